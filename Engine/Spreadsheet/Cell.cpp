@@ -463,6 +463,19 @@ int32_t Cell::DoGetCellType(CellStack* stack)
     return m_eCachedCellType;
 }
 
+bool Cell::IsEmptyArrayElement(CellContentBase* value) const
+{
+    auto* array = DynamicCast<CellArray>(value);
+    if (!array || !m_pCellContext || !m_pCellContext->GetIsPartOfArrayFormula())
+        return false;
+    const int64_t columns = array->GetColumnCount(m_pCellContext.get());
+    const int64_t rows = array->GetRowCount(m_pCellContext.get());
+    // A single row or column repeats across the array formula's cells.
+    const bool inside = (columns == 1 || int64_t(m_pCellContext->GetArrayFormulaOffsetX()) < columns)
+        && (rows == 1 || int64_t(m_pCellContext->GetArrayFormulaOffsetY()) < rows);
+    return inside && columns > 0 && rows > 0 && !array->GetCellToUse(m_pCellContext.get(), nullptr);
+}
+
 CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
 {
     EnsureCacheCurrent();
@@ -488,6 +501,16 @@ CellContentBase* Cell::GetEvaluatedValueEx(CellStack* stack, bool preEvaluate)
             value = content->PreEvaluateDependantCells(m_pCellContext.get(), stack);
         if (!value)
             value = content->EvaluateToValue(m_pCellContext.get(), stack, nullptr);
+        // A formula always has a result: one that reads an empty cell is
+        // the number 0, for the cell and for every cell that reads it. So
+        // is an empty element of an array result inside the array's size
+        // (past it the cell shows #N/A).
+        const bool inArray = m_pCellContext && m_pCellContext->GetIsPartOfArrayFormula();
+        if (!value
+            || (inArray ? IsEmptyArrayElement(value.get()) : value->GetCellType(m_pCellContext.get(), stack) == 0)) {
+            if (IsFormula())
+                value = adoptRef(new CellNumberContent(this, 0.0));
+        }
         m_pEvaluatedValue = std::move(value);
     }
     m_bEvaluatedValueCached = true;

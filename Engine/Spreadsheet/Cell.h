@@ -193,6 +193,9 @@ public:
     static Ref<String> GetXMLDateTime(const Date* date);
 
 private:
+    // Whether the value is an array result whose element for this cell of
+    // its array formula is empty, inside the array's size.
+    bool IsEmptyArrayElement(CellContentBase* value) const;
     explicit Cell(Worksheet* worksheet);
 
     void DropContent();

@@ -2,6 +2,8 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Functions/FunctionRegistry.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/FormatInfo.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace kelmo {
 
@@ -26,6 +30,47 @@ int32_t Twentieths(double points, double limit)
     if (!(points > 0))
         return 0;
     return int32_t(std::lround(std::min(points, limit) * 20.0));
+}
+
+// Whether the tree calls a function this engine does not compute.
+bool CallsFunctionWithoutHandler(CellContentBase* content)
+{
+    std::vector<CellContentBase*> pending { content };
+    while (!pending.empty()) {
+        CellContentBase* node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (auto* call = DynamicCast<CellFunctionContent>(node);
+            call && !FunctionRegistry::HasHandler(call->GetFunction()))
+            return true;
+        node->GetChildContents(pending);
+    }
+    return false;
+}
+
+// Whether a #NAME? result is the workbook's own answer (an unknown name, a
+// typed #NAME?) rather than this engine's lack of a function, in the cell
+// or in any cell it reads #NAME? from.
+bool NameErrorIsWorkbooks(Cell& cell)
+{
+    std::set<const Cell*> seen { &cell };
+    std::vector<Cell*> pending { &cell };
+    while (!pending.empty()) {
+        Cell* next = pending.back();
+        pending.pop_back();
+        CellContentBase* content = next->GetCellContent_();
+        if (!content || !next->IsFormula())
+            continue;
+        if (CallsFunctionWithoutHandler(content))
+            return false;
+        CellStack stack;
+        for (const RefPtr<Cell>& input : content->GetDependantCells(next->GetContext(), &stack, nullptr)) {
+            if (input && input->GetCellType_() == 7 && input->GetErrorValue_() == 5 && seen.insert(input.get()).second)
+                pending.push_back(input.get());
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -278,10 +323,10 @@ bool LowLevelXLSXWorksheet::WriteFormulaResult(XLSXCell& record, Cell& cell)
         return true;
     case 7: {
         const int32_t code = cell.GetErrorValue_();
-        // A circular chain and a name this engine does not know give no
-        // result a reader could trust.
+        // A circular chain and a function this engine does not compute
+        // give no result a reader could trust.
         const char16_t* text = XLSXReaderWriter::ErrorCodeText(code);
-        if (!text || code == 5)
+        if (!text || (code == 5 && !NameErrorIsWorkbooks(cell)))
             return false;
         Ref<String> value = String::Create(text);
         record.SetFormulaResult(XLSXCell::kError, value.get());

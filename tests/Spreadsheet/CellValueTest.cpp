@@ -144,8 +144,9 @@ TEST_F(CellFixture, OneCacheFlagPerTypedValue)
     EXPECT_EQ(U8(text->GetTextValue(nullptr, nullptr, nullptr).get()), "12.5");
     EXPECT_EQ(text->GetValueAsNumber_(nullptr, nullptr, nullptr), 12.5);
     EXPECT_TRUE(text->CanBeTreatedAsValue_(nullptr, true, nullptr, nullptr));
+    // An empty text is no number.
     auto empty = adoptRef(new CellStringContent(nullptr, S(u"").get()));
-    EXPECT_TRUE(empty->CanBeTreatedAsValue_(nullptr, true, nullptr, nullptr));
+    EXPECT_FALSE(empty->CanBeTreatedAsValue_(nullptr, true, nullptr, nullptr));
     auto word = adoptRef(new CellStringContent(nullptr, S(u"TrUe").get()));
     EXPECT_FALSE(word->CanBeTreatedAsValue_(nullptr, true, nullptr, nullptr));
     EXPECT_TRUE(word->GetValueAsLogical_(nullptr, nullptr, nullptr));

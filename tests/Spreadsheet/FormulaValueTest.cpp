@@ -75,7 +75,7 @@ TEST_F(FormulaFixture, PrecedenceAndOperators)
         { u"=2.5&\"\"", "2.5" },
         { u"=\"\"&5", "5" },
         { u"=\"3\"+1", "4" },
-        { u"=\"\"+1", "1" },
+        { u"=\"\"+1", "#VALUE!" },
         { u"=\"abc\"+1", "#VALUE!" },
         { u"=-\"abc\"", "#VALUE!" },
         { u"=+\"abc\"", "abc" },

@@ -124,9 +124,10 @@ TEST(FunctionHostile, DeepNestingOfCallsStaysWithinTheDepthCap)
 }
 
 // Where one value is wanted: a text of 32,767 units (letters, digits that
-// would overflow, spaces before a digit) reads as no number; a range of
-// 2^20 rows stands for one cell or is #VALUE!, read without a walk of its
-// places; AND and OR pass over 255 empty arguments.
+// would overflow) reads as no number, and spaces before a digit as that
+// digit, after one pass; a range of 2^20 rows stands for one cell or is
+// #VALUE!, read without a walk of its places; AND and OR pass over 255
+// empty arguments.
 TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
 {
     LocaleScope locale;
@@ -145,19 +146,22 @@ TEST(FunctionHostile, OneValueArgumentsTakeHostileValuesAtOnce)
     } cases[] = {
         { u"=ABS(B1)", "#VALUE!" },
         { u"=ABS(B2)", "#VALUE!" },
-        { u"=ABS(B3)", "#VALUE!" },
+        { u"=ABS(B3)", "1" },
         { u"=B2+1", "#VALUE!" },
-        { u"=-B3", "#VALUE!" },
+        { u"=-B3", "-1" },
         { u"=ROUND(B2,1)", "#VALUE!" },
         { u"=DATE(B2,1,1)", "#VALUE!" },
         { u"=LEFT(\"abc\",B2)", "#VALUE!" },
         { u"=REPT(\"a\",B2)", "#VALUE!" },
         { u"=DEC2HEX(B2)", "#VALUE!" },
         { u"=LEN(B1)", "32767" },
-        { u"=ABS(A1:A1048576)", "#VALUE!" },
-        { u"=ROUND(A1:A1048576,1)", "#VALUE!" },
-        { u"=POWER(A:A,2)", "#VALUE!" },
-        { u"=UPPER(A:A)", "#VALUE!" },
+        // A whole column stands for the cell in the formula's row.
+        { u"=ABS(A1:A1048576)", "65" },
+        { u"=ROUND(A1:A1048576,1)", "65" },
+        { u"=POWER(A:A,2)", "4225" },
+        { u"=UPPER(A:A)", "\"65\"" },
+        { u"=ABS(A1:B1048576)", "#VALUE!" },
+        { u"=UPPER(A:B)", "#VALUE!" },
         { u"=CHAR(A1:A1048576)", "\"A\"" },
         { u"=T(A1:A1048576)", "\"x\"" },
         { u"=A:A+1", "66" },

@@ -137,7 +137,7 @@ TEST(FunctionValues, Maths)
         { u"=LOG10(1000)", "3" },
         { u"=LOG10(0)", "#NUM!" },
         { u"=POWER(2,10)", "1024" },
-        { u"=POWER(\"2\",3)", "#VALUE!" },
+        { u"=POWER(\"2\",3)", "8" },
         { u"=POWER(0,0)", "#NUM!" },
         { u"=POWER(0,-1)", "#DIV/0!" },
         { u"=POWER(-8,1/3)", "#NUM!" },

@@ -238,10 +238,11 @@ TEST(Recalc, EmptyResultsAreCachedLikeAnyOther)
     book.Set(u"A1", u"=Z99");
     book.Set(u"B1", u"=IF(TRUE,Z98)");
     book.Set(u"C1", u"5");
-    EXPECT_EQ(book.Shown(u"A1"), "");
+    // A formula that reads an empty cell is 0.
+    EXPECT_EQ(book.Shown(u"A1"), "0");
     const uint64_t before = Cell::GetEvaluationCount_();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(book.Shown(u"A1"), "");
+        EXPECT_EQ(book.Shown(u"A1"), "0");
         book.Shown(u"B1");
     }
     // B1 once; A1 not again.

@@ -48,11 +48,11 @@ const std::vector<StatsInput> kRankList
 TEST(StatsFunctions, AveragesDeviationsAndVariances)
 {
     RunStatsCases({
-        { u"=AVERAGE(A1:A3)", "3", kOneTextTrue },
-        { u"=AVERAGEA(A1:A3)", "2.3333333333333335", kOneTextTrue },
+        { u"=AVERAGE(A1:A3)", "1", kOneTextTrue },
+        { u"=AVERAGEA(A1:A3)", "0.6666666666666666", kOneTextTrue },
         { u"=AVERAGE(A1:A2)", "#DIV/0!", { { u"A1", u"'x" } } },
         { u"=AVERAGEA(A1:A2)", "0", { { u"A1", u"'x" } } },
-        { u"=AVERAGE(A1:A2)", "2", { { u"A1", u"4" }, { u"A2", u"=\"\"" } } },
+        { u"=AVERAGE(A1:A2)", "4", { { u"A1", u"4" }, { u"A2", u"=\"\"" } } },
         { u"=AVERAGE(\"abc\")", "#VALUE!" },
         { u"=AVERAGE(\"4\",2)", "3" },
         { u"=AVERAGE(B1)", "#DIV/0!" },
@@ -66,13 +66,13 @@ TEST(StatsFunctions, AveragesDeviationsAndVariances)
         { u"=VAR(1,2,3,4)", "1.6666666666666667" },
         { u"=VARP(1,2,3,4)", "1.25" },
         { u"=STDEV(1,2,3,4)", "1.2909944487358056" },
-        { u"=STDEVPA(A1:A3)", "1.8856180831641267", kOneTextTrue },
+        { u"=STDEVPA(A1:A3)", "0.4714045207910317", kOneTextTrue },
         { u"=MODE(1,2,2,3,3)", "2" },
-        { u"=MODE(5,6,7)", "5" },
+        { u"=MODE(5,6,7)", "#N/A" },
         { u"=MEDIAN(3,1,2,4)", "2.5" },
         { u"=MEDIAN(3,1,2)", "2" },
         { u"=AVEDEV(1,2,3)", "0.6666666666666666" },
-        { u"=VARA(A1:A3)", "2", { { u"A1", u"2" }, { u"A2", u"4" }, { u"A3", u"'abc" } } },
+        { u"=VARA(A1:A3)", "4", { { u"A1", u"2" }, { u"A2", u"4" }, { u"A3", u"'abc" } } },
         { u"=VARPA(A1:A3)", "2.6666666666666665", { { u"A1", u"2" }, { u"A2", u"4" }, { u"A3", u"'abc" } } },
         { u"=AVERAGE({1,\"x\",TRUE})", "1" },
         { u"=AVERAGEA({1,\"x\",TRUE})", "0.6666666666666666" },
@@ -87,9 +87,9 @@ TEST(StatsFunctions, NoSamples)
     RunStatsCases({
         { u"=MEDIAN(A1:A3)", "#NUM!", { { u"A1", u"'x" } } },
         { u"=MEDIAN(A1:A3)", "#NUM!" },
-        { u"=MODE(A1:A3)", "0" },
+        { u"=MODE(A1:A3)", "#N/A" },
         { u"=STDEV(A1:A3)", "#DIV/0!" },
-        { u"=AVEDEV(A1:A3)", "#DIV/0!" },
+        { u"=AVEDEV(A1:A3)", "#NUM!" },
         { u"=VARPA(A1:A3)", "#DIV/0!" },
         { u"=LARGE(A1:A3,1)", "#NUM!" },
     });
@@ -101,7 +101,7 @@ TEST(StatsFunctions, CountsAndExtremes)
         = { { u"A1", u"1" }, { u"A2", u"TRUE" }, { u"A3", u"'5" }, { u"A4", u"'abc" }, { u"A5", u"#DIV/0!" } };
     const std::vector<StatsInput> threeTrueOne = { { u"A1", u"3" }, { u"A2", u"TRUE" }, { u"A3", u"'1" } };
     RunStatsCases({
-        { u"=COUNT(A1:A5)", "3", mixed },
+        { u"=COUNT(A1:A5)", "1", mixed },
         { u"=COUNTA(A1:A5)", "5", mixed },
         { u"=COUNT(1,\"x\",TRUE,1/0)", "2" },
         { u"=COUNT(A1)", "0" },
@@ -110,7 +110,7 @@ TEST(StatsFunctions, CountsAndExtremes)
         { u"=COUNTBLANK(A1)", "#ARG!" },
         { u"=COUNTBLANK(5)", "#ARG!" },
         { u"=MIN(A1:A3)", "3", threeTrueOne },
-        { u"=MINA(A1:A3)", "1", threeTrueOne },
+        { u"=MINA(A1:A3)", "0", threeTrueOne },
         { u"=MAX(A1:A3)", "3", threeTrueOne },
         { u"=MAXA(A1:A3)", "3", threeTrueOne },
         { u"=MIN(\"1\",5)", "1" },

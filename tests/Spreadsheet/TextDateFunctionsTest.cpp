@@ -396,7 +396,7 @@ TEST(TextDateFunctions, HostileSizesGiveErrorsAfterBoundedWork)
         { u"=TRUNC(1E300,300)", "1e+300" },
         { u"=ROUND(1E308,-308)", "1e+308" },
         { u"=ROUNDUP(1E308,-400)", "0" },
-        { u"=CHAR(1E300)", "\"\xef\xbf\xbf\"" },
+        { u"=CHAR(1E300)", "#VALUE!" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(String::Create(c.formula).get()));

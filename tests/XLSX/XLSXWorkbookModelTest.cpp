@@ -339,6 +339,36 @@ TEST(XLSXWorkbookModel, RecalculationAskedOnlyForResultsNotWritten)
     }
 }
 
+TEST(XLSXWorkbookModel, NameErrorWrittenUnlessAFunctionIsNotComputed)
+{
+    // A #NAME? of a name the workbook does not define is the workbook's own
+    // answer and is written; one that comes from a function this engine
+    // does not compute, in the formula or in a cell it reads, is not, and
+    // readers are asked to recalculate.
+    struct Case {
+        const char* formula;
+        bool written;
+    };
+    const Case cases[] = { { "=nosuchname*2", true }, { "=#NAME?", true }, { "=IF(TRUE,#NAME?)", true },
+        { "=NOSUCHFUNCTION(1)", false }, { "=C1+1", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        OpenBook book
+            = Open(MakeWorkbookEntries({ { "S", R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)" } },
+                "", "", R"(<calcPr calcId="1"/>)"));
+        Worksheet& sheet = *book.workbook->FindWorksheetByIndex(0);
+        Ref<WorksheetError> errors = WorksheetError::Create();
+        if (std::string(c.formula) == "=C1+1")
+            sheet.SetCellValue(2, 0, KSTR("=NOSUCHFUNCTION(1)"), errors.get());
+        sheet.SetCellValue(1, 0, String::CreateFromLatin1(c.formula).get(), errors.get());
+        RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(*book.workbook, nullptr);
+        ASSERT_TRUE(saved);
+        const std::string xml = SheetXML(*saved);
+        EXPECT_EQ(xml.find("<v>#NAME?</v>") != std::string::npos, c.written) << xml;
+        EXPECT_EQ(EntriesOf(*saved)["xl/workbook.xml"].find("fullCalcOnLoad=\"1\"") != std::string::npos, !c.written);
+    }
+}
+
 TEST(XLSXWorkbookModel, MergesAndPanesWrittenIntoThePart)
 {
     OpenBook book = Open(MakeWorkbookEntries({ { "S",

@@ -9,8 +9,9 @@ minutes over the styles gnumeric writes for whole sheets).
 
 Prints both agreements side by side and the cells where gnumeric agrees
 with Excel and kelmo does not, with their causes from
-tests/readers/xlsx_recalc_stored.known; such a cell without a known cause
-fails the check."""
+tests/readers/xlsx_recalc_stored.known where one is known; any such cell
+fails the check: two independent programs giving the same result is a
+result kelmo must give too."""
 import concurrent.futures
 import os
 import subprocess
@@ -63,7 +64,7 @@ theirs = sr.recalculated(books, {name: out for name, out in outputs.items() if o
 known = sr.known_causes(os.path.join(kc.source_dir(), "readers", "xlsx_recalc_stored.known"))
 ours_report, theirs_report = sr.Report(books, known), sr.Report(books, known)
 both = gnumeric_only = 0
-unexplained = []
+missed = []  # cells where gnumeric agrees with Excel and kelmo does not
 compared = 0
 for (book, cell), result in zip(sr.in_scope(books), sr.results_of(books, ours)):
     if id(cell) not in theirs:
@@ -78,8 +79,7 @@ for (book, cell), result in zip(sr.in_scope(books), sr.results_of(books, ours)):
         print("GNUMERIC ONLY %s %s %s: kelmo %s, gnumeric and Excel %s (%s)"
               % (book.name, cell.place, cell.formula[:100], sr.shown(result), sr.shown(cell.stored),
                  cause or "cause not known"))
-        if not cause:
-            unexplained.append((book.name, cell.place))
+        missed.append((book.name, cell.place))
     elif we and they:
         both += 1
 
@@ -96,5 +96,5 @@ if failed:
     kc.fail("kelmo convert failed on %s" % ", ".join(sorted(failed)))
 if compared == 0:
     kc.fail("no cell compared")
-if unexplained:
-    kc.fail("%d cells where gnumeric agrees with Excel differ in kelmo without a known cause" % len(unexplained))
+if missed:
+    kc.fail("%d cells where gnumeric agrees with Excel differ in kelmo" % len(missed))

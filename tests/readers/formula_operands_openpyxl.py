@@ -3,7 +3,8 @@
 (the <f> texts, read with zipfile and lxml, and those of
 generated/gen-xlsx-formulas.xlsx.expected.json), in order, equal the range
 operands openpyxl's Tokenizer finds: cells, ranges, whole rows and
-columns, sheet-qualified ones, names and table references. Compared
+columns, sheet-qualified ones, names and table references (a deleted
+reference, Sheet1!#REF!, is an error value in our tree). Compared
 without letter case, "$" kept, sheet-name quotes dropped. Our side is
 kelmo dump --new xlsx formula --each, whose scratch workbook has the
 sheets each formula names."""
@@ -35,7 +36,10 @@ for i, formula in enumerate(ordered, 1):
         tokens = Tokenizer(formula).items
     except Exception:
         continue
-    theirs = [t.value for t in tokens if t.type == Token.OPERAND and t.subtype == Token.RANGE]
+    # A deleted reference (Sheet1!#REF!) is the error #REF! in our tree,
+    # not a reference.
+    theirs = [t.value for t in tokens if t.type == Token.OPERAND and t.subtype == Token.RANGE
+              and not t.value.upper().endswith("!#REF!")]
     compared += 1
     if [normal(t) for t in ours] != [normal(t) for t in theirs]:
         failed.append((formulas[formula], formula, ours, theirs))

@@ -1,8 +1,8 @@
 # kelmo-check
 """kelmo eval and kelmo convert over the text, date and time, rounding and
 information functions: displayed values in both date systems, and a lone
-surrogate made by CHAR reaching standard output, the JSON text and a CSV
-file as U+FFFD."""
+surrogate (the first UTF-16 unit of U+1F600, cut by MID) reaching standard
+output, the JSON text and a CSV file as U+FFFD."""
 import csv
 import json
 import os
@@ -28,15 +28,16 @@ faults = kc.Faults()
 faults.count = kc.expect_outputs(CASES)
 
 # A lone surrogate is U+FFFD (EF BF BD) wherever text leaves as UTF-8.
-shown = kc.run_kelmo("eval", "=CHAR(55296)").stdout
-faults.check(shown == b"\xef\xbf\xbd\n", "CHAR(55296) printed %r" % shown)
-value = json.loads(kc.run_kelmo("eval", "--json", '=CHAR(55296)&"x"').stdout)
-faults.check(value.get("kind") == "text" and value.get("value") == "\ufffdx", "--json CHAR(55296): %r" % value)
+LONE = '=MID("\U0001F600",1,1)'
+shown = kc.run_kelmo("eval", LONE).stdout
+faults.check(shown == b"\xef\xbf\xbd\n", "%s printed %r" % (LONE, shown))
+value = json.loads(kc.run_kelmo("eval", "--json", LONE + '&"x"').stdout)
+faults.check(value.get("kind") == "text" and value.get("value") == "\ufffdx", "--json %s: %r" % (LONE, value))
 work = kc.scratch_dir()
-with open(os.path.join(work, "in.csv"), "wb") as f:
-    f.write(b'=CHAR(55296)&"y"\r\n=CODE(CHAR(55296))\r\n')
+with open(os.path.join(work, "in.csv"), "w", encoding="utf-8", newline="") as f:
+    csv.writer(f, lineterminator="\r\n").writerows([[LONE + '&"y"'], ["=CODE(" + LONE[1:] + ")"]])
 converted = kc.run_kelmo("convert", os.path.join(work, "in.csv"), os.path.join(work, "out.csv"))
 if faults.check(converted.returncode == 0, "convert: %r" % converted.stderr):
     rows = list(csv.reader(open(os.path.join(work, "out.csv"), encoding="utf-8", newline="")))
-    faults.check([r[0] for r in rows[:2]] == ["\ufffdy", "55296"], "CSV of CHAR(55296): %r" % rows)
+    faults.check([r[0] for r in rows[:2]] == ["\ufffdy", "55357"], "CSV of %s: %r" % (LONE, rows))
 faults.finish(len(CASES) + 3, "values")

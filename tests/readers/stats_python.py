@@ -33,14 +33,17 @@ for index in range(1000):
         for x in sample:
             counts[x] = counts.get(x, 0) + 1
         best = max(counts.values())
-        cases.append(("=MODE(%s)" % typed, next(x for x in sample if counts[x] == best)))
-
+        # Values none of which repeats have no mode: #N/A.
+        cases.append(("=MODE(%s)" % typed, next(x for x in sample if counts[x] == best) if best > 1 else "#N/A"))
 
 
 def close_to(want):
-    """Within 1e-12 relative of the exact value."""
+    """Within 1e-12 relative of the exact value, or the error want names."""
     def judge(kind, value):
-        if kind != "number" or abs(value - want) > 1e-12 * max(abs(want), 1e-300):
+        if isinstance(want, str):
+            if kind != "error" or value != want:
+                return "gave %s %r, expected %s" % (kind, value, want)
+        elif kind != "number" or abs(value - want) > 1e-12 * max(abs(want), 1e-300):
             return "gave %s %r, expected %.17g" % (kind, value, want)
     return judge
 

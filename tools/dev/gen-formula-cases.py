@@ -61,7 +61,10 @@ OPERATORS = [
     ("=1.5+2.25", "number", "3.75"),
     ("=-1.5+1.5", "number", "0"),
     ("=\"3\"+1", "number", "4"),
-    ("=\"\"+1", "number", "1", "diverge: an empty text counts as 0 in arithmetic"),
+    ("=\"\"+1", "error", "#VALUE!"),
+    # A reference to a deleted place, as files write it.
+    ("=Sheet1!#REF!+1", "error", "#REF!", "diverge: the peers keep the formula as text or give #NAME?"),
+    ("=SUM('My Sheet'!#REF!)", "error", "#REF!", "diverge: the peers keep the formula as text"),
     ("=\"abc\"+1", "error", "#VALUE!"),
     ("=1+\"abc\"", "error", "#VALUE!"),
     ("=TRUE+1", "number", "2"),
@@ -452,10 +455,37 @@ MATHS = [
     ("=POWER(-8,1/3)", "error", "#NUM!"),
     ("=POWER(10,400)", "error", "#NUM!"),
     ("=POWER(1/0,2)", "error", "#DIV/0!"),
-    ("=POWER(\"2\",3)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read the text)"),
-    ("=POWER(TRUE,2)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read the logical)"),
-    ("=POWER(A1,2)", "error", "#VALUE!", "diverge: POWER takes numbers only (peers read an empty cell as 0)"),
+    ("=POWER(\"2\",3)", "number", "8"),
+    ("=POWER(TRUE,2)", "number", "1"),
+    ("=POWER(A1,2)", "number", "0"),
     ("=POWER(A1,3)", "number", "8", "", "A1=2"),
+    # A range where one number is wanted stands for the cell in the
+    # formula's row (a column) or column (a row); Z100 holds the formula.
+    ("=ABS(A99:A101)", "number", "5", "", "A99=1;A100=-5;A101=3"),
+    ("=ABS(Y99:AA99)", "number", "7", "", "Y99=1;Z99=-7;AA99=3"),
+    ("=ABS(A1:A3)", "error", "#VALUE!", "", "A1=1;A2=-5;A3=3"),
+    ("=ABS(A99:B101)", "error", "#VALUE!", "", "A100=-5"),
+    ("=POWER(A99:A101,2)", "number", "4", "", "A99=1;A100=2;A101=3"),
+    ("=ROUND(A99:A101,0)", "number", "3", "", "A100=2.6"),
+    ("=MOD(A99:A101,3)", "number", "1", "", "A100=7"),
+    ("=SQRT(A:A)", "number", "3", "", "A100=9"),
+    # An empty text is no number: a formula's "" read by a maths function.
+    ("=ABS(A1)", "error", "#VALUE!", "", "A1==\"\""),
+    ("=SQRT(A1)", "error", "#VALUE!", "", "A1==\"\""),
+    ("=POWER(A1,2)", "error", "#VALUE!", "", "A1==\"\""),
+    ("=POWER(\"\",2)", "error", "#VALUE!"),
+    ("=ABS(A1)", "number", "0", "", "A1==B1"),
+    ("=A1*2", "error", "#VALUE!", "", "A1==\"\""),
+    ("=-A1", "error", "#VALUE!", "", "A1==\"\""),
+    # A formula that reads an empty cell is the number 0.
+    ("=A1&\"|\"", "text", "0|", "", "A1==B1"),
+    ("=ISNUMBER(A1)", "logical", "TRUE", "", "A1==B1"),
+    # Text where a number is wanted reads as the number it is written as.
+    ("=\" 5 \"+1", "number", "6"),
+    ("=\"1,000\"+1", "number", "1001"),
+    ("=\"50%\"*2", "number", "1"),
+    ("=\"$1.50\"*2", "number", "3"),
+    ("=\"1,00\"+1", "error", "#VALUE!"),
     ("=POWER(A1:A2,2)", "error", "#VALUE!", "", "A1=2;A2=3"),
     ("=POWER(A1,0.5)", "number", "212.8191720686837", "", "A1=45292"),
     ("=MOD(10,3)", "number", "1"),
@@ -798,11 +828,6 @@ REFERENCES = reference_cases()
 # from Python's statistics module.
 import statistics as _stats
 
-DIVERGE_RANGE_TEXT = "diverge: numeric text in a range is a sample of AVERAGE, STDEV and VAR"
-DIVERGE_COUNT = "diverge: COUNT counts logicals and numeric text in ranges"
-DIVERGE_TYPED_LOGICAL = "diverge: a logical written as the argument is refused by the numbers rule"
-DIVERGE_VARA = "diverge: VARA skips text in ranges where peers count it as 0"
-DIVERGE_MODE = "diverge: MODE without a repeated value gives the first value, and 0 without values"
 DIVERGE_ERROR_CODE = "diverge: a reference to an empty or refused cell gives the Part's refusal code"
 DIVERGE_CRITERION5 = "diverge: criterion 5 skips the text \"5\""
 DIVERGE_VLOOKUP_EMPTY = "diverge: VLOOKUP of an empty found cell gives #VALUE!"
@@ -843,12 +868,12 @@ def stats_cases():
                       stats_inputs(values)))
     one_text_true = "A1=1;A2='5;A3=TRUE"
     cases += [
-        ("=AVERAGE(A1:A3)", "number", "3", DIVERGE_RANGE_TEXT, one_text_true),
-        ("=AVERAGEA(A1:A3)", "number", repr(7 / 3), DIVERGE_RANGE_TEXT, one_text_true),
-        ("=STDEV(A1:A3)", "number", repr(_stats.stdev([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
-        ("=VAR(A1:A3)", "number", repr(_stats.variance([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
-        ("=VARP(A1:A3)", "number", repr(_stats.pvariance([1, 5])), DIVERGE_RANGE_TEXT, one_text_true),
-        ("=MEDIAN(A1:A3)", "number", "1", DIVERGE_RANGE_TEXT, one_text_true),
+        ("=AVERAGE(A1:A3)", "number", "1", "", one_text_true),
+        ("=AVERAGEA(A1:A3)", "number", repr(2 / 3), "", one_text_true),
+        ("=STDEV(A1:A3)", "error", "#DIV/0!", "", one_text_true),
+        ("=VAR(A1:A3)", "error", "#DIV/0!", "", one_text_true),
+        ("=VARP(A1:A3)", "number", "0", "", one_text_true),
+        ("=MEDIAN(A1:A3)", "number", "1", "", one_text_true),
         ("=AVERAGE(A1:A2)", "error", "#DIV/0!", "", "A1='x;A2='y"),
         ("=AVERAGEA(A1:A2)", "number", "0", "", "A1='x;A2='y"),
         ("=AVERAGE(A1:A3)", "number", "4", "", "A1=2;A3=6"),
@@ -857,12 +882,12 @@ def stats_cases():
         ("=AVERAGE(A1:A3)", "number", "45292", "", "A1=45292;A2='x"),
         ("=AVERAGE(\"abc\")", "error", "#VALUE!"),
         ("=AVERAGE(\"4\",2)", "number", "3"),
-        ("=AVERAGE(1,TRUE)", "error", "#VALUE!", DIVERGE_TYPED_LOGICAL),
+        ("=AVERAGE(1,TRUE)", "number", "1"),
         ("=AVERAGEA(1,TRUE)", "number", "1"),
         ("=AVERAGE(B1)", "error", "#DIV/0!"),
         ("=AVERAGE(B1)", "error", "#DIV/0!", "", "B1='x"),
         ("=AVERAGE(B1)", "number", "7", "", "B1=7"),
-        ("=AVERAGE(B1)", "number", "7", DIVERGE_RANGE_TEXT, "B1='7"),
+        ("=AVERAGE(B1)", "error", "#DIV/0!", "", "B1='7"),
         ("=AVERAGE(B1,4)", "number", "4"),
         ("=AVERAGE(1/0,4)", "error", "#DIV/0!"),
         ("=AVERAGE({1,\"x\",TRUE})", "number", "1"),
@@ -871,24 +896,24 @@ def stats_cases():
         ("=MEDIAN(A1:A3)", "error", "#NUM!", "", "A1='x"),
         ("=MODE(B1)", "error", "#VALUE!", DIVERGE_ERROR_CODE),
         ("=MODE(1,2,2,3,3)", "number", "2"),
-        ("=MODE(5,6,7)", "number", "5", DIVERGE_MODE),
-        ("=MODE(A1:A3)", "number", "0", DIVERGE_MODE),
+        ("=MODE(5,6,7)", "error", "#N/A"),
+        ("=MODE(A1:A3)", "error", "#N/A"),
         ("=MODE(A1:A4)", "number", "3", "", "A1=3;A2='x;A3=3;A4=TRUE"),
         ("=MEDIAN(3,1,2,4)", "number", "2.5"),
         ("=MEDIAN(3,1,2)", "number", "2"),
         ("=AVEDEV(1,2,3)", "number", repr(2 / 3)),
-        ("=AVEDEV(A1:A3)", "error", "#DIV/0!"),
+        ("=AVEDEV(A1:A3)", "error", "#NUM!"),
         ("=STDEV(5)", "error", "#DIV/0!"),
         ("=STDEVP(5)", "number", "0"),
         ("=VAR(1,2,3,4)", "number", repr(5 / 3)),
         ("=VARP(1,2,3,4)", "number", "1.25"),
-        ("=VARA(A1:A3)", "number", "2", DIVERGE_VARA, "A1=2;A2=4;A3='abc"),
+        ("=VARA(A1:A3)", "number", "4", "", "A1=2;A2=4;A3='abc"),
         ("=VARPA(A1:A3)", "number", repr(8 / 3), "", "A1=2;A2=4;A3='abc"),
         ("=STDEVA(A1:A3)", "number", repr(_stats.stdev([1, 0, 1])), "", "A1=TRUE;A2=FALSE;A3=1"),
         ("=VARA(A1:A3)", "number", repr(_stats.variance([1, 0, 1])), "", "A1=TRUE;A2=FALSE;A3=1"),
         ("=STDEV(A1:A3)", "error", "#DIV/0!", "", "A1=TRUE;A2=FALSE;A3=1"),
         ("=AVERAGE()", "error", "#ARG!", DIVERGE_ARG),
-        ("=AVERAGE(A1:A2)", "number", "2", "", "A1=4;A2==\"\""),
+        ("=AVERAGE(A1:A2)", "number", "4", "", "A1=4;A2==\"\""),
     ]
     return cases
 
@@ -898,11 +923,11 @@ def counting_cases():
     one_to_five = "A1=1;A2=2;A3=3;A4=4;A5=5"
     rank_list = "A1=5;A2=3;A3=3;A4=1;A5=7"
     cases = [
-        ("=COUNT(A1:A5)", "number", "3", DIVERGE_COUNT, mixed),
+        ("=COUNT(A1:A5)", "number", "1", "", mixed),
         ("=COUNTA(A1:A5)", "number", "5", "", mixed),
         ("=COUNT(1,TRUE,\"5\",\"abc\",1/0)", "number", "3"),
         ("=COUNTA(1,TRUE,\"5\",\"abc\",1/0)", "number", "5"),
-        ("=COUNT({1,\"x\",TRUE})", "number", "2", DIVERGE_COUNT),
+        ("=COUNT({1,\"x\",TRUE})", "number", "1"),
         ("=COUNTA({1,\"x\",TRUE})", "number", "3"),
         ("=COUNT(A1)", "number", "0"),
         ("=COUNTA(A1)", "number", "0"),
@@ -913,7 +938,7 @@ def counting_cases():
         ("=COUNTBLANK(5)", "error", "#ARG!", DIVERGE_ARGERR),
         ("=COUNTBLANK(A1:A3)", "number", "2", "", "A1=#N/A"),
         ("=MIN(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
-        ("=MINA(A1:A3)", "number", "1", "", "A1=3;A2=TRUE;A3='1"),
+        ("=MINA(A1:A3)", "number", "0", "", "A1=3;A2=TRUE;A3='1"),
         ("=MAX(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
         ("=MAXA(A1:A3)", "number", "3", "", "A1=3;A2=TRUE;A3='1"),
         ("=MAXA(A1:A3)", "number", "1", "", "A1=-3;A2=TRUE;A3='1"),
@@ -1108,6 +1133,11 @@ def reference_fn_cases():
         ("=CHOOSE(3,\"a\",\"b\")", "error", "#VALUE!"),
         ("=CHOOSE(\"2\",\"a\",\"b\")", "text", "b"),
         ("=CHOOSE(2,A1,A2)", "number", "4", "", grid),
+        # Only the chosen value is read: another value's error is no error.
+        ("=CHOOSE(2,#N/A,3)", "number", "3"),
+        ("=CHOOSE(2,#N/A,#NULL!)", "error", "#NULL!"),
+        ("=CHOOSE(1,A1,A2)", "number", "1", "", "A1=1;A2=#DIV/0!"),
+        ("=CHOOSE(#N/A,1,2)", "error", "#N/A"),
         ("=ROW()", "number", "100"),
         ("=COLUMN()", "number", "26"),
         ("=ROW(B7)", "number", "7"),
@@ -1241,6 +1271,8 @@ def write_xlsx(path, rows):
 
 
 def read_csv_column(path, count):
+    # Results of the length cases hold texts of 32,767 units and more.
+    csv.field_size_limit(sys.maxsize)
     values = []
     with open(path, newline="", encoding="utf-8") as handle:
         for record in csv.reader(handle):

@@ -264,8 +264,10 @@ int RunEval(const std::vector<std::string>& args)
         std::printf("%s\n", text.c_str());
         return kExitOK;
     }
-    CellContentBase* content = cell->GetCellContent_();
-    RefPtr<CellContentBase> value = content ? content->EvaluateToValue(cell->GetContext(), nullptr, nullptr) : nullptr;
+    // The cell's value, as a recalculated workbook holds it (a formula that
+    // reads an empty cell is 0).
+    CellStack stack;
+    RefPtr<CellContentBase> value = cell->GetCellContent_() ? cell->GetEvaluatedValue(&stack) : nullptr;
     std::fputs(ValueJson(value.get(), text).c_str(), stdout);
     return kExitOK;
 }

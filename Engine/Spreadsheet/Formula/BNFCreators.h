@@ -39,6 +39,9 @@ KELMO_BNF_CREATOR(QuotedStringConstantCellCreator)
 KELMO_BNF_CREATOR(StringConstantCellCreator)
 KELMO_BNF_CREATOR(LogicalConstantCellCreator)
 KELMO_BNF_CREATOR(ErrorCellCreator)
+// DELETED_REFERENCE: a sheet's place that no longer exists (Sheet1!#REF!),
+// the error #REF!.
+KELMO_BNF_CREATOR(DeletedReferenceCellCreator)
 // NUM_CONST, UNSIGNED_NUM_CONST, ENGINEERING_CONST: the number as far as
 // the covered text forms one; a number too large for a double is #NUM!.
 // ENGINEERING_CONST implies a 2-decimal scientific format.

@@ -286,7 +286,14 @@ Ref<BNFNode> BNFHelper::SetupBNFEx(bool forLocale, bool definedName)
         B::Char(*range, u':');
         B::Add(*range, *part);
     }
+    // Files write a reference to a deleted place with its sheet kept.
+    Ref<BNFNode> deletedRef = b.Sequence(u"DELETED_REFERENCE", true);
+    B::Attach<DeletedReferenceCellCreator>(deletedRef);
+    B::Add(deletedRef, sheetName);
+    B::Char(deletedRef, u'!');
+    B::Text(deletedRef, u"#REF!");
     B::Add(reference, externalRef);
+    B::Add(reference, deletedRef);
     B::Add(reference, localRef);
     B::Add(reference, definedNameNode);
     B::Add(externalRef, sheetName);

@@ -160,7 +160,7 @@ double CellContentBase::GetValueAsNumber_(CellContext* context, CellStack* stack
         break;
     case 1: {
         RefPtr<String> text = GetTextValue(context, stack, errors);
-        if (!WorkbookHelper::NumberFromString(text.get(), &value))
+        if (!WorkbookHelper::NumberFromValueText(text.get(), &value))
             value = 0;
         break;
     }
@@ -442,9 +442,11 @@ bool CellContentBase::CanBeTreatedAsValue_(
     case 1: {
         if (!convertReferenced && IsReference())
             return false;
+        // An empty text is a text, not a number: a formula's "" read where
+        // a number is wanted gives #VALUE!, as a word would.
         RefPtr<String> text = GetTextValue(context, stack, errors);
         double number = 0;
-        return MobileHelper::IsEmptySafe(text.get()) || WorkbookHelper::NumberFromString(text.get(), &number);
+        return !MobileHelper::IsEmptySafe(text.get()) && WorkbookHelper::NumberFromValueText(text.get(), &number);
     }
     default:
         return false;

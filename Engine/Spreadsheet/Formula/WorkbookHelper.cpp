@@ -182,6 +182,78 @@ bool WorkbookHelper::NumberFromString(const String* text, double* number)
     return true;
 }
 
+bool WorkbookHelper::NumberFromValueText(const String* text, double* number)
+{
+    if (NumberFromString(text, number))
+        return true;
+    if (MobileHelper::IsEmptySafe(text))
+        return false;
+    std::u16string_view view = text->View();
+    // A word has no digit: no need to look for the written forms.
+    if (std::none_of(view.begin(), view.end(), [](char16_t unit) { return unit >= u'0' && unit <= u'9'; }))
+        return false;
+    while (!view.empty() && view.front() == u' ')
+        view.remove_prefix(1);
+    while (!view.empty() && view.back() == u' ')
+        view.remove_suffix(1);
+    bool negative = false;
+    if (!view.empty() && (view.front() == u'-' || view.front() == u'+')) {
+        negative = view.front() == u'-';
+        view.remove_prefix(1);
+    }
+    bool percent = false;
+    if (!view.empty() && view.back() == u'%') {
+        percent = true;
+        view.remove_suffix(1);
+    }
+    if (const String* symbol = MobileHelper::GetCurrencySymbol(MobileHelper::GetDefaultCurrencyCode());
+        symbol && !symbol->IsEmpty() && !percent) {
+        const std::u16string_view sign = symbol->View();
+        if (view.size() > sign.size() && view.substr(0, sign.size()) == sign)
+            view.remove_prefix(sign.size());
+        else if (view.size() > sign.size() && view.substr(view.size() - sign.size()) == sign)
+            view.remove_suffix(sign.size());
+        while (!view.empty() && view.front() == u' ')
+            view.remove_prefix(1);
+        while (!view.empty() && view.back() == u' ')
+            view.remove_suffix(1);
+    }
+    // Thousands separators only between groups of three digits before the
+    // decimal separator.
+    const char16_t point = MobileHelper::get_cDecimalSeparator();
+    const char16_t comma = MobileHelper::get_cThousandSeparator();
+    const size_t integerEnd = std::min(view.find(point), view.size());
+    std::u16string plain;
+    plain.reserve(view.size());
+    size_t run = 0;
+    bool grouped = false;
+    for (size_t i = 0; i < view.size(); ++i) {
+        const char16_t unit = view[i];
+        if (i < integerEnd && unit == comma && comma != point) {
+            if (run == 0 || run > 3 || (grouped && run != 3))
+                return false;
+            grouped = true;
+            run = 0;
+            continue;
+        }
+        if (i < integerEnd)
+            run = unit >= u'0' && unit <= u'9' ? run + 1 : 0;
+        plain.push_back(unit);
+    }
+    if (grouped && run != 3)
+        return false;
+    if (plain.empty() || plain.front() == u'-' || plain.front() == u'+')
+        return false;
+    Ref<String> rest = String::Create(std::move(plain));
+    double value = 0;
+    if (!NumberFromString(rest.get(), &value))
+        return false;
+    value = negative ? -value : value;
+    if (number)
+        *number = percent ? value / 100 : value;
+    return true;
+}
+
 bool WorkbookHelper::PushCell(CellStack* stack, Cell* cell)
 {
     if (!stack)

@@ -84,6 +84,12 @@ public:
     // optional sign and exponent); number is written only on success. A
     // number too large for a double is not a number.
     static bool NumberFromString(const String* text, double* number);
+    // The number a text stands for where a value is wanted: what
+    // NumberFromString reads, or that written with spaces around, the
+    // locale's currency symbol before or after, thousands separators
+    // between groups of three digits, or a closing percent sign (50% is
+    // 0.5).
+    static bool NumberFromValueText(const String* text, double* number);
 
     // Pushes the cell unless it is already on the stack (by identity) or the
     // stack is at its depth cap; answers whether it was pushed.
@@ -206,6 +212,11 @@ public:
     static Ref<String> GetFunctionString(int32_t function);
     // Whether the content is a range of more than one cell.
     static bool IsMultiValueRange(CellContentBase* content, CellContext* context);
+    // Whether a one-value argument stands for no value: a range of more than
+    // one cell that the formula's row (a one-column range) or column (a
+    // one-row range) does not cross. Any other range stands for the cell
+    // GetValueToUse picks, as a typed-in reference to that cell would.
+    static bool HasNoValueToUse(CellContentBase* content, CellContext* context);
     // x truncated toward zero to 32 bits, saturating at the limits; NaN
     // gives 0. The plain cast is undefined outside the range.
     static int32_t SaturatingInt32(double x);

@@ -48,6 +48,14 @@ bool WorkbookHelper::IsMultiValueRange(CellContentBase* content, CellContext* co
     return range && range->GetValueCount(context) > 1;
 }
 
+bool WorkbookHelper::HasNoValueToUse(CellContentBase* content, CellContext* context)
+{
+    if (!IsMultiValueRange(content, context))
+        return false;
+    Cell* cell = nullptr;
+    return !static_cast<CellRange*>(content)->GetIntersectionCell(context, true, &cell, nullptr);
+}
+
 int32_t WorkbookHelper::SaturatingInt32(double x)
 {
     if (std::isnan(x))
@@ -96,6 +104,9 @@ double WorkbookHelper::Ceiling(double number, double significance, WorksheetErro
 
 double WorkbookHelper::Floor(double number, double significance, WorksheetError* errors)
 {
+    // Nothing to round: 0 is a multiple of any significance, even 0.
+    if (number == 0)
+        return 0;
     if (significance == 0)
         return ReportMathsError(errors, 2);
     if (!(number < 0 || significance > 0))

@@ -8,7 +8,7 @@ bool WorkbookHelper::GetScalarArgumentNumber(
     *error = 0;
     if (type)
         *type = 0;
-    if (IsMultiValueRange(argument, context)) {
+    if (HasNoValueToUse(argument, context)) {
         *error = 3;
         return false;
     }

@@ -139,7 +139,11 @@ RefPtr<CellContentBase> FunctionHandler::EvaluateArgument(
         } else if (!range->GetValid()) {
             errors->SetInvalidReference();
         } else if (strategy == 1) {
-            return adoptRef(new CellErrorContent(nullptr, m_errorArgumentError));
+            // One value is wanted: the range stands for the cell where it
+            // crosses the formula's row or column, as a reference to that
+            // cell would.
+            if (!range->GetIntersectionCell(context, true, &cell, nullptr))
+                return adoptRef(new CellErrorContent(nullptr, m_errorArgumentError));
         } else {
             range->GetIntersectionCell(context, strategy == 4, &cell, errors.get());
         }

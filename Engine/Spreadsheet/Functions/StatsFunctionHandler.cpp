@@ -32,8 +32,10 @@ bool StatsFunctionHandler::IsValidCellContent(
             || DynamicCast<CellReference>(container));
     switch (GetSampleRule()) {
     case SampleRule::Numbers:
-        return type != 6 && WorkbookHelper::CanCellContentBeTreatedAsValue(value, context, true, stack, errors);
-    case SampleRule::Values:
+        // A cell or an array element counts only as a number; a typed
+        // argument also as a logical or a text that reads as a number.
+        if (inside)
+            return type == 2;
         return WorkbookHelper::CanCellContentBeTreatedAsValue(value, context, true, stack, errors);
     case SampleRule::AllValues:
         // Text in a cell or an array counts as 0; an error only inside an
@@ -63,9 +65,12 @@ int32_t StatsFunctionHandler::AddArgumentSamples(
     auto take = [&](CellContentBase* container, CellContentBase* value) {
         if (IsValidCellContent(container, value, context, stack, nullptr)
             && (GetSampleRule() != SampleRule::AllValues || samples.GetCount() < kMaxSamples)) {
+            // A text in a cell or an array is 0, even one that reads as a
+            // number.
             const int32_t type = WorkbookHelper::GetCellContentType(value, context, stack);
-            samples.AddSample(
-                type == 7 ? 0 : WorkbookHelper::GetCellContentValueAsNumber(value, context, stack, nullptr));
+            samples.AddSample(type == 7 || (type == 1 && container != value)
+                    ? 0
+                    : WorkbookHelper::GetCellContentValueAsNumber(value, context, stack, nullptr));
         }
     };
     if (auto* range = DynamicCast<CellRange>(node)) {

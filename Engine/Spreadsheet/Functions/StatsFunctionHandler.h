@@ -1,7 +1,7 @@
 #pragma once
 
 // The base of the statistics handlers: the collection of samples from the
-// arguments into a SampleArgumentIterator, and the three rules that say
+// arguments into a SampleArgumentIterator, and the two rules that say
 // which values count as samples.
 //
 // Ranges and references reach the handler unevaluated (strategy 2). For
@@ -34,9 +34,11 @@ private:
 
 class StatsFunctionHandler : public FunctionHandler {
 public:
-    // Which values count: numbers (and numeric text); numbers and logicals;
-    // every value of a range or an array (text and errors as 0).
-    enum class SampleRule { Numbers, Values, AllValues };
+    // Which values count: Numbers, only the numbers of a range, an array
+    // or a reference, and typed as an argument also a logical or a text that
+    // reads as a number; AllValues, every value of a range or an array too
+    // (text as 0, logicals as 1 and 0).
+    enum class SampleRule { Numbers, AllValues };
 
     // Samples past this many give #NUM!: eight bytes each, a whole column
     // of numbers fits many times over.

@@ -104,19 +104,22 @@ bool DateCalcFunctionHandler::AddMonths(double serial, int64_t months, bool endO
 void DateCalcFunctionHandler::SetupEDate(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     const bool is1904 = WorkbookHelper::Use1904DateSystemOf(context);
-    // A start that is not numeric (a logical, an empty cell) reads as the
-    // placeholder 31 December 1899; months that are not numeric move
-    // nothing.
+    // A start that is a logical or an empty cell reads as the placeholder
+    // 31 December 1899; such months move nothing.
     double start = 0, months = 0;
     bool haveStart = false, haveMonths = false;
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = ArgumentAt(arguments, i);
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         double number = 0;
-        if (!value || !DateCalcNumericValue(value.get(), context, stack, &number))
+        if (!value || !DateCalcNumericValue(value.get(), context, stack, &number)) {
+            // A text that is no number is no date and no count of months.
+            if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 1)
+                return CacheError(3);
             continue;
+        }
         (i == 0 ? start : months) = number;
         (i == 0 ? haveStart : haveMonths) = true;
     }

@@ -184,7 +184,7 @@ void DateTimeFunctionHandler::SetupNow(CellContext* context)
 void DateTimeFunctionHandler::SetupParse(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     // TIMEVALUE takes text only; DATEVALUE reads any value as its text.
@@ -218,10 +218,12 @@ void DateTimeFunctionHandler::SetupParse(CellContext* context, const FunctionArg
 void DateTimeFunctionHandler::SetupPart(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (!argument || DynamicCast<CellRange>(argument)
-        || WorkbookHelper::GetCellContentType(argument, context, stack) != 2)
-        return CacheError(3);
-    const double serial = WorkbookHelper::GetCellContentValueAsNumber(argument, context, stack, nullptr);
+    // A serial is read as any one number: an empty cell is serial 0, a
+    // logical 1 or 0, a text that reads as a number that number.
+    double serial = 0;
+    int32_t error = 0;
+    if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &serial, &error))
+        return CacheError(error);
     // YEAR and MONTH read serial 0 as January 1900; the others read it as
     // the time 00:00 on 31 December 1899.
     if (serial == 0 && (m_eFunction == 204 || m_eFunction == 205))

@@ -212,7 +212,7 @@ bool IRRFunctionHandler::ReadGuess(
 {
     if (!argument)
         return true;
-    if (WorkbookHelper::IsMultiValueRange(argument, context)) {
+    if (WorkbookHelper::HasNoValueToUse(argument, context)) {
         *error = 3;
         return false;
     }

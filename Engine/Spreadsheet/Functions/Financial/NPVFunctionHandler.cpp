@@ -93,7 +93,7 @@ void NPVFunctionHandler::SetupXNPV(CellContext* context, const FunctionArguments
     CellContentBase* rateArgument = ArgumentAt(arguments, 0);
     CellContentBase* values = ArgumentAt(arguments, 1);
     CellContentBase* dates = ArgumentAt(arguments, 2);
-    if (WorkbookHelper::IsMultiValueRange(rateArgument, context))
+    if (WorkbookHelper::HasNoValueToUse(rateArgument, context))
         return CacheError(3);
     RefPtr<CellContentBase> rateValue = WorkbookHelper::GetValueToUse(rateArgument, context);
     const int32_t rateType = WorkbookHelper::GetCellContentType(rateValue.get(), context, stack);

@@ -15,7 +15,7 @@ int32_t NotFunctionHandler::DoGetType_(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError* errors)
 {
     CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return 7;
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7
@@ -38,7 +38,7 @@ void NotFunctionHandler::ErrorFunctionCallback(CellContext* context, CellContent
     if (!result)
         return;
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
-    if (WorkbookHelper::IsMultiValueRange(argument, context)
+    if (WorkbookHelper::HasNoValueToUse(argument, context)
         || WorkbookHelper::GetCellContentType(value.get(), context, stack) != 7)
         *result = 3;
     else

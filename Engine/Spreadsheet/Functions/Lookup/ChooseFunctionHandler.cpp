@@ -13,6 +13,9 @@ ChooseFunctionHandler::ChooseFunctionHandler()
              "number."))
 {
     m_eArgumentEvluationStrategyType = 2;
+    // Only the chosen value is read: an error among the others is no
+    // concern of the result (the index's own error is judged below).
+    m_AllowErrorArgs = true;
 }
 
 double ChooseFunctionHandler::GetIndexFromCellContent(CellContentBase* value, CellContext* context, CellStack* stack)

@@ -147,7 +147,7 @@ void MatchFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgu
     CellContentBase* listArgument = arguments[1].get();
     if (!soughtArgument || !listArgument)
         return CacheError(7);
-    if (WorkbookHelper::IsMultiValueRange(soughtArgument, context))
+    if (WorkbookHelper::HasNoValueToUse(soughtArgument, context))
         return CacheError(3);
     RefPtr<CellContentBase> sought = WorkbookHelper::GetValueToUse(soughtArgument, context);
     const int32_t soughtType = WorkbookHelper::GetCellContentType(sought.get(), context, stack);
@@ -158,7 +158,7 @@ void MatchFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgu
     double matchType = 1;
     if (arguments.size() > 2) {
         CellContentBase* typeArgument = arguments[2].get();
-        if (typeArgument && WorkbookHelper::IsMultiValueRange(typeArgument, context))
+        if (typeArgument && WorkbookHelper::HasNoValueToUse(typeArgument, context))
             return CacheError(4);
         RefPtr<CellContentBase> value = typeArgument ? WorkbookHelper::GetValueToUse(typeArgument, context) : nullptr;
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7)

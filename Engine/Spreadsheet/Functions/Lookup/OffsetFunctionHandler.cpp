@@ -53,7 +53,7 @@ void OffsetFunctionHandler::DoSetupCache(CellContext* context, const FunctionArg
         CellContentBase* argument = arguments[i].get();
         if (!argument)
             continue;
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);

@@ -129,7 +129,7 @@ void TableLookupFunctionHandler::DoSetupCache(
         }
     }
     CellContentBase* soughtArgument = arguments[0].get();
-    if (soughtArgument && WorkbookHelper::IsMultiValueRange(soughtArgument, context))
+    if (soughtArgument && WorkbookHelper::HasNoValueToUse(soughtArgument, context))
         return CacheError(3);
     RefPtr<CellContentBase> sought = soughtArgument ? WorkbookHelper::GetValueToUse(soughtArgument, context) : nullptr;
     const int32_t soughtType = WorkbookHelper::GetCellContentType(sought.get(), context, stack);

@@ -227,7 +227,7 @@ void BaseConversionFunctionHandler::DoSetupCache(
     if (!conversion)
         return CacheError(6);
     CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);

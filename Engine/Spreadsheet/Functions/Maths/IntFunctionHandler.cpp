@@ -16,7 +16,7 @@ IntFunctionHandler::IntFunctionHandler()
 void IntFunctionHandler::DoSetupCache(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7)

@@ -18,7 +18,7 @@ void LogFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgume
 {
     CellContentBase* number = arguments.empty() ? nullptr : arguments[0].get();
     CellContentBase* base = arguments.size() > 1 ? arguments[1].get() : nullptr;
-    if (WorkbookHelper::IsMultiValueRange(number, context) || WorkbookHelper::IsMultiValueRange(base, context))
+    if (WorkbookHelper::HasNoValueToUse(number, context) || WorkbookHelper::HasNoValueToUse(base, context))
         return CacheError(3);
     RefPtr<CellContentBase> numberValue = WorkbookHelper::GetValueToUse(number, context);
     RefPtr<CellContentBase> baseValue = WorkbookHelper::GetValueToUse(base, context);

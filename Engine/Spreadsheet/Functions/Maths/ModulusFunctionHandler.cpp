@@ -18,7 +18,7 @@ void ModulusFunctionHandler::DoSetupCache(CellContext* context, const FunctionAr
     double operands[2] = { 0, 0 };
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = i < arguments.size() ? arguments[i].get() : nullptr;
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7)

@@ -17,11 +17,11 @@ void PowerFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgu
     double operands[2] = { 0, 0 };
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = i < arguments.size() ? arguments[i].get() : nullptr;
-        // Only a number: text (even numeric), logicals and empty cells are
-        // #VALUE!.
-        if (WorkbookHelper::GetCellContentType(argument, context, stack) != 2)
-            return CacheError(3);
-        operands[i] = argument->GetNumberValue(context, stack, nullptr);
+        // As the "^" operator reads its operands: an empty cell is 0, a
+        // logical 1 or 0, a text that reads as a number that number.
+        int32_t error = 0;
+        if (!WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, &operands[i], &error))
+            return CacheError(error);
     }
     const double base = operands[0];
     const double exponent = operands[1];

@@ -101,7 +101,7 @@ void RoundingFunctionHandler::SetupSignificance(
     double values[2] = { 0, 0 };
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = ArgumentAt(arguments, i);
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         // FLOOR meets error arguments here, in argument order.
@@ -129,17 +129,18 @@ void RoundingFunctionHandler::SetupSignificance(
 void RoundingFunctionHandler::SetupRoundUpDown(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
-    // Any text, logical or empty value passes: a text with no numeric
-    // reading counts 0.
+    // An empty value is 0 and a logical 1 or 0; a text must read as a
+    // number.
     double values[2] = { 0, 0 };
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = ArgumentAt(arguments, i);
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7)
             return CacheError(value->GetErrorValue(context, stack));
-        values[i] = value ? value->GetValueAsNumber_(context, stack, nullptr) : 0;
+        if (!WorkbookHelper::ArgumentAsNumber(value.get(), context, stack, &values[i]))
+            return CacheError(3);
     }
     if (!std::isfinite(values[0]))
         return CacheError(6);
@@ -176,7 +177,7 @@ void RoundingFunctionHandler::SetupTrunc(CellContext* context, const FunctionArg
     double values[2] = { 0, 0 };
     for (size_t i = 0; i < 2 && i < arguments.size(); ++i) {
         CellContentBase* argument = ArgumentAt(arguments, i);
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         if (!WorkbookHelper::ArgumentAsNumber(value.get(), context, stack, &values[i]))

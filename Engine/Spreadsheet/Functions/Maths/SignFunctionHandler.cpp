@@ -17,7 +17,7 @@ int32_t SignFunctionHandler::DoGetType_(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack, WorksheetError*)
 {
     CellContentBase* argument = arguments.empty() ? nullptr : arguments[0].get();
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return 7;
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);
@@ -48,7 +48,7 @@ void SignFunctionHandler::ErrorFunctionCallback(CellContext* context, CellConten
     if (!result)
         return;
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
-    if (WorkbookHelper::IsMultiValueRange(argument, context) || !value
+    if (WorkbookHelper::HasNoValueToUse(argument, context) || !value
         || WorkbookHelper::GetCellContentType(value.get(), context, stack) != 7)
         *result = 3;
     else

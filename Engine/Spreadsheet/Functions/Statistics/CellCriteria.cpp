@@ -210,7 +210,7 @@ RefPtr<CellCriteria> CellCriteria::SetupCriteriaFromText(CellContext* context, c
 RefPtr<CellCriteria> CellCriteria::SetupCritera(
     CellContext* context, CellContentBase* value, CellStack* stack, int32_t* error)
 {
-    if (!value || WorkbookHelper::IsMultiValueRange(value, context))
+    if (!value || WorkbookHelper::HasNoValueToUse(value, context))
         return nullptr;
     RefPtr<CellContentBase> reduced = WorkbookHelper::GetValueToUse(value, context);
     switch (WorkbookHelper::GetCellContentType(reduced.get(), context, stack)) {

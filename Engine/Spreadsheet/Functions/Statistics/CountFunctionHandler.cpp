@@ -35,14 +35,17 @@ CountFunctionHandler::CountFunctionHandler(int32_t function)
     SetAllowErrorArgs(true);
 }
 
-bool CountFunctionHandler::Counts(CellContentBase* value, CellContext* context, CellStack* stack) const
+bool CountFunctionHandler::Counts(CellContentBase* value, CellContext* context, CellStack* stack, bool inside) const
 {
     const int32_t type = WorkbookHelper::GetCellContentType(value, context, stack);
     if (type == 0)
         return false;
     if (m_eFunction == 77)
         return true;
-    // An empty text reads as 0 elsewhere but is no value to count.
+    // A cell or an array element counts only as a number; a typed argument
+    // also as a logical or a text that reads as a number.
+    if (inside)
+        return type == 2;
     return !IsBlank(value, context, stack)
         && WorkbookHelper::CanCellContentBeTreatedAsValue(value, context, true, stack, nullptr);
 }
@@ -108,18 +111,18 @@ void CountFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgu
             CellStack local;
             ForEachExistingCell(range->GetRefWorksheet(), range->GetTop(), range->GetLeft(), range->GetBottom(),
                 range->GetRight(), [&](int32_t, int32_t, Cell* cell) {
-                    count += Counts(cell->GetEvaluatedValue(stack ? stack : &local), context, stack) ? 1 : 0;
+                    count += Counts(cell->GetEvaluatedValue(stack ? stack : &local), context, stack, true) ? 1 : 0;
                     return true;
                 });
         } else if (auto* array = DynamicCast<CellArray>(argument)) {
             for (const CellArray::Row& row : array->GetRows()) {
                 for (const RefPtr<CellContentBase>& element : row)
-                    count += Counts(element.get(), context, stack) ? 1 : 0;
+                    count += Counts(element.get(), context, stack, true) ? 1 : 0;
             }
         } else if (auto* reference = DynamicCast<CellReference>(argument)) {
-            count += Counts(reference->GetReferencedValue(context, stack, nullptr), context, stack) ? 1 : 0;
+            count += Counts(reference->GetReferencedValue(context, stack, nullptr), context, stack, true) ? 1 : 0;
         } else if (argument) {
-            count += Counts(argument, context, stack) ? 1 : 0;
+            count += Counts(argument, context, stack, false) ? 1 : 0;
         }
     }
     CacheNumber(count);

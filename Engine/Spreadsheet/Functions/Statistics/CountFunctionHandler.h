@@ -22,8 +22,9 @@ public:
     void DoSetupCache(CellContext* context, const FunctionArguments& arguments, CellStack* stack) override;
 
 private:
-    // Whether one value counts.
-    bool Counts(CellContentBase* value, CellContext* context, CellStack* stack) const;
+    // Whether one value counts; inside: read from a range, an array or a
+    // reference rather than typed as an argument.
+    bool Counts(CellContentBase* value, CellContext* context, CellStack* stack, bool inside) const;
     double CountBlank(CellContentBase* argument, CellContext* context, CellStack* stack);
     static bool IsBlank(CellContentBase* value, CellContext* context, CellStack* stack);
 };

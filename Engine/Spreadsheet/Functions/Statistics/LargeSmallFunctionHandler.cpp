@@ -27,7 +27,7 @@ void LargeSmallFunctionHandler::DoSetupCacheLargeSmall(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* kArgument = arguments.size() > 1 ? arguments[1].get() : nullptr;
-    if (kArgument && WorkbookHelper::IsMultiValueRange(kArgument, context))
+    if (kArgument && WorkbookHelper::HasNoValueToUse(kArgument, context))
         return CacheError(3);
     RefPtr<CellContentBase> k = kArgument ? WorkbookHelper::GetValueToUse(kArgument, context) : nullptr;
     if (WorkbookHelper::GetCellContentType(k.get(), context, stack) == 7)

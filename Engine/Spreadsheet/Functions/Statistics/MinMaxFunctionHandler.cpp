@@ -60,12 +60,16 @@ void MinMaxFunctionHandler::DoSetupCache(CellContext* context, const FunctionArg
             result = x;
         taken = true;
     };
-    // One cell of a range or a reference: numbers, and logicals for the A
-    // forms; errors are remembered.
+    // One cell of a range or a reference: numbers, and for the A forms
+    // logicals and texts (as 0); errors are remembered.
     auto takeCell = [&](CellContentBase* value) {
         switch (WorkbookHelper::GetCellContentType(value, context, stack)) {
         case 2:
             take(value->GetNumberValue(context, stack, nullptr));
+            break;
+        case 1:
+            if (m_bAllowReferencesToNonNumbers)
+                take(0);
             break;
         case 6:
             if (m_bAllowReferencesToNonNumbers)

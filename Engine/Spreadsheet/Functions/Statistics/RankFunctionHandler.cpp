@@ -73,7 +73,7 @@ void RankFunctionHandler::DoSetupCache(CellContext* context, const FunctionArgum
     // A number argument: an error value is #N/A, anything else not a number
     // #VALUE!.
     auto readNumber = [&](CellContentBase* argument, double* number) {
-        if (argument && WorkbookHelper::IsMultiValueRange(argument, context))
+        if (argument && WorkbookHelper::HasNoValueToUse(argument, context))
             return 3;
         RefPtr<CellContentBase> value = argument ? WorkbookHelper::GetValueToUse(argument, context) : nullptr;
         const int32_t type = WorkbookHelper::GetCellContentType(value.get(), context, stack);

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo {
@@ -75,17 +76,14 @@ SampleStatsFunctionHandler::SampleStatsFunctionHandler(int32_t function)
 StatsFunctionHandler::SampleRule SampleStatsFunctionHandler::GetSampleRule() const
 {
     switch (m_eFunction) {
-    case 3:
-    case 400:
-    case 402:
-    case 408:
-    case 413:
-        return SampleRule::Numbers;
     case 46:
+    case 401:
+    case 403:
+    case 414:
     case 415:
         return SampleRule::AllValues;
     default:
-        return SampleRule::Values;
+        return SampleRule::Numbers;
     }
 }
 
@@ -118,7 +116,7 @@ int32_t SampleStatsFunctionHandler::SetCachedNumber(const std::vector<double>& s
         break;
     case 418: {
         if (n == 0)
-            return CacheError(2), 7;
+            return CacheError(6), 7;
         double total = 0;
         for (double x : samples)
             total += std::fabs(x - mean);
@@ -134,9 +132,15 @@ int32_t SampleStatsFunctionHandler::SetCachedNumber(const std::vector<double>& s
         result = MobileHelper::Median(sorted.data(), n);
         break;
     }
-    case 23:
+    case 23: {
+        // Values none of which repeats have no mode.
+        std::vector<double> sorted = samples;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+            return CacheError(7), 7;
         result = MobileHelper::Mode(samples.data(), n);
         break;
+    }
     default: {
         const bool sample = m_eFunction == 400 || m_eFunction == 401 || m_eFunction == 408 || m_eFunction == 414;
         const int64_t divisor = int64_t(n) - (sample ? 1 : 0);

@@ -157,7 +157,7 @@ RefPtr<String> TextConvertFunctionHandler::FixedFormat(
 void TextConvertFunctionHandler::SetupFixed(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (WorkbookHelper::IsMultiValueRange(ArgumentAt(arguments, i), context))
+        if (WorkbookHelper::HasNoValueToUse(ArgumentAt(arguments, i), context))
             return CacheError(3);
     }
     RefPtr<CellContentBase> numberValue = WorkbookHelper::GetValueToUse(ArgumentAt(arguments, 0), context);
@@ -178,7 +178,7 @@ void TextConvertFunctionHandler::SetupFixed(CellContext* context, const Function
 
 void TextConvertFunctionHandler::SetupDollar(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
-    if (WorkbookHelper::IsMultiValueRange(ArgumentAt(arguments, 0), context))
+    if (WorkbookHelper::HasNoValueToUse(ArgumentAt(arguments, 0), context))
         return CacheError(3);
     RefPtr<CellContentBase> numberValue = WorkbookHelper::GetValueToUse(ArgumentAt(arguments, 0), context);
     double number = 0, decimals = 2;
@@ -196,7 +196,8 @@ void TextConvertFunctionHandler::SetupDollar(CellContext* context, const Functio
     if (!std::isfinite(rounded))
         return CacheError(6);
     Ref<MutableString> text = MutableString::Create();
-    CellNumberFormat::DoGetNumberValue(*text, nullptr, rounded, 2, places >= 1 ? places : 0, true, true, false,
+    // A negative amount in brackets, as the currency format writes it.
+    CellNumberFormat::DoGetNumberValue(*text, nullptr, rounded, 2, places >= 1 ? places : 0, true, false, true,
         MobileHelper::GetDefaultCurrencyCode(), nullptr);
     CacheText(std::u16string(text->View()));
 }
@@ -240,7 +241,7 @@ void TextConvertFunctionHandler::SetupOneText(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     Ref<String> text = WorkbookHelper::ArgumentValueText(value.get(), context, stack);
@@ -271,7 +272,7 @@ void TextConvertFunctionHandler::SetupOneText(
 void TextConvertFunctionHandler::SetupCode(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     Ref<String> text = WorkbookHelper::ArgumentValueText(value.get(), context, stack);
@@ -283,17 +284,18 @@ void TextConvertFunctionHandler::SetupCode(CellContext* context, const FunctionA
 void TextConvertFunctionHandler::SetupChar(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (WorkbookHelper::IsMultiValueRange(argument, context))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     double number = 0;
     if (!WorkbookHelper::ArgumentAsNumber(value.get(), context, stack, &number))
         return CacheError(3);
+    // A character code is 1 to 255: CHAR(0), CHAR(-1) and CHAR(256) have
+    // no character.
     const int64_t code = WorkbookHelper::SaturatingInt64(number);
-    if (code == 0)
+    if (code < 1 || code > 255)
         return CacheError(3);
-    // The low 16 bits make the one code unit: 65601 is "A", -1 is U+FFFF.
-    CacheText(std::u16string(1, char16_t(uint64_t(code) & 0xFFFF)));
+    CacheText(std::u16string(1, char16_t(code)));
 }
 
 void TextConvertFunctionHandler::SetupT(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
@@ -317,7 +319,7 @@ void TextConvertFunctionHandler::SetupConcatenate(
 {
     std::u16string out;
     for (const RefPtr<CellContentBase>& argument : arguments) {
-        if (WorkbookHelper::IsMultiValueRange(argument.get(), context))
+        if (WorkbookHelper::HasNoValueToUse(argument.get(), context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument.get(), context);
         if (!value)

@@ -44,15 +44,13 @@ String* TextSearchDescription(int32_t function)
     }
 }
 
-// The number of a count or start that must have the value type number
-// (LEFT, RIGHT, MID); false for any other type or a negative number.
+// The number of a count or start (LEFT, RIGHT, MID), read as any one
+// number is: an empty cell is 0, a logical 1 or 0, a text that reads as a
+// number that number. False for any other value or a negative number.
 bool TextSearchCountOf(CellContentBase* argument, CellContext* context, CellStack* stack, double* number)
 {
-    RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
-    if (WorkbookHelper::GetCellContentType(value.get(), context, stack) != 2)
-        return false;
-    *number = WorkbookHelper::GetCellContentValueAsNumber(value.get(), context, stack, nullptr);
-    return *number >= 0;
+    int32_t error = 0;
+    return WorkbookHelper::GetScalarArgumentNumber(argument, context, stack, number, &error) && *number >= 0;
 }
 
 // Truncated toward zero to an unsigned 32-bit count: negatives give 0.
@@ -105,7 +103,7 @@ void TextSearchFunctionHandler::SetupLeftRight(
     CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (DynamicCast<CellRange>(argument))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     double count = 1;
     if (arguments.size() >= 2 && !TextSearchCountOf(ArgumentAt(arguments, 1), context, stack, &count))
@@ -121,7 +119,8 @@ void TextSearchFunctionHandler::SetupMid(CellContext* context, const FunctionArg
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
     double start = 0, count = 0;
-    if (DynamicCast<CellRange>(argument) || !TextSearchCountOf(ArgumentAt(arguments, 1), context, stack, &start)
+    if (WorkbookHelper::HasNoValueToUse(argument, context)
+        || !TextSearchCountOf(ArgumentAt(arguments, 1), context, stack, &start)
         || !TextSearchCountOf(ArgumentAt(arguments, 2), context, stack, &count))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
@@ -137,7 +136,7 @@ void TextSearchFunctionHandler::SetupMid(CellContext* context, const FunctionArg
 void TextSearchFunctionHandler::SetupLen(CellContext* context, const FunctionArguments& arguments, CellStack* stack)
 {
     CellContentBase* argument = ArgumentAt(arguments, 0);
-    if (DynamicCast<CellRange>(argument))
+    if (WorkbookHelper::HasNoValueToUse(argument, context))
         return CacheError(3);
     RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
     CacheNumber(WorkbookHelper::ArgumentDisplayText(value.get(), context, stack)->Length());
@@ -147,8 +146,8 @@ void TextSearchFunctionHandler::SetupFind(CellContext* context, const FunctionAr
 {
     CellContentBase* findArgument = ArgumentAt(arguments, 0);
     CellContentBase* withinArgument = ArgumentAt(arguments, 1);
-    if (WorkbookHelper::IsMultiValueRange(findArgument, context)
-        || WorkbookHelper::IsMultiValueRange(withinArgument, context))
+    if (WorkbookHelper::HasNoValueToUse(findArgument, context)
+        || WorkbookHelper::HasNoValueToUse(withinArgument, context))
         return CacheError(3);
     const bool startGiven = arguments.size() >= 3;
     double start = 1;
@@ -289,7 +288,7 @@ void TextSearchFunctionHandler::SetupExact(CellContext* context, const FunctionA
     Ref<String> texts[2] = { String::Create(), String::Create() };
     for (size_t i = 0; i < 2; ++i) {
         CellContentBase* argument = ArgumentAt(arguments, i);
-        if (WorkbookHelper::IsMultiValueRange(argument, context))
+        if (WorkbookHelper::HasNoValueToUse(argument, context))
             return CacheError(3);
         RefPtr<CellContentBase> value = WorkbookHelper::GetValueToUse(argument, context);
         if (WorkbookHelper::GetCellContentType(value.get(), context, stack) == 7)
