@@ -78,7 +78,9 @@ result = kc.run_kelmo("convert", path("wide.csv"), path("wide.out.csv"))
 faults.check(result.returncode == 0, "wide: status %d" % result.returncode)
 faults.check(b"past column 16384" in result.stderr, "wide: nothing said on stderr")
 faults.check(read("wide.out.csv")[:100000].count(b",") == 16383, "wide: not 16,384 columns")
-write("long.csv", "".join("%d\n" % i for i in range(1048577)).encode())
+# Text rows: a number typed in each would cost the sanitizer build three
+# times as long to recognise, for the same row count.
+write("long.csv", b"x\n" * 1048577)
 result = kc.run_kelmo("convert", path("long.csv"), path("long.out.csv"))
 faults.check(result.returncode == 0, "long: status %d" % result.returncode)
 faults.check(b"stopped after row 1048576" in result.stderr, "long: nothing said on stderr")

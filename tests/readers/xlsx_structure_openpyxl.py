@@ -296,6 +296,12 @@ def check_book(relative, scratch):
         jobs.append(["edit", source, "-o", out, "-e", f"{verb} {name}!{target} {count}" if named else op])
         outs.append(out)
     before_entries = first_sheet_part(source)
+    # The source's formulas, walked once for the four edits. The Tokenizer
+    # reads line breaks inside formulas as names: such formulas are left to
+    # the C++ tests.
+    source_formulas = [[(cell.row, cell.column, text) for row in src.iter_rows() for cell in row
+                        if (text := formula_text(cell)) is not None and "\n" not in text and "\r" not in text]
+                       for src in book.worksheets]
     for (op, axis, at, delta), out, result in zip(EDITS, outs, kc.batch(KELMO, jobs)):
         edit = (axis, at, delta)
         where = f"{relative}: {op}"
@@ -315,30 +321,24 @@ def check_book(relative, scratch):
             failures.append(f"{where}: openpyxl does not open the saved file")
             continue
         # Formulas of every sheet, at their new places.
-        for index, src in enumerate(book.worksheets):
+        for index in range(len(book.worksheets)):
             if index >= len(saved.worksheets):
                 failures.append(f"{where}: sheet {index} missing")
                 break
             dst = saved.worksheets[index]
             on_sheet = index == 0
-            for row in src.iter_rows():
-                for cell in row:
-                    text = formula_text(cell)
-                    # The Tokenizer reads line breaks inside formulas as
-                    # names: such formulas are left to the C++ tests.
-                    if text is None or "\n" in text or "\r" in text:
-                        continue
-                    place = shift_place(cell.row, cell.column, edit) if on_sheet else (cell.row, cell.column)
-                    if place is None:
-                        continue
-                    expected = shift_formula(text, edit, name, on_sheet)
-                    if expected is None:
-                        continue
-                    got = formula_text(dst.cell(row=place[0], column=place[1]))
-                    counts["formulas"] += 1
-                    if normal(got) != normal(expected):
-                        failures.append(f"{where}: {dst.title}!{col_letters(place[1])}{place[0]}: {got!r}, expected {expected!r}")
-                        break
+            for row, column, text in source_formulas[index]:
+                place = shift_place(row, column, edit) if on_sheet else (row, column)
+                if place is None:
+                    continue
+                expected = shift_formula(text, edit, name, on_sheet)
+                if expected is None:
+                    continue
+                got = formula_text(dst.cell(row=place[0], column=place[1]))
+                counts["formulas"] += 1
+                if normal(got) != normal(expected):
+                    failures.append(f"{where}: {dst.title}!{col_letters(place[1])}{place[0]}: {got!r}, expected {expected!r}")
+                    break
         # Reference lists of the edited sheet.
         want = expected_lists(lists_of(sheet), edit)
         got = {key: sorted(single(m) for m in items) for key, items in lists_of(saved.worksheets[0]).items()}
@@ -422,13 +422,13 @@ with tempfile.TemporaryDirectory() as scratch:
             for one in op.split(" ; "):
                 args += ["-e", one]
             p = subprocess.run(args, capture_output=True)
-            if p.returncode != 0 or load(out) is None:
+            book = load(out) if p.returncode == 0 else None
+            if book is None:
                 failures.append(f"{relative}: '{op}': {p.returncode} {p.stderr.decode(errors='replace').strip()}")
                 continue
             with zipfile.ZipFile(out) as z:
                 names = z.namelist()
                 chain = z.read("xl/calcChain.xml").decode() if "xl/calcChain.xml" in names else ""
-                book = openpyxl.load_workbook(out)
                 ids = re.findall(r'<sheet [^>]*sheetId="(\d+)"', z.read("xl/workbook.xml").decode())
             formulas = {}
             for sheet_id, sheet in zip(ids, book.worksheets):

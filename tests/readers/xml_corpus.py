@@ -90,7 +90,6 @@ for i, (package, name, data) in enumerate(parts):
     if decl is not None and our_decl != expected_declaration(decl):
         failures.append("%s: declaration %r written as %r" % (where, decl, our_decl))
         continue
-    source_c14n, mixed = xml_parts.normalized_c14n(reference)
     compact = b"<!--" not in body and not re.search(rb">\s+<", body) and canonical(body.rstrip(b" \t\r\n"))
     if compact:
         if our_body != body.rstrip(b" \t\r\n"):
@@ -99,6 +98,8 @@ for i, (package, name, data) in enumerate(parts):
         else:
             stats["byte_identical"] += 1
         continue
+    # Only a part that is not compact is compared under C14N.
+    source_c14n, mixed = xml_parts.normalized_c14n(reference)
     ours_tree = xml_parts.reference_tree(ours)
     if ours_tree is None:
         failures.append("%s: output not readable" % where)

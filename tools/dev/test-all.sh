@@ -11,4 +11,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DKELMO_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 cmake --build build/test -j "$JOBS"
 cd build/test
-ctest --output-on-failure -j "$JOBS" --timeout 600
+# A check waiting on a peer program or a bounded child leaves its core
+# idle; one job more than the cores keeps them busy.
+ctest --output-on-failure -j "$((JOBS + 1))" --timeout 600
