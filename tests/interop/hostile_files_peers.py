@@ -181,4 +181,4 @@ for item in items:
                        % (item.name, peer, got, want, " (" + reason + ")" if reason else "", status,
                           " ".join(our_words(text))[:100] if status == 0 else text[:100],
                           " ".join(words(theirs))[:100] if isinstance(theirs, str) else theirs))
-faults.finish(readings, "file readings compared with a peer")
+faults.finish(readings, "readings (file, peer)")
