@@ -41,7 +41,7 @@ def table(data):
 
 
 have_ss = shutil.which("ssconvert") is not None
-have_lo = libreoffice.available(uno=False)
+have_lo = libreoffice.available(uno=False)[0]
 if not have_ss and not have_lo:
     print("SKIP: neither ssconvert (gnumeric) nor soffice (libreoffice-calc) is installed")
     sys.exit(77)

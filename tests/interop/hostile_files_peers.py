@@ -133,7 +133,7 @@ def outcome(ours, theirs):
 
 
 faults = kc.Faults()
-have_lo = libreoffice.available(uno=False)
+have_lo = libreoffice.available(uno=False)[0]
 have_ss = shutil.which("ssconvert") is not None
 if not have_lo and not have_ss:
     print("SKIP: neither soffice (libreoffice) nor ssconvert (gnumeric) is installed")
