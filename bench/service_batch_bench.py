@@ -9,17 +9,15 @@ status, same bytes out) and those they answer differently, counted by
 status before and after (a newer kelmo reads formats an older one refused).
 The timed runs then take the jobs answered alike, so both sides do the same
 work: runs alternate between the two, RUNS each (default 7), pinned to one
-CPU when taskset is present, and the script prints the CPU time (user +
-system) and wall time of each side, min and median, and their ratio."""
+CPU, and the script prints the CPU time (user + system) and wall time of each side, min and median, and their ratio."""
 
 import os
-import re
-import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "readers"))
+import kelmo_check as kc  # noqa: E402
 
 before, after, corpus = sys.argv[1], sys.argv[2], sys.argv[3]
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
@@ -30,72 +28,47 @@ files = sorted(
     for name in names
     if name not in ("MANIFEST.tsv", "README.md")
 )
-tmp = tempfile.mkdtemp(prefix="kelmo-service-bench-")
-jobs = os.path.join(tmp, "jobs")
+# Pinned to one CPU: the batches this process starts inherit it.
+os.sched_setaffinity(0, {max(os.sched_getaffinity(0))})
 
 
-def write_jobs(paths):
-    with open(jobs, "w") as f:
-        for path in paths:
-            f.write("text\t" + path.replace("\\", "\\\\").replace("\t", "\\t") + "\n")
-
-
-write_jobs(files)
-
-pin = ["taskset", "-c", str(max(os.sched_getaffinity(0)))] if shutil.which("taskset") else []
-
-
-def run(kelmo):
+def run(kelmo, paths):
+    """CPU time (user + system) and wall time of one batch, and its answers."""
     start_cpu = os.times()
     start = time.monotonic()
-    out = subprocess.run(pin + [kelmo, "batch", jobs], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    results = kc.batch(kelmo, [["text", path] for path in paths])
     wall = time.monotonic() - start
     end_cpu = os.times()
     cpu = (end_cpu.children_user - start_cpu.children_user) + (end_cpu.children_system - start_cpu.children_system)
-    return cpu, wall, out
+    return cpu, wall, [(r.returncode, r.stdout, r.stderr) for r in results]
 
 
-def split_jobs(out):
-    """Job number -> (status, stdout, stderr) from a batch's output."""
-    result, at = {}, 0
-    header = re.compile(rb"job (\d+) (\d+) (\d+) (\d+)[^\n]*\n")
-    while at < len(out):
-        m = header.match(out, at)
-        if not m:
-            raise SystemExit(f"unreadable batch output at byte {at}")
-        line, status, n_out, n_err = map(int, m.groups())
-        start = m.end()
-        result[line] = (status, out[start : start + n_out], out[start + n_out : start + n_out + n_err])
-        at = start + n_out + n_err
-    return result
-
-
-old, new = split_jobs(run(before)[2]), split_jobs(run(after)[2])
-same = [n for n in sorted(old) if old[n] == new.get(n)]
+old, new = run(before, files)[2], run(after, files)[2]
+same = [n for n in range(len(files)) if old[n] == new[n]]
 changed = {}
-for n in sorted(old):
-    if old[n] != new.get(n):
-        key = (old[n][0], new.get(n, (None,))[0])
+for n in range(len(files)):
+    if old[n] != new[n]:
+        key = (old[n][0], new[n][0])
         changed[key] = changed.get(key, 0) + 1
 print(f"{len(files)} files: {len(same)} answered alike ({sum(1 for n in same if old[n][0] == 0)} with status 0)")
 for (was, now), count in sorted(changed.items(), key=lambda kv: -kv[1]):
     print(f"  answered differently: {count} with status {was} before, {now} after")
-write_jobs([files[n - 1] for n in same])
+alike = [files[n] for n in same]
 
-times = {before: [], after: []}
+# By side, not by path: the same binary may stand on both.
+times = ([], [])
 for _ in range(runs):
-    for kelmo in (before, after):
-        cpu, wall, _ = run(kelmo)
-        times[kelmo].append((cpu, wall))
+    for side, kelmo in enumerate((before, after)):
+        cpu, wall, _ = run(kelmo, alike)
+        times[side].append((cpu, wall))
 
-print(f"timed: the {len(same)} jobs answered alike, {runs} alternating runs each, pinned: {'yes' if pin else 'no'}")
-for label, kelmo in (("before", before), ("after", after)):
-    cpus = [c for c, _ in times[kelmo]]
-    walls = [w for _, w in times[kelmo]]
+print(f"timed: the {len(alike)} jobs answered alike, {runs} alternating runs each, pinned to one CPU")
+for label, side in (("before", 0), ("after", 1)):
+    cpus = [c for c, _ in times[side]]
+    walls = [w for _, w in times[side]]
     print(f"{label:6} cpu min {min(cpus):.3f} s median {statistics.median(cpus):.3f} s; "
           f"wall min {min(walls):.3f} s median {statistics.median(walls):.3f} s")
-b_cpu = statistics.median(c for c, _ in times[before])
-a_cpu = statistics.median(c for c, _ in times[after])
+b_cpu = statistics.median(c for c, _ in times[0])
+a_cpu = statistics.median(c for c, _ in times[1])
 print(f"after / before, median cpu: {a_cpu / b_cpu:.3f}; min cpu: "
-      f"{min(c for c, _ in times[after]) / min(c for c, _ in times[before]):.3f}")
-shutil.rmtree(tmp)
+      f"{min(c for c, _ in times[1]) / min(c for c, _ in times[0]):.3f}")
