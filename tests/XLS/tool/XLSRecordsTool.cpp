@@ -227,7 +227,9 @@ struct Walker {
                 xfcrcCount = crc->Getcxfs();
                 xfcrcStored = crc->Getcrc();
             }
-            if (values)
+            // Records of a substream nested in a sheet (an embedded chart's
+            // cached series data) are not the sheet's cells.
+            if (values && depth == 1)
                 PrintValues(*record, substream, globals);
         }
         if (hasXfcrc) {
@@ -341,6 +343,7 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("file %s\n", argv[i]);
+        std::printf("stream %zu %u\n", stream->Length(), MsoCrc32Compute::CRC(0, stream->Span()));
         std::fflush(stdout);
         walker.Walk(argv[i], *stream);
     }
