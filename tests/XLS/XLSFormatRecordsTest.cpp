@@ -1,5 +1,6 @@
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSRowColumnRecords.h"
 #include "XLSTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,39 @@ TEST(XLSFormatRecords, GlobalsRecords)
 
     Ref<Window1> window = Window1::Create(0, 0, 0x6400, 0x391C, 0, 0, 1, 0x01F4, 0x0038);
     EXPECT_EQ(ToHex(WriteBody(window)), "00 00 00 00 00 64 1c 39 38 00 00 00 00 00 01 00 f4 01");
+}
+
+} // namespace
+
+namespace {
+
+TEST(XLSFormatRecords, OffsetsArePatchedInPlaceAndThePositionComesBack)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    Ref<XLSRecordReadWriteHelper> helper = XLSRecordReadWriteHelper::Create();
+    Ref<BoundSheet8> sheet = BoundSheet8::Create(0, 0, String::Create(u"S").get());
+    ASSERT_TRUE(sheet->WriteToStreamWithContinueRecords(BoundSheet8::kRecordNumber, helper.get(), out.get()));
+    Ref<Index> index = Index::Create();
+    index->SetrwMac(40);
+    uint32_t indexBody = out->GetPosition() + 4;
+    ASSERT_TRUE(index->WriteToStreamWithContinueRecords(Index::kRecordNumber, helper.get(), out.get()));
+    uint32_t end = out->GetPosition();
+    uint32_t offsets[] = { 0x11111111, 0x22222222 };
+    EXPECT_TRUE(index->WriteDBCellOffsetsToStream(out.get(), indexBody, offsets, 2));
+    EXPECT_TRUE(index->WriteDefColWidthOffsetToStream(out.get(), indexBody, 0x33333333));
+    uint32_t back = out->GetPosition();
+    EXPECT_TRUE(sheet->WriteSubstreamOffsetToStream(out.get(), 4, 0x01020304));
+    EXPECT_EQ(sheet->GetlbPlyPos(), 0x01020304u);
+    EXPECT_EQ(back, end);
+    ASSERT_TRUE(out->SetPosition(end));
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    EXPECT_EQ(ToHex({ bytes, bytes + count }),
+        "85 00 09 00 04 03 02 01 00 00 01 00 53 "
+        "0b 02 18 00 00 00 00 00 00 00 00 00 28 00 00 00 33 33 33 33 11 11 11 11 22 22 22 22");
+    // A move past the written bytes fails and leaves lbPlyPos alone.
+    EXPECT_FALSE(sheet->WriteSubstreamOffsetToStream(out.get(), 1000, 7));
+    EXPECT_EQ(sheet->GetlbPlyPos(), 0x01020304u);
 }
 
 } // namespace
