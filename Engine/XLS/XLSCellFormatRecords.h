@@ -70,6 +70,7 @@ public:
     uint32_t Geticv() const { return icv; }
     void Seticv(uint32_t value) { icv = value; }
     const char* GetClassName() const override { return "IcvXF"; }
+    void DescribeFields(std::string& out) const override { XLSDescribe::Field(out, "icv", icv); }
 
 private:
     IcvXF() = default;
