@@ -226,3 +226,37 @@ TEST(XLSReferences, PhoneticInfoSplitsBetweenRangesAndMovesOnItsOwnSheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XLSReferences, MoveGeometry)
+{
+    Ref<XLSMoveCellReferences> deleteRows = XLSMoveCellReferences::DeleteRows(2, 2);
+    EXPECT_TRUE(deleteRows->IsDeletingRows());
+    EXPECT_FALSE(deleteRows->IsDeletingCols());
+    EXPECT_FALSE(deleteRows->IsMovingCells());
+    EXPECT_TRUE(deleteRows->IsRowDeleted(3));
+    EXPECT_FALSE(deleteRows->IsRowDeleted(4));
+    EXPECT_FALSE(deleteRows->IsRowDeleted(1));
+    // A block of cells moved up past the first row loses what would leave
+    // the sheet.
+    Ref<XLSMoveCellReferences> up = XLSMoveCellReferences::Create(0, 1, 3, 4, 0, -3);
+    EXPECT_TRUE(up->IsMovingCells());
+    EXPECT_TRUE(up->IsCellDeleted(0, 1));
+    EXPECT_FALSE(up->IsCellDeleted(0, 4));
+    EXPECT_FALSE(up->IsRangeDeleted(0, 1, 0, 4));
+    Ref<XLSMoveCellReferences> right = XLSMoveCellReferences::Create(250, 0, 255, 10, 10, 0);
+    EXPECT_TRUE(right->IsCellDeleted(250, 5));
+    uint16_t col = 240, row = 5;
+    EXPECT_FALSE(right->AdjustCell(col, row));
+    col = 251;
+    EXPECT_TRUE(right->AdjustCell(col, row));
+    EXPECT_EQ(col, 255);
+
+    Ref<XLSEmptyCells> empty = XLSEmptyCells::Create(1, 1, 4, 4);
+    EXPECT_TRUE(empty->IsRangeEmptied(1, 2, 4, 3));
+    EXPECT_FALSE(empty->IsRangeEmptied(0, 2, 4, 3));
+    EXPECT_FALSE(empty->IsRangeEmptied(1, 2, 5, 3));
+}
+
+} // namespace
