@@ -29,7 +29,8 @@ bool BOF::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream
     m_dt = stream->ReadUShort();
     m_rupBuild = stream->ReadUShort();
     m_rupYear = stream->ReadUShort();
-    if (m_vers >= XLSRecordReadWriteHelper::kBiff8) {
+    m_bNoFlagWords = m_vers >= XLSRecordReadWriteHelper::kBiff8 && stream->GetBytesRemaining() < 8;
+    if (HasFlagWords()) {
         m_flags1 = stream->ReadUInt();
         m_flags2 = stream->ReadUInt();
     }
@@ -42,7 +43,7 @@ bool BOF::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* strea
 {
     bool written = XLSWrite::U16(stream, m_vers) && XLSWrite::U16(stream, m_dt) && XLSWrite::U16(stream, m_rupBuild)
         && XLSWrite::U16(stream, m_rupYear);
-    if (written && m_vers >= XLSRecordReadWriteHelper::kBiff8)
+    if (written && HasFlagWords())
         written = XLSWrite::U32(stream, m_flags1) && XLSWrite::U32(stream, m_flags2);
     return written;
 }

@@ -16,9 +16,10 @@ public:
     static Ref<BOF> Create() { return adoptRef(new BOF()); }
     // A substream of type dt as this system writes it.
     static Ref<BOF> Create(uint16_t dt);
-    // The globals' BOF sets the helper's BIFF version.
+    // The globals' BOF sets the helper's BIFF version. A BIFF8 BOF whose
+    // body ends before its flag words keeps that shorter form.
     bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
-    uint32_t GetDataLength() const override { return m_vers < XLSRecordReadWriteHelper::kBiff8 ? 8 : 16; }
+    uint32_t GetDataLength() const override { return HasFlagWords() ? 16 : 8; }
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
     uint16_t Getvers() const { return m_vers; }
     void Setvers(uint16_t value) { m_vers = value; }
@@ -33,12 +34,14 @@ public:
 
 private:
     BOF() = default;
+    bool HasFlagWords() const { return m_vers >= XLSRecordReadWriteHelper::kBiff8 && !m_bNoFlagWords; }
     uint16_t m_vers = 0;
     uint16_t m_dt = 0;
     uint16_t m_rupBuild = 0;
     uint16_t m_rupYear = 0;
     uint32_t m_flags1 = 0;
     uint32_t m_flags2 = 0;
+    bool m_bNoFlagWords = false;
 };
 
 // The sheet name keeps the character form it was read in (16-bit stays

@@ -164,6 +164,10 @@ TEST(XLSFormatRecords, GlobalsRecords)
     ASSERT_TRUE(ReadBody(sheet, Hex("00 06 10 00 01 02 03 04 00 00 00 00 00 00 00 00"), 16, helper.get()).ok);
     EXPECT_EQ(helper->GetusBiffVersion(), 0x0500);
     EXPECT_EQ(ToHex(WriteBody(BOF::Create(0x0010))), "00 06 10 00 ec 15 cd 07 c1 c0 00 00 06 03 00 00");
+    // A BIFF8 BOF without its flag words reads and writes its 8 bytes.
+    Ref<BOF> bare = BOF::Create();
+    ASSERT_TRUE(ReadBody(bare, Hex("00 06 10 00 01 02 03 04"), 8, helper.get()).ok);
+    EXPECT_EQ(ToHex(WriteBody(bare)), "00 06 10 00 01 02 03 04");
 
     Ref<BoundSheet8> plain = BoundSheet8::Create(0, 0, String::Create(u"Sheet1").get());
     EXPECT_EQ(plain->GetDataLength(), 14u);

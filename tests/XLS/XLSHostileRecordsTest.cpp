@@ -54,7 +54,7 @@ const Kind kKinds[] = {
         "c8 00 00 00 08 00 90 01 00 00 00 02 01 00 05 00 41 72 69 61 6c", 21 },
     { "XLS_Format", [] { return RefPtr<XLSRecord>(XLS_Format::Create()); }, "a4 00 03 00 00 30 2e 30", 8 },
     { "XLS_Palette", [] { return RefPtr<XLSRecord>(XLS_Palette::Create()); }, "02 00 01 02 03 00 04 05 06 00", 10 },
-    { "BOF", [] { return RefPtr<XLSRecord>(BOF::Create()); }, "00 06 10 00 ec 15 cd 07 c1 c0 00 00 06 03 00 00", 16 },
+    { "BOF", [] { return RefPtr<XLSRecord>(BOF::Create()); }, "00 06 10 00 ec 15 cd 07 c1 c0 00 00 06 03 00 00", 8 },
     { "BoundSheet8", [] { return RefPtr<XLSRecord>(BoundSheet8::Create()); }, "10 20 00 00 02 00 02 01 41 00 42 00",
         12 },
     { "CodePage_", [] { return RefPtr<XLSRecord>(CodePage_::Create()); }, "e4 04", 2 },
