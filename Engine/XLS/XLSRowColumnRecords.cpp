@@ -84,7 +84,9 @@ bool ColInfo::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* s
     m_coldx = stream->ReadUShort();
     m_ixfe = stream->ReadUShort();
     m_wFlags = stream->ReadUShort();
-    m_unused2 = stream->ReadUShort();
+    uint32_t left = stream->GetBytesRemaining();
+    m_unused2Bytes = static_cast<uint8_t>(left < 2 ? left : 2);
+    m_unused2 = m_unused2Bytes == 2 ? stream->ReadUShort() : m_unused2Bytes == 1 ? stream->ReadByte() : 0;
     m_iOutLevel = static_cast<uint8_t>((m_wFlags >> 8) & 7);
     m_fUserSet = m_wFlags & 2;
     m_fBestFit = m_wFlags & 4;
@@ -100,7 +102,9 @@ uint16_t ColInfo::WrittenFlags() const
 bool ColInfo::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
 {
     return XLSWrite::U16(stream, m_colFirst) && XLSWrite::U16(stream, m_colLast) && XLSWrite::U16(stream, m_coldx)
-        && XLSWrite::U16(stream, m_ixfe) && XLSWrite::U16(stream, WrittenFlags()) && XLSWrite::U16(stream, m_unused2);
+        && XLSWrite::U16(stream, m_ixfe) && XLSWrite::U16(stream, WrittenFlags())
+        && (m_unused2Bytes < 2 ? m_unused2Bytes == 0 || XLSWrite::U8(stream, static_cast<uint8_t>(m_unused2))
+                               : XLSWrite::U16(stream, m_unused2));
 }
 
 void ColInfo::Copy(const XLSRecord& source)
@@ -113,6 +117,7 @@ void ColInfo::Copy(const XLSRecord& source)
         m_ixfe = other->m_ixfe;
         m_wFlags = other->m_wFlags;
         m_unused2 = other->m_unused2;
+        m_unused2Bytes = other->m_unused2Bytes;
         m_fUserSet = other->m_fUserSet;
         m_fBestFit = other->m_fBestFit;
         m_iOutLevel = other->m_iOutLevel;

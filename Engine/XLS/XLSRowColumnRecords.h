@@ -57,7 +57,9 @@ public:
     static Ref<ColInfo> Create(uint16_t colFirst, uint16_t colLast, uint16_t coldx, uint16_t ixfe, uint8_t iOutLevel,
         bool fUserSet, bool fBestFit, uint16_t flags);
     bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
-    uint32_t GetDataLength() const override { return 12; }
+    // Some writers leave off the last byte or two of unused2; what was
+    // there is written back.
+    uint32_t GetDataLength() const override { return 10 + m_unused2Bytes; }
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
     RefPtr<XLSRecord> CreateObject() const override { return Create(); }
     void Copy(const XLSRecord& source) override;
@@ -85,6 +87,7 @@ private:
     uint16_t m_ixfe = 0;
     uint16_t m_wFlags = 0;
     uint16_t m_unused2 = 0;
+    uint8_t m_unused2Bytes = 2;
     bool m_fUserSet = false;
     bool m_fBestFit = false;
     uint8_t m_iOutLevel = 0;

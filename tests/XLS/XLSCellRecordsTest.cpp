@@ -168,6 +168,9 @@ TEST(XLSCellRecords, RowAndColumnFlags)
     EXPECT_EQ(info->WrittenFlags(), 0x0701);
     info->SetfBestFit(true);
     EXPECT_EQ(info->WrittenFlags(), 0x0705);
+    Ref<ColInfo> cut = ColInfo::Create();
+    ASSERT_TRUE(ReadBody(cut, Hex("00 00 03 00 00 09 0f 00 01 07 00"), 11).ok);
+    EXPECT_EQ(ToHex(WriteBody(cut)), "00 00 03 00 00 09 0f 00 01 07 00");
     RefPtr<XLSRecord> clone = info->Clone();
     ASSERT_TRUE(clone);
     EXPECT_EQ(ToHex(WriteBody(*clone)), ToHex(WriteBody(info)));

@@ -39,7 +39,7 @@ const Kind kKinds[] = {
     { "Table_", [] { return RefPtr<XLSRecord>(Table_::Create()); }, "03 00 04 00 01 02 04 00 05 00 01 00 06 00 02 00",
         16 },
     { "Row", [] { return RefPtr<XLSRecord>(Row::Create()); }, "00 00 00 00 00 00 2c 01 00 00 00 00 00 01 00 00", 16 },
-    { "ColInfo", [] { return RefPtr<XLSRecord>(ColInfo::Create()); }, "00 00 03 00 00 09 0f 00 01 07 00 00", 12 },
+    { "ColInfo", [] { return RefPtr<XLSRecord>(ColInfo::Create()); }, "00 00 03 00 00 09 0f 00 01 07 00 00", 10 },
     { "Dimensions", [] { return RefPtr<XLSRecord>(Dimensions::Create()); }, "00 00 00 00 05 00 00 00 00 00 03 00 00 00",
         14 },
     { "DefaultRowHeight", [] { return RefPtr<XLSRecord>(DefaultRowHeight::Create()); }, "00 00 2c 01", 4 },
