@@ -2,6 +2,7 @@
 #include "Engine/XLS/XLSContinueRecord.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
+#include "Engine/XLS/XLSSubFormula.h"
 #include "XLSTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,39 @@ TEST(XLSRecordFramework, EntriesKeepUnknownRecordsRaw)
     EXPECT_EQ(ToHex({ bytes, bytes + count }), "12 00 04 00 01 00 02 00");
     EXPECT_NE(XLSDocumentRecord::CreateXLSRecord(0x00E0), nullptr);
     EXPECT_EQ(XLSDocumentRecord::CreateXLSRecord(0x0042), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(XLSRecordFramework, SubFormulasHoldTheirTokenBytes)
+{
+    Ref<XLSSubFormula> formula = XLSSubFormula::Create();
+    std::vector<uint8_t> bytes = Hex("03 00 1e 05 00 ff");
+    Ref<MemoryInputStream> input = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(formula->ReadFromStreamWithCCE(input.get()));
+    EXPECT_EQ(formula->GetCCE(), 3);
+    EXPECT_EQ(formula->GetLengthNoCCE(), 3u);
+    EXPECT_EQ(formula->GetLengthWithCCE(), 5u);
+    Ref<XLSMoveCellReferences> move = XLSMoveCellReferences::InsertRows(0, 1);
+    EXPECT_TRUE(formula->MoveReferences(move, 0, 0));
+    EXPECT_FALSE(move->GetbChangeMade());
+    Ref<XLSSubFormula> copy = formula->Clone();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(8);
+    ASSERT_TRUE(copy->WriteToStreamWithCCE(out.get()));
+    uint32_t count = 0;
+    const uint8_t* written = out->GetBytes(&count);
+    EXPECT_EQ(ToHex({ written, written + count }), "03 00 1e 05 00");
+    // A count past the bytes there fails without reading.
+    std::vector<uint8_t> past = Hex("ff ff 01");
+    Ref<MemoryInputStream> short_ = MemoryInputStream::Create(past.data(), 3);
+    EXPECT_FALSE(XLSSubFormula::Create()->ReadFromStreamWithCCE(short_.get()));
+    Ref<MemoryInputStream> extra = MemoryInputStream::Create(bytes.data() + 2, 4);
+    Ref<XLSSubFormula> withExtra = XLSSubFormula::Create();
+    ASSERT_TRUE(withExtra->ReadFromStreamNoCCE(extra.get(), 3, 4));
+    EXPECT_EQ(withExtra->GetLengthNoCCE(), 4u);
+    EXPECT_FALSE(XLSSubFormula::Create()->ReadFromStreamNoCCE(extra.get(), 5, 4));
 }
 
 } // namespace
