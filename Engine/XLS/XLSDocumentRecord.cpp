@@ -1,0 +1,103 @@
+#include "Engine/XLS/XLSDocumentRecord.h"
+
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSFontFormatPalette.h"
+#include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Platform/Foundation/Exception.h"
+
+namespace kelmo {
+
+Ref<XLSDocumentRecord> XLSDocumentRecord::Create(uint16_t recordNumber)
+{
+    return adoptRef(new XLSDocumentRecord(recordNumber));
+}
+
+RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
+{
+    switch (recordNumber) {
+    case XLS_Font::kRecordNumber:
+        return XLS_Font::Create();
+    case Window1::kRecordNumber:
+        return Window1::Create();
+    case DefColWidth::kRecordNumber:
+        return DefColWidth::Create();
+    case BoundSheet8::kRecordNumber:
+        return BoundSheet8::Create();
+    case XLS_Palette::kRecordNumber:
+        return XLS_Palette::Create();
+    case XF::kRecordNumber:
+        return XF::Create();
+    case PhoneticInfo::kRecordNumber:
+        return PhoneticInfo::Create();
+    case RRTabId::kRecordNumber:
+        return RRTabId::Create();
+    case Dimensions::kRecordNumber:
+        return Dimensions::Create();
+    case Index::kRecordNumber:
+        return Index::Create();
+    case DefaultRowHeight::kRecordNumber:
+        return DefaultRowHeight::Create();
+    case XLS_Format::kRecordNumber:
+        return XLS_Format::Create();
+    case BOF::kRecordNumber:
+        return BOF::Create();
+    case XFCRC::kRecordNumber:
+        return XFCRC::Create();
+    default:
+        return nullptr;
+    }
+}
+
+bool XLSDocumentRecord::CreateFromStream(uint16_t recordNumber, uint32_t length, XLSRecordReadWriteHelper* helper,
+    uint32_t offset, BaseBinaryInputStream* stream)
+{
+    m_usRecordNumber = recordNumber;
+    m_ulFileOffset = offset;
+    m_pRecord = CreateXLSRecord(recordNumber);
+    m_rawData.clear();
+    if (length == 0 && !m_pRecord)
+        return true;
+    if (m_pRecord)
+        return m_pRecord->ReadFromStreamWithContinueRecords(helper, stream, length);
+    try {
+        Ref<MemoryInputStream> body = XLSCutBody(stream, length);
+        m_rawData.assign(body->GetBytes(), body->GetBytes() + length);
+        return true;
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
+bool XLSDocumentRecord::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream)
+{
+    m_ulFileOffset = stream->GetPosition();
+    if (m_pRecord)
+        return m_pRecord->WriteToStreamWithContinueRecords(m_usRecordNumber, helper, stream)
+            && m_pRecord->WriteChildRecordsToStream(helper, stream);
+    if (m_rawData.size() > 0xFFFF)
+        return false;
+    return XLSWrite::U16(stream, m_usRecordNumber) && XLSWrite::U16(stream, static_cast<uint16_t>(m_rawData.size()))
+        && XLSWrite::Bytes(stream, m_rawData.data(), static_cast<uint32_t>(m_rawData.size()));
+}
+
+bool XLSDocumentRecord::MoveReferences(XLSMoveCellReferences& move)
+{
+    return m_pRecord ? m_pRecord->MoveReferences(move) : true;
+}
+
+bool XLSDocumentRecord::EmptiedCells(XLSEmptyCells& move)
+{
+    return m_pRecord ? m_pRecord->EmptiedCells(move) : true;
+}
+
+void XLSDocumentRecord::SetParentRecord(XLSDocumentRecord* parent)
+{
+    m_pParentRecord = parent;
+    if (parent && parent->GetXLSRecord())
+        parent->GetXLSRecord()->AddChildRecord(*this);
+}
+
+} // namespace kelmo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/XLS/XLSRecord.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kelmo::xlstest {
+
+inline std::vector<uint8_t> Hex(const std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    std::string digits;
+    for (char c : text)
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+inline std::string ToHex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i)
+            text += ' ';
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+// Parses a body (with whatever follows it) from the end of a heap block of
+// exactly its size, so a read one byte past it is caught.
+struct Parsed {
+    bool ok = false;
+    uint32_t endOffset = 0;
+};
+
+inline Parsed ReadBody(XLSRecord& record, const std::vector<uint8_t>& stream, uint32_t bodyLength,
+    XLSRecordReadWriteHelper* helper = nullptr)
+{
+    uint8_t* block = static_cast<uint8_t*>(std::malloc(stream.size() ? stream.size() : 1));
+    if (!stream.empty())
+        std::memcpy(block, stream.data(), stream.size());
+    Ref<MemoryInputStream> input = MemoryInputStream::Create(block, 0, static_cast<uint32_t>(stream.size()), true);
+    Ref<XLSRecordReadWriteHelper> own = XLSRecordReadWriteHelper::Create();
+    Parsed parsed;
+    parsed.ok = record.ReadFromStreamWithContinueRecords(helper ? helper : own.get(), input.get(), bodyLength);
+    parsed.endOffset = input->GetOffset();
+    return parsed;
+}
+
+inline std::vector<uint8_t> WriteBody(XLSRecord& record, XLSRecordReadWriteHelper* helper = nullptr)
+{
+    Ref<XLSRecordReadWriteHelper> own = XLSRecordReadWriteHelper::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    EXPECT_TRUE(record.WriteToStream(helper ? helper : own.get(), out.get()));
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + count) : std::vector<uint8_t>();
+}
+
+inline std::vector<uint8_t> WriteRecord(XLSRecord& record, uint16_t number, XLSRecordReadWriteHelper* helper = nullptr)
+{
+    Ref<XLSRecordReadWriteHelper> own = XLSRecordReadWriteHelper::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    EXPECT_TRUE(record.WriteToStreamWithContinueRecords(number, helper ? helper : own.get(), out.get()));
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + count) : std::vector<uint8_t>();
+}
+
+// An output stream that fails every write after limit bytes.
+class LimitedOutputStream final : public BaseBinaryOutputStream {
+public:
+    static Ref<LimitedOutputStream> Create(uint32_t limit) { return adoptRef(new LimitedOutputStream(limit)); }
+    int64_t WriteData(const uint8_t*, uint32_t, uint32_t count) override
+    {
+        if (m_position + uint64_t { count } > m_limit)
+            return -1;
+        m_position += count;
+        return count;
+    }
+    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
+    uint32_t GetPosition() override { return m_position; }
+
+private:
+    explicit LimitedOutputStream(uint32_t limit) : m_limit(limit) { }
+    uint32_t m_limit;
+    uint32_t m_position = 0;
+};
+
+} // namespace kelmo::xlstest

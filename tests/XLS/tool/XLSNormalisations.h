@@ -1,0 +1,116 @@
+#pragma once
+
+// What each record class changes when it writes back what it read: the only
+// differences a round trip may show. Each entry rewrites the original
+// record (4-byte header, then body) into what the class writes and says so
+// when that changed a byte.
+//
+// class         what                  bytes
+// Formula       fAlwaysCalc           flags word (body 14) bit 0 set
+// XLS_Array     fAlwaysCalc           flags word (body 6) bit 0 set
+// Table_        fAlwaysCalc           flags word (body 6) bit 0 set
+// Row           row-bit-8             flags (body 12) bit 8 set
+// XLS_Font      font-flag-bits        flags word (body 2) bits 0, 2, 8-15 written 0
+// XLS_Font      font-byte-13          body byte 13 written 0
+// XLS_Font      string-flag-bits      name flags byte bits 1-7 written 0
+// XLS_Format    string-flag-bits      format flags byte bits 1-7 written 0
+// BoundSheet8   string-flag-bits      name flags byte bits 1-7 written 0
+// XF            xf-byte-2-bit-5       body byte 8 (the body's third) bit 5 written 0
+// XF            cell-variant-bits     cell body: byte 9 bits 0-1, last word bit 15 written 0
+// XF            style-variant-bits    style body: word at 14 bit 25, last word bits 14-15 written 0
+// XFCRC         frt-flag-bits         header flags bits 2-15 written 0
+// XFCRC         xfcrc-reserved        reserved word (body 12) written 0
+// Compat12      frt-flag-bits         header flags bits 2-15 written 0
+// Compat12      compat12-field        the 4-byte field written as 0 or 1
+// DefaultRowHeight drh-flag-bits      flags word bits 4-15 written 0
+// PhoneticInfo  phs-bits              phonetic settings word bits 4-15 written 0
+// Index         index-offsets         the offsets after rwMac written 0 (patched by the sheet writer)
+// fixed-length classes  body-tail     bytes past the class's fixed body are not kept
+//               (Table_ is always 16 bytes; a reader resumes at the stated end)
+
+#include "Engine/XLS/XLSCellFormatRecords.h"
+#include "Engine/XLS/XLSRecord.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes)
+{
+    std::vector<std::string> applied;
+    static const char* const fixedLength[]
+        = { "Blank", "BoolErr", "Number", "RK", "LabelSst", "Table_", "Row", "ColInfo", "Dimensions",
+              "DefaultRowHeight", "DefColWidth", "Window1", "XF", "XFCRC", "BOF", "CodePage_", "Country", "Compat12" };
+    uint32_t fixed = record.GetDataLength();
+    for (const char* name : fixedLength)
+        if (std::strcmp(name, record.GetClassName()) == 0 && bytes.size() > 4u + fixed) {
+            bytes.resize(4u + fixed);
+            bytes[2] = static_cast<uint8_t>(fixed);
+            bytes[3] = static_cast<uint8_t>(fixed >> 8);
+            applied.push_back("body-tail");
+        }
+    uint8_t* body = bytes.data() + 4;
+    size_t length = bytes.size() - 4;
+    auto change = [&](size_t at, uint8_t value, const char* what) {
+        if (at >= length || body[at] == value)
+            return;
+        body[at] = value;
+        for (auto& name : applied)
+            if (name == what)
+                return;
+        applied.push_back(what);
+    };
+    std::string name = record.GetClassName();
+    if (name == "Formula")
+        change(14, body[14] | 1, "fAlwaysCalc");
+    else if ((name == "XLS_Array" || name == "Table_") && length > 6)
+        change(6, body[6] | 1, "fAlwaysCalc");
+    else if (name == "Row" && length > 13)
+        change(13, body[13] | 1, "row-bit-8");
+    else if (name == "XLS_Font" && length >= 14) {
+        change(2, body[2] & 0xFA, "font-flag-bits");
+        change(3, 0, "font-flag-bits");
+        change(13, 0, "font-byte-13");
+        if (biff8 && length > 15)
+            change(15, body[15] & 1, "string-flag-bits");
+    } else if (name == "XLS_Format" && biff8 && length > 4)
+        change(4, body[4] & 1, "string-flag-bits");
+    else if (name == "BoundSheet8" && biff8 && length > 7)
+        change(7, body[7] & 1, "string-flag-bits");
+    else if (name == "XF" && length >= 20) {
+        change(8, body[8] & ~0x20, "xf-byte-2-bit-5");
+        if (body[4] & 4) {
+            change(17, body[17] & ~0x02, "style-variant-bits");
+            change(19, body[19] & ~0xC0, "style-variant-bits");
+        } else {
+            change(9, body[9] & ~0x03, "cell-variant-bits");
+            change(19, body[19] & ~0x80, "cell-variant-bits");
+        }
+    } else if (name == "XFCRC" && length >= 20) {
+        change(2, body[2] & 3, "frt-flag-bits");
+        change(3, 0, "frt-flag-bits");
+        change(12, 0, "xfcrc-reserved");
+        change(13, 0, "xfcrc-reserved");
+    } else if (name == "Compat12" && length >= 16) {
+        change(2, body[2] & 3, "frt-flag-bits");
+        change(3, 0, "frt-flag-bits");
+        bool set = body[12] | body[13] | body[14] | body[15];
+        change(12, set ? 1 : 0, "compat12-field");
+        for (size_t i = 13; i < 16; ++i)
+            change(i, 0, "compat12-field");
+    } else if (name == "DefaultRowHeight" && length >= 2) {
+        change(0, body[0] & 0x0F, "drh-flag-bits");
+        change(1, 0, "drh-flag-bits");
+    } else if (name == "PhoneticInfo" && length >= 4) {
+        change(2, body[2] & 0x0F, "phs-bits");
+        change(3, 0, "phs-bits");
+    } else if (name == "Index") {
+        for (size_t i = 12; i < length; ++i)
+            change(i, 0, "index-offsets");
+    }
+    return applied;
+}
+
+} // namespace kelmo

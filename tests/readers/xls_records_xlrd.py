@@ -1,0 +1,225 @@
+# kelmo-check
+"""The XLS record classes over the corpus workbooks (kelmo_xls_records walk):
+- every record of a class the engine has writes back the bytes it was read
+  from, except where its class normalises (the table in
+  tests/XLS/tool/XLSNormalisations.h); any other difference fails;
+- in every BIFF8 workbook xlrd opens (open_workbook(formatting_info=True)),
+  the worksheets' names and visibility, every cell's row, column, kind, XF
+  index and value (numbers bit for bit; text by kind and XF), every XF,
+  Font, Format and the Palette equal xlrd's reading;
+- the Workbook streams olefile extracts read exactly as the ones our
+  compound-file reader gives;
+- MsoCrc32 over the XF bodies as the engine writes them equals the XFCRC's
+  checksum wherever its count equals the XF records', except where listed."""
+
+import kelmo_check as kc
+kc.need_modules('xlrd', 'olefile')
+import os, struct, xlrd, olefile
+
+corpus = kc.corpus()
+tool = kc.test_program('kelmo_xls_records')
+
+# Files whose XFCRC checksum matches no reading of their XF records.
+CRC_MISMATCHES = {'45538_form_Header.xls'}
+# Writers other than the corpus's usual ones, each of which must compare.
+OTHER_WRITERS = {'gen-xls-xlwt.xls', 'gen-xlsx-openpyxl-gnumeric.xls', 'gen-xlsx-formulas-lo.xls'}
+
+
+def unescape(text):
+    return text.encode('latin-1', 'backslashreplace').decode('unicode_escape')
+
+
+def parse(output):
+    files, current = {}, None
+    totals = {'counts': {}, 'normalisations': {}, 'differs': []}
+    for line in kc.lines(output):
+        word, _, rest = line.partition(' ')
+        if word == 'file':
+            current = files.setdefault(rest.rsplit(' none', 1)[0] if rest.endswith(' none') else rest, {
+                'sheets': [], 'cells': {}, 'xfs': [], 'fonts': [], 'formats': {}, 'palette': None,
+                'xfcrc': None, 'encrypted': False, 'older': False, 'none': rest.endswith(' none')})
+        elif word == 'stream':
+            current['stream'] = rest
+        elif word == 'substream':
+            current['substream'] = int(rest)
+        elif word == 'sheet':
+            pos, state, dt, name = rest.split(' ', 3)
+            current['sheets'].append((int(pos), int(state), int(dt), unescape(name)))
+        elif word == 'cell':
+            sub, row, col, kind, xf, value = rest.split(' ')
+            current['cells'].setdefault(int(sub), {})[(int(row), int(col))] = (kind, int(xf), value)
+        elif word == 'xf':
+            current['xfs'].append(tuple(int(x) for x in rest.split()))
+        elif word == 'font':
+            fields = rest.split(' ', 11)
+            current['fonts'].append(tuple(int(x) for x in fields[:11]) + (unescape(fields[11]),))
+        elif word == 'format':
+            key, _, text = rest.partition(' ')
+            current['formats'][int(key)] = unescape(text)
+        elif word == 'palette':
+            current['palette'] = [tuple(int(v) for v in c.split(',')) for c in rest.split()]
+        elif word == 'xfcrc':
+            path, cxfs, xfs, stored, computed = rest.rsplit(' ', 4)
+            current['xfcrc'] = (int(cxfs), int(xfs), int(stored), int(computed))
+        elif word == 'encrypted':
+            current['encrypted'] = True
+        elif word == 'older':
+            current['older'] = True
+        elif word == 'count':
+            name, *numbers = rest.split(' ')
+            totals['counts'][name] = dict(zip(numbers[0::2], (int(n) for n in numbers[1::2])))
+        elif word == 'normalisation':
+            name, what, count = rest.split(' ')
+            totals['normalisations'][(name, what)] = int(count)
+        elif word == 'differs':
+            totals['differs'].append(rest)
+    return files, totals
+
+
+def bits(value):
+    return '%016x' % struct.unpack('<Q', struct.pack('<d', value))[0]
+
+
+def compare(book, got):
+    """The differences between our reading and xlrd's, as text."""
+    out = []
+    sheets = [s for s in got['sheets'] if s[2] == 0]
+    names = book.sheet_names()
+    if [s[3] for s in sheets] != names:
+        return ['worksheets ours %r xlrd %r' % ([s[3] for s in sheets][:5], names[:5])]
+    for (pos, state, dt, name) in sheets:
+        sheet = book.sheet_by_name(name)
+        if sheet.visibility != state:
+            out.append('%s: visibility ours %d xlrd %d' % (name, state, sheet.visibility))
+        for (row, col), (kind, xf, value) in sorted(got['cells'].get(pos, {}).items()):
+            where = '%s!R%dC%d' % (name, row + 1, col + 1)
+            if row >= sheet.nrows or col >= sheet.ncols:
+                out.append('%s: ours %s, xlrd has no cell' % (where, kind))
+                continue
+            ctype, theirs = sheet.cell_type(row, col), sheet.cell_value(row, col)
+            txf = sheet.cell_xf_index(row, col)
+            ok = {'blank': ctype == xlrd.XL_CELL_BLANK,
+                  'number': ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE) and bits(theirs) == value,
+                  'bool': ctype == xlrd.XL_CELL_BOOLEAN and int(theirs) == int(value),
+                  'error': ctype == xlrd.XL_CELL_ERROR and int(theirs) == int(value),
+                  'text': ctype == xlrd.XL_CELL_TEXT}.get(kind, False) and txf == xf
+            if not ok:
+                out.append('%s: ours %s xf %d %s, xlrd type %d xf %d %r' % (where, kind, xf, value, ctype, txf, theirs))
+    for i, x in enumerate(book.xf_list):
+        if i >= len(got['xfs']):
+            out.append('xf %d: xlrd only' % i)
+            break
+        a, p, b, bg = x.alignment, x.protection, x.border, x.background
+        theirs = (x.font_index, x.format_key, p.cell_locked, p.formula_hidden, x.is_style, x.parent_style_index,
+                  a.hor_align, a.vert_align, a.text_wrapped, a.rotation, a.indent_level, a.shrink_to_fit,
+                  a.text_direction, b.left_line_style, b.right_line_style, b.top_line_style, b.bottom_line_style,
+                  b.left_colour_index, b.right_colour_index, b.top_colour_index, b.bottom_colour_index,
+                  b.diag_down, b.diag_up, b.diag_colour_index, b.diag_line_style, bg.pattern_colour_index,
+                  bg.fill_pattern, bg.background_colour_index, 0)
+        if tuple(int(v) for v in theirs) != got['xfs'][i]:
+            out.append('xf %d: ours %r xlrd %r' % (i, got['xfs'][i], theirs))
+    fonts = [f for i, f in enumerate(book.font_list) if i != 4]
+    for i, f in enumerate(fonts):
+        if i >= len(got['fonts']):
+            out.append('font %d: xlrd only' % i)
+            break
+        theirs = (f.height, f.italic, f.struck_out, f.outline, f.shadow, f.colour_index, f.weight, f.escapement,
+                  f.underline_type, f.family, f.character_set, f.name)
+        if tuple(int(v) for v in theirs[:11]) + (theirs[11],) != got['fonts'][i]:
+            out.append('font %d: ours %r xlrd %r' % (i, got['fonts'][i], theirs))
+    for key, text in got['formats'].items():
+        theirs = book.format_map.get(key)
+        if theirs is None or theirs.format_str != text:
+            out.append('format %d: ours %r xlrd %r' % (key, text, theirs and theirs.format_str))
+    if got['palette']:
+        for i, colour in enumerate(got['palette']):
+            if book.colour_map.get(8 + i) != colour:
+                out.append('palette %d: ours %r xlrd %r' % (i, colour, book.colour_map.get(8 + i)))
+    return out
+
+
+paths = [full for _, full in kc.files(corpus, 'xls', encrypted=True)]
+faults = kc.Faults()
+with kc.scratch() as folder:
+    # The same streams as olefile extracts them.
+    streams = {}
+    for i, path in enumerate(paths):
+        try:
+            ole = olefile.OleFileIO(path)
+            name = 'Workbook' if ole.exists('Workbook') else 'Book' if ole.exists('Book') else None
+            if name:
+                stream = os.path.join(folder, '%d.bin' % i)
+                with open(stream, 'wb') as f:
+                    f.write(ole.openstream(name).read())
+                streams[path] = stream
+            ole.close()
+        except Exception:
+            pass
+    ours = kc.run(tool, 'walk', '--values', *paths)
+    olefile_run = kc.run(tool, 'walk', '--values', *streams.values())
+    if ours.returncode != 0 or olefile_run.returncode != 0:
+        kc.fail('kelmo_xls_records failed: %s' % (ours.stderr + olefile_run.stderr).decode('utf-8', 'replace')[-2000:])
+    files, totals = parse(ours.stdout)
+    by_stream, stream_totals = parse(olefile_run.stdout)
+# Where the two compound-file readers give the same stream, it reads the
+# same; malformed compound files may give different streams.
+same_streams = disagree = 0
+for path, stream in streams.items():
+    a, b = dict(files.get(path, {})), dict(by_stream.get(stream, {}))
+    if a.get('stream') != b.get('stream'):
+        disagree += 1
+        continue
+    same_streams += 1
+    faults.check(a == b, '%s: the olefile stream reads otherwise than ours' % os.path.relpath(path, corpus))
+print('streams from olefile: %d read as ours, %d differ from our compound-file reader\'s' % (same_streams, disagree))
+
+for name, count in sorted(totals['counts'].items()):
+    print('%-18s same %6d  normalised %6d  differing %d  unread %d'
+          % (name, count['same'], count['normalised'], count['differs'], count['failed']))
+for (name, what), count in sorted(totals['normalisations'].items()):
+    print('  normalised: %s %s %d' % (name, what, count))
+for difference in totals['differs']:
+    faults.bad('written back differently: %s' % difference)
+
+crc_files = crc_equal = 0
+for path in paths:
+    got = files.get(path)
+    if not got or not got['xfcrc']:
+        continue
+    cxfs, xfs, stored, computed = got['xfcrc']
+    if cxfs != xfs:
+        continue
+    crc_files += 1
+    name = os.path.basename(path)
+    if stored == computed:
+        crc_equal += 1
+        faults.check(name not in CRC_MISMATCHES, '%s: XFCRC matches but is listed' % name)
+    else:
+        faults.check(name in CRC_MISMATCHES, '%s: XFCRC %d, MsoCrc32 %d' % (name, stored, computed))
+print('XFCRC: MsoCrc32 equals the stored checksum in %d of %d files' % (crc_equal, crc_files))
+
+opened = equal = 0
+compared_names = set()
+for path in paths:
+    got = files.get(path)
+    if not got or got['encrypted'] or got['older'] or got['none']:
+        continue
+    try:
+        book = xlrd.open_workbook(path, formatting_info=True, logfile=open(os.devnull, 'w'))
+    except Exception:
+        continue
+    if book.biff_version < 80:
+        continue
+    opened += 1
+    differences = compare(book, got)
+    rel = os.path.relpath(path, corpus)
+    if not differences:
+        equal += 1
+        compared_names.add(os.path.basename(path))
+    for difference in differences[:5]:
+        faults.bad('%s: %s' % (rel, difference))
+    book.release_resources()
+print('files equal to xlrd: %d / %d' % (equal, opened))
+for name in sorted(OTHER_WRITERS - compared_names):
+    faults.bad('%s: not compared equal' % name)
+faults.finish(opened, 'workbooks')
