@@ -6,6 +6,7 @@
 #include "ProtectedFile.h"
 #include "CommandFiles.h"
 #include "Printers/DOCPrinter.h"
+#include "Printers/PPTPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
@@ -98,8 +99,21 @@ int RunDecrypt(const std::vector<std::string>& args)
         WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
         return kExitOK;
     }
+    case OfficeFileKind::PPT: {
+        // The encryption session lies in the document stream: the deck's
+        // records are read to find it and check the password.
+        if (!identity->IsEncrypted())
+            throw CommandError { input + ": not encrypted (PPT)", kExitNotEncrypted };
+        RefPtr<String> password = ObtainPasswordText(options, input);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, input);
+        CheckPPTPassword(*file, password.get(), input);
+        throw CommandError { input
+                + ": password correct, but decrypted PPT files (RC4 CryptoAPI) cannot be "
+                  "written yet",
+            kExitUnreadableEncryption };
+    }
     case OfficeFileKind::XLS:
-    case OfficeFileKind::PPT:
         CheckBinaryDocument(*identity, options, input);
     case OfficeFileKind::Unknown:
         // A compound file whose document streams are damaged.
