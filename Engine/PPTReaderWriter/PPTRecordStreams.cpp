@@ -246,8 +246,11 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::strin
     MutableArray& all = file.GetCFObjects();
     for (uint32_t i = 0; i < all.Count(); ++i) {
         auto* stream = all.At<CompoundFileStream>(i);
-        if (stream && stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream)) {
-            reason = "a stream of the file cannot be read";
+        if (stream
+            && (stream->IsDamaged()
+                || (stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream)))) {
+            std::string name = stream->GetName() ? stream->GetName()->UTF8() : std::string();
+            reason = "the stream \"" + name + "\" is damaged and cannot be copied";
             return nullptr;
         }
     }

@@ -164,6 +164,8 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
             throw CommandError { file
                 + ": an encrypted package (an OOXML file inside a compound file); records are "
                   "shown for DOC and PPT files" };
+        if (identity->GetKind() == OfficeFileKind::Unknown && identity->GetFailure())
+            throw CommandError { file + ": unreadable compound file: " + identity->GetFailure() };
         if (identity->GetKind() == OfficeFileKind::OtherCompoundFile)
             throw CommandError { file + ": a compound file with no DOC or PPT document stream" };
     }
