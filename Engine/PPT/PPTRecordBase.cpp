@@ -129,6 +129,19 @@ bool PPTRecordBase::WriteRestOfBody(BaseBinaryOutputStream* stream)
     return WriteBytes(stream, m_restOfBody);
 }
 
+// --- ClosedLayoutRecordBase -----------------------------------------------
+
+bool ClosedLayoutRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    uint32_t start = stream->GetOffset();
+    return ReadFields(stream, helper, start) && KeepRestOfBody(stream, start);
+}
+
+bool ClosedLayoutRecordBase::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return WriteFields(stream, helper) && WriteRestOfBody(stream);
+}
+
 // --- PPTBlobRecordBase ----------------------------------------------------
 
 bool PPTBlobRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)

@@ -106,6 +106,30 @@ private:
     uint32_t m_ulReadOffset = 0;
 };
 
+// A record of closed layout: its class reads a fixed run of fields
+// (ReadFields, extended by each subclass in turn) and the rest of the body,
+// which a newer writer may have added, is kept and written back after the
+// fields. GetLength counts header, fields and kept bytes.
+class ClosedLayoutRecordBase : public PPTRecordBase {
+public:
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override
+    {
+        return kHeaderLength + GetFieldsLength() + static_cast<uint32_t>(GetRestOfBody().size());
+    }
+
+protected:
+    ClosedLayoutRecordBase(uint8_t recVer, uint16_t recInstance, uint16_t recType)
+        : PPTRecordBase(recVer, recInstance, recType)
+    {
+    }
+    // The fields within the body from bodyStart; false fails the read.
+    virtual bool ReadFields(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*, uint32_t) { return true; }
+    virtual bool WriteFields(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return true; }
+    virtual uint32_t GetFieldsLength() { return 0; }
+};
+
 // A record whose body is one opaque byte block.
 class PPTBlobRecordBase : public PPTRecordBase {
 public:

@@ -366,6 +366,14 @@ TEST(PPTRecordStreams, EncryptionSessionSizesAreChecked)
     Ref<MemoryOutputStream> body = MemoryOutputStream::Create(256);
     ASSERT_TRUE(header->WriteToStream(*body));
     Bytes session = Record(0xF, 0, 0x2F14, Written(body));
+    // The session record alone comes back as read; new, it writes its header.
+    Ref<CryptSession10Container> read = CryptSession10Container::Create();
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    ASSERT_TRUE(read->ReadFromStream(In(session).get(), helper.get()));
+    EXPECT_EQ(WriteChecked(*read), session);
+    Ref<CryptSession10Container> fresh = CryptSession10Container::Create();
+    fresh->data = header;
+    EXPECT_EQ(WriteChecked(*fresh), session);
     Bytes slide = Record(0xF, 0, 0x03EE, Bytes(16, 0x33));
     test::TinyDeck deck = test::MakeDeck({ slide, session });
     // The edit names persist id 2 as its session, 32 bytes long.
