@@ -22,12 +22,10 @@ CompoundFileStream* FindStream(CompoundFile& file, const char16_t* path)
     return dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
 }
 
-bool LoadStream(CompoundFile& file, CompoundFileStream& stream, std::vector<uint8_t>& bytes)
+std::span<const uint8_t> Bytes(const CompoundFileStream& stream)
 {
-    if (!CompoundFileHelper::LoadCompoundFileStream(file, stream))
-        return false;
-    bytes.assign(stream.GetBytes(), stream.GetBytes() + stream.GetDataLength());
-    return true;
+    return stream.GetDataLength() ? std::span<const uint8_t>(stream.GetBytes(), stream.GetDataLength())
+                                  : std::span<const uint8_t>();
 }
 
 } // namespace
@@ -42,36 +40,40 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
         reason = document ? "no \"Current User\" stream" : "no \"PowerPoint Document\" stream";
         return nullptr;
     }
-    std::vector<uint8_t> documentBytes;
-    std::vector<uint8_t> userBytes;
-    if (!LoadStream(file, *document, documentBytes) || !LoadStream(file, *user, userBytes)) {
+    if (!CompoundFileHelper::LoadCompoundFileStream(file, *document)
+        || !CompoundFileHelper::LoadCompoundFileStream(file, *user)) {
         status = Status::Unreadable;
         reason = "a record stream cannot be read from the compound file";
         return nullptr;
     }
-    return ReadStreams(std::move(documentBytes), std::move(userBytes), password, status, reason);
+    return ReadStreams(Bytes(*document), Bytes(*user), password, status, reason);
 }
 
-RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::vector<uint8_t> document, std::vector<uint8_t> currentUser,
-    const String* password, Status& status, std::string& reason)
+RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> document,
+    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason)
 {
-    RefPtr<PPTRecordStreams> streams = adoptRefPtr(new PPTRecordStreams());
-    streams->m_document = std::move(document);
-    streams->m_currentUser = std::move(currentUser);
-    if (streams->m_document.size() > UINT32_MAX || streams->m_currentUser.size() > UINT32_MAX) {
+    if (document.size() > UINT32_MAX || currentUser.size() > UINT32_MAX) {
         status = Status::Unreadable;
         reason = "a record stream of 4 GiB or more";
         return nullptr;
     }
+    RefPtr<PPTRecordStreams> streams = adoptRefPtr(new PPTRecordStreams());
+    streams->m_document = document;
+    streams->m_currentUser = currentUser;
+    streams->m_documentSize = static_cast<uint32_t>(document.size());
+    streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
+    bool read = false;
     try {
-        if (!streams->ReadAll(password, status, reason))
-            return nullptr;
+        read = streams->ReadAll(password, status, reason);
     } catch (const EngineException& error) {
         status = Status::Unreadable;
         reason = error.Reason();
-        return nullptr;
     }
-    return streams;
+    // Nothing of the streams is kept past the read.
+    streams->m_document = {};
+    streams->m_currentUser = {};
+    std::vector<uint8_t>().swap(streams->m_decrypted);
+    return read ? streams : nullptr;
 }
 
 bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::string& reason)
@@ -126,8 +128,10 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     }
     m_bEncrypted = atom.headerToken == CurrentUserAtom::kEncryptedToken || sessionId;
     if (m_bEncrypted) {
+        m_decrypted.assign(m_document.begin(), m_document.end());
+        m_document = m_decrypted;
         OffCryptoCheck check
-            = PPTHelper::ReadDocumentEncryptedStream(m_document, *m_pDirectory, sessionId, helper, password, problem);
+            = PPTHelper::ReadDocumentEncryptedStream(m_decrypted, *m_pDirectory, sessionId, helper, password, problem);
         switch (check) {
         case OffCryptoCheck::PasswordCorrect:
             break;
@@ -195,7 +199,7 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
         });
 }
 
-bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason)
+bool PPTRecordStreams::CanSave(std::string& reason) const
 {
     if (m_bEncrypted) {
         reason = "saving a password-protected deck is not supported yet";
@@ -205,7 +209,7 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
         reason = "the deck is damaged (" + m_problems.front() + "), and saving it would lose persist objects";
         return false;
     }
-    PPTReadWriteHelper& helper = *m_pHelper;
+    const PPTReadWriteHelper& helper = *m_pHelper;
     uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
     bool documentLive = std::any_of(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
         [&](const Ref<LiveRecordHolder>& live) { return live->m_persistIdRef == documentId; });
@@ -214,15 +218,24 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
             + " is missing from the directory)";
         return false;
     }
+    return true;
+}
+
+bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason)
+{
+    if (!CanSave(reason))
+        return false;
+    PPTReadWriteHelper& helper = *m_pHelper;
+    uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
     for (const Ref<UserEditAtom>& edit : helper.m_pUserEditAtoms)
         edit->docPersistIdRef = documentId;
     const PersistDirectoryAtom* readDirectory = m_directories.size() == 1 ? m_directories.front().get() : nullptr;
-    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(m_document.size()) + 64);
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(m_documentSize + 64);
     if (!PPTHelper::WriteDocument(*out, helper, readDirectory)) {
         reason = "a record of \"PowerPoint Document\" could not be written";
         return false;
     }
-    Ref<MemoryOutputStream> user = MemoryOutputStream::Create(static_cast<uint32_t>(m_currentUser.size()));
+    Ref<MemoryOutputStream> user = MemoryOutputStream::Create(m_currentUserSize);
     if (!PPTHelper::WriteCurrentUser(*user, helper)
         || (!m_currentUserTail.empty()
             && user->WriteData(m_currentUserTail.data(), 0, static_cast<uint32_t>(m_currentUserTail.size())) < 0)) {
@@ -238,9 +251,7 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
 
 RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::string& reason)
 {
-    RefPtr<Data> document;
-    RefPtr<Data> currentUser;
-    if (!WriteStreams(document, currentUser, reason))
+    if (!CanSave(reason))
         return nullptr;
     // Every other stream goes out with the bytes it was read with.
     MutableArray& all = file.GetCFObjects();
@@ -254,8 +265,18 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::strin
             return nullptr;
         }
     }
-    FindStream(file, kDocumentPath)->SetData(document.releaseNonNull());
-    FindStream(file, kCurrentUserPath)->SetData(currentUser.releaseNonNull());
+    // The records hold the deck now: its old streams go before the new ones
+    // are made.
+    CompoundFileStream* documentStream = FindStream(file, kDocumentPath);
+    CompoundFileStream* userStream = FindStream(file, kCurrentUserPath);
+    documentStream->SetData(Data::Create());
+    userStream->SetData(Data::Create());
+    RefPtr<Data> document;
+    RefPtr<Data> currentUser;
+    if (!WriteStreams(document, currentUser, reason))
+        return nullptr;
+    documentStream->SetData(document.releaseNonNull());
+    userStream->SetData(currentUser.releaseNonNull());
     RefPtr<Data> bytes = CompoundFileHelper::WriteCompoundFileToData(file);
     if (!bytes)
         reason = "the compound file could not be written";

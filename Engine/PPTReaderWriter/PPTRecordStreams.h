@@ -14,6 +14,7 @@
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Platform/Foundation/Data.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ public:
     // stream) is answered with its problems listed.
     static RefPtr<PPTRecordStreams> Read(
         CompoundFile& file, const String* password, Status& status, std::string& reason);
-    // The same from the two streams' bytes.
-    static RefPtr<PPTRecordStreams> ReadStreams(std::vector<uint8_t> document, std::vector<uint8_t> currentUser,
+    // The same from the two streams' bytes, borrowed for the read only
+    // (the records keep copies of what they hold; a protected deck is
+    // decrypted in a copy dropped after the read).
+    static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
         const String* password, Status& status, std::string& reason);
 
     PPTReadWriteHelper& GetHelper() const noexcept { return *m_pHelper; }
@@ -50,11 +53,15 @@ public:
     const std::vector<std::string>& GetProblems() const noexcept { return m_problems; }
     bool IsEncrypted() const noexcept { return m_bEncrypted; }
 
+    // False with reason when the deck cannot be saved: protected, or
+    // damaged (what was read would lose persist objects).
+    bool CanSave(std::string& reason) const;
     // The two streams from the records; false with reason when the deck
-    // cannot be saved (protected, damaged) or a record fails to write.
+    // cannot be saved or a record fails to write.
     bool WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason);
     // The whole file: file's streams with the two replaced (file is
-    // changed); null with reason.
+    // changed: the two streams' old bytes are dropped before the new ones
+    // are made, so the save holds one copy of the deck); null with reason.
     RefPtr<Data> SaveToCompoundFile(CompoundFile& file, std::string& reason);
 
 private:
@@ -68,8 +75,12 @@ private:
     std::vector<Ref<PersistDirectoryAtom>> m_directories;
     std::vector<uint32_t> m_editOffsets;
     std::vector<std::string> m_problems;
-    std::vector<uint8_t> m_document;
-    std::vector<uint8_t> m_currentUser;
+    // The streams being read (borrowed, or m_decrypted), then their sizes.
+    std::span<const uint8_t> m_document;
+    std::span<const uint8_t> m_currentUser;
+    std::vector<uint8_t> m_decrypted;
+    uint32_t m_documentSize = 0;
+    uint32_t m_currentUserSize = 0;
     // "Current User" bytes after its atom, written back after it.
     std::vector<uint8_t> m_currentUserTail;
     bool m_bEncrypted = false;
