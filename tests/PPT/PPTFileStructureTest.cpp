@@ -273,6 +273,54 @@ TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
         streams->GetHelper().m_pLiveRecords[1]->m_pPPTRecord.get()));
 }
 
+// A live record that, like a text record, leaves itself as the helper's
+// current text atom when written.
+class TextLike final : public PPTBlobRecordBase {
+public:
+    static Ref<TextLike> Create() { return adoptRef(new TextLike()); }
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override
+    {
+        static_cast<PPTReadWriteHelper*>(helper)->m_pCurrentTextCharsAtom = this;
+        return PPTBlobRecordBase::WriteBody(stream, helper);
+    }
+
+private:
+    TextLike() : PPTBlobRecordBase(0, 0, 0x0FA0) { }
+};
+
+TEST(PPTRecordStreams, WritingLeavesNoCurrentTextAtom)
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    helper->AddLiveRecord(TextLike::Create(), 1);
+    helper->m_pUserEditAtoms.push_back(UserEditAtom::Create());
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    ASSERT_TRUE(PPTHelper::WriteDocument(*out, *helper, nullptr));
+    // Dropping the record must not leave the helper pointing at it.
+    EXPECT_EQ(helper->m_pCurrentTextCharsAtom, nullptr);
+}
+
+TEST(PPTRecordStreams, TheDocumentKeepsItsOwnPersistId)
+{
+    // The document is persist id 2: a save names 2, not 1.
+    test::TinyDeck deck = test::MakeSmallDeck();
+    deck.document[deck.edit + 8 + 16] = 2;
+    PPTRecordStreams::Status status;
+    std::string reason;
+    RefPtr<PPTRecordStreams> streams
+        = PPTRecordStreams::ReadStreams(deck.document, deck.currentUser, nullptr, status, reason);
+    ASSERT_TRUE(streams) << reason;
+    RefPtr<Data> document;
+    RefPtr<Data> user;
+    ASSERT_TRUE(streams->WriteStreams(document, user, reason)) << reason;
+    EXPECT_EQ(Bytes(document->Bytes(), document->Bytes() + document->Length()), deck.document);
+    // A document id the directory does not hold is refused as damaged.
+    deck.document[deck.edit + 8 + 16] = 9;
+    streams = PPTRecordStreams::ReadStreams(deck.document, deck.currentUser, nullptr, status, reason);
+    ASSERT_TRUE(streams) << reason;
+    EXPECT_FALSE(streams->WriteStreams(document, user, reason));
+    EXPECT_NE(reason.find("persist id 9"), std::string::npos) << reason;
+}
+
 // The hostile decks: each is a small sound deck with one thing broken.
 TEST(PPTRecordStreams, HostileStreams)
 {
