@@ -107,8 +107,8 @@ BENCHMARK(BM_Directory)->RangeMultiplier(10)->Range(50, 50000)->Complexity();
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (Streams& streams : LoadFiles())
-        benchmark::RegisterBenchmark(("BM_StreamsToRecordsAndBack/" + streams.name).c_str(),
-            BM_StreamsToRecordsAndBack, streams)
+        benchmark::RegisterBenchmark(
+            ("BM_StreamsToRecordsAndBack/" + streams.name).c_str(), BM_StreamsToRecordsAndBack, streams)
             ->Unit(benchmark::kMillisecond);
     return true;
 }();

@@ -68,8 +68,8 @@ out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=Stre
                      env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
 ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in json.loads(out.stdout)["benchmarks"]}
 baseline = peak([kelmo, "dump", os.path.join(corpus, "poi/slideshow/empty.ppt"), "records"])
-print("%-24s %9s %9s %9s %8s %8s %10s %8s" % ("file", "kelmo ms", "catppt ms", "olefile", "/catppt",
-                                               "/olefile", "streams", "RSS/str"))
+print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s" % (
+    "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str"))
 for path in files:
     name = os.path.basename(path)
     cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
@@ -77,8 +77,12 @@ for path in files:
     ole = median(lambda: walk(path, ""))
     with olefile.OleFileIO(path) as o:
         streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
+    dump = median(lambda: subprocess.run([kelmo, "dump", path, "records"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL))
     rss = peak([kelmo, "dump", path, "records"]) - baseline
-    print("%-24s %9.2f %9.2f %9.2f %8.2f %8.2f %10d %8.2f" % (
-        name[:24], ours[name] * 1000, cat * 1000, ole * 1000, ours[name] / cat, ours[name] / ole, streams,
-        rss / streams))
+    print("%-22s %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %7.2fM %8.2fM %8.2f" % (
+        name[:22], ours[name] * 1000, dump * 1000, cat * 1000, ole * 1000, ours[name] / cat, ours[name] / ole,
+        streams / 1e6, rss / 1e6, rss / streams))
+print("(kelmo ms: ppt_records_bench, streams to records and back in-process; dump ms: kelmo dump FILE records,"
+      " whole process; RSS over: its peak above empty.ppt's)")
 shutil.rmtree(tmp)

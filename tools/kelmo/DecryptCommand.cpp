@@ -168,8 +168,9 @@ const std::string kDecryptDetails
                   "4) and nothing is written. A protected DOC file (RC4, RC4 CryptoAPI) is\n"
                   "written plain: its WordDocument, table and Data streams decrypted (the\n"
                   "table stream keeps its encryption header), the FIB's fEncrypted and lKey\n"
-                  "cleared, every other stream as read. For a protected XLS file the\n"
-                  "password is checked and nothing is written yet (status 4 when it is\n"
+                  "cleared, every other stream as read. For a protected XLS file, and a PPT\n"
+                  "deck (RC4 CryptoAPI, its encryption session found through its records),\n"
+                  "the password is checked and nothing is written yet (status 4 when it is\n"
                   "correct); XOR-obfuscated files are not read (status 4).\n\n")
     + kPasswordHelp;
 
