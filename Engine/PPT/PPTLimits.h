@@ -16,11 +16,6 @@ inline constexpr uint32_t kMaxPersistId = 0xFFFFF;
 // taken as damaged (each edit is at least 36 bytes of a stream of at most
 // 4 GiB, and real files hold a handful).
 inline constexpr uint32_t kMaxUserEdits = 0x10000;
-// Nesting of kept records walked by the record dump.
-inline constexpr uint32_t kMaxRecordDepth = 256;
-// The bytes of the "Current User" atom's body: its fixed part and the two
-// copies of a name of at most 0xFFFF characters.
-inline constexpr uint32_t kCurrentUserFixedBody = 24;
 // SHA-1's size: the longest verifier hash RC4 CryptoAPI holds.
 inline constexpr uint32_t kMaxVerifierHash = 20;
 
