@@ -157,7 +157,10 @@ void PPTHelper::SetupPersistDirectoryAtom(
 {
     std::vector<uint32_t> order(count);
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return persistIds[a] < persistIds[b]; });
+    auto byId = [&](uint32_t a, uint32_t b) { return persistIds[a] < persistIds[b]; };
+    // Live records usually stand in id order already: then the walk is linear.
+    if (!std::is_sorted(order.begin(), order.end(), byId))
+        std::stable_sort(order.begin(), order.end(), byId);
     directoryAtom.rgPersistDirEntry.clear();
     for (uint32_t index : order) {
         uint32_t id = persistIds[index];
