@@ -5,8 +5,14 @@
 // PresentationPPTMirror), set by whoever attaches the records; without one
 // a page's edit stays in the model.
 
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PersistObjectDirectory.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/PresentationMirror.h"
+
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -22,6 +28,46 @@ public:
     // presentation has no records to write.
     static bool SetImageData(Object* shapeContainer, uint16_t property, Object* blipEntry, Data* bytes,
         int32_t imageType, const String* description, PPTInfo* info);
+
+    // --- The streams' records --------------------------------------------
+
+    // Follows the edit chain of "PowerPoint Document" from the helper's
+    // current user atom: each user edit goes to the front of the helper's
+    // list (oldest first), its persist directory to directories (the same
+    // order), and the directory built from them to directory; edit gets the
+    // oldest edit read. False, with problem saying why and what was read
+    // kept, when an atom cannot be read, an offset leaves the stream or the
+    // chain comes back to an edit already read.
+    static bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream& documentStream,
+        RefPtr<PersistObjectDirectory>& directory, RefPtr<UserEditAtom>& edit, PPTReadWriteHelper& helper,
+        std::vector<Ref<PersistDirectoryAtom>>& directories, std::string& problem);
+    // The directories applied oldest first: for an id listed by several
+    // edits the newest offset wins; new, owned by the caller.
+    static Ref<PersistObjectDirectory> CreatePersistObjectDirectory(
+        const std::vector<Ref<PersistDirectoryAtom>>& directories);
+    // A protected deck: reads its CryptSession10Container (a live record
+    // under sessionId), checks the password against it and, when right,
+    // decrypts every other persist object of the directory in place in
+    // documentStream, each one RC4 run keyed by its persist id. Anything
+    // but PasswordCorrect leaves the stream as it was; problem says why.
+    static OffCryptoCheck ReadDocumentEncryptedStream(std::vector<uint8_t>& documentStream,
+        const PersistObjectDirectory& directory, uint32_t sessionId, PPTReadWriteHelper& helper, const String* password,
+        std::string& problem);
+    // Writes the live records in their order, then per user edit a persist
+    // directory and the edit atom, and points the current user atom at the
+    // last edit. Only the last directory holds entries: readDirectory's as
+    // they stand when it maps exactly the ids and offsets written (the
+    // sole directory of a deck read with one edit), else runs of
+    // consecutive ids in id order. persistIdSeed never drops below the
+    // value read. False at the first failed write.
+    static bool WriteDocument(
+        BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper, const PersistDirectoryAtom* readDirectory);
+    // Entries for count (offset, persist id) pairs taken in id order: one
+    // per run of consecutive ids, at most 4095 offsets each.
+    static void SetupPersistDirectoryAtom(
+        PersistDirectoryAtom& directoryAtom, const uint32_t* offsets, const uint32_t* persistIds, uint32_t count);
+    // The current user atom's record.
+    static bool WriteCurrentUser(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper);
 };
 
 } // namespace kelmo

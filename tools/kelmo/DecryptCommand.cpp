@@ -6,6 +6,7 @@
 #include "ProtectedFile.h"
 #include "CommandFiles.h"
 #include "Printers/DOCPrinter.h"
+#include "Printers/PPTPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
@@ -98,8 +99,21 @@ int RunDecrypt(const std::vector<std::string>& args)
         WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
         return kExitOK;
     }
+    case OfficeFileKind::PPT: {
+        // The encryption session lies in the document stream: the deck's
+        // records are read to find it and check the password.
+        if (!identity->IsEncrypted())
+            throw CommandError { input + ": not encrypted (PPT)", kExitNotEncrypted };
+        RefPtr<String> password = ObtainPasswordText(options, input);
+        if (!password)
+            FailCheck(OffCryptoCheck::PasswordNeeded, input);
+        CheckPPTPassword(*file, password.get(), input);
+        throw CommandError { input
+                + ": password correct, but decrypted PPT files (RC4 CryptoAPI) cannot be "
+                  "written yet",
+            kExitUnreadableEncryption };
+    }
     case OfficeFileKind::XLS:
-    case OfficeFileKind::PPT:
         CheckBinaryDocument(*identity, options, input);
     case OfficeFileKind::Unknown:
         // A compound file whose document streams are damaged.
@@ -154,8 +168,9 @@ const std::string kDecryptDetails
                   "4) and nothing is written. A protected DOC file (RC4, RC4 CryptoAPI) is\n"
                   "written plain: its WordDocument, table and Data streams decrypted (the\n"
                   "table stream keeps its encryption header), the FIB's fEncrypted and lKey\n"
-                  "cleared, every other stream as read. For a protected XLS file the\n"
-                  "password is checked and nothing is written yet (status 4 when it is\n"
+                  "cleared, every other stream as read. For a protected XLS file, and a PPT\n"
+                  "deck (RC4 CryptoAPI, its encryption session found through its records),\n"
+                  "the password is checked and nothing is written yet (status 4 when it is\n"
                   "correct); XOR-obfuscated files are not read (status 4).\n\n")
     + kPasswordHelp;
 

@@ -11,6 +11,7 @@
 #include "FormulaViews.h"
 #include "PackageFile.h"
 #include "Printers/DOCPrinter.h"
+#include "Printers/PPTPrinter.h"
 #include "ProtectedFile.h"
 #include "Printers/FormatPrinter.h"
 #include "SheetFiles.h"
@@ -136,14 +137,42 @@ RefPtr<OfficeFileIdentity> IdentifyDOCFile(
     return identity;
 }
 
+// A PPT file's records: the file structure, then each live record.
+int DumpPPTRecords(const std::string& file, const OfficeFileIdentity& identity, const PasswordOptions& options)
+{
+    if (!identity.GetCompoundFile())
+        throw CommandError { file + ": unreadable compound file" };
+    RefPtr<String> password;
+    if (identity.IsEncrypted()) {
+        password = ObtainPasswordText(options, file);
+        if (!password)
+            throw CommandError { file + ": password required", kExitPasswordRequired };
+    }
+    PrintPPTRecords(*identity.GetCompoundFile(), password.get(), file, stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 } // namespace
 
 int RunDumpRecords(const std::string& file, const PasswordOptions& options)
 {
+    {
+        Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
+        if (identity->GetKind() == OfficeFileKind::PPT)
+            return DumpPPTRecords(file, *identity, options);
+        if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
+            throw CommandError { file
+                + ": an encrypted package (an OOXML file inside a compound file); records are "
+                  "shown for DOC and PPT files" };
+        if (identity->GetKind() == OfficeFileKind::Unknown && identity->GetFailure())
+            throw CommandError { file + ": unreadable compound file: " + identity->GetFailure() };
+        if (identity->GetKind() == OfficeFileKind::OtherCompoundFile)
+            throw CommandError { file + ": a compound file with no DOC or PPT document stream" };
+    }
     RefPtr<String> password;
     RefPtr<OfficeFileIdentity> identity = IdentifyDOCFile(file, options, "records", password);
     if (!identity)
-        throw CommandError { file + ": records are shown for DOC files" };
+        throw CommandError { file + ": records are shown for DOC and PPT files" };
     PrintDOCRecords(*identity->GetCompoundFile(), password.get(), file, stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
@@ -316,7 +345,11 @@ const std::string kDumpDetails
                   "  records  the records of a DOC file: the FIB (versions, flags, story\n"
                   "         lengths, every fc/lcb pair in use by name), the pieces, the\n"
                   "         formatting pages, then every character and paragraph run by\n"
-                  "         cp range with its style index and modifiers, NAME(OPCODE)=operand\n"
+                  "         cp range with its style index and modifiers, NAME(OPCODE)=operand;\n"
+                  "         of a PPT file: current-user, one edit line per user edit from the\n"
+                  "         current one, persist ID OFFSET per directory id, then each live\n"
+                  "         record under live ID, one line per record header (offset, recVer,\n"
+                  "         recInstance, recType, recLen, class; opaque for a kept block)\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"

@@ -9,6 +9,8 @@
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "Printers/PPTPrinter.h"
+#include "ProtectedFile.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
 #include "SlideEditOps.h"
@@ -215,6 +217,28 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
     WriteWholeFile(output, bytes->Span());
 }
 
+// A PPT deck is saved back through its records; edits of its content are
+// not made yet.
+int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { input + ": a PPT deck takes no edit operations yet; it is only saved back" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of a PPT deck: use kelmo dump FILE records" };
+    if (!identity.GetCompoundFile())
+        throw CommandError { input + ": unreadable compound file" };
+    RefPtr<String> password;
+    if (identity.IsEncrypted()) {
+        password = ObtainPasswordText(options, input);
+        if (!password)
+            throw CommandError { input + ": password required", kExitPasswordRequired };
+    }
+    Ref<Data> bytes = SavePPTRecords(*identity.GetCompoundFile(), password.get(), input);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -309,6 +333,8 @@ int RunEdit(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
+    if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input); identity->GetKind() == OfficeFileKind::PPT)
+        return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
         Document1& document = RequireWordDocument(*opened, input);
@@ -350,6 +376,10 @@ std::string EditDetails()
                        "the package reads are written from their trees, every other entry with\n"
                        "its own content; a protected file is encrypted again with its own\n"
                        "parameters and password.\n\n"
+                       "A PPT deck is saved back through its records: \"PowerPoint Document\" and\n"
+                       "\"Current User\" written from them (each live record as read, one persist\n"
+                       "directory and user edit per edit), every other stream as read. It takes\n"
+                       "no operation yet; a protected or damaged deck is refused, OUT untouched.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
                        "these operations through its undoable edit pipeline; --dump tree, lists\n"
                        "or styles prints that kelmo dump view of the edited document. A DOCX\n"

@@ -1,0 +1,92 @@
+#pragma once
+
+// The per-document state passed to every read and write of a PPT record
+// tree: the live (top-level) records with their persist ids, the counters
+// that hand out new ids, the "Current User" atom and the user edit chain,
+// and the text atoms being read, which later records of the same text look
+// up. The current atoms are borrowed from the tree and cleared after each
+// top-level record is read or written, so none outlives its text.
+
+#include "Engine/OfficeBinary/OfficeBinaryReadWriteHelper.h"
+#include "Engine/PPT/PPTFileStructureRecords.h"
+#include "Engine/PPT/PPTRecordBase.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+// A top-level record and its persist id; the holder owns the record.
+class LiveRecordHolder final : public Object {
+public:
+    static Ref<LiveRecordHolder> Create(Ref<PPTRecordBase> record, uint32_t persistId)
+    {
+        return adoptRef(new LiveRecordHolder(std::move(record), persistId));
+    }
+
+    Ref<PPTRecordBase> m_pPPTRecord;
+    uint32_t m_persistIdRef;
+
+private:
+    LiveRecordHolder(Ref<PPTRecordBase> record, uint32_t persistId)
+        : m_pPPTRecord(std::move(record)),
+          m_persistIdRef(persistId)
+    {
+    }
+};
+
+class PPTReadWriteHelper final : public OfficeBinaryReadWriteHelper {
+public:
+    static constexpr uint32_t kFirstSlideId = 256;
+
+    static Ref<PPTReadWriteHelper> Create() { return adoptRef(new PPTReadWriteHelper()); }
+
+    // Appends the record (the list takes it) and raises the persist counter
+    // past id.
+    void AddLiveRecord(Ref<PPTRecordBase> record, uint32_t persistId);
+    // The same under the next free id, which it returns.
+    uint32_t AddNextLiveRecord(Ref<PPTRecordBase> record);
+    uint32_t GetNextSlideId() { return m_nextSlideId++; }
+    uint32_t GetNextNotesId() { return m_nextNotesId++; }
+    int32_t GetNextPlaceholderPosition() { return m_nextPlaceholderPosition++; }
+    // Each counter moves to value + 1 when value is not below it, else
+    // stays; a value that would wrap the counter is ignored.
+    void UpdateNextSlideId(uint32_t slideId) { Raise(m_nextSlideId, slideId); }
+    void UpdateNextNotesId(uint32_t notesId) { Raise(m_nextNotesId, notesId); }
+    void UpdateNextPlaceholderPosition(int32_t position);
+    uint32_t GetNextPersistId() const noexcept { return m_nextPersistId; }
+
+    // Forgets the text atoms being read (after each top-level record).
+    void ClearCurrentAtoms()
+    {
+        m_pCurrentTextMasterStyleAtom = nullptr;
+        m_pCurrentTextHeaderAtom = nullptr;
+        m_pCurrentTextBytesAtom = nullptr;
+        m_pCurrentTextCharsAtom = nullptr;
+    }
+
+    std::vector<Ref<LiveRecordHolder>> m_pLiveRecords;
+    Ref<CurrentUserAtom> m_pCurrentUserAtom = CurrentUserAtom::Create();
+    // Oldest first.
+    std::vector<Ref<UserEditAtom>> m_pUserEditAtoms;
+    // Borrowed from the record tree.
+    PPTRecordBase* m_pCurrentTextMasterStyleAtom = nullptr;
+    PPTRecordBase* m_pCurrentTextHeaderAtom = nullptr;
+    PPTRecordBase* m_pCurrentTextBytesAtom = nullptr;
+    PPTRecordBase* m_pCurrentTextCharsAtom = nullptr;
+
+private:
+    PPTReadWriteHelper() = default;
+    static void Raise(uint32_t& counter, uint32_t value)
+    {
+        if (value != UINT32_MAX && value >= counter)
+            counter = value + 1;
+    }
+
+    uint32_t m_nextPersistId = 1;
+    uint32_t m_nextSlideId = kFirstSlideId;
+    uint32_t m_nextNotesId = kFirstSlideId;
+    int32_t m_nextPlaceholderPosition = 0;
+};
+
+} // namespace kelmo

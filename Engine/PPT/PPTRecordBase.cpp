@@ -1,0 +1,233 @@
+#include "Engine/PPT/PPTRecordBase.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstring>
+
+namespace kelmo {
+
+namespace {
+
+// count bytes of the stream into a new vector; Read Error, allocating
+// nothing, when fewer are left.
+std::vector<uint8_t> ReadBytes(BaseBinaryInputStream* stream, uint32_t count)
+{
+    if (count > stream->GetBytesRemaining())
+        EngineException::RaiseReadError();
+    std::vector<uint8_t> bytes(count);
+    if (count)
+        stream->ReadDataEx(bytes.data(), 0, count, true);
+    return bytes;
+}
+
+bool WriteBytes(BaseBinaryOutputStream* stream, const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
+}
+
+} // namespace
+
+bool PPTRecordBase::ReadHeader(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    m_ulReadOffset = stream->GetOffset();
+    return rh_.Read(stream);
+}
+
+bool PPTRecordBase::WriteHeader(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return rh_.Write(stream);
+}
+
+bool PPTRecordBase::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    uint32_t p0 = stream->GetPosition();
+    bool ok = WriteHeader(stream, helper);
+    uint32_t p1 = stream->GetPosition();
+    ok = ok && WriteBody(stream, helper);
+    uint32_t p2 = stream->GetPosition();
+    rh_.recLen = CalculateBodyLength(p2 - p1);
+    if (!ok)
+        return false;
+    return stream->SetPosition(p0) && WriteHeader(stream, helper) && stream->SetPosition(p2);
+}
+
+bool PPTRecordBase::SkipToEndOfRecord(
+    BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t start, uint32_t length)
+{
+    // Each kept child must lie whole inside the body; the walk ends at the
+    // body's end without reading the header of what follows.
+    while (true) {
+        uint32_t consumed = stream->GetOffset() - start;
+        if (consumed >= length)
+            return consumed == length;
+        uint32_t left = length - consumed;
+        if (left < kHeaderLength)
+            return false;
+        RecordHeader header;
+        header.Read(stream);
+        if (header.recLen > left - kHeaderLength)
+            return false;
+        Ref<PPTBlobRecordBase> kept = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
+        kept->SetupHeader(header);
+        kept->m_ulReadOffset = start + consumed;
+        if (!kept->ReadBody(stream, helper))
+            return false;
+        m_pUnknownPPTRecords.push_back(std::move(kept));
+    }
+}
+
+uint32_t PPTRecordBase::GetUnknownRecordsLength()
+{
+    uint32_t total = 0;
+    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords)
+        total += record->GetLength();
+    return total;
+}
+
+bool PPTRecordBase::WriteUnknownRecords(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords) {
+        if (!record->WriteToStream(stream, helper))
+            return false;
+    }
+    return true;
+}
+
+void PPTRecordBase::Traverse(OfficeBinaryTraverserBase* traverser)
+{
+    traverser->RecordStart(this);
+    DoTraverse(traverser);
+    traverser->RecordEnd(this);
+}
+
+bool PPTRecordBase::Match(const PPTRecordBase* other) const
+{
+    return other && rh_.Match(other->rh_);
+}
+
+void PPTRecordBase::CollectChildren(std::vector<const PPTRecordBase*>& children) const
+{
+    for (const Ref<PPTBlobRecordBase>& record : m_pUnknownPPTRecords)
+        children.push_back(record.get());
+}
+
+bool PPTRecordBase::KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart)
+{
+    uint32_t consumed = stream->GetOffset() - bodyStart;
+    if (consumed > rh_.recLen)
+        return false;
+    m_restOfBody = ReadBytes(stream, rh_.recLen - consumed);
+    return true;
+}
+
+bool PPTRecordBase::WriteRestOfBody(BaseBinaryOutputStream* stream)
+{
+    return WriteBytes(stream, m_restOfBody);
+}
+
+// --- ClosedLayoutRecordBase -----------------------------------------------
+
+bool ClosedLayoutRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    uint32_t start = stream->GetOffset();
+    return ReadFields(stream, helper, start) && KeepRestOfBody(stream, start);
+}
+
+bool ClosedLayoutRecordBase::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return WriteFields(stream, helper) && WriteRestOfBody(stream);
+}
+
+// --- PPTBlobRecordBase ----------------------------------------------------
+
+bool PPTBlobRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    data_ = ReadBytes(stream, rh_.recLen);
+    return true;
+}
+
+bool PPTBlobRecordBase::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return WriteBytes(stream, data_);
+}
+
+bool PPTBlobRecordBase::Match(const PPTRecordBase* other) const
+{
+    auto* blob = dynamic_cast<const PPTBlobRecordBase*>(other);
+    return blob && PPTRecordBase::Match(other) && blob->data_ == data_;
+}
+
+Ref<String> PPTBlobRecordBase::GetDataAsUnicodeString() const
+{
+    std::u16string text(data_.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(data_[2 * i] | (data_[2 * i + 1] << 8));
+    return String::Create(std::move(text));
+}
+
+Ref<String> PPTBlobRecordBase::GetDataAsString() const
+{
+    std::u16string text(data_.begin(), data_.end());
+    return String::Create(std::move(text));
+}
+
+// --- VariableTypePPTRecord ------------------------------------------------
+
+bool VariableTypePPTRecord::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    uint32_t start = stream->GetOffset();
+    if (!SetupContainedItem(stream, helper) || !m_pContainedItem_)
+        return false;
+    m_pContainedItem_->SetupHeader(rh_);
+    stream->SetOffset(start);
+    return m_pContainedItem_->ReadBody(stream, helper);
+}
+
+bool VariableTypePPTRecord::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    if (!m_pContainedItem_)
+        return false;
+    bool ok = m_pContainedItem_->WriteBody(stream, helper);
+    if (OfficeBinaryRecordHeaderBase* header = m_pContainedItem_->GetHeader())
+        rh_.Setup(*header);
+    return ok;
+}
+
+uint32_t VariableTypePPTRecord::CalculateBodyLength(uint32_t written)
+{
+    if (auto* item = dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get()))
+        return item->CalculateBodyLength(written);
+    return written;
+}
+
+void VariableTypePPTRecord::DoTraverse(OfficeBinaryTraverserBase* traverser)
+{
+    if (auto* item = dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get()))
+        item->Traverse(traverser);
+}
+
+bool VariableTypePPTRecord::Match(const PPTRecordBase* other) const
+{
+    auto* choice = dynamic_cast<const VariableTypePPTRecord*>(other);
+    if (!choice || !PPTRecordBase::Match(other))
+        return false;
+    if (!m_pContainedItem_ || !choice->m_pContainedItem_)
+        return !m_pContainedItem_ && !choice->m_pContainedItem_;
+    auto* mine = dynamic_cast<const PPTRecordBase*>(m_pContainedItem_.get());
+    auto* theirs = dynamic_cast<const PPTRecordBase*>(choice->m_pContainedItem_.get());
+    if (mine && theirs)
+        return mine->Match(theirs);
+    return !mine && !theirs;
+}
+
+void VariableTypePPTRecord::CollectChildren(std::vector<const PPTRecordBase*>& children) const
+{
+    if (auto* item = dynamic_cast<const PPTRecordBase*>(m_pContainedItem_.get()))
+        children.push_back(item);
+}
+
+} // namespace kelmo

@@ -1,0 +1,192 @@
+#pragma once
+
+// The record framework of the "PowerPoint Document" and "Current User"
+// streams: every PPT record reads its 8-byte header and its body from a
+// stream, writes them back with recLen patched from the bytes written,
+// measures itself, compares itself with another record and is visited by a
+// traverser. Records the program does not understand are kept as opaque
+// byte blocks (PPTBlobRecordBase); a choice record (VariableTypePPTRecord)
+// holds the one record its header picks.
+//
+// Reading guarantees, whatever the bytes: a body never allocates more than
+// the stream has left; a kept child must end inside its container; a record
+// of closed layout that its class reads only in part keeps the rest of its
+// body and is written back with it, so that a record written without an
+// edit gives back the bytes it was read with.
+
+#include "Engine/OfficeBinary/MSOfficeRecordBase.h"
+#include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class OfficeBinaryTraverserBase;
+class PPTBlobRecordBase;
+
+class PPTRecordBase : public MSOfficeRecordBase {
+public:
+    // A record of that header and no body of its own.
+    static Ref<PPTRecordBase> Create(uint8_t recVer, uint16_t recInstance, uint16_t recType)
+    {
+        return adoptRef(new PPTRecordBase(recVer, recInstance, recType));
+    }
+
+    // Copies another record's header.
+    void Setup(const PPTRecordBase& other) { SetupHeader(other.rh_); }
+    void SetupHeader(const OfficeBinaryRecordHeaderBase& header) override { rh_.Setup(header); }
+    void SetupRecordHeader(uint8_t recVer, uint16_t recInstance, uint16_t recType) override
+    {
+        rh_.Setup(recVer, recInstance, recType);
+    }
+    OfficeBinaryRecordHeaderBase* GetHeader() override { return &rh_; }
+    const RecordHeader& Header() const noexcept { return rh_; }
+
+    // The full length, header included: 8 here; each class adds its body.
+    uint32_t GetLength() override { return kHeaderLength; }
+    static uint32_t GetHeaderLength() { return kHeaderLength; }
+    virtual uint32_t GetBodyLength() { return 0; }
+    uint32_t GetFullLength() { return GetHeaderLength() + GetBodyLength(); }
+    // The recLen to store once the body is written (bytes written).
+    virtual uint32_t CalculateBodyLength(uint32_t written) { return written; }
+
+    bool ReadHeader(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    // Header, body, then the header again with recLen patched. The stream
+    // must allow moving back.
+    bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool WriteHeader(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    // Keeps every child from the stream's position to the body's end
+    // (start, length) as an opaque record. Fails when a child would end
+    // past the body or fewer than 8 bytes of it are left for a header.
+    bool SkipToEndOfRecord(
+        BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t start, uint32_t length) override;
+    uint32_t GetUnknownRecordsLength() override;
+    bool WriteUnknownRecords(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+
+    // RecordStart, DoTraverse, RecordEnd.
+    void Traverse(OfficeBinaryTraverserBase* traverser);
+    virtual void DoTraverse(OfficeBinaryTraverserBase*) { }
+    // Header match; a null other record does not match.
+    virtual bool Match(const PPTRecordBase* other) const;
+
+    // For the record dump: the class's name ("opaque" for a kept byte
+    // block), the text it carries in quotes (none in the base) and its
+    // child records in stream order.
+    virtual const char* GetClassName() const { return "PPTRecordBase"; }
+    virtual bool DescribeText(std::u16string&) const { return false; }
+    virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
+    // The stream offset its header was read at (0 for a record made here).
+    uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }
+
+    const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept { return m_pUnknownPPTRecords; }
+
+    RecordHeader rh_;
+
+protected:
+    static constexpr uint32_t kHeaderLength = 8;
+
+    PPTRecordBase(uint8_t recVer, uint16_t recInstance, uint16_t recType) { rh_.Setup(recVer, recInstance, recType); }
+
+    // A record of closed layout ends its ReadBody with this: the body bytes
+    // its class did not read (from bodyStart) are kept. False when the class
+    // read past the body.
+    bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart);
+    // And ends its WriteBody with this: the kept bytes, written back.
+    bool WriteRestOfBody(BaseBinaryOutputStream* stream);
+    const std::vector<uint8_t>& GetRestOfBody() const noexcept { return m_restOfBody; }
+
+    // Kept unknown children, in file order.
+    std::vector<Ref<PPTBlobRecordBase>> m_pUnknownPPTRecords;
+
+private:
+    std::vector<uint8_t> m_restOfBody;
+    uint32_t m_ulReadOffset = 0;
+};
+
+// A record of closed layout: its class reads a fixed run of fields
+// (ReadFields, extended by each subclass in turn) and the rest of the body,
+// which a newer writer may have added, is kept and written back after the
+// fields. GetLength counts header, fields and kept bytes.
+class ClosedLayoutRecordBase : public PPTRecordBase {
+public:
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override
+    {
+        return kHeaderLength + GetFieldsLength() + static_cast<uint32_t>(GetRestOfBody().size());
+    }
+
+protected:
+    ClosedLayoutRecordBase(uint8_t recVer, uint16_t recInstance, uint16_t recType)
+        : PPTRecordBase(recVer, recInstance, recType)
+    {
+    }
+    // The fields within the body from bodyStart; false fails the read.
+    virtual bool ReadFields(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*, uint32_t) { return true; }
+    virtual bool WriteFields(BaseBinaryOutputStream*, OfficeBinaryReadWriteHelper*) { return true; }
+    virtual uint32_t GetFieldsLength() { return 0; }
+};
+
+// A record whose body is one opaque byte block.
+class PPTBlobRecordBase : public PPTRecordBase {
+public:
+    static Ref<PPTBlobRecordBase> Create(uint8_t recVer, uint16_t recInstance, uint16_t recType)
+    {
+        return adoptRef(new PPTBlobRecordBase(recVer, recInstance, recType));
+    }
+
+    // recLen bytes; Read Error when the stream holds fewer (nothing is
+    // allocated then).
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override { return kHeaderLength + GetDataLength(); }
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "opaque"; }
+
+    // The bytes as UTF-16 little-endian code units (an odd last byte
+    // dropped), and as one character per byte (U+0000-U+00FF); new strings.
+    Ref<String> GetDataAsUnicodeString() const;
+    Ref<String> GetDataAsString() const;
+
+    const std::vector<uint8_t>& GetData() const noexcept { return data_; }
+    uint32_t GetDataLength() const noexcept { return static_cast<uint32_t>(data_.size()); }
+    void SetData(std::vector<uint8_t> bytes) { data_ = std::move(bytes); }
+
+protected:
+    PPTBlobRecordBase(uint8_t recVer, uint16_t recInstance, uint16_t recType)
+        : PPTRecordBase(recVer, recInstance, recType)
+    {
+    }
+
+private:
+    std::vector<uint8_t> data_;
+};
+
+// A record that stands for one of several record types, picked by the
+// header met (SetupContainedItem in each subclass).
+class VariableTypePPTRecord : public PPTRecordBase {
+public:
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override { return m_pContainedItem_ ? m_pContainedItem_->GetLength() : 0; }
+    // Fails, writing nothing, without an item; takes the item's header.
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t CalculateBodyLength(uint32_t written) override;
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "VariableTypePPTRecord"; }
+    void CollectChildren(std::vector<const PPTRecordBase*>& children) const override;
+
+    // Makes the record rh_ names and stores it in m_pContainedItem_; may
+    // read ahead (the stream is moved back after). Fails in the base.
+    virtual bool SetupContainedItem(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper*) { return false; }
+
+    RefPtr<MSOfficeRecordBase> m_pContainedItem_;
+
+protected:
+    VariableTypePPTRecord() : PPTRecordBase(0, 0, 0) { }
+};
+
+} // namespace kelmo

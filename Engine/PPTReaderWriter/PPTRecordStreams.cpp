@@ -1,0 +1,286 @@
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+constexpr const char16_t* kDocumentPath = u"\\PowerPoint Document";
+constexpr const char16_t* kCurrentUserPath = u"\\Current User";
+
+CompoundFileStream* FindStream(CompoundFile& file, const char16_t* path)
+{
+    Ref<String> name = String::Create(path);
+    return dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
+}
+
+std::span<const uint8_t> Bytes(const CompoundFileStream& stream)
+{
+    return stream.GetDataLength() ? std::span<const uint8_t>(stream.GetBytes(), stream.GetDataLength())
+                                  : std::span<const uint8_t>();
+}
+
+} // namespace
+
+RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
+    CompoundFile& file, const String* password, Status& status, std::string& reason)
+{
+    CompoundFileStream* document = FindStream(file, kDocumentPath);
+    CompoundFileStream* user = FindStream(file, kCurrentUserPath);
+    if (!document || !user) {
+        status = Status::NotPPT;
+        reason = document ? "no \"Current User\" stream" : "no \"PowerPoint Document\" stream";
+        return nullptr;
+    }
+    if (!CompoundFileHelper::LoadCompoundFileStream(file, *document)
+        || !CompoundFileHelper::LoadCompoundFileStream(file, *user)) {
+        status = Status::Unreadable;
+        reason = "a record stream cannot be read from the compound file";
+        return nullptr;
+    }
+    return ReadStreams(Bytes(*document), Bytes(*user), password, status, reason);
+}
+
+RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> document,
+    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason)
+{
+    if (document.size() > UINT32_MAX || currentUser.size() > UINT32_MAX) {
+        status = Status::Unreadable;
+        reason = "a record stream of 4 GiB or more";
+        return nullptr;
+    }
+    RefPtr<PPTRecordStreams> streams = adoptRefPtr(new PPTRecordStreams());
+    streams->m_document = document;
+    streams->m_currentUser = currentUser;
+    streams->m_documentSize = static_cast<uint32_t>(document.size());
+    streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
+    bool read = false;
+    try {
+        read = streams->ReadAll(password, status, reason);
+    } catch (const EngineException& error) {
+        status = Status::Unreadable;
+        reason = error.Reason();
+    }
+    // Nothing of the streams is kept past the read.
+    streams->m_document = {};
+    streams->m_currentUser = {};
+    std::vector<uint8_t>().swap(streams->m_decrypted);
+    return read ? streams : nullptr;
+}
+
+bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::string& reason)
+{
+    PPTReadWriteHelper& helper = *m_pHelper;
+    Ref<MemoryInputStream> user
+        = MemoryInputStream::Create(m_currentUser.data(), static_cast<uint32_t>(m_currentUser.size()));
+    CurrentUserAtom& atom = *helper.m_pCurrentUserAtom;
+    status = Status::Unreadable;
+    if (user->GetLength() < 8 + CurrentUserAtom::kFixedBody) {
+        reason = "the \"Current User\" stream is too short for its atom";
+        return false;
+    }
+    RecordHeader header;
+    header.Read(user.get());
+    user->SetOffset(0);
+    if (header.recType != CurrentUserAtom::kRecType || header.recLen > user->GetBytesRemaining() - 8
+        || !atom.ReadFromStream(user.get(), &helper)) {
+        reason = "the \"Current User\" stream holds no current user atom";
+        return false;
+    }
+    m_currentUserTail.assign(m_currentUser.begin() + user->GetOffset(), m_currentUser.end());
+    if (atom.headerToken != CurrentUserAtom::kPlainToken && atom.headerToken != CurrentUserAtom::kEncryptedToken) {
+        reason = "an unknown header token in \"Current User\"";
+        return false;
+    }
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(m_document.data(), static_cast<uint32_t>(m_document.size()));
+    RefPtr<PersistObjectDirectory> directory;
+    RefPtr<UserEditAtom> first;
+    std::string problem;
+    if (!PPTHelper::CreateAndReadUserEditAtomAndPersistObjectDirector(
+            *in, directory, first, helper, m_directories, problem))
+        m_problems.push_back(problem);
+    if (helper.m_pUserEditAtoms.empty()) {
+        reason = problem;
+        return false;
+    }
+    m_pDirectory = directory.releaseNonNull();
+    // The edits' offsets, oldest first: each one names the one before it.
+    m_editOffsets.assign(helper.m_pUserEditAtoms.size(), 0);
+    m_editOffsets.back() = atom.offsetToCurrentEdit;
+    for (size_t i = helper.m_pUserEditAtoms.size() - 1; i > 0; --i)
+        m_editOffsets[i - 1] = helper.m_pUserEditAtoms[i]->offsetLastEdit;
+
+    // The encryption session is named by the newest edit that carries one.
+    uint32_t sessionId = 0;
+    for (auto edit = helper.m_pUserEditAtoms.rbegin(); edit != helper.m_pUserEditAtoms.rend(); ++edit) {
+        if ((*edit)->bEncrypted) {
+            sessionId = (*edit)->encryptSessionPersistIdRef;
+            break;
+        }
+    }
+    m_bEncrypted = atom.headerToken == CurrentUserAtom::kEncryptedToken || sessionId;
+    if (m_bEncrypted) {
+        m_decrypted.assign(m_document.begin(), m_document.end());
+        m_document = m_decrypted;
+        OffCryptoCheck check
+            = PPTHelper::ReadDocumentEncryptedStream(m_decrypted, *m_pDirectory, sessionId, helper, password, problem);
+        switch (check) {
+        case OffCryptoCheck::PasswordCorrect:
+            break;
+        case OffCryptoCheck::PasswordNeeded:
+            status = Status::PasswordRequired;
+            reason = "password required";
+            return false;
+        case OffCryptoCheck::WrongPassword:
+            status = Status::WrongPassword;
+            reason = "wrong password";
+            return false;
+        case OffCryptoCheck::UnsupportedEncryption:
+            status = Status::UnsupportedEncryption;
+            reason = problem;
+            return false;
+        default:
+            status = Status::UnreadableEncryption;
+            reason = problem;
+            return false;
+        }
+    }
+    ReadLiveRecords(sessionId);
+    status = Status::Read;
+    return true;
+}
+
+void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
+{
+    PPTReadWriteHelper& helper = *m_pHelper;
+    // In stream order, which a save keeps.
+    std::vector<PersistObjectEntry> entries = m_pDirectory->GetEntries();
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const PersistObjectEntry& a, const PersistObjectEntry& b) { return a.m_dwOffset < b.m_dwOffset; });
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(m_document.data(), static_cast<uint32_t>(m_document.size()));
+    for (const PersistObjectEntry& entry : entries) {
+        if (sessionId && entry.m_persistId == sessionId)
+            continue;
+        std::string where
+            = "persist object " + std::to_string(entry.m_persistId) + " at offset " + std::to_string(entry.m_dwOffset);
+        if (entry.m_dwOffset > in->GetLength() || in->GetLength() - entry.m_dwOffset < 8) {
+            m_problems.push_back(where + " lies past the stream");
+            continue;
+        }
+        in->SetOffset(entry.m_dwOffset);
+        RecordHeader header;
+        header.Read(in.get());
+        if (header.recLen > in->GetBytesRemaining()) {
+            m_problems.push_back(where + " runs past the stream");
+            continue;
+        }
+        in->SetOffset(entry.m_dwOffset);
+        Ref<PPTBlobRecordBase> record = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
+        bool read = record->ReadFromStream(in.get(), &helper);
+        helper.ClearCurrentAtoms();
+        if (!read) {
+            m_problems.push_back(where + " cannot be read");
+            continue;
+        }
+        helper.AddLiveRecord(record, entry.m_persistId);
+    }
+    // The session was read first; it goes in stream order with the others.
+    std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
+        [](const Ref<LiveRecordHolder>& a, const Ref<LiveRecordHolder>& b) {
+            return a->m_pPPTRecord->GetReadOffset() < b->m_pPPTRecord->GetReadOffset();
+        });
+}
+
+bool PPTRecordStreams::CanSave(std::string& reason) const
+{
+    if (m_bEncrypted) {
+        reason = "saving a password-protected deck is not supported yet";
+        return false;
+    }
+    if (!m_problems.empty()) {
+        reason = "the deck is damaged (" + m_problems.front() + "), and saving it would lose persist objects";
+        return false;
+    }
+    const PPTReadWriteHelper& helper = *m_pHelper;
+    uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
+    bool documentLive = std::any_of(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),
+        [&](const Ref<LiveRecordHolder>& live) { return live->m_persistIdRef == documentId; });
+    if (!documentLive) {
+        reason = "the deck is damaged (its document's persist id " + std::to_string(documentId)
+            + " is missing from the directory)";
+        return false;
+    }
+    return true;
+}
+
+bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason)
+{
+    if (!CanSave(reason))
+        return false;
+    PPTReadWriteHelper& helper = *m_pHelper;
+    uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
+    for (const Ref<UserEditAtom>& edit : helper.m_pUserEditAtoms)
+        edit->docPersistIdRef = documentId;
+    const PersistDirectoryAtom* readDirectory = m_directories.size() == 1 ? m_directories.front().get() : nullptr;
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(m_documentSize + 64);
+    if (!PPTHelper::WriteDocument(*out, helper, readDirectory)) {
+        reason = "a record of \"PowerPoint Document\" could not be written";
+        return false;
+    }
+    Ref<MemoryOutputStream> user = MemoryOutputStream::Create(m_currentUserSize);
+    if (!PPTHelper::WriteCurrentUser(*user, helper)
+        || (!m_currentUserTail.empty()
+            && user->WriteData(m_currentUserTail.data(), 0, static_cast<uint32_t>(m_currentUserTail.size())) < 0)) {
+        reason = "the \"Current User\" atom could not be written";
+        return false;
+    }
+    RefPtr<MutableData> documentBytes = out->TakeData();
+    RefPtr<MutableData> userBytes = user->TakeData();
+    document = documentBytes ? RefPtr<Data>(documentBytes) : RefPtr<Data>(Data::Create());
+    currentUser = userBytes ? RefPtr<Data>(userBytes) : RefPtr<Data>(Data::Create());
+    return true;
+}
+
+RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::string& reason)
+{
+    if (!CanSave(reason))
+        return nullptr;
+    // Every other stream goes out with the bytes it was read with.
+    MutableArray& all = file.GetCFObjects();
+    for (uint32_t i = 0; i < all.Count(); ++i) {
+        auto* stream = all.At<CompoundFileStream>(i);
+        if (stream
+            && (stream->IsDamaged()
+                || (stream->IsLeftInInput() && !CompoundFileHelper::LoadCompoundFileStream(file, *stream)))) {
+            std::string name = stream->GetName() ? stream->GetName()->UTF8() : std::string();
+            reason = "the stream \"" + name + "\" is damaged and cannot be copied";
+            return nullptr;
+        }
+    }
+    // The records hold the deck now: its old streams go before the new ones
+    // are made.
+    CompoundFileStream* documentStream = FindStream(file, kDocumentPath);
+    CompoundFileStream* userStream = FindStream(file, kCurrentUserPath);
+    documentStream->SetData(Data::Create());
+    userStream->SetData(Data::Create());
+    RefPtr<Data> document;
+    RefPtr<Data> currentUser;
+    if (!WriteStreams(document, currentUser, reason))
+        return nullptr;
+    documentStream->SetData(document.releaseNonNull());
+    userStream->SetData(currentUser.releaseNonNull());
+    RefPtr<Data> bytes = CompoundFileHelper::WriteCompoundFileToData(file);
+    if (!bytes)
+        reason = "the compound file could not be written";
+    return bytes;
+}
+
+} // namespace kelmo

@@ -1,0 +1,118 @@
+// The PPT record streams' costs: a deck's "Current User" and "PowerPoint
+// Document" streams read into records (edit chain, directory, every live
+// record) and written back, for each file named in KELMO_PPT_BENCH_FILES
+// (colon-separated; bench/ppt_records_bench.py names the corpus decks and a
+// 500-slide deck and times catppt and an olefile walk on the same files);
+// and a directory of N persist ids built and looked up, and split into
+// entries.
+
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+struct Streams {
+    std::string name;
+    std::vector<uint8_t> document;
+    std::vector<uint8_t> user;
+};
+
+std::vector<uint8_t> StreamBytes(CompoundFile& file, const char16_t* path)
+{
+    Ref<String> name = String::Create(path);
+    auto* stream = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
+    if (!stream || !CompoundFileHelper::LoadCompoundFileStream(file, *stream))
+        return {};
+    return std::vector<uint8_t>(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength());
+}
+
+std::vector<Streams> LoadFiles()
+{
+    std::vector<Streams> files;
+    const char* list = std::getenv("KELMO_PPT_BENCH_FILES");
+    std::string all = list ? list : "";
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find(':', at);
+        std::string path = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? all.size() : end + 1;
+        Ref<String> name = String::CreateFromUTF8Lossy(path);
+        RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(name.get());
+        if (!file)
+            continue;
+        files.push_back({ path.substr(path.rfind('/') + 1), StreamBytes(*file, u"\\PowerPoint Document"),
+            StreamBytes(*file, u"\\Current User") });
+    }
+    return files;
+}
+
+void BM_StreamsToRecordsAndBack(benchmark::State& state, Streams streams)
+{
+    for (auto _ : state) {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read
+            = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason);
+        RefPtr<Data> document;
+        RefPtr<Data> user;
+        if (!read || !read->WriteStreams(document, user, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
+}
+
+// N ids added twice (a newer edit replacing each), then each looked up.
+void BM_Directory(benchmark::State& state)
+{
+    const uint32_t count = static_cast<uint32_t>(state.range(0));
+    std::vector<uint32_t> ids(count);
+    std::vector<uint32_t> offsets(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ids[i] = i + 1;
+        offsets[i] = 16 * i;
+    }
+    for (auto _ : state) {
+        Ref<PersistObjectDirectory> directory = PersistObjectDirectory::Create();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint32_t i = 0; i < count; ++i)
+                directory->AddOrReplacePersistObjectDirectoryPair(ids[i], offsets[i] + pass);
+        }
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t offset = 0;
+            directory->LookupEntryOffset(ids[i], offset);
+            sum += offset;
+        }
+        Ref<PersistDirectoryAtom> atom = PersistDirectoryAtom::Create();
+        PPTHelper::SetupPersistDirectoryAtom(*atom, offsets.data(), ids.data(), count);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(atom->rgPersistDirEntry.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Directory)->RangeMultiplier(10)->Range(50, 50000)->Complexity();
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (Streams& streams : LoadFiles())
+        benchmark::RegisterBenchmark(
+            ("BM_StreamsToRecordsAndBack/" + streams.name).c_str(), BM_StreamsToRecordsAndBack, streams)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

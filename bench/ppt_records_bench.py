@@ -1,0 +1,88 @@
+"""The PPT record streams against their peers, run by hand:
+
+    /usr/bin/python3 bench/ppt_records_bench.py build/release/bench/ppt_records_bench \\
+        build/release/tools/kelmo/kelmo CORPUS_DIR [KEEP500.ppt]
+
+Makes a 500-slide PPT (LibreOffice's conversion of bench/pptx_package_bench.py's
+deck; kept at KEEP500.ppt for later runs), then, on numbers2.ppt,
+alterman_security.ppt, 42474-2.ppt and that deck, in the same run: the
+streams-to-records-and-back time of ppt_records_bench, catppt's whole
+process (its text walk) and the olefile walker of tests/readers/ppt_walk.py
+(open, edit chain, directories, every record header), the median of five;
+and the peak RSS of `kelmo dump FILE records` above that of the smallest
+deck, against the two streams' size."""
+
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join("tests", "readers"))
+import olefile  # noqa: E402
+from ppt_walk import walk  # noqa: E402
+
+bench, kelmo, corpus = sys.argv[1], sys.argv[2], sys.argv[3]
+keep = sys.argv[4] if len(sys.argv) > 4 else None
+tmp = tempfile.mkdtemp(prefix="kelmo-ppt-bench-")
+
+
+def deck500():
+    path = keep or os.path.join(tmp, "deck500.ppt")
+    if os.path.exists(path):
+        return path
+    source = open(os.path.join("bench", "pptx_package_bench.py")).read()
+    source = source[:source.index("deck = keep or")]
+    space = {"__name__": "deck"}
+    sys.argv[1:] = [kelmo, corpus]
+    exec(compile(source, "pptx_package_bench.py", "exec"), space)
+    pptx = os.path.join(tmp, "deck500.pptx")
+    space["build"](pptx)
+    subprocess.run(["soffice", "--headless", "-env:UserInstallation=file://" + tmp + "/profile", "--convert-to",
+                    "ppt", "--outdir", tmp, pptx], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.move(os.path.join(tmp, "deck500.ppt"), path)
+    return path
+
+
+def median(run, times=5):
+    values = []
+    for _ in range(times):
+        start = time.perf_counter()
+        run()
+        values.append(time.perf_counter() - start)
+    return statistics.median(values)
+
+
+def peak(command):
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_maxrss * 1024
+
+
+files = [os.path.join(corpus, "poi/slideshow", name) for name in
+         ("numbers2.ppt", "alterman_security.ppt", "42474-2.ppt")] + [deck500()]
+out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=StreamsToRecords"],
+                     env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
+ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in json.loads(out.stdout)["benchmarks"]}
+baseline = peak([kelmo, "dump", os.path.join(corpus, "poi/slideshow/empty.ppt"), "records"])
+print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s" % (
+    "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str"))
+for path in files:
+    name = os.path.basename(path)
+    cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL))
+    ole = median(lambda: walk(path, ""))
+    with olefile.OleFileIO(path) as o:
+        streams = o.get_size("PowerPoint Document") + o.get_size("Current User")
+    dump = median(lambda: subprocess.run([kelmo, "dump", path, "records"], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL))
+    rss = peak([kelmo, "dump", path, "records"]) - baseline
+    print("%-22s %8.2f %8.2f %9.2f %8.2f %8.3f %8.3f %7.2fM %8.2fM %8.2f" % (
+        name[:22], ours[name] * 1000, dump * 1000, cat * 1000, ole * 1000, ours[name] / cat, ours[name] / ole,
+        streams / 1e6, rss / 1e6, rss / streams))
+print("(kelmo ms: ppt_records_bench, streams to records and back in-process; dump ms: kelmo dump FILE records,"
+      " whole process; RSS over: its peak above empty.ppt's)")
+shutil.rmtree(tmp)

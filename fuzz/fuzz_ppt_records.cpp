@@ -1,0 +1,48 @@
+// Reads a PPT deck's two record streams into records: the input is a
+// 32-bit little-endian length, that many bytes of "Current User", then
+// "PowerPoint Document". A deck that reads (a protected one with the
+// password "fuzz") is written again, and what was written must read again,
+// with no problem and the same live records. Every failure must be a
+// refusal, never a crash.
+
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using namespace kelmo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return 0;
+    size_t userLength = data[0] | data[1] << 8 | data[2] << 16 | static_cast<size_t>(data[3]) << 24;
+    if (userLength > size - 4)
+        return 0;
+    std::vector<uint8_t> user(data + 4, data + 4 + userLength);
+    std::vector<uint8_t> document(data + 4 + userLength, data + size);
+    Ref<String> password = String::Create(u"fuzz");
+    PPTRecordStreams::Status status;
+    std::string reason;
+    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason);
+    if (!streams)
+        return 0;
+    RefPtr<Data> written;
+    RefPtr<Data> writtenUser;
+    if (!streams->WriteStreams(written, writtenUser, reason))
+        return 0;
+    RefPtr<PPTRecordStreams> again
+        = PPTRecordStreams::ReadStreams(std::vector<uint8_t>(written->Bytes(), written->Bytes() + written->Length()),
+            std::vector<uint8_t>(writtenUser->Bytes(), writtenUser->Bytes() + writtenUser->Length()), nullptr, status,
+            reason);
+    const auto& before = streams->GetHelper().m_pLiveRecords;
+    if (!again || !again->GetProblems().empty() || again->GetHelper().m_pLiveRecords.size() != before.size())
+        std::abort();
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (!again->GetHelper().m_pLiveRecords[i]->m_pPPTRecord->Match(before[i]->m_pPPTRecord.get()))
+            std::abort();
+    }
+    return 0;
+}

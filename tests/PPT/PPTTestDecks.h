@@ -1,0 +1,145 @@
+#pragma once
+
+// Tiny hand-made PPT record streams for the tests: records, a persist
+// directory, a user edit and the "Current User" atom that points at it.
+
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelmo::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A view of the bytes (borrowed) and what a stream has been given.
+inline Ref<MemoryInputStream> In(const Bytes& bytes)
+{
+    return MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+inline Bytes Written(const Ref<MemoryOutputStream>& out)
+{
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    return bytes ? Bytes(bytes, bytes + count) : Bytes();
+}
+
+inline void PutU16(Bytes& out, uint16_t value)
+{
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void PutU32(Bytes& out, uint32_t value)
+{
+    PutU16(out, static_cast<uint16_t>(value));
+    PutU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+inline uint32_t GetU32(const Bytes& bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// A record: header (recLen the body's size unless given) and body.
+inline Bytes Record(uint8_t ver, uint16_t instance, uint16_t type, const Bytes& body, int64_t recLen = -1)
+{
+    Bytes out;
+    PutU16(out, static_cast<uint16_t>(instance << 4 | (ver & 0xF)));
+    PutU16(out, type);
+    PutU32(out, recLen < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(recLen));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// A "Current User" atom naming that user and pointing at edit.
+inline Bytes CurrentUser(
+    uint32_t edit, const std::string& name = "Kelmo", bool unicode = false, uint32_t token = 0xE391C05F)
+{
+    Bytes body;
+    PutU32(body, 20);
+    PutU32(body, token);
+    PutU32(body, edit);
+    PutU16(body, static_cast<uint16_t>(name.size()));
+    PutU16(body, 0x03F4);
+    body.push_back(3);
+    body.push_back(0);
+    PutU16(body, 0);
+    body.insert(body.end(), name.begin(), name.end());
+    PutU32(body, 8);
+    if (unicode) {
+        for (char c : name)
+            PutU16(body, static_cast<uint8_t>(c));
+    }
+    return Record(0, 0, 0x0FF6, body);
+}
+
+// A user edit atom body of 28 bytes (32 with a session id).
+inline Bytes UserEdit(uint32_t lastEdit, uint32_t directory, uint32_t document, uint32_t seed, int64_t session = -1)
+{
+    Bytes body;
+    PutU32(body, 256);
+    PutU16(body, 0x0F00);
+    body.push_back(0);
+    body.push_back(3);
+    PutU32(body, lastEdit);
+    PutU32(body, directory);
+    PutU32(body, document);
+    PutU32(body, seed);
+    PutU16(body, 1);
+    PutU16(body, 0);
+    if (session >= 0)
+        PutU32(body, static_cast<uint32_t>(session));
+    return Record(0, 0, 0x0FF5, body);
+}
+
+struct TinyDeck {
+    Bytes document;
+    Bytes currentUser;
+    // The offset of each record, in order, and of the directory and edit.
+    std::vector<uint32_t> offsets;
+    uint32_t directory = 0;
+    uint32_t edit = 0;
+};
+
+// The records one after another as persist ids 1, 2 ..., one directory
+// entry for them, one user edit with document 1.
+inline TinyDeck MakeDeck(const std::vector<Bytes>& records)
+{
+    TinyDeck deck;
+    for (const Bytes& record : records) {
+        deck.offsets.push_back(static_cast<uint32_t>(deck.document.size()));
+        deck.document.insert(deck.document.end(), record.begin(), record.end());
+    }
+    Bytes entries;
+    PutU32(entries, static_cast<uint32_t>(records.size()) << 20 | 1);
+    for (uint32_t offset : deck.offsets)
+        PutU32(entries, offset);
+    deck.directory = static_cast<uint32_t>(deck.document.size());
+    Bytes directory = Record(0, 0, 0x1772, entries);
+    deck.document.insert(deck.document.end(), directory.begin(), directory.end());
+    deck.edit = static_cast<uint32_t>(deck.document.size());
+    Bytes edit = UserEdit(0, deck.directory, 1, static_cast<uint32_t>(records.size()));
+    deck.document.insert(deck.document.end(), edit.begin(), edit.end());
+    deck.currentUser = CurrentUser(deck.edit);
+    return deck;
+}
+
+// A document container holding one atom, and a slide of two atoms.
+inline TinyDeck MakeSmallDeck()
+{
+    Bytes atom = Record(1, 0, 0x03E9, Bytes(40, 7));
+    Bytes document = Record(0xF, 0, 0x03E8, atom);
+    Bytes slide = Record(0xF, 0, 0x03EE, [] {
+        Bytes inner = Record(2, 0, 0x03EF, Bytes(24, 1));
+        Bytes more = Record(0, 3, 0x0FA0, { 'a', 0, 'b', 0 });
+        inner.insert(inner.end(), more.begin(), more.end());
+        return inner;
+    }());
+    return MakeDeck({ document, slide });
+}
+
+} // namespace kelmo::test

@@ -1,0 +1,157 @@
+"""A walk of a PPT file's record streams written from the published format
+with olefile and struct, shared by the PPT reader checks: the "Current
+User" atom, the user edit chain from offsetToCurrentEdit, the persist
+directories applied oldest first (the newest edit wins) and each persist
+object's record header at its offset, in stream order. Protected decks
+(RC4 CryptoAPI) are decrypted with python3-cryptography's ARC4: per
+persist object a key from SHA-1 of the salt and the UTF-16LE password,
+then SHA-1 with the persist id, cut to the key size (KeySize 0: 40 bits,
+zero-padded to 16 bytes)."""
+
+import hashlib
+import struct
+import warnings
+
+import olefile
+
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore")
+    try:
+        from cryptography.hazmat.decrepit.ciphers.algorithms import ARC4
+    except ImportError:
+        from cryptography.hazmat.primitives.ciphers.algorithms import ARC4
+    from cryptography.hazmat.primitives.ciphers import Cipher
+
+PLAIN, ENCRYPTED = 0xE391C05F, 0xF3D1C4DF
+
+
+class Unwalkable(Exception):
+    pass
+
+
+def quoted(text):
+    out = []
+    for c in text:
+        code = ord(c)
+        named = {"\\": "\\\\", '"': '\\"', "\t": "\\t", "\n": "\\n", "\r": "\\r", "\v": "\\v"}
+        if c in named:
+            out.append(named[c])
+        elif code < 0x20 or 0x7F <= code < 0xA0 or 0xD800 <= code < 0xE000:
+            out.append("\\u%04X" % code)
+        else:
+            out.append(c)
+    return '"' + "".join(out) + '"'
+
+
+def header(data, at):
+    if at + 8 > len(data):
+        raise Unwalkable("header past the stream at %d" % at)
+    word, rec_type, rec_len = struct.unpack_from("<HHI", data, at)
+    return word & 0xF, word >> 4, rec_type, rec_len
+
+
+def rc4(key, data):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        return Cipher(ARC4(key), mode=None).decryptor().update(data)
+
+
+def block_key(password, salt, block, key_bits):
+    h0 = hashlib.sha1(salt + password.encode("utf-16-le")).digest()
+    key = hashlib.sha1(h0 + struct.pack("<I", block)).digest()[:key_bits // 8]
+    return key + b"\0" * (16 - len(key)) if key_bits == 40 else key
+
+
+def walk(path, password, details=None):
+    """The record lines kelmo dump FILE records prints; details, when
+    given, gets the edits (offset, fields, session, entries, atom length),
+    the directory (id to offset) and the decrypted document stream."""
+    ole = olefile.OleFileIO(path)
+    user = ole.openstream("Current User").read()
+    doc = bytearray(ole.openstream("PowerPoint Document").read())
+    _, _, rec_type, rec_len = header(user, 0)
+    if rec_type != 0x0FF6 or rec_len < 24 or rec_len > len(user) - 8:
+        raise Unwalkable("no current user atom")
+    size, token, current, name_len, version, major, minor = struct.unpack_from("<IIIHHBB", user, 8)
+    if name_len > rec_len - 24:
+        raise Unwalkable("user name past the atom")
+    ansi = user[28:28 + name_len].decode("latin-1")
+    rel = struct.unpack_from("<I", user, 28 + name_len)[0]
+    line = "current-user\ttoken=0x%08X\tedit=%d\tversion=0x%04X\tmajor=%d\tminor=%d\trel=%d\tansi=%s" % (
+        token, current, version, major, minor, rel, quoted(ansi))
+    left = rec_len - 24 - name_len
+    if left > 0 and left // 2 >= name_len:
+        at = 32 + name_len
+        line += "\tunicode=" + quoted(user[at:at + 2 * name_len].decode("utf-16-le", "surrogatepass"))
+    out = [line]
+    if token not in (PLAIN, ENCRYPTED):
+        raise Unwalkable("unknown header token")
+    edits, seen, at = [], set(), current
+    while True:
+        if at in seen:
+            break
+        seen.add(at)
+        _, _, rec_type, rec_len = header(doc, at)
+        if rec_type != 0x0FF5 or rec_len < 28:
+            break
+        fields = struct.unpack_from("<IHBBIIII", doc, at + 8)
+        session = struct.unpack_from("<I", doc, at + 36)[0] if rec_len >= 32 else None
+        directory_at = fields[5]
+        _, _, d_type, d_len = header(doc, directory_at)
+        if d_type != 0x1772:
+            break
+        entries, p, end = [], directory_at + 8, directory_at + 8 + d_len
+        while p < end:
+            word = struct.unpack_from("<I", doc, p)[0]
+            count = word >> 20
+            if p + 4 + 4 * count > end:
+                raise Unwalkable("directory entry past its atom")
+            entries.append((word & 0xFFFFF, struct.unpack_from("<%dI" % count, doc, p + 4)))
+            p += 4 + 4 * count
+        edits.append((at, fields, session, entries, rec_len))
+        if fields[4] == 0:
+            break
+        at = fields[4]
+    for at, fields, session, _, _ in edits:
+        line = "edit\toffset=%d\tlast=%d\tdirectory=%d\tdocument=%d\tseed=%d" % (
+            at, fields[4], fields[5], fields[6], fields[7])
+        if session is not None:
+            line += "\tsession=%d" % session
+        out.append(line)
+    directory, order = {}, []
+    for _, _, _, entries, _ in reversed(edits):
+        for first, offsets in entries:
+            for k, offset in enumerate(offsets):
+                if first + k not in directory:
+                    order.append(first + k)
+                directory[first + k] = offset
+    out += ["persist\t%d\t%d" % (i, directory[i]) for i in order]
+    session_id = next((s for _, _, s, _, _ in edits if s is not None), None)
+    if token == ENCRYPTED or session_id:
+        s_at = directory[session_id]
+        body = bytes(doc[s_at + 8:s_at + 8 + header(doc, s_at)[3]])
+        header_size = struct.unpack_from("<I", body, 8)[0]
+        key_bits = struct.unpack_from("<I", body, 12 + 16)[0] or 40
+        salt = body[12 + header_size + 4:12 + header_size + 20]
+        for persist, offset in directory.items():
+            if persist == session_id or offset + 8 > len(doc):
+                continue
+            key = block_key(password, salt, persist, key_bits)
+            length = min(8 + struct.unpack_from("<I", rc4(key, bytes(doc[offset:offset + 8])), 4)[0],
+                         len(doc) - offset)
+            doc[offset:offset + length] = rc4(key, bytes(doc[offset:offset + length]))
+    live = sorted(((directory[i], i) for i in order), key=lambda pair: pair[0])
+    for offset, persist in live:
+        if offset + 8 > len(doc):
+            continue
+        ver, instance, rec_type, rec_len = header(doc, offset)
+        if rec_len > len(doc) - offset - 8:
+            continue
+        kind = "CryptSession10Container" if persist == session_id else "opaque"
+        out.append("live\t%d" % persist)
+        out.append("  %d\t%X\t%d\t0x%04X\t%d\t%s" % (offset, ver, instance, rec_type, rec_len, kind))
+    if details is not None:
+        details.update(edits=edits, directory=directory, document=bytes(doc), user=user)
+    return out
+
+

@@ -1,0 +1,172 @@
+#include "Printers/PPTPrinter.h"
+
+#include "Command.h"
+#include "PasswordInput.h"
+
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include <cinttypes>
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+// The record dump's quoting: backslash, quote, tab, newline, return and
+// vertical tab by their C escapes, other controls as \uXXXX.
+std::string Quoted(std::u16string_view text)
+{
+    std::string out = "\"";
+    char buffer[8];
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        case '\v':
+            out += "\\v";
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c < 0xE000)) {
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+            out += buffer;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out + "\"";
+}
+
+[[noreturn]] void Refuse(PPTRecordStreams::Status status, const std::string& reason, const std::string& path)
+{
+    int code = kExitFailure;
+    switch (status) {
+    case PPTRecordStreams::Status::PasswordRequired:
+        code = kExitPasswordRequired;
+        break;
+    case PPTRecordStreams::Status::WrongPassword:
+        code = kExitWrongPassword;
+        break;
+    case PPTRecordStreams::Status::UnreadableEncryption:
+    case PPTRecordStreams::Status::UnsupportedEncryption:
+        code = kExitUnreadableEncryption;
+        break;
+    default:
+        break;
+    }
+    throw CommandError { path + ": " + reason, code };
+}
+
+Ref<PPTRecordStreams> ReadRecords(CompoundFile& file, const String* password, const std::string& path)
+{
+    PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
+    std::string reason;
+    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(file, password, status, reason);
+    if (!streams)
+        Refuse(status, reason, path);
+    return streams.releaseNonNull();
+}
+
+void PrintRecord(const PPTRecordBase& root, std::FILE* out)
+{
+    // A worklist, so a deep nesting costs memory, never stack.
+    std::vector<std::pair<const PPTRecordBase*, uint32_t>> work { { &root, 1 } };
+    std::vector<const PPTRecordBase*> children;
+    while (!work.empty()) {
+        auto [record, depth] = work.back();
+        work.pop_back();
+        const RecordHeader& rh = record->Header();
+        std::fprintf(out, "%*s%" PRIu32 "\t%X\t%u\t0x%04X\t%" PRIu32 "\t%s", static_cast<int>(2 * depth), "",
+            record->GetReadOffset(), rh.recVer & 0xF, rh.recInstance & 0xFFF, rh.recType, rh.recLen,
+            record->GetClassName());
+        std::u16string text;
+        if (record->DescribeText(text))
+            std::fprintf(out, "\t%s", Quoted(text).c_str());
+        std::fputc('\n', out);
+        children.clear();
+        record->CollectChildren(children);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            work.emplace_back(*child, depth + 1);
+    }
+}
+
+} // namespace
+
+void PrintPPTRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out)
+{
+    Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
+    PPTReadWriteHelper& helper = streams->GetHelper();
+    const CurrentUserAtom& user = *helper.m_pCurrentUserAtom;
+    std::fprintf(out,
+        "current-user\ttoken=0x%08" PRIX32 "\tedit=%" PRIu32 "\tversion=0x%04X\tmajor=%u\tminor=%u\trel=%" PRIu32
+        "\tansi=%s",
+        user.headerToken, user.offsetToCurrentEdit, user.docFileVersion, user.majorVersion, user.minorVersion,
+        user.relVersion, Quoted(user.ansiUserName.GetText()).c_str());
+    if (user.HasUnicodeUserName())
+        std::fprintf(out, "\tunicode=%s", Quoted(user.unicodeUserName.GetText()).c_str());
+    std::fputc('\n', out);
+    const std::vector<uint32_t>& offsets = streams->GetEditOffsets();
+    for (size_t i = helper.m_pUserEditAtoms.size(); i-- > 0;) {
+        const UserEditAtom& edit = *helper.m_pUserEditAtoms[i];
+        std::fprintf(out,
+            "edit\toffset=%" PRIu32 "\tlast=%" PRIu32 "\tdirectory=%" PRIu32 "\tdocument=%" PRIu32 "\tseed=%" PRIu32,
+            offsets[i], edit.offsetLastEdit, edit.offsetPersistDirectory, edit.docPersistIdRef, edit.persistIdSeed);
+        if (edit.bEncrypted)
+            std::fprintf(out, "\tsession=%" PRIu32, edit.encryptSessionPersistIdRef);
+        std::fputc('\n', out);
+    }
+    for (const PersistObjectEntry& entry : streams->GetDirectory().GetEntries())
+        std::fprintf(out, "persist\t%" PRIu32 "\t%" PRIu32 "\n", entry.m_persistId, entry.m_dwOffset);
+    for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords) {
+        std::fprintf(out, "live\t%" PRIu32 "\n", live->m_persistIdRef);
+        PrintRecord(*live->m_pPPTRecord, out);
+    }
+    for (const std::string& problem : streams->GetProblems())
+        std::fprintf(stderr, "kelmo: %s: damaged: %s\n", path.c_str(), problem.c_str());
+}
+
+Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path)
+{
+    Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
+    std::string reason;
+    RefPtr<Data> bytes = streams->SaveToCompoundFile(file, reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + reason };
+    return bytes.releaseNonNull();
+}
+
+void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path)
+{
+    ReadRecords(file, password, path);
+}
+
+} // namespace kelmo::tool

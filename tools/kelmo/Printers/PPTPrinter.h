@@ -1,0 +1,28 @@
+#pragma once
+
+// The views of a PPT file at its record level (PPTRecordStreams), for
+// "dump records", "edit" without operations and "decrypt". A failure raises
+// CommandError naming path, with the password statuses of decrypt (3
+// required, 4 unreadable or unsupported, 5 wrong).
+
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kelmo::tool {
+
+// password: none for a plain deck. What could not be read goes to stderr,
+// one line each, after what could.
+void PrintPPTRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out);
+// The file saved through its records: "PowerPoint Document" and "Current
+// User" written from them, every other stream as read. Refused (nothing
+// returned) for a protected or damaged deck.
+Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path);
+// The password checked against the deck's encryption session: returns when
+// it is right, else raises with the password status.
+void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path);
+
+} // namespace kelmo::tool
