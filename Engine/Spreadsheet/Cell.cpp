@@ -612,6 +612,7 @@ RefPtr<String> Cell::GetValueString()
     int32_t type = GetCellType_();
     Ref<WorksheetError> errors = WorksheetError::Create();
     RefPtr<String> text;
+    RefPtr<CellDisplayFormat> made;
     switch (type) {
     case 0:
         text = String::Create();
@@ -621,14 +622,14 @@ RefPtr<String> Cell::GetValueString()
         // conditional formats over the stored one.
         RefPtr<String> value = GetTextValue_(errors.get());
         FmtDets details;
-        text = WorkbookHelper::GetTextValue(&details, GetDisplayFormat(), value.get());
+        text = WorkbookHelper::GetTextValue(&details, DisplayFormatForText(made), value.get());
         CacheFmtDets(std::move(details));
         break;
     }
     case 2: {
         FmtDets details;
         text = WorkbookHelper::GetNumericValue(
-            &details, GetDisplayFormat(), GetNumberValue_(errors.get()), Use1904DateSystem());
+            &details, DisplayFormatForText(made), GetNumberValue_(errors.get()), Use1904DateSystem());
         CacheFmtDets(std::move(details));
         break;
     }

@@ -65,7 +65,7 @@ public:
     bool IsFormula() const;
     // -1 not a formula, 0 a formula, 1 an array formula.
     int32_t GetFormulaState() const { return m_b3ContentArrayFormula; }
-    void SetFormulaState_(int32_t state) { m_b3ContentArrayFormula = state; }
+    void SetFormulaState_(int32_t state) { m_b3ContentArrayFormula = int8_t(state); }
 
     // ---- Setting the value
     // A value of a type from its text (0 empty, 1 text, 2 number, 6 logical,
@@ -205,33 +205,42 @@ private:
     uint32_t CurrentCacheGeneration() const;
     bool Use1904DateSystem() const;
 
+    // A sheet holds one cell per place it uses: the fields are ordered (and
+    // the flags packed) so a cell takes 136 bytes, the generation beside the
+    // object's count.
+    uint32_t m_uiCacheGeneration = 0;
     Worksheet* m_pWorksheet;
     RefPtr<CellContext> m_pCellContext;
-    int32_t m_eCachedCellType = -1;
-    int32_t m_b3ContentArrayFormula = -1;
     RefPtr<CellContentBase> m_pContent__;
     RefPtr<CellContentBase> m_pConvertedContent;
     RefPtr<CellContentBase> m_pEvaluatedValue;
     RefPtr<String> m_psCachedValueString;
     RefPtr<String> m_psCachedEditString;
     RefPtr<String> m_psComment;
+    RefPtr<LowLevelCell> m_pLowLevelCell_;
+    int32_t m_eCachedCellType = -1;
     uint32_t m_formatIndex = 0xFFFFFFFF;
     uint32_t m_newFormatIndex = 0xFFFFFFFF;
     int32_t m_uiCoveredByRow = -1;
     int32_t m_uiCoveredByCol = -1;
-    RefPtr<LowLevelCell> m_pLowLevelCell_;
-    uint32_t m_uiCacheGeneration = 0;
-    bool m_bValueSet = false;
-    bool m_bSettingUp = false;
+    // -1, 0 or 1 (GetFormulaState).
+    int8_t m_b3ContentArrayFormula = -1;
+    bool m_bValueSet : 1 = false;
+    bool m_bSettingUp : 1 = false;
     // recalc: a value that evaluated to nothing is cached too.
-    bool m_bEvaluatedValueCached = false;
-    bool m_bOnEvaluationStack = false;
+    bool m_bEvaluatedValueCached : 1 = false;
+    bool m_bOnEvaluationStack : 1 = false;
     static inline uint64_t s_uiEvaluationCount = 0;
     // ---- fmt2: display format and the display text's details (kept only
     // when not all defaults)
     RefPtr<CellDisplayFormat> m_pDisplayFormat;
     std::unique_ptr<FmtDets> m_fmtDets;
     void CacheFmtDets(FmtDets&& details);
+    // The display format the display text is built with: the cell's own
+    // when made, else one made into made for this one text and not kept (a
+    // display format for every cell read was a tenth of a read-only open's
+    // memory).
+    CellDisplayFormat* DisplayFormatForText(RefPtr<CellDisplayFormat>& made);
     // ---- xlsxbook: the hyperlink (a SpreadsheetHyperlink, held as Object
     // so this header needs no definition).
     RefPtr<Object> m_pHyperlink_;

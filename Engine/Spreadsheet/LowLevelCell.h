@@ -36,10 +36,11 @@ public:
     // the back-end keeps no result or the cell holds no formula.
     virtual RefPtr<Cell> CreateStoredResultCell() const { return nullptr; }
 
+    // The update count the cell last took its content at (first, where it
+    // packs beside the object's count: a record per cell of a sheet).
+    uint32_t m_ulCachedFormulaUpdateCount = 0;
     LowLevelWorksheet* m_pLowLevelWorksheet;
     Cell* m_pCell;
-    // The update count the cell last took its content at.
-    uint32_t m_ulCachedFormulaUpdateCount = 0;
 
 protected:
     LowLevelCell(LowLevelWorksheet* worksheet, Cell* cell) : m_pLowLevelWorksheet(worksheet), m_pCell(cell) { }

@@ -60,6 +60,9 @@ public:
     void ReplaceCell(int32_t col, Cell* cell);
     // Removes the slot, moving later slots left.
     void RemoveCell(int32_t col);
+    // Room for count occupied slots in all, so a reader that knows its
+    // row's cells grows the list once.
+    void ReserveCells(uint32_t count) { m_cells.reserve(count); }
     // Drops the trailing empty slots.
     void TrimTrailingEmptySlots() { m_uiSlotCount = GetActualCellCount(); }
     void Empty();

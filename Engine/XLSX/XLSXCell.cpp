@@ -236,7 +236,8 @@ void XLSXCell::SettingValue()
     DeleteChild(u"f");
     m_pFormulaInfo = nullptr;
     m_bFormulaInfoRead = false;
-    m_pFormulaTokens.clear();
+    if (m_pFormulaTokens)
+        m_pFormulaTokens->clear();
     m_bTokensRead = false;
     m_pXMLFormulaTag = nullptr;
     m_bFormulaTagLookedFor = false;
@@ -369,7 +370,8 @@ void XLSXCell::ForgetFormulaInfo()
 {
     m_pFormulaInfo = nullptr;
     m_bFormulaInfoRead = false;
-    m_pFormulaTokens.clear();
+    if (m_pFormulaTokens)
+        m_pFormulaTokens->clear();
     m_bTokensRead = false;
     m_pXMLFormulaTag = nullptr;
     m_bFormulaTagLookedFor = false;
@@ -426,13 +428,16 @@ int32_t XLSXCell::GetSharedFormulaIndex(bool requireRef)
 
 std::vector<Ref<XLSXFormulaToken>>& XLSXCell::GetFormulaTokens()
 {
+    // Made once and only cleared after, so a caller's reference stays good.
+    if (!m_pFormulaTokens)
+        m_pFormulaTokens = std::make_unique<std::vector<Ref<XLSXFormulaToken>>>();
     if (!m_bTokensRead) {
         m_bTokensRead = true;
         FormulaInfo* info = GetFormulaInfo();
         if (info && info->GetisMasterFormula() && !info->GetformulaText()->IsEmpty())
-            XLSXFormulaToken::ParseReferences(info->GetformulaText(), m_pFormulaTokens);
+            XLSXFormulaToken::ParseReferences(info->GetformulaText(), *m_pFormulaTokens);
     }
-    return m_pFormulaTokens;
+    return *m_pFormulaTokens;
 }
 
 void XLSXCell::ReplaceFormulaToken(uint32_t index, const String* text)

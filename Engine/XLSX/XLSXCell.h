@@ -11,6 +11,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kelmo {
@@ -123,7 +124,7 @@ public:
     void ForgetFormulaInfo();
 
 private:
-    XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_pXLSXRow(row), m_pXMLCellTag(tag), m_colIndex(column) { }
+    XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_colIndex(column), m_pXLSXRow(row), m_pXMLCellTag(tag) { }
 
     // Drops "v", "is" and "f" (and the calc-chain entry when there was a
     // formula) before a new value.
@@ -134,17 +135,20 @@ private:
     void MarkChanged();
     void DoGetFormulaInfo();
 
+    // One record per cell of a sheet: the fields are ordered to pack, and
+    // the formula's references live apart, made only for a formula asked
+    // for them.
+    int32_t m_colIndex;
     XLSXRow* m_pXLSXRow;
     XMLTag* m_pXMLCellTag;
-    int32_t m_colIndex;
     XMLTag* m_pXMLFormulaTag = nullptr;
-    bool m_bFormulaTagLookedFor = false;
-    bool m_bFormulaInfoRead = false;
     RefPtr<FormulaInfo> m_pFormulaInfo;
-    std::vector<Ref<XLSXFormulaToken>> m_pFormulaTokens;
-    bool m_bTokensRead = false;
+    std::unique_ptr<std::vector<Ref<XLSXFormulaToken>>> m_pFormulaTokens;
     uint32_t m_uiUpdateCount = UINT32_MAX;
     int32_t m_eCellType = kUnknown;
+    bool m_bFormulaTagLookedFor = false;
+    bool m_bFormulaInfoRead = false;
+    bool m_bTokensRead = false;
 };
 
 } // namespace kelmo

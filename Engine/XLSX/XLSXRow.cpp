@@ -16,6 +16,9 @@ void XLSXRow::Setup()
     m_bSetup = true;
     int32_t previous = -1;
     bool sorted = true;
+    // Nearly every child is a cell: the lists grow once.
+    m_pXLSXCells.reserve(m_pXMLRowTag->GetSubTagCount());
+    m_byColumn.reserve(m_pXMLRowTag->GetSubTagCount());
     for (uint32_t i = 0, count = m_pXMLRowTag->GetSubTagCount(); i < count; ++i) {
         XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
         if (!m_pXLSXWorksheet->Is(*tag, u"c"))

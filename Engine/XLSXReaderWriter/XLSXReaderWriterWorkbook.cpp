@@ -376,6 +376,7 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
             row->SetHidden(true);
         if (style >= 0)
             row->SetDefaultFormatIndex(uint32_t(style));
+        row->ReserveCells(row->GetOccupiedCount() + uint32_t(cells.size()));
         for (XLSXCell* cellRecord : cells) {
             const int32_t c = cellRecord->GetColumnIndex();
             RefPtr<Cell> cell = worksheet.DoGetOrCreateCell(row.get(), c, r, nullptr);

@@ -906,6 +906,36 @@ TEST(CellCFFormatTest, NumberFormatAndGradient)
     EXPECT_TRUE(s.Display(0, 0)->GetBackgroundGradient());
 }
 
+TEST(CellCFFormatTest, DisplayTextTakesTheRuleWhetherOrNotTheCellKeepsADisplayFormat)
+{
+    // A cell written after the rules were set up has no display format
+    // until one is asked for; its text is built through one all the same.
+    for (bool askedFirst : { false, true }) {
+        SCOPED_TRACE(askedFirst ? "display format asked for first" : "text read first");
+        CFSheet s;
+        s.Set(0, 0, u"0.5");
+        s.Add(1, kCFNotContainsBlanks, { 0, 0, 0, 1 }, []() -> RefPtr<Object> {
+            Ref<CellBoolBasedWithFormulasInfo> info = CellBoolBasedWithFormulasInfo::Create();
+            Ref<FormatInfo> format = FormatInfo::Create();
+            Ref<FormatNumberInfo> number = FormatNumberInfo::Create();
+            number->SetFormatCode(S(u"0.0%").get());
+            format->SetNumberInfo_(std::move(number));
+            info->SetFormat(format);
+            return info;
+        });
+        s.manager->Setup();
+        s.Set(0, 1, u"0.25");
+        if (askedFirst) {
+            ASSERT_TRUE(s.Display(0, 1));
+        }
+        EXPECT_EQ(U8(s.sheet->GetCell(0, 1)->GetValueString().get()), "25.0%");
+        EXPECT_EQ(U8(s.sheet->GetCell(0, 0)->GetValueString().get()), "50.0%");
+        // Outside the rule's range the stored format holds.
+        s.Set(1, 1, u"0.25");
+        EXPECT_EQ(U8(s.sheet->GetCell(1, 1)->GetValueString().get()), "0.25");
+    }
+}
+
 // ---- Value edits reach the results
 
 TEST(CFValueEdits, ResultsFollowEveryValueChange)

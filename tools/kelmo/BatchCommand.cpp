@@ -2,6 +2,7 @@
 // kelmo over many files and would otherwise pay a process start-up each.
 
 #include "Command.h"
+#include "ProcessEnd.h"
 #include "CommandFiles.h"
 
 #include <algorithm>
@@ -283,6 +284,8 @@ uint64_t JobResidentBytes(pid_t pid)
         std::set_new_handler(RefuseJobAllocation);
     }
 #endif
+    // The job is the child's whole life: what it opens is left to its exit.
+    SetLeavingAtProcessEnd(true);
     int status = RunCommandLine(job.args);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -397,6 +400,8 @@ int RunBatch(const std::vector<std::string>& args)
     if (!jobsFile)
         throw UsageError { "one JOBS file" };
     std::vector<Job> jobs = ParseJobs(*ReadWholeFile(*jobsFile));
+    // Jobs run in this process free what they open; a forked job leaves it.
+    SetLeavingAtProcessEnd(false);
     // The environment's password is taken (and wiped) by the first command
     // that asks; jobs name their password files instead.
     ::unsetenv("KELMO_PASSWORD");

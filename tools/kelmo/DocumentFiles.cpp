@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "EntryFormats.h"
+#include "ProcessEnd.h"
 #include "ProtectedFile.h"
 
 #include "Engine/SpreadsheetBase/SheetLimits.h"
@@ -52,6 +53,7 @@ Ref<ServiceDocument> OpenDocumentFile(
     if (cut.rowsCut)
         std::fprintf(stderr, "kelmo %s: %s: stopped after row %u (a sheet's last row)\n", verb, path.c_str(),
             CSVLimits::Current().maxRows);
+    LeaveAtProcessEnd(*opened.document);
     return opened.document.releaseNonNull();
 }
 
@@ -60,6 +62,7 @@ Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter)
     RefPtr<ServiceDocument> document = DocumentService::NewDocument(format, letter);
     if (!document)
         throw CommandError { "the new document could not be made" };
+    LeaveAtProcessEnd(*document);
     return document.releaseNonNull();
 }
 

@@ -1,6 +1,7 @@
 // kelmo: the command-line program of Kelmo Office.
 
 #include "Command.h"
+#include "ProcessEnd.h"
 
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
@@ -126,5 +127,8 @@ int main(int argc, char** argv)
             && seconds < 253402300800)
             kelmo::FixedClock::Set(static_cast<double>(seconds));
     }
-    return kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    // One command is the whole process: what it opened is left to the exit.
+    kelmo::tool::SetLeavingAtProcessEnd(true);
+    const int status = kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    return kelmo::tool::EndProcessIfLeaving(status);
 }

@@ -22,6 +22,19 @@ CellDisplayFormat* Cell::GetDisplayFormat()
     return m_pDisplayFormat.get();
 }
 
+CellDisplayFormat* Cell::DisplayFormatForText(RefPtr<CellDisplayFormat>& made)
+{
+    EnsureCacheCurrent();
+    if (m_pDisplayFormat || !m_pCellContext)
+        return m_pDisplayFormat.get();
+    CellFormat* format = GetFormat();
+    if (!format)
+        return nullptr;
+    made = CellDisplayFormat::Create(
+        m_pWorksheet, m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow(), format, false);
+    return made.get();
+}
+
 void Cell::SetWorksheet_(Worksheet* worksheet)
 {
     if (worksheet != m_pWorksheet)
