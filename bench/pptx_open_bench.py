@@ -9,7 +9,8 @@ slides` (open: every master, layout, slide and notes page read into the
 model), `kelmo text DECK` (open plus every slide's text), and the floor:
 Python zipfile inflation and lxml parsing of exactly the parts the open
 reads (presentation, masters, layouts, themes, slides, notes slides and
-notes masters, and their relationships). When LibreOffice is installed, its
+notes masters, and their relationships); and `kelmo text --json DECK`
+against its floor, lxml reading every a:t of the slides and notes slides. When LibreOffice is installed, its
 load is timed as `--headless --convert-to pdf` of DECK less the same on a
 one-slide deck of the same package."""
 
@@ -24,6 +25,21 @@ z = zipfile.ZipFile(sys.argv[1])
 for n in z.namelist():
     if n.startswith("ppt/") and (n.endswith(".xml") or n.endswith(".rels")) and "/media/" not in n:
         etree.fromstring(z.read(n))
+"""
+
+
+# The floor of `text`: every a:t of the slides and notes slides, read with
+# lxml and printed.
+TEXT_FLOOR = r"""
+import sys, zipfile
+from lxml import etree
+A = "{http://schemas.openxmlformats.org/drawingml/2006/main}t"
+z = zipfile.ZipFile(sys.argv[1])
+out = []
+for n in z.namelist():
+    if n.startswith(("ppt/slides/slide", "ppt/notesSlides/notesSlide")) and n.endswith(".xml"):
+        out.extend(t.text or "" for t in etree.fromstring(z.read(n)).iter(A))
+sys.stdout.write("\n".join(out))
 """
 
 
@@ -46,6 +62,8 @@ def best(args, runs=3):
 
 for name, args in (("kelmo open (dump slides)", [kelmo, "dump", deck, "slides"]),
                    ("kelmo open + text", [kelmo, "text", deck]),
-                   ("floor: zipfile + lxml", ["/usr/bin/python3", "-c", FLOOR, deck])):
+                   ("floor: zipfile + lxml", ["/usr/bin/python3", "-c", FLOOR, deck]),
+                   ("kelmo text --json", [kelmo, "text", "--json", deck]),
+                   ("floor: every a:t (lxml)", ["/usr/bin/python3", "-c", TEXT_FLOOR, deck])):
     seconds, rss = best(args)
     print("%-28s %8.3f s  peak RSS %7.1f MB" % (name, seconds, rss))

@@ -1,6 +1,7 @@
 #include "Engine/DocumentService/DocumentService.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -14,6 +15,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
@@ -575,6 +577,104 @@ DocumentSaveResult DocumentService::Write(
         result.outcome = DocumentOutcome::Done;
     else if (result.reason.empty())
         result.reason = "the document could not be written";
+    return result;
+}
+
+DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& path, const OpenRequest& request)
+{
+    DocumentOpenResult result;
+    result.reason = "not a plain presentation package";
+    // The file's own data (its name, its size) is not consulted: the
+    // archive's content says what it is.
+    try {
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path);
+        if (!zip)
+            return result;
+        const OfficeFileKind format = OfficeFileIdentifier::KindOfZipPackage(*zip);
+        const DocumentFormat* entry = FindFormat(format);
+        if (!entry || entry->kind != DocumentKind::Presentation)
+            return result;
+        if (request.beforeReading)
+            request.beforeReading(entry->kind, format);
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        if (!package->ReadFromZipFile(zip.releaseNonNull()) || !package->GetPresentation()
+            || !package->GetPartFailure().empty())
+            return result;
+        Ref<ServiceDocument> document = ServiceDocument::Create(entry->kind, format, request.depth, Data::Create());
+        if (request.depth == DocumentDepth::Model) {
+            Ref<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXDocument(*package);
+            presentation->SetClean(true);
+            // A part refused by the limits fails the open, which the whole
+            // file's open says.
+            if (!package->GetPartFailure().empty())
+                return result;
+            document->m_pPresentation = std::move(presentation);
+        } else {
+            // The relationships of masters and slides place the layouts after
+            // their masters and the notes after the slides in a save, as when
+            // the model has read them.
+            PPTXPresentation* presentation = package->GetPresentation();
+            for (uint32_t i = 0; i < presentation->GetSlideMasterCount(); ++i)
+                presentation->GetSlideMaster(i)->GetRelationships(*package);
+            for (uint32_t i = 0; i < presentation->GetSlideCount(); ++i)
+                presentation->GetSlide(i)->GetRelationships(*package);
+        }
+        document->m_pPackage = std::move(package);
+        result.document = std::move(document);
+        result.outcome = DocumentOutcome::Done;
+        result.reason.clear();
+    } catch (const EngineException&) {
+        // Opened the ordinary way instead, which says why.
+    }
+    return result;
+}
+
+namespace {
+
+// The package a save in the same format writes as it was read, when it is
+// not encrypted again (that needs the whole plain package): null otherwise.
+OpenXMLDocument* PackageSavedAsRead(ServiceDocument& document, const DocumentWriteOptions& options)
+{
+    OpenXMLDocument* package = document.GetPackage();
+    if (!package || package->GetCompoundFile())
+        return nullptr;
+    switch (document.GetKind()) {
+    case DocumentKind::WordProcessing:
+        return document.GetWordDocument() ? nullptr : package;
+    case DocumentKind::Presentation:
+        return document.GetDepth() == DocumentDepth::Package || options.asRead ? package : nullptr;
+    case DocumentKind::Workbook:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DocumentSaveResult DocumentService::WriteToStream(ServiceDocument& document, DocumentWriteFormat format,
+    const DocumentWriteOptions& options, BaseBinaryOutputStream& stream)
+{
+    OpenXMLDocument* package = format == DocumentWriteFormat::Same ? PackageSavedAsRead(document, options) : nullptr;
+    if (!package) {
+        DocumentSaveResult whole = Write(document, format, options);
+        if (whole.bytes
+            && !MobileHelper::WriteData(
+                &stream, whole.bytes->Bytes(), 0, static_cast<uint32_t>(whole.bytes->Length()))) {
+            whole.outcome = DocumentOutcome::Failed;
+            whole.reason = "the document could not be written";
+        }
+        whole.bytes = nullptr;
+        return whole;
+    }
+    DocumentSaveResult result;
+    try {
+        if (package->SaveToStream(stream))
+            result.outcome = DocumentOutcome::Done;
+    } catch (const EngineException& exception) {
+        result.reason = exception.what();
+    }
+    if (result.outcome != DocumentOutcome::Done && result.reason.empty())
+        result.reason = "the document could not be saved";
     return result;
 }
 

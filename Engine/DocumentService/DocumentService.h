@@ -21,6 +21,7 @@
 
 namespace kelmo {
 
+class BaseBinaryOutputStream;
 class Document1;
 class ErrorOb;
 class OfficeUIInfo;
@@ -157,6 +158,14 @@ public:
     // password is asked for.
     static DocumentOpenResult OpenData(Ref<Data> bytes, const OpenRequest& request);
 
+    // A plain (not encrypted) presentation package opened where it lies,
+    // the regular file at path: its entries' bytes stay in the file, read
+    // when a part is asked for, and a save copies them piece by piece. At
+    // model depth the model is read as OpenData reads it. Failed for
+    // anything else, and for a package its parts refuse: the caller then
+    // opens the file whole, which says why.
+    static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
+
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one
     // master, the standard layouts and a title slide) or CSV (one empty
@@ -183,6 +192,14 @@ public:
     // the format has no writer for its kind or the writer fails.
     static DocumentSaveResult Write(
         ServiceDocument& document, DocumentWriteFormat format, const DocumentWriteOptions& options = {});
+
+    // The same written to stream: a package saved as it was read (not
+    // encrypted again) piece by piece, its untouched entries from the bytes
+    // they were read with, never held whole; anything else as Write's bytes.
+    // Done with no bytes when all was written; a failure may follow bytes
+    // already written.
+    static DocumentSaveResult WriteToStream(ServiceDocument& document, DocumentWriteFormat format,
+        const DocumentWriteOptions& options, BaseBinaryOutputStream& stream);
 
     // A word-processing model in a package built afresh (a new document's
     // save too); leftOut as in DocumentWriteOptions.

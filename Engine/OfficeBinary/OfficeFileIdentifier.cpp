@@ -207,6 +207,12 @@ bool IsCompoundFileAt(const std::string& path)
 
 } // namespace
 
+OfficeFileKind OfficeFileIdentifier::KindOfZipPackage(const ZipFile& zip)
+{
+    RefPtr<String> contentType;
+    return KindOfPackage(zip, contentType);
+}
+
 void OfficeFileIdentifier::IdentifyZip(OfficeFileIdentity& identity)
 {
     identity.m_container = OfficeFileContainer::Zip;

@@ -40,6 +40,7 @@ namespace kelmo {
 
 class BaseBinaryInputStream;
 class CompoundFileStream;
+class ZipFile;
 class MemoryInputStream;
 
 enum class OfficeFileContainer : uint8_t {
@@ -183,6 +184,10 @@ public:
     // path (the identity keeps input; GetData is null). Anything else in it
     // is not read: the identity says Unknown.
     static Ref<OfficeFileIdentity> IdentifyCompoundFileStream(Ref<BaseBinaryInputStream>&& input);
+
+    // What a package is by its content types (OtherPackage when they name
+    // no main part this system knows).
+    static OfficeFileKind KindOfZipPackage(const ZipFile& zip);
 
     // What a content type names as a package's main part; OtherPackage for
     // any other (null included). ASCII letters compare without case.

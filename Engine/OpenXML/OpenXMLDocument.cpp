@@ -150,6 +150,12 @@ bool OpenXMLDocument::ReadFromData(const Ref<Data>& data)
     return ReadPackageParts() && ReadFormatParts();
 }
 
+bool OpenXMLDocument::ReadFromZipFile(Ref<ZipFile> zip)
+{
+    m_pZipFile = std::move(zip);
+    return ReadPackageParts() && ReadFormatParts();
+}
+
 bool OpenXMLDocument::ReadFromStream(BaseBinaryInputStream& stream)
 {
     return DoReadFromStream(stream);
@@ -743,7 +749,18 @@ bool OpenXMLDocument::DoAddZippedFileFromZippedFile(const ZippedFile& entry, Mut
     const ZipLocalFileHeader& header = *entry.GetLocalFileHeader();
     uint16_t method = header.m_wCompressionMethod;
     RefPtr<ZippedFile> copy;
-    if (method == kZipMethodStored || method == kZipMethodDeflated) {
+    if ((method == kZipMethodStored || method == kZipMethodDeflated) && ZipHelper::StoredBytesCheck(&entry)) {
+        // Bytes that check (sizes, CRC-32, nothing after the stream) go out
+        // as they were stored: inflated once to check, never deflated again.
+        Ref<ZipLocalFileHeader> raw = ZipLocalFileHeader::Create();
+        raw->m_wVersion = kZipVersionNeeded;
+        raw->m_wCompressionMethod = method;
+        raw->m_dwCRC32 = header.m_dwCRC32;
+        raw->m_ulUncompressedSize = header.m_ulUncompressedSize;
+        raw->m_ulCompressedSize = entry.GetCompressedSize();
+        copy = ZippedFile::Create(std::move(raw), Ref<ZipFileData>(*entry.GetFileData()), nullptr);
+        copy->SetFilePath(entry.GetFilePath());
+    } else if (method == kZipMethodStored || method == kZipMethodDeflated) {
         // An empty entry (a folder) gives an empty buffer, not a failure.
         RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry);
         if (!bytes)

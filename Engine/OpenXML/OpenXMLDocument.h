@@ -45,6 +45,9 @@ public:
     // cannot be read.
     bool ReadFromData(const Ref<Data>& data);
     bool ReadFromStream(BaseBinaryInputStream& stream);
+    // The package of an archive already read (one left in its file among
+    // them): its parts are read from its entries as ReadFromData reads them.
+    bool ReadFromZipFile(Ref<ZipFile> zip);
     bool ReadFromFile(const String* path);
     virtual bool DoReadFromStream(BaseBinaryInputStream& stream);
     virtual bool DoReadFromFile(const String* path);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <unistd.h>
@@ -78,15 +79,45 @@ TEST(ZipDecompress, ChecksSizeCRCMethodAndCaps)
         { "bzip2", { .name = "a", .content = xml, .method = 12, .stored = deflated },
             ZipEntryError::UnsupportedMethod },
         { "1000:1 bomb inside the grace", { .name = "a", .content = zeros, .stored = bomb }, ZipEntryError::None },
+        { "stored, several pieces", { .name = "a", .content = zeros, .method = kZipMethodStored },
+            ZipEntryError::None },
+        { "bomb declared one byte less",
+            { .name = "a", .content = zeros, .headerUncompressedSize = (1u << 20) - 1, .stored = bomb },
+            ZipEntryError::BadData },
+        { "bomb cut short",
+            { .name = "a", .content = zeros, .stored = std::vector<uint8_t>(bomb.begin(), bomb.end() - 4) },
+            ZipEntryError::BadData },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<ZipFile> zip = Read(BuildArchive({ c.entry }).bytes);
+        const std::vector<uint8_t> archive = BuildArchive({ c.entry }).bytes;
+        RefPtr<ZipFile> zip = Read(archive);
         ASSERT_TRUE(zip);
         ZippedFile* entry = zip->GetZippedFileAt(0);
         ZipEntryError error = ZipEntryError::None;
         RefPtr<Data> extracted = ZipHelper::ExtractZippedFile(entry, &error);
         EXPECT_EQ(error, c.error) << ZipHelper::DescribeEntryError(error);
+        // Piece by piece, from memory and from the archive left in its file:
+        // the same checks, and the same bytes when they pass.
+        RefPtr<ZipFile> lying = ReadArchiveWhereItLies(archive);
+        ASSERT_TRUE(lying);
+        for (ZippedFile* from : { entry, lying->GetZippedFileAt(0) }) {
+            std::vector<uint8_t> joined;
+            ZipEntryError pieceError = ZipEntryError::None;
+            const bool whole = ZipHelper::ExtractZippedFileInPieces(
+                from,
+                [&](std::span<const uint8_t> piece) {
+                    joined.insert(joined.end(), piece.begin(), piece.end());
+                    return true;
+                },
+                &pieceError);
+            EXPECT_EQ(pieceError, c.error) << ZipHelper::DescribeEntryError(pieceError);
+            EXPECT_EQ(whole, c.error == ZipEntryError::None);
+            EXPECT_EQ(ZipHelper::StoredBytesCheck(from), c.error == ZipEntryError::None);
+            if (whole) {
+                EXPECT_EQ(joined, c.entry.content);
+            }
+        }
         RefPtr<Data> decompressed = ZipHelper::Decompress(entry);
         RefPtr<Data> fromHeader = ZipHelper::Decompress(entry->GetLocalFileHeader(), entry->GetFileData());
         if (c.error == ZipEntryError::None) {
@@ -111,6 +142,61 @@ TEST(ZipDecompress, ChecksSizeCRCMethodAndCaps)
     ZipEntryError error = ZipEntryError::None;
     EXPECT_FALSE(ZipHelper::ExtractZippedFile(zip->GetZippedFileAt(0), &error));
     EXPECT_EQ(error, ZipEntryError::TooLarge);
+}
+
+TEST(ZipDecompress, PiecesStopWhenTheSinkSaysAndRawCopiesNeedTheWholeStream)
+{
+    std::vector<uint8_t> zeros(1u << 20, 0);
+    std::vector<uint8_t> deflated = RawDeflate(zeros);
+    RefPtr<ZipFile> zip = Read(BuildArchive({ { .name = "a", .content = zeros } }).bytes);
+    ASSERT_TRUE(zip);
+    int calls = 0;
+    ZipEntryError error = ZipEntryError::BadCRC;
+    EXPECT_FALSE(ZipHelper::ExtractZippedFileInPieces(
+        zip->GetZippedFileAt(0), [&](std::span<const uint8_t>) { return ++calls < 2; }, &error));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(error, ZipEntryError::None);
+
+    // Bytes after the end of the stream: the entry reads, but its stored
+    // bytes are not fit to copy as they are.
+    std::vector<uint8_t> trailing = deflated;
+    trailing.push_back(0);
+    RefPtr<ZipFile> padded = Read(BuildArchive({ { .name = "a", .content = zeros, .stored = trailing } }).bytes);
+    ASSERT_TRUE(padded);
+    EXPECT_TRUE(ZipHelper::ExtractZippedFileInPieces(padded->GetZippedFileAt(0), [](auto) { return true; }));
+    EXPECT_FALSE(ZipHelper::StoredBytesCheck(padded->GetZippedFileAt(0)));
+}
+
+TEST(ZipDecompress, ArchiveLeftInAFileThatShrinksFailsItsChecks)
+{
+    // Past the file stream's read block, so the entries are read again from
+    // the file, not from what the archive's records left buffered.
+    std::vector<uint8_t> xml(1u << 20);
+    uint32_t seed = 1;
+    for (uint8_t& byte : xml)
+        byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::vector<uint8_t> archive
+        = BuildArchive({ { .name = "a", .content = xml }, { .name = "b", .content = xml, .method = kZipMethodStored } })
+              .bytes;
+    const std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("kelmo-zip-shrinks-" + std::to_string(getpid()) + ".zip");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    }
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path.string());
+    ASSERT_TRUE(zip);
+    std::filesystem::resize_file(path, 40);
+    for (uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ZipEntryError error = ZipEntryError::None;
+        EXPECT_FALSE(ZipHelper::ExtractZippedFileInPieces(
+            zip->GetZippedFileAt(i), [](auto) { return true; }, &error));
+        EXPECT_EQ(error, ZipEntryError::BadData);
+        EXPECT_FALSE(ZipHelper::StoredBytesCheck(zip->GetZippedFileAt(i)));
+        EXPECT_FALSE(ZipHelper::ExtractZippedFile(zip->GetZippedFileAt(i)));
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(ZipDecompress, EmptyStoredEntryHasNoStoredBytes)

@@ -357,6 +357,10 @@ TEST(ZipReader, RefusesMalformedArchivesAndSaysWhere)
         SCOPED_TRACE(c.what);
         ZipReadStatus status;
         RefPtr<ZipFile> zip = ReadArchive(c.bytes, &status);
+        // An archive left in its file passes the same checks.
+        ZipReadStatus lyingStatus;
+        RefPtr<ZipFile> lying = ReadArchiveWhereItLies(c.bytes, &lyingStatus);
+        EXPECT_EQ(!zip, !lying);
         if (!c.failure) {
             EXPECT_TRUE(zip) << status.failure;
             continue;
@@ -365,6 +369,8 @@ TEST(ZipReader, RefusesMalformedArchivesAndSaysWhere)
         ASSERT_TRUE(status.failure);
         EXPECT_STREQ(status.failure, c.failure);
         EXPECT_EQ(status.offset, c.offset);
+        EXPECT_STREQ(lyingStatus.failure, c.failure);
+        EXPECT_EQ(lyingStatus.offset, c.offset);
     }
 }
 
@@ -437,6 +443,9 @@ TEST(ZipReader, RefusesEntriesWhoseNamesDisagreeOrRepeat)
         ZipReadStatus sharedStatus;
         RefPtr<ZipFile> viewed = ZipHelper::ReadZipFileFromData(shared, &sharedStatus);
         EXPECT_EQ(!zip, !viewed);
+        ZipReadStatus lyingStatus;
+        EXPECT_EQ(!zip, !ReadArchiveWhereItLies(bytes, &lyingStatus));
+        EXPECT_STREQ(lyingStatus.failure, c.failure);
         if (!c.failure) {
             ASSERT_TRUE(zip) << status.failure << " at " << status.offset;
             EXPECT_EQ(zip->GetCount(), c.entries.size());

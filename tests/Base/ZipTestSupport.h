@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Zip/PlatformZipHelper.h"
 #include "Engine/Base/Zip/ZipFileData.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/Base/Zip/ZipRecords.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kelmo::ziptest {
@@ -230,6 +232,22 @@ inline bool IsFuzzed(const CorpusFile& file)
 {
     return file.notes.find("fuzzed") != std::string::npos || file.notes.find("malformed") != std::string::npos
         || file.path.find("truncated") != std::string::npos;
+}
+
+// The bytes written to a file of their own and read as an archive left in
+// it; the file is gone on return (the archive keeps it open).
+inline RefPtr<ZipFile> ReadArchiveWhereItLies(const std::vector<uint8_t>& bytes, ZipReadStatus* status = nullptr)
+{
+    static int s_count = 0;
+    const std::filesystem::path path = std::filesystem::temp_directory_path()
+        / ("kelmo-zip-lying-" + std::to_string(getpid()) + "-" + std::to_string(++s_count) + ".zip");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    RefPtr<ZipFile> zip = ZipHelper::ReadZipFileWhereItLies(path.string(), status);
+    std::filesystem::remove(path);
+    return zip;
 }
 
 inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path)

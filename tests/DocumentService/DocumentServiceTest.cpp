@@ -3,6 +3,7 @@
 // outcome, and saves that read back.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -153,6 +154,64 @@ TEST(DocumentService, OpensCorpusFilesByContent)
     }
     if (!any)
         GTEST_SKIP() << "corpus not found";
+}
+
+// A plain deck read where it lies is the deck read whole: the same model,
+// and saves of the same bytes, streamed or not; anything else is left to
+// the whole-file open.
+TEST(DocumentService, PlainDecksOpenWhereTheyLieAsWhenReadWhole)
+{
+    const std::filesystem::path dir = CorpusDir();
+    if (dir.empty())
+        GTEST_SKIP() << "corpus not found";
+    struct Case {
+        const char* file;
+        bool lies;
+    } cases[] = {
+        { "generated/gen-pptx-lo-shapes.pptx", true },
+        { "poi/slideshow/60810.pptx", true },
+        { "generated/gen-enc-agile-officecrypto.pptx", false },
+        { "generated/gen-docx-pydocx-sections.docx", false },
+        { "generated/gen-xlsx-formulas.xlsx", false },
+        { "generated/gen-csv-rfc4180.csv", false },
+        { "generated/gen-pptx-lo.ppt", false },
+    };
+    const auto streamed = [](ServiceDocument& document) {
+        DocumentWriteOptions asRead;
+        asRead.asRead = true;
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+        DocumentSaveResult saved = DocumentService::WriteToStream(document, DocumentWriteFormat::Same, asRead, *out);
+        EXPECT_EQ(saved.outcome, DocumentOutcome::Done) << saved.reason;
+        return out->GetData() ? out->GetData()->Vector() : std::vector<uint8_t>();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        RefPtr<Data> bytes = ReadCorpusFile(c.file);
+        ASSERT_TRUE(bytes);
+        int asked = 0;
+        DocumentOpenResult whole = Open(Ref<Data>(*bytes), nullptr, &asked);
+        for (DocumentDepth depth : { DocumentDepth::Model, DocumentDepth::Package }) {
+            DocumentService::OpenRequest request;
+            request.depth = depth;
+            DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(path, request);
+            EXPECT_EQ(lying.document != nullptr, c.lies);
+            if (!lying.document)
+                continue;
+            ASSERT_TRUE(whole.document) << whole.reason;
+            EXPECT_EQ(lying.document->GetDepth(), depth);
+            EXPECT_EQ(lying.document->GetFormat(), whole.document->GetFormat());
+            EXPECT_EQ(lying.document->GetPresentation() != nullptr, depth == DocumentDepth::Model);
+            if (depth == DocumentDepth::Model) {
+                EXPECT_EQ(Summary(*lying.document), Summary(*whole.document));
+            }
+            DocumentWriteOptions asRead;
+            asRead.asRead = true;
+            DocumentSaveResult saved = DocumentService::Write(*whole.document, DocumentWriteFormat::Same, asRead);
+            ASSERT_TRUE(saved.bytes) << saved.reason;
+            EXPECT_EQ(streamed(*lying.document), saved.bytes->Vector());
+        }
+    }
 }
 
 TEST(DocumentService, RefusesWhatIsNoDocument)

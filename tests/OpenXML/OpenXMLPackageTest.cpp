@@ -527,6 +527,66 @@ TEST(OpenXMLDocumentTest, EntryOfAnotherMethodIsCopiedAsItStands)
     EXPECT_EQ(std::string(stored.begin(), stored.end()), opaque);
 }
 
+// An untouched entry goes out with the bytes it was stored with once they
+// check; one whose bytes do not check is never copied as it stands.
+TEST(OpenXMLDocumentTest, UntouchedEntriesKeepTheirStoredBytesOnlyWhenTheyCheck)
+{
+    const std::string text = "the blob's text, in a deflate stream of one stored block";
+    // A final stored block (type 0): our deflate never writes text so, so a
+    // copy is told from bytes deflated again.
+    std::vector<uint8_t> block
+        = { 0x01, static_cast<uint8_t>(text.size()), 0, static_cast<uint8_t>(~text.size() & 0xFF), 0xFF };
+    block.insert(block.end(), text.begin(), text.end());
+    const uint32_t crc
+        = ZipHelper::CalculateCRC(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    std::vector<uint8_t> padded = block;
+    padded.push_back(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+        uint32_t crc;
+        bool saves;
+        bool copiedAsStored;
+    } cases[] = {
+        { "bytes that check", block, crc, true, true },
+        { "a byte after the stream", padded, crc, true, false },
+        { "wrong CRC", block, crc ^ 1, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableArray> files = MutableArray::Create();
+        for (const auto& [name, part] : BasicPackage()) {
+            files->Add(RefPtr<Object>(ZipHelper::CreateZippedFile(S(name.c_str()).get(),
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(part.data()), part.size()), true)));
+        }
+        RefPtr<ZippedFile> blob = ZipHelper::CreateZippedFile(KSTR("word/blob.bin"),
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
+        blob->GetLocalFileHeader()->m_wCompressionMethod = kZipMethodDeflated;
+        blob->GetLocalFileHeader()->m_dwCRC32 = c.crc;
+        blob->GetLocalFileHeader()->m_ulCompressedSize = static_cast<uint32_t>(c.stored.size());
+        blob->GetFileData()->SetData(Data::Create(c.stored));
+        files->Add(RefPtr<Object>(blob));
+        Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(1024);
+        ASSERT_TRUE(ZipHelper::WriteZipFileToStream(stream.get(), files.get()));
+        uint32_t length = 0;
+        const uint8_t* bytes = stream->GetBytes(&length);
+        Ref<DOCXDocument> package = DOCXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(Data::Create(std::span<const uint8_t>(bytes, length))));
+        RefPtr<Data> saved = package->SaveToData();
+        EXPECT_EQ(saved != nullptr, c.saves);
+        if (!saved)
+            continue;
+        RefPtr<ZipFile> zip = ZipHelper::ReadZipFileFromData(saved.releaseNonNull());
+        ASSERT_TRUE(zip);
+        ZippedFile* copied = zip->FindZippedFile(KSTR("word/blob.bin"));
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(TextOf(ZipHelper::ExtractZippedFile(copied).get()), text);
+        std::span<const uint8_t> stored = copied->GetFileData()->GetBytes();
+        EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.end()) == block, c.copiedAsStored);
+        EXPECT_EQ(copied->GetCRC32(), crc);
+    }
+}
+
 TEST(OpenXMLDocumentTest, Zip64IsRefusedWithItsReason)
 {
     Ref<MutableArray> files = MutableArray::Create();

@@ -95,6 +95,40 @@ void StreamedOutputFile::Commit()
         + std::strerror(m_error) };
 }
 
+namespace {
+
+constexpr size_t kStreamBlock = 256 * 1024;
+
+} // namespace
+
+int64_t StreamedOutputStream::WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count)
+{
+    if (m_bFailed || count > UINT32_MAX - m_uiPosition)
+        return -1;
+    std::span<const uint8_t> piece(bytes + offset, count);
+    if (m_block.size() + count > kStreamBlock && !Flush())
+        return -1;
+    if (count >= kStreamBlock) {
+        m_bFailed = !m_file.Write(piece);
+    } else {
+        if (m_block.capacity() < kStreamBlock)
+            m_block.reserve(kStreamBlock);
+        m_block.insert(m_block.end(), piece.begin(), piece.end());
+    }
+    if (m_bFailed)
+        return -1;
+    m_uiPosition += count;
+    return count;
+}
+
+bool StreamedOutputStream::Flush()
+{
+    if (!m_bFailed && !m_block.empty())
+        m_bFailed = !m_file.Write(m_block);
+    m_block.clear();
+    return !m_bFailed;
+}
+
 void WriteWholeFile(const std::string& path, const uint8_t* bytes, size_t count, AtomicFileWriter::Content content)
 {
     WriteWholeFile(path, std::span<const uint8_t>(bytes, count), content);

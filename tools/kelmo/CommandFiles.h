@@ -2,6 +2,7 @@
 
 // How every kelmo command reads its input files and writes its output files.
 
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Platform/Foundation/AtomicFileWriter.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/FileManager.h"
@@ -54,6 +55,33 @@ private:
     std::string m_path;
     std::optional<AtomicFileWriter> m_writer; // absent for standard output
     int m_error = 0;
+};
+
+// The engine's byte sink over a StreamedOutputFile: small writes (record
+// fields) gather in one block, large ones go straight through. Flush before
+// the file's Commit.
+class StreamedOutputStream final : public BaseBinaryOutputStream {
+public:
+    static Ref<StreamedOutputStream> Create(StreamedOutputFile& file)
+    {
+        return adoptRef(new StreamedOutputStream(file));
+    }
+
+    bool HasSpaceAvailable() override { return !m_bFailed; }
+    int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count) override;
+    bool WriteByte(uint8_t byte) override { return WriteData(&byte, 0, 1) == 1; }
+    uint32_t GetPosition() override { return m_uiPosition; }
+    // Only forward, as a file written in order goes.
+    bool SetPosition(uint32_t position) override { return position == m_uiPosition; }
+    bool Flush();
+
+private:
+    explicit StreamedOutputStream(StreamedOutputFile& file) : m_file(file) { }
+
+    StreamedOutputFile& m_file;
+    std::vector<uint8_t> m_block;
+    uint32_t m_uiPosition = 0;
+    bool m_bFailed = false;
 };
 
 } // namespace kelmo::tool

@@ -20,7 +20,9 @@
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 namespace kelmo::tool {
 
@@ -179,11 +181,6 @@ int RunInfo(const std::vector<std::string>& args)
     FailNoContainer(*identity, path);
 }
 
-void WriteOut(std::span<const uint8_t> bytes, const std::string* out)
-{
-    WriteWholeFile(out ? *out : std::string("-"), bytes);
-}
-
 // --pictures FILE DIR: the picture bytes of every drawing of a
 // word-processing document, as the model holds them.
 int RunExtractPictures(const std::vector<std::string>& args)
@@ -203,6 +200,29 @@ int RunExtractPictures(const std::vector<std::string>& args)
     return kExitOK;
 }
 
+// Writes the entry named (as info prints it) to OUT or standard output.
+int ExtractZipEntry(ZipFile& zip, const String* entryName, const std::string& name, const std::string* out)
+{
+    ZippedFile* entry = zip.FindZippedFile(entryName);
+    // A name info lists escaped names its entry too.
+    for (uint32_t i = 0; !entry && i < zip.GetCount(); ++i) {
+        if (ListedName(zip.GetZippedFileAt(i)->GetFilePath()) == name)
+            entry = zip.GetZippedFileAt(i);
+    }
+    if (!entry)
+        throw CommandError { "no entry '" + name + "'" };
+    // Inflated piece by piece into the output: the entry is never held
+    // whole. A regular OUT is replaced only once the CRC-32 checked.
+    StreamedOutputFile output(out ? *out : std::string("-"));
+    ZipEntryError error = ZipEntryError::None;
+    bool extracted = ZipHelper::ExtractZippedFileInPieces(
+        entry, [&](std::span<const uint8_t> piece) { return output.Write(piece); }, &error);
+    if (!extracted && error != ZipEntryError::None)
+        throw CommandError { "cannot extract '" + name + "': " + ZipHelper::DescribeEntryError(error) };
+    output.Commit();
+    return kExitOK;
+}
+
 int RunExtract(const std::vector<std::string>& args)
 {
     if (!args.empty() && args[0] == "--pictures")
@@ -212,25 +232,19 @@ int RunExtract(const std::vector<std::string>& args)
     const std::string& path = args[0];
     Ref<String> entryName = String::CreateFromUTF8Lossy(args[1]);
     const std::string* out = args.size() == 3 ? &args[2] : nullptr;
+    // A package is left in its file and only the entry asked for is read,
+    // piece by piece; anything else (and a package that does not read so,
+    // for the reason) is identified whole. Only a regular file is opened
+    // so: opening a FIFO would wait for a writer.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        if (RefPtr<ZipFile> lying = ZipHelper::ReadZipFileWhereItLies(path))
+            return ExtractZipEntry(*lying, entryName.get(), args[1], out);
+    }
     Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
     switch (identity->GetContainer()) {
-    case OfficeFileContainer::Zip: {
-        ZipFile& zip = OpenedZip(*identity);
-        ZippedFile* entry = zip.FindZippedFile(entryName.get());
-        // A name info lists escaped names its entry too.
-        for (uint32_t i = 0; !entry && i < zip.GetCount(); ++i) {
-            if (ListedName(zip.GetZippedFileAt(i)->GetFilePath()) == args[1])
-                entry = zip.GetZippedFileAt(i);
-        }
-        if (!entry)
-            throw CommandError { "no entry '" + args[1] + "'" };
-        ZipEntryError error = ZipEntryError::None;
-        RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
-        if (!bytes)
-            throw CommandError { "cannot extract '" + args[1] + "': " + ZipHelper::DescribeEntryError(error) };
-        WriteOut(bytes->Span(), out);
-        return kExitOK;
-    }
+    case OfficeFileContainer::Zip:
+        return ExtractZipEntry(OpenedZip(*identity), entryName.get(), args[1], out);
     case OfficeFileContainer::CompoundFile: {
         CompoundFile& compound = OpenedCompound(*identity);
         CompoundFileObject* object = compound.FindCompoundFileObjectByPath(entryName->View(), u'/');

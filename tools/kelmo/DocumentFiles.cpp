@@ -9,6 +9,8 @@
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace kelmo::tool {
 
@@ -43,6 +45,14 @@ Ref<ServiceDocument> OpenDocumentFile(
         if (kind == DocumentKind::Workbook && (!text || typedText))
             UseLocaleEntryFormats();
     };
+    // A presentation package is read where it lies, its model as ever;
+    // anything else whole.
+    std::error_code ignored;
+    if (depth == DocumentDepth::Model && std::filesystem::is_regular_file(path, ignored)) {
+        DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(path, request);
+        if (lying.document)
+            return lying.document.releaseNonNull();
+    }
     DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(path), request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };
@@ -117,6 +127,27 @@ Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat form
     if (!left.empty())
         std::fprintf(stderr, "kelmo: %s: not written: %s\n", forFile.c_str(), left.c_str());
     return saved.bytes.releaseNonNull();
+}
+
+void WriteDocumentToFile(
+    ServiceDocument& document, DocumentWriteFormat format, const std::string& path, const DocumentWriteOptions& options)
+{
+    DocumentWriteOptions writing = options;
+    std::string left;
+    writing.leftOut = &left;
+    StreamedOutputFile file(path);
+    Ref<StreamedOutputStream> stream = StreamedOutputStream::Create(file);
+    DocumentSaveResult saved = DocumentService::WriteToStream(document, format, writing, *stream);
+    const bool flushed = stream->Flush();
+    // A write that failed says why (the disk, not the document), as Commit
+    // raises it.
+    if (!flushed)
+        file.Commit();
+    if (saved.outcome != DocumentOutcome::Done)
+        throw CommandError { path + ": " + saved.reason, ExitStatusOf(saved.outcome) };
+    file.Commit();
+    if (!left.empty())
+        std::fprintf(stderr, "kelmo: %s: not written: %s\n", path.c_str(), left.c_str());
 }
 
 } // namespace kelmo::tool

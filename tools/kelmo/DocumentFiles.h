@@ -46,5 +46,10 @@ OpenXMLDocument& RequirePackage(ServiceDocument& document, const std::string& pa
 // said on stderr, one line.
 Ref<Data> WriteDocumentBytes(ServiceDocument& document, DocumentWriteFormat format, const std::string& forFile,
     const DocumentWriteOptions& options = {});
+// The same written to the file at path (or "-") through the atomic writer,
+// piece by piece where the format can: OUT is replaced only when all was
+// written.
+void WriteDocumentToFile(ServiceDocument& document, DocumentWriteFormat format, const std::string& path,
+    const DocumentWriteOptions& options = {});
 
 } // namespace kelmo::tool

@@ -24,7 +24,9 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kelmo::tool {
@@ -213,8 +215,7 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
 {
     DocumentWriteOptions writing;
     writing.asRead = asRead;
-    Ref<Data> bytes = WriteDocumentBytes(document, DocumentWriteFormat::Same, output, writing);
-    WriteWholeFile(output, bytes->Span());
+    WriteDocumentToFile(document, DocumentWriteFormat::Same, output, writing);
 }
 
 // A PPT deck is saved back through its records; edits of its content are
@@ -335,6 +336,23 @@ int RunEdit(const std::vector<std::string>& args)
     const std::string& input = options.files[0];
     if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input); identity->GetKind() == OfficeFileKind::PPT)
         return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+    // Opened and saved back with nothing changed: a presentation package is
+    // copied from where it lies, its model never built.
+    std::error_code ignored;
+    if (operations.empty() && dump.empty() && std::filesystem::is_regular_file(input, ignored)) {
+        DocumentService::OpenRequest request;
+        request.depth = DocumentDepth::Package;
+        DocumentOpenResult lying = DocumentService::OpenPackageWhereItLies(input, request);
+        // A part the save cannot copy fails it before anything is written:
+        // the open through the model then says which.
+        try {
+            if (lying.document) {
+                SaveEdited(*lying.document, output.empty() ? input : output, true);
+                return kExitOK;
+            }
+        } catch (const CommandError&) {
+        }
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
         Document1& document = RequireWordDocument(*opened, input);

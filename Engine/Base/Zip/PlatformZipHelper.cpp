@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <new>
 #include <libdeflate.h>
 #include <vector>
@@ -21,6 +22,8 @@ constexpr int kMemoryLevel = 8;
 // Smallest first output block of an inflate (see ZipLimits).
 constexpr size_t kMinInflateBlock = 64 * 1024;
 constexpr size_t kMinDeflateChunk = 4096;
+// The reused block of a piecewise inflate.
+constexpr size_t kInflatePiece = 256 * 1024;
 
 struct InflateStream {
     z_stream stream {};
@@ -79,6 +82,87 @@ RefPtr<Data> InflateWhole(std::span<const uint8_t> input, std::vector<uint8_t>&&
         return nullptr;
     return Data::Create(std::move(out));
 }
+
+// A raw-deflate stream inflated as its input comes, piece by piece, into
+// one reused block whose pieces go to sink; output past the declared size
+// is never produced.
+struct PieceInflater {
+    PieceInflater(uint32_t declaredSize, const PlatformZipHelper::PieceSink& pieceSink)
+        : declared(declaredSize),
+          sink(pieceSink),
+          block(new (std::nothrow) uint8_t[kInflatePiece])
+    {
+        if (!block || inflateInit2(&z.stream, kRawWindowBits) != Z_OK)
+            EngineException::RaiseOutOfMemory();
+        z.ready = true;
+    }
+
+    // False to stop the input (a fault, or sink said stop).
+    bool Feed(std::span<const uint8_t> input)
+    {
+        if (ended) {
+            trailing = trailing || !input.empty();
+            return true;
+        }
+        if (input.size() > std::numeric_limits<uInt>::max())
+            return Fail();
+        z.stream.next_in = const_cast<Bytef*>(input.data());
+        z.stream.avail_in = static_cast<uInt>(input.size());
+        for (;;) {
+            const size_t room = std::min(kInflatePiece, static_cast<size_t>(declared) - produced);
+            if (room == 0) {
+                // The declared size is reached: the stream may only end now.
+                // A byte of scratch tells whether it would produce more.
+                uint8_t extra = 0;
+                z.stream.next_out = &extra;
+                z.stream.avail_out = 1;
+                int rc = inflate(&z.stream, Z_NO_FLUSH);
+                if (rc == Z_STREAM_END && z.stream.avail_out == 1)
+                    return End();
+                if (z.stream.avail_out == 0 || (rc != Z_OK && rc != Z_BUF_ERROR) || z.stream.avail_in != 0)
+                    return Fail();
+                return true; // the end may be in the next piece
+            }
+            z.stream.next_out = block.get();
+            z.stream.avail_out = static_cast<uInt>(room);
+            int rc = inflate(&z.stream, Z_NO_FLUSH);
+            const size_t piece = room - z.stream.avail_out;
+            produced += piece;
+            if (piece && !sink(std::span<const uint8_t>(block.get(), piece))) {
+                stopped = true;
+                return false;
+            }
+            if (rc == Z_STREAM_END)
+                return produced == declared ? End() : Fail();
+            if (rc == Z_MEM_ERROR)
+                EngineException::RaiseOutOfMemory();
+            if (rc != Z_OK && rc != Z_BUF_ERROR)
+                return Fail();
+            // Output space left: this piece of input is used up.
+            if (z.stream.avail_out != 0)
+                return true;
+        }
+    }
+
+    bool End()
+    {
+        ended = true;
+        trailing = z.stream.avail_in != 0;
+        return true;
+    }
+    bool Fail()
+    {
+        bad = true;
+        return false;
+    }
+
+    InflateStream z;
+    const uint32_t declared;
+    const PlatformZipHelper::PieceSink& sink;
+    std::unique_ptr<uint8_t[]> block; // not zeroed: only what inflate wrote is handed on
+    size_t produced = 0;
+    bool ended = false, bad = false, stopped = false, trailing = false;
+};
 
 } // namespace
 
@@ -143,6 +227,22 @@ RefPtr<Data> PlatformZipHelper::Inflate(
     return Data::Create(std::move(out));
 }
 
+PlatformZipHelper::PiecesOutcome PlatformZipHelper::InflateInPieces(
+    uint32_t uncompressedSize, const PieceReader& input, const PieceSink& sink, bool* usedAllInput)
+{
+    if (usedAllInput)
+        *usedAllInput = false;
+    PieceInflater inflater(uncompressedSize, sink);
+    const bool read = input([&](std::span<const uint8_t> piece) { return inflater.Feed(piece); });
+    if (inflater.stopped)
+        return PiecesOutcome::Stopped;
+    if (!read || inflater.bad || !inflater.ended)
+        return PiecesOutcome::BadData;
+    if (usedAllInput)
+        *usedAllInput = !inflater.trailing;
+    return PiecesOutcome::Done;
+}
+
 bool PlatformZipHelper::Deflate(std::span<const uint8_t> bytes, ZipFileData& fileData)
 {
     if (bytes.size() > std::numeric_limits<uint32_t>::max())
@@ -187,6 +287,11 @@ uint32_t PlatformZipHelper::CalculateCRC(std::span<const uint8_t> bytes)
 {
     // libdeflate's CRC-32 is the same function as zlib's, computed faster.
     return bytes.empty() ? 0 : libdeflate_crc32(0, bytes.data(), bytes.size());
+}
+
+uint32_t PlatformZipHelper::UpdateCRC(uint32_t crc, std::span<const uint8_t> bytes)
+{
+    return bytes.empty() ? crc : libdeflate_crc32(crc, bytes.data(), bytes.size());
 }
 
 } // namespace kelmo

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/Data.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace kelmo {
@@ -30,6 +31,21 @@ public:
     static RefPtr<Data> Inflate(
         uint32_t uncompressedSize, std::span<const uint8_t> bytes, uint32_t offset, uint32_t length);
 
+    // Inflates a raw-deflate stream piece by piece through one reused block,
+    // handing each piece of output to sink (which answers false to stop).
+    // The stream comes from input, which hands its pieces to the feed it is
+    // given in order and answers false when it could not read them all.
+    // Never holds the whole output and never produces more than
+    // uncompressedSize bytes. Done only when the stream ends having produced
+    // exactly uncompressedSize bytes; usedAllInput (when given) then says
+    // whether the stream ended at the last byte of input. The caller checks
+    // uncompressedSize against ZipLimits first.
+    enum class PiecesOutcome : uint8_t { Done, BadData, Stopped };
+    using PieceSink = std::function<bool(std::span<const uint8_t>)>;
+    using PieceReader = std::function<bool(const PieceSink& feed)>;
+    static PiecesOutcome InflateInPieces(
+        uint32_t uncompressedSize, const PieceReader& input, const PieceSink& sink, bool* usedAllInput = nullptr);
+
     // Raw-deflates bytes (default level, method 8, window bits -15, memory
     // level 8, default strategy) into a new buffer handed to fileData. False
     // when the compressor cannot be set up or the input passes 4 GiB; fileData
@@ -38,6 +54,8 @@ public:
 
     // The CRC-32 of ZIP and zlib, from its initial value.
     static uint32_t CalculateCRC(std::span<const uint8_t> bytes);
+    // The CRC-32 of bytes following those crc was computed over.
+    static uint32_t UpdateCRC(uint32_t crc, std::span<const uint8_t> bytes);
 };
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/FileOutputStream.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -26,7 +27,6 @@ namespace kelmo {
 
 namespace {
 
-constexpr uint16_t kVersionNeeded = 20; // 2.0: deflate, folders
 constexpr uint16_t kVersionMadeBy = 45;
 // The writer assembles an archive in memory from this capacity.
 constexpr uint32_t kWriteInitialCapacity = 10240;
@@ -148,7 +148,8 @@ struct LocalEntry {
     bool listed = false; // named by a central header
 };
 
-RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing);
+RefPtr<ZipFile> DoRead(
+    BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing, bool leaveInStream = false);
 
 // Runs a reader entry point: every exception becomes a failed read.
 template <typename Body> RefPtr<ZipFile> CatchingReadFailures(ZipReadStatus* status, Body&& body)
@@ -186,6 +187,18 @@ RefPtr<ZipFile> ZipHelper::ReadZipFile(const String* path, ZipReadStatus* status
         }
         Ref<MemoryInputStream> stream = MemoryInputStream::CreateWithData(Ref<Data>(*bytes));
         return DoRead(*stream, &st, bytes);
+    });
+}
+
+RefPtr<ZipFile> ZipHelper::ReadZipFileWhereItLies(const std::string& fileSystemPath, ZipReadStatus* status)
+{
+    return CatchingReadFailures(status, [&](ZipReadStatus& st) -> RefPtr<ZipFile> {
+        Ref<FileInputStream> stream = FileInputStream::Create(fileSystemPath);
+        if (!stream->GetLength()) {
+            st.failure = "file missing, empty or unreadable";
+            return nullptr;
+        }
+        return DoRead(*stream, &st, nullptr, true);
     });
 }
 
@@ -249,9 +262,11 @@ bool HasZip64ExtraField(const ZipLocalFileHeader& header)
 }
 
 // The reader. With backing, the stream's bytes are backing's (stream offset
-// n is byte n of backing) and entries are views of it; without, each entry
+// n is byte n of backing) and entries are views of it; left in the stream,
+// entries are ranges of it, read when asked for; otherwise each entry
 // copies its stored bytes out of the stream.
-RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing)
+RefPtr<ZipFile> DoRead(
+    BaseBinaryInputStream& stream, ZipReadStatus* status, const RefPtr<Data>& backing, bool leaveInStream)
 {
     ZipReadStatus local;
     ZipReadStatus& st = status ? *status : local;
@@ -311,6 +326,9 @@ RefPtr<ZipFile> DoRead(BaseBinaryInputStream& stream, ZipReadStatus* status, con
         if (dataLength && backing) {
             if (!data->SetView(Ref<Data>(*backing), dataStart, dataLength))
                 return fail("entry data runs past the end");
+        } else if (dataLength && leaveInStream) {
+            // Checked above: the range lies within the stream.
+            data->SetRange(Ref<BaseBinaryInputStream>(stream), dataStart, dataLength);
         } else if (dataLength) {
             std::vector<uint8_t> stored(dataLength);
             if (!stream.ReadDataEx(stored.data(), 0, dataLength, false))
@@ -449,6 +467,113 @@ RefPtr<Data> ZipHelper::ExtractZippedFile(const ZippedFile* entry, ZipEntryError
     return ExtractChecked(*entry->GetLocalFileHeader(), *entry->GetFileData(), true, err);
 }
 
+namespace {
+
+// The piecewise form of ExtractChecked: the same checks in the same order,
+// the CRC-32 summed as the pieces pass.
+// With tee, every stored byte read is handed to it too, before it is
+// inflated.
+bool ExtractCheckedInPieces(const ZipLocalFileHeader& header, const ZipFileData& data,
+    const PlatformZipHelper::PieceSink& sink, ZipEntryError& error, bool* usedAllInput,
+    const PlatformZipHelper::PieceSink* tee = nullptr)
+{
+    error = ZipEntryError::None;
+    const auto readStored = [&](const PlatformZipHelper::PieceSink& next) {
+        if (!tee)
+            return data.ReadInPieces(next);
+        return data.ReadInPieces([&](std::span<const uint8_t> piece) { return (*tee)(piece) && next(piece); });
+    };
+    uint32_t crc = 0;
+    bool stopped = false;
+    const PlatformZipHelper::PieceSink summing = [&](std::span<const uint8_t> piece) {
+        crc = PlatformZipHelper::UpdateCRC(crc, piece);
+        stopped = !sink(piece);
+        return !stopped;
+    };
+    switch (header.m_wCompressionMethod) {
+    case kZipMethodStored:
+        if (data.GetLength() != header.m_ulUncompressedSize) {
+            error = ZipEntryError::BadData;
+            return false;
+        }
+        if (!readStored(summing)) {
+            // The file gave fewer bytes than it held when it was read.
+            if (!stopped)
+                error = ZipEntryError::BadData;
+            return false;
+        }
+        if (usedAllInput)
+            *usedAllInput = true;
+        break;
+    case kZipMethodDeflated:
+        if (header.m_ulUncompressedSize > ZipLimits::Current().MaxInflatedSizeFor(data.GetLength())) {
+            error = ZipEntryError::TooLarge;
+            return false;
+        }
+        switch (PlatformZipHelper::InflateInPieces(
+            header.m_ulUncompressedSize, [&](const PlatformZipHelper::PieceSink& feed) { return readStored(feed); },
+            summing, usedAllInput)) {
+        case PlatformZipHelper::PiecesOutcome::Done:
+            break;
+        case PlatformZipHelper::PiecesOutcome::Stopped:
+            return false;
+        case PlatformZipHelper::PiecesOutcome::BadData:
+            error = ZipEntryError::BadData;
+            return false;
+        }
+        break;
+    default:
+        error = ZipEntryError::UnsupportedMethod;
+        return false;
+    }
+    if (crc != header.m_dwCRC32) {
+        error = ZipEntryError::BadCRC;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZipHelper::ExtractZippedFileInPieces(
+    const ZippedFile* entry, const PlatformZipHelper::PieceSink& sink, ZipEntryError* error)
+{
+    ZipEntryError local;
+    ZipEntryError& err = error ? *error : local;
+    if (!entry) {
+        err = ZipEntryError::BadData;
+        return false;
+    }
+    return ExtractCheckedInPieces(*entry->GetLocalFileHeader(), *entry->GetFileData(), sink, err, nullptr);
+}
+
+bool ZipHelper::StoredBytesCheck(const ZippedFile* entry)
+{
+    if (!entry)
+        return false;
+    ZipEntryError error = ZipEntryError::None;
+    bool usedAllInput = false;
+    return ExtractCheckedInPieces(
+               *entry->GetLocalFileHeader(), *entry->GetFileData(), [](std::span<const uint8_t>) { return true; },
+               error, &usedAllInput)
+        && usedAllInput;
+}
+
+bool ZipHelper::WriteStoredBytesChecked(
+    const ZipLocalFileHeader& header, const ZipFileData& data, BaseBinaryOutputStream& stream)
+{
+    ZipEntryError error = ZipEntryError::None;
+    bool usedAllInput = false;
+    bool written = true;
+    const PlatformZipHelper::PieceSink tee = [&](std::span<const uint8_t> piece) {
+        written = MobileHelper::WriteData(&stream, piece.data(), 0, static_cast<uint32_t>(piece.size()));
+        return written;
+    };
+    return ExtractCheckedInPieces(
+               header, data, [](std::span<const uint8_t>) { return true; }, error, &usedAllInput, &tee)
+        && usedAllInput && written;
+}
+
 const char* ZipHelper::DescribeEntryError(ZipEntryError error)
 {
     switch (error) {
@@ -496,7 +621,7 @@ RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<con
         return nullptr;
 
     Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
-    header->m_wVersion = kVersionNeeded;
+    header->m_wVersion = kZipVersionNeeded;
     header->m_wFlags = IsASCII(name) ? 0 : kZipFlagUTF8;
     header->m_wCompressionMethod = compress ? kZipMethodDeflated : kZipMethodStored;
     header->m_usFileNameLength = static_cast<uint16_t>(name.size());
@@ -578,7 +703,7 @@ bool ZipHelper::DoWriteZipFile(BaseBinaryOutputStream& stream, const Array& entr
         const ZipLocalFileHeader& local = *entry->GetLocalFileHeader();
         Ref<ZipFileHeader> central = ZipFileHeader::Create();
         central->m_wVersionMadeBy = kVersionMadeBy;
-        central->m_wVersionExtract = kVersionNeeded;
+        central->m_wVersionExtract = kZipVersionNeeded;
         central->m_wFlags = local.m_wFlags;
         central->m_wCompressionMethod = local.m_wCompressionMethod;
         central->m_wLastModTime = local.m_wModTime;

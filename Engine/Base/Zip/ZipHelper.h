@@ -25,11 +25,13 @@
 // - decompression checks the inflated size against the declared one and
 //   the CRC-32 against the header's, and stays within ZipLimits.
 
+#include "Engine/Base/Zip/PlatformZipHelper.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Platform/Foundation/Data.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kelmo {
 
@@ -63,6 +65,12 @@ public:
     static RefPtr<ZipFile> ReadZipFileFromData(const uint8_t* bytes, uint32_t length, ZipReadStatus* status = nullptr);
     // Entries are views of data, which they keep alive; nothing is copied.
     static RefPtr<ZipFile> ReadZipFileFromData(const Ref<Data>& data, ZipReadStatus* status = nullptr);
+    // The archive left in its file: the records are read and checked as
+    // above, but each entry's stored bytes stay in the file, read when
+    // asked for (ZipFileData::ReadInPieces streams them). A file that
+    // changes afterwards gives entries that fail their checks, never
+    // others' bytes unchecked.
+    static RefPtr<ZipFile> ReadZipFileWhereItLies(const std::string& fileSystemPath, ZipReadStatus* status = nullptr);
     static RefPtr<ZipFile> ReadZipFileFromStream(BaseBinaryInputStream* stream, ZipReadStatus* status = nullptr);
     // The reader itself: raises the engine's exceptions (Read Error, Out of
     // memory), which the three above catch.
@@ -91,6 +99,24 @@ public:
     // empty buffer for an empty entry, null with the reason otherwise.
     static RefPtr<Data> ExtractZippedFile(const ZippedFile* entry, ZipEntryError* error = nullptr);
     static const char* DescribeEntryError(ZipEntryError error);
+    // The same bytes handed to sink piece by piece, never held whole (an
+    // entry of any size costs one block of memory); the CRC-32 is checked
+    // after the last piece, so a failure may follow pieces already given.
+    // False with the reason on any ZipEntryError, and false with None when
+    // sink answered false.
+    static bool ExtractZippedFileInPieces(
+        const ZippedFile* entry, const PlatformZipHelper::PieceSink& sink, ZipEntryError* error = nullptr);
+    // Whether the entry's stored bytes can go into another archive as they
+    // are: stored or deflated, within the caps, giving exactly the declared
+    // size and CRC-32, and (deflated) ending with the last stored byte.
+    // Nothing is held but one block.
+    static bool StoredBytesCheck(const ZippedFile* entry);
+    // Writes the stored bytes to stream piece by piece while checking them
+    // as StoredBytesCheck does: false when a write failed or the bytes did
+    // not check (some may have been written), so a caller writing a file
+    // keeps nothing of it.
+    static bool WriteStoredBytesChecked(
+        const ZipLocalFileHeader& header, const ZipFileData& data, BaseBinaryOutputStream& stream);
 
     // A copy of the stored bytes, which must be exactly the declared size.
     static RefPtr<Data> CopyWithoutDecompression(const ZipLocalFileHeader* header, const ZipFileData* data);

@@ -29,6 +29,9 @@ constexpr uint32_t kZipDigitalSignatureSignature = 0x05054B50;
 constexpr uint32_t kZip64EndOfCentralDirectorySignature = 0x06064B50;
 constexpr uint32_t kZip64EndOfCentralDirectoryLocatorSignature = 0x07064B50;
 
+// The version needed to extract what the writer makes: 2.0 (deflate, folders).
+constexpr uint16_t kZipVersionNeeded = 20;
+
 // General-purpose flag bits.
 constexpr uint16_t kZipFlagDataDescriptor = 1u << 3; // CRC and sizes follow the data
 constexpr uint16_t kZipFlagUTF8 = 1u << 11; // name and comment are UTF-8

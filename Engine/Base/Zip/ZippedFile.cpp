@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Zip/ZipHelper.h"
 #include "Platform/Foundation/Unicode.h"
 
 namespace kelmo {
@@ -171,7 +172,19 @@ bool ZippedFile::Write(BaseBinaryOutputStream& stream) const
     if (m_pZipLocalFileHeader->m_ulCompressedSize != m_pZipFileData->GetLength()
         || !m_pZipLocalFileHeader->Write(stream))
         return false;
-    if (std::span<const uint8_t> stored = m_pZipFileData->GetBytes(); !stored.empty()) {
+    const uint16_t method = m_pZipLocalFileHeader->m_wCompressionMethod;
+    if (m_pZipFileData->IsLeftInFile() && (method == kZipMethodStored || method == kZipMethodDeflated)) {
+        // Read again from the file, which may have changed since the entry
+        // was read: its bytes go out only as they check.
+        if (!ZipHelper::WriteStoredBytesChecked(*m_pZipLocalFileHeader, *m_pZipFileData, stream))
+            return false;
+    } else if (m_pZipFileData->IsLeftInFile()) {
+        // A method this system cannot check goes out as it stands.
+        if (!m_pZipFileData->ReadInPieces([&](std::span<const uint8_t> piece) {
+                return MobileHelper::WriteData(&stream, piece.data(), 0, static_cast<uint32_t>(piece.size()));
+            }))
+            return false;
+    } else if (std::span<const uint8_t> stored = m_pZipFileData->GetBytes(); !stored.empty()) {
         if (!MobileHelper::WriteData(&stream, stored.data(), 0, static_cast<uint32_t>(stored.size())))
             return false;
     }
