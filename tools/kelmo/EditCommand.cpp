@@ -215,6 +215,18 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
     WriteWholeFile(output, bytes->Span());
 }
 
+// Plain text takes no operations yet: it is saved back as it was read
+// (its encoding and line ends).
+void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { "plain text takes no operations yet" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of plain text: use kelmo dump OUT tree" };
+    SaveEdited(document, output);
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -246,8 +258,8 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx")
-                throw UsageError { "--new makes csv, xlsx, docx or pptx" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt")
+                throw UsageError { "--new makes csv, xlsx, docx, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -282,6 +294,15 @@ int RunEdit(const std::vector<std::string>& args)
     }
     if (!paper.empty())
         throw UsageError { "--paper goes with --new docx" };
+    if (newKind == "txt") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::Text);
+        EditPlainText(*created, output, operations, dump);
+        return kExitOK;
+    }
     if (newKind == "xlsx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -310,6 +331,10 @@ int RunEdit(const std::vector<std::string>& args)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
+    if (opened->GetKind() == DocumentKind::PlainText) {
+        EditPlainText(*opened, output.empty() ? input : output, operations, dump);
+        return kExitOK;
+    }
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
         Document1& document = RequireWordDocument(*opened, input);
         EditWordDocument(document, operations, dump);

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 
+#include "App/Classes/WordProcessor/WPDocument.h"
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
 #include "Platform/Foundation/FixedClock.h"
@@ -126,5 +127,7 @@ int main(int argc, char** argv)
             && seconds < 253402300800)
             kelmo::FixedClock::Set(static_cast<double>(seconds));
     }
+    // Text named *.txt opens as plain text.
+    kelmo::wp::RegisterPlainTextFormat();
     return kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
 }
