@@ -385,7 +385,10 @@ std::string EditDetails()
                        "letter); what the package cannot hold is said on stderr.\n\n"
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
                        "layouts (title slide, title and content, two content, blank) and one\n"
-                       "slide on the title-slide layout; it takes the deck's operations.\n\n")
+                       "slide on the title-slide layout; it takes the deck's operations.\n\n"
+                       "Plain text (a FILE named *.txt) takes no operations yet: it is saved back\n"
+                       "in the encoding it was read in, each paragraph with its own line end, so\n"
+                       "OUT holds FILE's bytes. --new txt -o OUT saves one empty paragraph.\n\n")
         + OperationTextHelp() + "\n" + WordEditHelp()
         + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
@@ -405,7 +408,7 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
