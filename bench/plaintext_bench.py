@@ -58,13 +58,20 @@ def make(name, megabytes, codec, line):
 
 
 def run(argv, out=None):
+    """Wall and CPU seconds and peak resident bytes; the peak through
+    /usr/bin/time, as a forked child's own count starts with this script's
+    pages."""
     start = time.perf_counter()
+    peak_file = os.path.join(work, "peak")
     with open(out or os.devnull, "wb") as sink:
-        proc = subprocess.Popen(argv, stdout=sink, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak_file] + argv, stdout=sink,
+                                stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(proc.pid, 0)
     if status != 0:
         return None
-    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+    with open(peak_file) as f:
+        peak = int(f.read().split()[-1]) * 1024
+    return time.perf_counter() - start, usage.ru_utime + usage.ru_stime, peak
 
 
 print(f"{'file':28} {'program':26} {'CPU s':>7} {'x kelmo':>8} {'peak B/in B':>12}")
@@ -100,6 +107,9 @@ for name, data in (("short lines 10MB", b"".join(b"a line of some text here, and
         f.write(data)
     result = run([kelmo, "text", path])
     paragraphs = data.count(b"\n")
+    if not result:
+        print(f"{name:28} kelmo text failed")
+        continue
     print(f"{name:28} kelmo text CPU {result[1]:.3f} s, peak {result[2] / 1e6:.0f} MB"
           + (f", {result[2] / min(paragraphs, 1 << 20):.0f} B per paragraph" if paragraphs else ""))
 shutil.rmtree(work)

@@ -176,10 +176,14 @@ std::string PlainTextLines(wp::Document& document)
 {
     std::string out;
     ForEachParagraph(document, false, [&](wp::Paragraph& paragraph, bool) {
-        std::string line = UTF8Of(ParagraphUnits(paragraph));
-        for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
-            line.replace(at, 1, "\xE2\x80\xA8");
-        out += line + "\n";
+        // One pass: a paragraph past the reader's cap holds millions.
+        for (char c : UTF8Of(ParagraphUnits(paragraph))) {
+            if (c == '\n')
+                out += "\xE2\x80\xA8";
+            else
+                out += c;
+        }
+        out += '\n';
     });
     return out;
 }

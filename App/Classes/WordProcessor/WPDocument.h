@@ -90,7 +90,7 @@ private:
 
 // ---- Plain-text files ----
 
-// The most paragraphs a file is read into (a paragraph costs some 500
+// The most paragraphs a file is read into (a paragraph costs some 700
 // bytes): past them, line ends stay in the last paragraph's text as
 // characters, written back as they were. Tests lower it.
 struct TextLimits {
