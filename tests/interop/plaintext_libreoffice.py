@@ -10,11 +10,13 @@
    UTF-8 read) reads in LibreOffice, with the matching import filter, as
    the same lines.
 3. LibreOffice's text of `kelmo convert TEXT OUT.docx` is the text's
-   paragraphs.
+   paragraphs, for the corpus's text, the texts above and Debian's licence
+   and copyright texts (every 32nd in CI).
 
 Usage: plaintext_libreoffice.py KELMO CORPUS_DIR WORK_DIR
 """
 
+import glob
 import json
 import os
 import re
@@ -130,22 +132,47 @@ def main():
                          % (os.path.basename(f), infilter, lines[:3], expected_lines[f][:3]))
 
     # 3. kelmo's DOCX of a text, as LibreOffice's text shows it.
+    # Debian's licence and copyright texts (every 32nd in CI), copied under a
+    # name kelmo reads as plain text.
+    debian = sorted(set(p for p in glob.glob("/usr/share/common-licenses/*")
+                        + glob.glob("/usr/share/doc/*/copyright") if os.path.isfile(p)))[::every * 4]
     docx_sources = [os.path.join(corpus, "generated", "gen-text-utf8.txt")] + [
         os.path.join(plain, n + ".src.txt") for n in texts]
+    for i, path in enumerate(debian):
+        data = open(path, "rb").read()
+        try:
+            data.decode("utf-8")
+        except UnicodeDecodeError:
+            continue
+        copy = os.path.join(plain, "debian%d.txt" % i)
+        with open(copy, "wb") as f:
+            f.write(data)
+        docx_sources.append(copy)
     docx_files = []
+    os.makedirs(os.path.join(work, "docx"), exist_ok=True)
+    jobs = []
     for i, source in enumerate(docx_sources):
         out = os.path.join(work, "docx", "t%d.docx" % i)
-        os.makedirs(os.path.dirname(out), exist_ok=True)
-        copy = source if source.endswith(".txt") else source + ".txt"
-        kc.run(kelmo, "convert", copy, out)
-        docx_files.append((out, split(open(source, "rb").read().decode("utf-8-sig"))))
+        jobs.append(["convert", source, out])
+        text = open(source, "rb").read().decode("utf-8-sig")
+        # A form feed is a page break; other C0 controls but tab are left out.
+        paragraphs = ["".join(c for c in p if c == "\t" or ord(c) >= 0x20) for p in split(text)]
+        docx_files.append((out, paragraphs or [""]))
+    for job, result in zip(jobs, kc.batch(kelmo, jobs)):
+        if result.returncode != 0:
+            kc.fail("kelmo %s: %s" % (" ".join(job), result.stderr.decode(errors="replace")[-300:]))
     outputs = libreoffice.convert([f for f, _ in docx_files], "txt", os.path.join(work, "docx-txt"),
-                                  filter_options="Text (encoded):UTF8,LF")
-    for f, paragraphs in docx_files:
+                                  filter_options="Text (encoded):UTF8,LF", timeout=900)
+    good = 0
+    for (f, paragraphs), source in zip(docx_files, docx_sources):
         lines = split(open(outputs[os.path.abspath(f)], encoding="utf-8-sig").read())
+        # LibreOffice's export ends a page break's paragraph there.
+        wanted = [piece for p in paragraphs for piece in p.split("\f")]
         checks += 1
-        faults.check(lines == paragraphs, "%s: LibreOffice reads %r, not %r" % (os.path.basename(f), lines[:3],
-                                                                               paragraphs[:3]))
+        good += faults.check(lines == wanted or (lines == [] and wanted == [""]),
+                             "%s (%s): LibreOffice reads %d lines, not %d" % (
+                                 os.path.basename(f), source, len(lines), len(wanted)))
+    print("LibreOffice's text of kelmo's DOCX equals the paragraphs: %d of %d" % (good, len(docx_files)))
     faults.finish(checks, "files")
 
 
