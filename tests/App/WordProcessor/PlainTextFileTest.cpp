@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -143,6 +145,23 @@ TEST(PlainTextReading, DetectsTheEncodingAndSplitsLines)
         EXPECT_EQ(LineEnds(*document), c.ends);
         EXPECT_EQ(document->textEncoding, c.encoding);
     }
+}
+
+// Every byte reads as a character that writes back as that byte, and no
+// two bytes read as one character.
+TEST(PlainTextReading, EightBitBytesRoundTrip)
+{
+    std::vector<char16_t> seen;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t character = CharacterOfEightBitByte(static_cast<uint8_t>(byte));
+        EXPECT_EQ(EightBitByteOf(character), byte) << byte;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), character), 0) << byte;
+        seen.push_back(character);
+    }
+    EXPECT_EQ(CharacterOfEightBitByte(0x80), u'\u20AC');
+    EXPECT_EQ(CharacterOfEightBitByte(0x9D), u'\u009D');
+    EXPECT_EQ(EightBitByteOf(u'\u0100'), -1);
+    EXPECT_EQ(EightBitByteOf(u'\u0085'), -1); // 0x85 reads as an ellipsis
 }
 
 TEST(PlainTextReading, EmptyBytesGiveNoParagraph)
