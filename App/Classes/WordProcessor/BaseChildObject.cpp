@@ -90,6 +90,35 @@ int32_t BaseChildObject::tableLevel() const noexcept
     return m_parent ? m_parent->tableLevel() : 0;
 }
 
+void BaseChildObject::DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator)
+{
+    // The node is held: a handler may drop it from its parent.
+    Ref<BaseChildObject> self(*this);
+    iterator.HandleObjectStart(*this, level, index, count);
+    const int32_t children = static_cast<int32_t>(m_objects.size());
+    for (int32_t i = 0; i < children && static_cast<size_t>(i) < m_objects.size(); ++i) {
+        Ref<BaseChildObject> child = m_objects[static_cast<size_t>(i)];
+        child->DoIterate(level + 1, i, children, iterator);
+    }
+    iterator.HandleObjectEnd(*this, level, index, count);
+}
+
+double BaseChildObject::GetViewScaleFactor() noexcept
+{
+    BaseChildObject* root = topLevelDocument();
+    return root == this ? 0 : root->GetViewScaleFactor();
+}
+
+int32_t BaseChildObject::leftMarginScaled() noexcept
+{
+    return scaleLeftAndRightMargins ? Truncated(leftMargin * GetViewScaleFactor()) : leftMargin;
+}
+
+int32_t BaseChildObject::rightMarginScaled() noexcept
+{
+    return scaleLeftAndRightMargins ? Truncated(rightMargin * GetViewScaleFactor()) : rightMargin;
+}
+
 void BaseChildObject::Copy(BaseChildObject& target) const
 {
     target.m_parent = m_parent;

@@ -11,7 +11,21 @@
 
 namespace kelmo::wp {
 
+class Block;
 class Document;
+
+// A whole-tree pass: the walk (BaseChildObject::DoIterate) calls the start
+// of each node before its children, its end after them, and each block as
+// a leaf. level is the depth (0 the document, 1 its paragraphs and tables,
+// a block one more than its paragraph); index and count place the node
+// among its parent's children (the document: 0 of 1).
+class DocumentIterator {
+public:
+    virtual ~DocumentIterator() = default;
+    virtual void HandleObjectStart(class BaseChildObject&, int32_t /*level*/, int32_t /*index*/, int32_t /*count*/) { }
+    virtual void HandleObjectEnd(class BaseChildObject&, int32_t /*level*/, int32_t /*index*/, int32_t /*count*/) { }
+    virtual void HandleLeaf(Block&, int32_t /*level*/) { }
+};
 
 // Twips to view units and back, truncating toward zero.
 int32_t IPHONE_TWIPS_TO_PIXELS(int32_t twips) noexcept;
@@ -50,6 +64,15 @@ public:
     void setRightMarginTwips(int32_t twips) noexcept { rightMargin = IPHONE_TWIPS_TO_PIXELS(twips); }
     void setTopMarginTwips(int32_t twips) noexcept { topMargin = IPHONE_TWIPS_TO_PIXELS(twips); }
     void setBottomMarginTwips(int32_t twips) noexcept { bottomMargin = IPHONE_TWIPS_TO_PIXELS(twips); }
+
+    // The start, then each child's walk (the children present once the
+    // start is handled), then the end.
+    virtual void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator);
+    // The root's view scale: a Document's registered view's, 0 without one.
+    virtual double GetViewScaleFactor() noexcept;
+    // The margin, times the view scale when scaleLeftAndRightMargins.
+    int32_t leftMarginScaled() noexcept;
+    int32_t rightMarginScaled() noexcept;
 
     // A new owned copy of this node and its children.
     virtual RefPtr<BaseChildObject> copyObject() const { return nullptr; }

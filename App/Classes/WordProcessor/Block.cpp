@@ -13,6 +13,11 @@ StyleChange* Block::style() const noexcept
     return nullptr;
 }
 
+void Block::DoIterate(int32_t level, int32_t, int32_t, DocumentIterator& iterator)
+{
+    iterator.HandleLeaf(*this, level);
+}
+
 RefPtr<BaseChildObject> Block::copyObject() const
 {
     Ref<Block> copy = Create();

@@ -22,6 +22,8 @@ public:
     StyleChange* ownStyle() const noexcept { return style_.get(); }
     void setStyle(RefPtr<StyleChange> style) noexcept { style_ = std::move(style); }
 
+    // A leaf: HandleLeaf and nothing else.
+    void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator) override;
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;
 

@@ -20,7 +20,13 @@ class ErrorOb;
 
 namespace kelmo::wp {
 
-class DocumentView;
+// The editor's view of a document, as the model asks it: the zoom by which
+// model lengths are shown. The editor registers it with its document.
+class DocumentView {
+public:
+    virtual ~DocumentView() = default;
+    virtual double getScaleFactor() const = 0;
+};
 
 // How the bytes of a plain-text file were read (and are written back).
 enum class TextEncoding : uint8_t {
@@ -72,6 +78,22 @@ public:
     int documentObject(DocumentObject* first, DocumentObject* second) const noexcept;
     // Whether the text it was read from ended with a line end.
     bool hasFinalLineEnd() const noexcept;
+
+    // The registered view's scale; 0 without one.
+    double GetViewScaleFactor() noexcept override { return m_pDocumentView ? m_pDocumentView->getScaleFactor() : 0; }
+    // Walks the whole tree; always true.
+    bool Iterate(DocumentIterator& iterator);
+    // Stores the width, then gives every node its width from its parent's.
+    void setWidth(int32_t value);
+    // The normalising passes, the editor's to run: neither the reader nor
+    // the writer does.
+    void EnsureNoEmptyContainers();
+    void EnsurePrintableCharacters();
+    void RemoverTrailingWhitespace();
+    void RemoveEmptyTextBlocks();
+    void SplitTextBlockParagraphs();
+    void EnsureValidDocumentOnLoad();
+    void EnsureValidDocumentOnSave();
 
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;

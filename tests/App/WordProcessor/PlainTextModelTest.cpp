@@ -26,6 +26,34 @@ TEST(PlainTextModel, UnitConversionsTruncateTowardZero)
     EXPECT_EQ(paragraph->leftMarginTwips(), 540);
 }
 
+class ZoomedView final : public DocumentView {
+public:
+    explicit ZoomedView(double scale) : m_scale(scale) { }
+    double getScaleFactor() const override { return m_scale; }
+
+private:
+    double m_scale;
+};
+
+TEST(PlainTextModel, ScaledMarginsFollowTheRegisteredView)
+{
+    Ref<Document> document = Document::Create();
+    Paragraph& paragraph = document->makeParagraph();
+    paragraph.leftMargin = 20;
+    EXPECT_EQ(paragraph.leftMarginScaled(), 0); // no view yet
+    ZoomedView wide(1.5), narrower(1.49);
+    document->registerView(&wide);
+    EXPECT_EQ(paragraph.leftMarginScaled(), 30);
+    document->unregisterView(&narrower); // not the registered one
+    EXPECT_EQ(document->GetViewScaleFactor(), 1.5);
+    document->unregisterView(&wide);
+    document->registerView(&narrower);
+    EXPECT_EQ(paragraph.leftMarginScaled(), 29);
+    paragraph.scaleLeftAndRightMargins = false;
+    EXPECT_EQ(paragraph.leftMarginScaled(), 20);
+    document->unregisterView(&narrower);
+}
+
 TEST(PlainTextModel, NodesOwnChildrenAndLookThemUp)
 {
     Ref<Document> document = Document::Create();
