@@ -161,8 +161,13 @@ def main():
     for job, result in zip(jobs, kc.batch(kelmo, jobs)):
         if result.returncode != 0:
             kc.fail("kelmo %s: %s" % (" ".join(job), result.stderr.decode(errors="replace")[-300:]))
-    outputs = libreoffice.convert([f for f, _ in docx_files], "txt", os.path.join(work, "docx-txt"),
-                                  filter_options="Text (encoded):UTF8,LF", timeout=900)
+    # Batches of 50: one soffice given some 250 of these files skips one it
+    # converts alone.
+    outputs = {}
+    names = [f for f, _ in docx_files]
+    for start in range(0, len(names), 50):
+        outputs.update(libreoffice.convert(names[start:start + 50], "txt", os.path.join(work, "docx-txt"),
+                                           filter_options="Text (encoded):UTF8,LF", timeout=900))
     good = 0
     for (f, paragraphs), source in zip(docx_files, docx_sources):
         lines = split(open(outputs[os.path.abspath(f)], encoding="utf-8-sig").read())
