@@ -28,7 +28,15 @@
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <atomic>
+
 namespace kelmo {
+
+namespace {
+
+std::atomic<const PlainTextFormat*> s_plainTextFormat { nullptr };
+
+} // namespace
 
 ServiceDocument::ServiceDocument(DocumentKind kind, OfficeFileKind format, DocumentDepth depth, Ref<Data> source)
     : m_kind(kind),
@@ -110,6 +118,11 @@ struct DocumentOpening {
         document.m_pPresentation = std::move(presentation);
     }
     static CSVReader::Result& TextResult(ServiceDocument& document) { return document.m_textResult; }
+    static void SetPlainText(ServiceDocument& document, Ref<Object> model, std::string note)
+    {
+        document.m_pPlainText = std::move(model);
+        document.m_readingNote = std::move(note);
+    }
     bool Opened(Ref<ServiceDocument> document)
     {
         result.document = std::move(document);
@@ -239,6 +252,34 @@ bool OpenText(DocumentOpening& opening, OfficeFileKind format)
     DocumentOpening::SetWorkbook(*document,
         SpreadsheetCSV::ReadWorkbookFromCSVData(opening.bytes->Span(), &DocumentOpening::TextResult(*document)));
     return opening.Opened(document);
+}
+
+// Text named as plain text, read into the registered plain-text model.
+bool OpenPlainText(DocumentOpening& opening, OfficeFileKind format)
+{
+    const PlainTextFormat* plain = s_plainTextFormat.load();
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::PlainText, format);
+    std::string note;
+    Ref<Object> model = plain->Read(*opening.bytes, note);
+    DocumentOpening::SetPlainText(*document, std::move(model), std::move(note));
+    return opening.Opened(document);
+}
+
+// Whether the bytes read as plain text: named *.txt, neither a package nor
+// a compound file, and a plain-text model to read them into.
+bool ReadsAsPlainText(const DocumentService::OpenRequest& request, const OfficeFileIdentity* identity)
+{
+    if (!s_plainTextFormat.load())
+        return false;
+    const std::string& name = request.name;
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (tail != ".txt")
+        return false;
+    return !identity || identity->GetContainer() == OfficeFileContainer::None;
 }
 
 // ---- The formats: one row each ----
@@ -433,6 +474,10 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
             bytes = PPTXReaderWriter::PresentationToPPTXData(
                 document.GetPresentation(), error.get(), static_cast<PresentationUIInfo*>(&document.GetUIInfo()));
         break;
+    case DocumentKind::PlainText:
+        if (const PlainTextFormat* plain = s_plainTextFormat.load(); plain && document.GetPlainText())
+            bytes = plain->Write(*document.GetPlainText(), PlainTextSave::AsRead);
+        break;
     }
     if (!bytes)
         reason = error->ErrorString() && error->ErrorString()->Length()
@@ -447,15 +492,21 @@ DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest&
 {
     DocumentOpening opening { bytes, request, nullptr, false, {} };
     if (bytes->IsEmpty()) {
-        opening.Fail(DocumentOutcome::Failed, "empty file");
+        // An empty text file is an empty plain-text document.
+        if (ReadsAsPlainText(request, nullptr))
+            OpenPlainText(opening, OfficeFileKind::Text);
+        else
+            opening.Fail(DocumentOutcome::Failed, "empty file");
         return std::move(opening.result);
     }
-    // No name is given: the content alone decides (text is text whatever it
-    // is called).
+    // The content decides (text is text whatever it is called); the name
+    // only chooses between the two readings of text.
     Ref<OfficeFileIdentity> identity = OfficeFileIdentifier::IdentifyData(bytes);
     try {
         const DocumentFormat* entry = FindFormat(identity->GetKind());
-        if (entry)
+        if (ReadsAsPlainText(request, identity.get()))
+            OpenPlainText(opening, OfficeFileKind::Text);
+        else if (entry)
             entry->open(opening, entry->format);
         else if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             OpenEncryptedPackage(opening, *identity);
@@ -472,6 +523,15 @@ DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest&
 
 RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool letter)
 {
+    if (format == OfficeFileKind::Text) {
+        const PlainTextFormat* plain = s_plainTextFormat.load();
+        if (!plain)
+            return nullptr;
+        Ref<ServiceDocument> document
+            = ServiceDocument::Create(DocumentKind::PlainText, format, DocumentDepth::Model, Data::Create());
+        DocumentOpening::SetPlainText(*document, plain->New(), std::string());
+        return document;
+    }
     const DocumentFormat* entry = FindFormat(format);
     if (!entry)
         return nullptr;
@@ -551,6 +611,21 @@ DocumentSaveResult DocumentService::Write(
             result.bytes = CSVBytes(*document.GetWorkbook());
             break;
         case DocumentWriteFormat::FreshDOCX: {
+            if (document.GetPlainText()) {
+                // Converted to a word-processing document first; what the
+                // conversion leaves out is said with what the package does.
+                const PlainTextFormat* plain = s_plainTextFormat.load();
+                std::string converted;
+                RefPtr<Document1> word = plain ? plain->ToWordDocument(*document.GetPlainText(), &converted) : nullptr;
+                if (!word) {
+                    result.reason = "the plain text could not be converted";
+                    return result;
+                }
+                result = WriteFreshDOCX(*word, options.leftOut);
+                if (options.leftOut && !converted.empty())
+                    *options.leftOut = converted + (options.leftOut->empty() ? "" : ", ") + *options.leftOut;
+                return result;
+            }
             if (!document.GetWordDocument()) {
                 result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as DOCX";
                 return result;
@@ -568,6 +643,17 @@ DocumentSaveResult DocumentService::Write(
             else
                 result.bytes = SameFormatBytes(document, options, result.reason);
             break;
+        case DocumentWriteFormat::Text:
+        case DocumentWriteFormat::FreshText: {
+            const PlainTextFormat* plain = s_plainTextFormat.load();
+            if (!document.GetPlainText() || !plain) {
+                result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as plain text";
+                return result;
+            }
+            result.bytes = plain->Write(*document.GetPlainText(),
+                format == DocumentWriteFormat::Text ? PlainTextSave::Chosen : PlainTextSave::Fresh);
+            break;
+        }
         }
     } catch (const EngineException& exception) {
         result.bytes = nullptr;
@@ -705,6 +791,16 @@ DocumentSaveResult DocumentService::WriteFreshDOCX(Document1& document, std::str
     return result;
 }
 
+void DocumentService::RegisterPlainTextFormat(const PlainTextFormat* format) noexcept
+{
+    s_plainTextFormat.store(format);
+}
+
+const PlainTextFormat* DocumentService::GetPlainTextFormat() noexcept
+{
+    return s_plainTextFormat.load();
+}
+
 DocumentOutcome DocumentService::OutcomeOfError(const ErrorOb& error) noexcept
 {
     switch (error.GetErrorCode()) {
@@ -775,6 +871,8 @@ const char* DocumentService::DescribeKind(DocumentKind kind) noexcept
         return "workbook";
     case DocumentKind::Presentation:
         return "presentation";
+    case DocumentKind::PlainText:
+        return "plain-text document";
     }
     return "document";
 }

@@ -9,6 +9,7 @@
 // protected source encrypted again) or through another format's writer.
 // A format plugs in with one row of the table in DocumentService.cpp.
 
+#include "Engine/DocumentService/PlainTextFormat.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Engine/Spreadsheet/CSV/CSVReader.h"
 #include "Platform/Foundation/Data.h"
@@ -29,12 +30,14 @@ class OpenXMLDocument;
 class PresentationDocument;
 class Workbook;
 
-// What the front end gets to work on. Plain text is read as a workbook
-// (one sheet of comma-separated values).
+// What the front end gets to work on. Text is read as a workbook (one
+// sheet of comma-separated values), or as plain text when its name says so
+// and a plain-text format is registered.
 enum class DocumentKind : uint8_t {
     WordProcessing,
     Workbook,
     Presentation,
+    PlainText,
 };
 
 // How an open or a save ended; the command line turns these into its exit
@@ -80,6 +83,12 @@ public:
     Data& GetSourceData() const noexcept { return *m_pSource; }
     // For plain text: how the sheet's limits cut it.
     const CSVReader::Result& GetTextResult() const noexcept { return m_textResult; }
+    // The plain-text model (borrowed; the registered PlainTextFormat's
+    // object); null for another kind.
+    Object* GetPlainText() const noexcept { return m_pPlainText.get(); }
+    // One line about what reading cut short (plain text past its caps), or
+    // empty.
+    const std::string& GetReadingNote() const noexcept { return m_readingNote; }
 
 private:
     friend class DocumentService;
@@ -100,7 +109,9 @@ private:
     RefPtr<Workbook> m_pWorkbook;
     RefPtr<PresentationDocument> m_pPresentation;
     RefPtr<OpenXMLDocument> m_pPackage;
+    RefPtr<Object> m_pPlainText;
     CSVReader::Result m_textResult;
+    std::string m_readingNote;
 };
 
 // What an open or a save answers: the document (or bytes) when it
@@ -123,6 +134,8 @@ enum class DocumentWriteFormat : uint8_t {
     CSV, // a workbook's first sheet, displayed values
     FreshDOCX, // a word-processing model in a package built afresh
     XLSX, // a workbook in an XLSX package (plain text read into a new one)
+    Text, // plain text: 8-bit or UTF-16LE by its characters, line ends kept
+    FreshText, // plain text as Text chooses, CR LF between paragraphs only
 };
 
 struct DocumentWriteOptions {
@@ -150,7 +163,17 @@ public:
         // Called once the format is known, before its reader runs (for
         // settings the reader reads, such as the user's date order).
         std::function<void(DocumentKind, OfficeFileKind)> beforeReading;
+        // The file's name, consulted only between the two readings of text:
+        // bytes that are neither a package nor a compound file, named
+        // *.txt, read as plain text (empty ones too) when a plain-text
+        // format is registered.
+        std::string name;
     };
+
+    // The plain-text model's format (borrowed, kept for the process); null
+    // takes it away.
+    static void RegisterPlainTextFormat(const PlainTextFormat* format) noexcept;
+    static const PlainTextFormat* GetPlainTextFormat() noexcept;
 
     // Opens the bytes as what they are. Empty bytes, a package or compound
     // file of no readable kind, and bytes that are not text are refused
@@ -168,8 +191,9 @@ public:
 
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one
-    // master, the standard layouts and a title slide) or CSV (one empty
-    // sheet); null for another format.
+    // master, the standard layouts and a title slide), CSV (one empty
+    // sheet) or Text (plain text of one empty paragraph, when a plain-text
+    // format is registered); null for another format.
     static RefPtr<ServiceDocument> NewDocument(OfficeFileKind format, bool letter = false);
 
     // Readies a document for edits: a presentation gets its edit-protocol
@@ -216,7 +240,7 @@ public:
     // for it; false (with the reason) otherwise.
     static bool KindOfFormat(OfficeFileKind format, DocumentKind* kind) noexcept;
     // A short name of the kind ("word-processing document", "workbook",
-    // "presentation").
+    // "presentation", "plain-text document").
     static const char* DescribeKind(DocumentKind kind) noexcept;
 };
 

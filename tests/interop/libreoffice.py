@@ -142,7 +142,7 @@ def _written(path):
     return (os.path.exists(path) and os.path.getsize(path) > 0) or bool(sheet_outputs(path))
 
 
-def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False):
+def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False, infilter=None):
     """Converts FILES to TO in OUTDIR with one soffice process; returns {file: output path}
     (an export of several sheets writes the files of sheet_outputs(path) instead).
 
@@ -150,7 +150,9 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, m
     (StarCalc):44,34,76" for a CSV export). Raises PeerFailure naming the
     first file without output when soffice hangs past TIMEOUT seconds, exits
     non-zero or writes nothing for a file; with missing_ok, a file soffice
-    cannot open (it says so and goes on) is only left out of the result."""
+    cannot open (it says so and goes on) is only left out of the result.
+    infilter names the import filter the files are read with ("Text
+    (encoded):UTF8")."""
     files = [os.path.abspath(f) for f in files]
     if not files:
         raise ValueError("convert: no files")
@@ -173,7 +175,7 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, m
     try:
         process = subprocess.Popen(
             [soffice, _profile_argument(profile), "--headless", "--norestore", "--nologo", "--nolockcheck",
-             "--convert-to", target, "--outdir", outdir] + files,
+             "--convert-to", target, "--outdir", outdir] + ([f"--infilter={infilter}"] if infilter else []) + files,
             stdin=subprocess.DEVNULL, stdout=log_file, stderr=subprocess.STDOUT, start_new_session=True)
         try:
             status = process.wait(timeout=timeout)

@@ -7,6 +7,7 @@
 #include "ExtractPictures.h"
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
+#include "PlainTextViews.h"
 #include "ProtectedFile.h"
 #include "SummaryProperties.h"
 
@@ -178,6 +179,18 @@ int RunInfo(const std::vector<std::string>& args)
     case OfficeFileContainer::None:
         break;
     }
+    // Plain text: how it was read. Anything else is refused as having no
+    // container.
+    RefPtr<ServiceDocument> opened;
+    try {
+        opened = OpenDocumentFile(path, PasswordOptions {}, DocumentDepth::Model, "info");
+    } catch (const CommandError&) {
+        FailNoContainer(*identity, path);
+    }
+    if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
+        std::fputs(PlainTextInfo(*plain).c_str(), stdout);
+        return kExitOK;
+    }
     FailNoContainer(*identity, path);
 }
 
@@ -281,8 +294,10 @@ int RunExtract(const std::vector<std::string>& args)
     FailNoContainer(*identity, path);
 }
 
-const KelmoCommandRegistration s_info(
-    { "info", "FILE", "list the entries of a ZIP package or the storages and streams of a compound file", RunInfo });
+const KelmoCommandRegistration s_info({ "info", "FILE",
+    "list the entries of a ZIP package or the storages and streams of a compound file; for plain text (FILE.txt), "
+    "its encoding, first line end and paragraph count",
+    RunInfo });
 const KelmoCommandRegistration s_extract({ "extract", "FILE ENTRY [OUT] | --pictures FILE DIR",
     "write one entry or stream (named as info prints it) to OUT or standard output; with --pictures, every "
     "picture of a word-processing document to DIR/picture-N.EXT in drawing order, or the pictures a "

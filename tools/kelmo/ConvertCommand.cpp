@@ -58,7 +58,9 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
         return DocumentWriteFormat::XLSX;
     if (extension == "csv")
         return DocumentWriteFormat::CSV;
-    throw CommandError { "OUT is written as CSV, XLSX or DOCX (OUT.csv, OUT.xlsx, OUT.docx)" };
+    if (extension == "txt")
+        return DocumentWriteFormat::Text;
+    throw CommandError { "OUT is written as CSV, XLSX, DOCX or plain text (OUT.csv, OUT.xlsx, OUT.docx, OUT.txt)" };
 }
 
 // A word-processing IN written as DOCX: a package IN keeps its package (its
@@ -66,6 +68,12 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
 // fresh asks for one built from the model.
 int ConvertToDOCX(ServiceDocument& document, const std::string& in, const std::string& out, bool fresh)
 {
+    // Plain text goes through the word-processing model it converts to.
+    if (document.GetKind() == DocumentKind::PlainText) {
+        Ref<Data> bytes = WriteDocumentBytes(document, DocumentWriteFormat::FreshDOCX, out);
+        WriteWholeFile(out, bytes->Span());
+        return kExitOK;
+    }
     RequireWordDocument(document, in);
     Ref<Data> bytes = WriteDocumentBytes(
         document, !fresh && document.GetPackage() ? DocumentWriteFormat::Same : DocumentWriteFormat::FreshDOCX, out);
@@ -111,13 +119,24 @@ int RunConvert(const std::vector<std::string>& args)
     const bool special
         = out == "-" || (std::filesystem::exists(out, error) && !std::filesystem::is_regular_file(out, error));
     const DocumentWriteFormat format = OutputFormatOf(out, special);
-    if (fresh && format != DocumentWriteFormat::FreshDOCX)
-        throw UsageError { "--fresh goes with a DOCX OUT" };
+    if (fresh && format != DocumentWriteFormat::FreshDOCX && format != DocumentWriteFormat::Text)
+        throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
     if (format == DocumentWriteFormat::XLSX && (!sheetName.empty() || raw))
         throw UsageError { "--sheet and --raw choose what CSV holds" };
     Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
     if (format == DocumentWriteFormat::FreshDOCX)
         return ConvertToDOCX(*opened, in, out, fresh);
+    if (format == DocumentWriteFormat::Text) {
+        if (opened->GetKind() != DocumentKind::PlainText)
+            throw CommandError { in + ": a " + DocumentService::DescribeKind(opened->GetKind())
+                + " is not written as plain text; kelmo text " + in + " prints its text" };
+        Ref<Data> bytes
+            = WriteDocumentBytes(*opened, fresh ? DocumentWriteFormat::FreshText : DocumentWriteFormat::Text, out);
+        WriteWholeFile(out, bytes->Span());
+        return kExitOK;
+    }
+    if (opened->GetKind() == DocumentKind::PlainText)
+        throw CommandError { in + ": plain text is written as plain text or DOCX (OUT.txt, OUT.docx)" };
     Workbook& workbook = RequireWorkbook(*opened, in);
     if (format == DocumentWriteFormat::XLSX) {
         DocumentWriteOptions writing;
@@ -176,7 +195,7 @@ int RunConvert(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX, DOCX) in OUT's format (CSV, XLSX, DOCX)",
+    "write IN (CSV, XLSX, DOCX, plain text) in OUT's format (CSV, XLSX, DOCX, plain text)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
@@ -209,6 +228,13 @@ const KelmoCommandRegistration s_convertCommand({
     "A sheet holds 16,384 columns by 1,048,576 rows: CSV fields past them are\n"
     "dropped, with a line on stderr saying so. OUT is written to a temporary file\n"
     "renamed over it only when all went well; '-' is standard output.\n"
+    "\n"
+    "Plain text (an IN named *.txt): OUT.txt is written 8-bit when every character\n"
+    "has a byte there (ISO 8859-1, with Windows-1252's characters at 0x80-0x9F),\n"
+    "else UTF-16LE after FF FE, each paragraph followed by the line end it was\n"
+    "read with; --fresh writes CR LF between paragraphs and none after the last.\n"
+    "OUT.docx gets a new package from its paragraphs (C0 controls other than tab\n"
+    "and form feed left out, with a line on stderr).\n"
     "\n"
     "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
     "password statuses of decrypt.\n",

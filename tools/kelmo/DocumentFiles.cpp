@@ -38,6 +38,7 @@ Ref<ServiceDocument> OpenDocumentFile(
 {
     DocumentService::OpenRequest request;
     request.depth = depth;
+    request.name = path;
     request.password = [&]() { return ObtainPasswordText(options, path); };
     request.beforeReading = [typedText](DocumentKind kind, OfficeFileKind format) {
         // Built-in date formats of a workbook file read as the user's dates.
@@ -56,6 +57,8 @@ Ref<ServiceDocument> OpenDocumentFile(
     DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(path), request);
     if (!opened.document)
         throw CommandError { path + ": " + opened.reason, ExitStatusOf(opened.outcome) };
+    if (!opened.document->GetReadingNote().empty())
+        std::fprintf(stderr, "kelmo %s: %s: %s\n", verb, path.c_str(), opened.document->GetReadingNote().c_str());
     const CSVReader::Result& cut = opened.document->GetTextResult();
     if (cut.columnsCut)
         std::fprintf(stderr, "kelmo %s: %s: fields past column %u dropped (a sheet's last column)\n", verb,

@@ -10,6 +10,7 @@
 #include "DocumentFiles.h"
 #include "FormulaViews.h"
 #include "PackageFile.h"
+#include "PlainTextViews.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
 #include "ProtectedFile.h"
@@ -39,7 +40,12 @@ struct DumpView {
 
 int DumpTreeView(const std::string& path, const PasswordOptions& options)
 {
-    Ref<DocumentBase> document = OpenWordProcessingDocument(path, options);
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
+        std::fputs(DumpPlainTextTree(*plain).c_str(), stdout);
+        return kExitOK;
+    }
+    Ref<DocumentBase> document(RequireWordDocument(*opened, path));
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { path + ": the document has no content" };

@@ -240,6 +240,18 @@ int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, co
     return kExitOK;
 }
 
+// Plain text takes no operations yet: it is saved back as it was read
+// (its encoding and line ends).
+void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { "plain text takes no operations yet" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of plain text: use kelmo dump OUT tree" };
+    SaveEdited(document, output);
+}
+
 int RunEdit(const std::vector<std::string>& args)
 {
     std::vector<std::string> rest;
@@ -271,8 +283,8 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx")
-                throw UsageError { "--new makes csv, xlsx, docx or pptx" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt")
+                throw UsageError { "--new makes csv, xlsx, docx, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -307,6 +319,15 @@ int RunEdit(const std::vector<std::string>& args)
     }
     if (!paper.empty())
         throw UsageError { "--paper goes with --new docx" };
+    if (newKind == "txt") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::Text);
+        EditPlainText(*created, output, operations, dump);
+        return kExitOK;
+    }
     if (newKind == "xlsx") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -354,6 +375,10 @@ int RunEdit(const std::vector<std::string>& args)
         }
     }
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
+    if (opened->GetKind() == DocumentKind::PlainText) {
+        EditPlainText(*opened, output.empty() ? input : output, operations, dump);
+        return kExitOK;
+    }
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
         Document1& document = RequireWordDocument(*opened, input);
         EditWordDocument(document, operations, dump);
@@ -408,7 +433,10 @@ std::string EditDetails()
                        "letter); what the package cannot hold is said on stderr.\n\n"
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
                        "layouts (title slide, title and content, two content, blank) and one\n"
-                       "slide on the title-slide layout; it takes the deck's operations.\n\n")
+                       "slide on the title-slide layout; it takes the deck's operations.\n\n"
+                       "Plain text (a FILE named *.txt) takes no operations yet: it is saved back\n"
+                       "in the encoding it was read in, each paragraph with its own line end, so\n"
+                       "OUT holds FILE's bytes. --new txt -o OUT saves one empty paragraph.\n\n")
         + OperationTextHelp() + "\n" + WordEditHelp()
         + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
@@ -428,7 +456,7 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 

@@ -4,6 +4,7 @@
 #include "DOCXTextViews.h"
 #include "DocumentFiles.h"
 #include "DocumentViews.h"
+#include "PlainTextViews.h"
 #include "ReviewViews.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
@@ -53,6 +54,11 @@ int RunText(const std::vector<std::string>& args)
         else
             PrintSheetText(*workbook, stdout);
         NoteCutCellTexts(*workbook, "text", path);
+        return kExitOK;
+    }
+    if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
+        std::string out = asJson ? PlainTextJson(*plain) : PlainTextLines(*plain);
+        std::fwrite(out.data(), 1, out.size(), stdout);
         return kExitOK;
     }
     if (PresentationDocument* presentation = opened->GetPresentation()) {
@@ -115,6 +121,11 @@ const KelmoCommandRegistration s_textCommand({
     "tab-separated cells), then \"# notes\" and its notes; with --json\n"
     "{\"slides\": [{\"hidden\": ..., \"shapes\": [{\"paragraphs\": [...]} or\n"
     "{\"table\": [[...]]}], \"notes\": [...]}]}.\n"
+    "\n"
+    "Plain text (a file named *.txt) prints one paragraph a line; with --json\n"
+    "{\"encoding\": utf-8, utf-8-bom, utf-16le, utf-16be, utf-16le-unmarked or\n"
+    "8-bit, \"line_end\": the first one (crlf, lf, cr, lfcr, none),\n"
+    "\"final_line_end\": whether the text ends with one, \"paragraphs\", \"tables\"}.\n"
     "\n"
     "The file's kind comes from its content, whatever its name. The password\n"
     "is taken as decrypt takes it (--password-file, KELMO_PASSWORD, prompt).\n"

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "ProcessEnd.h"
 
+#include "App/Classes/WordProcessor/WPDocument.h"
 #include "Engine/Base/Helpers/EngineDefaults.h"
 
 #include "Platform/Foundation/FixedClock.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
             && seconds < 253402300800)
             kelmo::FixedClock::Set(static_cast<double>(seconds));
     }
+    // Text named *.txt opens as plain text.
+    kelmo::wp::RegisterPlainTextFormat();
     // One command is the whole process: what it opened is left to the exit.
     kelmo::tool::SetLeavingAtProcessEnd(true);
     const int status = kelmo::tool::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));

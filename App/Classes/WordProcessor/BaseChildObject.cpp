@@ -1,0 +1,136 @@
+#include "App/Classes/WordProcessor/BaseChildObject.h"
+
+namespace kelmo::wp {
+
+namespace {
+
+// The double nearest 1/18.
+constexpr double kTwipsToPixels = 1.0 / 18.0;
+
+int32_t Truncated(double value) noexcept
+{
+    if (!(value > -2147483648.0))
+        return INT32_MIN;
+    if (!(value < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+int32_t IPHONE_TWIPS_TO_PIXELS(int32_t twips) noexcept
+{
+    return Truncated(twips * kTwipsToPixels);
+}
+
+int32_t IPHONE_PIXELS_TO_TWIPS(int32_t units) noexcept
+{
+    return Truncated(units / kTwipsToPixels);
+}
+
+BaseChildObject::~BaseChildObject()
+{
+    // Children still held elsewhere no longer point here.
+    for (const Ref<BaseChildObject>& child : m_objects) {
+        if (child->m_parent == this)
+            child->m_parent = nullptr;
+    }
+}
+
+void BaseChildObject::addObject2(Ref<BaseChildObject> node)
+{
+    node->m_parent = this;
+    m_objects.push_back(std::move(node));
+}
+
+void BaseChildObject::insertObject(Ref<BaseChildObject> node, uint32_t index)
+{
+    node->m_parent = this;
+    size_t at = index < m_objects.size() ? index : m_objects.size();
+    m_objects.insert(m_objects.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+}
+
+BaseChildObject* BaseChildObject::objectAtIndex(int64_t index) const noexcept
+{
+    if (index < 0 || static_cast<uint64_t>(index) >= m_objects.size())
+        return nullptr;
+    return m_objects[static_cast<size_t>(index)].get();
+}
+
+int64_t BaseChildObject::indexOfObject(const BaseChildObject* node) const noexcept
+{
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        if (m_objects[i].get() == node)
+            return static_cast<int64_t>(i);
+    }
+    return -1;
+}
+
+void BaseChildObject::removeObjectAtIndex(size_t index)
+{
+    if (index < m_objects.size())
+        m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void BaseChildObject::removeAllObjects()
+{
+    m_objects.clear();
+}
+
+BaseChildObject* BaseChildObject::topLevelDocument() noexcept
+{
+    BaseChildObject* node = this;
+    while (node->m_parent)
+        node = node->m_parent;
+    return node;
+}
+
+int32_t BaseChildObject::tableLevel() const noexcept
+{
+    return m_parent ? m_parent->tableLevel() : 0;
+}
+
+void BaseChildObject::DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator)
+{
+    // The node is held: a handler may drop it from its parent.
+    Ref<BaseChildObject> self(*this);
+    iterator.HandleObjectStart(*this, level, index, count);
+    const int32_t children = static_cast<int32_t>(m_objects.size());
+    for (int32_t i = 0; i < children && static_cast<size_t>(i) < m_objects.size(); ++i) {
+        Ref<BaseChildObject> child = m_objects[static_cast<size_t>(i)];
+        child->DoIterate(level + 1, i, children, iterator);
+    }
+    iterator.HandleObjectEnd(*this, level, index, count);
+}
+
+double BaseChildObject::GetViewScaleFactor() noexcept
+{
+    BaseChildObject* root = topLevelDocument();
+    return root == this ? 0 : root->GetViewScaleFactor();
+}
+
+int32_t BaseChildObject::leftMarginScaled() noexcept
+{
+    return scaleLeftAndRightMargins ? Truncated(leftMargin * GetViewScaleFactor()) : leftMargin;
+}
+
+int32_t BaseChildObject::rightMarginScaled() noexcept
+{
+    return scaleLeftAndRightMargins ? Truncated(rightMargin * GetViewScaleFactor()) : rightMargin;
+}
+
+void BaseChildObject::Copy(BaseChildObject& target) const
+{
+    target.m_parent = m_parent;
+    for (const Ref<BaseChildObject>& child : m_objects) {
+        if (RefPtr<BaseChildObject> copy = child->copyObject())
+            target.addObject2(copy.releaseNonNull());
+    }
+    target.width = width;
+    target.topMargin = topMargin;
+    target.bottomMargin = bottomMargin;
+    target.leftMargin = leftMargin;
+    target.rightMargin = rightMargin;
+}
+
+} // namespace kelmo::wp

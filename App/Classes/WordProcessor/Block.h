@@ -1,0 +1,79 @@
+#pragma once
+
+// The leaves of a paragraph: Block, and the text runs TextBlock and
+// HyperTextBlock (a text run with a link's URL).
+
+#include "App/Classes/WordProcessor/BaseChildObject.h"
+#include "App/Classes/WordProcessor/StyleObject.h"
+
+#include "Platform/Foundation/String.h"
+
+namespace kelmo::wp {
+
+class Block : public BaseChildObject {
+public:
+    static Ref<Block> Create() { return adoptRef(new Block()); }
+
+    virtual uint32_t blockLength() const noexcept { return 0; }
+    virtual void resetDimensions() noexcept { }
+    // The block's own style, else its paragraph's default paragraph style,
+    // else null.
+    StyleChange* style() const noexcept;
+    StyleChange* ownStyle() const noexcept { return style_.get(); }
+    void setStyle(RefPtr<StyleChange> style) noexcept { style_ = std::move(style); }
+
+    // A leaf: HandleLeaf and nothing else.
+    void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator) override;
+    RefPtr<BaseChildObject> copyObject() const override;
+    void Copy(BaseChildObject& target) const override;
+
+    uint32_t height = 0;
+    RefPtr<String> fieldData;
+
+protected:
+    Block() = default;
+    RefPtr<StyleChange> style_;
+};
+
+class TextBlock : public Block {
+public:
+    static Ref<TextBlock> Create() { return adoptRef(new TextBlock()); }
+
+    const String& text() const noexcept { return *mText; }
+    std::u16string_view view() const noexcept { return mText->View(); }
+    void setText(std::u16string_view text) { mText->SetString(text), width = 0; }
+    uint32_t blockLength() const noexcept override { return static_cast<uint32_t>(mText->Length()); }
+    uint32_t characterCount() const noexcept { return blockLength(); }
+    bool justSpaces() const noexcept;
+    void resetDimensions() noexcept override { width = 0, height = 0; }
+    // Appends the unit as it is; the plain-text reader maps bytes to
+    // characters before it gets here.
+    void appendChar(char16_t unit) { mText->AppendChar(unit); }
+    void appendString(std::u16string_view text) { mText->Append(text); }
+    void insertString(std::u16string_view text, uint32_t index) { mText->Insert(index, text); }
+    void deleteCharactersInRange(uint32_t location, uint32_t length) { mText->DeleteRange(location, length); }
+    // The text held for in-place edits of its units.
+    MutableString& mutableText() noexcept { return *mText; }
+
+    RefPtr<BaseChildObject> copyObject() const override;
+    void Copy(BaseChildObject& target) const override;
+
+protected:
+    TextBlock() : mText(MutableString::Create()) { }
+    Ref<MutableString> mText;
+};
+
+class HyperTextBlock final : public TextBlock {
+public:
+    static Ref<HyperTextBlock> Create() { return adoptRef(new HyperTextBlock()); }
+
+    RefPtr<BaseChildObject> copyObject() const override;
+    void Copy(BaseChildObject& target) const override;
+
+    RefPtr<String> urlString;
+
+private:
+    HyperTextBlock() = default;
+};
+
+} // namespace kelmo::wp

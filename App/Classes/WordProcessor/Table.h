@@ -1,0 +1,67 @@
+#pragma once
+
+// Tables of the plain-text model: a Table of TableRows of TableCells, each
+// cell a container of its own paragraphs and tables.
+
+#include "App/Classes/WordProcessor/DocumentObjectContainer.h"
+
+namespace kelmo::wp {
+
+class TableCell;
+class TableRow;
+
+class Table final : public DocumentObject {
+public:
+    static Ref<Table> Create() { return adoptRef(new Table()); }
+
+    TableRow& addRow();
+    int32_t tableLevel() const noexcept override { return BaseChildObject::tableLevel() + 1; }
+    TableCell* topLeftCell() const noexcept;
+    TableCell* bottomRightCell() const noexcept;
+    bool isTopLeftCell(const TableCell* cell) const noexcept { return cell && cell == topLeftCell(); }
+    // The children of every cell: the step of list numbering across it.
+    uint32_t GetBulletNumberIncrement() const noexcept;
+
+    RefPtr<BaseChildObject> copyObject() const override;
+
+private:
+    Table() = default;
+};
+
+class TableRow final : public BaseChildObject {
+public:
+    static Ref<TableRow> Create() { return adoptRef(new TableRow()); }
+
+    TableCell& addCell();
+    void addCell(Ref<TableCell> cell);
+    // Every cell the row's width divided among them.
+    void updateCellWidths() noexcept;
+    // All cells share one background and none is without.
+    bool HasBackgroundColor() const noexcept;
+
+    RefPtr<BaseChildObject> copyObject() const override;
+    void Copy(BaseChildObject& target) const override;
+
+    bool headerRow = false;
+    bool footerRow = false;
+
+private:
+    TableRow() = default;
+};
+
+class TableCell final : public DocumentObjectContainer {
+public:
+    static Ref<TableCell> Create() { return adoptRef(new TableCell()); }
+
+    Table* parentTable() const noexcept;
+    void SetCellBackgroundColor(uint32_t color) noexcept { m_colBackground = color; }
+    uint32_t GetCellBackgroundColor() const noexcept { return m_colBackground; }
+
+    RefPtr<BaseChildObject> copyObject() const override;
+    void Copy(BaseChildObject& target) const override;
+
+private:
+    TableCell() = default;
+};
+
+} // namespace kelmo::wp

@@ -1,0 +1,164 @@
+// A plain-text document as a new engine word-processing document: the
+// paragraphs with their text, character formatting, alignment, list state,
+// line spacing and margins; the tables with their cells' content and
+// background colours.
+
+#include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Table.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
+
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/DocumentObjectContainer1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+
+#include <algorithm>
+
+namespace kelmo::wp {
+
+namespace {
+
+constexpr uint32_t kAppend = BaseChildObject1::kAppend;
+
+// A margin in twips as inches, within the 16 bits the engine's margins
+// take.
+double MarginInches(int32_t twips) noexcept
+{
+    return std::clamp(twips, -32768, 32767) / 1440.0;
+}
+
+// A run holds neither line ends nor C0 controls other than tab and form
+// feed (a page break).
+std::u16string RunText(std::u16string_view text, ConversionReport* report)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit < 0x20 && unit != u'\t' && unit != u'\f') {
+            if (report)
+                ++report->controlsLeftOut;
+            continue;
+        }
+        out.push_back(unit);
+    }
+    return out;
+}
+
+void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, ConversionReport* report)
+{
+    Paragraph1* paragraph = into.NewParagraph(kAppend);
+    if (!paragraph)
+        return;
+    ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
+    style->SetAlignment_(from.alignment);
+    // Only list items carry list state: a plain paragraph is no item of
+    // any level.
+    if (from.isBulleted()) {
+        style->SetListStyle_(from.GetBulletNumber() > 0 ? 2 : 1);
+        style->SetListIndentLevel_(from.GetLevel() > 0 ? static_cast<uint32_t>(from.GetLevel() - 1) : 0u);
+    }
+    if (LineSpacing* spacing = style->GetLineSpacingForWriting()) {
+        if (from.lineSpacingIsMultiplier)
+            spacing->SetLineSpacingMultiplier_(from.lineSpacing / 240.0, 0.0);
+        else
+            spacing->SetLineSpacingPointSize_(static_cast<double>(from.lineSpacing), false);
+    }
+    if (MarginInfo* margins = style->GetMarginInfoForWriting()) {
+        margins->SetLeftMargin_(MarginInches(from.leftMarginTwips()));
+        margins->SetRightMargin_(MarginInches(from.rightMarginTwips()));
+        margins->SetTopMargin_(MarginInches(from.topMarginTwips()));
+        margins->SetBottomMargin_(MarginInches(from.bottomMarginTwips()));
+    }
+    for (const Ref<BaseChildObject>& object : from.objects()) {
+        auto* block = DynamicCast<TextBlock>(object.get());
+        if (!block)
+            continue;
+        TextRun* run = paragraph->NewTextRun(kAppend);
+        if (!run)
+            continue;
+        Ref<String> text = String::Create(RunText(block->view(), report));
+        run->SetText(text.get());
+        if (StyleChange* shown = block->style()) {
+            Ref<CharacterStyle> character = CharacterStyle::Create();
+            character->SetBold(shown->bold);
+            character->SetItalic(shown->italic);
+            character->SetUnderline_(shown->underline);
+            character->SetTextColor_(shown->color);
+            // No background is no highlight.
+            if (shown->backColor & 0xFF)
+                character->SetHighlightColor_(shown->backColor);
+            character->SetFontSize(shown->fontSize);
+            if (const String* name = FontDisplayNameFromIndex(shown->fontNameIndex))
+                character->SetFontName(name);
+            run->ModifyStyle(character.get(), false);
+        }
+    }
+}
+
+void ConvertContainer(const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report);
+
+void ConvertTable(Table& from, DocumentObjectContainer1& into, ConversionReport* report)
+{
+    Table1* table = into.NewTable(kAppend);
+    if (!table)
+        return;
+    for (const Ref<BaseChildObject>& row : from.objects()) {
+        TableRow1* newRow = table->NewRow(kAppend);
+        if (!newRow)
+            continue;
+        for (const Ref<BaseChildObject>& child : row->objects()) {
+            auto* cell = DynamicCast<TableCell>(child.get());
+            TableCell1* newCell = newRow->NewCell(kAppend);
+            if (!cell || !newCell)
+                continue;
+            // The engine takes the colour in host order; no background
+            // (zero alpha) is no shading.
+            if (cell->m_colBackground & 0xFF)
+                newCell->SetBackgroundColor(ColorTransformHelper::RGBAToClientColor(cell->m_colBackground));
+            ConvertContainer(*cell, *newCell, report);
+            // A cell holds at least one paragraph.
+            if (!newCell->GetObjectCount())
+                newCell->NewParagraph(kAppend);
+        }
+    }
+}
+
+void ConvertContainer(const BaseChildObject& from, DocumentObjectContainer1& into, ConversionReport* report)
+{
+    for (const Ref<BaseChildObject>& child : from.objects()) {
+        if (auto* paragraph = DynamicCast<Paragraph>(child.get()))
+            ConvertParagraph(*paragraph, into, report);
+        else if (auto* table = DynamicCast<Table>(child.get()))
+            ConvertTable(*table, into, report);
+    }
+}
+
+} // namespace
+
+Ref<Document1> Document1FromDocument(Document& document, ConversionReport* report)
+{
+    Ref<Document1> word = Document1::CreateEmpty();
+    const bool allowed = word->SetInternalCallsAllowed(true);
+    Section1* section = word->GetDocumentContent()->NewSection_(kAppend);
+    if (section)
+        ConvertContainer(document, *section, report);
+    word->SetInternalCallsAllowed(allowed);
+    return word;
+}
+
+Ref<Document1> DocumentFromDocument(Document& document)
+{
+    return Document1FromDocument(document);
+}
+
+} // namespace kelmo::wp

@@ -1,0 +1,166 @@
+// Whole-document passes over the plain-text tree: the width pass and the
+// normalising passes the editor runs on load and save.
+
+#include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Table.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+
+#include <algorithm>
+
+namespace kelmo::wp {
+
+namespace {
+
+class SetWidthObjectIterator final : public DocumentIterator {
+public:
+    void HandleObjectStart(BaseChildObject& node, int32_t, int32_t, int32_t count) override
+    {
+        BaseChildObject* parent = node.parent();
+        if (!parent)
+            return;
+        const int32_t left = std::max(node.leftMarginScaled(), 0);
+        const int32_t right = std::max(node.rightMarginScaled(), 0);
+        const int32_t width = parent->width;
+        if (DynamicCast<TableCell>(&node))
+            node.width = count > 0 ? width / count : width;
+        else if (DynamicCast<Table>(&node) && !parent->parent())
+            node.width = width - left - right - 50;
+        else
+            node.width = width - left - right;
+    }
+};
+
+class EnsureNoEmptyContainersDocumentIterator final : public DocumentIterator {
+public:
+    void HandleObjectStart(BaseChildObject& node, int32_t, int32_t, int32_t) override
+    {
+        if (node.objectCount())
+            return;
+        if (auto* cell = DynamicCast<TableCell>(&node))
+            cell->addParagraph();
+        else if (auto* paragraph = DynamicCast<Paragraph>(&node))
+            paragraph->makeTextBlock(true, false);
+        else if (auto* row = DynamicCast<TableRow>(&node))
+            row->addCell();
+        else if (auto* table = DynamicCast<Table>(&node))
+            table->addRow();
+    }
+};
+
+class EnsurePrintableCharactersDocumentIterator final : public DocumentIterator {
+public:
+    void HandleLeaf(Block& block, int32_t) override
+    {
+        auto* text = DynamicCast<TextBlock>(&block);
+        if (!text)
+            return;
+        std::u16string copy(text->view());
+        std::replace(copy.begin(), copy.end(), u'\u00A0', u' ');
+        std::replace(copy.begin(), copy.end(), u'\u0091', u'\'');
+        std::replace(copy.begin(), copy.end(), u'\u0092', u'\'');
+        text->setText(copy);
+    }
+};
+
+class RemoverTrailingWhitespaceDocumentIterator final : public DocumentIterator {
+public:
+    void HandleObjectStart(BaseChildObject& node, int32_t, int32_t, int32_t) override
+    {
+        auto* paragraph = DynamicCast<Paragraph>(&node);
+        if (!paragraph)
+            return;
+        for (const Ref<BaseChildObject>& child : paragraph->objects()) {
+            auto* text = DynamicCast<TextBlock>(child.get());
+            if (!text || (text->blockLength() > 0 && !text->justSpaces()))
+                return;
+        }
+        for (const Ref<BaseChildObject>& child : paragraph->objects())
+            DynamicCast<TextBlock>(child.get())->setText(u"");
+    }
+};
+
+class EmptyTextBlockRemoverDocumentIterator final : public DocumentIterator {
+public:
+    void HandleObjectStart(BaseChildObject& node, int32_t, int32_t, int32_t) override
+    {
+        if (!DynamicCast<Paragraph>(&node))
+            return;
+        for (size_t i = node.objectCount(); i-- > 0;) {
+            auto* text = DynamicCast<TextBlock>(node.objectAtIndex(static_cast<int64_t>(i)));
+            if (text && text->blockLength() == 0)
+                node.removeObjectAtIndex(i);
+        }
+    }
+};
+
+class SplitTextBlockParagraphDocumentIterator final : public DocumentIterator {
+public:
+    void HandleLeaf(Block& block, int32_t) override
+    {
+        if (auto* text = DynamicCast<TextBlock>(&block)) {
+            MobileHelper::TrimMutableString(text->mutableText());
+            text->width = 0;
+        }
+    }
+};
+
+} // namespace
+
+bool Document::Iterate(DocumentIterator& iterator)
+{
+    DoIterate(0, 0, 1, iterator);
+    return true;
+}
+
+void Document::setWidth(int32_t value)
+{
+    width = value;
+    SetWidthObjectIterator pass;
+    Iterate(pass);
+}
+
+void Document::EnsureNoEmptyContainers()
+{
+    EnsureNoEmptyContainersDocumentIterator pass;
+    Iterate(pass);
+}
+
+void Document::EnsurePrintableCharacters()
+{
+    EnsurePrintableCharactersDocumentIterator pass;
+    Iterate(pass);
+}
+
+void Document::RemoverTrailingWhitespace()
+{
+    RemoverTrailingWhitespaceDocumentIterator pass;
+    Iterate(pass);
+}
+
+void Document::RemoveEmptyTextBlocks()
+{
+    EmptyTextBlockRemoverDocumentIterator pass;
+    Iterate(pass);
+}
+
+void Document::SplitTextBlockParagraphs()
+{
+    SplitTextBlockParagraphDocumentIterator pass;
+    Iterate(pass);
+}
+
+void Document::EnsureValidDocumentOnLoad()
+{
+    // Image blocks are not built yet: no picture waits for a style.
+    EnsureNoEmptyContainers();
+    EnsurePrintableCharacters();
+}
+
+void Document::EnsureValidDocumentOnSave()
+{
+    RemoverTrailingWhitespace();
+}
+
+} // namespace kelmo::wp

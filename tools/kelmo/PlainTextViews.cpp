@@ -1,0 +1,244 @@
+#include "PlainTextViews.h"
+
+#include "OutputQuoting.h"
+
+#include "App/Classes/WordProcessor/Paragraph.h"
+#include "App/Classes/WordProcessor/Table.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace kelmo::tool {
+
+namespace {
+
+std::string UTF8Of(std::u16string_view text)
+{
+    return String::Create(text)->UTF8();
+}
+
+std::u16string ParagraphUnits(const wp::Paragraph& paragraph)
+{
+    std::u16string text;
+    for (const Ref<wp::BaseChildObject>& child : paragraph.objects()) {
+        if (auto* block = DynamicCast<wp::TextBlock>(child.get()))
+            text += block->view();
+    }
+    return text;
+}
+
+// Every paragraph in text order, cells' in place; inTable for those.
+template <typename Visit> void ForEachParagraph(const wp::BaseChildObject& node, bool inTable, Visit&& visit)
+{
+    for (const Ref<wp::BaseChildObject>& child : node.objects()) {
+        if (auto* paragraph = DynamicCast<wp::Paragraph>(child.get()))
+            visit(*paragraph, inTable);
+        else if (DynamicCast<wp::Table>(child.get())) {
+            for (const Ref<wp::BaseChildObject>& row : child->objects()) {
+                for (const Ref<wp::BaseChildObject>& cell : row->objects())
+                    ForEachParagraph(*cell, true, visit);
+            }
+        }
+    }
+}
+
+std::string ColorText(uint32_t color)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08" PRIX32, color);
+    return text;
+}
+
+std::string Margins(const wp::BaseChildObject& node)
+{
+    return "margins=" + std::to_string(node.leftMargin) + "," + std::to_string(node.topMargin) + ","
+        + std::to_string(node.rightMargin) + "," + std::to_string(node.bottomMargin)
+        + " width=" + std::to_string(node.width);
+}
+
+std::string ObjectFields(const wp::DocumentObject& object)
+{
+    return Margins(object) + " alignment=" + std::to_string(object.alignment)
+        + " bullet=" + (object.isBulleted() ? "1" : "0") + " number=" + std::to_string(object.GetBulletNumber())
+        + " level=" + std::to_string(object.GetLevel());
+}
+
+std::string StyleFields(const wp::StyleChange* style, bool own)
+{
+    if (!style)
+        return "style=none";
+    std::string out = own ? "style=" : "style=(default) ";
+    out += std::string(style->bold ? "b" : "-") + (style->italic ? "i" : "-") + (style->underline ? "u" : "-");
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", style->fontSize);
+    out += std::string(" ") + size + "pt font=" + std::to_string(style->fontNameIndex) + " color="
+        + ColorText(style->color) + " back=" + ColorText(style->backColor) + " mask=" + std::to_string(style->mask);
+    return out;
+}
+
+void DumpNode(const wp::BaseChildObject& node, int depth, std::string& out)
+{
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    if (auto* paragraph = DynamicCast<wp::Paragraph>(&node)) {
+        char spacing[48];
+        std::snprintf(spacing, sizeof spacing, " spacing=%" PRIu32 "%s", paragraph->lineSpacing,
+            paragraph->lineSpacingIsMultiplier ? "/240" : "pt");
+        line += "paragraph " + ObjectFields(*paragraph) + spacing + " line_end=" + LineEndName(paragraph->lineEnd);
+    } else if (auto* table = DynamicCast<wp::Table>(&node)) {
+        line += "table " + ObjectFields(*table);
+    } else if (auto* row = DynamicCast<wp::TableRow>(&node)) {
+        line += "row " + Margins(*row) + " header=" + (row->headerRow ? "1" : "0")
+            + " footer=" + (row->footerRow ? "1" : "0");
+    } else if (auto* cell = DynamicCast<wp::TableCell>(&node)) {
+        line += "cell " + Margins(*cell) + " background=" + ColorText(cell->m_colBackground);
+    } else if (auto* block = DynamicCast<wp::TextBlock>(&node)) {
+        auto* link = DynamicCast<wp::HyperTextBlock>(block);
+        line += std::string(link ? "link " : "text ") + StyleFields(block->style(), block->ownStyle() != nullptr);
+        if (link)
+            line += " url=" + PlainQuoted(link->urlString.get(), "none");
+        line += " " + PlainQuoted(block->view());
+    } else if (auto* document = DynamicCast<wp::Document>(&node)) {
+        line += "document " + Margins(*document) + " encoding=" + EncodingName(document->textEncoding) + " default "
+            + StyleFields(document->defaultParagraphStyle(), true);
+    } else if (DynamicCast<wp::Block>(&node)) {
+        line += "block";
+    } else {
+        line += "node " + Margins(node);
+    }
+    out += line + "\n";
+    for (const Ref<wp::BaseChildObject>& child : node.objects())
+        DumpNode(*child, depth + 1, out);
+}
+
+wp::LineEnd FirstLineEnd(wp::Document& document)
+{
+    wp::LineEnd first = wp::LineEnd::None;
+    ForEachParagraph(document, false, [&](wp::Paragraph& paragraph, bool) {
+        if (first == wp::LineEnd::None)
+            first = paragraph.lineEnd;
+    });
+    return first;
+}
+
+size_t ParagraphCount(wp::Document& document)
+{
+    size_t count = 0;
+    ForEachParagraph(document, false, [&](wp::Paragraph&, bool) { ++count; });
+    return count;
+}
+
+} // namespace
+
+wp::Document* PlainTextDocumentOf(const ServiceDocument& document) noexcept
+{
+    return DynamicCast<wp::Document>(document.GetPlainText());
+}
+
+const char* EncodingName(wp::TextEncoding encoding) noexcept
+{
+    switch (encoding) {
+    case wp::TextEncoding::None:
+        return "none";
+    case wp::TextEncoding::EightBit:
+        return "8-bit";
+    case wp::TextEncoding::UTF8:
+        return "utf-8";
+    case wp::TextEncoding::UTF8BOM:
+        return "utf-8-bom";
+    case wp::TextEncoding::UTF16LE:
+        return "utf-16le";
+    case wp::TextEncoding::UTF16BE:
+        return "utf-16be";
+    case wp::TextEncoding::UTF16LEUnmarked:
+        return "utf-16le-unmarked";
+    }
+    return "none";
+}
+
+const char* LineEndName(wp::LineEnd end) noexcept
+{
+    switch (end) {
+    case wp::LineEnd::None:
+        return "none";
+    case wp::LineEnd::CRLF:
+        return "crlf";
+    case wp::LineEnd::LF:
+        return "lf";
+    case wp::LineEnd::CR:
+        return "cr";
+    case wp::LineEnd::LFCR:
+        return "lfcr";
+    }
+    return "none";
+}
+
+std::string PlainTextLines(wp::Document& document)
+{
+    std::string out;
+    ForEachParagraph(document, false, [&](wp::Paragraph& paragraph, bool) {
+        // One pass: a paragraph past the reader's cap holds millions.
+        for (char c : UTF8Of(ParagraphUnits(paragraph))) {
+            if (c == '\n')
+                out += "\xE2\x80\xA8";
+            else
+                out += c;
+        }
+        out += '\n';
+    });
+    return out;
+}
+
+std::string PlainTextJson(wp::Document& document)
+{
+    std::string out = std::string("{\"encoding\": \"") + EncodingName(document.textEncoding) + "\", \"line_end\": \""
+        + LineEndName(FirstLineEnd(document))
+        + "\", \"final_line_end\": " + (document.hasFinalLineEnd() ? "true" : "false") + ", \"paragraphs\": [";
+    bool first = true;
+    for (const Ref<wp::BaseChildObject>& child : document.objects()) {
+        if (auto* paragraph = DynamicCast<wp::Paragraph>(child.get())) {
+            out += (first ? "" : ", ") + JsonQuoted(UTF8Of(ParagraphUnits(*paragraph)));
+            first = false;
+        }
+    }
+    out += "], \"tables\": [";
+    bool firstTable = true;
+    for (const Ref<wp::BaseChildObject>& child : document.objects()) {
+        if (!DynamicCast<wp::Table>(child.get()))
+            continue;
+        out += firstTable ? "[" : ", [";
+        firstTable = false;
+        for (size_t r = 0; r < child->objectCount(); ++r) {
+            wp::BaseChildObject* row = child->objectAtIndex(static_cast<int64_t>(r));
+            out += r ? ", [" : "[";
+            for (size_t c = 0; c < row->objectCount(); ++c) {
+                std::u16string text;
+                ForEachParagraph(*row->objectAtIndex(static_cast<int64_t>(c)), true,
+                    [&, started = false](wp::Paragraph& paragraph, bool) mutable {
+                        if (started)
+                            text += u'\n';
+                        started = true;
+                        text += ParagraphUnits(paragraph);
+                    });
+                out += (c ? ", " : "") + JsonQuoted(UTF8Of(text));
+            }
+            out += "]";
+        }
+        out += "]";
+    }
+    return out + "]}\n";
+}
+
+std::string PlainTextInfo(wp::Document& document)
+{
+    return std::string("# plain text\nencoding\t") + EncodingName(document.textEncoding) + "\nline end\t"
+        + LineEndName(FirstLineEnd(document)) + "\nparagraphs\t" + std::to_string(ParagraphCount(document)) + "\n";
+}
+
+std::string DumpPlainTextTree(wp::Document& document)
+{
+    std::string out;
+    DumpNode(document, 0, out);
+    return out;
+}
+
+} // namespace kelmo::tool
