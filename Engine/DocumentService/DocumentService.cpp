@@ -730,6 +730,7 @@ OpenXMLDocument* PackageSavedAsRead(ServiceDocument& document, const DocumentWri
     case DocumentKind::Presentation:
         return document.GetDepth() == DocumentDepth::Package || options.asRead ? package : nullptr;
     case DocumentKind::Workbook:
+    case DocumentKind::PlainText:
         return nullptr;
     }
     return nullptr;
