@@ -49,7 +49,7 @@ def main():
                          shapes.stdout.decode("utf-8", "replace") if shapes.returncode == 0 else "", faults, tally)
     print("%d LibreOffice saves read" % len(outputs))
     outlines.report(tally)
-    faults.finish(sum(total for _, total in tally.values()), "parts and diagrams")
+    faults.finish(sum(total for kind, (_, total) in tally.items() if kind != "shapes"), "parts and diagrams")
 
 
 main()

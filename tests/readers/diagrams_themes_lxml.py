@@ -382,6 +382,9 @@ def compare(label, data, dml_text, shapes_text, faults, tally):
             counts[1] += 1
             mine = got.get(part, [])
             mine = mine[index] if index < len(mine) else None
+            shapes = tally.setdefault("shapes", [0, 0])
+            shapes[1] += len(scenes)
+            shapes[0] += sum(1 for a, b in zip(mine or [], scenes) if a == b)
             if mine == scenes:
                 counts[0] += 1
             else:
@@ -400,7 +403,7 @@ def package_bytes(row, path):
 
 
 def report(tally):
-    for kind in ("diagram", "scene", "theme"):
+    for kind in ("diagram", "scene", "shapes", "theme"):
         good, total = tally.get(kind, [0, 0])
         print("%s: %d of %d agree" % (kind, good, total))
 
@@ -440,7 +443,7 @@ def main():
                 shapes_run.stdout.decode("utf-8", "replace") if shapes_run.returncode == 0 else "", faults, tally)
     print("%d packages" % packages)
     report(tally)
-    faults.finish(sum(total for _, total in tally.values()), "parts and diagrams")
+    faults.finish(sum(total for kind, (_, total) in tally.items() if kind != "shapes"), "parts and diagrams")
 
 
 if __name__ == "__main__":
