@@ -1,5 +1,6 @@
 #include "Engine/OpenXML/OpenXML_20.h"
 
+#include "Engine/OpenXML/DrawingMLElementLimits.h"
 #include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 
@@ -17,6 +18,8 @@ bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexc
         return uri == N::kDrawingML || uri == N::kDrawingMLStrict;
     case DrawingMLVocabulary::kRelationships:
         return uri == N::kRelationships || uri == N::kRelationshipsStrict;
+    case DrawingMLVocabulary::kDiagram:
+        return uri == N::kDiagram || uri == N::kDiagramStrict;
     }
     return false;
 }
@@ -39,12 +42,15 @@ Ref<OpenXMLParseContext> OpenXMLParseContext::CreateForElement(const XMLTag* roo
 
 void OpenXMLParseContext::Enter(const XMLTag& element)
 {
+    ++m_depth;
     if (!m_drawingScope)
         m_scope.Enter(element);
 }
 
 void OpenXMLParseContext::Leave()
 {
+    if (m_depth)
+        --m_depth;
     if (!m_drawingScope)
         m_scope.Leave();
 }
@@ -63,6 +69,8 @@ std::u16string_view OpenXMLParseContext::URIForPrefix(const XMLTag& tag, std::u1
             return OpenXMLNamespaces::kDrawingML;
         if (prefix == u"r")
             return OpenXMLNamespaces::kRelationships;
+        if (prefix == u"dgm")
+            return OpenXMLNamespaces::kDiagram;
     }
     return uri;
 }
@@ -135,6 +143,8 @@ bool DrawingMLBase::ParseAttribute(XMLAttribute& attribute, Object* context)
             return true;
         }
     }
+    if (Class().directWalk)
+        return true;
     return OpenXMLBase::ParseAttribute(attribute, context);
 }
 
@@ -142,6 +152,7 @@ bool DrawingMLBase::ParseSubTag(XMLTag& child, Object* context)
 {
     std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
     OpenXMLParseContext* walk = ContextOf(context);
+    RefPtr<OpenXMLParseContext> own;
     for (const DrawingMLClass* level = &Class(); level; level = level->base) {
         for (size_t i = 0; i < level->childCount; ++i) {
             const DrawingMLChildField& field = level->children[i];
@@ -149,21 +160,25 @@ bool DrawingMLBase::ParseSubTag(XMLTag& child, Object* context)
                 continue;
             // The name is compared first: resolving the prefix is paid only
             // by a child whose local name is typed.
-            RefPtr<OpenXMLParseContext> own;
             if (!walk) {
                 own = OpenXMLParseContext::Create();
                 walk = own.get();
                 if (m_pXMLTag)
                     walk->Enter(*m_pXMLTag);
             }
-            if (!walk->IsElementOf(child, DrawingMLVocabulary::kDrawingML))
-                return OpenXMLBase::ParseSubTag(child, context);
+            if (!walk->IsElementOf(child, field.vocabulary))
+                continue;
+            if (walk->Depth() >= DrawingMLElementLimits::kMaxElementNesting)
+                return Class().directWalk || OpenXMLBase::ParseSubTag(child, context);
             Ref<OpenXMLBase> object = field.make(&child);
-            ParseElement(object, walk);
+            if (!field.plain)
+                ParseElement(object, walk);
             field.store(*this, std::move(object));
             return true;
         }
     }
+    if (Class().directWalk)
+        return true;
     return OpenXMLBase::ParseSubTag(child, context);
 }
 

@@ -34,6 +34,7 @@ enum class DrawingMLVocabulary : uint8_t {
     kNone, // an unprefixed attribute
     kDrawingML, // DrawingML main ("a:")
     kRelationships, // "r:embed", "r:link"
+    kDiagram, // diagram ("dgm:")
 };
 
 // The bindings a parse walks under. Made by the caller of a root parse (or
@@ -61,6 +62,8 @@ public:
 
     void Enter(const XMLTag& element);
     void Leave();
+    // How many elements the parse has entered and not left.
+    uint32_t Depth() const noexcept { return m_depth; }
     // The URI a prefix has at tag (its own declarations first); the usual
     // vocabulary for an unbound "a" or "r".
     std::u16string_view URIForPrefix(const XMLTag& tag, std::u16string_view prefix) const;
@@ -73,6 +76,7 @@ private:
 
     const DrawingMLScope* m_drawingScope;
     XMLNamespaceScope m_scope;
+    uint32_t m_depth = 0;
 };
 
 // One typed attribute: its local name, the name the dump shows, its
@@ -84,22 +88,27 @@ struct DrawingMLAttributeField {
     RefPtr<String> OpenXMLBase::*field;
 };
 
-// One typed child, in DrawingML main: its local name, the maker of its
-// class's object, how the parent stores it (a single field replaces, a
-// list appends) and how a reader walks the field (index i; null past the
-// end).
+// One typed child: its local name, the maker of its class's object, how
+// the parent stores it (a single field replaces, a list appends), how a
+// reader walks the field (index i; null past the end), its vocabulary, and
+// whether it is a plain element (an OpenXMLBase over the child's tag that
+// is not parsed: consumers read the tag).
 struct DrawingMLChildField {
     std::u16string_view local;
     Ref<OpenXMLBase> (*make)(XMLTag* element);
     void (*store)(OpenXMLBase& parent, Ref<OpenXMLBase>&& child);
     const OpenXMLBase* (*get)(const OpenXMLBase& parent, size_t index);
+    DrawingMLVocabulary vocabulary;
+    bool plain;
 };
 
 class OpenXMLParseContext;
 
 // The descriptor of one class: its own attributes and children (the base's
 // are in the base's descriptor), and an optional taking of its own that
-// runs before its table (a colour's "r", an sRGB value).
+// runs before its table (a colour's "r", an sRGB value). A direct walk
+// takes only the names of the tables and drops every other attribute and
+// child (and "val"), keeping nothing unrecognised.
 struct DrawingMLClass {
     const char* name;
     const DrawingMLClass* base;
@@ -108,6 +117,7 @@ struct DrawingMLClass {
     const DrawingMLChildField* children;
     size_t childCount;
     bool (*takeAttribute)(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
+    bool directWalk;
 };
 
 class DrawingMLBase : public OpenXMLBase {
@@ -129,6 +139,8 @@ public:
     static void ParseElement(OpenXMLBase& object, Object* context);
     // The context a parse step runs under; null when it was not given one.
     static OpenXMLParseContext* ContextOf(Object* context) noexcept;
+    // The maker of a plain element's object.
+    static Ref<OpenXMLBase> MakePlain(XMLTag* element) { return OpenXMLBase::Create(element); }
 
     // The unrecognised items, for the views that show them.
     const std::vector<Ref<XMLAttribute>>& GetUnrecognisedAttributes() const noexcept
@@ -185,10 +197,11 @@ class WML_20_4_Base : public DrawingMLBase {
 protected:
     WML_20_4_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
 };
-// Diagrams stand beside DrawingML, on the element base itself.
-class DiagramMLBase : public OpenXMLBase {
+// Diagrams share the descriptor walk; their names are in the diagram
+// vocabulary unless a table says otherwise.
+class DiagramMLBase : public DrawingMLBase {
 protected:
-    DiagramMLBase(XMLTag* element, const char16_t* tagName) : OpenXMLBase(element, tagName) { }
+    DiagramMLBase(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
 };
 
 } // namespace kelmo

@@ -18,42 +18,48 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_hslClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"prstClr", &DML_20_1_2_3_prstClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_prstClr = adoptRef(static_cast<DML_20_1_2_3_prstClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_prstClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"schemeClr", &DML_20_1_2_3_schemeClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_schemeClr = adoptRef(static_cast<DML_20_1_2_3_schemeClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_schemeClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"scrgbClr", &DML_20_1_2_3_scrgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_scrgbClr = adoptRef(static_cast<DML_20_1_2_3_scrgbClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_scrgbClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"srgbClr", &DML_20_1_2_3_srgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_srgbClr = adoptRef(static_cast<DML_20_1_2_3_srgbClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_srgbClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"sysClr", &DML_20_1_2_3_sysClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_sysClr = adoptRef(static_cast<DML_20_1_2_3_sysClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_sysClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_ClrBase::Class() const
@@ -64,7 +70,7 @@ const DrawingMLClass& DML_20_1_ClrBase::Class() const
 const DrawingMLClass& DML_20_1_ClrBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_ClrBase", nullptr, nullptr, 0, kDML_20_1_ClrBaseChildren,
-        std::size(kDML_20_1_ClrBaseChildren), nullptr };
+        std::size(kDML_20_1_ClrBaseChildren), nullptr, false };
     return kClass;
 }
 
@@ -79,7 +85,8 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alpha.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaMod", &DML_20_1_2_3_alphaMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_alphaMod
@@ -87,7 +94,8 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alphaMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaOff", &DML_20_1_2_3_alphaOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_alphaOff
@@ -95,14 +103,16 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alphaOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"blue", &DML_20_1_2_3_blue::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blue = adoptRef(static_cast<DML_20_1_2_3_blue*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blue.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"blueMod", &DML_20_1_2_3_blueMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blueMod
@@ -110,7 +120,8 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blueMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"blueOff", &DML_20_1_2_3_blueOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blueOff
@@ -118,35 +129,40 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blueOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"comp", &DML_20_1_2_3_comp::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_comp = adoptRef(static_cast<DML_20_1_2_3_comp*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_comp.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"gamma", &DML_20_1_2_3_gamma::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_gamma = adoptRef(static_cast<DML_20_1_2_3_gamma*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_gamma.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"gray", &DML_20_1_2_3_gray::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_gray = adoptRef(static_cast<DML_20_1_2_3_gray*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_gray.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"green", &DML_20_1_2_3_green::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_green = adoptRef(static_cast<DML_20_1_2_3_green*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_green.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"greenMod", &DML_20_1_2_3_greenMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_greenMod
@@ -154,7 +170,8 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_greenMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"greenOff", &DML_20_1_2_3_greenOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_greenOff
@@ -162,35 +179,40 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_greenOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"hue", &DML_20_1_2_3_hue::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hue = adoptRef(static_cast<DML_20_1_2_3_hue*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hue.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"hueMod", &DML_20_1_2_3_hueMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hueMod = adoptRef(static_cast<DML_20_1_2_3_hueMod*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hueMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"hueOff", &DML_20_1_2_3_hueOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hueOff = adoptRef(static_cast<DML_20_1_2_3_hueOff*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hueOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"inv", &DML_20_1_2_3_inv::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_inv = adoptRef(static_cast<DML_20_1_2_3_inv*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_inv.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"invGamma", &DML_20_1_2_3_invGamma::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_invGamma
@@ -198,84 +220,96 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_invGamma.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lum", &DML_20_1_2_3_lum::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lum = adoptRef(static_cast<DML_20_1_2_3_lum*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lum.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lumMod", &DML_20_1_2_3_lumMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lumMod = adoptRef(static_cast<DML_20_1_2_3_lumMod*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lumMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lumOff", &DML_20_1_2_3_lumOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lumOff = adoptRef(static_cast<DML_20_1_2_3_lumOff*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lumOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"red", &DML_20_1_2_3_red::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_red = adoptRef(static_cast<DML_20_1_2_3_red*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_red.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"redMod", &DML_20_1_2_3_redMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_redMod = adoptRef(static_cast<DML_20_1_2_3_redMod*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_redMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"redOff", &DML_20_1_2_3_redOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_redOff = adoptRef(static_cast<DML_20_1_2_3_redOff*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_redOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"sat", &DML_20_1_2_3_sat::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_sat = adoptRef(static_cast<DML_20_1_2_3_sat*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_sat.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"satMod", &DML_20_1_2_3_satMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_satMod = adoptRef(static_cast<DML_20_1_2_3_satMod*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_satMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"satOff", &DML_20_1_2_3_satOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_satOff = adoptRef(static_cast<DML_20_1_2_3_satOff*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_satOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"shade", &DML_20_1_2_3_shade::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_shade = adoptRef(static_cast<DML_20_1_2_3_shade*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_shade.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"tint", &DML_20_1_2_3_tint::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_tint = adoptRef(static_cast<DML_20_1_2_3_tint*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_tint.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_2_3_ColorBase::Class() const
@@ -286,7 +320,7 @@ const DrawingMLClass& DML_20_1_2_3_ColorBase::Class() const
 const DrawingMLClass& DML_20_1_2_3_ColorBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_ColorBase", nullptr, nullptr, 0, kDML_20_1_2_3_ColorBaseChildren,
-        std::size(kDML_20_1_2_3_ColorBaseChildren), ColorBaseAttribute };
+        std::size(kDML_20_1_2_3_ColorBaseChildren), ColorBaseAttribute, false };
     return kClass;
 }
 
@@ -309,7 +343,7 @@ const DrawingMLClass& DML_20_1_RectBase::Class() const
 const DrawingMLClass& DML_20_1_RectBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_RectBase", nullptr, kDML_20_1_RectBaseAttributes,
-        std::size(kDML_20_1_RectBaseAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_RectBaseAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -324,7 +358,7 @@ const DrawingMLClass& DML_20_1_FillBase::Class() const
 
 const DrawingMLClass& DML_20_1_FillBase::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_FillBase", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_FillBase", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -339,7 +373,8 @@ const DrawingMLClass& DML_20_1_EffectContainerBase::Class() const
 
 const DrawingMLClass& DML_20_1_EffectContainerBase::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_EffectContainerBase", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_EffectContainerBase", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
     return kClass;
 }
 
@@ -354,7 +389,7 @@ const DrawingMLClass& DML_20_1_LineEndBase::Class() const
 
 const DrawingMLClass& DML_20_1_LineEndBase::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_LineEndBase", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_LineEndBase", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -381,7 +416,7 @@ const DrawingMLClass& DML_20_1_2_2_extLst::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_extLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_extLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_extLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -408,7 +443,7 @@ const DrawingMLClass& DML_20_1_2_2_ext::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_ext::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_ext", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_ext", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -429,7 +464,8 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_blipFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"effectDag", &DML_20_1_8_effectDag::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_effectDag_
@@ -437,7 +473,8 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_effectDag_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"effectLst", &DML_20_1_8_effectLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_effectLst_
@@ -445,14 +482,16 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_effectLst_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_extLst_ = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_extLst_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"gradFill", &DML_20_1_8_gradFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_gradFill_
@@ -460,21 +499,24 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_gradFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"grpFill", &DML_20_1_8_grpFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_grpFill_ = adoptRef(static_cast<DML_20_1_8_grpFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_grpFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"noFill", &DML_20_1_8_noFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_noFill_ = adoptRef(static_cast<DML_20_1_8_noFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_noFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"pattFill", &DML_20_1_8_pattFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_pattFill_
@@ -482,7 +524,8 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_pattFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"scene3d", &DML_20_1_4_1_scene3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_scene3d_
@@ -490,7 +533,8 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_scene3d_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"solidFill", &DML_20_1_8_solidFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_solidFill_
@@ -498,7 +542,8 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_solidFill_.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_2_2_SpPrBase::Class() const
@@ -510,7 +555,7 @@ const DrawingMLClass& DML_20_1_2_2_SpPrBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_2_SpPrBase", nullptr, kDML_20_1_2_2_SpPrBaseAttributes,
         std::size(kDML_20_1_2_2_SpPrBaseAttributes), kDML_20_1_2_2_SpPrBaseChildren,
-        std::size(kDML_20_1_2_2_SpPrBaseChildren), nullptr };
+        std::size(kDML_20_1_2_2_SpPrBaseChildren), nullptr, false };
     return kClass;
 }
 
@@ -537,35 +582,40 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_custGeom.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"ln", &DML_20_1_2_2_ln::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_ln = adoptRef(static_cast<DML_20_1_2_2_ln*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_ln.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"prstGeom", &DML_20_1_9_prstGeom::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_prstGeom = adoptRef(static_cast<DML_20_1_9_prstGeom*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_prstGeom.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"sp3d", &DML_20_1_5_sp3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_sp3d = adoptRef(static_cast<DML_20_1_5_sp3d*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_sp3d.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"xfrm", &DML_20_1_7_6_xfrm::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_xfrm = adoptRef(static_cast<DML_20_1_7_6_xfrm*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_xfrm.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_2_2_spPr::Class() const
@@ -576,7 +626,7 @@ const DrawingMLClass& DML_20_1_2_2_spPr::Class() const
 const DrawingMLClass& DML_20_1_2_2_spPr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_2_spPr", &DML_20_1_2_2_SpPrBase::ClassOf(), nullptr, 0,
-        kDML_20_1_2_2_spPrChildren, std::size(kDML_20_1_2_2_spPrChildren), nullptr };
+        kDML_20_1_2_2_spPrChildren, std::size(kDML_20_1_2_2_spPrChildren), nullptr, false };
     return kClass;
 }
 
@@ -603,7 +653,8 @@ static const DrawingMLChildField kDML_20_1_2_2_grpSpPrChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_grpSpPr&>(o).m_xfrm.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_2_2_grpSpPr::Class() const
@@ -614,7 +665,7 @@ const DrawingMLClass& DML_20_1_2_2_grpSpPr::Class() const
 const DrawingMLClass& DML_20_1_2_2_grpSpPr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_2_grpSpPr", &DML_20_1_2_2_SpPrBase::ClassOf(), nullptr, 0,
-        kDML_20_1_2_2_grpSpPrChildren, std::size(kDML_20_1_2_2_grpSpPrChildren), nullptr };
+        kDML_20_1_2_2_grpSpPrChildren, std::size(kDML_20_1_2_2_grpSpPrChildren), nullptr, false };
     return kClass;
 }
 
@@ -651,84 +702,96 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_bevel.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"custDash", &DML_20_1_8_custDash::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_custDash = adoptRef(static_cast<DML_20_1_8_custDash*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_custDash.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_extLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"gradFill", &DML_20_1_8_gradFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_gradFill = adoptRef(static_cast<DML_20_1_8_gradFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_gradFill.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"headEnd", &DML_20_1_8_headEnd::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_headEnd = adoptRef(static_cast<DML_20_1_8_headEnd*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_headEnd.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"miter", &DML_20_1_8_miter::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_miter = adoptRef(static_cast<DML_20_1_8_miter*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_miter.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"noFill", &DML_20_1_8_noFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_noFill = adoptRef(static_cast<DML_20_1_8_noFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_noFill.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"pattFill", &DML_20_1_8_pattFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_pattFill = adoptRef(static_cast<DML_20_1_8_pattFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_pattFill.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"prstDash", &DML_20_1_8_prstDash::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_prstDash = adoptRef(static_cast<DML_20_1_8_prstDash*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_prstDash.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"round", &DML_20_1_8_round::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_round = adoptRef(static_cast<DML_20_1_8_round*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_round.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"solidFill", &DML_20_1_8_solidFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_solidFill = adoptRef(static_cast<DML_20_1_8_solidFill*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_solidFill.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"tailEnd", &DML_20_1_8_tailEnd::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_tailEnd = adoptRef(static_cast<DML_20_1_8_tailEnd*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_tailEnd.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_2_2_ln::Class() const
@@ -739,7 +802,8 @@ const DrawingMLClass& DML_20_1_2_2_ln::Class() const
 const DrawingMLClass& DML_20_1_2_2_ln::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_2_ln", nullptr, kDML_20_1_2_2_lnAttributes,
-        std::size(kDML_20_1_2_2_lnAttributes), kDML_20_1_2_2_lnChildren, std::size(kDML_20_1_2_2_lnChildren), nullptr };
+        std::size(kDML_20_1_2_2_lnAttributes), kDML_20_1_2_2_lnChildren, std::size(kDML_20_1_2_2_lnChildren), nullptr,
+        false };
     return kClass;
 }
 
@@ -766,7 +830,7 @@ const DrawingMLClass& DML_20_1_2_2_bldChart::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_bldChart::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_bldChart", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_bldChart", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -793,7 +857,7 @@ const DrawingMLClass& DML_20_1_2_2_bldDgm::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_bldDgm::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_bldDgm", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_bldDgm", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -820,7 +884,7 @@ const DrawingMLClass& DML_20_1_2_2_chart::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_chart::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_chart", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_chart", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -847,7 +911,7 @@ const DrawingMLClass& DML_20_1_2_2_cNvCxnSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvCxnSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvCxnSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvCxnSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -875,7 +939,8 @@ const DrawingMLClass& DML_20_1_2_2_cNvGraphicFramePr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvGraphicFramePr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvGraphicFramePr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvGraphicFramePr", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
     return kClass;
 }
 
@@ -902,7 +967,7 @@ const DrawingMLClass& DML_20_1_2_2_cNvGrpSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvGrpSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvGrpSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvGrpSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -929,7 +994,7 @@ const DrawingMLClass& DML_20_1_2_2_cNvPicPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvPicPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -956,7 +1021,7 @@ const DrawingMLClass& DML_20_1_2_2_cNvPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -983,7 +1048,7 @@ const DrawingMLClass& DML_20_1_2_2_cNvSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cNvSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cNvSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1010,7 +1075,7 @@ const DrawingMLClass& DML_20_1_2_2_cxnSp::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cxnSp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cxnSp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cxnSp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1037,7 +1102,7 @@ const DrawingMLClass& DML_20_1_2_2_cxnSpLocks::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_cxnSpLocks::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_cxnSpLocks", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_cxnSpLocks", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1064,7 +1129,7 @@ const DrawingMLClass& DML_20_1_2_2_dgm::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_dgm::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_dgm", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_dgm", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1091,7 +1156,7 @@ const DrawingMLClass& DML_20_1_2_2_endCxn::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_endCxn::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_endCxn", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_endCxn", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1118,7 +1183,7 @@ const DrawingMLClass& DML_20_1_2_2_graphic::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_graphic::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_graphic", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_graphic", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1145,7 +1210,7 @@ const DrawingMLClass& DML_20_1_2_2_graphicData::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_graphicData::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicData", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicData", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1172,7 +1237,7 @@ const DrawingMLClass& DML_20_1_2_2_graphicFrame::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_graphicFrame::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicFrame", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicFrame", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1200,7 +1265,8 @@ const DrawingMLClass& DML_20_1_2_2_graphicFrameLocks::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_graphicFrameLocks::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicFrameLocks", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_graphicFrameLocks", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
     return kClass;
 }
 
@@ -1227,7 +1293,7 @@ const DrawingMLClass& DML_20_1_2_2_grpSp::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_grpSp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_grpSp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_grpSp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1254,7 +1320,7 @@ const DrawingMLClass& DML_20_1_2_2_grpSpLocks::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_grpSpLocks::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_grpSpLocks", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_grpSpLocks", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1281,7 +1347,7 @@ const DrawingMLClass& DML_20_1_2_2_hlinkHover::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_hlinkHover::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_hlinkHover", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_hlinkHover", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1308,7 +1374,7 @@ const DrawingMLClass& DML_20_1_2_2_nvCxnSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_nvCxnSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_nvCxnSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_nvCxnSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1336,7 +1402,8 @@ const DrawingMLClass& DML_20_1_2_2_nvGraphicFramePr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_nvGraphicFramePr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_nvGraphicFramePr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_nvGraphicFramePr", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
     return kClass;
 }
 
@@ -1363,7 +1430,7 @@ const DrawingMLClass& DML_20_1_2_2_nvGrpSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_nvGrpSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_nvGrpSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_nvGrpSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1390,7 +1457,7 @@ const DrawingMLClass& DML_20_1_2_2_nvPicPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_nvPicPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_nvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_nvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1417,7 +1484,7 @@ const DrawingMLClass& DML_20_1_2_2_nvSpPr::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_nvSpPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_nvSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_nvSpPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1444,7 +1511,7 @@ const DrawingMLClass& DML_20_1_2_2_pic::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_pic::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_pic", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_pic", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1471,7 +1538,7 @@ const DrawingMLClass& DML_20_1_2_2_picLocks::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_picLocks::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_picLocks", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_picLocks", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1498,7 +1565,7 @@ const DrawingMLClass& DML_20_1_2_2_snd::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_snd::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_snd", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_snd", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1525,7 +1592,7 @@ const DrawingMLClass& DML_20_1_2_2_sp::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_sp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_sp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_sp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1552,7 +1619,7 @@ const DrawingMLClass& DML_20_1_2_2_spLocks::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_spLocks::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_spLocks", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_spLocks", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1579,7 +1646,7 @@ const DrawingMLClass& DML_20_1_2_2_stCxn::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_stCxn::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_stCxn", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_stCxn", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1606,7 +1673,7 @@ const DrawingMLClass& DML_20_1_2_2_style::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_style::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_style", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_style", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1633,7 +1700,7 @@ const DrawingMLClass& DML_20_1_2_2_sx::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_sx::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_sx", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_sx", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1660,7 +1727,7 @@ const DrawingMLClass& DML_20_1_2_2_sy::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_sy::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_sy", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_sy", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1687,7 +1754,7 @@ const DrawingMLClass& DML_20_1_2_2_txBody::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_txBody::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_txBody", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_txBody", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1714,7 +1781,7 @@ const DrawingMLClass& DML_20_1_2_2_txSp::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_txSp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_txSp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_txSp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1741,7 +1808,7 @@ const DrawingMLClass& DML_20_1_2_2_useSpRect::Class() const
 
 const DrawingMLClass& DML_20_1_2_2_useSpRect::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_2_useSpRect", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_2_useSpRect", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1769,7 +1836,7 @@ const DrawingMLClass& DML_20_1_2_3_hslClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_hslClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_hslClr", &DML_20_1_2_3_ColorBase::ClassOf(), nullptr, 0, nullptr,
-        0, nullptr };
+        0, nullptr, false };
     return kClass;
 }
 
@@ -1797,7 +1864,7 @@ const DrawingMLClass& DML_20_1_2_3_prstClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_prstClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_prstClr", &DML_20_1_2_3_ColorBase::ClassOf(), nullptr, 0,
-        nullptr, 0, nullptr };
+        nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1825,7 +1892,7 @@ const DrawingMLClass& DML_20_1_2_3_schemeClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_schemeClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_schemeClr", &DML_20_1_2_3_ColorBase::ClassOf(), nullptr, 0,
-        nullptr, 0, nullptr };
+        nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1853,7 +1920,7 @@ const DrawingMLClass& DML_20_1_2_3_scrgbClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_scrgbClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_scrgbClr", &DML_20_1_2_3_ColorBase::ClassOf(), nullptr, 0,
-        nullptr, 0, nullptr };
+        nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1881,7 +1948,7 @@ const DrawingMLClass& DML_20_1_2_3_srgbClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_srgbClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_srgbClr", &DML_20_1_2_3_ColorBase::ClassOf(), nullptr, 0,
-        nullptr, 0, SrgbValue };
+        nullptr, 0, SrgbValue, false };
     return kClass;
 }
 
@@ -1914,7 +1981,7 @@ const DrawingMLClass& DML_20_1_2_3_sysClr::Class() const
 const DrawingMLClass& DML_20_1_2_3_sysClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_2_3_sysClr", &DML_20_1_2_3_ColorBase::ClassOf(),
-        kDML_20_1_2_3_sysClrAttributes, std::size(kDML_20_1_2_3_sysClrAttributes), nullptr, 0, nullptr };
+        kDML_20_1_2_3_sysClrAttributes, std::size(kDML_20_1_2_3_sysClrAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1941,7 +2008,7 @@ const DrawingMLClass& DML_20_1_2_3_alpha::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_alpha::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_alpha", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_alpha", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1968,7 +2035,7 @@ const DrawingMLClass& DML_20_1_2_3_alphaMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_alphaMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_alphaMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_alphaMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -1995,7 +2062,7 @@ const DrawingMLClass& DML_20_1_2_3_alphaOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_alphaOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_alphaOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_alphaOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2022,7 +2089,7 @@ const DrawingMLClass& DML_20_1_2_3_blue::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_blue::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_blue", nullptr, nullptr, 0, nullptr, 0, BlueValue };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_blue", nullptr, nullptr, 0, nullptr, 0, BlueValue, false };
     return kClass;
 }
 
@@ -2049,7 +2116,7 @@ const DrawingMLClass& DML_20_1_2_3_blueMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_blueMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_blueMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_blueMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2076,7 +2143,7 @@ const DrawingMLClass& DML_20_1_2_3_blueOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_blueOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_blueOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_blueOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2103,7 +2170,7 @@ const DrawingMLClass& DML_20_1_2_3_comp::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_comp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_comp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_comp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2130,7 +2197,7 @@ const DrawingMLClass& DML_20_1_2_3_gamma::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_gamma::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_gamma", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_gamma", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2157,7 +2224,7 @@ const DrawingMLClass& DML_20_1_2_3_gray::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_gray::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_gray", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_gray", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2184,7 +2251,7 @@ const DrawingMLClass& DML_20_1_2_3_green::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_green::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_green", nullptr, nullptr, 0, nullptr, 0, GreenValue };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_green", nullptr, nullptr, 0, nullptr, 0, GreenValue, false };
     return kClass;
 }
 
@@ -2211,7 +2278,7 @@ const DrawingMLClass& DML_20_1_2_3_greenMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_greenMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_greenMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_greenMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2238,7 +2305,7 @@ const DrawingMLClass& DML_20_1_2_3_greenOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_greenOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_greenOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_greenOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2265,7 +2332,7 @@ const DrawingMLClass& DML_20_1_2_3_hue::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_hue::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_hue", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_hue", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2292,7 +2359,7 @@ const DrawingMLClass& DML_20_1_2_3_hueMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_hueMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_hueMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_hueMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2319,7 +2386,7 @@ const DrawingMLClass& DML_20_1_2_3_hueOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_hueOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_hueOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_hueOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2346,7 +2413,7 @@ const DrawingMLClass& DML_20_1_2_3_inv::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_inv::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_inv", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_inv", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2373,7 +2440,7 @@ const DrawingMLClass& DML_20_1_2_3_invGamma::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_invGamma::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_invGamma", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_invGamma", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2400,7 +2467,7 @@ const DrawingMLClass& DML_20_1_2_3_lum::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_lum::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_lum", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_lum", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2427,7 +2494,7 @@ const DrawingMLClass& DML_20_1_2_3_lumMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_lumMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_lumMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_lumMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2454,7 +2521,7 @@ const DrawingMLClass& DML_20_1_2_3_lumOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_lumOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_lumOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_lumOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2481,7 +2548,7 @@ const DrawingMLClass& DML_20_1_2_3_red::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_red::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_red", nullptr, nullptr, 0, nullptr, 0, RedValue };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_red", nullptr, nullptr, 0, nullptr, 0, RedValue, false };
     return kClass;
 }
 
@@ -2508,7 +2575,7 @@ const DrawingMLClass& DML_20_1_2_3_redMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_redMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_redMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_redMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2535,7 +2602,7 @@ const DrawingMLClass& DML_20_1_2_3_redOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_redOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_redOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_redOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2562,7 +2629,7 @@ const DrawingMLClass& DML_20_1_2_3_sat::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_sat::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_sat", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_sat", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2589,7 +2656,7 @@ const DrawingMLClass& DML_20_1_2_3_satMod::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_satMod::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_satMod", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_satMod", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2616,7 +2683,7 @@ const DrawingMLClass& DML_20_1_2_3_satOff::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_satOff::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_satOff", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_satOff", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2643,7 +2710,7 @@ const DrawingMLClass& DML_20_1_2_3_shade::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_shade::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_shade", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_shade", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2670,7 +2737,7 @@ const DrawingMLClass& DML_20_1_2_3_tint::Class() const
 
 const DrawingMLClass& DML_20_1_2_3_tint::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_2_3_tint", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_2_3_tint", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2697,28 +2764,32 @@ static const DrawingMLChildField kDML_20_1_4_1_scene3dChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_backdrop.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"camera", &DML_20_1_5_camera::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_camera = adoptRef(static_cast<DML_20_1_5_camera*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_camera.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_extLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lightRig", &DML_20_1_5_lightRig::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_lightRig = adoptRef(static_cast<DML_20_1_5_lightRig*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_lightRig.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_4_1_scene3d::Class() const
@@ -2729,7 +2800,7 @@ const DrawingMLClass& DML_20_1_4_1_scene3d::Class() const
 const DrawingMLClass& DML_20_1_4_1_scene3d::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_4_1_scene3d", nullptr, nullptr, 0, kDML_20_1_4_1_scene3dChildren,
-        std::size(kDML_20_1_4_1_scene3dChildren), nullptr };
+        std::size(kDML_20_1_4_1_scene3dChildren), nullptr, false };
     return kClass;
 }
 
@@ -2765,7 +2836,8 @@ static const DrawingMLChildField kDML_20_1_5_cameraChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_camera&>(o).m_rot.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_5_camera::Class() const
@@ -2777,7 +2849,7 @@ const DrawingMLClass& DML_20_1_5_camera::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_camera", nullptr, kDML_20_1_5_cameraAttributes,
         std::size(kDML_20_1_5_cameraAttributes), kDML_20_1_5_cameraChildren, std::size(kDML_20_1_5_cameraChildren),
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -2811,7 +2883,8 @@ static const DrawingMLChildField kDML_20_1_5_lightRigChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_lightRig&>(o).m_rot.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_5_lightRig::Class() const
@@ -2823,7 +2896,7 @@ const DrawingMLClass& DML_20_1_5_lightRig::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_lightRig", nullptr, kDML_20_1_5_lightRigAttributes,
         std::size(kDML_20_1_5_lightRigAttributes), kDML_20_1_5_lightRigChildren,
-        std::size(kDML_20_1_5_lightRigChildren), nullptr };
+        std::size(kDML_20_1_5_lightRigChildren), nullptr, false };
     return kClass;
 }
 
@@ -2857,7 +2930,7 @@ const DrawingMLClass& DML_20_1_5_rot::Class() const
 const DrawingMLClass& DML_20_1_5_rot::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_rot", nullptr, kDML_20_1_5_rotAttributes,
-        std::size(kDML_20_1_5_rotAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_rotAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2884,28 +2957,32 @@ static const DrawingMLChildField kDML_20_1_5_backdropChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_anchor.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_extLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"norm", &DML_20_1_5_norm::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_norm = adoptRef(static_cast<DML_20_1_5_norm*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_norm.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"up", &DML_20_1_5_up::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_up = adoptRef(static_cast<DML_20_1_5_up*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_up.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_5_backdrop::Class() const
@@ -2916,7 +2993,7 @@ const DrawingMLClass& DML_20_1_5_backdrop::Class() const
 const DrawingMLClass& DML_20_1_5_backdrop::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_backdrop", nullptr, nullptr, 0, kDML_20_1_5_backdropChildren,
-        std::size(kDML_20_1_5_backdropChildren), nullptr };
+        std::size(kDML_20_1_5_backdropChildren), nullptr, false };
     return kClass;
 }
 
@@ -2950,7 +3027,7 @@ const DrawingMLClass& DML_20_1_5_anchor::Class() const
 const DrawingMLClass& DML_20_1_5_anchor::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_anchor", nullptr, kDML_20_1_5_anchorAttributes,
-        std::size(kDML_20_1_5_anchorAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_anchorAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -2984,7 +3061,7 @@ const DrawingMLClass& DML_20_1_5_norm::Class() const
 const DrawingMLClass& DML_20_1_5_norm::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_norm", nullptr, kDML_20_1_5_normAttributes,
-        std::size(kDML_20_1_5_normAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_normAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3018,7 +3095,7 @@ const DrawingMLClass& DML_20_1_5_up::Class() const
 const DrawingMLClass& DML_20_1_5_up::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_up", nullptr, kDML_20_1_5_upAttributes,
-        std::size(kDML_20_1_5_upAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_upAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3055,28 +3132,32 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_bevelB.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"bevelT", &DML_20_1_5_bevelT::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_bevelT = adoptRef(static_cast<DML_20_1_5_bevelT*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_bevelT.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"contourClr", &DML_20_1_5_contourClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_contourClr = adoptRef(static_cast<DML_20_1_5_contourClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_contourClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_extLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extrusionClr", &DML_20_1_5_extrusionClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_extrusionClr
@@ -3084,7 +3165,8 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_extrusionClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_5_sp3d::Class() const
@@ -3095,7 +3177,8 @@ const DrawingMLClass& DML_20_1_5_sp3d::Class() const
 const DrawingMLClass& DML_20_1_5_sp3d::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_sp3d", nullptr, kDML_20_1_5_sp3dAttributes,
-        std::size(kDML_20_1_5_sp3dAttributes), kDML_20_1_5_sp3dChildren, std::size(kDML_20_1_5_sp3dChildren), nullptr };
+        std::size(kDML_20_1_5_sp3dAttributes), kDML_20_1_5_sp3dChildren, std::size(kDML_20_1_5_sp3dChildren), nullptr,
+        false };
     return kClass;
 }
 
@@ -3118,7 +3201,7 @@ const DrawingMLClass& DML_20_1_5_BevelBase::Class() const
 const DrawingMLClass& DML_20_1_5_BevelBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_BevelBase", nullptr, kDML_20_1_5_BevelBaseAttributes,
-        std::size(kDML_20_1_5_BevelBaseAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_BevelBaseAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3146,7 +3229,7 @@ const DrawingMLClass& DML_20_1_5_bevelT::Class() const
 const DrawingMLClass& DML_20_1_5_bevelT::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_bevelT", &DML_20_1_5_BevelBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -3174,7 +3257,7 @@ const DrawingMLClass& DML_20_1_5_bevelB::Class() const
 const DrawingMLClass& DML_20_1_5_bevelB::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_bevelB", &DML_20_1_5_BevelBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -3202,7 +3285,7 @@ const DrawingMLClass& DML_20_1_5_extrusionClr::Class() const
 const DrawingMLClass& DML_20_1_5_extrusionClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_extrusionClr", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr,
-        0, nullptr };
+        0, nullptr, false };
     return kClass;
 }
 
@@ -3230,7 +3313,7 @@ const DrawingMLClass& DML_20_1_5_contourClr::Class() const
 const DrawingMLClass& DML_20_1_5_contourClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_contourClr", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -3262,7 +3345,7 @@ const DrawingMLClass& DML_20_1_5_flatTx::Class() const
 const DrawingMLClass& DML_20_1_5_flatTx::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_5_flatTx", nullptr, kDML_20_1_5_flatTxAttributes,
-        std::size(kDML_20_1_5_flatTxAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_5_flatTxAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3286,14 +3369,16 @@ static const DrawingMLChildField kDML_20_1_7_XfrmBaseChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_XfrmBase&>(o).m_ext.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"off", &DML_20_1_7_off::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_7_XfrmBase&>(o).m_off = adoptRef(static_cast<DML_20_1_7_off*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_XfrmBase&>(o).m_off.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_7_XfrmBase::Class() const
@@ -3305,7 +3390,7 @@ const DrawingMLClass& DML_20_1_7_XfrmBase::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_XfrmBase", nullptr, kDML_20_1_7_XfrmBaseAttributes,
         std::size(kDML_20_1_7_XfrmBaseAttributes), kDML_20_1_7_XfrmBaseChildren,
-        std::size(kDML_20_1_7_XfrmBaseChildren), nullptr };
+        std::size(kDML_20_1_7_XfrmBaseChildren), nullptr, false };
     return kClass;
 }
 
@@ -3332,14 +3417,16 @@ static const DrawingMLChildField kDML_20_1_7_5_xfrmChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_5_xfrm&>(o).m_chExt.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"chOff", &DML_20_1_7_chOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_7_5_xfrm&>(o).m_chOff = adoptRef(static_cast<DML_20_1_7_chOff*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_5_xfrm&>(o).m_chOff.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_7_5_xfrm::Class() const
@@ -3350,7 +3437,7 @@ const DrawingMLClass& DML_20_1_7_5_xfrm::Class() const
 const DrawingMLClass& DML_20_1_7_5_xfrm::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_5_xfrm", &DML_20_1_7_XfrmBase::ClassOf(), nullptr, 0,
-        kDML_20_1_7_5_xfrmChildren, std::size(kDML_20_1_7_5_xfrmChildren), nullptr };
+        kDML_20_1_7_5_xfrmChildren, std::size(kDML_20_1_7_5_xfrmChildren), nullptr, false };
     return kClass;
 }
 
@@ -3378,7 +3465,7 @@ const DrawingMLClass& DML_20_1_7_6_xfrm::Class() const
 const DrawingMLClass& DML_20_1_7_6_xfrm::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_6_xfrm", &DML_20_1_7_XfrmBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -3411,7 +3498,7 @@ const DrawingMLClass& DML_20_1_7_off::Class() const
 const DrawingMLClass& DML_20_1_7_off::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_off", nullptr, kDML_20_1_7_offAttributes,
-        std::size(kDML_20_1_7_offAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_7_offAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3444,7 +3531,7 @@ const DrawingMLClass& DML_20_1_7_ext::Class() const
 const DrawingMLClass& DML_20_1_7_ext::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_ext", nullptr, kDML_20_1_7_extAttributes,
-        std::size(kDML_20_1_7_extAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_7_extAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3477,7 +3564,7 @@ const DrawingMLClass& DML_20_1_7_chOff::Class() const
 const DrawingMLClass& DML_20_1_7_chOff::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_chOff", nullptr, kDML_20_1_7_chOffAttributes,
-        std::size(kDML_20_1_7_chOffAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_7_chOffAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3510,7 +3597,7 @@ const DrawingMLClass& DML_20_1_7_chExt::Class() const
 const DrawingMLClass& DML_20_1_7_chExt::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_7_chExt", nullptr, kDML_20_1_7_chExtAttributes,
-        std::size(kDML_20_1_7_chExtAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_7_chExtAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3537,7 +3624,7 @@ const DrawingMLClass& DML_20_1_3_audioCd::Class() const
 
 const DrawingMLClass& DML_20_1_3_audioCd::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_audioCd", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_audioCd", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3564,7 +3651,7 @@ const DrawingMLClass& DML_20_1_3_audioFile::Class() const
 
 const DrawingMLClass& DML_20_1_3_audioFile::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_audioFile", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_audioFile", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3591,7 +3678,7 @@ const DrawingMLClass& DML_20_1_3_quickTimeFile::Class() const
 
 const DrawingMLClass& DML_20_1_3_quickTimeFile::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_quickTimeFile", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_quickTimeFile", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3618,7 +3705,7 @@ const DrawingMLClass& DML_20_1_3_videoFile::Class() const
 
 const DrawingMLClass& DML_20_1_3_videoFile::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_videoFile", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_videoFile", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3645,7 +3732,7 @@ const DrawingMLClass& DML_20_1_3_wavAudioFile::Class() const
 
 const DrawingMLClass& DML_20_1_3_wavAudioFile::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_wavAudioFile", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_wavAudioFile", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3672,7 +3759,7 @@ const DrawingMLClass& DML_20_1_3_st::Class() const
 
 const DrawingMLClass& DML_20_1_3_st::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_st", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_st", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3699,7 +3786,7 @@ const DrawingMLClass& DML_20_1_3_end::Class() const
 
 const DrawingMLClass& DML_20_1_3_end::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_3_end", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_3_end", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3726,7 +3813,7 @@ const DrawingMLClass& DML_20_1_8_noFill::Class() const
 
 const DrawingMLClass& DML_20_1_8_noFill::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_noFill", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_noFill", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3754,7 +3841,7 @@ const DrawingMLClass& DML_20_1_8_solidFill::Class() const
 const DrawingMLClass& DML_20_1_8_solidFill::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_solidFill", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -3788,28 +3875,32 @@ static const DrawingMLChildField kDML_20_1_8_gradFillChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_gsLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lin", &DML_20_1_8_lin::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_lin = adoptRef(static_cast<DML_20_1_8_lin*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_lin.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"path", &DML_20_1_8_path::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_path = adoptRef(static_cast<DML_20_1_8_path*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_path.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"tileRect", &DML_20_1_8_tileRect::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_tileRect = adoptRef(static_cast<DML_20_1_8_tileRect*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_tileRect.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_gradFill::Class() const
@@ -3821,7 +3912,7 @@ const DrawingMLClass& DML_20_1_8_gradFill::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_gradFill", nullptr, kDML_20_1_8_gradFillAttributes,
         std::size(kDML_20_1_8_gradFillAttributes), kDML_20_1_8_gradFillChildren,
-        std::size(kDML_20_1_8_gradFillChildren), nullptr };
+        std::size(kDML_20_1_8_gradFillChildren), nullptr, false };
     return kClass;
 }
 
@@ -3849,7 +3940,8 @@ static const DrawingMLChildField kDML_20_1_8_gsLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             const auto& l = static_cast<const DML_20_1_8_gsLst&>(o).m_pGss;
             return i < l.size() ? l[i].get() : nullptr;
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_gsLst::Class() const
@@ -3860,7 +3952,7 @@ const DrawingMLClass& DML_20_1_8_gsLst::Class() const
 const DrawingMLClass& DML_20_1_8_gsLst::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_gsLst", nullptr, nullptr, 0, kDML_20_1_8_gsLstChildren,
-        std::size(kDML_20_1_8_gsLstChildren), nullptr };
+        std::size(kDML_20_1_8_gsLstChildren), nullptr, false };
     return kClass;
 }
 
@@ -3892,7 +3984,7 @@ const DrawingMLClass& DML_20_1_8_gs::Class() const
 const DrawingMLClass& DML_20_1_8_gs::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_gs", &DML_20_1_ClrBase::ClassOf(), kDML_20_1_8_gsAttributes,
-        std::size(kDML_20_1_8_gsAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_gsAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3926,7 +4018,7 @@ const DrawingMLClass& DML_20_1_8_lin::Class() const
 const DrawingMLClass& DML_20_1_8_lin::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_lin", nullptr, kDML_20_1_8_linAttributes,
-        std::size(kDML_20_1_8_linAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_linAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -3958,7 +4050,8 @@ static const DrawingMLChildField kDML_20_1_8_pathChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_path&>(o).m_fillToRect.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_path::Class() const
@@ -3969,7 +4062,8 @@ const DrawingMLClass& DML_20_1_8_path::Class() const
 const DrawingMLClass& DML_20_1_8_path::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_path", nullptr, kDML_20_1_8_pathAttributes,
-        std::size(kDML_20_1_8_pathAttributes), kDML_20_1_8_pathChildren, std::size(kDML_20_1_8_pathChildren), nullptr };
+        std::size(kDML_20_1_8_pathAttributes), kDML_20_1_8_pathChildren, std::size(kDML_20_1_8_pathChildren), nullptr,
+        false };
     return kClass;
 }
 
@@ -3997,7 +4091,7 @@ const DrawingMLClass& DML_20_1_8_fillToRect::Class() const
 const DrawingMLClass& DML_20_1_8_fillToRect::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_fillToRect", &DML_20_1_RectBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4025,7 +4119,7 @@ const DrawingMLClass& DML_20_1_8_tileRect::Class() const
 const DrawingMLClass& DML_20_1_8_tileRect::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_tileRect", &DML_20_1_RectBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4059,28 +4153,32 @@ static const DrawingMLChildField kDML_20_1_8_blipFillChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_blip.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"srcRect", &DML_20_1_8_srcRect::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_srcRect = adoptRef(static_cast<DML_20_1_8_srcRect*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_srcRect.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"stretch", &DML_20_1_8_stretch::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_stretch = adoptRef(static_cast<DML_20_1_8_stretch*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_stretch.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"tile", &DML_20_1_8_tile::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_tile = adoptRef(static_cast<DML_20_1_8_tile*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_tile.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_blipFill::Class() const
@@ -4092,7 +4190,7 @@ const DrawingMLClass& DML_20_1_8_blipFill::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_blipFill", nullptr, kDML_20_1_8_blipFillAttributes,
         std::size(kDML_20_1_8_blipFillAttributes), kDML_20_1_8_blipFillChildren,
-        std::size(kDML_20_1_8_blipFillChildren), nullptr };
+        std::size(kDML_20_1_8_blipFillChildren), nullptr, false };
     return kClass;
 }
 
@@ -4120,7 +4218,7 @@ const DrawingMLClass& DML_20_1_8_srcRect::Class() const
 const DrawingMLClass& DML_20_1_8_srcRect::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_srcRect", &DML_20_1_RectBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4147,7 +4245,8 @@ static const DrawingMLChildField kDML_20_1_8_stretchChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_stretch&>(o).m_fillRect.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_stretch::Class() const
@@ -4158,7 +4257,7 @@ const DrawingMLClass& DML_20_1_8_stretch::Class() const
 const DrawingMLClass& DML_20_1_8_stretch::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_stretch", nullptr, nullptr, 0, kDML_20_1_8_stretchChildren,
-        std::size(kDML_20_1_8_stretchChildren), nullptr };
+        std::size(kDML_20_1_8_stretchChildren), nullptr, false };
     return kClass;
 }
 
@@ -4186,7 +4285,7 @@ const DrawingMLClass& DML_20_1_8_fillRect::Class() const
 const DrawingMLClass& DML_20_1_8_fillRect::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_fillRect", &DML_20_1_RectBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4225,7 +4324,7 @@ const DrawingMLClass& DML_20_1_8_tile::Class() const
 const DrawingMLClass& DML_20_1_8_tile::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_tile", nullptr, kDML_20_1_8_tileAttributes,
-        std::size(kDML_20_1_8_tileAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_tileAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4257,14 +4356,16 @@ static const DrawingMLChildField kDML_20_1_8_pattFillChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_pattFill&>(o).m_bgClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"fgClr", &DML_20_1_8_fgClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_pattFill&>(o).m_fgClr = adoptRef(static_cast<DML_20_1_8_fgClr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_pattFill&>(o).m_fgClr.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_pattFill::Class() const
@@ -4276,7 +4377,7 @@ const DrawingMLClass& DML_20_1_8_pattFill::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_pattFill", nullptr, kDML_20_1_8_pattFillAttributes,
         std::size(kDML_20_1_8_pattFillAttributes), kDML_20_1_8_pattFillChildren,
-        std::size(kDML_20_1_8_pattFillChildren), nullptr };
+        std::size(kDML_20_1_8_pattFillChildren), nullptr, false };
     return kClass;
 }
 
@@ -4304,7 +4405,7 @@ const DrawingMLClass& DML_20_1_8_fgClr::Class() const
 const DrawingMLClass& DML_20_1_8_fgClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_fgClr", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4332,7 +4433,7 @@ const DrawingMLClass& DML_20_1_8_bgClr::Class() const
 const DrawingMLClass& DML_20_1_8_bgClr::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_bgClr", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4359,7 +4460,7 @@ const DrawingMLClass& DML_20_1_8_grpFill::Class() const
 
 const DrawingMLClass& DML_20_1_8_grpFill::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_grpFill", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_grpFill", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4387,7 +4488,7 @@ const DrawingMLClass& DML_20_1_8_fill::Class() const
 const DrawingMLClass& DML_20_1_8_fill::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_fill", &DML_20_1_FillBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4424,7 +4525,8 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaBiLevel.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaCeiling", &DML_20_1_8_alphaCeiling::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaCeiling
@@ -4432,28 +4534,32 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaCeiling.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaFloor", &DML_20_1_8_alphaFloor::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaFloor = adoptRef(static_cast<DML_20_1_8_alphaFloor*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaFloor.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaInv", &DML_20_1_8_alphaInv::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaInv = adoptRef(static_cast<DML_20_1_8_alphaInv*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaInv.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaMod", &DML_20_1_8_alphaMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaMod = adoptRef(static_cast<DML_20_1_8_alphaMod*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaMod.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaModFix", &DML_20_1_8_alphaModFix::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaModFix
@@ -4461,56 +4567,64 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaModFix.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"alphaRepl", &DML_20_1_8_alphaRepl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaRepl = adoptRef(static_cast<DML_20_1_8_alphaRepl*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaRepl.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"biLevel", &DML_20_1_8_biLevel::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_biLevel = adoptRef(static_cast<DML_20_1_8_biLevel*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_biLevel.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"blur", &DML_20_1_8_blur::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_blur = adoptRef(static_cast<DML_20_1_8_blur*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_blur.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"clrChange", &DML_20_1_8_clrChange::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_clrChange = adoptRef(static_cast<DML_20_1_8_clrChange*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_clrChange.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"clrRepl", &DML_20_1_8_clrRepl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_clrRepl = adoptRef(static_cast<DML_20_1_8_clrRepl*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_clrRepl.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"duotone", &DML_20_1_8_duotone::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_duotone = adoptRef(static_cast<DML_20_1_8_duotone*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_duotone.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_extLst.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"fillOverlay", &DML_20_1_8_fillOverlay::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_fillOverlay
@@ -4518,35 +4632,40 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_fillOverlay.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"grayscl", &DML_20_1_8_grayscl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_grayscl = adoptRef(static_cast<DML_20_1_8_grayscl*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_grayscl.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"hsl", &DML_20_1_8_hsl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_hsl = adoptRef(static_cast<DML_20_1_8_hsl*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_hsl.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"lum", &DML_20_1_8_lum::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_lum = adoptRef(static_cast<DML_20_1_8_lum*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_lum.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"tint", &DML_20_1_8_tint::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_tint = adoptRef(static_cast<DML_20_1_8_tint*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_tint.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_blip::Class() const
@@ -4558,7 +4677,7 @@ const DrawingMLClass& DML_20_1_8_blip::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_blip", nullptr, kDML_20_1_8_blipAttributes,
         std::size(kDML_20_1_8_blipAttributes), kDML_20_1_8_blipChildren, std::size(kDML_20_1_8_blipChildren),
-        BlipAttribute };
+        BlipAttribute, false };
     return kClass;
 }
 
@@ -4591,7 +4710,7 @@ const DrawingMLClass& DML_20_1_8_alphaBiLevel::Class() const
 const DrawingMLClass& DML_20_1_8_alphaBiLevel::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaBiLevel", nullptr, kDML_20_1_8_alphaBiLevelAttributes,
-        std::size(kDML_20_1_8_alphaBiLevelAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_alphaBiLevelAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4618,7 +4737,7 @@ const DrawingMLClass& DML_20_1_8_alphaCeiling::Class() const
 
 const DrawingMLClass& DML_20_1_8_alphaCeiling::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_alphaCeiling", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_alphaCeiling", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4645,7 +4764,7 @@ const DrawingMLClass& DML_20_1_8_alphaFloor::Class() const
 
 const DrawingMLClass& DML_20_1_8_alphaFloor::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_alphaFloor", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_alphaFloor", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4673,7 +4792,7 @@ const DrawingMLClass& DML_20_1_8_alphaInv::Class() const
 const DrawingMLClass& DML_20_1_8_alphaInv::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaInv", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4700,7 +4819,8 @@ static const DrawingMLChildField kDML_20_1_8_alphaModChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_alphaMod&>(o).m_cont.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_alphaMod::Class() const
@@ -4711,7 +4831,7 @@ const DrawingMLClass& DML_20_1_8_alphaMod::Class() const
 const DrawingMLClass& DML_20_1_8_alphaMod::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaMod", nullptr, nullptr, 0, kDML_20_1_8_alphaModChildren,
-        std::size(kDML_20_1_8_alphaModChildren), nullptr };
+        std::size(kDML_20_1_8_alphaModChildren), nullptr, false };
     return kClass;
 }
 
@@ -4744,7 +4864,7 @@ const DrawingMLClass& DML_20_1_8_alphaModFix::Class() const
 const DrawingMLClass& DML_20_1_8_alphaModFix::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaModFix", nullptr, kDML_20_1_8_alphaModFixAttributes,
-        std::size(kDML_20_1_8_alphaModFixAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_alphaModFixAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4776,7 +4896,7 @@ const DrawingMLClass& DML_20_1_8_alphaRepl::Class() const
 const DrawingMLClass& DML_20_1_8_alphaRepl::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaRepl", nullptr, kDML_20_1_8_alphaReplAttributes,
-        std::size(kDML_20_1_8_alphaReplAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_alphaReplAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4809,7 +4929,7 @@ const DrawingMLClass& DML_20_1_8_biLevel::Class() const
 const DrawingMLClass& DML_20_1_8_biLevel::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_biLevel", nullptr, kDML_20_1_8_biLevelAttributes,
-        std::size(kDML_20_1_8_biLevelAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_biLevelAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4844,7 +4964,7 @@ const DrawingMLClass& DML_20_1_8_blur::Class() const
 const DrawingMLClass& DML_20_1_8_blur::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_blur", nullptr, kDML_20_1_8_blurAttributes,
-        std::size(kDML_20_1_8_blurAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_blurAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -4876,14 +4996,16 @@ static const DrawingMLChildField kDML_20_1_8_clrChangeChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_clrChange&>(o).m_clrFrom.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"clrTo", &DML_20_1_8_clrTo::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_clrChange&>(o).m_clrTo = adoptRef(static_cast<DML_20_1_8_clrTo*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_clrChange&>(o).m_clrTo.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_clrChange::Class() const
@@ -4895,7 +5017,7 @@ const DrawingMLClass& DML_20_1_8_clrChange::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_clrChange", nullptr, kDML_20_1_8_clrChangeAttributes,
         std::size(kDML_20_1_8_clrChangeAttributes), kDML_20_1_8_clrChangeChildren,
-        std::size(kDML_20_1_8_clrChangeChildren), nullptr };
+        std::size(kDML_20_1_8_clrChangeChildren), nullptr, false };
     return kClass;
 }
 
@@ -4923,7 +5045,7 @@ const DrawingMLClass& DML_20_1_8_clrFrom::Class() const
 const DrawingMLClass& DML_20_1_8_clrFrom::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_clrFrom", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4951,7 +5073,7 @@ const DrawingMLClass& DML_20_1_8_clrTo::Class() const
 const DrawingMLClass& DML_20_1_8_clrTo::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_clrTo", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -4979,7 +5101,7 @@ const DrawingMLClass& DML_20_1_8_clrRepl::Class() const
 const DrawingMLClass& DML_20_1_8_clrRepl::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_clrRepl", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -5007,7 +5129,7 @@ const DrawingMLClass& DML_20_1_8_duotone::Class() const
 const DrawingMLClass& DML_20_1_8_duotone::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_duotone", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -5040,7 +5162,7 @@ const DrawingMLClass& DML_20_1_8_fillOverlay::Class() const
 const DrawingMLClass& DML_20_1_8_fillOverlay::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_fillOverlay", &DML_20_1_FillBase::ClassOf(),
-        kDML_20_1_8_fillOverlayAttributes, std::size(kDML_20_1_8_fillOverlayAttributes), nullptr, 0, nullptr };
+        kDML_20_1_8_fillOverlayAttributes, std::size(kDML_20_1_8_fillOverlayAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5067,7 +5189,7 @@ const DrawingMLClass& DML_20_1_8_grayscl::Class() const
 
 const DrawingMLClass& DML_20_1_8_grayscl::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_grayscl", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_grayscl", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5101,7 +5223,7 @@ const DrawingMLClass& DML_20_1_8_hsl::Class() const
 const DrawingMLClass& DML_20_1_8_hsl::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_hsl", nullptr, kDML_20_1_8_hslAttributes,
-        std::size(kDML_20_1_8_hslAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_hslAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5136,7 +5258,7 @@ const DrawingMLClass& DML_20_1_8_lum::Class() const
 const DrawingMLClass& DML_20_1_8_lum::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_lum", nullptr, kDML_20_1_8_lumAttributes,
-        std::size(kDML_20_1_8_lumAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_lumAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5171,7 +5293,7 @@ const DrawingMLClass& DML_20_1_8_tint::Class() const
 const DrawingMLClass& DML_20_1_8_tint::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_tint", nullptr, kDML_20_1_8_tintAttributes,
-        std::size(kDML_20_1_8_tintAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_tintAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5199,7 +5321,7 @@ const DrawingMLClass& DML_20_1_8_cont::Class() const
 const DrawingMLClass& DML_20_1_8_cont::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_cont", &DML_20_1_EffectContainerBase::ClassOf(), nullptr, 0,
-        nullptr, 0, nullptr };
+        nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5226,7 +5348,8 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_blur.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"fillOverlay", &DML_20_1_8_fillOverlay::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_fillOverlay
@@ -5234,14 +5357,16 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_fillOverlay.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"glow", &DML_20_1_8_glow::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_glow = adoptRef(static_cast<DML_20_1_8_glow*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_glow.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"innerShdw", &DML_20_1_8_innerShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_innerShdw
@@ -5249,7 +5374,8 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_innerShdw.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"outerShdw", &DML_20_1_8_outerShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_outerShdw
@@ -5257,14 +5383,16 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_outerShdw.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"prstShdw", &DML_20_1_8_prstShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_prstShdw = adoptRef(static_cast<DML_20_1_8_prstShdw*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_prstShdw.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"reflection", &DML_20_1_8_reflection::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_reflection
@@ -5272,14 +5400,16 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_reflection.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
     { u"softEdge", &DML_20_1_8_softEdge::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_softEdge = adoptRef(static_cast<DML_20_1_8_softEdge*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_softEdge.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_effectLst::Class() const
@@ -5290,7 +5420,7 @@ const DrawingMLClass& DML_20_1_8_effectLst::Class() const
 const DrawingMLClass& DML_20_1_8_effectLst::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_effectLst", nullptr, nullptr, 0, kDML_20_1_8_effectLstChildren,
-        std::size(kDML_20_1_8_effectLstChildren), nullptr };
+        std::size(kDML_20_1_8_effectLstChildren), nullptr, false };
     return kClass;
 }
 
@@ -5318,7 +5448,7 @@ const DrawingMLClass& DML_20_1_8_effectDag::Class() const
 const DrawingMLClass& DML_20_1_8_effectDag::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_effectDag", &DML_20_1_EffectContainerBase::ClassOf(), nullptr, 0,
-        nullptr, 0, nullptr };
+        nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5356,7 +5486,7 @@ const DrawingMLClass& DML_20_1_8_glow::Class() const
 const DrawingMLClass& DML_20_1_8_glow::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_glow", &DML_20_1_ClrBase::ClassOf(), kDML_20_1_8_glowAttributes,
-        std::size(kDML_20_1_8_glowAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_glowAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5393,7 +5523,7 @@ const DrawingMLClass& DML_20_1_8_innerShdw::Class() const
 const DrawingMLClass& DML_20_1_8_innerShdw::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_innerShdw", &DML_20_1_ClrBase::ClassOf(),
-        kDML_20_1_8_innerShdwAttributes, std::size(kDML_20_1_8_innerShdwAttributes), nullptr, 0, nullptr };
+        kDML_20_1_8_innerShdwAttributes, std::size(kDML_20_1_8_innerShdwAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5442,7 +5572,7 @@ const DrawingMLClass& DML_20_1_8_outerShdw::Class() const
 const DrawingMLClass& DML_20_1_8_outerShdw::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_outerShdw", &DML_20_1_ClrBase::ClassOf(),
-        kDML_20_1_8_outerShdwAttributes, std::size(kDML_20_1_8_outerShdwAttributes), nullptr, 0, nullptr };
+        kDML_20_1_8_outerShdwAttributes, std::size(kDML_20_1_8_outerShdwAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5479,7 +5609,7 @@ const DrawingMLClass& DML_20_1_8_prstShdw::Class() const
 const DrawingMLClass& DML_20_1_8_prstShdw::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_prstShdw", &DML_20_1_ClrBase::ClassOf(),
-        kDML_20_1_8_prstShdwAttributes, std::size(kDML_20_1_8_prstShdwAttributes), nullptr, 0, nullptr };
+        kDML_20_1_8_prstShdwAttributes, std::size(kDML_20_1_8_prstShdwAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5538,7 +5668,7 @@ const DrawingMLClass& DML_20_1_8_reflection::Class() const
 const DrawingMLClass& DML_20_1_8_reflection::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_reflection", nullptr, kDML_20_1_8_reflectionAttributes,
-        std::size(kDML_20_1_8_reflectionAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_reflectionAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5571,7 +5701,7 @@ const DrawingMLClass& DML_20_1_8_softEdge::Class() const
 const DrawingMLClass& DML_20_1_8_softEdge::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_softEdge", nullptr, kDML_20_1_8_softEdgeAttributes,
-        std::size(kDML_20_1_8_softEdgeAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_softEdgeAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5604,7 +5734,7 @@ const DrawingMLClass& DML_20_1_8_alphaOutset::Class() const
 const DrawingMLClass& DML_20_1_8_alphaOutset::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_alphaOutset", nullptr, kDML_20_1_8_alphaOutsetAttributes,
-        std::size(kDML_20_1_8_alphaOutsetAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_alphaOutsetAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5636,7 +5766,8 @@ static const DrawingMLChildField kDML_20_1_8_blendChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blend&>(o).m_cont.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_blend::Class() const
@@ -5648,7 +5779,7 @@ const DrawingMLClass& DML_20_1_8_blend::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_blend", nullptr, kDML_20_1_8_blendAttributes,
         std::size(kDML_20_1_8_blendAttributes), kDML_20_1_8_blendChildren, std::size(kDML_20_1_8_blendChildren),
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -5681,7 +5812,7 @@ const DrawingMLClass& DML_20_1_8_effect::Class() const
 const DrawingMLClass& DML_20_1_8_effect::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_effect", nullptr, kDML_20_1_8_effectAttributes,
-        std::size(kDML_20_1_8_effectAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_effectAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5719,7 +5850,7 @@ const DrawingMLClass& DML_20_1_8_relOff::Class() const
 const DrawingMLClass& DML_20_1_8_relOff::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_relOff", nullptr, kDML_20_1_8_relOffAttributes,
-        std::size(kDML_20_1_8_relOffAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_relOffAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5756,7 +5887,7 @@ const DrawingMLClass& DML_20_1_8_xfrm::Class() const
 const DrawingMLClass& DML_20_1_8_xfrm::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_xfrm", nullptr, kDML_20_1_8_xfrmAttributes,
-        std::size(kDML_20_1_8_xfrmAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_xfrmAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5783,7 +5914,7 @@ const DrawingMLClass& DML_20_1_8_prstDash::Class() const
 
 const DrawingMLClass& DML_20_1_8_prstDash::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_prstDash", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_prstDash", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5810,7 +5941,8 @@ static const DrawingMLChildField kDML_20_1_8_custDashChildren[] = {
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_custDash&>(o).m_ds.get();
-        } },
+        },
+        DrawingMLVocabulary::kDrawingML, false },
 };
 
 const DrawingMLClass& DML_20_1_8_custDash::Class() const
@@ -5821,7 +5953,7 @@ const DrawingMLClass& DML_20_1_8_custDash::Class() const
 const DrawingMLClass& DML_20_1_8_custDash::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_custDash", nullptr, nullptr, 0, kDML_20_1_8_custDashChildren,
-        std::size(kDML_20_1_8_custDashChildren), nullptr };
+        std::size(kDML_20_1_8_custDashChildren), nullptr, false };
     return kClass;
 }
 
@@ -5854,7 +5986,7 @@ const DrawingMLClass& DML_20_1_8_ds::Class() const
 const DrawingMLClass& DML_20_1_8_ds::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_ds", nullptr, kDML_20_1_8_dsAttributes,
-        std::size(kDML_20_1_8_dsAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_dsAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5887,7 +6019,7 @@ const DrawingMLClass& DML_20_1_8_miter::Class() const
 const DrawingMLClass& DML_20_1_8_miter::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_miter", nullptr, kDML_20_1_8_miterAttributes,
-        std::size(kDML_20_1_8_miterAttributes), nullptr, 0, nullptr };
+        std::size(kDML_20_1_8_miterAttributes), nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5914,7 +6046,7 @@ const DrawingMLClass& DML_20_1_8_round::Class() const
 
 const DrawingMLClass& DML_20_1_8_round::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_round", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_round", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5941,7 +6073,7 @@ const DrawingMLClass& DML_20_1_8_bevel::Class() const
 
 const DrawingMLClass& DML_20_1_8_bevel::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_8_bevel", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_8_bevel", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -5969,7 +6101,7 @@ const DrawingMLClass& DML_20_1_8_headEnd::Class() const
 const DrawingMLClass& DML_20_1_8_headEnd::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_headEnd", &DML_20_1_LineEndBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -5997,7 +6129,7 @@ const DrawingMLClass& DML_20_1_8_tailEnd::Class() const
 const DrawingMLClass& DML_20_1_8_tailEnd::ClassOf()
 {
     static const DrawingMLClass kClass { "DML_20_1_8_tailEnd", &DML_20_1_LineEndBase::ClassOf(), nullptr, 0, nullptr, 0,
-        nullptr };
+        nullptr, false };
     return kClass;
 }
 
@@ -6024,7 +6156,7 @@ const DrawingMLClass& DML_20_1_9_prstGeom::Class() const
 
 const DrawingMLClass& DML_20_1_9_prstGeom::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_prstGeom", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_prstGeom", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6051,7 +6183,7 @@ const DrawingMLClass& DML_20_1_9_custGeom::Class() const
 
 const DrawingMLClass& DML_20_1_9_custGeom::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_custGeom", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_custGeom", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6078,7 +6210,7 @@ const DrawingMLClass& DML_20_1_9_avLst::Class() const
 
 const DrawingMLClass& DML_20_1_9_avLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_avLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_avLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6105,7 +6237,7 @@ const DrawingMLClass& DML_20_1_9_gdLst::Class() const
 
 const DrawingMLClass& DML_20_1_9_gdLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_gdLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_gdLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6132,7 +6264,7 @@ const DrawingMLClass& DML_20_1_9_gd::Class() const
 
 const DrawingMLClass& DML_20_1_9_gd::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_gd", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_gd", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6159,7 +6291,7 @@ const DrawingMLClass& DML_20_1_9_ahLst::Class() const
 
 const DrawingMLClass& DML_20_1_9_ahLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_ahLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_ahLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6186,7 +6318,7 @@ const DrawingMLClass& DML_20_1_9_ahXY::Class() const
 
 const DrawingMLClass& DML_20_1_9_ahXY::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_ahXY", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_ahXY", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6213,7 +6345,7 @@ const DrawingMLClass& DML_20_1_9_ahPolar::Class() const
 
 const DrawingMLClass& DML_20_1_9_ahPolar::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_ahPolar", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_ahPolar", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6240,7 +6372,7 @@ const DrawingMLClass& DML_20_1_9_pos::Class() const
 
 const DrawingMLClass& DML_20_1_9_pos::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_pos", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_pos", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6267,7 +6399,7 @@ const DrawingMLClass& DML_20_1_9_cxnLst::Class() const
 
 const DrawingMLClass& DML_20_1_9_cxnLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_cxnLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_cxnLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6294,7 +6426,7 @@ const DrawingMLClass& DML_20_1_9_cxn::Class() const
 
 const DrawingMLClass& DML_20_1_9_cxn::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_cxn", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_cxn", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6321,7 +6453,7 @@ const DrawingMLClass& DML_20_1_9_rect::Class() const
 
 const DrawingMLClass& DML_20_1_9_rect::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_rect", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_rect", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6348,7 +6480,7 @@ const DrawingMLClass& DML_20_1_9_pathLst::Class() const
 
 const DrawingMLClass& DML_20_1_9_pathLst::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_pathLst", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_pathLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6375,7 +6507,7 @@ const DrawingMLClass& DML_20_1_9_path::Class() const
 
 const DrawingMLClass& DML_20_1_9_path::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_path", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_path", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6402,7 +6534,7 @@ const DrawingMLClass& DML_20_1_9_moveTo::Class() const
 
 const DrawingMLClass& DML_20_1_9_moveTo::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_moveTo", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_moveTo", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6429,7 +6561,7 @@ const DrawingMLClass& DML_20_1_9_lnTo::Class() const
 
 const DrawingMLClass& DML_20_1_9_lnTo::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_lnTo", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_lnTo", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6456,7 +6588,7 @@ const DrawingMLClass& DML_20_1_9_arcTo::Class() const
 
 const DrawingMLClass& DML_20_1_9_arcTo::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_arcTo", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_arcTo", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6483,7 +6615,7 @@ const DrawingMLClass& DML_20_1_9_quadBezTo::Class() const
 
 const DrawingMLClass& DML_20_1_9_quadBezTo::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_quadBezTo", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_quadBezTo", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6510,7 +6642,7 @@ const DrawingMLClass& DML_20_1_9_cubicBezTo::Class() const
 
 const DrawingMLClass& DML_20_1_9_cubicBezTo::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_cubicBezTo", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_cubicBezTo", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6537,7 +6669,7 @@ const DrawingMLClass& DML_20_1_9_close::Class() const
 
 const DrawingMLClass& DML_20_1_9_close::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_close", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_close", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6564,7 +6696,7 @@ const DrawingMLClass& DML_20_1_9_pt::Class() const
 
 const DrawingMLClass& DML_20_1_9_pt::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_pt", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_pt", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -6591,7 +6723,1854 @@ const DrawingMLClass& DML_20_1_9_prstTxWarp::Class() const
 
 const DrawingMLClass& DML_20_1_9_prstTxWarp::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_1_9_prstTxWarp", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_1_9_prstTxWarp", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_21_1_2_3_latin
+
+DML_21_1_2_3_latin::~DML_21_1_2_3_latin() = default;
+
+Ref<OpenXMLBase> DML_21_1_2_3_latin::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_1_2_3_latin(element));
+}
+
+Ref<DML_21_1_2_3_latin> DML_21_1_2_3_latin::ParseLatin(XMLTag* element, Object* context)
+{
+    Ref<DML_21_1_2_3_latin> object = adoptRef(new DML_21_1_2_3_latin(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_21_1_2_3_latinAttributes[] = {
+    { u"charset", "charset", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_latin::m_psCharset) },
+    { u"panose", "panose", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_latin::m_psPanose) },
+    { u"pitchFamily", "pitchFamily", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_latin::m_psPitchFamily) },
+    { u"typeface", "typeface", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_latin::m_psTypeface) },
+};
+
+const DrawingMLClass& DML_21_1_2_3_latin::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_21_1_2_3_latin::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_21_1_2_3_latin", nullptr, kDML_21_1_2_3_latinAttributes,
+        std::size(kDML_21_1_2_3_latinAttributes), nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_21_1_2_3_ea
+
+DML_21_1_2_3_ea::~DML_21_1_2_3_ea() = default;
+
+Ref<OpenXMLBase> DML_21_1_2_3_ea::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_1_2_3_ea(element));
+}
+
+Ref<DML_21_1_2_3_ea> DML_21_1_2_3_ea::ParseEa(XMLTag* element, Object* context)
+{
+    Ref<DML_21_1_2_3_ea> object = adoptRef(new DML_21_1_2_3_ea(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_21_1_2_3_eaAttributes[] = {
+    { u"charset", "charset", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_ea::m_psCharset) },
+    { u"panose", "panose", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_ea::m_psPanose) },
+    { u"pitchFamily", "pitchFamily", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_ea::m_psPitchFamily) },
+    { u"typeface", "typeface", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_ea::m_psTypeface) },
+};
+
+const DrawingMLClass& DML_21_1_2_3_ea::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_21_1_2_3_ea::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_21_1_2_3_ea", nullptr, kDML_21_1_2_3_eaAttributes,
+        std::size(kDML_21_1_2_3_eaAttributes), nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_21_1_2_3_cs
+
+DML_21_1_2_3_cs::~DML_21_1_2_3_cs() = default;
+
+Ref<OpenXMLBase> DML_21_1_2_3_cs::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_1_2_3_cs(element));
+}
+
+Ref<DML_21_1_2_3_cs> DML_21_1_2_3_cs::ParseCs(XMLTag* element, Object* context)
+{
+    Ref<DML_21_1_2_3_cs> object = adoptRef(new DML_21_1_2_3_cs(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_21_1_2_3_csAttributes[] = {
+    { u"charset", "charset", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_cs::m_psCharset) },
+    { u"panose", "panose", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_cs::m_psPanose) },
+    { u"pitchFamily", "pitchFamily", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_cs::m_psPitchFamily) },
+    { u"typeface", "typeface", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_21_1_2_3_cs::m_psTypeface) },
+};
+
+const DrawingMLClass& DML_21_1_2_3_cs::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_21_1_2_3_cs::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_21_1_2_3_cs", nullptr, kDML_21_1_2_3_csAttributes,
+        std::size(kDML_21_1_2_3_csAttributes), nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_Base
+
+DML_20_1_4_1_Base::~DML_20_1_4_1_Base() = default;
+
+static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
+    { u"hslClr", &DML_20_1_2_3_hslClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_hslClr = adoptRef(static_cast<DML_20_1_2_3_hslClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_hslClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"prstClr", &DML_20_1_2_3_prstClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_prstClr = adoptRef(static_cast<DML_20_1_2_3_prstClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_prstClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"schemeClr", &DML_20_1_2_3_schemeClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_schemeClr
+                = adoptRef(static_cast<DML_20_1_2_3_schemeClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_schemeClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"scrgbClr", &DML_20_1_2_3_scrgbClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_scrgbClr = adoptRef(static_cast<DML_20_1_2_3_scrgbClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_scrgbClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"srgbClr", &DML_20_1_2_3_srgbClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_srgbClr = adoptRef(static_cast<DML_20_1_2_3_srgbClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_srgbClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"sysClr", &DML_20_1_2_3_sysClr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_Base&>(o).m_sysClr = adoptRef(static_cast<DML_20_1_2_3_sysClr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_sysClr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_Base::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_Base::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_Base", nullptr, nullptr, 0, kDML_20_1_4_1_BaseChildren,
+        std::size(kDML_20_1_4_1_BaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent1
+
+DML_20_1_4_1_accent1::~DML_20_1_4_1_accent1() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent1::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent1(element));
+}
+
+Ref<DML_20_1_4_1_accent1> DML_20_1_4_1_accent1::ParseAccent1(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent1> object = adoptRef(new DML_20_1_4_1_accent1(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent1::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent1::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent1", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent2
+
+DML_20_1_4_1_accent2::~DML_20_1_4_1_accent2() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent2::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent2(element));
+}
+
+Ref<DML_20_1_4_1_accent2> DML_20_1_4_1_accent2::ParseAccent2(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent2> object = adoptRef(new DML_20_1_4_1_accent2(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent2::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent2::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent2", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent3
+
+DML_20_1_4_1_accent3::~DML_20_1_4_1_accent3() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent3::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent3(element));
+}
+
+Ref<DML_20_1_4_1_accent3> DML_20_1_4_1_accent3::ParseAccent3(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent3> object = adoptRef(new DML_20_1_4_1_accent3(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent3::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent3::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent3", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent4
+
+DML_20_1_4_1_accent4::~DML_20_1_4_1_accent4() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent4::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent4(element));
+}
+
+Ref<DML_20_1_4_1_accent4> DML_20_1_4_1_accent4::ParseAccent4(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent4> object = adoptRef(new DML_20_1_4_1_accent4(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent4::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent4::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent4", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent5
+
+DML_20_1_4_1_accent5::~DML_20_1_4_1_accent5() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent5::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent5(element));
+}
+
+Ref<DML_20_1_4_1_accent5> DML_20_1_4_1_accent5::ParseAccent5(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent5> object = adoptRef(new DML_20_1_4_1_accent5(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent5::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent5::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent5", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_accent6
+
+DML_20_1_4_1_accent6::~DML_20_1_4_1_accent6() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_accent6::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_accent6(element));
+}
+
+Ref<DML_20_1_4_1_accent6> DML_20_1_4_1_accent6::ParseAccent6(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_accent6> object = adoptRef(new DML_20_1_4_1_accent6(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent6::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_accent6::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_accent6", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_dk1
+
+DML_20_1_4_1_dk1::~DML_20_1_4_1_dk1() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_dk1::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_dk1(element));
+}
+
+Ref<DML_20_1_4_1_dk1> DML_20_1_4_1_dk1::ParseDk1(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_dk1> object = adoptRef(new DML_20_1_4_1_dk1(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_dk1::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_dk1::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_dk1", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_dk2
+
+DML_20_1_4_1_dk2::~DML_20_1_4_1_dk2() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_dk2::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_dk2(element));
+}
+
+Ref<DML_20_1_4_1_dk2> DML_20_1_4_1_dk2::ParseDk2(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_dk2> object = adoptRef(new DML_20_1_4_1_dk2(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_dk2::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_dk2::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_dk2", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_folHlink
+
+DML_20_1_4_1_folHlink::~DML_20_1_4_1_folHlink() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_folHlink::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_folHlink(element));
+}
+
+Ref<DML_20_1_4_1_folHlink> DML_20_1_4_1_folHlink::ParseFolHlink(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_folHlink> object = adoptRef(new DML_20_1_4_1_folHlink(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_folHlink::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_folHlink::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_folHlink", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_hlink
+
+DML_20_1_4_1_hlink::~DML_20_1_4_1_hlink() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_hlink::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_hlink(element));
+}
+
+Ref<DML_20_1_4_1_hlink> DML_20_1_4_1_hlink::ParseHlink(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_hlink> object = adoptRef(new DML_20_1_4_1_hlink(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_hlink::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_hlink::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_hlink", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_lt1
+
+DML_20_1_4_1_lt1::~DML_20_1_4_1_lt1() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_lt1::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_lt1(element));
+}
+
+Ref<DML_20_1_4_1_lt1> DML_20_1_4_1_lt1::ParseLt1(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_lt1> object = adoptRef(new DML_20_1_4_1_lt1(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_lt1::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_lt1::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_lt1", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_lt2
+
+DML_20_1_4_1_lt2::~DML_20_1_4_1_lt2() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_lt2::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_lt2(element));
+}
+
+Ref<DML_20_1_4_1_lt2> DML_20_1_4_1_lt2::ParseLt2(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_lt2> object = adoptRef(new DML_20_1_4_1_lt2(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_lt2::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_lt2::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_lt2", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_clrScheme
+
+DML_20_1_6_clrScheme::~DML_20_1_6_clrScheme() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_clrScheme::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_clrScheme(element));
+}
+
+Ref<DML_20_1_6_clrScheme> DML_20_1_6_clrScheme::ParseClrScheme(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_clrScheme> object = adoptRef(new DML_20_1_6_clrScheme(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_6_clrSchemeAttributes[] = {
+    { u"name", "name", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_6_clrScheme::m_psName) },
+};
+
+static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
+    { u"accent1", &DML_20_1_4_1_accent1::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent1 = adoptRef(static_cast<DML_20_1_4_1_accent1*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent1.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"accent2", &DML_20_1_4_1_accent2::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent2 = adoptRef(static_cast<DML_20_1_4_1_accent2*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent2.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"accent3", &DML_20_1_4_1_accent3::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent3 = adoptRef(static_cast<DML_20_1_4_1_accent3*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent3.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"accent4", &DML_20_1_4_1_accent4::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent4 = adoptRef(static_cast<DML_20_1_4_1_accent4*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent4.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"accent5", &DML_20_1_4_1_accent5::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent5 = adoptRef(static_cast<DML_20_1_4_1_accent5*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent5.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"accent6", &DML_20_1_4_1_accent6::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_accent6 = adoptRef(static_cast<DML_20_1_4_1_accent6*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent6.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"dk1", &DML_20_1_4_1_dk1::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_dk1 = adoptRef(static_cast<DML_20_1_4_1_dk1*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_dk1.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"dk2", &DML_20_1_4_1_dk2::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_dk2 = adoptRef(static_cast<DML_20_1_4_1_dk2*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_dk2.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"folHlink", &DML_20_1_4_1_folHlink::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_folHlink
+                = adoptRef(static_cast<DML_20_1_4_1_folHlink*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_folHlink.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"hlink", &DML_20_1_4_1_hlink::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_hlink = adoptRef(static_cast<DML_20_1_4_1_hlink*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_hlink.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lt1", &DML_20_1_4_1_lt1::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_lt1 = adoptRef(static_cast<DML_20_1_4_1_lt1*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_lt1.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lt2", &DML_20_1_4_1_lt2::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_clrScheme&>(o).m_lt2 = adoptRef(static_cast<DML_20_1_4_1_lt2*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_lt2.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_6_clrScheme::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_clrScheme::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_clrScheme", nullptr, kDML_20_1_6_clrSchemeAttributes,
+        std::size(kDML_20_1_6_clrSchemeAttributes), kDML_20_1_6_clrSchemeChildren,
+        std::size(kDML_20_1_6_clrSchemeChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_font
+
+DML_20_1_4_1_font::~DML_20_1_4_1_font() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_font::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_font(element));
+}
+
+Ref<DML_20_1_4_1_font> DML_20_1_4_1_font::ParseFont(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_font> object = adoptRef(new DML_20_1_4_1_font(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_1_fontAttributes[] = {
+    { u"script", "script", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_1_font::m_psScript) },
+    { u"typeface", "typeface", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_1_font::m_psTypeface) },
+};
+
+const DrawingMLClass& DML_20_1_4_1_font::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_font::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_font", nullptr, kDML_20_1_4_1_fontAttributes,
+        std::size(kDML_20_1_4_1_fontAttributes), nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_FontBase
+
+DML_20_1_4_1_FontBase::~DML_20_1_4_1_FontBase() = default;
+
+static const DrawingMLChildField kDML_20_1_4_1_FontBaseChildren[] = {
+    { u"cs", &DML_21_1_2_3_cs::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_FontBase&>(o).m_cs = adoptRef(static_cast<DML_21_1_2_3_cs*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_cs.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"ea", &DML_21_1_2_3_ea::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_FontBase&>(o).m_ea = adoptRef(static_cast<DML_21_1_2_3_ea*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_ea.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_FontBase&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"font", &DML_20_1_4_1_font::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_FontBase&>(o).m_pFonts.push_back(
+                adoptRef(static_cast<DML_20_1_4_1_font*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_1_FontBase&>(o).m_pFonts;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"latin", &DML_21_1_2_3_latin::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_FontBase&>(o).m_latin = adoptRef(static_cast<DML_21_1_2_3_latin*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_latin.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_FontBase::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_FontBase::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_FontBase", nullptr, nullptr, 0, kDML_20_1_4_1_FontBaseChildren,
+        std::size(kDML_20_1_4_1_FontBaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_majorFont
+
+DML_20_1_4_1_majorFont::~DML_20_1_4_1_majorFont() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_majorFont::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_majorFont(element));
+}
+
+Ref<DML_20_1_4_1_majorFont> DML_20_1_4_1_majorFont::ParseMajorFont(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_majorFont> object = adoptRef(new DML_20_1_4_1_majorFont(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_majorFont::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_majorFont::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_majorFont", &DML_20_1_4_1_FontBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_minorFont
+
+DML_20_1_4_1_minorFont::~DML_20_1_4_1_minorFont() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_minorFont::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_minorFont(element));
+}
+
+Ref<DML_20_1_4_1_minorFont> DML_20_1_4_1_minorFont::ParseMinorFont(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_minorFont> object = adoptRef(new DML_20_1_4_1_minorFont(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_minorFont::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_minorFont::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_minorFont", &DML_20_1_4_1_FontBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_fontScheme
+
+DML_20_1_4_1_fontScheme::~DML_20_1_4_1_fontScheme() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_fontScheme::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_fontScheme(element));
+}
+
+Ref<DML_20_1_4_1_fontScheme> DML_20_1_4_1_fontScheme::ParseFontScheme(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_fontScheme> object = adoptRef(new DML_20_1_4_1_fontScheme(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_1_fontSchemeAttributes[] = {
+    { u"name", "name", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_1_fontScheme::m_psName) },
+};
+
+static const DrawingMLChildField kDML_20_1_4_1_fontSchemeChildren[] = {
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fontScheme&>(o).m_extLst
+                = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"majorFont", &DML_20_1_4_1_majorFont::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fontScheme&>(o).m_majorFont
+                = adoptRef(static_cast<DML_20_1_4_1_majorFont*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_majorFont.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"minorFont", &DML_20_1_4_1_minorFont::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fontScheme&>(o).m_minorFont
+                = adoptRef(static_cast<DML_20_1_4_1_minorFont*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_minorFont.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_fontScheme::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_fontScheme::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_fontScheme", nullptr, kDML_20_1_4_1_fontSchemeAttributes,
+        std::size(kDML_20_1_4_1_fontSchemeAttributes), kDML_20_1_4_1_fontSchemeChildren,
+        std::size(kDML_20_1_4_1_fontSchemeChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_FillStyleLstBase
+
+DML_20_1_4_FillStyleLstBase::~DML_20_1_4_FillStyleLstBase() = default;
+
+static const DrawingMLChildField kDML_20_1_4_FillStyleLstBaseChildren[] = {
+    { u"blipFill", &DML_20_1_8_blipFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"gradFill", &DML_20_1_8_gradFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"grpFill", &DML_20_1_8_grpFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"noFill", &DML_20_1_8_noFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"pattFill", &DML_20_1_8_pattFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"solidFill", &DML_20_1_8_solidFill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles.push_back(
+                adoptRef(static_cast<DML_20_1_Base*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_FillStyleLstBase&>(o).m_pFillStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_FillStyleLstBase::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_FillStyleLstBase::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_FillStyleLstBase", nullptr, nullptr, 0,
+        kDML_20_1_4_FillStyleLstBaseChildren, std::size(kDML_20_1_4_FillStyleLstBaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_fillStyleLst
+
+DML_20_1_4_1_fillStyleLst::~DML_20_1_4_1_fillStyleLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_fillStyleLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_fillStyleLst(element));
+}
+
+Ref<DML_20_1_4_1_fillStyleLst> DML_20_1_4_1_fillStyleLst::ParseFillStyleLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_fillStyleLst> object = adoptRef(new DML_20_1_4_1_fillStyleLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_fillStyleLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_fillStyleLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_fillStyleLst", &DML_20_1_4_FillStyleLstBase::ClassOf(), nullptr,
+        0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_bgFillStyleLst
+
+DML_20_1_4_1_bgFillStyleLst::~DML_20_1_4_1_bgFillStyleLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_bgFillStyleLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_bgFillStyleLst(element));
+}
+
+Ref<DML_20_1_4_1_bgFillStyleLst> DML_20_1_4_1_bgFillStyleLst::ParseBgFillStyleLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_bgFillStyleLst> object = adoptRef(new DML_20_1_4_1_bgFillStyleLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_bgFillStyleLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_bgFillStyleLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_bgFillStyleLst", &DML_20_1_4_FillStyleLstBase::ClassOf(),
+        nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_lnStyleLst
+
+DML_20_1_4_1_lnStyleLst::~DML_20_1_4_1_lnStyleLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_lnStyleLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_lnStyleLst(element));
+}
+
+Ref<DML_20_1_4_1_lnStyleLst> DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_lnStyleLst> object = adoptRef(new DML_20_1_4_1_lnStyleLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_1_lnStyleLstChildren[] = {
+    { u"ln", &DML_20_1_2_2_ln::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_lnStyleLst&>(o).m_pLns.push_back(
+                adoptRef(static_cast<DML_20_1_2_2_ln*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_1_lnStyleLst&>(o).m_pLns;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_lnStyleLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_lnStyleLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_lnStyleLst", nullptr, nullptr, 0,
+        kDML_20_1_4_1_lnStyleLstChildren, std::size(kDML_20_1_4_1_lnStyleLstChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_effectStyle
+
+DML_20_1_4_1_effectStyle::~DML_20_1_4_1_effectStyle() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_effectStyle::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_effectStyle(element));
+}
+
+Ref<DML_20_1_4_1_effectStyle> DML_20_1_4_1_effectStyle::ParseEffectStyle(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_effectStyle> object = adoptRef(new DML_20_1_4_1_effectStyle(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_1_effectStyleChildren[] = {
+    { u"effectDag", &DML_20_1_8_effectDag::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_effectStyle&>(o).m_effectDag
+                = adoptRef(static_cast<DML_20_1_8_effectDag*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_effectDag.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"effectLst", &DML_20_1_8_effectLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_effectStyle&>(o).m_effectLst
+                = adoptRef(static_cast<DML_20_1_8_effectLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_effectLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"scene3d", &DML_20_1_4_1_scene3d::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_effectStyle&>(o).m_scene3d
+                = adoptRef(static_cast<DML_20_1_4_1_scene3d*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_scene3d.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"sp3d", &DML_20_1_5_sp3d::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_effectStyle&>(o).m_sp3d = adoptRef(static_cast<DML_20_1_5_sp3d*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_sp3d.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_effectStyle::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_effectStyle::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_effectStyle", nullptr, nullptr, 0,
+        kDML_20_1_4_1_effectStyleChildren, std::size(kDML_20_1_4_1_effectStyleChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_effectStyleLst
+
+DML_20_1_4_1_effectStyleLst::~DML_20_1_4_1_effectStyleLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_effectStyleLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_effectStyleLst(element));
+}
+
+Ref<DML_20_1_4_1_effectStyleLst> DML_20_1_4_1_effectStyleLst::ParseEffectStyleLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_effectStyleLst> object = adoptRef(new DML_20_1_4_1_effectStyleLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_1_effectStyleLstChildren[] = {
+    { u"effectStyle", &DML_20_1_4_1_effectStyle::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_effectStyleLst&>(o).m_pEffectStyles.push_back(
+                adoptRef(static_cast<DML_20_1_4_1_effectStyle*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_1_effectStyleLst&>(o).m_pEffectStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_effectStyleLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_effectStyleLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_effectStyleLst", nullptr, nullptr, 0,
+        kDML_20_1_4_1_effectStyleLstChildren, std::size(kDML_20_1_4_1_effectStyleLstChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_fmtScheme
+
+DML_20_1_4_1_fmtScheme::~DML_20_1_4_1_fmtScheme() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_fmtScheme::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_fmtScheme(element));
+}
+
+Ref<DML_20_1_4_1_fmtScheme> DML_20_1_4_1_fmtScheme::ParseFmtScheme(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_fmtScheme> object = adoptRef(new DML_20_1_4_1_fmtScheme(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_1_fmtSchemeAttributes[] = {
+    { u"name", "name", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_1_fmtScheme::m_psName) },
+};
+
+static const DrawingMLChildField kDML_20_1_4_1_fmtSchemeChildren[] = {
+    { u"bgFillStyleLst", &DML_20_1_4_1_bgFillStyleLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fmtScheme&>(o).m_bgFillStyleLst
+                = adoptRef(static_cast<DML_20_1_4_1_bgFillStyleLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_bgFillStyleLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"effectStyleLst", &DML_20_1_4_1_effectStyleLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fmtScheme&>(o).m_effectStyleLst
+                = adoptRef(static_cast<DML_20_1_4_1_effectStyleLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_effectStyleLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fillStyleLst", &DML_20_1_4_1_fillStyleLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fmtScheme&>(o).m_fillStyleLst
+                = adoptRef(static_cast<DML_20_1_4_1_fillStyleLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_fillStyleLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lnStyleLst", &DML_20_1_4_1_lnStyleLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_fmtScheme&>(o).m_lnStyleLst
+                = adoptRef(static_cast<DML_20_1_4_1_lnStyleLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_lnStyleLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_fmtScheme::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_fmtScheme::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_fmtScheme", nullptr, kDML_20_1_4_1_fmtSchemeAttributes,
+        std::size(kDML_20_1_4_1_fmtSchemeAttributes), kDML_20_1_4_1_fmtSchemeChildren,
+        std::size(kDML_20_1_4_1_fmtSchemeChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_DefBase
+
+DML_20_1_4_1_DefBase::~DML_20_1_4_1_DefBase() = default;
+
+static const DrawingMLChildField kDML_20_1_4_1_DefBaseChildren[] = {
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_DefBase&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"spPr", &DML_20_1_2_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_DefBase&>(o).m_spPr = adoptRef(static_cast<DML_20_1_2_2_spPr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_spPr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"style", &DML_20_1_2_2_style::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_1_DefBase&>(o).m_style = adoptRef(static_cast<DML_20_1_2_2_style*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_style.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_1_DefBase::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_DefBase::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_DefBase", nullptr, nullptr, 0, kDML_20_1_4_1_DefBaseChildren,
+        std::size(kDML_20_1_4_1_DefBaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_spDef
+
+DML_20_1_4_1_spDef::~DML_20_1_4_1_spDef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_spDef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_spDef(element));
+}
+
+Ref<DML_20_1_4_1_spDef> DML_20_1_4_1_spDef::ParseSpDef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_spDef> object = adoptRef(new DML_20_1_4_1_spDef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_spDef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_spDef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_spDef", &DML_20_1_4_1_DefBase::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_lnDef
+
+DML_20_1_4_1_lnDef::~DML_20_1_4_1_lnDef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_lnDef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_lnDef(element));
+}
+
+Ref<DML_20_1_4_1_lnDef> DML_20_1_4_1_lnDef::ParseLnDef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_lnDef> object = adoptRef(new DML_20_1_4_1_lnDef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_lnDef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_lnDef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_lnDef", &DML_20_1_4_1_DefBase::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_txDef
+
+DML_20_1_4_1_txDef::~DML_20_1_4_1_txDef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_txDef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_txDef(element));
+}
+
+Ref<DML_20_1_4_1_txDef> DML_20_1_4_1_txDef::ParseTxDef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_txDef> object = adoptRef(new DML_20_1_4_1_txDef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_txDef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_txDef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_txDef", &DML_20_1_4_1_DefBase::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_objectDefaults
+
+DML_20_1_6_objectDefaults::~DML_20_1_6_objectDefaults() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_objectDefaults::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_objectDefaults(element));
+}
+
+Ref<DML_20_1_6_objectDefaults> DML_20_1_6_objectDefaults::ParseObjectDefaults(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_objectDefaults> object = adoptRef(new DML_20_1_6_objectDefaults(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_6_objectDefaultsChildren[] = {
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_objectDefaults&>(o).m_extLst
+                = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lnDef", &DML_20_1_4_1_lnDef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_objectDefaults&>(o).m_lnDef
+                = adoptRef(static_cast<DML_20_1_4_1_lnDef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_lnDef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"spDef", &DML_20_1_4_1_spDef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_objectDefaults&>(o).m_spDef
+                = adoptRef(static_cast<DML_20_1_4_1_spDef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_spDef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"txDef", &DML_20_1_4_1_txDef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_objectDefaults&>(o).m_txDef
+                = adoptRef(static_cast<DML_20_1_4_1_txDef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_txDef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_6_objectDefaults::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_objectDefaults::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_objectDefaults", nullptr, nullptr, 0,
+        kDML_20_1_6_objectDefaultsChildren, std::size(kDML_20_1_6_objectDefaultsChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_extraClrScheme
+
+DML_20_1_6_extraClrScheme::~DML_20_1_6_extraClrScheme() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_extraClrScheme::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_extraClrScheme(element));
+}
+
+Ref<DML_20_1_6_extraClrScheme> DML_20_1_6_extraClrScheme::ParseExtraClrScheme(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_extraClrScheme> object = adoptRef(new DML_20_1_6_extraClrScheme(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_extraClrScheme::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_extraClrScheme::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_extraClrScheme", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_extraClrSchemeLst
+
+DML_20_1_6_extraClrSchemeLst::~DML_20_1_6_extraClrSchemeLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_extraClrSchemeLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_extraClrSchemeLst(element));
+}
+
+Ref<DML_20_1_6_extraClrSchemeLst> DML_20_1_6_extraClrSchemeLst::ParseExtraClrSchemeLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_extraClrSchemeLst> object = adoptRef(new DML_20_1_6_extraClrSchemeLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_6_extraClrSchemeLstChildren[] = {
+    { u"extraClrScheme", &DML_20_1_6_extraClrScheme::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_extraClrSchemeLst&>(o).m_pExtraClrSchemes.push_back(
+                adoptRef(static_cast<DML_20_1_6_extraClrScheme*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_6_extraClrSchemeLst&>(o).m_pExtraClrSchemes;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_6_extraClrSchemeLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_extraClrSchemeLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_extraClrSchemeLst", nullptr, nullptr, 0,
+        kDML_20_1_6_extraClrSchemeLstChildren, std::size(kDML_20_1_6_extraClrSchemeLstChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_custClrLst
+
+DML_20_1_6_custClrLst::~DML_20_1_6_custClrLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_custClrLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_custClrLst(element));
+}
+
+Ref<DML_20_1_6_custClrLst> DML_20_1_6_custClrLst::ParseCustClrLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_custClrLst> object = adoptRef(new DML_20_1_6_custClrLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_custClrLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_custClrLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_custClrLst", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_custClr
+
+DML_20_1_4_1_custClr::~DML_20_1_4_1_custClr() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_custClr::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_custClr(element));
+}
+
+Ref<DML_20_1_4_1_custClr> DML_20_1_4_1_custClr::ParseCustClr(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_custClr> object = adoptRef(new DML_20_1_4_1_custClr(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_custClr::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_custClr::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_custClr", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_clrMap
+
+DML_20_1_6_clrMap::~DML_20_1_6_clrMap() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_clrMap::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_clrMap(element));
+}
+
+Ref<DML_20_1_6_clrMap> DML_20_1_6_clrMap::ParseClrMap(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_clrMap> object = adoptRef(new DML_20_1_6_clrMap(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_clrMap::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_clrMap::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_clrMap", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_overrideClrMapping
+
+DML_20_1_6_overrideClrMapping::~DML_20_1_6_overrideClrMapping() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_overrideClrMapping::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_overrideClrMapping(element));
+}
+
+Ref<DML_20_1_6_overrideClrMapping> DML_20_1_6_overrideClrMapping::ParseOverrideClrMapping(
+    XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_overrideClrMapping> object = adoptRef(new DML_20_1_6_overrideClrMapping(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_overrideClrMapping::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_overrideClrMapping::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_overrideClrMapping", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_masterClrMapping
+
+DML_20_1_6_masterClrMapping::~DML_20_1_6_masterClrMapping() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_masterClrMapping::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_masterClrMapping(element));
+}
+
+Ref<DML_20_1_6_masterClrMapping> DML_20_1_6_masterClrMapping::ParseMasterClrMapping(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_masterClrMapping> object = adoptRef(new DML_20_1_6_masterClrMapping(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_masterClrMapping::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_masterClrMapping::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_masterClrMapping", nullptr, nullptr, 0, nullptr, 0, nullptr,
+        false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_themeOverride
+
+DML_20_1_6_themeOverride::~DML_20_1_6_themeOverride() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_themeOverride::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_themeOverride(element));
+}
+
+Ref<DML_20_1_6_themeOverride> DML_20_1_6_themeOverride::ParseThemeOverride(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_themeOverride> object = adoptRef(new DML_20_1_6_themeOverride(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_themeOverride::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_themeOverride::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_themeOverride", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_themeManager
+
+DML_20_1_6_themeManager::~DML_20_1_6_themeManager() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_themeManager::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_themeManager(element));
+}
+
+Ref<DML_20_1_6_themeManager> DML_20_1_6_themeManager::ParseThemeManager(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_themeManager> object = adoptRef(new DML_20_1_6_themeManager(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_6_themeManager::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_themeManager::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_themeManager", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_themeElements
+
+DML_20_1_6_themeElements::~DML_20_1_6_themeElements() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_themeElements::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_themeElements(element));
+}
+
+Ref<DML_20_1_6_themeElements> DML_20_1_6_themeElements::ParseThemeElements(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_themeElements> object = adoptRef(new DML_20_1_6_themeElements(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_6_themeElementsChildren[] = {
+    { u"clrScheme", &DML_20_1_6_clrScheme::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_themeElements&>(o).m_clrScheme
+                = adoptRef(static_cast<DML_20_1_6_clrScheme*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_clrScheme.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_themeElements&>(o).m_extLst
+                = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fmtScheme", &DML_20_1_4_1_fmtScheme::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_themeElements&>(o).m_fmtScheme
+                = adoptRef(static_cast<DML_20_1_4_1_fmtScheme*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_fmtScheme.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fontScheme", &DML_20_1_4_1_fontScheme::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_themeElements&>(o).m_fontScheme
+                = adoptRef(static_cast<DML_20_1_4_1_fontScheme*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_fontScheme.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_6_themeElements::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_themeElements::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_themeElements", nullptr, nullptr, 0,
+        kDML_20_1_6_themeElementsChildren, std::size(kDML_20_1_6_themeElementsChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_6_theme
+
+DML_20_1_6_theme::~DML_20_1_6_theme() = default;
+
+Ref<OpenXMLBase> DML_20_1_6_theme::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_6_theme(element));
+}
+
+Ref<DML_20_1_6_theme> DML_20_1_6_theme::ParseTheme(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_6_theme> object = adoptRef(new DML_20_1_6_theme(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+RefPtr<DML_20_1_6_theme> DML_20_1_6_theme::ParseTheme(XMLDocument* document, Object* context)
+{
+    if (!document)
+        return nullptr;
+    Ref<DML_20_1_6_theme> object = adoptRef(new DML_20_1_6_theme(document->GetRootTag()));
+    object->m_pXMLDocument = document;
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_6_themeAttributes[] = {
+    { u"name", "name", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_6_theme::m_psName) },
+};
+
+static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
+    { u"custClrLst", &DML_20_1_6_custClrLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_theme&>(o).m_custClrLst = adoptRef(static_cast<DML_20_1_6_custClrLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_custClrLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_theme&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extraClrSchemeLst", &DML_20_1_6_extraClrSchemeLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_theme&>(o).m_extraClrSchemeLst
+                = adoptRef(static_cast<DML_20_1_6_extraClrSchemeLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_extraClrSchemeLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"objectDefaults", &DML_20_1_6_objectDefaults::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_theme&>(o).m_objectDefaults
+                = adoptRef(static_cast<DML_20_1_6_objectDefaults*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_objectDefaults.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"themeElements", &DML_20_1_6_themeElements::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_6_theme&>(o).m_themeElements
+                = adoptRef(static_cast<DML_20_1_6_themeElements*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_themeElements.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_6_theme::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_6_theme::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_6_theme", nullptr, kDML_20_1_6_themeAttributes,
+        std::size(kDML_20_1_6_themeAttributes), kDML_20_1_6_themeChildren, std::size(kDML_20_1_6_themeChildren),
+        nullptr, false };
     return kClass;
 }
 

@@ -8,6 +8,7 @@
 // repeated child leaves the last), lists keep document order. What no
 // class of the chain takes is held in the base's unrecognised lists.
 
+#include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/OpenXML/OpenXML_20.h"
 
 #include <vector>
@@ -209,6 +210,51 @@ class DML_20_1_9_cubicBezTo;
 class DML_20_1_9_close;
 class DML_20_1_9_pt;
 class DML_20_1_9_prstTxWarp;
+class DML_21_1_2_3_latin;
+class DML_21_1_2_3_ea;
+class DML_21_1_2_3_cs;
+class DML_20_1_4_1_Base;
+class DML_20_1_4_1_accent1;
+class DML_20_1_4_1_accent2;
+class DML_20_1_4_1_accent3;
+class DML_20_1_4_1_accent4;
+class DML_20_1_4_1_accent5;
+class DML_20_1_4_1_accent6;
+class DML_20_1_4_1_dk1;
+class DML_20_1_4_1_dk2;
+class DML_20_1_4_1_folHlink;
+class DML_20_1_4_1_hlink;
+class DML_20_1_4_1_lt1;
+class DML_20_1_4_1_lt2;
+class DML_20_1_6_clrScheme;
+class DML_20_1_4_1_font;
+class DML_20_1_4_1_FontBase;
+class DML_20_1_4_1_majorFont;
+class DML_20_1_4_1_minorFont;
+class DML_20_1_4_1_fontScheme;
+class DML_20_1_4_FillStyleLstBase;
+class DML_20_1_4_1_fillStyleLst;
+class DML_20_1_4_1_bgFillStyleLst;
+class DML_20_1_4_1_lnStyleLst;
+class DML_20_1_4_1_effectStyle;
+class DML_20_1_4_1_effectStyleLst;
+class DML_20_1_4_1_fmtScheme;
+class DML_20_1_4_1_DefBase;
+class DML_20_1_4_1_spDef;
+class DML_20_1_4_1_lnDef;
+class DML_20_1_4_1_txDef;
+class DML_20_1_6_objectDefaults;
+class DML_20_1_6_extraClrScheme;
+class DML_20_1_6_extraClrSchemeLst;
+class DML_20_1_6_custClrLst;
+class DML_20_1_4_1_custClr;
+class DML_20_1_6_clrMap;
+class DML_20_1_6_overrideClrMapping;
+class DML_20_1_6_masterClrMapping;
+class DML_20_1_6_themeOverride;
+class DML_20_1_6_themeManager;
+class DML_20_1_6_themeElements;
+class DML_20_1_6_theme;
 
 class DML_20_1_ClrBase : public DML_20_1_Base {
 public:
@@ -3254,6 +3300,766 @@ protected:
     explicit DML_20_1_9_prstTxWarp(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
     {
     }
+};
+
+class DML_21_1_2_3_latin : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_21_1_2_3_latin> ParseLatin(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_21_1_2_3_latin() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psCharset;
+    RefPtr<String> m_psPanose;
+    RefPtr<String> m_psPitchFamily;
+    RefPtr<String> m_psTypeface;
+
+protected:
+    explicit DML_21_1_2_3_latin(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_21_1_2_3_ea : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_21_1_2_3_ea> ParseEa(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_21_1_2_3_ea() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psCharset;
+    RefPtr<String> m_psPanose;
+    RefPtr<String> m_psPitchFamily;
+    RefPtr<String> m_psTypeface;
+
+protected:
+    explicit DML_21_1_2_3_ea(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_21_1_2_3_cs : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_21_1_2_3_cs> ParseCs(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_21_1_2_3_cs() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psCharset;
+    RefPtr<String> m_psPanose;
+    RefPtr<String> m_psPitchFamily;
+    RefPtr<String> m_psTypeface;
+
+protected:
+    explicit DML_21_1_2_3_cs(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_1_Base : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_1_Base() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_2_3_hslClr> m_hslClr;
+    RefPtr<DML_20_1_2_3_prstClr> m_prstClr;
+    RefPtr<DML_20_1_2_3_schemeClr> m_schemeClr;
+    RefPtr<DML_20_1_2_3_scrgbClr> m_scrgbClr;
+    RefPtr<DML_20_1_2_3_srgbClr> m_srgbClr;
+    RefPtr<DML_20_1_2_3_sysClr> m_sysClr;
+
+protected:
+    explicit DML_20_1_4_1_Base(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_1_accent1 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent1> ParseAccent1(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent1() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent1(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_accent2 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent2> ParseAccent2(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent2() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent2(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_accent3 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent3> ParseAccent3(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent3() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent3(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_accent4 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent4> ParseAccent4(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent4() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent4(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_accent5 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent5> ParseAccent5(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent5() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent5(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_accent6 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_accent6> ParseAccent6(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_accent6() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_accent6(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_dk1 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_dk1> ParseDk1(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_dk1() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_dk1(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_dk2 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_dk2> ParseDk2(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_dk2() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_dk2(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_folHlink : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_folHlink> ParseFolHlink(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_folHlink() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_folHlink(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_hlink : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_hlink> ParseHlink(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_hlink() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_hlink(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_lt1 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_lt1> ParseLt1(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_lt1() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_lt1(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_lt2 : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_lt2> ParseLt2(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_lt2() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_lt2(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_clrScheme : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_clrScheme> ParseClrScheme(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_clrScheme() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psName;
+    RefPtr<DML_20_1_4_1_accent1> m_accent1;
+    RefPtr<DML_20_1_4_1_accent2> m_accent2;
+    RefPtr<DML_20_1_4_1_accent3> m_accent3;
+    RefPtr<DML_20_1_4_1_accent4> m_accent4;
+    RefPtr<DML_20_1_4_1_accent5> m_accent5;
+    RefPtr<DML_20_1_4_1_accent6> m_accent6;
+    RefPtr<DML_20_1_4_1_dk1> m_dk1;
+    RefPtr<DML_20_1_4_1_dk2> m_dk2;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_1_folHlink> m_folHlink;
+    RefPtr<DML_20_1_4_1_hlink> m_hlink;
+    RefPtr<DML_20_1_4_1_lt1> m_lt1;
+    RefPtr<DML_20_1_4_1_lt2> m_lt2;
+
+protected:
+    explicit DML_20_1_6_clrScheme(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_font : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_font> ParseFont(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_font() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psScript;
+    RefPtr<String> m_psTypeface;
+
+protected:
+    explicit DML_20_1_4_1_font(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_1_FontBase : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_1_FontBase() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_21_1_2_3_cs> m_cs;
+    RefPtr<DML_21_1_2_3_ea> m_ea;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    std::vector<Ref<DML_20_1_4_1_font>> m_pFonts;
+    RefPtr<DML_21_1_2_3_latin> m_latin;
+
+protected:
+    explicit DML_20_1_4_1_FontBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_majorFont : public DML_20_1_4_1_FontBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_majorFont> ParseMajorFont(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_majorFont() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_majorFont(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_FontBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_minorFont : public DML_20_1_4_1_FontBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_minorFont> ParseMinorFont(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_minorFont() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_minorFont(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_FontBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_fontScheme : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_fontScheme> ParseFontScheme(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_fontScheme() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psName;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_1_majorFont> m_majorFont;
+    RefPtr<DML_20_1_4_1_minorFont> m_minorFont;
+
+protected:
+    explicit DML_20_1_4_1_fontScheme(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_FillStyleLstBase : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_FillStyleLstBase() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    std::vector<Ref<DML_20_1_Base>> m_pFillStyles;
+
+protected:
+    explicit DML_20_1_4_FillStyleLstBase(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_fillStyleLst : public DML_20_1_4_FillStyleLstBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_fillStyleLst> ParseFillStyleLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_fillStyleLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_fillStyleLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_FillStyleLstBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_bgFillStyleLst : public DML_20_1_4_FillStyleLstBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_bgFillStyleLst> ParseBgFillStyleLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_bgFillStyleLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_bgFillStyleLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_FillStyleLstBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_lnStyleLst : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_lnStyleLst> ParseLnStyleLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_lnStyleLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    std::vector<Ref<DML_20_1_2_2_ln>> m_pLns;
+
+protected:
+    explicit DML_20_1_4_1_lnStyleLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_effectStyle : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_effectStyle> ParseEffectStyle(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_effectStyle() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_8_effectDag> m_effectDag;
+    RefPtr<DML_20_1_8_effectLst> m_effectLst;
+    RefPtr<DML_20_1_4_1_scene3d> m_scene3d;
+    RefPtr<DML_20_1_5_sp3d> m_sp3d;
+
+protected:
+    explicit DML_20_1_4_1_effectStyle(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_effectStyleLst : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_effectStyleLst> ParseEffectStyleLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_effectStyleLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    std::vector<Ref<DML_20_1_4_1_effectStyle>> m_pEffectStyles;
+
+protected:
+    explicit DML_20_1_4_1_effectStyleLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_fmtScheme : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_fmtScheme> ParseFmtScheme(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_fmtScheme() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psName;
+    RefPtr<DML_20_1_4_1_bgFillStyleLst> m_bgFillStyleLst;
+    RefPtr<DML_20_1_4_1_effectStyleLst> m_effectStyleLst;
+    RefPtr<DML_20_1_4_1_fillStyleLst> m_fillStyleLst;
+    RefPtr<DML_20_1_4_1_lnStyleLst> m_lnStyleLst;
+
+protected:
+    explicit DML_20_1_4_1_fmtScheme(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_DefBase : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_1_DefBase() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_2_2_spPr> m_spPr;
+    RefPtr<DML_20_1_2_2_style> m_style;
+
+protected:
+    explicit DML_20_1_4_1_DefBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_spDef : public DML_20_1_4_1_DefBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_spDef> ParseSpDef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_spDef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_spDef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_DefBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_lnDef : public DML_20_1_4_1_DefBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_lnDef> ParseLnDef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_lnDef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_lnDef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_DefBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_txDef : public DML_20_1_4_1_DefBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_txDef> ParseTxDef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_txDef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_txDef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_DefBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_objectDefaults : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_objectDefaults> ParseObjectDefaults(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_objectDefaults() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_1_lnDef> m_lnDef;
+    RefPtr<DML_20_1_4_1_spDef> m_spDef;
+    RefPtr<DML_20_1_4_1_txDef> m_txDef;
+
+protected:
+    explicit DML_20_1_6_objectDefaults(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_extraClrScheme : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_extraClrScheme> ParseExtraClrScheme(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_extraClrScheme() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_extraClrScheme(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_extraClrSchemeLst : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_extraClrSchemeLst> ParseExtraClrSchemeLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_extraClrSchemeLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    std::vector<Ref<DML_20_1_6_extraClrScheme>> m_pExtraClrSchemes;
+
+protected:
+    explicit DML_20_1_6_extraClrSchemeLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_custClrLst : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_custClrLst> ParseCustClrLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_custClrLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_custClrLst(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_custClr : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_custClr> ParseCustClr(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_custClr() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_custClr(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_clrMap : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_clrMap> ParseClrMap(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_clrMap() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_clrMap(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_6_overrideClrMapping : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_overrideClrMapping> ParseOverrideClrMapping(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_overrideClrMapping() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_overrideClrMapping(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_masterClrMapping : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_masterClrMapping> ParseMasterClrMapping(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_masterClrMapping() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_masterClrMapping(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_themeOverride : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_themeOverride> ParseThemeOverride(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_themeOverride() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_themeOverride(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_themeManager : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_themeManager> ParseThemeManager(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_themeManager() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_6_themeManager(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_themeElements : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_themeElements> ParseThemeElements(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_6_themeElements() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_6_clrScheme> m_clrScheme;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_1_fmtScheme> m_fmtScheme;
+    RefPtr<DML_20_1_4_1_fontScheme> m_fontScheme;
+
+protected:
+    explicit DML_20_1_6_themeElements(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_6_theme : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_6_theme> ParseTheme(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Made over the document's root element, whatever its name, and parsed;
+    // the object holds a reference of its own to the document. A document
+    // without a root gives an empty object; a null document gives null.
+    static RefPtr<DML_20_1_6_theme> ParseTheme(XMLDocument* document, Object* context);
+    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument.get(); }
+    XMLTag* GetRootTag() const noexcept { return m_pXMLTag; }
+    RefPtr<XMLDocument> m_pXMLDocument;
+    ~DML_20_1_6_theme() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psName;
+    RefPtr<DML_20_1_6_custClrLst> m_custClrLst;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_6_extraClrSchemeLst> m_extraClrSchemeLst;
+    RefPtr<DML_20_1_6_objectDefaults> m_objectDefaults;
+    RefPtr<DML_20_1_6_themeElements> m_themeElements;
+
+protected:
+    explicit DML_20_1_6_theme(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
 };
 
 } // namespace kelmo

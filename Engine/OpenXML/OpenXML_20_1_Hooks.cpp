@@ -2,6 +2,9 @@
 
 #include "Engine/Base/Helpers/MobileHelperStrings.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
+
+#include <initializer_list>
 
 namespace kelmo {
 
@@ -80,6 +83,36 @@ bool BlipAttribute(OpenXMLBase&, XMLAttribute& attribute, OpenXMLParseContext&)
 {
     // The relationships declaration is taken and dropped.
     return Named(attribute, u"xmlns:r");
+}
+
+namespace {
+
+// The attribute declares a prefix for one of the URIs.
+bool Declares(const XMLAttribute& attribute, std::initializer_list<std::u16string_view> uris)
+{
+    std::u16string_view prefix;
+    if (!XMLNamespaceScope::DeclaredPrefix(attribute.NameView(), prefix) || prefix.empty())
+        return false;
+    Ref<String> value = attribute.GetUnquotedValue(true);
+    for (std::u16string_view uri : uris) {
+        if (value->View() == uri)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DiagramRootDeclaration(OpenXMLBase&, XMLAttribute& attribute, OpenXMLParseContext&)
+{
+    using N = OpenXMLNamespaces;
+    return Declares(attribute, { N::kDiagram, N::kDiagramStrict, N::kDrawingML, N::kDrawingMLStrict });
+}
+
+bool DiagramShapeDeclaration(OpenXMLBase&, XMLAttribute& attribute, OpenXMLParseContext&)
+{
+    using N = OpenXMLNamespaces;
+    return Declares(attribute, { N::kRelationships, N::kRelationshipsStrict });
 }
 
 void EffectDagWriter(OpenXMLBase& object, XMLTag& parent)

@@ -15,6 +15,11 @@ bool RedValue(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext&
 bool GreenValue(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
 bool BlueValue(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
 bool BlipAttribute(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
+// A diagram part root's declarations of the diagram and DrawingML
+// vocabularies, and a layout shape's of relationships, are taken and
+// dropped.
+bool DiagramRootDeclaration(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
+bool DiagramShapeDeclaration(OpenXMLBase& object, XMLAttribute& attribute, OpenXMLParseContext& context);
 void EffectDagWriter(OpenXMLBase& object, XMLTag& parent);
 // The element base's writer: the tag name, "val" and the kept items.
 void GenericWriter(OpenXMLBase& object, XMLTag& parent);

@@ -29,7 +29,7 @@ const DrawingMLClass& DML_20_2_2_blipFill::Class() const
 
 const DrawingMLClass& DML_20_2_2_blipFill::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_blipFill", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_blipFill", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -56,7 +56,7 @@ const DrawingMLClass& DML_20_2_2_cNvPicPr::Class() const
 
 const DrawingMLClass& DML_20_2_2_cNvPicPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_cNvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_cNvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -83,7 +83,7 @@ const DrawingMLClass& DML_20_2_2_cNvPr::Class() const
 
 const DrawingMLClass& DML_20_2_2_cNvPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_cNvPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_cNvPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -110,7 +110,7 @@ const DrawingMLClass& DML_20_2_2_nvPicPr::Class() const
 
 const DrawingMLClass& DML_20_2_2_nvPicPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_nvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_nvPicPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -137,7 +137,7 @@ const DrawingMLClass& DML_20_2_2_pic::Class() const
 
 const DrawingMLClass& DML_20_2_2_pic::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_pic", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_pic", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 
@@ -164,7 +164,7 @@ const DrawingMLClass& DML_20_2_2_spPr::Class() const
 
 const DrawingMLClass& DML_20_2_2_spPr::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_2_2_spPr", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_2_2_spPr", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 

@@ -29,7 +29,7 @@ const DrawingMLClass& DML_20_3_2_lockedCanvas::Class() const
 
 const DrawingMLClass& DML_20_3_2_lockedCanvas::ClassOf()
 {
-    static const DrawingMLClass kClass { "DML_20_3_2_lockedCanvas", nullptr, nullptr, 0, nullptr, 0, nullptr };
+    static const DrawingMLClass kClass { "DML_20_3_2_lockedCanvas", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 

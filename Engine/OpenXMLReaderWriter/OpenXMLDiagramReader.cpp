@@ -9,9 +9,12 @@
 
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OpenXML/DiagramMLLookups.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+
+#include <vector>
 
 namespace kelmo {
 
@@ -60,6 +63,35 @@ private:
     OpenXMLSetupShapeHelper& m_setup;
 };
 
+// Each shape of the drawing takes the 3-D scene of its point's style label
+// (the first label of that name), else the definition's default scene.
+void ApplyStyleLabelScenes(OpenXMLSetupShapeHelper& setup, KelmoDiagram& diagram)
+{
+    if (!diagram.m_pStyleDef)
+        return;
+    setup.GetScope().AddDocument(diagram.m_pStyleDef->GetXMLDocument());
+    std::vector<KelmoObjectBase*> pending { diagram.GetGroup() };
+    while (!pending.empty()) {
+        KelmoObjectBase* object = pending.back();
+        pending.pop_back();
+        if (auto* group = DynamicCast<KelmoObjectGroup>(object)) {
+            for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+                pending.push_back(group->GetObjectAtIndex(i));
+            if (object == diagram.GetGroup())
+                continue;
+        }
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+        auto* tag = shape ? DynamicCast<XMLTag>(shape->m_pXMLGroupOrShapeTag.get()) : nullptr;
+        if (!tag)
+            continue;
+        RefPtr<String> modelId = DrawingMLScope::Attr(tag, u"modelId");
+        const DML_21_4_pt* point = DiagramMLLookups::FindPoint(*diagram.m_pDataModel, modelId.get());
+        const String* label = point && point->m_prSet ? point->m_prSet->m_psPresStyleLbl.get() : nullptr;
+        if (XMLTag* scene = DiagramMLLookups::GetSceneForStyleLabel(*diagram.m_pStyleDef, label))
+            OpenXMLReaderWriter::Setup3DFormatFromXML(setup, shape, nullptr, scene);
+    }
+}
+
 } // namespace
 
 KelmoObjectBase* OpenXMLReaderWriter::AddDiagramToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame,
@@ -79,17 +111,14 @@ KelmoObjectBase* OpenXMLReaderWriter::AddDiagramToContainer(OpenXMLSetupShapeHel
         RefPtr<String> id = scope.AttrNs(relIds, Ns::R, local);
         return RelatedDocument(setup, id.get(), nullptr);
     };
-    made->m_pDataModel = DML_21_4_dataModel::From(related(u"dm").get());
-    made->m_pLayoutDef = DML_21_4_layoutDef::From(related(u"lo").get());
-    made->m_pStyleDef = DML_21_4_styleDef::From(related(u"qs").get());
-    made->m_pColorsDef = DML_21_4_colorsDef::From(related(u"cs").get());
+    made->m_pDataModel = DML_21_4_dataModel::ParseDataModelDocument(related(u"dm").get(), nullptr);
+    made->m_pLayoutDef = DML_21_4_layoutDef::ParseLayoutDef(related(u"lo").get(), nullptr);
+    made->m_pStyleDef = DML_21_4_styleDef::ParseStyleDef(related(u"qs").get(), nullptr);
+    made->m_pColorsDef = DML_21_4_colorsDef::ParseColorsDef(related(u"cs").get(), nullptr);
     if (!made->m_pDataModel)
         return made;
-    // The pre-drawn shapes: the data model's first extension.
-    XMLTag* extensions = ChildNamed(made->m_pDataModel->GetRootTag(), u"extLst");
-    XMLTag* extension = ChildNamed(extensions, u"ext");
-    XMLTag* drawingExt = ChildNamed(extension, u"dataModelExt");
-    RefPtr<String> drawingId = DrawingMLScope::Attr(drawingExt, u"relId");
+    // The pre-drawn shapes: the drawing the data model's extension names.
+    RefPtr<String> drawingId = DiagramMLLookups::GetDrawingRelationshipId(*made->m_pDataModel);
     RefPtr<String> drawingPart;
     RefPtr<XMLDocument> drawing = RelatedDocument(setup, drawingId.get(), &drawingPart);
     XMLTag* tree = drawing ? ChildNamed(drawing->GetRootTag(), u"spTree") : nullptr;
@@ -105,6 +134,7 @@ KelmoObjectBase* OpenXMLReaderWriter::AddDiagramToContainer(OpenXMLSetupShapeHel
     aligned.SetChildExtent(transform.GetLeft(), transform.GetTop(), transform.GetWidth(), transform.GetHeight());
     AddShapesToContainer(setup, tree, *made->GetGroup(), &aligned);
     setup.SetXMLDocumentPath(previous);
+    ApplyStyleLabelScenes(setup, *made);
     return made;
 }
 

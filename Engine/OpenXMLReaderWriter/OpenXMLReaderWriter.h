@@ -353,9 +353,11 @@ public:
     static void SetupCropInfo(KelmoGraphicObjectBase* picture, OpenXMLShapeProperties& properties);
 
     // ---- Diagrams and alternate content (OpenXMLDiagramReader.cpp) ----
-    // A diagram of a "dgm:relIds" frame, appended (borrowed): its shapes
-    // are those of the drawing part its data model's first extension
-    // names; without one it is an empty diagram. Null past
+    // A diagram of a "dgm:relIds" frame, appended (borrowed), holding its
+    // four parsed parts: its shapes are those of the drawing part the first
+    // data-model extension holding a drawing names, each given the 3-D
+    // scene of its point's style label (else the default scene); without a
+    // drawing it is an empty diagram. Null past
     // DrawingMLLimits::kMaxFrameNesting.
     static KelmoObjectBase* AddDiagramToContainer(OpenXMLSetupShapeHelper& setup, XMLTag* frame, XMLTag* relIds,
         KelmoObjectGroup& container, const OpenXMLGrpXfrm& transform);

@@ -462,7 +462,7 @@ Entries DeckWithDiagram(bool withDrawing, bool withDefinitions = false, const st
 }
 
 // The root element's local name of a definition part, or "" for none.
-std::string RootName(const DML_21_4_DiagramPart* part)
+template <typename Part> std::string RootName(const Part* part)
 {
     if (!part || !part->GetRootTag())
         return {};
@@ -516,7 +516,8 @@ TEST(DrawingMLPackage, DiagramsHoldTheDefinitionPartsTheirFrameNames)
     const Case cases[] = {
         { "all four parts", true, "layoutDef", "layoutDef", "styleDef", "colorsDef" },
         { "only the data model", false, "layoutDef", "", "", "" },
-        { "a layout part of another kind", true, "colorsDef", "", "styleDef", "colorsDef" },
+        // Any root is read as the part's root; only its layout children count.
+        { "a layout part of another kind", true, "colorsDef", "colorsDef", "styleDef", "colorsDef" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,6 +539,72 @@ TEST(DrawingMLPackage, DiagramsHoldTheDefinitionPartsTheirFrameNames)
         auto* copied = DynamicCast<KelmoDiagram>(copy.get());
         ASSERT_NE(copied, nullptr);
         EXPECT_FALSE(copied->m_pDataModel || copied->m_pLayoutDef || copied->m_pStyleDef || copied->m_pColorsDef);
+    }
+}
+
+TEST(DrawingMLPackage, DiagramShapesTakeTheirStyleLabelsScene)
+{
+    const std::string dgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
+    const std::string dsp = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+    auto extension = [&](const std::string& relId) {
+        return "<a:ext uri=\"d\"><dsp:dataModelExt xmlns:dsp=\"" + dsp + "\" relId=\"" + relId + "\"/></a:ext>";
+    };
+    auto point = [](const std::string& prSet) {
+        return "<dgm:ptLst><dgm:pt modelId=\"{1}\" type=\"pres\">" + prSet + "</dgm:pt></dgm:ptLst>";
+    };
+    const std::string labels = "<dgm:scene3d><a:camera prst=\"orthographicFront\"/><a:lightRig rig=\"flat\"/>"
+                               "</dgm:scene3d><dgm:styleLbl name=\"node1\"><dgm:scene3d><a:lightRig rig=\"soft\">"
+                               "<a:rot lat=\"0\" lon=\"0\" rev=\"1200000\"/></a:lightRig></dgm:scene3d></dgm:styleLbl>"
+                               "<dgm:styleLbl name=\"node1\"><dgm:scene3d><a:lightRig rig=\"harsh\"/></dgm:scene3d>"
+                               "</dgm:styleLbl><dgm:styleLbl name=\"bare\"/>";
+    struct Case {
+        const char* name;
+        std::string points, extensions, style;
+        uint32_t shapes;
+        int lighting; // -1: no rig given
+        double angle;
+    };
+    const Case cases[] = {
+        { "the first label of the point's name", point("<dgm:prSet presStyleLbl=\"node1\"/>"), extension("rId11"),
+            labels, 1, 2, 340 },
+        { "a label without a scene", point("<dgm:prSet presStyleLbl=\"bare\"/>"), extension("rId11"), labels, 1, 11,
+            0 },
+        { "a label naming no label", point("<dgm:prSet presStyleLbl=\"gone\"/>"), extension("rId11"), labels, 1, 11,
+            0 },
+        { "a point without a label", point(""), extension("rId11"), labels, 1, 11, 0 },
+        { "no point of the shape's id", "<dgm:ptLst/>", extension("rId11"), labels, 1, 11, 0 },
+        { "a definition without scenes", point("<dgm:prSet presStyleLbl=\"node1\"/>"), extension("rId11"), "", 1, -1,
+            0 },
+        { "after an extension of another kind", point(""), "<a:ext uri=\"other\"/>" + extension("rId11"), labels, 1, 11,
+            0 },
+        { "an extension naming a missing part", point(""), extension("rId99"), labels, 0, -1, 0 },
+        { "an extension naming the data part", point(""), extension("rId7"), labels, 0, -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries = DeckWithDiagram(true, true);
+        for (auto& [name, text] : entries) {
+            if (name == "ppt/diagrams/data1.xml")
+                text = std::string(kDecl) + "<dgm:dataModel xmlns:dgm=\"" + dgm + "\" xmlns:a=\"" + kA + "\">"
+                    + c.points + "<dgm:extLst>" + c.extensions + "</dgm:extLst></dgm:dataModel>";
+            else if (name == "ppt/diagrams/quickStyle1.xml")
+                text = std::string(kDecl) + "<dgm:styleDef xmlns:dgm=\"" + dgm + "\" xmlns:a=\"" + kA + "\">" + c.style
+                    + "</dgm:styleDef>";
+        }
+        Ref<PPTXDocument> package = PPTXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(entries)));
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        std::vector<PPTXSetupShapeHelper::ReadPart> parts = PPTXSetupShapeHelper::ReadSlides(*package, presentation);
+        KelmoDiagram* diagram = FirstDiagram(parts);
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_EQ(diagram->GetGroup()->GetSubObjectCount(), c.shapes);
+        if (!c.shapes)
+            continue;
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(diagram->GetGroup()->GetObjectAtIndex(0));
+        ASSERT_NE(shape, nullptr);
+        bool lit = shape->Has3DFormatStyle_() && shape->Get3DFormatStyle()->HasSurfaceLighting();
+        EXPECT_EQ(lit ? shape->Get3DFormatStyle()->GetSurfaceLighting() : -1, c.lighting);
+        EXPECT_DOUBLE_EQ(shape->Has3DFormatStyle_() ? shape->Get3DFormatStyle()->GetAngleSurface() : 0, c.angle);
     }
 }
 

@@ -323,6 +323,8 @@ def parse_dump(text):
     for line in text.splitlines():
         if line.startswith("# part "):
             current = parts.setdefault(line[7:], [])
+        elif line.startswith("# "):
+            current = None  # a diagram or theme outline, checked elsewhere
         elif current is not None:
             current.append(line)
     return parts

@@ -206,6 +206,206 @@ for geometry in ['prstGeom', 'custGeom', 'avLst', 'gdLst', 'gd', 'ahLst', 'ahXY'
                  'prstTxWarp']:
     C('DML_20_1_9_' + geometry, 'DML_20_1_Base', geometry)
 
+# ---- Text fonts (the least the theme's font scheme needs of the text classes).
+for font in ['latin', 'ea', 'cs']:
+    C('DML_21_1_2_3_' + font, 'DML_20_1_Base', font, attrs=['charset', 'panose', 'pitchFamily', 'typeface'])
+
+# ---- Theme: colour, font and format schemes, object defaults.
+FILLS = [('blipFill', 'DML_20_1_8_blipFill'), ('gradFill', 'DML_20_1_8_gradFill'), ('grpFill', 'DML_20_1_8_grpFill'),
+         ('noFill', 'DML_20_1_8_noFill'), ('pattFill', 'DML_20_1_8_pattFill'), ('solidFill', 'DML_20_1_8_solidFill')]
+SLOTS = ['accent1', 'accent2', 'accent3', 'accent4', 'accent5', 'accent6', 'dk1', 'dk2', 'folHlink', 'hlink', 'lt1',
+         'lt2']
+C('DML_20_1_4_1_Base', 'DML_20_1_Base', kids=CLR)
+for slot in SLOTS:
+    C('DML_20_1_4_1_' + slot, 'DML_20_1_4_1_Base', slot)
+C('DML_20_1_6_clrScheme', 'DML_20_1_Base', 'clrScheme', attrs=['name'],
+  kids=[(slot, 'DML_20_1_4_1_' + slot) for slot in SLOTS[:8]] + [('extLst', 'DML_20_1_2_2_extLst')]
+  + [(slot, 'DML_20_1_4_1_' + slot) for slot in SLOTS[8:]])
+C('DML_20_1_4_1_font', 'DML_20_1_Base', 'font', attrs=['script', 'typeface'])
+C('DML_20_1_4_1_FontBase', 'DML_20_1_Base',
+  kids=[('cs', 'DML_21_1_2_3_cs'), ('ea', 'DML_21_1_2_3_ea'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('font', 'DML_20_1_4_1_font', 'm_pFonts'), ('latin', 'DML_21_1_2_3_latin')])
+C('DML_20_1_4_1_majorFont', 'DML_20_1_4_1_FontBase', 'majorFont')
+C('DML_20_1_4_1_minorFont', 'DML_20_1_4_1_FontBase', 'minorFont')
+C('DML_20_1_4_1_fontScheme', 'DML_20_1_Base', 'fontScheme', attrs=['name'],
+  kids=[('extLst', 'DML_20_1_2_2_extLst'), ('majorFont', 'DML_20_1_4_1_majorFont'),
+        ('minorFont', 'DML_20_1_4_1_minorFont')])
+C('DML_20_1_4_FillStyleLstBase', 'DML_20_1_Base', kids=[(f, c, 'm_pFillStyles') for f, c in FILLS],
+  lists={'m_pFillStyles': 'DML_20_1_Base'})
+C('DML_20_1_4_1_fillStyleLst', 'DML_20_1_4_FillStyleLstBase', 'fillStyleLst')
+C('DML_20_1_4_1_bgFillStyleLst', 'DML_20_1_4_FillStyleLstBase', 'bgFillStyleLst')
+C('DML_20_1_4_1_lnStyleLst', 'DML_20_1_Base', 'lnStyleLst', kids=[('ln', 'DML_20_1_2_2_ln', 'm_pLns')])
+C('DML_20_1_4_1_effectStyle', 'DML_20_1_Base', 'effectStyle',
+  kids=[('effectDag', 'DML_20_1_8_effectDag'), ('effectLst', 'DML_20_1_8_effectLst'),
+        ('scene3d', 'DML_20_1_4_1_scene3d'), ('sp3d', 'DML_20_1_5_sp3d')])
+C('DML_20_1_4_1_effectStyleLst', 'DML_20_1_Base', 'effectStyleLst',
+  kids=[('effectStyle', 'DML_20_1_4_1_effectStyle', 'm_pEffectStyles')])
+C('DML_20_1_4_1_fmtScheme', 'DML_20_1_Base', 'fmtScheme', attrs=['name'],
+  kids=[('bgFillStyleLst', 'DML_20_1_4_1_bgFillStyleLst'), ('effectStyleLst', 'DML_20_1_4_1_effectStyleLst'),
+        ('fillStyleLst', 'DML_20_1_4_1_fillStyleLst'), ('lnStyleLst', 'DML_20_1_4_1_lnStyleLst')])
+# The defaults' text body and list style wait for the text classes: they
+# stay unrecognised.
+C('DML_20_1_4_1_DefBase', 'DML_20_1_Base',
+  kids=[('extLst', 'DML_20_1_2_2_extLst'), ('spPr', 'DML_20_1_2_2_spPr'), ('style', 'DML_20_1_2_2_style')])
+for default in ['spDef', 'lnDef', 'txDef']:
+    C('DML_20_1_4_1_' + default, 'DML_20_1_4_1_DefBase', default)
+C('DML_20_1_6_objectDefaults', 'DML_20_1_Base', 'objectDefaults',
+  kids=[('extLst', 'DML_20_1_2_2_extLst'), ('lnDef', 'DML_20_1_4_1_lnDef'), ('spDef', 'DML_20_1_4_1_spDef'),
+        ('txDef', 'DML_20_1_4_1_txDef')])
+C('DML_20_1_6_extraClrScheme', 'DML_20_1_Base', 'extraClrScheme')
+C('DML_20_1_6_extraClrSchemeLst', 'DML_20_1_Base', 'extraClrSchemeLst',
+  kids=[('extraClrScheme', 'DML_20_1_6_extraClrScheme', 'm_pExtraClrSchemes')])
+C('DML_20_1_6_custClrLst', 'DML_20_1_Base', 'custClrLst')
+C('DML_20_1_4_1_custClr', 'DML_20_1_4_1_Base', 'custClr')
+for nothing in ['clrMap', 'overrideClrMapping', 'masterClrMapping', 'themeOverride', 'themeManager']:
+    C('DML_20_1_6_' + nothing, 'DML_20_1_Base', nothing)
+C('DML_20_1_6_themeElements', 'DML_20_1_Base', 'themeElements',
+  kids=[('clrScheme', 'DML_20_1_6_clrScheme'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('fmtScheme', 'DML_20_1_4_1_fmtScheme'), ('fontScheme', 'DML_20_1_4_1_fontScheme')])
+C('DML_20_1_6_theme', 'DML_20_1_Base', 'theme', attrs=['name'], root='ParseTheme', share=True,
+  kids=[('custClrLst', 'DML_20_1_6_custClrLst'), ('extLst', 'DML_20_1_2_2_extLst'),
+        ('extraClrSchemeLst', 'DML_20_1_6_extraClrSchemeLst'), ('objectDefaults', 'DML_20_1_6_objectDefaults'),
+        ('themeElements', 'DML_20_1_6_themeElements')])
+
+# ---- Diagrams: the data model, layout, style and colours definitions.
+# Children named "dgm:" are in the diagram vocabulary, the others in
+# DrawingML main; the class OpenXMLBase marks a plain element.
+DGM = []
+
+
+def D(name, base, local=None, attrs=(), kids=(), **opts):
+    DGM.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=list(kids), opts=opts))
+
+
+P = 'OpenXMLBase'
+VARS = ['animLvl', 'animOne', 'bulletEnabled', 'chMax', 'chPref', 'dir', 'hierBranch', 'orgChart']
+D('DML_21_4_extLst', 'DiagramMLBase', 'extLst', kids=[('a:ext', P, 'm_pExts')], direct=True)
+D('DML_21_4_cat', 'DiagramMLBase', 'cat', attrs=['pri', 'type'])
+D('DML_21_4_catLst', 'DiagramMLBase', 'catLst', kids=[('dgm:cat', 'DML_21_4_cat', 'm_pCats')])
+D('DML_21_4_desc', 'DiagramMLBase', 'desc', attrs=['lang', 'val'])
+D('DML_21_4_title', 'DiagramMLBase', 'title', attrs=['lang', 'val'])
+D('DML_21_4_style', 'DiagramMLBase', 'style',
+  kids=[('a:effectRef', P), ('a:fillRef', P), ('a:fontRef', P), ('a:lnRef', P)])
+D('DML_21_4_6_Base', 'DiagramMLBase', attrs=['val'])
+for var in VARS:
+    D('DML_21_4_' + var, 'DML_21_4_6_Base', var)
+D('DML_21_4_resizeHandles', 'DiagramMLBase', 'resizeHandles', attrs=['val'], direct=True)
+LAYOUT_VARS = [('dgm:' + var, 'DML_21_4_' + var) for var in VARS] + [('dgm:resizeHandles', 'DML_21_4_resizeHandles')]
+D('DML_21_4_presLayoutVars', 'DiagramMLBase', 'presLayoutVars', kids=LAYOUT_VARS, direct=True)
+D('DML_21_4_spPr', 'DiagramMLBase', 'spPr', attrs=['bwMode'], direct=True,
+  kids=[('a:blipFill', 'DML_20_1_8_blipFill'), ('a:custGeom', 'DML_20_1_9_custGeom'),
+        ('a:effectDag', 'DML_20_1_8_effectDag'), ('a:effectLst', 'DML_20_1_8_effectLst'),
+        ('a:extLst', 'DML_20_1_2_2_extLst'), ('a:gradFill', 'DML_20_1_8_gradFill'),
+        ('a:grpFill', 'DML_20_1_8_grpFill'), ('a:ln', 'DML_20_1_2_2_ln'), ('a:noFill', 'DML_20_1_8_noFill'),
+        ('a:pattFill', 'DML_20_1_8_pattFill'), ('a:prstGeom', 'DML_20_1_9_prstGeom'),
+        ('a:scene3d', 'DML_20_1_4_1_scene3d'), ('a:solidFill', 'DML_20_1_8_solidFill'),
+        ('a:sp3d', 'DML_20_1_5_sp3d'), ('a:xfrm', 'DML_20_1_7_6_xfrm')])
+# A point's text body stays in its tags until the text classes read it.
+D('DML_21_4_t', 'DiagramMLBase', 't', kids=[('a:bodyPr', P), ('a:lstStyle', P), ('a:p', P, 'm_pPs')], direct=True)
+D('DML_21_4_prSet', 'DiagramMLBase', 'prSet', direct=True,
+  attrs=['coherent3DOff', 'csCatId', 'csTypeId', 'custAng', 'custFlipHor', 'custFlipVert', 'custLinFactNeighborX',
+         'custLinFactNeighborY', 'custLinFactX', 'custLinFactY', 'custRadScaleInc', 'custRadScaleRad', 'custScaleX',
+         'custScaleY', 'custSzX', 'custSzY', 'custT', 'loCatId', 'loTypeId', 'phldr', 'phldrT', 'presAssocID',
+         'presName', 'presStyleCnt', 'presStyleIdx', 'presStyleLbl', 'qsCatId', 'qsTypeId'],
+  kids=[('dgm:presLayoutVars', 'DML_21_4_presLayoutVars'), ('dgm:style', 'DML_21_4_style')])
+D('DML_21_4_pt', 'DiagramMLBase', 'pt', attrs=['cxnId', 'modelId', 'type'], direct=True,
+  kids=[('dgm:extLst', 'DML_21_4_extLst'), ('dgm:prSet', 'DML_21_4_prSet'), ('dgm:spPr', 'DML_21_4_spPr'),
+        ('dgm:t', 'DML_21_4_t')])
+D('DML_21_4_ptLst', 'DiagramMLBase', 'ptLst', kids=[('dgm:pt', 'DML_21_4_pt', 'm_pPts')])
+D('DML_21_4_cxn', 'DiagramMLBase', 'cxn', direct=True,
+  attrs=['destId', 'destOrd', 'modelId', 'parTransId', 'presId', 'sibTransId', 'srcId', 'srcOrd', 'type'],
+  kids=[('dgm:extLst', 'DML_21_4_extLst')])
+D('DML_21_4_cxnLst', 'DiagramMLBase', 'cxnLst', kids=[('dgm:cxn', 'DML_21_4_cxn', 'm_pCxns')], direct=True)
+D('DML_21_4_bg', 'DiagramMLBase', 'bg', direct=True,
+  kids=[('a:blipFill', P), ('a:effectDag', P), ('a:effectLst', P), ('a:gradFill', P), ('a:grpFill', P),
+        ('a:noFill', P), ('a:pattFill', P), ('a:solidFill', 'DML_20_1_8_solidFill')])
+D('DML_21_4_whole', 'DiagramMLBase', 'whole', kids=[('a:effectDag', P), ('a:effectLst', P), ('dgm:ln', P)],
+  direct=True)
+D('DML_21_4_dataModel', 'DiagramMLBase', 'dataModel', root='ParseDataModelDocument', direct=True,
+  kids=[('dgm:bg', 'DML_21_4_bg'), ('dgm:cxnLst', 'DML_21_4_cxnLst'), ('dgm:extLst', 'DML_21_4_extLst'),
+        ('dgm:ptLst', 'DML_21_4_ptLst'), ('dgm:whole', 'DML_21_4_whole')])
+
+# Layout definition.
+for sample in ['clrData', 'sampData', 'styleData']:
+    D('DML_21_4_' + sample, 'DiagramMLBase', sample, attrs=['useDef'],
+      kids=[('dgm:dataModel', 'DML_21_4_dataModel')])
+STATEMENTS = [('dgm:alg', 'DML_21_4_alg'), ('dgm:choose', 'DML_21_4_choose'),
+              ('dgm:constrLst', 'DML_21_4_constrLst'), ('dgm:extLst', 'DML_21_4_extLst'),
+              ('dgm:forEach', 'DML_21_4_forEach'), ('dgm:layoutNode', 'DML_21_4_layoutNode'),
+              ('dgm:presOf', 'DML_21_4_presOf'), ('dgm:ruleLst', 'DML_21_4_ruleLst'), ('dgm:shape', 'DML_21_4_shape')]
+D('DML_21_4_param', 'DiagramMLBase', 'param', attrs=['type', 'val'])
+D('DML_21_4_alg', 'DiagramMLBase', 'alg', attrs=['rev', 'type'],
+  kids=[('dgm:extLst', 'DML_21_4_extLst'), ('dgm:param', 'DML_21_4_param', 'm_pParams')])
+D('DML_21_4_adj', 'DiagramMLBase', 'adj', attrs=['idx'])
+D('DML_21_4_adjLst', 'DiagramMLBase', 'adjLst', kids=[('dgm:adj', 'DML_21_4_adj', 'm_pAdjs')])
+D('DML_21_4_shape', 'DiagramMLBase', 'shape', hook='DiagramShapeDeclaration',
+  attrs=['r:blip', 'blipPhldr', 'hideGeom', 'lkTxEntry', 'rot', 'type', 'zOrderOff'],
+  kids=[('dgm:adjLst', 'DML_21_4_adjLst'), ('dgm:extLst', 'DML_21_4_extLst')])
+D('DML_21_4_presOf', 'DiagramMLBase', 'presOf', attrs=['axis', 'cnt', 'hideLastTrans', 'ptType', 'st', 'step'],
+  kids=[('dgm:extLst', 'DML_21_4_extLst')])
+D('DML_21_4_constr', 'DiagramMLBase', 'constr',
+  attrs=['fact', 'for', 'forName', 'op', 'ptType', 'refFor', 'refForName', 'refPtType', 'refType', 'type', 'val'],
+  kids=[('dgm:extLst', 'DML_21_4_extLst')])
+D('DML_21_4_constrLst', 'DiagramMLBase', 'constrLst', kids=[('dgm:constr', 'DML_21_4_constr', 'm_pConstrs')])
+D('DML_21_4_rule', 'DiagramMLBase', 'rule', attrs=['fact', 'for', 'forName', 'max', 'ptType', 'type', 'val'],
+  kids=[('dgm:extLst', 'DML_21_4_extLst')])
+D('DML_21_4_ruleLst', 'DiagramMLBase', 'ruleLst', kids=[('dgm:rule', 'DML_21_4_rule', 'm_pRules')])
+D('DML_21_4_varLst', 'DiagramMLBase', 'varLst', kids=LAYOUT_VARS)
+D('DML_21_4_StatementBase', 'DiagramMLBase', attrs=['name'], suffix='_',
+  kids=[(k, c, 'm_pElements') for k, c in STATEMENTS], lists={'m_pElements': 'DiagramMLBase'})
+D('DML_21_4_layoutNode', 'DML_21_4_StatementBase', 'layoutNode', attrs=['chOrder', 'moveWith', 'styleLbl'],
+  kids=[('dgm:varLst', 'DML_21_4_varLst', 'm_pElements')], lists={'m_pElements': 'DiagramMLBase'})
+D('DML_21_4_forEach', 'DML_21_4_StatementBase', 'forEach',
+  attrs=['axis', 'cnt', 'hideLastTrans', 'ptType', 'ref', 'st', 'step'])
+D('DML_21_4_if', 'DML_21_4_StatementBase', 'if',
+  attrs=['arg', 'axis', 'cnt', 'func', 'hideLastTrans', 'op', 'ptType', 'st', 'step', 'val'])
+D('DML_21_4_else', 'DML_21_4_StatementBase', 'else')
+D('DML_21_4_choose', 'DiagramMLBase', 'choose', attrs=['name'],
+  kids=[('dgm:else', 'DML_21_4_else'), ('dgm:if', 'DML_21_4_if', 'm_pIfs')])
+D('DML_21_4_layoutDef', 'DiagramMLBase', 'layoutDef', root='ParseLayoutDef', hook='DiagramRootDeclaration',
+  attrs=['defStyle', 'minVer', 'uniqueId'],
+  kids=[('dgm:catLst', 'DML_21_4_catLst'), ('dgm:clrData', 'DML_21_4_clrData'), ('dgm:desc', 'DML_21_4_desc'),
+        ('dgm:extLst', 'DML_21_4_extLst'), ('dgm:layoutNode', 'DML_21_4_layoutNode'),
+        ('dgm:sampData', 'DML_21_4_sampData'), ('dgm:styleData', 'DML_21_4_styleData'),
+        ('dgm:title', 'DML_21_4_title')])
+
+# Colours definition.
+D('DML_21_4_4_1_cat', 'DiagramMLBase', 'cat', attrs=['pri', 'type'], parse='Parse4_1_cat')
+D('DML_21_4_4_2_catLst', 'DiagramMLBase', 'catLst', kids=[('dgm:cat', 'DML_21_4_4_1_cat', 'm_pCats')],
+  parse='Parse4_2_catLst')
+# Only an HSL colour is typed; the other kinds stay plain, in order.
+D('DML_21_4_ClrLstBase', 'DiagramMLBase', attrs=['hueDir', 'meth'], suffix='_',
+  kids=[('a:hslClr', 'DML_20_1_2_3_hslClr', 'm_pClrs_'), ('a:prstClr', P, 'm_pClrs_'),
+        ('a:schemeClr', P, 'm_pClrs_'), ('a:scrgbClr', P, 'm_pClrs_'), ('a:srgbClr', P, 'm_pClrs_'),
+        ('a:sysClr', P, 'm_pClrs_')], lists={'m_pClrs_': 'OpenXMLBase'})
+COLOUR_LISTS = ['effectClrLst', 'fillClrLst', 'linClrLst', 'txEffectClrLst', 'txFillClrLst', 'txLinClrLst']
+for colours in COLOUR_LISTS:
+    D('DML_21_4_' + colours, 'DML_21_4_ClrLstBase', colours)
+D('DML_21_4_styleLbl', 'DiagramMLBase', 'styleLbl', attrs=['name'],
+  kids=[('dgm:' + c, 'DML_21_4_' + c) for c in COLOUR_LISTS[:1]] + [('dgm:extLst', 'DML_21_4_extLst')]
+  + [('dgm:' + c, 'DML_21_4_' + c) for c in COLOUR_LISTS[1:]])
+D('DML_21_4_colorsDef', 'DiagramMLBase', 'colorsDef', root='ParseColorsDef', hook='DiagramRootDeclaration',
+  attrs=['minVer', 'uniqueId'],
+  kids=[('dgm:catLst', 'DML_21_4_4_2_catLst'), ('dgm:desc', 'DML_21_4_desc', 'm_pDescs'),
+        ('dgm:extLst', 'DML_21_4_extLst'), ('dgm:styleLbl', 'DML_21_4_styleLbl', 'm_pStyleLbls'),
+        ('dgm:title', 'DML_21_4_title', 'm_pTitles')])
+
+# Style definition.
+D('DML_21_4_scene3d', 'DiagramMLBase', 'scene3d',
+  kids=[('a:backdrop', P), ('a:camera', P), ('a:extLst', 'DML_20_1_2_2_extLst'), ('a:lightRig', P)])
+D('DML_21_4_sp3d', 'DiagramMLBase', 'sp3d', attrs=['contourW', 'extrusionH', 'prstMaterial', 'z'],
+  kids=[('a:bevelB', P), ('a:bevelT', P), ('a:contourClr', P), ('a:extLst', 'DML_20_1_2_2_extLst'),
+        ('a:extrusionClr', P)])
+D('DML_21_4_txPr', 'DiagramMLBase', 'txPr', kids=[('a:flatTx', P), ('a:sp3d', P)])
+D('DML_21_4_5_10_styleLbl', 'DiagramMLBase', 'styleLbl', attrs=['name'], parse='Parse5_10_styleLbl',
+  kids=[('dgm:extLst', 'DML_21_4_extLst'), ('dgm:scene3d', 'DML_21_4_scene3d'), ('dgm:sp3d', 'DML_21_4_sp3d'),
+        ('dgm:style', 'DML_21_4_style'), ('dgm:txPr', 'DML_21_4_txPr')])
+D('DML_21_4_styleDef', 'DiagramMLBase', 'styleDef', root='ParseStyleDef', hook='DiagramRootDeclaration',
+  attrs=['minVer', 'uniqueId'],
+  kids=[('dgm:catLst', 'DML_21_4_catLst'), ('dgm:desc', 'DML_21_4_desc', 'm_pDescs'),
+        ('dgm:extLst', 'DML_21_4_extLst'), ('dgm:scene3d', 'DML_21_4_scene3d'),
+        ('dgm:styleLbl', 'DML_21_4_5_10_styleLbl', 'm_pStyleLbls'), ('dgm:title', 'DML_21_4_title', 'm_pTitles')])
+
 # ---- Picture and locked canvas shells.
 PICTURE = []
 for shell in ['blipFill', 'cNvPicPr', 'cNvPr', 'nvPicPr', 'pic', 'spPr']:
@@ -228,6 +428,8 @@ EG_OMathMathElements EG_OMathElements""".split()
 ATTRIBUTE_GROUPS = """AG_Password AG_SectPrAttributes AG_AutoFormat AG_RevData AG_TLBuild AG_Ole AG_ChildSlide
 AG_Blob AG_Locking AG_IteratorAttributes AG_ConstraintAttributes AG_ConstraintRefAttributes""".split()
 
+CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase')
+
 HEADER_NOTE = "// Written by tools/dev/gen-dml-classes.py from its tables; do not edit.\n"
 
 
@@ -239,18 +441,47 @@ def attr_field(name, cls):
     return 'm_ps' + cap(name.split(':')[-1]) + cls['opts'].get('suffix', '')
 
 
+def kid_local(kid):
+    return kid[0].split(':')[-1]
+
+
+def kid_vocabulary(kid):
+    # A bare name is DrawingML main; "dgm:" names are diagram names.
+    return 'DrawingMLVocabulary::kDiagram' if kid[0].startswith('dgm:') else 'DrawingMLVocabulary::kDrawingML'
+
+
 def kid_field(cls, kid):
     if len(kid) > 2:
         return kid[2]
-    return 'm_' + kid[0] + cls['opts'].get('suffix', '')
+    return 'm_' + kid_local(kid) + cls['opts'].get('suffix', '')
+
+
+def is_plain(kid):
+    return kid[1] == 'OpenXMLBase'
 
 
 def parse_name(cls):
-    return 'Parse' + cap(cls['local'])
+    return cls['opts'].get('parse', 'Parse' + cap(cls['local']))
+
+
+def list_type(cls, kid):
+    return cls['opts'].get('lists', {}).get(kid_field(cls, kid), kid[1])
 
 
 def is_list(field):
     return field.startswith('m_p') and field[3:4].isupper()
+
+
+BY_NAME = {}
+
+
+def inherited_fields(cls):
+    fields = []
+    base = BY_NAME.get(cls['base'])
+    while base:
+        fields += [kid_field(base, kid) for kid in base['kids']]
+        base = BY_NAME.get(base['base'])
+    return fields
 
 
 def declare(cls, out):
@@ -260,6 +491,19 @@ def declare(cls, out):
         out.append(f"    // Made over the element and parsed; owned by the caller.\n")
         out.append(f"    static Ref<{name}> {parse_name(cls)}(XMLTag* element, Object* context);\n")
         out.append(f"    static Ref<OpenXMLBase> Make(XMLTag* element);\n")
+    root = cls['opts'].get('root')
+    if root:
+        share = cls['opts'].get('share')
+        out.append(f"    // Made over the document's root element, whatever its name, and parsed;\n")
+        if share:
+            out.append(f"    // the object holds a reference of its own to the document. A document\n")
+        else:
+            out.append(f"    // the object takes the document over. A document\n")
+        out.append(f"    // without a root gives an empty object; a null document gives null.\n")
+        out.append(f"    static RefPtr<{name}> {root}(XMLDocument* document, Object* context);\n")
+        out.append(f"    XMLDocument* GetXMLDocument() const noexcept {{ return m_pXMLDocument.get(); }}\n")
+        out.append(f"    XMLTag* GetRootTag() const noexcept {{ return m_pXMLTag; }}\n")
+        out.append(f"    RefPtr<XMLDocument> m_pXMLDocument;\n")
     out.append(f"    ~{name}() override;\n")
     out.append(f"    const DrawingMLClass& Class() const override;\n")
     if cls['opts'].get('writer'):
@@ -269,10 +513,15 @@ def declare(cls, out):
     if cls['name'] == 'DML_20_1_2_3_srgbClr':
         out.append("    // The colour as 0xRRGGBBAA, alpha full; 0 until a \"val\" is read.\n")
         out.append("    uint32_t m_rgbaColor = 0;\n")
+    # A field a base declares (a statement's list) is filled, not declared.
+    seen = set(inherited_fields(cls))
     for kid in cls['kids']:
         field = kid_field(cls, kid)
+        if field in seen:
+            continue
+        seen.add(field)
         if is_list(field):
-            out.append(f"    std::vector<Ref<{kid[1]}>> {field};\n")
+            out.append(f"    std::vector<Ref<{list_type(cls, kid)}>> {field};\n")
         else:
             out.append(f"    RefPtr<{kid[1]}> {field};\n")
     out.append("\nprotected:\n")
@@ -294,6 +543,13 @@ def define(cls, out, known):
         out.append(f"Ref<{name}> {name}::{parse_name(cls)}(XMLTag* element, Object* context)\n{{\n")
         out.append(f"    Ref<{name}> object = adoptRef(new {name}(element));\n")
         out.append(f"    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}}\n\n")
+    root = cls['opts'].get('root')
+    if root:
+        out.append(f"RefPtr<{name}> {name}::{root}(XMLDocument* document, Object* context)\n{{\n")
+        out.append("    if (!document)\n        return nullptr;\n")
+        out.append(f"    Ref<{name}> object = adoptRef(new {name}(document->GetRootTag()));\n")
+        out.append("    object->m_pXMLDocument = document;\n")
+        out.append("    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}\n\n")
     attrs = cls['attrs']
     kids = cls['kids']
     if attrs:
@@ -309,8 +565,9 @@ def define(cls, out, known):
             field = kid_field(cls, kid)
             child = kid[1]
             if is_list(field):
+                element = list_type(cls, kid)
                 store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field}.push_back("
-                         f"adoptRef(static_cast<{child}*>(v.leakRef()))); }}")
+                         f"adoptRef(static_cast<{element}*>(v.leakRef()))); }}")
                 get = (f"[](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {{ const auto& l = "
                        f"static_cast<const {name}&>(o).{field}; return i < l.size() ? l[i].get() : nullptr; }}")
             else:
@@ -318,15 +575,18 @@ def define(cls, out, known):
                          f"adoptRef(static_cast<{child}*>(v.leakRef())); }}")
                 get = (f"[](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {{ return i ? nullptr : "
                        f"static_cast<const {name}&>(o).{field}.get(); }}")
-            out.append(f"    {{ u\"{kid[0]}\", &{child}::Make,\n        {store},\n        {get} }},\n")
+            make = '&DrawingMLBase::MakePlain' if is_plain(kid) else f"&{child}::Make"
+            plain = 'true' if is_plain(kid) else 'false'
+            out.append(f"    {{ u\"{kid_local(kid)}\", {make},\n        {store},\n        {get}, {kid_vocabulary(kid)}, {plain} }},\n")
         out.append("};\n\n")
     hook = cls['opts'].get('hook')
-    base_class = 'nullptr' if base in ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base') else f"&{base}::ClassOf()"
+    base_class = 'nullptr' if base in CHAPTER_BASES else f"&{base}::ClassOf()"
+    direct = 'true' if cls['opts'].get('direct') else 'false'
     out.append(f"const DrawingMLClass& {name}::Class() const\n{{\n    return ClassOf();\n}}\n\n")
     out.append(f"const DrawingMLClass& {name}::ClassOf()\n{{\n")
     a = f"k{name}Attributes, std::size(k{name}Attributes)" if attrs else "nullptr, 0"
     k = f"k{name}Children, std::size(k{name}Children)" if kids else "nullptr, 0"
-    out.append(f"    static const DrawingMLClass kClass {{ \"{name}\", {base_class}, {a}, {k}, {hook if hook else 'nullptr'} }};\n")
+    out.append(f"    static const DrawingMLClass kClass {{ \"{name}\", {base_class}, {a}, {k}, {hook if hook else 'nullptr'}, {direct} }};\n")
     out.append("    return kClass;\n}\n\n")
     if cls['opts'].get('writer'):
         out.append(f"void {name}::CreateXMLTag(XMLTag& parent)\n{{\n    {cls['opts']['writer']}(*this, parent);\n}}\n\n")
@@ -334,7 +594,7 @@ def define(cls, out, known):
 
 def order(classes):
     # Bases before the classes that derive from them.
-    done, result = set(['DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base']), []
+    done, result = set(CHAPTER_BASES), []
     pending = list(classes)
     while pending:
         rest = []
@@ -366,6 +626,8 @@ def write(path, text):
 
 def chapter(file_base, title, classes, includes, extra_cpp_includes=()):
     ordered = order(classes)
+    for cls in ordered:
+        BY_NAME[cls['name']] = cls
     h = ['#pragma once\n\n', HEADER_NOTE, f"// {title}\n//\n",
          "// Each class views one element: attribute fields are owned texts (quotes\n",
          "// removed, references decoded), child fields own the child's object (a\n",
@@ -433,9 +695,12 @@ def main():
     if not os.path.isdir('Engine/OpenXML'):
         sys.exit('run from the repository root')
     chapter('OpenXML_20_1', 'DrawingML main: shape properties, colours, fills, effects, lines, geometry, 3-D, '
-            'transforms and media.', CLASSES, ['Engine/OpenXML/OpenXML_20.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
+            'transforms and media.', CLASSES, ['Engine/Base/XML/XMLDocument.h', 'Engine/OpenXML/OpenXML_20.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
     chapter('OpenXML_20_2', 'The picture schema: shells that take nothing of their own.', PICTURE,
             ['Engine/OpenXML/OpenXML_20.h'])
+    chapter('OpenXML_21_4', 'Diagrams: the data model, layout, style and colours definitions. A direct\n'
+            '// walk keeps only the names of its tables; the part roots own their documents.', DGM,
+            ['Engine/Base/XML/XMLDocument.h', 'Engine/OpenXML/OpenXML_20_1.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
     chapter('OpenXML_20_3', 'The locked canvas: a shell that takes nothing of its own.', CANVAS,
             ['Engine/OpenXML/OpenXML_20.h'])
     groups()

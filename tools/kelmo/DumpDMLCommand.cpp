@@ -2,6 +2,7 @@
 // and group's properties, part by part.
 
 #include "DumpCommand.h"
+#include "DumpDiagramViews.h"
 
 #include "Command.h"
 #include "OutputQuoting.h"
@@ -148,20 +149,28 @@ void DescribePart(std::string& out, const XMLTag& root)
     }
 }
 
-// A part without the bytes "spPr" or "grpSpPr" holds no shape or group properties in
-// UTF-8, so a large worksheet is not parsed for nothing; a part in UTF-16
+// A part without the bytes "spPr" or "grpSpPr" holds no shape or group
+// properties in UTF-8, and one without a diagram or theme root's name is
+// neither, so a large worksheet is not parsed for nothing; a part in UTF-16
 // (a byte-order mark, or a zero among its first bytes) is parsed anyway.
-bool MayHoldShapeProperties(const ZippedFile* entry)
+struct MayHold {
+    bool shapeProperties;
+    bool diagramOrTheme;
+};
+
+MayHold WhatItMayHold(const ZippedFile* entry)
 {
     RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
     if (!bytes)
-        return true; // let the parse report what it finds
+        return { true, true }; // let the parse report what it finds
     std::string_view text(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length());
     if (text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF"))
-        return true;
+        return { true, true };
     if (text.substr(0, 4).find('\0') != std::string_view::npos)
-        return true;
-    return text.find("spPr") != std::string_view::npos || text.find("grpSpPr") != std::string_view::npos;
+        return { true, true };
+    auto has = [&](std::string_view word) { return text.find(word) != std::string_view::npos; };
+    return { has("spPr") || has("grpSpPr"),
+        has("dataModel") || has("layoutDef") || has("styleDef") || has("colorsDef") || has("theme") };
 }
 
 } // namespace
@@ -181,16 +190,22 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         found = true;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
-        if (!MayHoldShapeProperties(zip->GetZippedFileAt(i)))
+        MayHold may = WhatItMayHold(zip->GetZippedFileAt(i));
+        if (!may.shapeProperties && !may.diagramOrTheme)
             continue;
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         if (!tree || !tree->GetRootTag())
+            continue;
+        std::string shown = PlainEscapedKeepingBackslashes(path->View());
+        if (may.diagramOrTheme)
+            DescribeDiagramOrThemePart(out, *tree, shown);
+        if (!may.shapeProperties)
             continue;
         std::string part;
         DescribePart(part, *tree->GetRootTag());
         if (part.empty())
             continue;
-        out += "# part " + PlainEscapedKeepingBackslashes(path->View()) + "\n" + part;
+        out += "# part " + shown + "\n" + part;
     }
     if (!found)
         throw CommandError { file + ": no part named " + *onlyPart };

@@ -151,6 +151,10 @@ std::string ModelDetail(KelmoGraphicObjectBase& graphic)
             text += " depthPt=" + FixedThree(format->GetDepth());
         if (format->GetSize() > 0)
             text += " contourPt=" + FixedThree(format->GetSize());
+        if (format->HasSurfaceLighting())
+            text += " lightRig=" + std::to_string(format->GetSurfaceLighting());
+        if (format->GetAngleSurface() != 0)
+            text += " surfaceAngle=" + FixedThree(format->GetAngleSurface());
     }
     if (auto* shape = DynamicCast<KelmoComplexShape>(&graphic); shape && shape->GetAdjustors()) {
         std::string values;

@@ -4,7 +4,7 @@
 // the diagram. A diagram has no object-type number in the binary form.
 
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
-#include "Engine/OpenXML/DML_21_4_Diagram.h"
+#include "Engine/OpenXML/OpenXML_21_4.h"
 
 namespace kelmo {
 

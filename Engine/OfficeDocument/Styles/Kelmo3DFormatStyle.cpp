@@ -40,7 +40,7 @@ void Kelmo3DFormatStyle::SetSurfaceLightingFromString_(const String* name)
     static constexpr std::u16string_view kRigs[]
         = { u"threePt", u"balanced", u"soft", u"harsh", u"flood", u"contrasting", u"morning", u"sunrise", u"sunset",
               u"chilly", u"freezing", u"flat", u"twoPt", u"glow", u"brightRoom" };
-    m_eLighting = Format3DNameIndex(name, kRigs, 0, 0);
+    SetSurfaceLighting_(Format3DNameIndex(name, kRigs, 0, 0));
 }
 
 void Kelmo3DFormatStyle::SetSurfaceMaterialFromString_(const String* name)
@@ -59,6 +59,7 @@ void Kelmo3DFormatStyle::Copy(KelmoShapeComponent& target) const
     if (!format || format == this)
         return;
     format->m_eLighting = m_eLighting;
+    format->m_bLightingSet = m_bLightingSet;
     format->m_eMaterial = m_eMaterial;
     format->m_angleSurface = m_angleSurface;
     format->m_depth = m_depth;

@@ -19,7 +19,13 @@ public:
     static Ref<Kelmo3DFormatStyle> Create(Object* parent) { return adoptRef(new Kelmo3DFormatStyle(parent)); }
 
     int GetSurfaceLighting() const { return m_eLighting; }
-    void SetSurfaceLighting_(int value) { m_eLighting = value; }
+    void SetSurfaceLighting_(int value)
+    {
+        m_eLighting = value;
+        m_bLightingSet = true;
+    }
+    // Whether a lighting rig was given (the default rig is 0 as well).
+    bool HasSurfaceLighting() const { return m_bLightingSet; }
     int GetSurfaceMaterial() const { return m_eMaterial; }
     void SetSurfaceMaterial_(int value) { m_eMaterial = value; }
     double GetAngleSurface() const { return m_angleSurface; }
@@ -70,6 +76,7 @@ private:
     explicit Kelmo3DFormatStyle(Object* parent) : KelmoShapeComponent(parent) { }
 
     int m_eLighting = 0;
+    bool m_bLightingSet = false;
     int m_eMaterial = 1;
     double m_angleSurface = 0;
     double m_depth = 0;
