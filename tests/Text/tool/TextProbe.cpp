@@ -1,0 +1,170 @@
+// Prints what the text layer makes of given inputs, for the checks against
+// independent font tools in tests/readers/text_*.py. Rows on standard input
+// are tab-separated, text in UTF-8:
+//   kelmo_text_probe families          each installed family, a line each
+//   kelmo_text_probe lookup < ROWS     NAME SIZE TRAITS -> family, PostScript
+//                                      name, file, index, size, ascent,
+//                                      descent, leading, units per em
+//   kelmo_text_probe measure NAME SIZE TRAITS < LINES
+//                                      each line's one-line width
+//   kelmo_text_probe wrap NAME SIZE WIDTH < LINES
+//                                      each line's wrapped lines' UTF-16
+//                                      lengths, space-separated
+//   kelmo_text_probe draw PDF PNG W H < ROWS
+//                                      NAME SIZE TRAITS X Y TEXT drawn at the
+//                                      point into a W x H pt PDF page and
+//                                      image -> x, y, width, ascent, descent,
+//                                      PostScript name
+//   kelmo_text_probe compare A.png B.png
+//                                      the graphics tests' raster rule:
+//                                      failing pixels, strict and as coverage
+
+#include "Graphics/RasterCompare.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/FontCollection.h"
+#include "Platform/Text/StringDrawing.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == '\t')
+        fields.emplace_back();
+    return fields;
+}
+
+double Number(const std::string& text)
+{
+    return std::strtod(text.c_str(), nullptr);
+}
+
+void Print(double value)
+{
+    std::printf("%.17g", value);
+}
+
+int Lookup()
+{
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::vector<std::string> f = Fields(line);
+        if (f.size() < 3) {
+            std::printf("!\n");
+            continue;
+        }
+        Ref<Font> font = Font::CreateWithUTF8(f[0], Number(f[1]), static_cast<uint32_t>(std::stoul(f[2])));
+        std::printf("%s\t%s\t%s\t%d\t", font->familyName().c_str(), font->postScriptName().c_str(),
+            font->face().filePath.c_str(), font->face().faceIndex);
+        for (double v : { font->pointSize(), font->ascent(), font->descent(), font->leading(), font->unitsPerEm() }) {
+            Print(v);
+            std::printf(v == font->unitsPerEm() ? "\n" : "\t");
+        }
+    }
+    return 0;
+}
+
+int Measure(const std::string& name, double size, uint32_t traits)
+{
+    Ref<Font> font = Font::CreateWithUTF8(name, size, traits);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Print(StringDrawing::SizeOnOneLine(*font, Unicode::DecodeUTF8Lossy(line)).width);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int Wrap(const std::string& name, double size, double width)
+{
+    Ref<Font> font = Font::CreateWithUTF8(name, size);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const char* separator = "";
+        for (const StringDrawing::Line& wrapped :
+            StringDrawing::WrapLines(*font, Unicode::DecodeUTF8Lossy(line), width)) {
+            std::printf("%s%zu", separator, wrapped.length);
+            separator = " ";
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int Draw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(static_cast<int>(width), static_cast<int>(height));
+    if (!pdf || !image)
+        return 1;
+    pdf->BeginPage();
+    // The page counts y up; the strings are placed y down, as on the image.
+    pdf->TranslateCTM(0, height);
+    pdf->ScaleCTM(1, -1);
+    for (GraphicsContext* context : { pdf.get(), image.get() })
+        context->SetFillColor({ 0, 0, 0, 1 });
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::vector<std::string> f = Fields(line);
+        if (f.size() < 6)
+            return 2;
+        Ref<Font> font = Font::CreateWithUTF8(f[0], Number(f[1]), static_cast<uint32_t>(std::stoul(f[2])));
+        GraphicsPoint at { Number(f[3]), Number(f[4]) };
+        std::u16string text = Unicode::DecodeUTF8Lossy(f[5]);
+        GraphicsSize size = StringDrawing::DrawAtPoint(*pdf, *font, text, at);
+        StringDrawing::DrawAtPoint(*image, *font, text, at);
+        for (double v : { at.x, at.y, size.width, font->ascent(), font->descent() }) {
+            Print(v);
+            std::printf("\t");
+        }
+        std::printf("%s\n", font->postScriptName().c_str());
+    }
+    pdf->EndPage();
+    pdf->ClosePDF();
+    return image->WritePNG(pngPath) ? 0 : 1;
+}
+
+int Compare(const std::string& a, const std::string& b)
+{
+    RasterCompare::Counts counts = RasterCompare::Compare(RasterCompare::ReadPNG(a), RasterCompare::ReadPNG(b));
+    std::printf("%d\t%d\n", counts.strict, counts.asCoverage);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "families") {
+        for (const std::string& family : FontCollection::FamilyNames())
+            std::printf("%s\n", family.c_str());
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "lookup")
+        return Lookup();
+    if (args.size() == 4 && args[0] == "measure")
+        return Measure(args[1], Number(args[2]), static_cast<uint32_t>(std::stoul(args[3])));
+    if (args.size() == 4 && args[0] == "wrap")
+        return Wrap(args[1], Number(args[2]), Number(args[3]));
+    if (args.size() == 5 && args[0] == "draw")
+        return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
+    if (args.size() == 3 && args[0] == "compare")
+        return Compare(args[1], args[2]);
+    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|compare ...\n");
+    return 2;
+}
