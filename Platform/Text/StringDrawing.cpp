@@ -282,6 +282,19 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         double left, top, right, bottom;
         cairo_clip_extents(cr, &left, &top, &right, &bottom);
         const double margin = 2 * size * std::max(ctm.HorizontalScale(), ctm.VerticalScale());
+        // Pixels get the glyphs' outlines filled at their exact positions
+        // (Cairo's glyph cache would put each on a whole pixel); other
+        // targets (PDF) get the glyphs, so they stay text.
+        const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        auto flush = [&](std::vector<cairo_glyph_t>& glyphs) {
+            if (outlines) {
+                cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                cairo_fill(cr);
+            } else {
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            }
+            glyphs.clear();
+        };
         std::vector<cairo_glyph_t> batch;
         batch.reserve(kGlyphBatch);
         double pen = 0;
@@ -292,13 +305,11 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
                 || at.y > bottom + margin)
                 return;
             batch.push_back({ glyph.glyph, at.x, at.y });
-            if (batch.size() == kGlyphBatch) {
-                cairo_show_glyphs(cr, batch.data(), static_cast<int>(batch.size()));
-                batch.clear();
-            }
+            if (batch.size() == kGlyphBatch)
+                flush(batch);
         });
         if (!batch.empty())
-            cairo_show_glyphs(cr, batch.data(), static_cast<int>(batch.size()));
+            flush(batch);
     });
 }
 

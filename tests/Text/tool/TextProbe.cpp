@@ -15,7 +15,7 @@
 //                                      point into a W x H pt PDF page and
 //                                      image -> x, y, width, ascent, descent,
 //                                      PostScript name
-//   kelmo_text_probe compare A.png B.png
+//   kelmo_text_probe compare A.png B.png [DIFF.png]
 //                                      the graphics tests' raster rule:
 //                                      failing pixels, strict and as coverage
 
@@ -138,9 +138,9 @@ int Draw(const std::string& pdfPath, const std::string& pngPath, double width, d
     return image->WritePNG(pngPath) ? 0 : 1;
 }
 
-int Compare(const std::string& a, const std::string& b)
+int Compare(const std::string& a, const std::string& b, const std::string& diff)
 {
-    RasterCompare::Counts counts = RasterCompare::Compare(RasterCompare::ReadPNG(a), RasterCompare::ReadPNG(b));
+    RasterCompare::Counts counts = RasterCompare::Compare(RasterCompare::ReadPNG(a), RasterCompare::ReadPNG(b), diff);
     std::printf("%d\t%d\n", counts.strict, counts.asCoverage);
     return 0;
 }
@@ -163,8 +163,8 @@ int main(int argc, char** argv)
         return Wrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
-    if (args.size() == 3 && args[0] == "compare")
-        return Compare(args[1], args[2]);
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "compare")
+        return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
     std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|compare ...\n");
     return 2;
 }
