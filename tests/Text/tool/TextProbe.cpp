@@ -5,8 +5,9 @@
 //   kelmo_text_probe lookup < ROWS     NAME SIZE TRAITS -> family, PostScript
 //                                      name, file, index, size, ascent,
 //                                      descent, leading, units per em
-//   kelmo_text_probe measure NAME SIZE TRAITS < LINES
-//                                      each line's one-line width
+//   kelmo_text_probe measure NAME SIZE[,SIZE...] TRAITS < LINES
+//                                      each line's one-line width at each
+//                                      size, tab-separated
 //   kelmo_text_probe wrap NAME SIZE WIDTH < LINES
 //                                      each line's wrapped lines' UTF-16
 //                                      lengths, space-separated
@@ -78,13 +79,21 @@ int Lookup()
     return 0;
 }
 
-int Measure(const std::string& name, double size, uint32_t traits)
+// Widths at each of `sizes` (comma-separated), tab-separated on each line.
+int Measure(const std::string& name, const std::string& sizes, uint32_t traits)
 {
-    Ref<Font> font = Font::CreateWithUTF8(name, size, traits);
+    std::vector<Ref<Font>> fonts;
+    std::istringstream list(sizes);
+    std::string size;
+    while (std::getline(list, size, ','))
+        fonts.push_back(Font::CreateWithUTF8(name, Number(size), traits));
     std::string line;
     while (std::getline(std::cin, line)) {
-        Print(StringDrawing::SizeOnOneLine(*font, Unicode::DecodeUTF8Lossy(line)).width);
-        std::printf("\n");
+        std::u16string text = Unicode::DecodeUTF8Lossy(line);
+        for (size_t i = 0; i < fonts.size(); ++i) {
+            Print(StringDrawing::SizeOnOneLine(*fonts[i], text).width);
+            std::printf(i + 1 < fonts.size() ? "\t" : "\n");
+        }
     }
     return 0;
 }
@@ -158,7 +167,7 @@ int main(int argc, char** argv)
     if (args.size() == 1 && args[0] == "lookup")
         return Lookup();
     if (args.size() == 4 && args[0] == "measure")
-        return Measure(args[1], Number(args[2]), static_cast<uint32_t>(std::stoul(args[3])));
+        return Measure(args[1], args[2], static_cast<uint32_t>(std::stoul(args[3])));
     if (args.size() == 4 && args[0] == "wrap")
         return Wrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 5 && args[0] == "draw")
