@@ -347,7 +347,8 @@ double Font::ClampSize(double size)
 Ref<Font> Font::Create(const String* name, double size, uint32_t traits)
 {
     std::string usable = name ? UsableName(name->View()) : std::string();
-    return adoptRef(new Font(FontFinder::Shared().Find(usable, traits), ClampSize(size)));
+    return adoptRef(
+        new Font(FontFinder::Shared().Find(usable, traits), ClampSize(size), SymbolEncodingForName(usable)));
 }
 
 Ref<Font> Font::CreateWithUTF8(std::string_view name, double size, uint32_t traits)
@@ -363,7 +364,7 @@ Ref<Font> Font::SystemFont(double size)
 
 Ref<Font> Font::CopyWithSize(double size) const
 {
-    return adoptRef(new Font(m_face, ClampSize(size)));
+    return adoptRef(new Font(m_face, ClampSize(size), m_symbolEncoding));
 }
 
 } // namespace kelmo

@@ -13,6 +13,7 @@
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Text/SymbolEncoding.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,13 +71,22 @@ public:
     const std::string& postScriptName() const { return m_face->postScriptName; }
     const std::string& familyName() const { return m_face->familyName; }
     const FontFace& face() const { return *m_face; }
+    // The symbol font the name asked for, whose codes U+F020-U+F0FF the
+    // stand-in face draws as the symbols they stand for.
+    SymbolEncoding symbolEncoding() const { return m_symbolEncoding; }
 
 private:
-    Font(std::shared_ptr<const FontFace> face, double size) : m_face(std::move(face)), m_size(size) { }
+    Font(std::shared_ptr<const FontFace> face, double size, SymbolEncoding encoding)
+        : m_face(std::move(face)),
+          m_size(size),
+          m_symbolEncoding(encoding)
+    {
+    }
     double scale() const { return m_size / m_face->unitsPerEm; }
 
     std::shared_ptr<const FontFace> m_face;
     double m_size;
+    SymbolEncoding m_symbolEncoding;
 };
 
 } // namespace kelmo

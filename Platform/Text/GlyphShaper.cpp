@@ -82,8 +82,20 @@ bool AdvancesByNothing(char32_t cp)
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
 }
 
-Glyph Lookup(OpenFace& open, char32_t cp)
+// The character a symbol font's code is drawn as in this face.
+char32_t SymbolTarget(OpenFace& open, SymbolEncoding encoding, char32_t cp)
 {
+    if (encoding == SymbolEncoding::kNone || cp < 0xF020 || cp > 0xF0FF || FT_Get_Char_Index(open.face, cp))
+        return cp;
+    char32_t unicode = SymbolCodeToUnicode(encoding, cp);
+    if (unicode && FT_Get_Char_Index(open.face, unicode))
+        return unicode;
+    return cp - 0xF000;
+}
+
+Glyph Lookup(OpenFace& open, SymbolEncoding encoding, char32_t cp)
+{
+    cp = SymbolTarget(open, encoding, cp);
     auto found = open.glyphs.find(cp);
     if (found != open.glyphs.end())
         return found->second;
@@ -106,8 +118,8 @@ Glyph StandIn(const FontFace& face, char32_t cp)
 
 } // namespace
 
-void GlyphShaper::Shape(
-    const FontFace& face, std::u16string_view text, const std::function<void(const ShapedGlyph&)>& each)
+void GlyphShaper::Shape(const FontFace& face, SymbolEncoding encoding, std::u16string_view text,
+    const std::function<void(const ShapedGlyph&)>& each)
 {
     Faces& faces = Faces::Shared();
     std::lock_guard<std::mutex> lock(faces.mutex);
@@ -120,12 +132,12 @@ void GlyphShaper::Shape(
         char32_t drawn = DrawnAs(cp);
         if (!drawn)
             continue;
-        Glyph glyph = open ? Lookup(*open, drawn) : StandIn(face, drawn);
+        Glyph glyph = open ? Lookup(*open, encoding, drawn) : StandIn(face, drawn);
         each({ glyph.glyph, glyph.advance, offset });
     }
 }
 
-double GlyphShaper::WidthInUnits(const FontFace& face, std::u16string_view text)
+double GlyphShaper::WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text)
 {
     Faces& faces = Faces::Shared();
     std::lock_guard<std::mutex> lock(faces.mutex);
@@ -137,7 +149,7 @@ double GlyphShaper::WidthInUnits(const FontFace& face, std::u16string_view text)
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i++] - 0xDC00);
         char32_t drawn = DrawnAs(cp);
         if (drawn)
-            width += open ? Lookup(*open, drawn).advance : StandIn(face, drawn).advance;
+            width += open ? Lookup(*open, encoding, drawn).advance : StandIn(face, drawn).advance;
     }
     return width;
 }

@@ -5,7 +5,9 @@
 // the advance of its horizontal metrics in font units. Nonspacing and
 // enclosing marks advance by nothing; controls, line and paragraph
 // separators and U+FFFC give no glyph; a tab advances as a space; a lone
-// surrogate is U+FFFD.
+// surrogate is U+FFFD. A symbol font's code (SymbolEncoding.h) the face
+// lacks is drawn as its Unicode character, else as the code's low byte,
+// where symbol-encoded faces keep it.
 //
 // This is simple shaping: no kerning, ligatures, mark positioning or
 // reordering; the face's own metrics, so widths scale linearly with size.
@@ -32,10 +34,11 @@ namespace GlyphShaper {
 
 // Calls `each` for every glyph of `text`, in order. Holds the face's lock
 // while it runs: `each` must not shape.
-void Shape(const FontFace& face, std::u16string_view text, const std::function<void(const ShapedGlyph&)>& each);
+void Shape(const FontFace& face, SymbolEncoding encoding, std::u16string_view text,
+    const std::function<void(const ShapedGlyph&)>& each);
 
 // The summed advances of `text`, in font units.
-double WidthInUnits(const FontFace& face, std::u16string_view text);
+double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text);
 
 } // namespace GlyphShaper
 

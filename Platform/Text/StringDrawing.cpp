@@ -36,11 +36,11 @@ public:
         return *s_cache;
     }
 
-    double WidthInUnits(const FontFace& face, std::u16string_view text)
+    double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text)
     {
         if (text.size() > kMaxRememberedLength)
-            return GlyphShaper::WidthInUnits(face, text);
-        Key key { &face, std::u16string(text) };
+            return GlyphShaper::WidthInUnits(face, encoding, text);
+        Key key { &face, encoding, std::u16string(text) };
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             auto found = m_entries.find(key);
@@ -49,7 +49,7 @@ public:
                 return found->second.width;
             }
         }
-        double width = GlyphShaper::WidthInUnits(face, text);
+        double width = GlyphShaper::WidthInUnits(face, encoding, text);
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_entries.count(key))
             return width;
@@ -65,13 +65,15 @@ public:
 private:
     struct Key {
         const FontFace* face;
+        SymbolEncoding encoding;
         std::u16string text;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& key) const
         {
-            return std::hash<std::u16string>()(key.text) ^ (std::hash<const void*>()(key.face) << 1);
+            return std::hash<std::u16string>()(key.text) ^ (std::hash<const void*>()(key.face) << 1)
+                ^ static_cast<size_t>(key.encoding);
         }
     };
     struct Entry {
@@ -91,7 +93,7 @@ double Scale(const Font& font)
 
 double Width(const Font& font, std::u16string_view text)
 {
-    return WidthCache::Shared().WidthInUnits(font.face(), text) * Scale(font);
+    return WidthCache::Shared().WidthInUnits(font.face(), font.symbolEncoding(), text) * Scale(font);
 }
 
 bool IsLineBreak(char16_t unit)
@@ -298,7 +300,7 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         std::vector<cairo_glyph_t> batch;
         batch.reserve(kGlyphBatch);
         double pen = 0;
-        GlyphShaper::Shape(font.face(), text, [&](const ShapedGlyph& glyph) {
+        GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
             GraphicsPoint at = ctm.Apply({ origin.x + pen * scale, origin.y });
             pen += glyph.advance;
             if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
