@@ -26,7 +26,10 @@ public:
     }
     std::vector<std::u16string> Guesses(std::u16string_view word) override
     {
-        return { std::u16string(word) + u"s", u"the" };
+        std::vector<std::u16string> guesses { std::u16string(word) + u"s", u"the" };
+        for (char16_t c = u'a'; c <= u'j'; ++c)
+            guesses.push_back(std::u16string(word) + c);
+        return guesses;
     }
 
 private:
@@ -85,7 +88,10 @@ TEST(TextSpelling, GuessesForARangeAndNoneForABadOne)
     std::vector<std::u16string> asked;
     SpellChecker checker(std::make_unique<WordList>(&asked));
     std::u16string text = u"the wrng word";
-    EXPECT_EQ(checker.GuessesForWordRange(text, { 4, 4 }), (std::vector<std::u16string> { u"wrngs", u"the" }));
+    EXPECT_EQ(checker.GuessesForWordRange(text, { 4, 4 }),
+        (std::vector<std::u16string> { u"wrngs", u"the", u"wrnga", u"wrngb", u"wrngc", u"wrngd", u"wrnge" }));
+    EXPECT_EQ(SpellChecker::WordRanges(u"One, two 3 😀x don't"),
+        (std::vector<Range> { { 0, 3 }, { 5, 3 }, { 13, 1 }, { 15, 5 } }));
     for (Range bad : { Range { 4, 0 }, Range { 14, 1 }, Range { 10, 5 }, Range { 3, SIZE_MAX }, Range { kNone, 2 },
              Range { 0, SpellChecker::kMaxWordLength + 1 } }) {
         SCOPED_TRACE(bad.location);

@@ -23,6 +23,23 @@ bool HoldsLetter(std::u16string_view token)
 
 } // namespace
 
+std::vector<SpellChecker::Range> SpellChecker::WordRanges(std::u16string_view text)
+{
+    std::vector<Range> ranges;
+    if (text.empty() || text.size() > INT32_MAX)
+        return ranges;
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* words = ubrk_open(UBRK_WORD, "", text.data(), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status) || !words)
+        return ranges;
+    for (int32_t start = 0, end = ubrk_following(words, 0); end != UBRK_DONE; start = end, end = ubrk_next(words)) {
+        if (HoldsLetter(text.substr(start, end - start)))
+            ranges.push_back({ static_cast<size_t>(start), static_cast<size_t>(end - start) });
+    }
+    ubrk_close(words);
+    return ranges;
+}
+
 SpellChecker& SpellChecker::ForLanguage(const std::string& language)
 {
     static std::mutex s_mutex;
@@ -72,7 +89,10 @@ std::vector<std::u16string> SpellChecker::GuessesForWordRange(std::u16string_vie
         || range.length > text.size() - range.location)
         return {};
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_dictionary->Guesses(text.substr(range.location, range.length));
+    std::vector<std::u16string> guesses = m_dictionary->Guesses(text.substr(range.location, range.length));
+    if (guesses.size() > kMaxGuesses)
+        guesses.resize(kMaxGuesses);
+    return guesses;
 }
 
 } // namespace kelmo

@@ -22,6 +22,8 @@ namespace kelmo {
 class SpellChecker {
 public:
     static constexpr size_t kMaxWordLength = 100;
+    // Guesses offered for one word, best first.
+    static constexpr size_t kMaxGuesses = 7;
     static constexpr size_t kNotFound = static_cast<size_t>(-1);
     // The folder the installed dictionaries are found in.
     static constexpr const char* kDictionaryFolder = "/usr/share/hunspell";
@@ -31,6 +33,9 @@ public:
         size_t length = 0;
         bool operator==(const Range&) const = default;
     };
+
+    // The words of `text`: the word-break tokens that hold a letter, in order.
+    static std::vector<Range> WordRanges(std::u16string_view text);
 
     // The checker for a language code, made once per code and kept.
     static SpellChecker& ForLanguage(const std::string& language);
@@ -43,8 +48,8 @@ public:
     // wrapping round to the start; {kNotFound, 0} when there is none.
     Range RangeOfMisspelledWord(std::u16string_view text, size_t from);
 
-    // The guesses for the word in `range` of `text`; none for a range that
-    // is empty, reversed or outside the text.
+    // The dictionary's first kMaxGuesses guesses for the word in `range` of
+    // `text`; none for a range that is empty, reversed or outside the text.
     std::vector<std::u16string> GuessesForWordRange(std::u16string_view text, Range range);
 
 private:

@@ -16,6 +16,12 @@
 //                                      point into a W x H pt PDF page and
 //                                      image -> x, y, width, ascent, descent,
 //                                      PostScript name
+//   kelmo_text_probe spell LANG < LINES
+//                                      "dictionary 0|1", then for each line
+//                                      "words" and each word's UTF-16 offset
+//                                      and length, then each misspelled word:
+//                                      "miss", offset, length, the word and
+//                                      its guesses, tab-separated
 //   kelmo_text_probe compare A.png B.png [DIFF.png]
 //                                      the graphics tests' raster rule:
 //                                      failing pixels, strict and as coverage
@@ -25,6 +31,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
+#include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
 
 #include <cstdio>
@@ -147,6 +154,32 @@ int Draw(const std::string& pdfPath, const std::string& pngPath, double width, d
     return image->WritePNG(pngPath) ? 0 : 1;
 }
 
+int Spell(const std::string& language)
+{
+    SpellChecker& checker = SpellChecker::ForLanguage(language);
+    std::printf("dictionary %d\n", checker.HasDictionary() ? 1 : 0);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::u16string text = Unicode::DecodeUTF8Lossy(line);
+        std::printf("words");
+        for (const SpellChecker::Range& word : SpellChecker::WordRanges(text))
+            std::printf("\t%zu\t%zu", word.location, word.length);
+        std::printf("\n");
+        for (size_t from = 0;;) {
+            SpellChecker::Range miss = checker.RangeOfMisspelledWord(text, from);
+            if (miss.location == SpellChecker::kNotFound)
+                break;
+            std::printf("miss\t%zu\t%zu\t%s", miss.location, miss.length,
+                Unicode::EncodeUTF8(std::u16string_view(text).substr(miss.location, miss.length)).c_str());
+            for (const std::u16string& guess : checker.GuessesForWordRange(text, miss))
+                std::printf("\t%s", Unicode::EncodeUTF8(guess).c_str());
+            std::printf("\n");
+            from = miss.location + miss.length;
+        }
+    }
+    return 0;
+}
+
 int Compare(const std::string& a, const std::string& b, const std::string& diff)
 {
     RasterCompare::Counts counts = RasterCompare::Compare(RasterCompare::ReadPNG(a), RasterCompare::ReadPNG(b), diff);
@@ -172,8 +205,10 @@ int main(int argc, char** argv)
         return Wrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
+    if (args.size() == 2 && args[0] == "spell")
+        return Spell(args[1]);
     if ((args.size() == 3 || args.size() == 4) && args[0] == "compare")
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
-    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|compare ...\n");
+    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|spell|compare ...\n");
     return 2;
 }
