@@ -68,11 +68,13 @@ char32_t DrawnAs(char32_t cp)
 {
     if (cp == u'\t')
         return u' ';
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFFFC
-        || (cp >= 0x200B && cp <= 0x200F) || cp == 0xFEFF)
-        return 0;
     if (cp >= 0xD800 && cp <= 0xDFFF)
         return 0xFFFD;
+    // Default-ignorable characters (soft hyphen, joiners, variation
+    // selectors, bidi controls) show nothing, as in every shaper.
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0xFFFC
+        || u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+        return 0;
     return cp;
 }
 

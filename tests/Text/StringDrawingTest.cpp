@@ -68,6 +68,7 @@ TEST(TextStrings, WidthsAreAdvancesScaledBySize)
         { u"e\u0301", u"e", "a nonspacing mark advances by nothing" },
         { u"a\u0001b\u007Fc", u"abc", "controls give no glyph" },
         { u"a\uFFFCb", u"ab", "an object replacement character gives no glyph" },
+        { u"co\u00ADop\u200Der\uFE0Fate", u"cooperate", "default-ignorable characters show nothing" },
         { u"a\tb", u"a b", "a tab advances as a space" },
         { std::u16string(u"a") + char16_t(0xD800) + u"b", u"a\uFFFDb", "a lone surrogate is a replacement character" },
         { u"a\n", u"a", "a line break gives no glyph" },
