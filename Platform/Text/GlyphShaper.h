@@ -3,11 +3,12 @@
 // Turns text into a face's glyphs and advances: each code point through the
 // face's character map (the face's missing glyph where it has none), with
 // the advance of its horizontal metrics in font units. Nonspacing and
-// enclosing marks advance by nothing; controls, default-ignorable characters
-// (a soft hyphen), line and paragraph separators and U+FFFC give no glyph; a tab advances as a space; a lone
-// surrogate is U+FFFD. A symbol font's code (SymbolEncoding.h) the face
-// lacks is drawn as its Unicode character, else as the code's low byte,
-// where symbol-encoded faces keep it.
+// enclosing marks advance by nothing; controls, default-ignorable
+// characters (a soft hyphen), line and paragraph separators and U+FFFC give
+// no glyph; a tab advances as a space; a lone surrogate is U+FFFD. A symbol
+// font's code (SymbolEncoding.h) the face lacks is drawn as its Unicode
+// character, else as the code's low byte, where symbol-encoded faces keep
+// it.
 //
 // This is simple shaping: no kerning, ligatures, mark positioning or
 // reordering; the face's own metrics, so widths scale linearly with size.
