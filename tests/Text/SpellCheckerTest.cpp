@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -72,6 +73,10 @@ TEST(TextSpelling, TheNextMisspelledWordFromAnIndexWithoutWrapping)
         { u"wrng", 4, { kNone, 0 }, "from the end" },
         { u"wrng", 99, { kNone, 0 }, "from beyond the end" },
         { u"", 0, { kNone, 0 }, "empty" },
+        { u"the http://www.wrng.org/wrng, wrng", 0, { 30, 4 }, "a web address is not words" },
+        { u"ok wrng@wrng.org cat C:\\wrng\\wrng the wrng", 0, { 38, 4 }, "nor an e-mail address or a path" },
+        { u"the wrng@ wrng", 0, { 4, 5 }, "an at sign ending a word is no address" },
+        { u"\U0001D446 \U0001D461i wrng", 0, { 7, 4 }, "mathematical letters are a formula's" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +106,66 @@ TEST(TextSpelling, GuessesForARangeAndNoneForABadOne)
     EXPECT_FALSE(without.HasDictionary());
     EXPECT_EQ(without.RangeOfMisspelledWord(u"qqqq zzzz", 0), (Range { kNone, 0 }));
     EXPECT_TRUE(without.GuessesForWordRange(u"qqqq", { 0, 4 }).empty());
+}
+
+// The dictionary library itself, over small dictionaries written here in
+// UTF-8 and in a legacy encoding, and over the installed en_US one.
+TEST(TextSpelling, TheDictionaryLibraryChecksAndGuesses)
+{
+    std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("kelmo-spelling-lib-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    Write(folder / "xa.dic", "3\nhello\nworld\ncaf\xC3\xA9\n");
+    Write(folder / "xa.aff", "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\n");
+    Write(folder / "xb.dic", "2\nna\xEFve\ncaf\xE9\n");
+    Write(folder / "xb.aff", "SET ISO8859-1\nTRY aeinvcf\n");
+    Write(folder / "xc.dic", "3\nhel"); // cut short: loads what is there
+    Write(folder / "xc.aff", "SET UTF-8\n");
+    std::u16string lone = u"caf";
+    lone.push_back(char16_t(0xD800));
+    struct Case {
+        const char* language;
+        std::u16string word;
+        bool correct;
+        std::u16string firstGuess;
+    } cases[] = {
+        { "xa", u"hello", true, u"" },
+        { "xa", u"caf\u00e9", true, u"" },
+        { "xa", u"helo", false, u"hello" },
+        { "xa", u"wrold", false, u"world" },
+        { "xa", lone, false, u"" },
+        { "xb", u"na\u00efve", true, u"" },
+        { "xb", u"caf\u00e8", false, u"caf\u00e9" },
+        { "xb", u"\u4e2d", true, u"" }, // not in the dictionary's encoding: let be
+        { "xb", lone, true, u"" },
+        { "xc", u"hel", true, u"" },
+        { "xc", u"hello", false, u"hel" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::unique_ptr<SpellDictionary> dictionary = SpellDictionary::Load(c.language, folder.string());
+        ASSERT_NE(dictionary, nullptr);
+        EXPECT_EQ(dictionary->IsCorrect(c.word), c.correct);
+        if (!c.firstGuess.empty()) {
+            std::vector<std::u16string> guesses = dictionary->Guesses(c.word);
+            ASSERT_FALSE(guesses.empty());
+            EXPECT_EQ(guesses.front(), c.firstGuess);
+        }
+    }
+    std::filesystem::remove_all(folder);
+
+    if (!std::filesystem::exists(std::string(SpellChecker::kDictionaryFolder) + "/en_US.dic"))
+        GTEST_SKIP() << "the en_US dictionary is not installed";
+    SpellChecker& english = SpellChecker::ForLanguage("en");
+    ASSERT_TRUE(english.HasDictionary());
+    std::u16string text = u"The qick brown fox " + std::u16string(100000, u'z') + u" jumpd.";
+    Range miss = english.RangeOfMisspelledWord(text, 0);
+    EXPECT_EQ(miss, (Range { 4, 4 }));
+    std::vector<std::u16string> guesses = english.GuessesForWordRange(text, miss);
+    EXPECT_LE(guesses.size(), SpellChecker::kMaxGuesses);
+    EXPECT_NE(std::find(guesses.begin(), guesses.end(), u"quick"), guesses.end());
+    EXPECT_EQ(english.RangeOfMisspelledWord(text, 8), (Range { text.size() - 6, 5 }));
+    EXPECT_TRUE(english.GuessesForWordRange(text, { 19, 100000 }).empty());
 }
 
 TEST(TextSpelling, LanguagesFindTheirInstalledDictionary)

@@ -10,6 +10,10 @@ namespace kelmo {
 
 namespace {
 
+// How far either side of a word an address is looked for: no real one is
+// longer, and a blank-free run of megabytes is not scanned per word.
+constexpr size_t kAddressReach = 2048;
+
 bool HoldsLetter(std::u16string_view token)
 {
     for (size_t i = 0; i < token.size();) {
@@ -19,6 +23,42 @@ bool HoldsLetter(std::u16string_view token)
             return true;
     }
     return false;
+}
+
+// Letters of the mathematical alphanumeric block are a formula's symbols,
+// not a word's.
+bool HoldsMathSymbol(std::u16string_view token)
+{
+    for (size_t i = 0; i < token.size();) {
+        UChar32 cp;
+        U16_NEXT(token.data(), i, token.size(), cp);
+        if (cp >= 0x1D400 && cp <= 0x1D7FF)
+            return true;
+    }
+    return false;
+}
+
+bool IsBlank(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == 0x00A0 || unit == 0x3000;
+}
+
+// Whether the word at [start, end) lies in a web address, e-mail address or
+// Windows path: a run without blanks holding "://", ":\\" or an "@" between
+// two other characters. Such runs are names, not words.
+bool InAddress(std::u16string_view text, size_t start, size_t end)
+{
+    size_t from = start;
+    while (from > 0 && !IsBlank(text[from - 1]) && start - from < kAddressReach)
+        --from;
+    size_t to = end;
+    while (to < text.size() && !IsBlank(text[to]) && to - end < kAddressReach)
+        ++to;
+    std::u16string_view run = text.substr(from, to - from);
+    if (run.find(u"://") != std::u16string_view::npos || run.find(u":\\") != std::u16string_view::npos)
+        return true;
+    size_t at = run.find(u'@');
+    return at != std::u16string_view::npos && at > 0 && at + 1 < run.size();
 }
 
 } // namespace
@@ -72,7 +112,8 @@ SpellChecker::Range SpellChecker::RangeOfMisspelledWord(std::u16string_view text
     for (int32_t end = start == UBRK_DONE ? UBRK_DONE : ubrk_following(words, start); end != UBRK_DONE;
          start = end, end = ubrk_next(words)) {
         std::u16string_view token = text.substr(start, end - start);
-        if (token.size() > kMaxWordLength || !HoldsLetter(token))
+        if (token.size() > kMaxWordLength || !HoldsLetter(token) || HoldsMathSymbol(token)
+            || InAddress(text, static_cast<size_t>(start), static_cast<size_t>(end)))
             continue;
         if (!m_dictionary->IsCorrect(token)) {
             found = { static_cast<size_t>(start), token.size() };

@@ -4,7 +4,8 @@
 // offers guesses. Words are the ICU word-break tokens that hold a letter;
 // locations and lengths are UTF-16 units. A checker without a dictionary (no
 // dictionary installed for the language) finds nothing misspelled and has no
-// guesses. Words longer than kMaxWordLength units are never looked up (the
+// guesses. Words of a web or e-mail address and words holding mathematical
+// letters are never misspelled. Words longer than kMaxWordLength units are never looked up (the
 // dictionary library has its own, smaller, limits) and count as spelled
 // right.
 

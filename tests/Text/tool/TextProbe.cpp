@@ -22,6 +22,10 @@
 //                                      and length, then each misspelled word:
 //                                      "miss", offset, length, the word and
 //                                      its guesses, tab-separated
+//   kelmo_text_probe spell LANG words < LINES
+//                                      the same without the guesses
+//   kelmo_text_probe guess LANG < WORDS
+//                                      each line's guesses, tab-separated
 //   kelmo_text_probe compare A.png B.png [DIFF.png]
 //                                      the graphics tests' raster rule:
 //                                      failing pixels, strict and as coverage
@@ -154,7 +158,7 @@ int Draw(const std::string& pdfPath, const std::string& pngPath, double width, d
     return image->WritePNG(pngPath) ? 0 : 1;
 }
 
-int Spell(const std::string& language)
+int Spell(const std::string& language, bool guesses)
 {
     SpellChecker& checker = SpellChecker::ForLanguage(language);
     std::printf("dictionary %d\n", checker.HasDictionary() ? 1 : 0);
@@ -171,11 +175,29 @@ int Spell(const std::string& language)
                 break;
             std::printf("miss\t%zu\t%zu\t%s", miss.location, miss.length,
                 Unicode::EncodeUTF8(std::u16string_view(text).substr(miss.location, miss.length)).c_str());
-            for (const std::u16string& guess : checker.GuessesForWordRange(text, miss))
-                std::printf("\t%s", Unicode::EncodeUTF8(guess).c_str());
+            if (guesses) {
+                for (const std::u16string& guess : checker.GuessesForWordRange(text, miss))
+                    std::printf("\t%s", Unicode::EncodeUTF8(guess).c_str());
+            }
             std::printf("\n");
             from = miss.location + miss.length;
         }
+    }
+    return 0;
+}
+
+int Guess(const std::string& language)
+{
+    SpellChecker& checker = SpellChecker::ForLanguage(language);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::u16string word = Unicode::DecodeUTF8Lossy(line);
+        const char* separator = "";
+        for (const std::u16string& guess : checker.GuessesForWordRange(word, { 0, word.size() })) {
+            std::printf("%s%s", separator, Unicode::EncodeUTF8(guess).c_str());
+            separator = "\t";
+        }
+        std::printf("\n");
     }
     return 0;
 }
@@ -206,9 +228,13 @@ int main(int argc, char** argv)
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 2 && args[0] == "spell")
-        return Spell(args[1]);
+        return Spell(args[1], true);
+    if (args.size() == 3 && args[0] == "spell" && args[2] == "words")
+        return Spell(args[1], false);
+    if (args.size() == 2 && args[0] == "guess")
+        return Guess(args[1]);
     if ((args.size() == 3 || args.size() == 4) && args[0] == "compare")
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
-    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|spell|compare ...\n");
+    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|spell|guess|compare ...\n");
     return 2;
 }
