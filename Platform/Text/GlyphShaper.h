@@ -1,17 +1,14 @@
 #pragma once
 
-// Turns text into a face's glyphs and advances: each code point through the
-// face's character map (the face's missing glyph where it has none), with
-// the advance of its horizontal metrics in font units. Nonspacing and
-// enclosing marks advance by nothing; controls, default-ignorable
+// Turns text into a face's glyphs and positions with the shaping library's
+// default features (kerning, ligatures, mark positioning, contextual forms)
+// at the face's units per em, so widths scale linearly with size. The
+// direction and script come from the text. Controls, default-ignorable
 // characters (a soft hyphen), line and paragraph separators and U+FFFC give
-// no glyph; a tab advances as a space; a lone surrogate is U+FFFD. A symbol
+// no glyph; a tab shapes as a space; a lone surrogate is U+FFFD. A symbol
 // font's code (SymbolEncoding.h) the face lacks is drawn as its Unicode
 // character, else as the code's low byte, where symbol-encoded faces keep
-// it.
-//
-// This is simple shaping: no kerning, ligatures, mark positioning or
-// reordering; the face's own metrics, so widths scale linearly with size.
+// it. Long text is shaped in pieces split after spaces.
 
 #include "Platform/Text/Font.h"
 
@@ -28,12 +25,13 @@ inline constexpr uint32_t kNoGlyph = UINT32_MAX;
 struct ShapedGlyph {
     uint32_t glyph; // kNoGlyph: advance only
     double advance; // font units
-    size_t offset; // UTF-16 index of the code point that gave it
+    double xOffset, yOffset; // from the pen, font units, y up
+    size_t offset; // UTF-16 index of the first code point of its cluster
 };
 
 namespace GlyphShaper {
 
-// Calls `each` for every glyph of `text`, in order. Holds the face's lock
+// Calls `each` for every glyph of `text`, in visual order. Holds the face's lock
 // while it runs: `each` must not shape.
 void Shape(const FontFace& face, SymbolEncoding encoding, std::u16string_view text,
     const std::function<void(const ShapedGlyph&)>& each);

@@ -301,7 +301,8 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         batch.reserve(kGlyphBatch);
         double pen = 0;
         GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
-            GraphicsPoint at = ctm.Apply({ origin.x + pen * scale, origin.y });
+            GraphicsPoint at
+                = ctm.Apply({ origin.x + (pen + glyph.xOffset) * scale, origin.y - glyph.yOffset * scale });
             pen += glyph.advance;
             if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
                 || at.y > bottom + margin)

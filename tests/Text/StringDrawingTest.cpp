@@ -1,6 +1,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsPattern.h"
 #include "Platform/Text/Font.h"
+#include "Platform/Text/GlyphShaper.h"
 #include "Platform/Text/StringDrawing.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +53,18 @@ TEST(TextStrings, WidthsAreAdvancesScaledBySize)
     EXPECT_LT(hello.width, 80);
     EXPECT_EQ(hello.height, twelve->lineHeight());
     EXPECT_EQ(StringDrawing::SizeOnOneLine(*twentyFour, u"Hello, world").width, 2 * hello.width);
-    // Advances add up: no width comes from the pairs.
-    EXPECT_DOUBLE_EQ(
-        StringDrawing::SizeOnOneLine(*twelve, u"Hello,").width + StringDrawing::SizeOnOneLine(*twelve, u" world").width,
-        hello.width);
-    // A monospaced face gives every character the same advance.
+    // Kerning pairs pull their letters together.
+    EXPECT_LT(StringDrawing::SizeOnOneLine(*twelve, u"AV").width + 0.5,
+        StringDrawing::SizeOnOneLine(*twelve, u"A").width + StringDrawing::SizeOnOneLine(*twelve, u"V").width);
+    // Text long enough to be shaped in pieces loses and repeats no
+    // character where the pieces meet.
     Ref<Font> mono = Font::CreateWithUTF8("Liberation Mono", 10);
+    std::u16string words;
+    for (int i = 0; i < 5000; ++i)
+        words += u"AVA Wo ";
+    EXPECT_NEAR(StringDrawing::SizeOnOneLine(*mono, words).width,
+        35000 * StringDrawing::SizeOnOneLine(*mono, u"A").width, 1e-6);
+    // A monospaced face gives every character the same advance.
     EXPECT_DOUBLE_EQ(
         StringDrawing::SizeOnOneLine(*mono, u"iiii").width, StringDrawing::SizeOnOneLine(*mono, u"WWWW").width);
     struct Case {
@@ -78,6 +85,41 @@ TEST(TextStrings, WidthsAreAdvancesScaledBySize)
         EXPECT_DOUBLE_EQ(
             StringDrawing::SizeOnOneLine(*twelve, c.text).width, StringDrawing::SizeOnOneLine(*twelve, c.same).width);
     }
+}
+
+// Ligatures merge their letters into one glyph, marks sit on their base,
+// and right-to-left text comes in visual order, each glyph with the
+// offset of the text it stands for.
+TEST(TextStrings, ShapingMergesReordersAndPlacesGlyphs)
+{
+    struct Case {
+        const char* family;
+        std::u16string text;
+        std::vector<size_t> offsets;
+        const char* what;
+    } cases[] = {
+        { "DejaVu Sans", u"office", { 0, 1, 4, 5 }, "the ffi ligature" },
+        { "Liberation Sans", u"office", { 0, 1, 2, 3, 4, 5 }, "a face without ligatures" },
+        { "DejaVu Sans", u"\u05e9\u05dc\u05d5\u05dd", { 3, 2, 1, 0 }, "Hebrew, right to left" },
+        { "DejaVu Sans", u"a\u00ADb\u0001c", { 0, 2, 4 }, "hidden characters give no glyph" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Font> font = Font::CreateWithUTF8(c.family, 12);
+        std::vector<size_t> offsets;
+        GlyphShaper::Shape(font->face(), font->symbolEncoding(), c.text,
+            [&](const ShapedGlyph& glyph) { offsets.push_back(glyph.offset); });
+        EXPECT_EQ(offsets, c.offsets);
+    }
+    // The diaeresis composes with its x; the tilde is placed over both.
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Sans", 12);
+    std::vector<ShapedGlyph> glyphs;
+    GlyphShaper::Shape(font->face(), font->symbolEncoding(), u"x\u0308\u0303",
+        [&](const ShapedGlyph& glyph) { glyphs.push_back(glyph); });
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GT(glyphs[0].advance, 0);
+    EXPECT_EQ(glyphs[1].advance, 0);
+    EXPECT_NE(glyphs[1].xOffset, 0);
 }
 
 TEST(TextStrings, WrappedLinesAreAsFullAsTheWidthAllows)

@@ -9,11 +9,8 @@ characters; tabs and line breaks as spaces) and a table of scripts:
   within 1/1000 pt;
 - each string's one-line width equals the sum of the x-advances hb-shape
   gives on the same font file (font units, so x size / units per em),
-  within 1/512 pt a glyph. Required against hb-shape with the features that
-  move or merge glyphs turned off (kerning, ligatures, mark positioning,
-  contextual forms): the layer's simple shaping. Against hb-shape's full
-  shaping the passing count and each failure are printed, not required,
-  until the layer shapes."""
+  within 1/512 pt a glyph, with hb-shape's default features (kerning,
+  ligatures, mark positioning, contextual forms), as the layer shapes."""
 
 import os
 import json
@@ -44,11 +41,6 @@ SCRIPTS = [
     "Na\u00efve caf\u00e9 r\u00e9sum\u00e9 \u00e6\u00f8\u00e5 \u00df",
     "1234567890 (x) [y] {z} \u20ac$\u00a3 %&@",
 ]
-# Features that move glyphs from their advances or merge and substitute
-# them; what is left is the character map, the advances and zeroed marks.
-PLAIN = ",".join("-" + f for f in ["kern", "liga", "clig", "dlig", "rlig", "calt", "ccmp", "locl", "mark", "mkmk",
-                                   "curs", "init", "medi", "fina", "isol", "rclt", "dist", "abvm", "blwm"])
-
 
 def corpus_paragraphs(limit=300):
     seen, found = set(), []
@@ -101,44 +93,26 @@ for (family, traits), path in zip(faces, files):
 hb_shape = k.need_programs("hb-shape", package="libharfbuzz-bin")
 
 
-def shaped(path, features=None):
+def shaped(path):
     command = [hb_shape, "--output-format=json", "--text-file=" + text_file, path]
-    if features:
-        command.insert(1, "--features=" + features)
     out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
     return [json.loads(line) for line in out.splitlines() if line.strip()]
 
 
-full_passing = full_total = 0
-full_failures = []
 for (family, traits), path in zip(faces, files):
     upem = TTFont(path, lazy=True)["head"].unitsPerEm
     widths = [[float(v) for v in line.split("\t")] for line in k.run(
         probe, "measure", family, ",".join(map(str, SIZES)), traits, stdin=open(text_file, encoding="utf-8").read(),
         text=True).stdout.splitlines()]
-    plain, full = shaped(path, PLAIN), shaped(path)
-    if not (len(widths) == len(plain) == len(full) == len(strings)):
-        k.fail("%s: %d widths, %d and %d shaped lines for %d strings"
-               % (family, len(widths), len(plain), len(full), len(strings)))
-    for text, ours, plain_glyphs, full_glyphs in zip(strings, widths, plain, full):
+    shapes = shaped(path)
+    if not (len(widths) == len(shapes) == len(strings)):
+        k.fail("%s: %d widths and %d shaped lines for %d strings" % (family, len(widths), len(shapes), len(strings)))
+    for text, ours, glyphs in zip(strings, widths, shapes):
         for i, size in enumerate(SIZES):
-            for glyphs, required in ((plain_glyphs, True), (full_glyphs, False)):
-                theirs = sum(g["ax"] for g in glyphs) * size / upem
-                ok = abs(ours[i] - theirs) <= max(1, len(glyphs)) / 512
-                if required:
-                    compared += 1
-                    faults.check(ok, "%s traits %d %s pt %r: width %.4f, hb-shape without %s %.4f"
-                                 % (family, traits, size, text[:60], ours[i], "moving features", theirs))
-                else:
-                    full_total += 1
-                    full_passing += ok
-                    if not ok and size == 12:
-                        full_failures.append("%s traits %d 12 pt %r: %.4f, hb-shape %.4f"
-                                             % (family, traits, text[:60], ours[i], theirs))
-print("against hb-shape's full shaping (not required): %d of %d widths equal" % (full_passing, full_total))
-for line in full_failures[:60]:
-    print("  differs: " + line)
-if len(full_failures) > 60:
-    print("  ... and %d more at 12 pt" % (len(full_failures) - 60))
+            theirs = sum(g["ax"] for g in glyphs) * size / upem
+            compared += 1
+            faults.check(abs(ours[i] - theirs) <= max(1, len(glyphs)) / 512,
+                         "%s traits %d %s pt %r: width %.4f, hb-shape %.4f"
+                         % (family, traits, size, text[:60], ours[i], theirs))
 
 faults.finish(compared, "metrics and widths")
