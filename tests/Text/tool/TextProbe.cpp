@@ -11,6 +11,9 @@
 //   kelmo_text_probe wrap NAME SIZE WIDTH < LINES
 //                                      each line's wrapped lines' UTF-16
 //                                      lengths, space-separated
+//   kelmo_text_probe pango-wrap FAMILY SIZE WIDTH < LINES
+//                                      the same from a plain Pango layout at
+//                                      72 dpi, unhinted, positions unrounded
 //   kelmo_text_probe draw PDF PNG W H < ROWS
 //                                      NAME SIZE TRAITS X Y TEXT drawn at the
 //                                      point into a W x H pt PDF page and
@@ -37,6 +40,8 @@
 #include "Platform/Text/FontCollection.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
+
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <iostream>
@@ -122,6 +127,44 @@ int Wrap(const std::string& name, double size, double width)
         }
         std::printf("\n");
     }
+    return 0;
+}
+
+int PangoWrap(const std::string& family, double size, double width)
+{
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* context = pango_font_map_create_context(map);
+    pango_cairo_context_set_resolution(context, 72);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, family.c_str());
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+        const char* separator = "";
+        for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+            auto* wrapped = static_cast<PangoLayoutLine*>(item->data);
+            std::string bytes
+                = line.substr(static_cast<size_t>(wrapped->start_index), static_cast<size_t>(wrapped->length));
+            std::printf("%s%zu", separator, Unicode::DecodeUTF8Lossy(bytes).size());
+            separator = " ";
+        }
+        std::printf("\n");
+    }
+    g_object_unref(layout);
+    pango_font_description_free(description);
+    g_object_unref(context);
+    g_object_unref(map);
     return 0;
 }
 
@@ -225,6 +268,8 @@ int main(int argc, char** argv)
         return Measure(args[1], args[2], static_cast<uint32_t>(std::stoul(args[3])));
     if (args.size() == 4 && args[0] == "wrap")
         return Wrap(args[1], Number(args[2]), Number(args[3]));
+    if (args.size() == 4 && args[0] == "pango-wrap")
+        return PangoWrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 2 && args[0] == "spell")
