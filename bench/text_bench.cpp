@@ -2,7 +2,8 @@
 // widths of 100,000 strings (a file of them, one a line, named by
 // KELMO_TEXT_BENCH_STRINGS; bench/README.md makes one from the corpus's
 // paragraphs; else generated sentences) with and without the width cache,
-// against FreeType's character map and advances summed directly and against
+// against hb_shape on the same face, a Pango layout's size in the layer's
+// Pango context, FreeType's character map and advances summed directly and
 // Cairo's own text-to-glyphs; font lookup against FcFontMatch; the family
 // list against FcFontList.
 
@@ -11,6 +12,7 @@
 #include "Platform/Text/FontCollection.h"
 #include "Platform/Text/FontConfiguration.h"
 #include "Platform/Text/GlyphShaper.h"
+#include "Platform/Text/PangoSetup.h"
 #include "Platform/Text/StringDrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include <hb.h>
+#include <pango/pangocairo.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +111,59 @@ void BM_OneLineUncached(benchmark::State& state)
             total += GlyphShaper::WidthInUnits(font->face(), SymbolEncoding::kNone, s);
         benchmark::DoNotOptimize(total);
     }
+    Count(state);
+}
+
+// HarfBuzz alone on the same face: a buffer per string, default features.
+void BM_OneLineHarfBuzz(benchmark::State& state)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    hb_blob_t* blob = hb_blob_create_from_file(font->face().filePath.c_str());
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* hb = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    const Strings& strings = BenchStrings();
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::u16string& s : strings.utf16) {
+            hb_buffer_clear_contents(buffer);
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(s.data()), int(s.size()), 0, int(s.size()));
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(hb, buffer, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+            for (unsigned i = 0; i < count; ++i)
+                total += positions[i].x_advance;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(hb);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    Count(state);
+}
+
+// A Pango layout per string in the layer's Pango context: its size.
+void BM_OneLinePango(benchmark::State& state)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    PangoFontDescription* description = PangoSetup::CreateDescription(*font);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    pango_layout_set_font_description(layout, description);
+    const Strings& strings = BenchStrings();
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::string& s : strings.utf8) {
+            pango_layout_set_text(layout, s.data(), int(s.size()));
+            int width = 0, height = 0;
+            pango_layout_get_size(layout, &width, &height);
+            total += width;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    g_object_unref(layout);
+    pango_font_description_free(description);
     Count(state);
 }
 
@@ -251,6 +308,8 @@ void BM_FamilyListFcFontList(benchmark::State& state)
 
 BENCHMARK(BM_OneLineCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineUncached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLineHarfBuzz)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLinePango)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineFreeType)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneLineCairo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupNew)->Unit(benchmark::kMicrosecond);
