@@ -13,6 +13,7 @@
 #include "Platform/Text/FontConfiguration.h"
 #include "Platform/Text/GlyphShaper.h"
 #include "Platform/Text/PangoSetup.h"
+#include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -304,6 +305,34 @@ void BM_FamilyListFcFontList(benchmark::State& state)
     }
 }
 
+// Every misspelled word of the strings for en_US, no guesses: what
+// `hunspell -l` does over the same text (timed beside it by hand).
+void BM_SpellCheck(benchmark::State& state)
+{
+    SpellChecker& checker = SpellChecker::ForLanguage("en_US");
+    if (!checker.HasDictionary()) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    const Strings& strings = BenchStrings();
+    size_t misses = 0;
+    for (auto _ : state) {
+        misses = 0;
+        for (const std::u16string& s : strings.utf16) {
+            for (size_t from = 0;;) {
+                SpellChecker::Range miss = checker.RangeOfMisspelledWord(s, from);
+                if (miss.location == SpellChecker::kNotFound)
+                    break;
+                ++misses;
+                from = miss.location + miss.length;
+            }
+        }
+        benchmark::DoNotOptimize(misses);
+    }
+    state.counters["misses"] = double(misses);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BenchStrings().units * 2));
+}
+
 } // namespace
 
 BENCHMARK(BM_OneLineCached)->Unit(benchmark::kMillisecond);
@@ -317,3 +346,4 @@ BENCHMARK(BM_LookupRemembered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookupFcFontMatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FamilyList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FamilyListFcFontList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpellCheck)->Unit(benchmark::kMillisecond);
