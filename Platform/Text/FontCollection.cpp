@@ -1,4 +1,6 @@
-#include "FontCollection.h"
+#include "Platform/Text/FontCollection.h"
+
+#include "Platform/Text/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,7 +31,7 @@ const Families& InstalledFamilies()
     static std::once_flag s_once;
     std::call_once(s_once, [] {
         auto* families = new Families();
-        FcConfig* config = FcInitLoadConfigAndFonts();
+        FcConfig* config = FontConfiguration::Current();
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_WIDTH, nullptr);
         FcFontSet* set = config && pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
@@ -74,8 +76,6 @@ const Families& InstalledFamilies()
             FcObjectSetDestroy(objects);
         if (pattern)
             FcPatternDestroy(pattern);
-        if (config)
-            FcConfigDestroy(config);
         s_families = families;
     });
     return *s_families;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The installed font families and their faces, as the text layer finds them
-// through fontconfig (under FONTCONFIG_FILE when that is set). A font's
+// through the text layer's font configuration (FontConfiguration.h). A font's
 // family is its first family name; a face is named by its PostScript name.
 
 #include <string>

@@ -168,3 +168,33 @@ TEST(AppFonts, RefreshCompletesOnTheMainLoop)
     EXPECT_EQ(missing.completions, 1);
     EXPECT_NE(missing.error.find("NoSuchFamily-Regular"), std::string::npos);
 }
+
+TEST(AppFonts, TheProjectsFamiliesHaveEveryStyle)
+{
+    // DejaVu Sans comes as the core package, which holds no oblique faces.
+    struct Case {
+        const char* family;
+        const char *standard, *bold, *italic, *boldItalic;
+    } cases[] = {
+        { "Liberation Sans", "LiberationSans", "LiberationSans-Bold", "LiberationSans-Italic",
+            "LiberationSans-BoldItalic" },
+        { "Liberation Serif", "LiberationSerif", "LiberationSerif-Bold", "LiberationSerif-Italic",
+            "LiberationSerif-BoldItalic" },
+        { "Liberation Mono", "LiberationMono", "LiberationMono-Bold", "LiberationMono-Italic",
+            "LiberationMono-BoldItalic" },
+        { "Carlito", "Carlito", "Carlito-Bold", "Carlito-Italic", "Carlito-BoldItalic" },
+        { "Caladea", "Caladea-Regular", "Caladea-Bold", "Caladea-Italic", "Caladea-BoldItalic" },
+        { "DejaVu Sans", "DejaVuSans", "DejaVuSans-Bold", "<none>", "<none>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        if (!Installed(c.family))
+            GTEST_SKIP() << c.family << " is not installed";
+        FontStyleVariation v
+            = FontStyleVariation::initWithFontVariationStrings(FontCollection::FontNamesForFamilyName(c.family));
+        EXPECT_EQ(FaceOrNone(v.standardFont()), c.standard);
+        EXPECT_EQ(FaceOrNone(v.boldFont()), c.bold);
+        EXPECT_EQ(FaceOrNone(v.italicFont()), c.italic);
+        EXPECT_EQ(FaceOrNone(v.boldItalicFont()), c.boldItalic);
+    }
+}

@@ -83,7 +83,7 @@ class Faults:
 # --- what a check needs ----------------------------------------------------
 
 # Debian packages whose name is not python3-<module>.
-PACKAGES = {"msoffcrypto": "python3-msoffcrypto-tool"}
+PACKAGES = {"msoffcrypto": "python3-msoffcrypto-tool", "fontTools": "python3-fonttools"}
 
 
 def need_modules(*names):

@@ -1,0 +1,44 @@
+#pragma once
+
+// Turns text into a face's glyphs and positions with the shaping library's
+// default features (kerning, ligatures, mark positioning, contextual forms)
+// at the face's units per em, so widths scale linearly with size. The
+// direction and script come from the text. Controls, default-ignorable
+// characters (a soft hyphen), line and paragraph separators and U+FFFC give
+// no glyph; a tab shapes as a space; a lone surrogate is U+FFFD. A symbol
+// font's code (SymbolEncoding.h) the face lacks is drawn as its Unicode
+// character, else as the code's low byte, where symbol-encoded faces keep
+// it. Long text is shaped in pieces split after spaces.
+
+#include "Platform/Text/Font.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kelmo {
+
+// The glyph of a character a face that could not be opened stands in for:
+// it advances, but draws nothing.
+inline constexpr uint32_t kNoGlyph = UINT32_MAX;
+
+struct ShapedGlyph {
+    uint32_t glyph; // kNoGlyph: advance only
+    double advance; // font units
+    double xOffset, yOffset; // from the pen, font units, y up
+    size_t offset; // UTF-16 index of the first code point of its cluster
+};
+
+namespace GlyphShaper {
+
+// Calls `each` for every glyph of `text`, in visual order. Holds the face's lock
+// while it runs: `each` must not shape.
+void Shape(const FontFace& face, SymbolEncoding encoding, std::u16string_view text,
+    const std::function<void(const ShapedGlyph&)>& each);
+
+// The summed advances of `text`, in font units.
+double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text);
+
+} // namespace GlyphShaper
+
+} // namespace kelmo

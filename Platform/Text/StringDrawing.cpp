@@ -1,0 +1,388 @@
+#include "Platform/Text/StringDrawing.h"
+
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/Text/GlyphShaper.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <cmath>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace kelmo::StringDrawing {
+
+namespace {
+
+// One-line widths remembered by (face, string), in font units so that every
+// size of a face shares them. Long strings are measured each time: they
+// are rarely measured twice, and would crowd out the short ones.
+constexpr size_t kMaxRememberedWidths = 4096;
+constexpr size_t kMaxRememberedLength = 256;
+// Glyphs handed to Cairo at a time.
+constexpr size_t kGlyphBatch = 1024;
+
+class WidthCache {
+public:
+    static WidthCache& Shared()
+    {
+        static WidthCache* const s_cache = new WidthCache();
+        return *s_cache;
+    }
+
+    double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text)
+    {
+        if (text.size() > kMaxRememberedLength)
+            return GlyphShaper::WidthInUnits(face, encoding, text);
+        Key key { &face, encoding, std::u16string(text) };
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto found = m_entries.find(key);
+            if (found != m_entries.end()) {
+                m_order.splice(m_order.begin(), m_order, found->second.position);
+                return found->second.width;
+            }
+        }
+        double width = GlyphShaper::WidthInUnits(face, encoding, text);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_entries.count(key))
+            return width;
+        if (m_entries.size() >= kMaxRememberedWidths) {
+            m_entries.erase(m_order.back());
+            m_order.pop_back();
+        }
+        m_order.push_front(key);
+        m_entries.emplace(std::move(key), Entry { width, m_order.begin() });
+        return width;
+    }
+
+private:
+    struct Key {
+        const FontFace* face;
+        SymbolEncoding encoding;
+        std::u16string text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<std::u16string>()(key.text) ^ (std::hash<const void*>()(key.face) << 1)
+                ^ static_cast<size_t>(key.encoding);
+        }
+    };
+    struct Entry {
+        double width;
+        std::list<Key>::iterator position;
+    };
+
+    std::mutex m_mutex;
+    std::list<Key> m_order; // most recently used first
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+};
+
+double Scale(const Font& font)
+{
+    return font.pointSize() / font.unitsPerEm();
+}
+
+double Width(const Font& font, std::u16string_view text)
+{
+    return WidthCache::Shared().WidthInUnits(font.face(), font.symbolEncoding(), text) * Scale(font);
+}
+
+bool IsLineBreak(char16_t unit)
+{
+    return unit == u'\n' || unit == u'\r' || unit == 0x0B || unit == 0x0C || unit == 0x85 || unit == 0x2028
+        || unit == 0x2029;
+}
+
+bool IsSpace(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == 0x3000 || unit == 0x00A0 || IsLineBreak(unit);
+}
+
+// The end of `text` without the white space and line breaks that end it.
+size_t TrimmedEnd(std::u16string_view text, size_t start, size_t end)
+{
+    while (end > start && IsSpace(text[end - 1]))
+        --end;
+    return end;
+}
+
+bool NoLimit(double value)
+{
+    return !std::isfinite(value);
+}
+
+class LineBuilder {
+public:
+    LineBuilder(const Font& font, std::u16string_view text, double width, size_t maxLines)
+        : m_font(font),
+          m_text(text),
+          m_width(width),
+          m_maxLines(maxLines)
+    {
+    }
+
+    std::vector<Line> Build()
+    {
+        if (m_text.empty() || !(m_width > 0 || NoLimit(m_width)) || m_maxLines == 0)
+            return {};
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* breaks
+            = ubrk_open(UBRK_LINE, "en", m_text.data(), static_cast<int32_t>(m_text.size()), &status);
+        if (U_FAILURE(status) || !breaks) {
+            // Without break rules the text is one line per hard break.
+            Close(m_text.size());
+            return std::move(m_lines);
+        }
+        int32_t from = 0;
+        for (int32_t to = ubrk_following(breaks, 0); to != UBRK_DONE && !Full(); to = ubrk_next(breaks)) {
+            bool hard = ubrk_getRuleStatus(breaks) >= UBRK_LINE_HARD && to > 0 && IsLineBreak(m_text[to - 1]);
+            Place(static_cast<size_t>(from), static_cast<size_t>(to));
+            if (hard && !Full())
+                Close(static_cast<size_t>(to));
+            from = to;
+        }
+        ubrk_close(breaks);
+        if (!Full() && m_start < m_text.size())
+            Close(m_text.size());
+        return std::move(m_lines);
+    }
+
+private:
+    bool Full() const { return m_lines.size() >= m_maxLines; }
+
+    bool Fits(double width) const { return NoLimit(m_width) || width <= m_width; }
+
+    // Adds the segment [from, to) (a word and the white space after it).
+    void Place(size_t from, size_t to)
+    {
+        size_t wordEnd = TrimmedEnd(m_text, from, to);
+        double word = Width(m_font, m_text.substr(from, wordEnd - from));
+        if (m_start < from && !Fits(m_lineWidth + word)) {
+            Close(from);
+            if (Full())
+                return;
+        }
+        if (m_start == from && !Fits(word)) {
+            BreakWord(from, wordEnd);
+            if (Full())
+                return;
+            m_inkWidth = m_lineWidth;
+        } else {
+            m_inkWidth = m_lineWidth + word;
+        }
+        m_lineWidth = m_inkWidth + Width(m_font, m_text.substr(wordEnd, to - wordEnd));
+    }
+
+    // A word wider than the line: lines of as many characters as fit, at
+    // least one each; marks stay with the character they follow.
+    void BreakWord(size_t from, size_t end)
+    {
+        double width = 0;
+        size_t i = from;
+        while (i < end && !Full()) {
+            size_t next = i + 1;
+            if (next < end && m_text[i] >= 0xD800 && m_text[i] <= 0xDBFF && m_text[next] >= 0xDC00
+                && m_text[next] <= 0xDFFF)
+                ++next;
+            while (next < end && IsMarkAt(next))
+                next += (m_text[next] >= 0xD800 && m_text[next] <= 0xDBFF && next + 1 < end) ? 2 : 1;
+            double piece = Width(m_font, m_text.substr(i, next - i));
+            if (i > m_start && !Fits(width + piece)) {
+                Close(i);
+                width = 0;
+                continue;
+            }
+            width += piece;
+            i = next;
+        }
+        m_lineWidth = m_inkWidth = width;
+    }
+
+    bool IsMarkAt(size_t index) const
+    {
+        char32_t cp = m_text[index];
+        if (cp >= 0xD800 && cp <= 0xDBFF && index + 1 < m_text.size())
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (m_text[index + 1] - 0xDC00);
+        return Unicode::IsMark(cp);
+    }
+
+    void Close(size_t end)
+    {
+        size_t trimmed = TrimmedEnd(m_text, m_start, end);
+        m_lines.push_back({ m_start, end - m_start, Width(m_font, m_text.substr(m_start, trimmed - m_start)) });
+        m_start = end;
+        m_lineWidth = m_inkWidth = 0;
+    }
+
+    const Font& m_font;
+    std::u16string_view m_text;
+    double m_width;
+    size_t m_maxLines;
+    std::vector<Line> m_lines;
+    size_t m_start = 0;
+    double m_lineWidth = 0; // with the white space after its last word
+    double m_inkWidth = 0; // without it
+};
+
+// Cairo's face for one of ours, made once and kept.
+cairo_font_face_t* CairoFace(const FontFace& face)
+{
+    static std::mutex s_mutex;
+    static std::map<const FontFace*, cairo_font_face_t*>* const s_faces
+        = new std::map<const FontFace*, cairo_font_face_t*>();
+    std::lock_guard<std::mutex> lock(s_mutex);
+    auto found = s_faces->find(&face);
+    if (found != s_faces->end())
+        return found->second;
+    cairo_font_face_t* made = nullptr;
+    if (!face.filePath.empty()) {
+        if (FcPattern* pattern = FcPatternCreate()) {
+            FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.filePath.c_str()));
+            FcPatternAddInteger(pattern, FC_INDEX, face.faceIndex);
+            FcPatternAddBool(pattern, FC_HINTING, FcFalse);
+            made = cairo_ft_font_face_create_for_pattern(pattern);
+            FcPatternDestroy(pattern);
+            if (made && cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS) {
+                cairo_font_face_destroy(made);
+                made = nullptr;
+            }
+        }
+    }
+    s_faces->emplace(&face, made);
+    return made;
+}
+
+void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin)
+{
+    GraphicsTransform ctm = context.GetCTM();
+    cairo_font_face_t* face = CairoFace(font.face());
+    if (text.empty() || !face || !ctm.IsInvertible() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return;
+    const double size = font.pointSize();
+    const double scale = Scale(font);
+    context.DrawWithFill([&](cairo_t* cr) {
+        cairo_set_font_face(cr, face);
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
+        cairo_set_font_matrix(cr, &matrix);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        // Glyphs far outside the clip are not handed over: a line of
+        // millions of characters draws the few that show.
+        double left, top, right, bottom;
+        cairo_clip_extents(cr, &left, &top, &right, &bottom);
+        const double margin = 2 * size * std::max(ctm.HorizontalScale(), ctm.VerticalScale());
+        // Pixels get the glyphs' outlines filled at their exact positions
+        // (Cairo's glyph cache would put each on a whole pixel); other
+        // targets (PDF) get the glyphs, so they stay text.
+        const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        auto flush = [&](std::vector<cairo_glyph_t>& glyphs) {
+            if (outlines) {
+                cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+                cairo_fill(cr);
+            } else {
+                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            }
+            glyphs.clear();
+        };
+        std::vector<cairo_glyph_t> batch;
+        batch.reserve(kGlyphBatch);
+        double pen = 0;
+        GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
+            GraphicsPoint at
+                = ctm.Apply({ origin.x + (pen + glyph.xOffset) * scale, origin.y - glyph.yOffset * scale });
+            pen += glyph.advance;
+            if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
+                || at.y > bottom + margin)
+                return;
+            batch.push_back({ glyph.glyph, at.x, at.y });
+            if (batch.size() == kGlyphBatch)
+                flush(batch);
+        });
+        if (!batch.empty())
+            flush(batch);
+    });
+}
+
+} // namespace
+
+GraphicsSize SizeOnOneLine(const Font& font, std::u16string_view text)
+{
+    return { Width(font, text), font.lineHeight() };
+}
+
+std::vector<Line> WrapLines(const Font& font, std::u16string_view text, double width, size_t maxLines)
+{
+    return LineBuilder(font, text, width, maxLines).Build();
+}
+
+namespace {
+
+size_t LinesWithin(const Font& font, double height)
+{
+    if (NoLimit(height))
+        return SIZE_MAX;
+    double fit = std::floor(height / font.lineHeight());
+    return fit < 1 ? 1 : (fit > 1e9 ? SIZE_MAX : static_cast<size_t>(fit));
+}
+
+GraphicsSize SizeOf(const Font& font, const std::vector<Line>& lines)
+{
+    GraphicsSize size { 0, font.lineHeight() * static_cast<double>(lines.size()) };
+    for (const Line& line : lines)
+        size.width = std::max(size.width, line.width);
+    return size;
+}
+
+} // namespace
+
+GraphicsSize SizeWithin(const Font& font, std::u16string_view text, GraphicsSize maximum)
+{
+    return SizeOf(font, WrapLines(font, text, maximum.width, LinesWithin(font, maximum.height)));
+}
+
+GraphicsSize DrawAtPoint(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint point)
+{
+    DrawLine(context, font, text, { point.x, point.y + font.ascent() });
+    return SizeOnOneLine(font, text);
+}
+
+void DrawAtBaseline(GraphicsContext& context, const Font& font, std::u16string_view text, GraphicsPoint origin)
+{
+    DrawLine(context, font, text, origin);
+}
+
+GraphicsSize DrawInRect(
+    GraphicsContext& context, const Font& font, std::u16string_view text, const GraphicsRect& rect, Alignment alignment)
+{
+    GraphicsRect box { rect.MinX(), rect.MinY(), std::abs(rect.width), std::abs(rect.height) };
+    std::vector<Line> lines = WrapLines(font, text, rect.width, LinesWithin(font, rect.height));
+    context.SaveState();
+    context.ClipToRect(box);
+    double top = box.y;
+    for (const Line& line : lines) {
+        double x = box.x;
+        if (alignment == Alignment::kCenter)
+            x += (box.width - line.width) / 2;
+        else if (alignment == Alignment::kRight)
+            x += box.width - line.width;
+        DrawLine(context, font, text.substr(line.start, line.length), { x, top + font.ascent() });
+        top += font.lineHeight();
+    }
+    context.RestoreState();
+    return SizeOf(font, lines);
+}
+
+} // namespace kelmo::StringDrawing
