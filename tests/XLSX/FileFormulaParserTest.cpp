@@ -1,0 +1,357 @@
+// The direct file-formula reader against the formula grammar: every formula
+// of every corpus workbook and of the formula fixtures, and hostile ones,
+// must give the same tree (or the same failure) both ways.
+
+#include "XLSXTestSupport.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/CellDefinedName.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellOperationContent.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/FileFormulaParser.h"
+#include "Engine/Spreadsheet/LowLevelCell.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace kelmo::xlsxtest {
+namespace {
+
+std::string SheetOf(Worksheet* sheet)
+{
+    return sheet ? Text(sheet->GetName_()) : "<none>";
+}
+
+// Every field a node carries, depth first; walked without recursion since
+// the grammar's trees may nest thousands deep.
+std::string Dump(CellContentBase* root)
+{
+    std::ostringstream out;
+    std::vector<std::pair<CellContentBase*, int>> pending { { root, 0 } };
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        out << std::string(size_t(depth), ' ');
+        if (!node) {
+            out << "absent\n";
+            continue;
+        }
+        out << typeid(*node).name() << " kind " << node->GetCellBaseType() << (node->GetBracketed() ? " ()" : "");
+        if (auto* op = DynamicCast<CellOperationContent>(node)) {
+            out << " op " << op->GetOperator() << "\n";
+            pending.emplace_back(op->GetRHS(), depth + 1);
+            pending.emplace_back(op->GetLHS(), depth + 1);
+            continue;
+        }
+        if (auto* call = DynamicCast<CellFunctionContent>(node)) {
+            out << " call " << call->GetFunction() << " " << Text(call->GetUnknownName()) << " args "
+                << call->GetArguments().size() << "\n";
+            for (size_t i = call->GetArguments().size(); i-- > 0;)
+                pending.emplace_back(call->GetArguments()[i].get(), depth + 1);
+            continue;
+        }
+        if (auto* reference = DynamicCast<CellReference>(node)) {
+            out << " cell " << reference->GetCol() << "," << reference->GetRow() << " fixed "
+                << reference->GetColFixed() << reference->GetRowFixed() << " relative " << reference->IsRelative()
+                << " sheet " << SheetOf(reference->GetRefWorksheet()) << " named " << reference->IsWorksheetSpecified()
+                << " valid " << reference->GetValid();
+        } else if (auto* range = DynamicCast<CellRange>(node)) {
+            out << " range " << range->GetRangeType() << " " << range->GetLeft() << "," << range->GetTop() << ":"
+                << range->GetRight() << "," << range->GetBottom() << " fixed " << range->GetColFixed()
+                << range->GetRowFixed() << range->GetColFixed2() << range->GetRowFixed2() << " reversed "
+                << range->GetColsReversed() << range->GetRowsReversed() << " relative " << range->IsRelative()
+                << " sheet " << SheetOf(range->GetRefWorksheet()) << " named " << range->IsWorksheetSpecified()
+                << " valid " << range->GetValid_();
+        } else if (auto* name = DynamicCast<CellDefinedName>(node)) {
+            out << " name " << Text(name->GetName());
+        } else if (auto* number = DynamicCast<CellNumberContent>(node)) {
+            out << " number " << std::bit_cast<uint64_t>(number->GetValue()) << " percent " << number->GetPercentage()
+                << " date " << number->GetDate() << number->GetTime();
+        } else if (auto* string = DynamicCast<CellStringContent>(node)) {
+            out << " text " << Text(string->GetValue()) << " quoted " << string->GetQuoted();
+        } else if (auto* logical = DynamicCast<CellLogicalContent>(node)) {
+            out << " logical " << logical->GetValue();
+        } else if (auto* error = DynamicCast<CellErrorContent>(node)) {
+            out << " error " << error->GetValue();
+        } else if (auto* array = DynamicCast<CellArray>(node)) {
+            out << " array\n";
+            const auto& rows = array->GetRows();
+            for (size_t row = rows.size(); row-- > 0;) {
+                for (size_t col = rows[row].size(); col-- > 0;)
+                    pending.emplace_back(rows[row][col].get(), depth + 1);
+                pending.emplace_back(nullptr, depth + 1);
+            }
+            continue;
+        }
+        out << " edit " << Text(node->GetEditString(false).get()) << "\n";
+    }
+    return out.str();
+}
+
+std::string FormatCode(CellNumberFormat* format)
+{
+    if (!format)
+        return "<none>";
+    std::ostringstream out;
+    out << format->GetDisplayType() << " " << Text(format->GetCustomType());
+    return out.str();
+}
+
+struct Outcome {
+    std::string tree;
+    bool formula = false;
+    std::string format;
+};
+
+Outcome Parse(bool grammar, Worksheet* sheet, const String* text, CellNumberFormat* guide)
+{
+    bool formula = false;
+    RefPtr<CellNumberFormat> format;
+    RefPtr<CellContentBase> content = grammar
+        ? BNFHelper::ContentFromTextThroughGrammar(sheet, text, guide, false, &formula, &format)
+        : BNFHelper::ContentFromText(sheet, text, guide, false, &formula, &format);
+    return { content ? Dump(content.get()) : "<no content>", formula, FormatCode(format.get()) };
+}
+
+// Counts what the comparison saw, to say how much the direct reader took.
+struct Tally {
+    size_t formulas = 0;
+    size_t direct = 0;
+};
+
+void ExpectSameBothWays(
+    Worksheet* sheet, const std::u16string& formula, CellNumberFormat* guide, Tally& tally, const std::string& where)
+{
+    Ref<String> text = String::Create(formula);
+    const Outcome grammar = Parse(true, sheet, text.get(), guide);
+    const Outcome direct = Parse(false, sheet, text.get(), guide);
+    ++tally.formulas;
+    Ref<SpreadsheetBNFCreateObjectCookie> cookie = SpreadsheetBNFCreateObjectCookie::Create(sheet, guide, false);
+    RefPtr<CellContentBase> unused;
+    if (FileFormulaParser::Parse(MobileHelper::TrimString(text.get())->View(), *cookie, &unused))
+        ++tally.direct;
+    if (grammar.tree != direct.tree || grammar.formula != direct.formula || grammar.format != direct.format)
+        ADD_FAILURE() << where << ": " << text->UTF8() << "\ngrammar (formula " << grammar.formula << ", format "
+                      << grammar.format << "):\n"
+                      << grammar.tree << "direct (formula " << direct.formula << ", format " << direct.format << "):\n"
+                      << direct.tree;
+}
+
+TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
+{
+    if (SharedDir().empty() || !std::filesystem::is_directory(SharedDir() + "/corpus"))
+        GTEST_SKIP() << "corpus not found";
+    std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");
+    Tally tally;
+    size_t books = 0;
+    std::string line;
+    while (std::getline(manifest, line)) {
+        std::istringstream fields(line);
+        std::string path, format, size, encrypted;
+        std::getline(fields, path, '\t');
+        std::getline(fields, format, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, encrypted, '\t');
+        if ((format != "xlsx" && format != "xlsm") || encrypted != "no")
+            continue;
+        RefPtr<Data> bytes = ReadCorpusFile(path);
+        RefPtr<Workbook> workbook
+            = bytes ? XLSXReaderWriter::WorkbookFromXLSXData(bytes.get(), nullptr, nullptr) : nullptr;
+        if (!workbook)
+            continue;
+        ++books;
+        for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
+            Worksheet* sheet = workbook->FindWorksheetByIndex(i);
+            for (int32_t r = 0; r < sheet->GetRowExtent(); ++r) {
+                WorksheetRow* row = sheet->GetRow_(r);
+                if (!row)
+                    continue;
+                for (const auto& slot : row->GetOccupiedCells()) {
+                    Cell* cell = slot.second.get();
+                    LowLevelCell* record = cell->GetLowLevelCell();
+                    FormulaInfo* info = record ? record->GetFormulaInfo() : nullptr;
+                    String* stored = info ? info->GetformulaText() : nullptr;
+                    if (!stored || stored->IsEmpty())
+                        continue;
+                    CellFormat* cellFormat = cell->GetFormat();
+                    ExpectSameBothWays(sheet, u"=" + std::u16string(stored->View()),
+                        cellFormat ? cellFormat->GetNumberFormat() : nullptr, tally, path);
+                }
+            }
+        }
+    }
+    ASSERT_GT(books, 0u);
+    std::cout << "[ corpus ] " << books << " workbooks, " << tally.formulas << " formulas, " << tally.direct
+              << " read directly\n";
+}
+
+// The formula column of the check fixtures (RFC 4180, quotes doubled).
+std::vector<std::string> FixtureFormulas(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    const std::string text = buffer.str();
+    std::vector<std::string> formulas;
+    std::vector<std::string> record;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += '"', ++i;
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\n') {
+            record.push_back(std::move(field));
+            field.clear();
+            if (record.size() > 4 && !record[4].empty() && record[4][0] == '=')
+                formulas.push_back(record[4]);
+            record.clear();
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+    return formulas;
+}
+
+TEST(FileFormulaParser, EveryFixtureFormulaGivesTheGrammarsTree)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
+    workbook->CreateEmptyWorksheet(String::Create(u"Other Sheet").get());
+    Tally tally;
+    for (const char* name : { "formula_cases.csv", "function_cases.csv", "function_cases_finance.csv",
+             "function_cases_stats.csv", "function_cases_text.csv" }) {
+        const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/Spreadsheet/data/" + name;
+        const std::vector<std::string> formulas = FixtureFormulas(path);
+        EXPECT_FALSE(formulas.empty()) << path;
+        for (const std::string& formula : formulas)
+            ExpectSameBothWays(
+                sheet, std::u16string(String::CreateFromUTF8Lossy(formula)->View()), nullptr, tally, name);
+    }
+    std::cout << "[ fixtures ] " << tally.formulas << " formulas, " << tally.direct << " read directly\n";
+}
+
+// The shapes the direct reader exists for, and the ones it must leave to
+// the grammar, each with the same outcome both ways; hostile texts fail
+// (or stay text) the same way through both.
+TEST(FileFormulaParser, ShapesAndHostileTextsMatchTheGrammar)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
+    workbook->CreateEmptyWorksheet(String::Create(u"My Sheet").get());
+    workbook->CreateEmptyWorksheet(String::Create(u"It's").get());
+    struct Case {
+        std::u16string text;
+        bool direct;
+    };
+    std::vector<Case> cases = {
+        { u"=A1+1", true },
+        { u"=SUM(A1:J1)", true },
+        { u"=VLOOKUP(7919,$A$1:$B$100000,2,FALSE)", true },
+        { u"=-A1^2%", true },
+        { u"=1.5E+3*2", true },
+        { u"=.5+1e3", true },
+        { u"=50%", true },
+        { u"=(1+2)*((3))", true },
+        { u"=IF(A1<>\"a\"\"b\",,1)", true },
+        { u"=IF(,1)", true },
+        { u"=F()&G(1,)", true },
+        { u"=LOG10(100)", true },
+        { u"=_xlfn.STDEV.S(A:A)", true },
+        { u"='My Sheet'!A1*Sheet1!B$3", true },
+        { u"='It''s'!$A:$C", true },
+        { u"=Nowhere!A1+Sheet1!#REF!", true },
+        { u"=TaxRate*2", true },
+        { u"=1<=2=TRUE", true },
+        { u"=A1>=B1", true },
+        { u"=#N/A", true },
+        { u"=XFE1+A1048577+A0", true },
+        { u"=1e400+2E-400", true },
+        { u"=1e400%", false },
+        { u"=XFD1048576", true },
+        { u"=A1:XFE2", true },
+        // Left to the grammar: white space, arrays, tables, whole rows,
+        // lower-case logicals, prefixes, 3-D and outside references.
+        { u"= 1 + 2", false },
+        { u"={1,2;3,4}", false },
+        { u"=Table1[Qty]", false },
+        { u"=1:3", false },
+        { u"=true", false },
+        { u"=@A1", false },
+        { u"=Sheet1:Sheet3!A1", false },
+        { u"=[1]Sheet1!A1", false },
+        { u"=A1.5", false },
+        { u"=A1%", false },
+        // Hostile: unbalanced brackets, unclosed strings and names, stray
+        // operators, bad references, an empty call name.
+        { u"=(1+2", false },
+        { u"=1+2)", false },
+        { u"=SUM(1,2", false },
+        { u"=\"abc", false },
+        { u"='abc!A1", false },
+        { u"=1+", false },
+        { u"=*1", false },
+        { u"==1", false },
+        { u"=A1:", false },
+        { u"=Sheet1!", false },
+        { u"=''!A1", false },
+        { u"=()", false },
+        { u"=.", false },
+    };
+    // Deep nesting past the direct reader's depth and past the grammar's.
+    for (size_t depth : { 60, 100, 6000 })
+        cases.push_back({ u"=" + std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')'), depth < 64 });
+    cases.push_back({ u"=" + std::u16string(6000, u'-') + u"1", false });
+    cases.push_back({ u"=" + std::u16string(3000, u'(') + u"1", false });
+    // Long texts: 8,192 units, and past the formula length limit.
+    std::u16string chain = u"=1";
+    while (chain.size() < 8190)
+        chain += u"+1";
+    cases.push_back({ chain, true });
+    std::u16string calls = u"=";
+    while (calls.size() < 8180)
+        calls += u"SUM(A1:B2,\"x\")&";
+    calls += u"1";
+    cases.push_back({ calls, true });
+    // Past the length limit both ways refuse the text before reading it.
+    cases.push_back({ chain + chain.substr(1) + chain.substr(1), true });
+    for (const Case& c : cases) {
+        Ref<String> text = String::Create(c.text);
+        SCOPED_TRACE(text->UTF8().substr(0, 80));
+        Tally tally;
+        ExpectSameBothWays(sheet, c.text, nullptr, tally, "case");
+        EXPECT_EQ(tally.direct, c.direct ? 1u : 0u) << "read directly";
+    }
+}
+
+} // namespace
+} // namespace kelmo::xlsxtest
