@@ -21,6 +21,8 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSXReaderWriter/LowLevelXLSXCell.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
 #include <gtest/gtest.h>
@@ -156,12 +158,39 @@ void ExpectSameBothWays(
                       << direct.tree;
 }
 
+// A shared formula's follower both ways: the master's kept tree moved, and
+// the master's text moved and parsed. Counts the followers the tree took.
+void ExpectFollowerSameBothWays(Cell& cell, FormulaInfo& info, Tally& tally, const std::string& where)
+{
+    auto* record = DynamicCast<LowLevelXLSXCell>(cell.GetLowLevelCell());
+    XLSXSheet* part = record && record->GetXLSXCell() ? record->GetXLSXCell()->GetSheet() : nullptr;
+    XLSXCell* master = part ? part->GetXLSXCell(info.GetmasterCol(), info.GetmasterRow()) : nullptr;
+    if (!master || master == record->GetXLSXCell())
+        return;
+    Worksheet& sheet = *cell.GetWorksheet();
+    const int32_t columns = cell.GetCol() - info.GetmasterCol();
+    const int32_t rows = cell.GetRow() - info.GetmasterRow();
+    RefPtr<Cell> parsed = LowLevelXLSXCell::ParseMovedMasterText(*master, sheet, cell, columns, rows);
+    RefPtr<CellContentBase> moved = LowLevelXLSXCell::MoveMasterForm(*master, sheet, columns, rows);
+    ++tally.formulas;
+    if (!moved)
+        return;
+    ++tally.direct;
+    ASSERT_TRUE(parsed) << where;
+    CellContentBase* content = parsed->GetCellContent_();
+    const std::string text = content ? Dump(content) : "<no content>";
+    EXPECT_TRUE(parsed->IsFormula()) << where;
+    EXPECT_EQ(Dump(moved.get()), text) << where << ": follower at " << cell.GetCol() << "," << cell.GetRow() << " of "
+                                       << Text(master->GetFormulaInfo()->GetformulaText());
+}
+
 TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
 {
     if (SharedDir().empty() || !std::filesystem::is_directory(SharedDir() + "/corpus"))
         GTEST_SKIP() << "corpus not found";
     std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");
     Tally tally;
+    Tally followers;
     size_t books = 0;
     std::string line;
     while (std::getline(manifest, line)) {
@@ -189,6 +218,8 @@ TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
                     Cell* cell = slot.second.get();
                     LowLevelCell* record = cell->GetLowLevelCell();
                     FormulaInfo* info = record ? record->GetFormulaInfo() : nullptr;
+                    if (info && info->Gettype() == 3 && !info->GetisMasterFormula())
+                        ExpectFollowerSameBothWays(*cell, *info, followers, path);
                     String* stored = info ? info->GetformulaText() : nullptr;
                     if (!stored || stored->IsEmpty())
                         continue;
@@ -201,7 +232,72 @@ TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
     }
     ASSERT_GT(books, 0u);
     std::cout << "[ corpus ] " << books << " workbooks, " << tally.formulas << " formulas, " << tally.direct
-              << " read directly\n";
+              << " read directly; " << followers.formulas << " shared followers, " << followers.direct
+              << " moved as trees\n";
+}
+
+// Shared formulas whose moves the tree must follow as the text does, and
+// those it must leave to the text: parts moved off the sheet, mixed "$"
+// ends, ranges written right to left, tables.
+TEST(FileFormulaParser, SharedFollowersMoveAsTheirTextsDo)
+{
+    // Each master (row 1) has three followers below it; tree: how many of
+    // them the tree takes.
+    struct Case {
+        std::string master;
+        size_t tree;
+    };
+    const Case cases[] = {
+        { "A1+1", 3 },
+        { "SUM(A$1:A1)*$B$1", 0 },
+        { "SUM($A1:$C1)+COUNT(A:A)+Other!B1", 3 },
+        { "IF(A1>0,\"x\",Rate)&TEXT(B1,\"0%\")", 3 },
+        // The last follower moves A1048576 off the sheet.
+        { "A1048574+B1", 2 },
+        { "SUM(C1:A1)", 0 },
+        { "VLOOKUP(A1,$A$1:$B$9,2,FALSE)", 3 },
+        { "Nowhere!A1", 0 },
+        { "Table1[Qty]*2", 0 },
+    };
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        return out;
+    };
+    std::string rows;
+    // Masters in row 1, column B onwards.
+    for (int r = 1; r <= 4; ++r) {
+        rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const std::string col(1, char('B' + i));
+            const std::string ref = col + std::to_string(r);
+            const std::string si = std::to_string(i);
+            if (r == 1)
+                rows += "<c r=\"" + ref + "\"><f t=\"shared\" ref=\"" + col + "1:" + col + "4\" si=\"" + si + "\">"
+                    + escaped(cases[i].master) + "</f></c>";
+            else
+                rows += "<c r=\"" + ref + "\"><f t=\"shared\" si=\"" + si + "\"/></c>";
+        }
+        rows += "</row>";
+    }
+    Ref<Data> bytes = MakeZip(
+        MakeWorkbookEntries({ { "Sheet1", "<sheetData>" + rows + "</sheetData>" }, { "Other", "<sheetData/>" } }, "",
+            "", "<definedNames><definedName name=\"Rate\">0.5</definedName></definedNames>"));
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXData(bytes.get(), nullptr, nullptr);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].master);
+        Tally tally;
+        for (int32_t row : { 1, 2, 3 }) {
+            Cell* cell = sheet->GetCell(int32_t(1 + i), row);
+            ASSERT_TRUE(cell && cell->GetLowLevelCell() && cell->GetLowLevelCell()->GetFormulaInfo());
+            ExpectFollowerSameBothWays(*cell, *cell->GetLowLevelCell()->GetFormulaInfo(), tally, "generated");
+        }
+        EXPECT_EQ(tally.formulas, 3u);
+        EXPECT_EQ(tally.direct, cases[i].tree) << "moved as trees";
+    }
 }
 
 // The formula column of the check fixtures (RFC 4180, quotes doubled).
