@@ -207,6 +207,30 @@ void BM_BytesPerParsedFormula(benchmark::State& state)
 }
 BENCHMARK(BM_BytesPerParsedFormula)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The heap the parsed trees of the recalculation workbook's shapes keep,
+// without their cells.
+void BM_BytesPerRecalcTree(benchmark::State& state)
+{
+    std::vector<Ref<String>> strings = RecalcShapeStrings();
+    Ref<Workbook> workbook = Workbook::Create();
+    Ref<String> name = String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    BNFHelper::GetBNFRootNode(false, false);
+    double perFormula = 0;
+    for (auto _ : state) {
+        std::vector<RefPtr<CellContentBase>> kept;
+        kept.reserve(strings.size());
+        const size_t before = mallinfo2().uordblks;
+        for (const Ref<String>& text : strings) {
+            bool formula = false;
+            kept.push_back(BNFHelper::ContentFromText(sheet, text.get(), nullptr, false, &formula, nullptr));
+        }
+        perFormula = double(mallinfo2().uordblks - before) / double(strings.size());
+    }
+    state.counters["bytes_per_tree"] = perFormula;
+}
+BENCHMARK(BM_BytesPerRecalcTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BuildRoot(benchmark::State& state)
 {
     for (auto _ : state) {

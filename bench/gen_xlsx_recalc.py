@@ -3,18 +3,22 @@
 chains of ROWS rows (A1..J1 hold 1..10, each cell below the one above plus
 1), a row sum of the 10 chain cells on every row (column K), a column total
 under each chain and LOOKUPS exact VLOOKUPs into the first chain (column L).
-No stored results: a reader must calculate every formula.
+No stored results: a reader must calculate every formula. With --shared the
+chains and row sums are shared formulas (one master per column), as
+spreadsheet programs write filled columns.
 
-Usage: gen_xlsx_recalc.py OUT.xlsx [ROWS [LOOKUPS]]
+Usage: gen_xlsx_recalc.py [--shared] OUT.xlsx [ROWS [LOOKUPS]]
 """
 import sys
 import zipfile
 
 MAIN = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-out = sys.argv[1]
-rows = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
-lookups = int(sys.argv[3]) if len(sys.argv) > 3 else 100
+args = [a for a in sys.argv[1:] if a != "--shared"]
+shared = "--shared" in sys.argv[1:]
+out = args[0]
+rows = int(args[1]) if len(args) > 1 else 100000
+lookups = int(args[2]) if len(args) > 2 else 100
 CHAINS = "ABCDEFGHIJ"
 
 
@@ -25,9 +29,19 @@ def sheet():
     for r in range(1, rows + 1):
         if r == 1:
             cells = [f'<c r="{c}1"><v>{i + 1}</v></c>' for i, c in enumerate(CHAINS)]
-        else:
+        elif not shared:
             cells = [f'<c r="{c}{r}"><f>{c}{r - 1}+1</f></c>' for c in CHAINS]
-        cells.append(f'<c r="K{r}"><f>SUM(A{r}:J{r})</f></c>')
+        elif r == 2:
+            cells = [f'<c r="{c}2"><f t="shared" ref="{c}2:{c}{rows}" si="{i}">{c}1+1</f></c>'
+                     for i, c in enumerate(CHAINS)]
+        else:
+            cells = [f'<c r="{c}{r}"><f t="shared" si="{i}"/></c>' for i, c in enumerate(CHAINS)]
+        if not shared:
+            cells.append(f'<c r="K{r}"><f>SUM(A{r}:J{r})</f></c>')
+        elif r == 1:
+            cells.append(f'<c r="K1"><f t="shared" ref="K1:K{rows}" si="10">SUM(A1:J1)</f></c>')
+        else:
+            cells.append(f'<c r="K{r}"><f t="shared" si="10"/></c>')
         if r <= lookups:
             key = ((r - 1) * 7919) % rows + 1
             cells.append(f'<c r="L{r}"><f>VLOOKUP({key},{table},2,FALSE)</f></c>')

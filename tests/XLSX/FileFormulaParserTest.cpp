@@ -30,6 +30,7 @@
 #include <bit>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -354,6 +355,66 @@ TEST(FileFormulaParser, EveryFixtureFormulaGivesTheGrammarsTree)
                 sheet, std::u16string(String::CreateFromUTF8Lossy(formula)->View()), nullptr, tally, name);
     }
     std::cout << "[ fixtures ] " << tally.formulas << " formulas, " << tally.direct << " read directly\n";
+}
+
+// Random token strings, well formed or not, both ways.
+TEST(FileFormulaParser, RandomTokenStringsMatchTheGrammar)
+{
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(String::Create(u"Sheet1").get());
+    workbook->CreateEmptyWorksheet(String::Create(u"My Sheet").get());
+    static const char16_t* const kTokens[]
+        = { u"A1", u"$B$2", u"c3", u"A1:B2", u"$A:$C", u"A:", u"Sheet1!", u"'My Sheet'!", u"Nowhere!", u"SUM(",
+              u"LOG10(", u"_xlfn.X.Y(", u"(", u")", u",", u"+", u"-", u"*", u"/", u"^", u"&", u"=", u"<", u">", u"<>",
+              u"<=", u">=", u"1", u"2.5", u"1E3", u"1e+400", u"50%", u".5", u".", u"0", u"\"s\"", u"\"a\"\"b\"", u"\"",
+              u"TRUE", u"FALSE", u"true", u"#N/A", u"#REF!", u"#n/a", u"Name", u"x.y", u" ", u"{1,2}", u"Table1[Qty]",
+              u"1:3", u"XFE1", u"A0", u"@", u"!", u"'", u"%", u"$", u"XFD1048576", u"A1048577", u"\u00e9t\u00e9" };
+    uint32_t seed = 76;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    // Half the texts are token soup; half are built as expressions from
+    // operands (some of them odd), so most of those are formulas.
+    static const char16_t* const kOperands[] = { u"A1", u"$B$2", u"c3", u"A1:B2", u"$A:$C", u"Sheet1!A1",
+        u"'My Sheet'!B2:C3", u"Nowhere!A1", u"Sheet1!#REF!", u"1", u"2.5", u"1E3", u"1e+400", u"50%", u".5", u"0",
+        u"\"s\"", u"\"a\"\"b\"", u"TRUE", u"FALSE", u"#N/A", u"#DIV/0!", u"Name", u"x.y", u"XFE1", u"A0", u"XFD1048576",
+        u"A1048577", u"\u00e9t\u00e9", u"{1,2}", u"1:3" };
+    static const char16_t* const kOperators[]
+        = { u"+", u"-", u"*", u"/", u"^", u"&", u"=", u"<", u">", u"<>", u"<=", u">=" };
+    std::function<std::u16string(int)> expression = [&](int depth) {
+        std::u16string out;
+        for (uint32_t k = 1 + next(4); k > 0; --k) {
+            if (!out.empty())
+                out += kOperators[next(uint32_t(std::size(kOperators)))];
+            const uint32_t shape = depth < 4 ? next(8) : 0;
+            if (shape == 1)
+                out += u"-";
+            if (shape == 2) {
+                out += u"(" + expression(depth + 1) + u")";
+            } else if (shape == 3) {
+                out += next(2) ? u"SUM(" : u"IF(";
+                for (uint32_t a = next(4); a > 0; --a)
+                    out += (next(5) ? expression(depth + 1) : std::u16string()) + (a > 1 ? u"," : u"");
+                out += u")";
+            } else {
+                out += kOperands[next(uint32_t(std::size(kOperands)))];
+            }
+        }
+        return out;
+    };
+    Tally tally;
+    for (int i = 0; i < 10000; ++i) {
+        std::u16string formula = u"=";
+        if (i % 2) {
+            formula += expression(0);
+        } else {
+            for (uint32_t k = 1 + next(10); k > 0; --k)
+                formula += kTokens[next(uint32_t(std::size(kTokens)))];
+        }
+        ExpectSameBothWays(sheet, formula, nullptr, tally, "random");
+    }
+    std::cout << "[ random ] " << tally.formulas << " texts, " << tally.direct << " read directly\n";
 }
 
 // The shapes the direct reader exists for, and the ones it must leave to
