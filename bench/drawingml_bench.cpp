@@ -11,7 +11,8 @@
 // BM_DrawingMLParts: the DrawingML parts that bench/dml_lxml_floor.py
 // --parts DIR wrote (every corpus part with shape properties, and the 200
 // slides of 50 shapes), XML parse alone (arg 0), then parse plus the typed
-// pass over every spPr and grpSpPr (arg 1); the floor is lxml's parse plus
+// pass over every spPr and grpSpPr (arg 1), and parse plus the walk that
+// finds them without typing them (arg 2); the floor is lxml's parse plus
 // full iteration of the same bytes in the same script.
 
 #include "Engine/Base/XML/XMLHelper.h"
@@ -145,8 +146,9 @@ std::vector<std::vector<uint8_t>> PartBytes()
     return parts;
 }
 
-// Every spPr and grpSpPr of the tree, typed under the bindings in force.
-size_t TypedPass(const XMLTag& root)
+// Every spPr and grpSpPr of the tree, typed under the bindings in force;
+// with type false only the walk that finds them and tracks the bindings.
+size_t TypedPass(const XMLTag& root, bool type = true)
 {
     struct Step {
         const XMLTag* tag;
@@ -164,7 +166,7 @@ size_t TypedPass(const XMLTag& root)
         }
         XMLTag* tag = const_cast<XMLTag*>(step.tag);
         std::u16string_view local = XMLNamespaceScope::LocalName(tag->NameView());
-        if (local == u"spPr" || local == u"grpSpPr") {
+        if (type && (local == u"spPr" || local == u"grpSpPr")) {
             Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
             if (local == u"spPr")
                 typed += DML_20_1_2_2_spPr::ParseSpPr(tag, context.get())->m_solidFill_ != nullptr;
@@ -186,21 +188,22 @@ void BM_DrawingMLParts(benchmark::State& state)
         state.SkipWithError("no parts: run bench/dml_lxml_floor.py --parts DIR and set KELMO_DML_PARTS=DIR");
         return;
     }
-    bool typed = state.range(0) == 1;
+    const int64_t mode = state.range(0);
+    const bool typed = mode == 1;
     uint64_t bytes = 0, found = 0;
     for (auto _ : state) {
         for (const std::vector<uint8_t>& part : parts) {
             Ref<XMLParserOptions> options = XMLParserOptions::Create();
             RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(part.data(), part.size(), *options);
-            if (typed && document && document->GetRootTag())
-                found += TypedPass(*document->GetRootTag());
+            if (mode != 0 && document && document->GetRootTag())
+                found += TypedPass(*document->GetRootTag(), typed);
             bytes += part.size();
         }
     }
     benchmark::DoNotOptimize(found);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
-    state.SetLabel(typed ? "parse + typed pass" : "parse alone");
+    state.SetLabel(mode == 0 ? "parse alone" : typed ? "parse + typed pass" : "parse + walk without typing");
 }
-BENCHMARK(BM_DrawingMLParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingMLParts)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -142,3 +142,97 @@ TEST(AppDrawing, GeometryHelpersAsTabled)
     EXPECT_DOUBLE_EQ(CGContextGetHorizontalScaleFactor(t), 3);
     EXPECT_DOUBLE_EQ(CGContextGetVerticalScaleFactor(t), std::sqrt(20.0));
 }
+
+namespace {
+
+bool Near(GraphicsPixel pixel, int red, int green, int blue, int alpha, int tolerance = 3)
+{
+    return std::abs(pixel.red - red) <= tolerance && std::abs(pixel.green - green) <= tolerance
+        && std::abs(pixel.blue - blue) <= tolerance && std::abs(pixel.alpha - alpha) <= tolerance;
+}
+
+// Every pixel is either untouched or fully painted: nothing was antialiased.
+bool HardEdged(const GraphicsContext& context)
+{
+    for (const GraphicsPixel& p : context.GetPixels())
+        if (p.alpha != 0 && p.alpha != 255)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(AppDrawing, SelectionHandlesFillOutlineAndLeaveAntialiasingOff)
+{
+    struct Case {
+        bool frameHandle, round;
+        double scale;
+        int red, green, blue; // the fill
+    } cases[] = {
+        { true, false, 1, 200, 200, 220 },
+        { false, false, 1, 46, 232, 122 },
+        { true, true, 2, 200, 200, 220 },
+        { false, true, 1, 46, 232, 122 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frameHandle << c.round << c.scale);
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(60, 60);
+        ASSERT_TRUE(context);
+        drawSelectionHandleEx(*context, c.frameHandle, c.round, 30, 30, c.scale);
+        const int r = static_cast<int>(6 * c.scale);
+        EXPECT_TRUE(Near(context->GetPixel(30, 30), c.red, c.green, c.blue, 255));
+        // The outline sits on the box's edge, black and hard.
+        EXPECT_TRUE(
+            Near(context->GetPixel(30 + r, 30), 0, 0, 0, 255) || Near(context->GetPixel(29 + r, 30), 0, 0, 0, 255));
+        EXPECT_EQ(context->GetPixel(30 + r + 2, 30).alpha, 0);
+        // A corner of the box is inside a square handle, outside a round one.
+        if (c.round)
+            EXPECT_EQ(context->GetPixel(30 - r, 30 - r).alpha, 0);
+        else
+            EXPECT_EQ(context->GetPixel(31 - r, 31 - r).alpha, 255);
+        // Whatever is drawn next is drawn without antialiasing too.
+        context->Clear({ 0, 0, 0, 0 });
+        context->FillEllipse({ 3, 3, 17.3, 11.7 });
+        EXPECT_TRUE(HardEdged(*context));
+        EXPECT_EQ(context->GetPixel(11, 9).alpha, 255);
+    }
+}
+
+TEST(AppDrawing, TwoColourGradientsRunBetweenPointsAndStayInTheirRect)
+{
+    const GradientComponents redToBlue { 1, 0, 0, 1, 0, 0, 1, 1 };
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(40, 40);
+    ASSERT_TRUE(context);
+    // Without a current context nothing is drawn and nothing fails.
+    FillBetweenPointsWithGradient(redToBlue, { 0, 0 }, { 40, 0 });
+    DrawRectangularGradient(true, redToBlue, { { 0, 0 }, { 40, 40 } });
+
+    GraphicsContext::PushCurrent(*context);
+    DrawRectangularGradient(true, redToBlue, { { 10, 10 }, { 20, 20 } });
+    EXPECT_TRUE(Near(context->GetPixel(20, 10), 249, 0, 6, 255, 8));
+    EXPECT_TRUE(Near(context->GetPixel(20, 29), 6, 0, 249, 255, 8));
+    EXPECT_TRUE(Near(context->GetPixel(15, 20), 128, 0, 128, 255, 8));
+    EXPECT_EQ(context->GetPixel(20, 5).alpha, 0); // clipped to the rect
+    EXPECT_EQ(context->GetPixel(5, 20).alpha, 0);
+    EXPECT_EQ(context->GetPixel(35, 35).alpha, 0);
+    // The clip went with the saved state: a fill now reaches the corner.
+    context->SetFillColor({ 0, 1, 0, 1 });
+    context->FillRect({ 0, 0, 2, 2 });
+    EXPECT_TRUE(Near(context->GetPixel(0, 0), 0, 255, 0, 255));
+
+    RefPtr<GraphicsContext> across = GraphicsContext::CreateImage(40, 10);
+    ASSERT_TRUE(across);
+    GraphicsContext::PushCurrent(*across);
+    DrawRectangularGradient(false, redToBlue, { { 0, 0 }, { 40, 10 } });
+    EXPECT_TRUE(Near(across->GetPixel(0, 5), 251, 0, 3, 255, 8));
+    EXPECT_TRUE(Near(across->GetPixel(39, 5), 3, 0, 251, 255, 8));
+    // Before the start point the start colour goes on; past the end nothing.
+    across->Clear({ 0, 0, 0, 0 });
+    FillBetweenPointsWithGradient(redToBlue, { 10, 0 }, { 30, 0 });
+    EXPECT_TRUE(Near(across->GetPixel(2, 5), 255, 0, 0, 255));
+    EXPECT_TRUE(Near(across->GetPixel(20, 5), 128, 0, 128, 255, 8));
+    EXPECT_EQ(across->GetPixel(36, 5).alpha, 0);
+    GraphicsContext::PopCurrent();
+    GraphicsContext::PopCurrent();
+    EXPECT_EQ(GraphicsContext::GetCurrent(), nullptr);
+}

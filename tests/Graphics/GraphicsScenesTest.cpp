@@ -694,6 +694,9 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
     ASSERT_GE(scenes.size(), 40u);
     const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "graphics-scenes";
     int strictPasses = 0, coveragePasses = 0, comparisons = 0;
+    // The two peers against each other under the same rule: how far the
+    // strict rule can be met by rasterisers that agree on the geometry.
+    int peerStrictPasses = 0, peerComparisons = 0;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     // Scenes drawn without antialiasing are rasterised by the peers without
@@ -721,7 +724,9 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                     (dir / (std::string(scene->name) + "-s" + std::to_string(scale) + "-ours.png")).string());
                 ours.push_back(FromContext(*context));
             }
+            std::vector<std::vector<RGBImage>> peerImages;
             for (const Peer& peer : peers) {
+                peerImages.emplace_back();
                 const std::string prefix
                     = (dir / (std::string(peer.name) + (antialias ? "" : "-aliased") + "-s" + std::to_string(scale)))
                           .string();
@@ -730,6 +735,7 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                     const Scene& scene = *set[i];
                     const std::string tag = std::string(scene.name) + "-" + peer.name + "-s" + std::to_string(scale);
                     const RGBImage theirs = ReadPNG(PageFile(peer, prefix, i + 1, set.size()));
+                    peerImages.back().push_back(theirs);
                     const Counts counts = Compare(ours[i], theirs, dir / (tag + "-diff.png"));
                     std::printf("scene %-28s peer %-12s scale %d failing pixels %d (edges as coverage %d)\n",
                         scene.name, peer.name, scale, counts.strict, counts.asCoverage);
@@ -744,8 +750,17 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                     EXPECT_EQ(counts.asCoverage, 0) << scene.name << " against " << peer.name << " at scale " << scale;
                 }
             }
+            for (size_t i = 0; i < set.size(); ++i) {
+                const Counts counts = Compare(peerImages[0][i], peerImages[1][i]);
+                std::printf("scene %-28s %s against %s scale %d failing pixels %d (edges as coverage %d)\n",
+                    set[i]->name, peers[0].name, peers[1].name, scale, counts.strict, counts.asCoverage);
+                peerStrictPasses += counts.strict == 0;
+                ++peerComparisons;
+            }
         }
     }
+    std::printf(
+        "the peers against each other: %d of %d comparisons pass the strict rule\n", peerStrictPasses, peerComparisons);
     std::printf("scenes %zu, comparisons %d, passing the strict rule %d, with edges as coverage %d\n", scenes.size(),
         comparisons, strictPasses, coveragePasses);
 }

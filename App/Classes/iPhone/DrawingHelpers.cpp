@@ -1,6 +1,8 @@
 #include "App/Classes/iPhone/DrawingHelpers.h"
 
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/GraphicsGradient.h"
+#include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +106,16 @@ GraphicsColor GraphicsColorFromCOLORREF(uint32_t value)
     return GraphicsColor { ColorByte(value, 3), ColorByte(value, 2), ColorByte(value, 1), ColorByte(value, 0) };
 }
 
+GraphicsColor GraphicsColorFromCGColor(const CGColor& color)
+{
+    const std::vector<double>& c = color.Components();
+    if (c.size() == 2)
+        return GraphicsColor { c[0], c[0], c[0], c[1] };
+    if (c.size() == 4)
+        return GraphicsColor { c[0], c[1], c[2], c[3] };
+    return GraphicsColor { 0, 0, 0, 0 };
+}
+
 void SetFillColorWithCOLORREF(GraphicsContext& context, uint32_t value)
 {
     context.SetFillColor(GraphicsColorFromCOLORREF(value));
@@ -134,6 +146,55 @@ void DrawRoundedRect(GraphicsContext& context, CGRect rect, double radius)
     Ref<CGMutablePath> path = CGMutablePath::Create();
     MakeRoundedRectPath(*path, rect, radius);
     path->AddToContext(context);
+    context.StrokePath();
+}
+
+void FillBetweenPointsWithGradient(const GradientComponents& components, CGPoint start, CGPoint end)
+{
+    GraphicsContext* context = GraphicsContext::GetCurrent();
+    if (!context)
+        return;
+    const GraphicsColor from { components[0], components[1], components[2], components[3] };
+    const GraphicsColor to { components[4], components[5], components[6], components[7] };
+    Ref<GraphicsGradient> gradient = GraphicsGradient::Create({ from, to }, { 0, 1 });
+    context->DrawLinearGradient(*gradient, { start.x, start.y }, { end.x, end.y }, { .before = true, .after = false });
+}
+
+void DrawRectangularGradient(bool vertical, const GradientComponents& components, CGRect rect)
+{
+    GraphicsContext* context = GraphicsContext::GetCurrent();
+    if (!context)
+        return;
+    context->SaveState();
+    context->ClipToRect({ rect.origin.x, rect.origin.y, rect.size.width, rect.size.height });
+    const CGPoint end = vertical ? CGPoint { rect.origin.x, rect.origin.y + rect.size.height }
+                                 : CGPoint { rect.origin.x + rect.size.width, rect.origin.y };
+    FillBetweenPointsWithGradient(components, rect.origin, end);
+    context->RestoreState();
+}
+
+void drawSelectionHandleEx(GraphicsContext& context, bool frameHandle, bool round, double x, double y, double scale)
+{
+    const double r = 6 * scale;
+    const GraphicsRect box { x - r, y - r, 2 * r, 2 * r };
+    auto addShape = [&] {
+        context.BeginPath();
+        if (round) {
+            Ref<GraphicsPath> ellipse = GraphicsPath::Create();
+            ellipse->AddEllipse(box);
+            context.AddPath(*ellipse);
+        } else {
+            context.AddRect(box);
+        }
+    };
+    addShape();
+    context.SetFillColor(
+        frameHandle ? GraphicsColor { 0.784, 0.784, 0.863, 1 } : GraphicsColor { 0.18, 0.91, 0.48, 1 });
+    context.FillPath();
+    addShape();
+    context.SetStrokeColor({ 0, 0, 0, 1 });
+    context.SetLineWidth(1 * scale);
+    context.SetAntialias(false);
     context.StrokePath();
 }
 

@@ -8,6 +8,7 @@
 #include "App/Classes/Animations/Jub/Geometry.h"
 #include "App/Classes/Animations/Jub/PathRecording.h"
 
+#include <array>
 #include <cstdint>
 
 namespace kelmo {
@@ -25,6 +26,9 @@ uint32_t COLORREFFromCGColor(const CGColor& color);
 Ref<CGColor> CGColorFromStartAndEndCOLORREF(uint32_t start, uint32_t end, double fraction);
 // The same colour as the graphics layer takes it.
 GraphicsColor GraphicsColorFromCOLORREF(uint32_t value);
+// A grey (grey, alpha) or RGBA colour as the graphics layer takes it;
+// transparent black for any other count of components.
+GraphicsColor GraphicsColorFromCGColor(const CGColor& color);
 void SetFillColorWithCOLORREF(GraphicsContext& context, uint32_t value);
 void SetStrokeColorWithCOLORREF(GraphicsContext& context, uint32_t value);
 
@@ -38,6 +42,22 @@ void MakeBottomRoundedRectPath(CGMutablePath& path, CGRect rect, double radius);
 void MakeTopRoundedRectPath(CGMutablePath& path, CGRect rect, double radius);
 // The rounded rect added to the context's path and stroked.
 void DrawRoundedRect(GraphicsContext& context, CGRect rect, double radius);
+
+// Gradient components: red, green, blue and alpha of the start colour, then
+// of the end colour, each 0 to 1.
+using GradientComponents = std::array<double, 8>;
+// In the current context (nothing without one), a two-colour linear
+// gradient from start to end over the clip, the start colour extended
+// before the start point.
+void FillBetweenPointsWithGradient(const GradientComponents& components, CGPoint start, CGPoint end);
+// The rect filled with that gradient, top to bottom when vertical, else
+// left to right; the context's state is kept.
+void DrawRectangularGradient(bool vertical, const GradientComponents& components, CGRect rect);
+// A selection handle centred on (x, y): a circle (round) or square of radius
+// 6 x scale, filled in the frame-handle grey-blue or the object-handle green
+// and outlined in black 1 x scale wide without antialiasing, which stays
+// off in the context afterwards.
+void drawSelectionHandleEx(GraphicsContext& context, bool frameHandle, bool round, double x, double y, double scale);
 
 double DistanceBetweenPoints(double x1, double y1, double x2, double y2);
 // The distance of (px, py) from the segment; a segment of zero length gives
