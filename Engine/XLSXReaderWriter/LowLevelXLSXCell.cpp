@@ -241,6 +241,16 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
             return;
         }
     }
+    // A shared master takes the form its followers copy, so its text is
+    // parsed once.
+    if (info->Gettype() == 3) {
+        if (RefPtr<CellContentBase> own = MoveMasterForm(*m_pXLSXCell, *sheet, 0, 0)) {
+            Ref<Cell> parsed = Cell::Create(sheet);
+            parsed->SetContent(own.get(), true);
+            m_pCell->SetValueFromCell(parsed.get());
+            return;
+        }
+    }
     String* text = info->GetformulaText();
     if (!text || text->IsEmpty())
         return;

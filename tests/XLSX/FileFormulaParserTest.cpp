@@ -159,14 +159,15 @@ void ExpectSameBothWays(
                       << direct.tree;
 }
 
-// A shared formula's follower both ways: the master's kept tree moved, and
-// the master's text moved and parsed. Counts the followers the tree took.
+// A shared formula's follower (or its master, moved by nothing) both ways:
+// the master's kept tree moved, and the master's text moved and parsed.
+// Counts the cells the tree took.
 void ExpectFollowerSameBothWays(Cell& cell, FormulaInfo& info, Tally& tally, const std::string& where)
 {
     auto* record = DynamicCast<LowLevelXLSXCell>(cell.GetLowLevelCell());
     XLSXSheet* part = record && record->GetXLSXCell() ? record->GetXLSXCell()->GetSheet() : nullptr;
     XLSXCell* master = part ? part->GetXLSXCell(info.GetmasterCol(), info.GetmasterRow()) : nullptr;
-    if (!master || master == record->GetXLSXCell())
+    if (!master)
         return;
     Worksheet& sheet = *cell.GetWorksheet();
     const int32_t columns = cell.GetCol() - info.GetmasterCol();
@@ -219,7 +220,7 @@ TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
                     Cell* cell = slot.second.get();
                     LowLevelCell* record = cell->GetLowLevelCell();
                     FormulaInfo* info = record ? record->GetFormulaInfo() : nullptr;
-                    if (info && info->Gettype() == 3 && !info->GetisMasterFormula())
+                    if (info && info->Gettype() == 3)
                         ExpectFollowerSameBothWays(*cell, *info, followers, path);
                     String* stored = info ? info->GetformulaText() : nullptr;
                     if (!stored || stored->IsEmpty())
@@ -233,7 +234,7 @@ TEST(FileFormulaParser, EveryCorpusFormulaGivesTheGrammarsTree)
     }
     ASSERT_GT(books, 0u);
     std::cout << "[ corpus ] " << books << " workbooks, " << tally.formulas << " formulas, " << tally.direct
-              << " read directly; " << followers.formulas << " shared followers, " << followers.direct
+              << " read directly; " << followers.formulas << " shared formula cells, " << followers.direct
               << " moved as trees\n";
 }
 
