@@ -63,21 +63,23 @@ private:
     explicit FormulaInfo(Object* parent) : m_pParent(parent) { }
     static Ref<String> CopyOrEmpty(const String* text) { return text ? text->Copy() : String::Create(); }
 
+    // Pointers first and the small fields together, so a record costs no
+    // padding: workbooks hold one per formula cell.
     Object* m_pParent;
-    int32_t m_type = 0;
     Ref<String> m_psref = String::Create();
     Ref<String> m_psr1 = String::Create();
-    bool m_del1 = false;
     Ref<String> m_psr2 = String::Create();
-    bool m_del2 = false;
     Ref<String> m_psformulaText = String::Create();
     FormulaInfo* m_masterFormula_ = nullptr;
-    bool m_isMasterFormula = true;
+    RefPtr<Object> m_pParsedForm;
+    const Object* m_pParsedSheet = nullptr;
+    int32_t m_type = 0;
     int32_t m_masterCol = 0;
     int32_t m_masterRow = 0;
     int32_t m_sharedIndex = -1;
-    RefPtr<Object> m_pParsedForm;
-    const Object* m_pParsedSheet = nullptr;
+    bool m_del1 = false;
+    bool m_del2 = false;
+    bool m_isMasterFormula = true;
 };
 
 } // namespace kelmo
