@@ -143,7 +143,7 @@ RefPtr<CellContentBase> LowLevelXLSXCell::MoveMasterForm(
     if (!MovesLikeText(form))
         return nullptr;
     RefPtr<CellContentBase> moved = form->Clone_();
-    if (!moved || !MovesLikeText(moved.get()))
+    if (!moved)
         return nullptr;
     ShiftReferencesContext context;
     context.SetShiftType(ShiftReferencesContext::kCells);
