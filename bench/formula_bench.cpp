@@ -8,6 +8,7 @@
 
 #include "Engine/Base/Grammar/BNFNode.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -133,6 +134,59 @@ void BM_CellFromText(benchmark::State& state)
 }
 BENCHMARK(BM_CellFromText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The recalculation workbook's shapes (chains, row sums, column totals,
+// exact lookups), a million of them.
+std::vector<Ref<String>> RecalcShapeStrings()
+{
+    std::vector<Ref<String>> strings;
+    strings.reserve(kFormulas);
+    for (size_t i = 0; i < kFormulas; ++i) {
+        const std::string column(1, char('A' + i % 10));
+        const std::string row = std::to_string(i / 10 + 1);
+        std::string formula;
+        switch (i % 11) {
+        case 10:
+            formula = "=SUM(A" + row + ":J" + row + ")";
+            break;
+        case 9:
+            formula = i % 1000 == 9 ? "=VLOOKUP(" + row + ",$A$1:$B$100000,2,FALSE)"
+                                    : "=SUM(" + column + "1:" + column + row + ")";
+            break;
+        default:
+            formula = "=" + column + row + "+1";
+        }
+        strings.push_back(String::CreateFromUTF8Lossy(formula));
+    }
+    return strings;
+}
+
+// The file syntax's read path (range(0) 1: the direct reader first) against
+// the grammar alone (0), over the mixed shapes (range(1) 0) and the
+// recalculation workbook's (1).
+void BM_ReadPath(benchmark::State& state)
+{
+    const bool direct = state.range(0) != 0;
+    std::vector<Ref<String>> strings = state.range(1) ? RecalcShapeStrings() : FormulaStrings();
+    Ref<Workbook> workbook = Workbook::Create();
+    Ref<String> name = String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    BNFHelper::GetBNFRootNode(false, false);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const Ref<String>& text : strings) {
+            bool formula = false;
+            RefPtr<CellContentBase> content = direct
+                ? BNFHelper::ContentFromText(sheet, text.get(), nullptr, false, &formula, nullptr)
+                : BNFHelper::ContentFromTextThroughGrammar(sheet, text.get(), nullptr, false, &formula, nullptr);
+            benchmark::DoNotOptimize(content.get());
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["formulas_per_s"] = double(strings.size()) / seconds;
+}
+BENCHMARK(BM_ReadPath)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_BytesPerParsedFormula(benchmark::State& state)
 {
     std::vector<Ref<String>> strings = FormulaStrings();
@@ -152,6 +206,30 @@ void BM_BytesPerParsedFormula(benchmark::State& state)
     state.counters["bytes_per_formula"] = perFormula;
 }
 BENCHMARK(BM_BytesPerParsedFormula)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The heap the parsed trees of the recalculation workbook's shapes keep,
+// without their cells.
+void BM_BytesPerRecalcTree(benchmark::State& state)
+{
+    std::vector<Ref<String>> strings = RecalcShapeStrings();
+    Ref<Workbook> workbook = Workbook::Create();
+    Ref<String> name = String::Create(u"Sheet1");
+    Worksheet* sheet = workbook->CreateEmptyWorksheet(name.get());
+    BNFHelper::GetBNFRootNode(false, false);
+    double perFormula = 0;
+    for (auto _ : state) {
+        std::vector<RefPtr<CellContentBase>> kept;
+        kept.reserve(strings.size());
+        const size_t before = mallinfo2().uordblks;
+        for (const Ref<String>& text : strings) {
+            bool formula = false;
+            kept.push_back(BNFHelper::ContentFromText(sheet, text.get(), nullptr, false, &formula, nullptr));
+        }
+        perFormula = double(mallinfo2().uordblks - before) / double(strings.size());
+    }
+    state.counters["bytes_per_tree"] = perFormula;
+}
+BENCHMARK(BM_BytesPerRecalcTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BuildRoot(benchmark::State& state)
 {

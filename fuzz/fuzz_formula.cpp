@@ -2,8 +2,8 @@
 // the root (cell text or formula-only, file syntax or the locale's) and the
 // locale's separators; the rest are UTF-16LE units, so NULs, lone surrogates
 // and any other unit reach the parser. Checked: no crash, no runaway
-// recursion; a parsed cell evaluates, gives its edit text, copies and goes
-// away.
+// recursion; in the file syntax the direct reader gives what the grammar
+// gives; a parsed cell evaluates, gives its edit text, copies and goes away.
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Grammar/BNFParseState.h"
@@ -71,6 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         table->AddTableColumn(columnName.get(), columnName.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     sheet->AddTable(table.get());
+    // In the file syntax the direct reader and the grammar agree.
+    if (!forLocale) {
+        bool directFormula = false, grammarFormula = false;
+        RefPtr<CellContentBase> direct
+            = BNFHelper::ContentFromText(sheet, text.get(), nullptr, false, &directFormula, nullptr);
+        RefPtr<CellContentBase> grammar
+            = BNFHelper::ContentFromTextThroughGrammar(sheet, text.get(), nullptr, false, &grammarFormula, nullptr);
+        RefPtr<String> directEdit = direct ? direct->GetEditString(false) : nullptr;
+        RefPtr<String> grammarEdit = grammar ? grammar->GetEditString(false) : nullptr;
+        if (!direct != !grammar || directFormula != grammarFormula || !directEdit != !grammarEdit
+            || (directEdit && directEdit->View() != grammarEdit->View()))
+            std::abort();
+    }
     Ref<Cell> cell = BNFHelper::CellFromText(sheet, text.get(), nullptr, forLocale);
     sheet->AddOrReplaceCell(0, 0, cell.get());
     cell->GetValueString();

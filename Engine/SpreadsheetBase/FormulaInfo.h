@@ -32,7 +32,11 @@ public:
     bool Getdel2() const { return m_del2; }
     void Setdel2(bool deleted) { m_del2 = deleted; }
     String* GetformulaText() const { return m_psformulaText.get(); }
-    void SetformulaText(const String* text) { m_psformulaText = CopyOrEmpty(text); }
+    void SetformulaText(const String* text)
+    {
+        m_psformulaText = CopyOrEmpty(text);
+        m_pParsedForm = nullptr;
+    }
     // The master's record is borrowed: the back-end owns every record.
     FormulaInfo* GetmasterFormula_() const { return m_masterFormula_; }
     void SetmasterFormula_(FormulaInfo* master) { m_masterFormula_ = master; }
@@ -45,24 +49,37 @@ public:
     void SetmasterRow(int32_t row) { m_masterRow = row; }
     int32_t GetsharedIndex() const { return m_sharedIndex; }
     void SetsharedIndex(int32_t index) { m_sharedIndex = index; }
+    // The text's parsed form as a reader kept it for the sheet it was parsed
+    // on (borrowed), so a shared formula's followers copy it instead of
+    // parsing again; none once the text was replaced or for another sheet.
+    Object* GetParsedForm(const Object* sheet) const { return m_pParsedSheet == sheet ? m_pParsedForm.get() : nullptr; }
+    void SetParsedForm(Object* form, const Object* sheet)
+    {
+        m_pParsedForm = form;
+        m_pParsedSheet = sheet;
+    }
 
 private:
     explicit FormulaInfo(Object* parent) : m_pParent(parent) { }
     static Ref<String> CopyOrEmpty(const String* text) { return text ? text->Copy() : String::Create(); }
 
+    // Pointers first and the small fields together, so a record costs no
+    // padding: workbooks hold one per formula cell.
     Object* m_pParent;
-    int32_t m_type = 0;
     Ref<String> m_psref = String::Create();
     Ref<String> m_psr1 = String::Create();
-    bool m_del1 = false;
     Ref<String> m_psr2 = String::Create();
-    bool m_del2 = false;
     Ref<String> m_psformulaText = String::Create();
     FormulaInfo* m_masterFormula_ = nullptr;
-    bool m_isMasterFormula = true;
+    RefPtr<Object> m_pParsedForm;
+    const Object* m_pParsedSheet = nullptr;
+    int32_t m_type = 0;
     int32_t m_masterCol = 0;
     int32_t m_masterRow = 0;
     int32_t m_sharedIndex = -1;
+    bool m_del1 = false;
+    bool m_del2 = false;
+    bool m_isMasterFormula = true;
 };
 
 } // namespace kelmo

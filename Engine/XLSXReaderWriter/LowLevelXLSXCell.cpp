@@ -6,6 +6,14 @@
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
+#include "Engine/Spreadsheet/Formula/CellDefinedName.h"
+#include "Engine/Spreadsheet/Formula/CellFunctionContent.h"
+#include "Engine/Spreadsheet/Formula/CellOperationContent.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/ShiftReferencesContext.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXFormulaToken.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
@@ -49,6 +57,39 @@ std::u16string ShiftedFormulaText(String& text, int32_t columns, int32_t rows)
     return out;
 }
 
+// Whether moving the tree gives what moving the text and parsing it gives:
+// every node one the move treats alike both ways, no reference moved off
+// the sheet (the text then reads #REF! in its place), no range written
+// right to left or with one end fixed on an axis (the text keeps their
+// order as written).
+bool MovesLikeText(CellContentBase* root)
+{
+    std::vector<CellContentBase*> pending { root };
+    while (!pending.empty()) {
+        CellContentBase* node = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (auto* op = DynamicCast<CellOperationContent>(node)) {
+            pending.push_back(op->GetLHS());
+            pending.push_back(op->GetRHS());
+        } else if (auto* call = DynamicCast<CellFunctionContent>(node)) {
+            for (const RefPtr<CellContentBase>& argument : call->GetArguments())
+                pending.push_back(argument.get());
+        } else if (auto* reference = DynamicCast<CellReference>(node)) {
+            if (!reference->GetValid())
+                return false;
+        } else if (auto* range = DynamicCast<CellRange>(node)) {
+            if (!range->GetValid() || range->GetColsReversed() || range->GetRowsReversed()
+                || range->GetColFixed() != range->GetColFixed2() || range->GetRowFixed() != range->GetRowFixed2())
+                return false;
+        } else if (!DynamicCast<CellValueContentBase>(node) && !DynamicCast<CellDefinedName>(node)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The master's formula moved to the follower; false when the master holds
 // no formula text.
 bool TakeShiftedFormula(XLSXCell& record, Worksheet& sheet, Cell& target, int32_t masterCol, int32_t masterRow)
@@ -58,19 +99,74 @@ bool TakeShiftedFormula(XLSXCell& record, Worksheet& sheet, Cell& target, int32_
     XLSXSheet* part = record.GetSheet();
     XLSXCell* master
         = part && (masterCol != col || masterRow != row) ? part->GetXLSXCell(masterCol, masterRow) : nullptr;
-    FormulaInfo* info = master ? master->GetFormulaInfo() : nullptr;
-    String* text = info ? info->GetformulaText() : nullptr;
-    if (!text || text->IsEmpty())
+    if (!master)
         return false;
-    std::u16string formula = u"=";
-    formula += ShiftedFormulaText(*text, col - masterCol, row - masterRow);
-    Ref<String> source = String::Create(std::move(formula));
-    Ref<Cell> parsed = BNFHelper::CellFromText(&sheet, source.get(), NumberFormatOf(target), false);
+    if (RefPtr<CellContentBase> moved
+        = LowLevelXLSXCell::MoveMasterForm(*master, sheet, col - masterCol, row - masterRow)) {
+        Ref<Cell> parsed = Cell::Create(&sheet);
+        parsed->SetContent(moved.get(), true);
+        target.SetValueFromCell(parsed.get());
+        return true;
+    }
+    RefPtr<Cell> parsed
+        = LowLevelXLSXCell::ParseMovedMasterText(*master, sheet, target, col - masterCol, row - masterRow);
+    if (!parsed)
+        return false;
     target.SetValueFromCell(parsed.get());
     return true;
 }
 
 } // namespace
+
+RefPtr<CellContentBase> LowLevelXLSXCell::MoveMasterForm(
+    XLSXCell& master, Worksheet& sheet, int32_t columns, int32_t rows)
+{
+    FormulaInfo* info = master.GetFormulaInfo();
+    String* text = info ? info->GetformulaText() : nullptr;
+    if (!text || text->IsEmpty())
+        return nullptr;
+    auto* form = DynamicCast<CellContentBase>(info->GetParsedForm(&sheet));
+    if (!form) {
+        std::u16string formula = u"=";
+        formula.append(text->View());
+        Ref<String> source = String::Create(std::move(formula));
+        bool isFormula = false;
+        RefPtr<CellContentBase> parsed
+            = BNFHelper::ContentFromText(&sheet, source.get(), nullptr, false, &isFormula, nullptr);
+        // A master text that is no formula leaves its followers to parse
+        // their own texts.
+        if (!parsed || !isFormula)
+            return nullptr;
+        info->SetParsedForm(parsed.get(), &sheet);
+        form = parsed.get();
+    }
+    if (!MovesLikeText(form))
+        return nullptr;
+    RefPtr<CellContentBase> moved = form->Clone_();
+    if (!moved)
+        return nullptr;
+    ShiftReferencesContext context;
+    context.SetShiftType(ShiftReferencesContext::kCells);
+    context.SetShiftX(columns);
+    context.SetShiftY(rows);
+    context.SetSrcWorksheet(&sheet);
+    context.SetDstWorksheet(&sheet);
+    moved->ShiftReferences(&context);
+    return MovesLikeText(moved.get()) ? moved : nullptr;
+}
+
+RefPtr<Cell> LowLevelXLSXCell::ParseMovedMasterText(
+    XLSXCell& master, Worksheet& sheet, const Cell& target, int32_t columns, int32_t rows)
+{
+    FormulaInfo* info = master.GetFormulaInfo();
+    String* text = info ? info->GetformulaText() : nullptr;
+    if (!text || text->IsEmpty())
+        return nullptr;
+    std::u16string formula = u"=";
+    formula += ShiftedFormulaText(*text, columns, rows);
+    Ref<String> source = String::Create(std::move(formula));
+    return BNFHelper::CellFromText(&sheet, source.get(), NumberFormatOf(target), false);
+}
 
 LowLevelXLSXCell::LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record)
     : LowLevelCell(worksheet, cell),
@@ -142,6 +238,16 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
                 m_pCell->SetValueFromCell(copy.get());
                 m_pCell->SetFormulaState_(1);
             }
+            return;
+        }
+    }
+    // A shared master takes the form its followers copy, so its text is
+    // parsed once.
+    if (info->Gettype() == 3) {
+        if (RefPtr<CellContentBase> own = MoveMasterForm(*m_pXLSXCell, *sheet, 0, 0)) {
+            Ref<Cell> parsed = Cell::Create(sheet);
+            parsed->SetContent(own.get(), true);
+            m_pCell->SetValueFromCell(parsed.get());
             return;
         }
     }

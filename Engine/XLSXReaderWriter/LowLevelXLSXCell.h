@@ -5,6 +5,7 @@
 // on first use, and the formula again when the record's update count moved
 // (the package rewrote the formula's references).
 
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/XLSX/XLSXCell.h"
 
@@ -31,6 +32,18 @@ public:
     // The record's "v" typed by "t"; a cell an array formula covers stores
     // its part of the result too.
     RefPtr<Cell> CreateStoredResultCell() const override;
+
+    // A shared formula's follower, columns and rows away from its master's
+    // record: the master's parsed form (parsed once and kept on its
+    // formula) copied with its relative parts moved; none where that could
+    // differ from moving the text and parsing it, or the master holds no
+    // formula.
+    static RefPtr<CellContentBase> MoveMasterForm(XLSXCell& master, Worksheet& sheet, int32_t columns, int32_t rows);
+    // The same follower through the text: the master's text with its
+    // relative parts moved (#REF! for a part moved off the sheet), parsed;
+    // none when the master holds no text.
+    static RefPtr<Cell> ParseMovedMasterText(
+        XLSXCell& master, Worksheet& sheet, const Cell& target, int32_t columns, int32_t rows);
 
 private:
     LowLevelXLSXCell(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record);

@@ -13,6 +13,7 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formula/CellValueContents.h"
+#include "Engine/Spreadsheet/Formula/FileFormulaParser.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseBNF.h"
@@ -656,8 +657,10 @@ bool BNFHelper::MatchesRoot(BNFNode* root, const String* text)
     return root->Match(state) && !stream->IsAborted();
 }
 
-RefPtr<CellContentBase> BNFHelper::ContentFromText(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat,
-    bool forLocale, bool* isFormula, RefPtr<CellNumberFormat>* format)
+namespace {
+
+RefPtr<CellContentBase> ParseContent(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat,
+    bool forLocale, bool direct, bool* isFormula, RefPtr<CellNumberFormat>* format)
 {
     if (isFormula)
         *isFormula = false;
@@ -668,16 +671,19 @@ RefPtr<CellContentBase> BNFHelper::ContentFromText(Worksheet* sheet, const Strin
     Ref<MutableString> trimmed = MobileHelper::TrimString(text);
     if (trimmed->IsEmpty() || trimmed->Length() > SpreadsheetLimits::kMaxFormulaLength)
         return nullptr;
-    BNFNode* root = GetBNFRootNode(forLocale, false);
-    Ref<BNFStream> stream = BNFStream::Create(trimmed.get());
-    BNFStack stack;
-    Ref<BNFResult> result = BNFResult::Create();
-    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
-    if (!root->Match(state) || stream->IsAborted())
-        return nullptr;
-    result->m_pNode = root;
     Ref<SpreadsheetBNFCreateObjectCookie> cookie = SpreadsheetBNFCreateObjectCookie::Create(sheet, numberFormat, false);
-    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(result->CreateObject(trimmed.get(), cookie.get()));
+    RefPtr<CellContentBase> content;
+    if (!direct || trimmed->View().front() != u'=' || !FileFormulaParser::Parse(trimmed->View(), *cookie, &content)) {
+        BNFNode* root = BNFHelper::GetBNFRootNode(forLocale, false);
+        Ref<BNFStream> stream = BNFStream::Create(trimmed.get());
+        BNFStack stack;
+        Ref<BNFResult> result = BNFResult::Create();
+        BNFParseState state(stream.get(), &stack, result.get(), 1, true);
+        if (!root->Match(state) || stream->IsAborted())
+            return nullptr;
+        result->m_pNode = root;
+        content = DynamicCast<CellContentBase>(result->CreateObject(trimmed.get(), cookie.get()));
+    }
     if (!content)
         content = adoptRef(new CellStringContent(nullptr, trimmed.get(), false));
     WorkbookHelper::SetupCellContentOperatorPrecedences(content.get());
@@ -694,6 +700,20 @@ RefPtr<CellContentBase> BNFHelper::ContentFromText(Worksheet* sheet, const Strin
     if (format)
         *format = cookie->GetFormat();
     return content;
+}
+
+} // namespace
+
+RefPtr<CellContentBase> BNFHelper::ContentFromText(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat,
+    bool forLocale, bool* isFormula, RefPtr<CellNumberFormat>* format)
+{
+    return ParseContent(sheet, text, numberFormat, forLocale, !forLocale, isFormula, format);
+}
+
+RefPtr<CellContentBase> BNFHelper::ContentFromTextThroughGrammar(Worksheet* sheet, const String* text,
+    CellNumberFormat* numberFormat, bool forLocale, bool* isFormula, RefPtr<CellNumberFormat>* format)
+{
+    return ParseContent(sheet, text, numberFormat, forLocale, false, isFormula, format);
 }
 
 Ref<Cell> BNFHelper::CellFromText(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat, bool forLocale)

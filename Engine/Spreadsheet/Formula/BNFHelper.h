@@ -70,8 +70,15 @@ public:
     static Ref<Cell> CellFromText(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat, bool forLocale);
     // The content the text parses to (no cell), the formula flag and the
     // implied format; none when the text matches nothing. For tools and tests.
+    // In the file syntax (not forLocale) a formula is read by the direct
+    // FileFormulaParser where it can, and by the grammar otherwise; both give
+    // the same tree.
     static RefPtr<CellContentBase> ContentFromText(Worksheet* sheet, const String* text, CellNumberFormat* numberFormat,
         bool forLocale, bool* isFormula, RefPtr<CellNumberFormat>* format);
+    // ContentFromText through the grammar alone, whatever the syntax: the
+    // reference the direct reader is checked against.
+    static RefPtr<CellContentBase> ContentFromTextThroughGrammar(Worksheet* sheet, const String* text,
+        CellNumberFormat* numberFormat, bool forLocale, bool* isFormula, RefPtr<CellNumberFormat>* format);
 
     // The cached root of a variant, built on first use (borrowed).
     static BNFNode* GetBNFRootNode(bool forLocale, bool definedName);

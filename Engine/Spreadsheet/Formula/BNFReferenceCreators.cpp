@@ -124,56 +124,26 @@ int32_t RowPart(const String* name)
     return 1;
 }
 
-Worksheet* FindSheet(BNFCreateObjectCookie* cookie, const String* name)
-{
-    Worksheet* sheet = CookieSheet(cookie);
-    Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
-    return workbook ? workbook->FindWorksheetByName(name) : nullptr;
-}
-
 } // namespace
 
-RefPtr<Object> RefCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+RefPtr<CellReference> CreateLocalReference(const String* covered, Worksheet* sheet, bool relative)
 {
-    Ref<String> covered = Trimmed(result, text);
     int32_t col = 0, row = 0;
     bool colFixed = false, rowFixed = false;
-    if (!SpreadsheetBaseHelper::GetColRowIndexesEx(covered.get(), &col, &row, &colFixed, &rowFixed)) {
-        if (!HasReferenceShape(covered.get(), true, true))
+    if (!SpreadsheetBaseHelper::GetColRowIndexesEx(covered, &col, &row, &colFixed, &rowFixed)) {
+        if (!HasReferenceShape(covered, true, true))
             return nullptr;
         col = row = -1;
     }
-    Worksheet* sheet = CookieSheet(cookie);
-    auto reference
-        = adoptRef(new CellReference(nullptr, sheet, false, col, row, colFixed, rowFixed, CookieRelative(cookie)));
+    auto reference = adoptRef(new CellReference(nullptr, sheet, false, col, row, colFixed, rowFixed, relative));
     if (!sheet || !InsideSheet(sheet, col, row))
         reference->SetValid_(false);
     return reference;
 }
 
-RefPtr<Object> ExternalRefCellCreator::CreateObject(
-    const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+RefPtr<CellRange> CreateLocalArea(
+    int32_t kind, const String* first, const String* second, Worksheet* sheet, bool relative)
 {
-    Ref<String> name = SheetNameOf(result->GetSubResult(0), text);
-    RefPtr<CellReference> reference = DynamicCast<CellReference>(
-        RefCellCreator::Create()->CreateObject(text, result->GetLastSubResult(), cookie).get());
-    if (!reference)
-        return nullptr;
-    Worksheet* sheet = FindSheet(cookie, name.get());
-    reference->SetRefWorksheet(sheet, true);
-    reference->SetValid_(sheet && InsideSheet(sheet, reference->GetCol(), reference->GetRow()));
-    return reference;
-}
-
-RefPtr<Object> AreaCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
-{
-    BNFResult* alternative = result->GetSubResult(0);
-    if (!alternative || alternative->GetSubResultCount() < 2)
-        return nullptr;
-    Ref<String> first = Trimmed(alternative->GetSubResult(0), text);
-    Ref<String> second = Trimmed(alternative->GetLastSubResult(), text);
-    Worksheet* sheet = CookieSheet(cookie);
-    const bool relative = CookieRelative(cookie);
     int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
     bool col1Fixed = false, row1Fixed = false, col2Fixed = false, row2Fixed = false;
     RefPtr<CellRange> range;
@@ -186,30 +156,71 @@ RefPtr<Object> AreaCellCreator::CreateObject(const String* text, BNFResult* resu
         *a = *b = -1;
         return true;
     };
-    if (IsRule(alternative, u"LOCAL_RANGE")) {
-        if (read(SpreadsheetBaseHelper::GetColRowIndexesEx(first.get(), &col1, &row1, &col1Fixed, &row1Fixed),
-                first.get(), true, true, &col1, &row1)
-            && read(SpreadsheetBaseHelper::GetColRowIndexesEx(second.get(), &col2, &row2, &col2Fixed, &row2Fixed),
-                second.get(), true, true, &col2, &row2))
+    if (kind == CellRange::kArea) {
+        if (read(SpreadsheetBaseHelper::GetColRowIndexesEx(first, &col1, &row1, &col1Fixed, &row1Fixed), first, true,
+                true, &col1, &row1)
+            && read(SpreadsheetBaseHelper::GetColRowIndexesEx(second, &col2, &row2, &col2Fixed, &row2Fixed), second,
+                true, true, &col2, &row2))
             range = adoptRef(new CellRange(nullptr, sheet, false, CellRange::kArea, col1, row1, col2, row2, col1Fixed,
                 row1Fixed, col2Fixed, row2Fixed, relative));
-    } else if (IsRule(alternative, u"LOCAL_COLUMN_RANGE")) {
-        if (read(SpreadsheetBaseHelper::GetColIndexEx(first.get(), &col1, &col1Fixed), first.get(), true, false, &col1,
-                &row1)
-            && read(SpreadsheetBaseHelper::GetColIndexEx(second.get(), &col2, &col2Fixed), second.get(), true, false,
-                &col2, &row2))
+    } else if (kind == CellRange::kColumns) {
+        if (read(SpreadsheetBaseHelper::GetColIndexEx(first, &col1, &col1Fixed), first, true, false, &col1, &row1)
+            && read(SpreadsheetBaseHelper::GetColIndexEx(second, &col2, &col2Fixed), second, true, false, &col2, &row2))
             range = adoptRef(new CellRange(nullptr, sheet, false, CellRange::kColumns, col1, 0, col2, 0, col1Fixed,
                 false, col2Fixed, false, relative));
-    } else if (read(SpreadsheetBaseHelper::GetRowIndexEx(first.get(), &row1, &row1Fixed), first.get(), false, true,
-                   &row1, &col1)
-        && read(SpreadsheetBaseHelper::GetRowIndexEx(second.get(), &row2, &row2Fixed), second.get(), false, true, &row2,
-            &col2)) {
+    } else if (read(SpreadsheetBaseHelper::GetRowIndexEx(first, &row1, &row1Fixed), first, false, true, &row1, &col1)
+        && read(SpreadsheetBaseHelper::GetRowIndexEx(second, &row2, &row2Fixed), second, false, true, &row2, &col2)) {
         range = adoptRef(new CellRange(
             nullptr, sheet, false, CellRange::kRows, 0, row1, 0, row2, false, row1Fixed, false, row2Fixed, relative));
     }
     if (range && (!sheet || !InsideSheet(sheet, col1, row1) || !InsideSheet(sheet, col2, row2)))
         range->SetValid_(false);
     return range;
+}
+
+void PlaceReferenceOnNamedSheet(CellContentBase& reference, const String* name, Worksheet* sheet)
+{
+    Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
+    Worksheet* named = workbook ? workbook->FindWorksheetByName(name) : nullptr;
+    if (auto* range = DynamicCast<CellRange>(&reference)) {
+        range->SetRefWorksheet(named, true);
+        range->SetValid_(named && range->GetValid_() && InsideSheet(named, range->GetLeft(), range->GetTop())
+            && InsideSheet(named, range->GetRight(), range->GetBottom()));
+    } else if (auto* cell = DynamicCast<CellReference>(&reference)) {
+        cell->SetRefWorksheet(named, true);
+        cell->SetValid_(named && InsideSheet(named, cell->GetCol(), cell->GetRow()));
+    }
+}
+
+RefPtr<Object> RefCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+{
+    Ref<String> covered = Trimmed(result, text);
+    return CreateLocalReference(covered.get(), CookieSheet(cookie), CookieRelative(cookie));
+}
+
+RefPtr<Object> ExternalRefCellCreator::CreateObject(
+    const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+{
+    Ref<String> name = SheetNameOf(result->GetSubResult(0), text);
+    RefPtr<CellReference> reference = DynamicCast<CellReference>(
+        RefCellCreator::Create()->CreateObject(text, result->GetLastSubResult(), cookie).get());
+    if (!reference)
+        return nullptr;
+    PlaceReferenceOnNamedSheet(*reference, name.get(), CookieSheet(cookie));
+    return reference;
+}
+
+RefPtr<Object> AreaCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+{
+    BNFResult* alternative = result->GetSubResult(0);
+    if (!alternative || alternative->GetSubResultCount() < 2)
+        return nullptr;
+    Ref<String> first = Trimmed(alternative->GetSubResult(0), text);
+    Ref<String> second = Trimmed(alternative->GetLastSubResult(), text);
+    const int32_t kind = IsRule(alternative, u"LOCAL_RANGE") ? CellRange::kArea
+        : IsRule(alternative, u"LOCAL_COLUMN_RANGE")         ? CellRange::kColumns
+                                                             : CellRange::kRows;
+    return CreateLocalArea(kind, first.get(), second.get(), CookieSheet(cookie), CookieRelative(cookie));
 }
 
 RefPtr<Object> ExternalAreaCellCreator::CreateObject(
@@ -220,10 +231,7 @@ RefPtr<Object> ExternalAreaCellCreator::CreateObject(
         AreaCellCreator::Create()->CreateObject(text, result->GetLastSubResult(), cookie).get());
     if (!range)
         return nullptr;
-    Worksheet* sheet = FindSheet(cookie, name.get());
-    range->SetRefWorksheet(sheet, true);
-    range->SetValid_(sheet && range->GetValid_() && InsideSheet(sheet, range->GetLeft(), range->GetTop())
-        && InsideSheet(sheet, range->GetRight(), range->GetBottom()));
+    PlaceReferenceOnNamedSheet(*range, name.get(), CookieSheet(cookie));
     return range;
 }
 

@@ -10,7 +10,14 @@
 
 #include "Engine/Base/Grammar/BNFBase.h"
 
+#include <cstdint>
+
 namespace kelmo {
+
+class CellContentBase;
+class CellRange;
+class CellReference;
+class Worksheet;
 
 #define KELMO_BNF_REFERENCE_CREATOR(Name)                                                                              \
     class Name final : public BNFObjectCreator {                                                                       \
@@ -38,6 +45,18 @@ KELMO_BNF_REFERENCE_CREATOR(DefinedNameCellCreator)
 KELMO_BNF_REFERENCE_CREATOR(TableReferenceCreator)
 
 #undef KELMO_BNF_REFERENCE_CREATOR
+
+// The nodes the reference creators make, from the texts they cover, for
+// every reader of formula text. A cell ("$A$1") on the sheet (may be none);
+// none when the text has no cell's shape.
+RefPtr<CellReference> CreateLocalReference(const String* covered, Worksheet* sheet, bool relative);
+// A range of a CellRange kind from its two ends ("A1", "B2"; "A", "C";
+// "1", "3"); none when an end has not the kind's shape.
+RefPtr<CellRange> CreateLocalArea(
+    int32_t kind, const String* first, const String* second, Worksheet* sheet, bool relative);
+// Moves a reference or range to the sheet of that name in the workbook of
+// the given sheet; #REF! when there is none or the place lies past its end.
+void PlaceReferenceOnNamedSheet(CellContentBase& reference, const String* name, Worksheet* sheet);
 
 // A table's row or column name as written: trimmed, and each escape "'"
 // dropped (the character after it stays), so It''s reads It's and A'[1']
