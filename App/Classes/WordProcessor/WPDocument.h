@@ -88,6 +88,9 @@ public:
     // The normalising passes, the editor's to run: neither the reader nor
     // the writer does.
     void EnsureNoEmptyContainers();
+    // Gives image blocks without a style a copy of the style shown before
+    // them.
+    void EnsureImagesHaveStyles();
     void EnsurePrintableCharacters();
     void RemoverTrailingWhitespace();
     void RemoveEmptyTextBlocks();

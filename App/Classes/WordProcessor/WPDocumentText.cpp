@@ -143,8 +143,12 @@ void AppendContainer(const DocumentObjectContainer& container, bool root, TextSa
         if (auto* paragraph = DynamicCast<Paragraph>(child)) {
             for (const Ref<BaseChildObject>& object : paragraph->objects()) {
                 auto* block = DynamicCast<TextBlock>(object.get());
-                if (!block)
+                // A picture (any block that holds no text) stands as one
+                // 0x01, as in a word-processing document's text.
+                if (!block) {
+                    out += u'\x01';
                     continue;
+                }
                 auto* link = DynamicCast<HyperTextBlock>(block);
                 if (link && block->blockLength() > 0) {
                     out += u"\x13HYPERLINK \"";
