@@ -171,6 +171,18 @@ TEST_F(PlainTextImage, CopiesKeepOrDropTheOwnStyle)
     EXPECT_EQ(copy->imageWidth(), 6);
     ASSERT_TRUE(copy->image());
 
+    // Made from another block: the given style (shared), the same picture,
+    // its size, original size and ratios.
+    Ref<StyleChange> other = StyleChange::Create();
+    Ref<ImageBlock> fromBlock = ImageBlock::initWithImageBlock(*block, other);
+    EXPECT_EQ(fromBlock->ownStyle(), other.get());
+    EXPECT_EQ(fromBlock->image(), block->image());
+    EXPECT_EQ(fromBlock->imageWidth(), 6);
+    EXPECT_EQ(fromBlock->imageHeight(), 4u);
+    EXPECT_EQ(fromBlock->imageAttributes().m_usXRatio, 1500);
+    EXPECT_EQ(fromBlock->imageAttributes().m_uiOriginalWidth, 108u);
+    EXPECT_EQ(PixelsOf(fromBlock->imageAttributes().data()), PixelsOf(block->imageAttributes().data()));
+
     RefPtr<BaseChildObject> object = block->copyObject();
     auto* cloned = DynamicCast<ImageBlock>(object.get());
     ASSERT_TRUE(cloned);
