@@ -100,6 +100,13 @@ void DumpNode(const wp::BaseChildObject& node, int depth, std::string& out)
     } else if (auto* document = DynamicCast<wp::Document>(&node)) {
         line += "document " + Margins(*document) + " encoding=" + EncodingName(document->textEncoding) + " default "
             + StyleFields(document->defaultParagraphStyle(), true);
+    } else if (auto* image = DynamicCast<wp::ImageBlock>(&node)) {
+        const wp::ImageAttributes& attributes = image->imageAttributes();
+        char size[96];
+        std::snprintf(size, sizeof size, " twips=%" PRIu32 "x%" PRIu32 " ratio=%u/%u bytes=%" PRIu32,
+            attributes.m_uiOriginalWidth, attributes.m_uiOriginalHeight, unsigned(attributes.m_usXRatio),
+            unsigned(attributes.m_usYRatio), attributes.dataLength());
+        line += "image " + StyleFields(image->style(), image->ownStyle() != nullptr) + size;
     } else if (DynamicCast<wp::Block>(&node)) {
         line += "block";
     } else {

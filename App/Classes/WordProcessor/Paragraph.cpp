@@ -56,6 +56,11 @@ void Paragraph::addText(std::u16string_view text)
     addTextBlockWithText(text, StyleChange::initWithStyleObject(currentStyle.get()), true);
 }
 
+void Paragraph::addImage(RefPtr<Picture> image)
+{
+    addObject2(ImageBlock::initWithImage(std::move(image), StyleChange::initWithStyleObject(currentStyle.get())));
+}
+
 void Paragraph::resetStyleToDefaultParagraphStyle(StyleObject& style) const noexcept
 {
     if (StyleChange* standard = defaultParagraphStyle())

@@ -5,6 +5,7 @@
 
 #include "App/Classes/WordProcessor/Block.h"
 #include "App/Classes/WordProcessor/DocumentObject.h"
+#include "App/Classes/WordProcessor/ImageBlock.h"
 
 namespace kelmo::wp {
 
@@ -38,6 +39,9 @@ public:
     void popStyle() noexcept { }
     // A text block holding text with a copy of the current style's values.
     void addText(std::u16string_view text);
+    // An image block of the picture (none: 40 by 40) with a copy of the
+    // current style's values.
+    void addImage(RefPtr<Picture> image);
     void resetStyleToDefaultParagraphStyle(StyleObject& style) const noexcept;
     void removeAllBlocks() { removeAllObjects(); }
 

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Data.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace kelmo {
@@ -88,6 +89,9 @@ public:
     // The normalising passes, the editor's to run: neither the reader nor
     // the writer does.
     void EnsureNoEmptyContainers();
+    // Gives image blocks without a style a copy of the style shown before
+    // them.
+    void EnsureImagesHaveStyles();
     void EnsurePrintableCharacters();
     void RemoverTrailingWhitespace();
     void RemoveEmptyTextBlocks();
@@ -150,6 +154,50 @@ Ref<Data> DataFromDocument(Document& document, ErrorOb* error, DocumentUIInfo* i
 std::u16string WPDocumentTextUnits(Document& document, TextSave how);
 // The encoding the writer uses for the document.
 TextEncoding WPDocumentSaveEncoding(Document& document, TextSave how);
+
+// The writer's two passes in their fresh form (CR LF between paragraphs,
+// none after the last unless terminate): the counting pass measures what
+// the copying pass writes. The writer walks the tree directly and gives the
+// same text.
+class TextLengthDocumentIterator final : public DocumentIterator {
+public:
+    explicit TextLengthDocumentIterator(bool terminate) : m_bTerminateText(terminate) { }
+    void HandleLeaf(Block& block, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject& node, int32_t level, int32_t index, int32_t count) override;
+
+    // Set by a character without a byte in the 8-bit form, in a link's URL
+    // as in text: the text is then written as UTF-16.
+    bool m_bUnicode = false;
+    // Characters, not bytes; 64 bits so that no text wraps it.
+    uint64_t m_ulTextLength = 0;
+    bool m_bTerminateText;
+};
+
+class TextCopyDocumentIterator final : public DocumentIterator {
+public:
+    // Writes into buffer, never past its end (overflowed() then tells).
+    TextCopyDocumentIterator(bool unicode, std::span<uint8_t> buffer, bool terminate)
+        : m_bUnicode(unicode),
+          m_szTextBuffer(buffer),
+          m_bTerminateText(terminate)
+    {
+    }
+    void HandleLeaf(Block& block, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject& node, int32_t level, int32_t index, int32_t count) override;
+    // The unit as two bytes, low first, when unicode; else its byte in the
+    // 8-bit form.
+    void AddCharacter(char16_t unit) noexcept;
+    void AddString(std::u16string_view units) noexcept;
+    bool overflowed() const noexcept { return m_bOverflowed; }
+
+    bool m_bUnicode;
+    std::span<uint8_t> m_szTextBuffer;
+    uint64_t m_ulOffset = 0;
+    bool m_bTerminateText;
+
+private:
+    bool m_bOverflowed = false;
+};
 
 // The byte a character has in the 8-bit form; -1 when none.
 int EightBitByteOf(char16_t unit) noexcept;

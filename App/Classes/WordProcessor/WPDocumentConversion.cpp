@@ -1,14 +1,16 @@
 // A plain-text document as a new engine word-processing document: the
 // paragraphs with their text, character formatting, alignment, list state,
-// line spacing and margins; the tables with their cells' content and
-// background colours.
+// line spacing and margins; the pictures as inline pictures of their bytes;
+// the tables with their cells' content and background colours.
 
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
@@ -21,6 +23,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
 #include <algorithm>
 
@@ -54,6 +57,37 @@ std::u16string RunText(std::u16string_view text, ConversionReport* report)
     return out;
 }
 
+// A picture block as an inline picture of its stored bytes, at its size
+// in twips and its display scale; a block without bytes adds nothing.
+void ConvertImage(ImageBlock& from, Paragraph1& into)
+{
+    const ImageAttributes& source = from.imageAttributes();
+    const int32_t type = source.m_type == ImageAttributes::kTypePNG ? ImageAttributes1::kImagePNG
+        : source.m_type == ImageAttributes::kTypeEMF                ? ImageAttributes1::kImageEMF
+                                                                    : ImageAttributes1::kImageNone;
+    if (!source.dataLength() || type == ImageAttributes1::kImageNone)
+        return;
+    InlineItem* item = into.NewInlineItem(kAppend);
+    if (!item)
+        return;
+    Ref<KelmoImage> image = KelmoImage::Create(item, nullptr);
+    item->SetGraphic_(image.get());
+    ImageAttributes1* attributes = image->GetImageAttributes();
+    if (!attributes)
+        return;
+    attributes->SetData(Data::Create(source.data()).get());
+    attributes->m_type = type;
+    // The engine's sizes are 16-bit twips.
+    attributes->m_uiOriginalWidth = static_cast<int16_t>(std::min<uint32_t>(source.m_uiOriginalWidth, 32767));
+    attributes->m_uiOriginalHeight = static_cast<int16_t>(std::min<uint32_t>(source.m_uiOriginalHeight, 32767));
+    attributes->m_usXRatio = source.m_usXRatio;
+    attributes->m_usYRatio = source.m_usYRatio;
+    if (const String* description = source.GetDescription())
+        attributes->SetDescription(description->Copy());
+    item->SetWidth_(attributes->GetWidth() / 1440.0);
+    item->SetHeight_(attributes->GetHeight() / 1440.0);
+}
+
 void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, ConversionReport* report)
 {
     Paragraph1* paragraph = into.NewParagraph(kAppend);
@@ -80,6 +114,10 @@ void ConvertParagraph(Paragraph& from, DocumentObjectContainer1& into, Conversio
         margins->SetBottomMargin_(MarginInches(from.bottomMarginTwips()));
     }
     for (const Ref<BaseChildObject>& object : from.objects()) {
+        if (auto* image = DynamicCast<ImageBlock>(object.get())) {
+            ConvertImage(*image, *paragraph);
+            continue;
+        }
         auto* block = DynamicCast<TextBlock>(object.get());
         if (!block)
             continue;

@@ -49,6 +49,25 @@ public:
     }
 };
 
+class EnsureImagesHaveStyleDocumentIterator final : public DocumentIterator {
+public:
+    explicit EnsureImagesHaveStyleDocumentIterator(Document& document) : lastStyle(document.defaultParagraphStyle()) { }
+
+    void HandleLeaf(Block& block, int32_t) override
+    {
+        // An image's own style: inside a document every block shows the
+        // default one, so asking for the shown style would never act.
+        if (auto* image = DynamicCast<ImageBlock>(&block)) {
+            if (!image->ownStyle())
+                image->setStyle(StyleChange::initWithStyleObject(lastStyle));
+        } else if (DynamicCast<TextBlock>(&block))
+            lastStyle = block.style();
+    }
+
+private:
+    StyleChange* lastStyle;
+};
+
 class EnsurePrintableCharactersDocumentIterator final : public DocumentIterator {
 public:
     void HandleLeaf(Block& block, int32_t) override
@@ -127,6 +146,12 @@ void Document::EnsureNoEmptyContainers()
     Iterate(pass);
 }
 
+void Document::EnsureImagesHaveStyles()
+{
+    EnsureImagesHaveStyleDocumentIterator pass(*this);
+    Iterate(pass);
+}
+
 void Document::EnsurePrintableCharacters()
 {
     EnsurePrintableCharactersDocumentIterator pass;
@@ -153,8 +178,8 @@ void Document::SplitTextBlockParagraphs()
 
 void Document::EnsureValidDocumentOnLoad()
 {
-    // Image blocks are not built yet: no picture waits for a style.
     EnsureNoEmptyContainers();
+    EnsureImagesHaveStyles();
     EnsurePrintableCharacters();
 }
 

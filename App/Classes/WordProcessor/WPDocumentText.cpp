@@ -143,8 +143,12 @@ void AppendContainer(const DocumentObjectContainer& container, bool root, TextSa
         if (auto* paragraph = DynamicCast<Paragraph>(child)) {
             for (const Ref<BaseChildObject>& object : paragraph->objects()) {
                 auto* block = DynamicCast<TextBlock>(object.get());
-                if (!block)
+                // A picture (any block that holds no text) stands as one
+                // 0x01, as in a word-processing document's text.
+                if (!block) {
+                    out += u'\x01';
                     continue;
+                }
                 auto* link = DynamicCast<HyperTextBlock>(block);
                 if (link && block->blockLength() > 0) {
                     out += u"\x13HYPERLINK \"";
@@ -386,6 +390,97 @@ Ref<Data> WPDocumentToTextData(Document& document, ErrorOb*, DocumentUIInfo*, Te
         break;
     }
     return Data::Create(std::move(out));
+}
+
+void TextLengthDocumentIterator::HandleLeaf(Block& block, int32_t)
+{
+    auto* text = DynamicCast<TextBlock>(&block);
+    if (!text) {
+        ++m_ulTextLength;
+        return;
+    }
+    if (!text->blockLength())
+        return;
+    m_bUnicode = m_bUnicode || !FitsEightBit(text->view());
+    m_ulTextLength += text->blockLength();
+    if (auto* link = DynamicCast<HyperTextBlock>(text)) {
+        // 0x13 HYPERLINK "url" 0x14 ... 0x15
+        const std::u16string_view url = link->urlString ? link->urlString->View() : std::u16string_view();
+        m_bUnicode = m_bUnicode || !FitsEightBit(url);
+        m_ulTextLength += url.size() + 15;
+    }
+}
+
+void TextLengthDocumentIterator::HandleObjectEnd(BaseChildObject& node, int32_t, int32_t index, int32_t count)
+{
+    if (DynamicCast<TableRow>(&node))
+        m_ulTextLength += 2;
+    else if (DynamicCast<TableCell>(&node))
+        m_ulTextLength += 1;
+    else if (DynamicCast<Paragraph>(&node) && index < count - 1)
+        m_ulTextLength += 2;
+    else if (DynamicCast<Document>(&node) && m_bTerminateText)
+        m_ulTextLength += 2;
+}
+
+void TextCopyDocumentIterator::AddCharacter(char16_t unit) noexcept
+{
+    const uint64_t width = m_bUnicode ? 2 : 1;
+    if (m_ulOffset + width > m_szTextBuffer.size()) {
+        m_bOverflowed = true;
+        return;
+    }
+    if (m_bUnicode) {
+        m_szTextBuffer[m_ulOffset++] = static_cast<uint8_t>(unit & 0xFF);
+        m_szTextBuffer[m_ulOffset++] = static_cast<uint8_t>(unit >> 8);
+    } else {
+        // A character without a byte makes the counting pass choose UTF-16;
+        // should one come here all the same, it is a question mark.
+        const int byte = EightBitByteOf(unit);
+        m_szTextBuffer[m_ulOffset++] = static_cast<uint8_t>(byte < 0 ? '?' : byte);
+    }
+}
+
+void TextCopyDocumentIterator::AddString(std::u16string_view units) noexcept
+{
+    for (char16_t unit : units)
+        AddCharacter(unit);
+}
+
+void TextCopyDocumentIterator::HandleLeaf(Block& block, int32_t)
+{
+    auto* text = DynamicCast<TextBlock>(&block);
+    if (!text) {
+        AddCharacter(0x01);
+        return;
+    }
+    if (!text->blockLength())
+        return;
+    auto* link = DynamicCast<HyperTextBlock>(text);
+    if (!link) {
+        AddString(text->view());
+        return;
+    }
+    AddCharacter(0x13);
+    AddString(u"HYPERLINK \"");
+    if (link->urlString)
+        AddString(link->urlString->View());
+    AddCharacter(u'"');
+    AddCharacter(0x14);
+    AddString(text->view());
+    AddCharacter(0x15);
+}
+
+void TextCopyDocumentIterator::HandleObjectEnd(BaseChildObject& node, int32_t, int32_t index, int32_t count)
+{
+    if (DynamicCast<TableRow>(&node))
+        AddString(u"\r\n");
+    else if (DynamicCast<TableCell>(&node))
+        AddCharacter(0x07);
+    else if (DynamicCast<Paragraph>(&node) && index < count - 1)
+        AddString(u"\r\n");
+    else if (DynamicCast<Document>(&node) && m_bTerminateText)
+        AddString(u"\r\n");
 }
 
 Ref<Data> DataFromDocument(Document& document, ErrorOb* error, DocumentUIInfo* info)
