@@ -30,6 +30,8 @@ Ref<MemoryInputStream> XLSCutBody(BaseBinaryInputStream* stream, uint32_t length
     return MemoryInputStream::CreateWithData(std::move(data));
 }
 
+XLSRecord::XLSRecord() = default;
+
 XLSRecord::~XLSRecord()
 {
     for (auto& entry : m_pChildRecords)

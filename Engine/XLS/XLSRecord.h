@@ -116,7 +116,9 @@ public:
     virtual void DescribeFields(std::string&) const { }
 
 protected:
-    XLSRecord() = default;
+    // Out of line: a constructor destroys its members when it throws, and
+    // the child records are complete only in the source file.
+    XLSRecord();
 
 private:
     std::vector<Ref<XLSDocumentRecord>> m_pChildRecords;
