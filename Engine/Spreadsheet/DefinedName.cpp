@@ -1,8 +1,6 @@
 #include "Engine/Spreadsheet/DefinedName.h"
 
-#include "Engine/Base/Grammar/BNFParseState.h"
-#include "Engine/Base/Grammar/BNFResult.h"
-#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
@@ -76,16 +74,9 @@ CellContentBase* DefinedName::ParseCellContent(Worksheet* sheet)
         withEquals.append(text->View());
         text->SetString(withEquals);
     }
-    BNFNode* root = BNFHelper::GetBNFRootNode(false, true);
-    Ref<BNFStream> stream = BNFStream::Create(text.get());
-    BNFStack stack;
-    Ref<BNFResult> result = BNFResult::Create();
-    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
-    if (!root->Match(state) || stream->IsAborted())
-        return nullptr;
-    result->m_pNode = root;
     Ref<SpreadsheetBNFCreateObjectCookie> cookie = SpreadsheetBNFCreateObjectCookie::Create(sheet, nullptr, true);
-    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(result->CreateObject(text.get(), cookie.get()));
+    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(
+        BNFBaseHelper::MatchText(text.get(), BNFHelper::GetBNFRootNode(false, true), cookie.get()));
     if (!content)
         return nullptr;
     // Every parsed tree is re-shaped by precedence: 2*3+1 is 7 here too.

@@ -1,8 +1,6 @@
 #include "Engine/Spreadsheet/ConditionalFormats/CFRule.h"
 
-#include "Engine/Base/Grammar/BNFBase.h"
-#include "Engine/Base/Grammar/BNFResult.h"
-#include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Base/Grammar/BNFBaseHelper.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
@@ -408,16 +406,9 @@ RefPtr<CellContentBase> CFExpressionRule::ParseRuleFormula(Worksheet* worksheet,
         return nullptr;
     text.append(body);
     Ref<String> source = String::Create(text);
-    BNFNode* root = BNFHelper::GetBNFRootNode(false, true);
-    Ref<BNFStream> stream = BNFStream::Create(source.get());
-    BNFStack stack;
-    Ref<BNFResult> result = BNFResult::Create();
-    BNFParseState state(stream.get(), &stack, result.get(), 1, true);
-    if (!root->Match(state) || stream->IsAborted())
-        return nullptr;
-    result->m_pNode = root;
     Ref<SpreadsheetBNFCreateObjectCookie> cookie = SpreadsheetBNFCreateObjectCookie::Create(worksheet, nullptr, true);
-    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(result->CreateObject(source.get(), cookie.get()));
+    RefPtr<CellContentBase> content = DynamicCast<CellContentBase>(
+        BNFBaseHelper::MatchText(source.get(), BNFHelper::GetBNFRootNode(false, true), cookie.get()));
     if (!content)
         return nullptr;
     WorkbookHelper::SetupCellContentOperatorPrecedences(content.get());
