@@ -11,15 +11,11 @@ namespace kelmo {
 
 CellDisplayFormat* Cell::GetDisplayFormat()
 {
-    EnsureCacheCurrent();
-    if (m_pDisplayFormat || !m_pCellContext)
-        return m_pDisplayFormat.get();
-    CellFormat* format = GetFormat();
-    if (!format)
-        return nullptr;
-    m_pDisplayFormat = CellDisplayFormat::Create(
-        m_pWorksheet, m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow(), format, false);
-    return m_pDisplayFormat.get();
+    RefPtr<CellDisplayFormat> made;
+    CellDisplayFormat* format = DisplayFormatForText(made);
+    if (made)
+        m_pDisplayFormat = std::move(made);
+    return format;
 }
 
 CellDisplayFormat* Cell::DisplayFormatForText(RefPtr<CellDisplayFormat>& made)
