@@ -57,11 +57,14 @@ DocumentObject* DocumentObjectContainer::nextDocumentObject(const DocumentObject
     return index >= 0 ? DynamicCast<DocumentObject>(objectAtIndex(index + 1)) : nullptr;
 }
 
-DocumentObject* DocumentObjectContainer::previousDocumentObject(
-    const DocumentObject* child, int32_t level) const noexcept
+DocumentObject* DocumentObjectContainer::documentObjectAtLevel(
+    const DocumentObject* child, int32_t level, int64_t step) const noexcept
 {
-    int64_t index = indexOfObject(child);
-    for (int64_t i = index - 1; index >= 0 && i >= 0; --i) {
+    const int64_t index = indexOfObject(child);
+    if (index < 0)
+        return nullptr;
+    const auto count = static_cast<int64_t>(objectCount());
+    for (int64_t i = index + step; i >= 0 && i < count; i += step) {
         auto* object = DynamicCast<DocumentObject>(objectAtIndex(i));
         if (!object || object->GetLevel() < level)
             return nullptr;
@@ -71,17 +74,15 @@ DocumentObject* DocumentObjectContainer::previousDocumentObject(
     return nullptr;
 }
 
+DocumentObject* DocumentObjectContainer::previousDocumentObject(
+    const DocumentObject* child, int32_t level) const noexcept
+{
+    return documentObjectAtLevel(child, level, -1);
+}
+
 DocumentObject* DocumentObjectContainer::nextDocumentObject(const DocumentObject* child, int32_t level) const noexcept
 {
-    int64_t index = indexOfObject(child);
-    for (int64_t i = index + 1; index >= 0 && i < static_cast<int64_t>(objectCount()); ++i) {
-        auto* object = DynamicCast<DocumentObject>(objectAtIndex(i));
-        if (!object || object->GetLevel() < level)
-            return nullptr;
-        if (object->GetLevel() == level)
-            return object;
-    }
-    return nullptr;
+    return documentObjectAtLevel(child, level, 1);
 }
 
 Document* DocumentObjectContainer::document() noexcept

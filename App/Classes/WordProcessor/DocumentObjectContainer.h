@@ -57,6 +57,11 @@ public:
 
 protected:
     DocumentObjectContainer();
+
+private:
+    // From the child by step (-1 or 1), the first child at the level, past
+    // deeper ones and stopping at a shallower one.
+    DocumentObject* documentObjectAtLevel(const DocumentObject* child, int32_t level, int64_t step) const noexcept;
 };
 
 } // namespace kelmo::wp
