@@ -20,26 +20,6 @@ namespace kelmo::tool {
 
 namespace {
 
-// A value between double quotes: quote, backslash and control characters
-// escaped, so one element stays one line.
-void AppendQuoted(std::string& out, const String* text)
-{
-    out += '"';
-    for (unsigned char c : text ? text->UTF8() : std::string()) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
 bool IsDeclaration(std::u16string_view name)
 {
     std::u16string_view prefix;
@@ -78,12 +58,12 @@ void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
             out += ' ';
             out += field.shownName;
             out += '=';
-            AppendQuoted(out, value.get());
+            AppendHexQuoted(out, value.get());
         }
     }
     if (String* val = object.GetStringValue()) {
         out += " val=";
-        AppendQuoted(out, val);
+        AppendHexQuoted(out, val);
         if (auto* srgb = DynamicCast<DML_20_1_2_3_srgbClr>(&object)) {
             char rgba[16];
             std::snprintf(rgba, sizeof rgba, " rgba=%08X", srgb->m_rgbaColor);

@@ -1,5 +1,7 @@
 #include "DumpDiagramViews.h"
 
+#include "OutputQuoting.h"
+
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/DiagramMLLookups.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
@@ -13,26 +15,6 @@ namespace kelmo::tool {
 
 namespace {
 
-// A value between double quotes: quote, backslash and control characters
-// escaped, so one fact stays one line.
-void Quoted(std::string& out, const String* text)
-{
-    out += '"';
-    for (unsigned char c : text ? text->UTF8() : std::string()) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
 // " name=VALUE" when the value is there.
 void Field(std::string& out, const char* name, const String* value)
 {
@@ -41,7 +23,7 @@ void Field(std::string& out, const char* name, const String* value)
     out += ' ';
     out += name;
     out += '=';
-    Quoted(out, value);
+    AppendHexQuoted(out, value);
 }
 
 std::string Local(const XMLTag* tag)

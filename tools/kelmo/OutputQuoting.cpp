@@ -120,6 +120,24 @@ std::string PlainQuoted(const String* text, std::string_view none)
     return text ? PlainQuoted(text->View()) : std::string(none);
 }
 
+void AppendHexQuoted(std::string& out, const String* text)
+{
+    out += '"';
+    for (unsigned char c : text ? text->UTF8() : std::string()) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
 std::string JsonQuoted(std::string_view utf8)
 {
     std::string out = "\"";

@@ -33,6 +33,11 @@ std::string PlainQuotedKeepingTabs(std::u16string_view text);
 // As above; none (as it stands) for a null text.
 std::string PlainQuoted(const String* text, std::string_view none);
 
+// The DrawingML dump's quoting, appended to out: in double quotes, the
+// quote and backslash escaped, C0 controls and DEL as \xHH, so one element
+// stays one line; "" for a null text.
+void AppendHexQuoted(std::string& out, const String* text);
+
 // A UTF-8 text as a JSON string, quotes included.
 std::string JsonQuoted(std::string_view utf8);
 
