@@ -4,6 +4,8 @@
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Platform/Foundation/Exception.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <array>
 #include <span>
 
@@ -177,25 +179,6 @@ std::string AbstractNum(std::string_view abstractId, std::string_view nsid, std:
     return out + "</w:abstractNum>";
 }
 
-void AppendUTF8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool AppendEscapedCharacter(std::string& out, char32_t c)
 {
     switch (c) {
@@ -228,7 +211,7 @@ bool AppendEscapedCharacter(std::string& out, char32_t c)
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
         return false;
-    AppendUTF8(out, c);
+    Unicode::AppendUTF8(out, c);
     return true;
 }
 

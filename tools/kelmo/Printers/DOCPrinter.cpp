@@ -13,6 +13,8 @@
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
+#include "Platform/Foundation/Unicode.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,25 +54,6 @@ Ref<DOCDocument> ReadDocument(CompoundFile& file, const String* password, const 
     return document.releaseNonNull();
 }
 
-void AppendUTF8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The escapes of the glyph view: tab \t, line breaks \n, backslash \\,
 // other controls \xHH; a lone surrogate as \xHHHH.
 std::string GlyphText(const std::u16string& text)
@@ -90,13 +73,13 @@ std::string GlyphText(const std::u16string& text)
             out += hex;
         } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
             && text[i + 1] <= 0xDFFF) {
-            AppendUTF8(out, 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
+            Unicode::AppendUTF8(out, 0x10000 + ((c - 0xD800u) << 10) + (text[i + 1] - 0xDC00u));
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             std::snprintf(hex, sizeof hex, "\\x%04X", c);
             out += hex;
         } else {
-            AppendUTF8(out, c);
+            Unicode::AppendUTF8(out, c);
         }
     }
     return out;
