@@ -16,6 +16,7 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
@@ -713,6 +714,15 @@ DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& pa
         // Opened the ordinary way instead, which says why.
     }
     return result;
+}
+
+bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out)
+{
+    OpenRequest request;
+    request.depth = DocumentDepth::Package;
+    DocumentOpenResult lying = OpenPackageWhereItLies(path, request);
+    auto* package = lying.document ? DynamicCast<PPTXDocument>(lying.document->GetPackage()) : nullptr;
+    return package && PPTXSlideTextReader::ReadSlideTexts(*package, out);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 // protected source encrypted again) or through another format's writer.
 // A format plugs in with one row of the table in DocumentService.cpp.
 
+#include "Engine/Presentation/PresentationSlideText.h"
 #include "Engine/DocumentService/PlainTextFormat.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 #include "Engine/Spreadsheet/CSV/CSVReader.h"
@@ -188,6 +189,11 @@ public:
     // anything else, and for a package its parts refuse: the caller then
     // opens the file whole, which says why.
     static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
+    // The slide and notes text of a plain presentation package where it
+    // lies, read from its parts without the model; false for anything
+    // else, and for a deck that holds what only the model places: the
+    // caller then opens the file and reads the model.
+    static bool ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out);
 
     // A new document in a format with a writer: DOCX (one empty paragraph,
     // A4 or with letter Letter), XLSX (one empty sheet "Sheet1"), PPTX (one

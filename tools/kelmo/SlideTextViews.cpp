@@ -125,9 +125,14 @@ std::vector<SlideText> PresentationSlideTexts(PresentationDocument& presentation
 
 std::string PresentationJsonText(PresentationDocument& presentation)
 {
+    return PresentationJsonText(PresentationSlideTexts(presentation));
+}
+
+std::string PresentationJsonText(const std::vector<SlideText>& slides)
+{
     std::string out = "{\"slides\": [";
     bool firstSlide = true;
-    for (const SlideText& slide : PresentationSlideTexts(presentation)) {
+    for (const SlideText& slide : slides) {
         out += firstSlide ? "" : ", ";
         firstSlide = false;
         out += std::string("{\"hidden\": ") + (slide.hidden ? "true" : "false") + ", \"shapes\": [";
@@ -151,11 +156,11 @@ std::string PresentationJsonText(PresentationDocument& presentation)
 namespace {
 
 // Each line of the plain text with what it came from.
-std::vector<std::string> PlainLines(PresentationDocument& presentation, bool headings)
+std::vector<std::string> PlainLines(const std::vector<SlideText>& slides, bool headings)
 {
     std::vector<std::string> lines;
     uint32_t number = 0;
-    for (const SlideText& slide : PresentationSlideTexts(presentation)) {
+    for (const SlideText& slide : slides) {
         ++number;
         if (headings)
             lines.push_back("# slide " + std::to_string(number) + (slide.hidden ? " hidden" : ""));
@@ -188,15 +193,20 @@ std::vector<std::string> PlainLines(PresentationDocument& presentation, bool hea
 
 std::string PresentationPlainText(PresentationDocument& presentation)
 {
+    return PresentationPlainText(PresentationSlideTexts(presentation));
+}
+
+std::string PresentationPlainText(const std::vector<SlideText>& slides)
+{
     std::string out;
-    for (const std::string& line : PlainLines(presentation, true))
+    for (const std::string& line : PlainLines(slides, true))
         out += line + "\n";
     return out;
 }
 
 std::vector<std::string> PresentationParagraphs(PresentationDocument& presentation)
 {
-    return PlainLines(presentation, false);
+    return PlainLines(PresentationSlideTexts(presentation), false);
 }
 
 } // namespace kelmo::tool

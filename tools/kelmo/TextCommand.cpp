@@ -13,10 +13,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace kelmo::tool {
 
 namespace {
+
+// A plain deck's text straight from its slide and notes parts, its model
+// never built; none when the parts hold something only the model places.
+std::optional<std::string> DeckTextFromParts(const std::string& path, bool asJson)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return std::nullopt;
+    std::vector<SlideText> slides;
+    if (!DocumentService::ReadSlideTextsWhereTheyLie(path, slides))
+        return std::nullopt;
+    return asJson ? PresentationJsonText(slides) : PresentationPlainText(slides);
+}
 
 int RunText(const std::vector<std::string>& args)
 {
@@ -45,6 +60,10 @@ int RunText(const std::vector<std::string>& args)
             throw UsageError { "unknown option '" + file + "'" };
     }
     const std::string& path = options.files[0];
+    if (std::optional<std::string> deck = DeckTextFromParts(path, asJson)) {
+        std::fwrite(deck->data(), 1, deck->size(), stdout);
+        return kExitOK;
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text");
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).

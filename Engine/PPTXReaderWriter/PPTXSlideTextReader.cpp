@@ -1,0 +1,290 @@
+// PPTXReaderWriter: slide and notes text read from the parts. Each step
+// asks what the presentation reader asks: the same shape set-up helper (so
+// a placeholder finds its layout's and master's text body and geometry the
+// same way), the same elements recognised in a shape tree, the same runs,
+// breaks and fields of a paragraph, the same caps.
+
+#include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
+
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+#include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
+#include "Engine/PPTX/PPTXDocument.h"
+#include "Engine/PPTX/PPTXPresentation.h"
+#include "Engine/PPTX/PPTXSlideBase.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <map>
+
+namespace kelmo {
+
+using Ns = DrawingMLScope::Ns;
+
+namespace {
+
+// As the presentation reader: a part, its layout, its master and a notes
+// master above them at most.
+constexpr uint32_t kMaxParentDepth = 4;
+// Groups deeper than this, and bodies with more paragraphs, are left to the
+// model, whose caps then decide what shows.
+constexpr uint32_t kMaxGroupDepth = 32;
+constexpr uint32_t kMaxParagraphsPerBody = 1u << 16;
+
+std::string ParagraphUTF8(std::u16string& text)
+{
+    for (char16_t& c : text) {
+        if (c == u'\u2028' || c == u'\v')
+            c = u'\n';
+    }
+    return String::Create(std::move(text))->UTF8();
+}
+
+class SlideTextWalk {
+public:
+    explicit SlideTextWalk(PPTXDocument& package) : m_package(package) { }
+
+    bool ReadSlides(std::vector<PresentationSlideText>& out)
+    {
+        PPTXPresentation* parts = m_package.GetPresentation();
+        if (!parts)
+            return false;
+        out.clear();
+        for (uint32_t s = 0; s < parts->GetSlideCount(); ++s) {
+            PresentationSlideText slide;
+            auto* part = DynamicCast<PPTXSlide>(parts->GetSlide(s));
+            if (part && !ReadSlide(*part, slide))
+                return false;
+            out.push_back(std::move(slide));
+        }
+        // A part refused by the limits fails the open through the model.
+        return m_package.GetPartFailure().empty();
+    }
+
+private:
+    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part, uint32_t depth = 0)
+    {
+        if (!part || depth > kMaxParentDepth)
+            return nullptr;
+        auto found = m_helpers.find(part);
+        if (found != m_helpers.end())
+            return found->second.get();
+        m_helpers[part] = nullptr;
+        XMLDocument* tree = part->GetXMLDocument(m_package);
+        if (!tree || !tree->GetRootTag() || !part->GetPartName())
+            return nullptr;
+        PPTXSetupShapeHelper* parent = HelperFor(part->GetParent(m_package), depth + 1);
+        Ref<PPTXSetupShapeHelper> helper
+            = PPTXSetupShapeHelper::Create(m_package, String::Create(part->GetPartName()->View()),
+                Ref<XMLDocument>(*tree), parent, part->GetThemeXMLDocument(m_package));
+        m_helpers[part] = helper.get();
+        return helper.get();
+    }
+
+    bool ReadSlide(PPTXSlide& part, PresentationSlideText& slide)
+    {
+        if (RefPtr<String> show = part.GetRootAttribute(m_package, u"show"))
+            slide.hidden = !PPTXReaderWriter::IsShownFromString(show.get());
+        if (PPTXSetupShapeHelper* setup = HelperFor(&part)) {
+            if (!ReadTree(*setup, setup->GetShapeTree(), slide.shapes, 0))
+                return false;
+        }
+        PPTXNotesSlide* notes = part.GetNotesSlide(m_package);
+        PPTXSetupShapeHelper* setup = notes ? HelperFor(notes) : nullptr;
+        return !setup || ReadNotesBody(*setup, setup->GetShapeTree(), slide.notes);
+    }
+
+    // The object class the reader makes for a shape exists (an unknown
+    // preset name makes none, and the shape is dropped).
+    static bool MakesObject(const DrawingMLScope& scope, XMLTag* shape, OpenXMLShapeProperties& properties)
+    {
+        if (scope.Child(scope.OwnChild(shape, u"spPr"), Ns::A, u"custGeom"))
+            return true;
+        if (DrawingMLScope::Local(shape) == u"pic")
+            return true;
+        RefPtr<String> name;
+        for (const OpenXMLShapeProperties* level = &properties; level && !name; level = level->GetParent()) {
+            if (const DML_20_1_2_2_spPr* spPr = level->GetShapeSpPr())
+                name = DrawingMLScope::Attr(OpenXMLShapeProperties::TagOf(spPr->m_prstGeom.get()), u"prst");
+        }
+        return OpenXMLReaderWriter::GetShapeFromPrst_(nullptr, name.get()) != nullptr;
+    }
+
+    bool ReadBody(PPTXSetupShapeHelper& setup, XMLTag* txBody, std::vector<std::string>& paragraphs)
+    {
+        const DrawingMLScope& scope = setup.GetScope();
+        uint32_t runs = 0;
+        for (uint32_t i = 0; i < txBody->GetSubTagCount(); ++i) {
+            XMLTag* p = txBody->GetSubTag(i);
+            if (!scope.Is(p, Ns::A, u"p"))
+                continue;
+            if (paragraphs.size() >= kMaxParagraphsPerBody)
+                return false;
+            std::u16string text;
+            for (uint32_t c = 0; c < p->GetSubTagCount(); ++c) {
+                XMLTag* child = p->GetSubTag(c);
+                std::u16string_view local = DrawingMLScope::Local(child);
+                bool isBreak = local == u"br";
+                if (local != u"r" && local != u"fld" && !isBreak)
+                    continue;
+                if (!scope.Is(child, Ns::A, local))
+                    break;
+                if (++runs > DrawingMLLimits::kMaxTextRunsPerBody)
+                    return false;
+                if (isBreak) {
+                    text += setup.GetLineBreakCharacter();
+                } else if (RefPtr<String> shown = local == u"fld" ? setup.GetFieldText(child) : nullptr) {
+                    text += shown->View();
+                } else if (XMLTag* t = scope.Child(child, Ns::A, u"t")) {
+                    text += t->GetCTextNow(true)->View();
+                }
+            }
+            // The paragraph's end run counts against the cap too.
+            if (scope.Child(p, Ns::A, u"endParaRPr") && ++runs > DrawingMLLimits::kMaxTextRunsPerBody)
+                return false;
+            paragraphs.push_back(ParagraphUTF8(text));
+        }
+        return true;
+    }
+
+    bool ReadTable(PPTXSetupShapeHelper& setup, XMLTag* tbl, PresentationShapeText& table)
+    {
+        const DrawingMLScope& scope = setup.GetScope();
+        table.isTable = true;
+        uint32_t cells = 0;
+        for (uint32_t i = 0; i < tbl->GetSubTagCount(); ++i) {
+            XMLTag* tr = tbl->GetSubTag(i);
+            if (!scope.Is(tr, Ns::A, u"tr"))
+                continue;
+            std::vector<std::string>& row = table.table.emplace_back();
+            for (uint32_t c = 0; c < tr->GetSubTagCount(); ++c) {
+                XMLTag* tc = tr->GetSubTag(c);
+                if (!scope.Is(tc, Ns::A, u"tc"))
+                    continue;
+                if (++cells > DrawingMLLimits::kMaxTableCells)
+                    return false;
+                std::string& cell = row.emplace_back();
+                // A merged-away cell has no box, so no text.
+                RefPtr<String> hMerge = DrawingMLScope::Attr(tc, u"hMerge");
+                RefPtr<String> vMerge = DrawingMLScope::Attr(tc, u"vMerge");
+                if ((hMerge && OpenXMLHelper::BoolFromString(hMerge.get()))
+                    || (vMerge && OpenXMLHelper::BoolFromString(vMerge.get())))
+                    continue;
+                XMLTag* body = scope.Child(tc, Ns::A, u"txBody");
+                std::vector<std::string> paragraphs;
+                if (body && !ReadBody(setup, body, paragraphs))
+                    return false;
+                for (size_t p = 0; p < paragraphs.size(); ++p)
+                    cell += (p ? "\n" : "") + paragraphs[p];
+            }
+        }
+        return true;
+    }
+
+    bool ReadFrame(PPTXSetupShapeHelper& setup, XMLTag* frame, std::vector<PresentationShapeText>& out)
+    {
+        const DrawingMLScope& scope = setup.GetScope();
+        XMLTag* data = scope.Path(frame, { u"graphic", u"graphicData" });
+        if (!data)
+            return true;
+        if (XMLTag* tbl = scope.Child(data, Ns::A, u"tbl"))
+            return ReadTable(setup, tbl, out.emplace_back());
+        // Charts and diagrams show no text here; alternate content (an
+        // embedded object and its picture) is the model's to place.
+        if (scope.Child(data, Ns::C, u"chart") || scope.Child(data, Ns::DGM, u"relIds"))
+            return true;
+        return !scope.Child(data, Ns::MC, u"AlternateContent");
+    }
+
+    bool ReadTree(PPTXSetupShapeHelper& setup, XMLTag* tree, std::vector<PresentationShapeText>& out, uint32_t depth)
+    {
+        if (!tree)
+            return true;
+        if (depth > kMaxGroupDepth)
+            return false;
+        DrawingMLScope& scope = setup.GetScope();
+        DrawingMLScope::ElementScope enteredTree(scope, tree);
+        for (uint32_t i = 0; i < tree->GetSubTagCount(); ++i) {
+            XMLTag* shape = tree->GetSubTag(i);
+            std::u16string_view local = DrawingMLScope::Local(shape);
+            if (local == u"AlternateContent")
+                return false;
+            bool isShape = local == u"sp" || local == u"cxnSp" || local == u"pic" || local == u"wsp";
+            bool isGroup = local == u"grpSp" || local == u"wgp";
+            if (!isShape && !isGroup && local != u"graphicFrame")
+                continue;
+            DrawingMLScope::ElementScope entered(scope, shape);
+            if (isGroup) {
+                if (!ReadTree(setup, shape, out, depth + 1))
+                    return false;
+                continue;
+            }
+            if (!isShape) {
+                if (!ReadFrame(setup, shape, out))
+                    return false;
+                continue;
+            }
+            if (local != u"sp")
+                continue;
+            OpenXMLNvSpPr nv(scope, shape);
+            RefPtr<OpenXMLShapeProperties> properties = setup.SetupShapeProperties(shape, nv);
+            XMLTag* body = properties ? properties->GetTxBodyTag() : nullptr;
+            if (!body || !MakesObject(scope, shape, *properties))
+                continue;
+            if (!ReadBody(setup, body, out.emplace_back().paragraphs))
+                return false;
+        }
+        return true;
+    }
+
+    // The first shape of the page (groups not entered) whose placeholder is
+    // the notes body.
+    bool ReadNotesBody(PPTXSetupShapeHelper& setup, XMLTag* tree, std::vector<std::string>& notes)
+    {
+        if (!tree)
+            return true;
+        DrawingMLScope& scope = setup.GetScope();
+        DrawingMLScope::ElementScope enteredTree(scope, tree);
+        for (uint32_t i = 0; i < tree->GetSubTagCount(); ++i) {
+            XMLTag* shape = tree->GetSubTag(i);
+            std::u16string_view local = DrawingMLScope::Local(shape);
+            if (local == u"AlternateContent" || local == u"graphicFrame")
+                return false;
+            if (local != u"sp" && local != u"cxnSp" && local != u"pic" && local != u"wsp")
+                continue;
+            DrawingMLScope::ElementScope entered(scope, shape);
+            OpenXMLNvSpPr nv(scope, shape);
+            RefPtr<String> type = DrawingMLScope::Attr(nv.GetPlaceholderTag(), u"type");
+            if (!type || type->View() != u"body")
+                continue;
+            RefPtr<OpenXMLShapeProperties> properties = setup.SetupShapeProperties(shape, nv);
+            if (!properties || !MakesObject(scope, shape, *properties))
+                continue;
+            XMLTag* body = local == u"sp" ? properties->GetTxBodyTag() : nullptr;
+            return !body || ReadBody(setup, body, notes);
+        }
+        return true;
+    }
+
+    PPTXDocument& m_package;
+    std::map<PPTXSlideBase*, RefPtr<PPTXSetupShapeHelper>> m_helpers;
+};
+
+} // namespace
+
+bool PPTXSlideTextReader::ReadSlideTexts(PPTXDocument& package, std::vector<PresentationSlideText>& out)
+{
+    try {
+        SlideTextWalk walk(package);
+        return walk.ReadSlides(out);
+    } catch (const EngineException&) {
+        // The model's open says why.
+        return false;
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,26 @@
+#pragma once
+
+// What a presentation's text views read: per slide in show order its hidden
+// flag, the paragraphs of its shapes (groups entered in place, a table's rows
+// of cell texts) and the paragraphs of its notes page's body placeholder.
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+struct PresentationShapeText {
+    // A text body's paragraphs, or (isTable) rows of cell texts, a cell's
+    // paragraphs joined by "\n". UTF-8; a line break is "\n".
+    std::vector<std::string> paragraphs;
+    std::vector<std::vector<std::string>> table;
+    bool isTable = false;
+};
+
+struct PresentationSlideText {
+    bool hidden = false;
+    std::vector<PresentationShapeText> shapes;
+    std::vector<std::string> notes;
+};
+
+} // namespace kelmo
