@@ -278,17 +278,42 @@ bool GraphicsContext::ClosePDF()
     return !writer.Failed() && writer.Write(m_pdfBytes) && writer.Commit();
 }
 
+GraphicsTransform GraphicsContext::DeviceMatrix() const
+{
+    // Compared bit for bit: the matrix is a function of the bits, and the
+    // comparison is cheaper than the product and its checks.
+    if (!m_device.valid || std::memcmp(&m_device.ctm, &m_state.ctm, sizeof m_state.ctm) != 0
+        || std::memcmp(&m_device.base, &m_base, sizeof m_base) != 0) {
+        m_device.ctm = m_state.ctm;
+        m_device.base = m_base;
+        m_device.device = GraphicsTransform::Concat(m_state.ctm, m_base);
+        m_device.usable = Usable(m_device.device);
+        m_device.valid = true;
+    }
+    return m_device.device;
+}
+
 bool GraphicsContext::Drawable() const
 {
     if (m_kind == Kind::kPDF && !m_pageOpen)
         return false;
-    return Usable(DeviceMatrix());
+    DeviceMatrix();
+    return m_device.usable;
 }
+
+namespace {
+
+inline GraphicsPoint ToDevice(const GraphicsTransform& device, double x, double y)
+{
+    const GraphicsPoint p = device.Apply({ x, y });
+    return { Clamp(std::isfinite(p.x) ? p.x : 0), Clamp(std::isfinite(p.y) ? p.y : 0) };
+}
+
+} // namespace
 
 GraphicsPoint GraphicsContext::Device(double x, double y) const
 {
-    const GraphicsPoint p = DeviceMatrix().Apply({ x, y });
-    return { Clamp(std::isfinite(p.x) ? p.x : 0), Clamp(std::isfinite(p.y) ? p.y : 0) };
+    return ToDevice(DeviceMatrix(), x, y);
 }
 
 void GraphicsContext::ApplyDeviceMatrix(cairo_t* cr) const
@@ -645,8 +670,10 @@ void GraphicsContext::AddRect(const GraphicsRect& rect)
 {
     if (!Finite({ rect.x, rect.y, rect.width, rect.height }) || !Drawable())
         return;
-    const GraphicsPoint corners[] = { Device(rect.x, rect.y), Device(rect.x + rect.width, rect.y),
-        Device(rect.x + rect.width, rect.y + rect.height), Device(rect.x, rect.y + rect.height) };
+    // Drawable has brought the device matrix up to date.
+    const GraphicsTransform& device = m_device.device;
+    const GraphicsPoint corners[] = { ToDevice(device, rect.x, rect.y), ToDevice(device, rect.x + rect.width, rect.y),
+        ToDevice(device, rect.x + rect.width, rect.y + rect.height), ToDevice(device, rect.x, rect.y + rect.height) };
     cairo_move_to(m_cairo, corners[0].x, corners[0].y);
     for (int i = 1; i < 4; ++i)
         cairo_line_to(m_cairo, corners[i].x, corners[i].y);
@@ -852,7 +879,7 @@ void GraphicsContext::BlurAlpha(cairo_surface_t* surface, double deviation)
     cairo_surface_mark_dirty(surface);
 }
 
-void GraphicsContext::PaintShadow(const std::function<void(cairo_t* cr)>& op)
+void GraphicsContext::PaintShadow(PaintOp op)
 {
     const Shadow& shadow = m_state.shadow;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -895,7 +922,7 @@ void GraphicsContext::PaintShadow(const std::function<void(cairo_t* cr)>& op)
     cairo_surface_destroy(alpha);
 }
 
-void GraphicsContext::Paint(const std::function<void(cairo_t* cr)>& op)
+void GraphicsContext::Paint(PaintOp op)
 {
     if (!Drawable()) {
         cairo_new_path(m_cairo);

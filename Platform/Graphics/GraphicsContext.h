@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -252,16 +253,32 @@ private:
         Kind kind, cairo_surface_t* surface, int width, int height, double scale, const GraphicsTransform& base);
     bool Drawable() const;
     void AddPath(const GraphicsPath& path, bool skipFirstMove);
-    GraphicsTransform DeviceMatrix() const { return GraphicsTransform::Concat(m_state.ctm, m_base); }
+    GraphicsTransform DeviceMatrix() const;
     GraphicsPoint Device(double x, double y) const;
     void SetCTM(const GraphicsTransform& ctm);
     void ApplyDeviceMatrix(cairo_t* cr) const;
     void ApplyStrokeStyle(cairo_t* cr) const;
     void SetSource(cairo_t* cr, const Paint& paint) const;
+    // A borrowed paint operation: it runs within the call that takes it,
+    // so nothing is copied or allocated per fill.
+    class PaintOp {
+    public:
+        template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, PaintOp>>>
+        PaintOp(F&& op) // NOLINT(google-explicit-constructor): lambdas pass as they are
+            : m_op(const_cast<void*>(static_cast<const void*>(&op))),
+              m_call([](void* target, cairo_t* cr) { (*static_cast<std::remove_reference_t<F>*>(target))(cr); })
+        {
+        }
+        void operator()(cairo_t* cr) const { m_call(m_op, cr); }
+
+    private:
+        void* m_op;
+        void (*m_call)(void*, cairo_t*);
+    };
     // Runs op (which paints with cr's current path and then clears it) with
     // the shadow, the alpha and the mask clip.
-    void Paint(const std::function<void(cairo_t* cr)>& op);
-    void PaintShadow(const std::function<void(cairo_t* cr)>& op);
+    void Paint(PaintOp op);
+    void PaintShadow(PaintOp op);
     void IntersectMask(cairo_surface_t* coverage, int x, int y);
     bool DeviceClipBox(int& x0, int& y0, int& x1, int& y1) const;
     void Attach(cairo_surface_t* surface);
@@ -274,6 +291,16 @@ private:
     double m_scale;
     GraphicsTransform m_base;
     State m_state;
+    // The device matrix of the last CTM and base asked about, and whether
+    // Cairo can take it: every path point and paint asks.
+    struct DeviceCache {
+        GraphicsTransform ctm;
+        GraphicsTransform base;
+        GraphicsTransform device;
+        bool usable = false;
+        bool valid = false;
+    };
+    mutable DeviceCache m_device;
     std::vector<State> m_stack;
     size_t m_overflowDepth = 0;
     std::shared_ptr<StrokedOutline> m_outline;
