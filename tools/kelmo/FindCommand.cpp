@@ -22,6 +22,7 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,17 @@ std::string FindInWorkbook(Workbook& workbook, const String& text, bool json)
     return out;
 }
 
+// UTF-8 paragraphs as the search takes them.
+std::vector<Ref<String>> ParagraphStrings(const std::vector<std::string>& lines)
+{
+    std::vector<Ref<String>> paragraphs;
+    for (const std::string& line : lines) {
+        RefPtr<String> paragraph = String::CreateFromUTF8(line);
+        paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
+    }
+    return paragraphs;
+}
+
 int RunFind(const std::vector<std::string>& args)
 {
     FindOptions options = ParseFindOptions(args);
@@ -128,6 +140,18 @@ int RunFind(const std::vector<std::string>& args)
         occurrences = FindOccurrences(ReadParagraphLines(*options.paragraphsFrom), *text);
     } else {
         const std::string& path = positional.front();
+        // A plain deck is searched in the text its parts give, as "text"
+        // reads it, its model never built.
+        std::vector<SlideText> slides;
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)
+            && DocumentService::ReadSlideTextsWhereTheyLie(path, slides)) {
+            const std::string out = FormatOccurrences(
+                FindOccurrences(ParagraphStrings(PresentationParagraphs(slides)), *text), options.json);
+            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+                throw CommandError { "cannot write the occurrences" };
+            return kExitOK;
+        }
         Ref<ServiceDocument> opened = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find");
         if (Workbook* workbook = opened->GetWorkbook()) {
             const std::string found = FindInWorkbook(*workbook, *text, options.json);
@@ -138,12 +162,7 @@ int RunFind(const std::vector<std::string>& args)
         }
         if (PresentationDocument* presentation = opened->GetPresentation()) {
             // ---- presentations: the paragraphs "text" lists, a table cell one each ----
-            std::vector<Ref<String>> paragraphs;
-            for (const std::string& line : PresentationParagraphs(*presentation)) {
-                RefPtr<String> paragraph = String::CreateFromUTF8(line);
-                paragraphs.push_back(paragraph ? paragraph.releaseNonNull() : String::Create());
-            }
-            occurrences = FindOccurrences(paragraphs, *text);
+            occurrences = FindOccurrences(ParagraphStrings(PresentationParagraphs(*presentation)), *text);
         } else {
             // ---- word processing: the document's own search ----
             occurrences = FindInDocument(RequireWordDocument(*opened, path), *text);

@@ -209,4 +209,9 @@ std::vector<std::string> PresentationParagraphs(PresentationDocument& presentati
     return PlainLines(PresentationSlideTexts(presentation), false);
 }
 
+std::vector<std::string> PresentationParagraphs(const std::vector<SlideText>& slides)
+{
+    return PlainLines(slides, false);
+}
+
 } // namespace kelmo::tool

@@ -37,5 +37,6 @@ std::string PresentationPlainText(const std::vector<SlideText>& slides);
 // The paragraphs in the order the plain text shows them (a table cell one
 // paragraph), for find.
 std::vector<std::string> PresentationParagraphs(PresentationDocument& presentation);
+std::vector<std::string> PresentationParagraphs(const std::vector<SlideText>& slides);
 
 } // namespace kelmo::tool
