@@ -80,6 +80,8 @@ public:
     virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
     // The stream offset its header was read at (0 for a record made here).
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }
+    // For a child given a header its parent read ahead.
+    void SetReadOffset(uint32_t offset) noexcept { m_ulReadOffset = offset; }
 
     const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept { return m_pUnknownPPTRecords; }
 
@@ -187,6 +189,10 @@ public:
 
 protected:
     VariableTypePPTRecord() : PPTRecordBase(0, 0, 0) { }
+    // A record of a type the choice does not list: kept whole as an opaque
+    // item (a newer producer's record must not make the deck unopenable),
+    // and noted on the read/write state.
+    bool KeepUnlistedItem(OfficeBinaryReadWriteHelper* helper);
 };
 
 } // namespace kelmo
