@@ -157,14 +157,17 @@ inline Bytes DocumentOf(const Bytes& masterList, const Bytes& optional = {})
             optional, Record(0, 0, 0x03EA, {}) }));
 }
 
-inline Bytes MinimalDocument() { return DocumentOf(Record(0xF, 1, 0x0FF0, {})); }
+inline Bytes MinimalDocument()
+{
+    return DocumentOf(Record(0xF, 1, 0x0FF0, {}));
+}
 
 // A slide-kind container: its atom, an empty drawing, a colour scheme.
 inline Bytes SlideOf(uint16_t type, const Bytes& more = {})
 {
     Bytes atom = Record(2, 0, 0x03EF, Bytes(24, 1));
-    return Record(0xF, 0, type,
-        Concat({ atom, Record(0xF, 0, 0x040C, {}), Record(0, 1, 0x07F0, Bytes(32, 0x11)), more }));
+    return Record(
+        0xF, 0, type, Concat({ atom, Record(0xF, 0, 0x040C, {}), Record(0, 1, 0x07F0, Bytes(32, 0x11)), more }));
 }
 
 // A one-slide deck: the document (persist 1) names its slide (2) with the
@@ -173,7 +176,8 @@ inline TinyDeck MakeSmallDeck()
 {
     Bytes masters = Record(0xF, 1, 0x0FF0, PersistAtom(3, 0x80000000));
     Bytes slides = Record(0xF, 0, 0x0FF0,
-        Concat({ PersistAtom(2, 256), Record(0, 0, 0x0F9F, { 0, 0, 0, 0 }), Record(0, 0, 0x0FA0, { 'a', 0, 'b', 0 }) }));
+        Concat(
+            { PersistAtom(2, 256), Record(0, 0, 0x0F9F, { 0, 0, 0, 0 }), Record(0, 0, 0x0FA0, { 'a', 0, 'b', 0 }) }));
     return MakeDeck({ DocumentOf(masters, slides), SlideOf(0x03EE), SlideOf(0x03F8) });
 }
 
