@@ -27,6 +27,11 @@ public:
     static Ref<DocumentAtom> Create() { return adoptRef(new DocumentAtom()); }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "DocumentAtom"; }
+    void DescribeFields(std::string& fields) const override
+    {
+        fields = "notesMaster=" + std::to_string(notesMasterPersistIdRef)
+            + " handout=" + std::to_string(handoutMasterPersistIdRef);
+    }
 
     // Master units, 576 to the inch.
     PointStruct slideSize;
@@ -65,6 +70,7 @@ public:
     static constexpr uint16_t kRecType = 0x0400;
     static Ref<VBAInfoAtom> Create() { return adoptRef(new VBAInfoAtom()); }
     const char* GetClassName() const override { return "VBAInfoAtom"; }
+    void DescribeFields(std::string& fields) const override { fields = "persist=" + std::to_string(persistIdRef); }
 
     // The VBA project storage's persist id; 0: none.
     uint32_t persistIdRef = 0;

@@ -99,6 +99,21 @@ bool NotesPersistAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryR
         && MH::WriteUInt(stream, notesId) && MH::WriteUInt(stream, reserved2);
 }
 
+void MasterPersistAtom::DescribeFields(std::string& fields) const
+{
+    fields = "persist=" + std::to_string(persistIdRef) + " masterId=" + std::to_string(masterId);
+}
+
+void SlidePersistAtom::DescribeFields(std::string& fields) const
+{
+    fields = "persist=" + std::to_string(persistIdRef) + " slideId=" + std::to_string(slideId);
+}
+
+void NotesPersistAtom::DescribeFields(std::string& fields) const
+{
+    fields = "persist=" + std::to_string(persistIdRef) + " notesId=" + std::to_string(notesId);
+}
+
 // --- Slide list entries ---------------------------------------------------
 
 bool SlideListWithTextSubContainerOrAtom::SetupContainedItem(

@@ -20,6 +20,7 @@ public:
     static Ref<MasterPersistAtom> Create() { return adoptRef(new MasterPersistAtom()); }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "MasterPersistAtom"; }
+    void DescribeFields(std::string& fields) const override;
 
     uint32_t persistIdRef = 0;
     bool fNonOutlineData = false;
@@ -42,6 +43,7 @@ public:
     static Ref<SlidePersistAtom> Create() { return adoptRef(new SlidePersistAtom()); }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "SlidePersistAtom"; }
+    void DescribeFields(std::string& fields) const override;
 
     uint32_t persistIdRef = 0;
     bool fShouldCollapse = false;
@@ -63,6 +65,7 @@ public:
     static constexpr uint16_t kRecType = 0x03F3;
     static Ref<NotesPersistAtom> Create() { return adoptRef(new NotesPersistAtom()); }
     const char* GetClassName() const override { return "NotesPersistAtom"; }
+    void DescribeFields(std::string& fields) const override;
 
     uint32_t persistIdRef = 0;
     bool fNonOutlineData = false;

@@ -47,6 +47,13 @@ bool HeadersFootersAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinar
     return MH::WriteShort(stream, formatId) && MH::WriteUShort(stream, flags);
 }
 
+void HeadersFootersAtom::DescribeFields(std::string& fields) const
+{
+    auto bit = [](bool flag) { return flag ? "1" : "0"; };
+    fields = std::string("date=") + bit(fHasDate) + " today=" + bit(fHasTodayDate) + " user=" + bit(fHasUserDate)
+        + " number=" + bit(fHasSlideNumber) + " header=" + bit(fHasHeader) + " footer=" + bit(fHasFooter);
+}
+
 bool HeadersFootersAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const HeadersFootersAtom*>(other);

@@ -22,6 +22,8 @@ public:
     static Ref<HeadersFootersAtom> Create() { return adoptRef(new HeadersFootersAtom()); }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "HeadersFootersAtom"; }
+    // The six flags as "date today user number header footer", 0 or 1.
+    void DescribeFields(std::string& fields) const override;
 
     int16_t formatId = 0;
     bool fHasDate = false;

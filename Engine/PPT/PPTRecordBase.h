@@ -77,6 +77,9 @@ public:
     // child records in stream order.
     virtual const char* GetClassName() const { return "PPTRecordBase"; }
     virtual bool DescribeText(std::u16string&) const { return false; }
+    // The fields a reader of the dump looks up ("name=value" words, space
+    // separated); none in the base.
+    virtual void DescribeFields(std::string&) const { }
     virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
     // The stream offset its header was read at (0 for a record made here).
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }

@@ -43,6 +43,10 @@ public:
     static Ref<SlideAtom> Create() { return adoptRef(new SlideAtom()); }
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "SlideAtom"; }
+    void DescribeFields(std::string& fields) const override
+    {
+        fields = "masterIdRef=" + std::to_string(masterIdRef) + " notesIdRef=" + std::to_string(notesIdRef);
+    }
 
     int32_t geom = 0;
     // Only the low byte of each reaches the file.
@@ -65,6 +69,7 @@ public:
     static constexpr uint16_t kRecType = 0x03F1;
     static Ref<NotesAtom> Create() { return adoptRef(new NotesAtom()); }
     const char* GetClassName() const override { return "NotesAtom"; }
+    void DescribeFields(std::string& fields) const override { fields = "slideIdRef=" + std::to_string(slideIdRef); }
 
     uint32_t slideIdRef = 0;
     SlideFlags slideFlags;

@@ -98,6 +98,7 @@ public:
     static constexpr uint16_t kRecType = 0x03F9;
     static Ref<SlideShowSlideInfoAtom> Create() { return adoptRef(new SlideShowSlideInfoAtom()); }
     const char* GetClassName() const override { return "SlideShowSlideInfoAtom"; }
+    void DescribeFields(std::string& fields) const override { fields = fHidden ? "hidden=1" : "hidden=0"; }
 
     int32_t slideTime = 0;
     uint32_t soundIdRef = 0;

@@ -116,6 +116,10 @@ void PrintRecord(const PPTRecordBase& root, std::FILE* out)
         std::u16string text;
         if (shown.DescribeText(text))
             std::fprintf(out, "\t%s", Quoted(text).c_str());
+        std::string fields;
+        shown.DescribeFields(fields);
+        if (!fields.empty())
+            std::fprintf(out, "\t%s", fields.c_str());
         std::fputc('\n', out);
         children.clear();
         shown.CollectChildren(children);
