@@ -149,3 +149,44 @@ def check(kelmo, files, converted, scratch):
     print("decks whose slide list LibreOffice's PPTX agrees with: %d; footer decks: %d" % (same, footers))
     faults.check(footers == len(FOOTER_DECKS), "footer decks compared: %d" % footers)
     return faults.count
+
+
+# A second producer's decks: LibreOffice's PPT of the smallest plain corpus
+# PPTX decks (all of them with KELMO_PPT_SECOND_PRODUCER_ALL=1, by hand).
+SECOND_PRODUCER_DECKS = 12
+
+
+def check_second_producer(kelmo, corpus, scratch):
+    """kelmo edit with no operation gives back LibreOffice's PPT record
+    streams byte for byte; returns the number of faults."""
+    import olefile
+
+    faults = kc.Faults()
+    rows = sorted((r for r in kc.rows(corpus) if r["format"] == "pptx" and r["encrypted"] != "yes"),
+                  key=lambda r: int(r["size"] or 0))
+    if not os.environ.get("KELMO_PPT_SECOND_PRODUCER_ALL"):
+        rows = rows[:SECOND_PRODUCER_DECKS]
+    sources = [kc.file_path(corpus, r) for r in rows]
+    made = libreoffice.convert(sources, "ppt", os.path.join(scratch, "second"), missing_ok=True)
+    decks = [made[os.path.abspath(s)] for s in sources if os.path.abspath(s) in made]
+    saved = os.path.join(scratch, "second-saved")
+    os.makedirs(saved, exist_ok=True)
+    jobs = [["edit", d, "-o", os.path.join(saved, os.path.basename(d))] for d in decks]
+    same = 0
+    for deck, job, result in zip(decks, jobs, kc.batch(kelmo, jobs)):
+        name = os.path.basename(deck)
+        if result.returncode != 0:
+            faults.bad("%s: not saved: %s" % (name, result.stderr.decode(errors="replace").strip()))
+            continue
+        for stream in ("PowerPoint Document", "Current User"):
+            theirs = olefile.OleFileIO(deck).openstream(stream).read()
+            ours = olefile.OleFileIO(job[3]).openstream(stream).read()
+            if ours != theirs:
+                at = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+                faults.bad("%s: %s differs from offset %d" % (name, stream, at))
+                break
+        else:
+            same += 1
+    print("LibreOffice's PPT decks given back byte for byte by a no-op edit: %d of %d" % (same, len(decks)))
+    faults.check(same > 0, "no second-producer deck compared")
+    return faults.count

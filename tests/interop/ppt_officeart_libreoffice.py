@@ -168,6 +168,7 @@ def main():
         print("%d of %d presentations agree slide by slide" % (agree, compared))
         # The same conversions serve the slide list, hidden and footer checks.
         faults += ppt_document_checks.check(kelmo, files, converted, out)
+        faults += ppt_document_checks.check_second_producer(kelmo, corpus, out)
         if faults or not compared:
             sys.exit(1)
 
