@@ -6,8 +6,11 @@ records, in stream order, split at carriage returns with empty lines
 dropped, equal catppt's lines (form feeds removed, empty lines dropped).
 Decks with several user edits, whose superseded records catppt's linear
 walk also prints, hold our lines in catppt's in order; one deck whose
-current document container that walk misses is listed, not failed. The
-decks go through one kelmo batch."""
+current document container that walk misses is listed, not failed. The generated deck with an expected
+JSON names its five slides in the JSON's order (by their ids). The decks go through one
+kelmo batch."""
+
+import json
 
 import kelmo_check as kc
 
@@ -59,6 +62,21 @@ def outline(dump):
     return [piece for text in texts for piece in text.split("\r") if piece]
 
 
+def slide_ids(dump):
+    """The slide ids of the slide list's persist atoms, in order."""
+    ids, in_list = [], False
+    for line in dump:
+        if not line.startswith("  "):
+            continue
+        depth = (len(line) - len(line.lstrip(" "))) // 2
+        f = line.strip().split("\t")
+        if depth == 2:
+            in_list = (int(f[3], 16), int(f[2])) == SLIDE_LIST
+        elif depth == 3 and in_list and f[5] == "SlidePersistAtom":
+            ids.append(int(f[6].split("slideId=")[1]))
+    return ids
+
+
 def contained(ours, theirs):
     it = iter(theirs)
     return all(any(line == other for other in it) for line in ours)
@@ -79,6 +97,14 @@ for r, result in zip(rows, results):
     ours = outline(kc.lines(result.stdout))
     theirs = [line for line in peer.stdout.decode("utf-8", "replace").replace("\f", "").split("\n") if line]
     name = rel.rsplit("/", 1)[-1]
+    if r["expected"].endswith(".json") and name == "gen-pptx-lo.ppt":
+        # Its producer writes no outline text: the slides' order is their
+        # ids' (slide n of the JSON is the n-th id handed out).
+        expected = json.load(open(kc.file_path(corpus, {"path": r["expected"]})))["slides"]
+        ids = slide_ids(kc.lines(result.stdout))
+        faults.check(len(ids) == len(expected) and ids == sorted(ids) and len(set(ids)) == len(ids),
+                     "%s: slide ids %r for %d slides" % (rel, ids, len(expected)))
+        print("%s: %d slides, ids %r" % (rel, len(ids), ids))
     if ours == theirs:
         equal += 1
     elif name in SEVERAL_EDITS and contained(ours, theirs):
