@@ -90,6 +90,15 @@ Bytes Text(uint16_t instance, const std::string& text)
     return Record(0, instance, 0x0FBA, Utf16(text));
 }
 
+// The innermost item of a choice (choices nest).
+MSOfficeRecordBase* Shown(VariableTypePPTRecord& choice)
+{
+    MSOfficeRecordBase* item = choice.m_pContainedItem_.get();
+    while (auto* inner = dynamic_cast<VariableTypePPTRecord*>(item))
+        item = inner->m_pContainedItem_.get();
+    return item;
+}
+
 // --- Flag words ------------------------------------------------------------
 
 TEST(PPTSlideShowRecords, FlagWords)
@@ -143,6 +152,31 @@ TEST(PPTSlideShowRecords, InteractiveInformation)
     EXPECT_FALSE(container->interactiveInfoAtom->fStopSound);
     EXPECT_EQ(container->interactiveInfoAtom->action, 2);
     EXPECT_EQ(container->interactiveInfoAtom->jump, 3);
+}
+
+TEST(PPTChoices, UnlistedRecordsAreKeptWhole)
+{
+    // A type (or recInstance) a choice does not list is kept as read and
+    // noted; it fails neither the list nor the deck.
+    struct Case {
+        const char* what;
+        Bytes list;
+    };
+    const Case cases[] = {
+        { "an unknown slide list entry",
+            Record(0xF, 0, 0x0FF0, Concat({ PersistAtom(2, 256), Record(0, 0, 0x4321, { 1, 2, 3 }) })) },
+        { "an action of recInstance 2",
+            Record(0xF, 0, 0x0FF0, Record(0xF, 2, 0x0FF2, Record(0, 0, 0x0FF3, Bytes(16, 0)))) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
+        Ref<SlideListWithTextContainer> list = SlideListWithTextContainer::Create();
+        ASSERT_TRUE(Read(*list, c.list, state.get()));
+        EXPECT_EQ(Write(*list), c.list);
+        EXPECT_EQ(state->GetNotes().size(), 1u);
+        EXPECT_STREQ(dynamic_cast<PPTRecordBase*>(Shown(*list->rgChildRec.back()))->GetClassName(), "opaque");
+    }
 }
 
 TEST(PPTSlideShowRecords, NamedShows)
