@@ -652,6 +652,45 @@ TEST(PPTTraversal, DocumentSlideAndChoice)
             " SlideSchemeColorSchemeAtom", " RoundTripSlideRecord", "  RoundTripContentMasterId12Atom" }));
 }
 
+TEST(PPTTraversal, NotesMasterAndHandout)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::string> seen;
+    };
+    Bytes notesAtom = Record(1, 0, 0x03F1, Bytes(8, 0));
+    const Case cases[] = {
+        // Every present child in writing order, the kept one left out.
+        { "a notes page",
+            Record(0xF, 0, 0x03F0,
+                Concat({ notesAtom, Drawing(), Scheme(), Record(0, 0, 0x040F, { 1 }), Record(0, 0, 0x1234, {}) })),
+            { "NotesContainer", " NotesAtom", " opaque", " SlideSchemeColorSchemeAtom", " NotesRoundTripAtom",
+                "  RoundTripColorMappingAtom" } },
+        { "a master, in writing order",
+            Record(0xF, 0, 0x03F8,
+                Concat({ SlideAtomBytes(), Drawing(), Scheme(), Text(2, "T"), Record(0, 0, 0x0FA3, {}) })),
+            { "MainMasterContainer", " SlideAtom", " opaque", " opaque", " SlideSchemeColorSchemeAtom",
+                " TemplateNameAtom" } },
+        { "the handout traverses nothing", Record(0xF, 0, 0x0FC9, Concat({ Drawing(), Scheme() })),
+            { "HandoutContainer" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<PPTRecordBase> record;
+        if (c.bytes[2] == 0xF0)
+            record = NotesContainer::Create();
+        else if (c.bytes[2] == 0xF8)
+            record = MainMasterContainer::Create();
+        else
+            record = HandoutContainer::Create();
+        ASSERT_TRUE(Read(*record, c.bytes));
+        Ref<RecordingTraverser> traverser = RecordingTraverser::Create();
+        record->Traverse(traverser.get());
+        EXPECT_EQ(traverser->seen, c.seen);
+    }
+}
+
 // --- Tags, blobs and round trips -------------------------------------------------
 
 TEST(PPTTagRecords, Cases)
