@@ -1,6 +1,7 @@
 // The PPT record streams' costs: a deck's "Current User" and "PowerPoint
 // Document" streams read into records (edit chain, directory, every live
-// record) and written back, for each file named in KELMO_PPT_BENCH_FILES
+// record, the document's records through their classes) alone ("read the
+// tree") and read and written back, for each file named in KELMO_PPT_BENCH_FILES
 // (colon-separated; bench/ppt_records_bench.py names the corpus decks and a
 // 500-slide deck and times catppt and an olefile walk on the same files);
 // and a directory of N persist ids built and looked up, and split into
@@ -74,6 +75,24 @@ void BM_StreamsToRecordsAndBack(benchmark::State& state, Streams streams)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
 }
 
+// The tree alone: the streams read into records, every live record by the
+// class the document names, each child read once.
+void BM_ReadTheTree(benchmark::State& state, Streams streams)
+{
+    for (auto _ : state) {
+        PPTRecordStreams::Status status;
+        std::string reason;
+        RefPtr<PPTRecordStreams> read
+            = PPTRecordStreams::ReadStreams(streams.document, streams.user, nullptr, status, reason);
+        if (!read) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(read.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * (streams.document.size() + streams.user.size())));
+}
+
 // N ids added twice (a newer edit replacing each), then each looked up.
 void BM_Directory(benchmark::State& state)
 {
@@ -106,10 +125,13 @@ void BM_Directory(benchmark::State& state)
 BENCHMARK(BM_Directory)->RangeMultiplier(10)->Range(50, 50000)->Complexity();
 
 [[maybe_unused]] const bool kRegistered = [] {
-    for (Streams& streams : LoadFiles())
+    for (Streams& streams : LoadFiles()) {
         benchmark::RegisterBenchmark(
             ("BM_StreamsToRecordsAndBack/" + streams.name).c_str(), BM_StreamsToRecordsAndBack, streams)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_ReadTheTree/" + streams.name).c_str(), BM_ReadTheTree, streams)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -10,7 +10,10 @@ streams-to-records-and-back time of ppt_records_bench, catppt's whole
 process (its text walk) and the olefile walker of tests/readers/ppt_walk.py
 (open, edit chain, directories, every record header), the median of five;
 and the peak RSS of `kelmo dump FILE records` above that of the smallest
-deck, against the two streams' size."""
+deck, against the two streams' size. For 42474-2.ppt and the 500-slide
+deck it also prints the tree read alone (ppt_records_bench's ReadTheTree)
+against catppt, and the read and save against LibreOffice's
+--headless --convert-to ppt of the same file."""
 
 import json
 import os
@@ -64,9 +67,33 @@ def peak(command):
 
 files = [os.path.join(corpus, "poi/slideshow", name) for name in
          ("numbers2.ppt", "alterman_security.ppt", "42474-2.ppt")] + [deck500()]
-out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=StreamsToRecords"],
+out = subprocess.run([bench, "--benchmark_format=json", "--benchmark_filter=StreamsToRecords|ReadTheTree"],
                      env=dict(os.environ, KELMO_PPT_BENCH_FILES=":".join(files)), capture_output=True, check=True)
-ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in json.loads(out.stdout)["benchmarks"]}
+runs = json.loads(out.stdout)["benchmarks"]
+ours = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "StreamsToRecords" in b["name"]}
+tree = {b["name"].split("/")[1]: b["real_time"] / 1000.0 for b in runs if "ReadTheTree" in b["name"]}
+
+
+def libreoffice_round_trip(path):
+    """LibreOffice's --headless --convert-to ppt of the deck (a read and a
+    save), its own profile made beforehand; the median of three."""
+    profile = os.path.join(tmp, "profile-rt")
+    outdir = os.path.join(tmp, "rt")
+    command = ["soffice", "--headless", "-env:UserInstallation=file://" + profile, "--convert-to", "ppt",
+               "--outdir", outdir, path]
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return median(lambda: subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), 3)
+
+
+for path in files:
+    if os.path.basename(path) in ("42474-2.ppt", "deck500.ppt") or path.endswith(os.path.basename(deck500())):
+        name = os.path.basename(path)
+        cat = median(lambda: subprocess.run(["catppt", "-d", "utf-8", path], stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL))
+        lo = libreoffice_round_trip(path)
+        print("read the tree %-16s %8.2f ms; catppt %8.2f ms (%.2fx); read and save %8.2f ms; LibreOffice's round"
+              " trip %9.1f ms (1/%.0f)" % (name[:16], tree[name] * 1000, cat * 1000, tree[name] / cat,
+                                           ours[name] * 1000, lo * 1000, lo / ours[name]))
 baseline = peak([kelmo, "dump", os.path.join(corpus, "poi/slideshow/empty.ppt"), "records"])
 print("%-22s %8s %8s %9s %8s %8s %8s %8s %9s %8s" % (
     "file", "kelmo ms", "dump ms", "catppt ms", "olefile", "/catppt", "/olefile", "streams", "RSS over", "RSS/str"))

@@ -60,6 +60,26 @@ def main():
                   + bytes(32) + struct.pack("<I", 20) + bytes(20))
     locked, edit3 = deck([document, session], session=2)
     seed("protected.bin", current_user(edit3, token=0xF3D1C4DF), locked)
+    # A one-slide deck whose document container, lists, slide and master
+    # are read through their classes.
+    def text(instance, value):
+        return rec(0, instance, 0x0FBA, value.encode("utf-16-le"))
+
+    def persist(persist_id, ident):
+        return rec(0, 0, 0x03F3, struct.pack("<IIIII", persist_id, 0, 0, ident, 0))
+
+    def slide_of(rtype, more=b""):
+        return rec(0xF, 0, rtype, rec(2, 0, 0x03EF, bytes(24)) + rec(0xF, 0, 0x040C, b"")
+                   + rec(0, 1, 0x07F0, bytes(32)) + more)
+
+    footers = rec(0xF, 3, 0x0FD9, rec(0, 0, 0x0FDA, struct.pack("<hH", 0, 0x21)) + text(2, "Foot"))
+    slide_list = rec(0xF, 0, 0x0FF0, persist(2, 256) + rec(0, 0, 0x0F9F, bytes(4)) + rec(0, 0, 0x0FA8, b"Hi\rthere"))
+    shows = rec(0xF, 0, 0x0410, rec(0xF, 0, 0x0411, text(0, "Short") + rec(0, 0, 0x0412, struct.pack("<I", 256))))
+    full = rec(0xF, 0, 0x03E8, rec(1, 0, 0x03E9, bytes(40)) + rec(0xF, 0, 0x03F2, b"") + rec(0xF, 0, 0x040B, b"")
+               + rec(0xF, 1, 0x0FF0, persist(3, 0x80000000)) + footers + slide_list + shows
+               + rec(0, 0, 0x03EA, b""))
+    one_slide, edit4 = deck([full, slide_of(0x03EE, rec(0, 0, 0x03F9, bytes(16))), slide_of(0x03F8)])
+    seed("one-slide-deck.bin", current_user(edit4), one_slide)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "Engine/PPT/PPTRecordBase.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -65,6 +66,11 @@ public:
         m_pCurrentTextCharsAtom = nullptr;
     }
 
+    // What a read kept without understanding it (a record of a type its
+    // choice does not list), one line each, for the caller to report.
+    void Note(std::string note) { m_notes.push_back(std::move(note)); }
+    const std::vector<std::string>& GetNotes() const noexcept { return m_notes; }
+
     std::vector<Ref<LiveRecordHolder>> m_pLiveRecords;
     Ref<CurrentUserAtom> m_pCurrentUserAtom = CurrentUserAtom::Create();
     // Oldest first.
@@ -83,6 +89,7 @@ private:
             counter = value + 1;
     }
 
+    std::vector<std::string> m_notes;
     uint32_t m_nextPersistId = 1;
     uint32_t m_nextSlideId = kFirstSlideId;
     uint32_t m_nextNotesId = kFirstSlideId;

@@ -4,8 +4,10 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace kelmo {
@@ -183,6 +185,8 @@ bool VariableTypePPTRecord::ReadBody(BaseBinaryInputStream* stream, OfficeBinary
     if (!SetupContainedItem(stream, helper) || !m_pContainedItem_)
         return false;
     m_pContainedItem_->SetupHeader(rh_);
+    if (auto* item = dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get()))
+        item->SetReadOffset(GetReadOffset());
     stream->SetOffset(start);
     return m_pContainedItem_->ReadBody(stream, helper);
 }
@@ -222,6 +226,18 @@ bool VariableTypePPTRecord::Match(const PPTRecordBase* other) const
     if (mine && theirs)
         return mine->Match(theirs);
     return !mine && !theirs;
+}
+
+bool VariableTypePPTRecord::KeepUnlistedItem(OfficeBinaryReadWriteHelper* helper)
+{
+    m_pContainedItem_ = PPTBlobRecordBase::Create(rh_.recVer, rh_.recInstance, rh_.recType);
+    if (auto* state = dynamic_cast<PPTReadWriteHelper*>(helper)) {
+        char note[96];
+        std::snprintf(note, sizeof note, "kept a record of type 0x%04X unknown to %s at offset %u whole", rh_.recType,
+            GetClassName(), GetReadOffset());
+        state->Note(note);
+    }
+    return true;
 }
 
 void VariableTypePPTRecord::CollectChildren(std::vector<const PPTRecordBase*>& children) const

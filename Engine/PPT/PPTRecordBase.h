@@ -77,9 +77,14 @@ public:
     // child records in stream order.
     virtual const char* GetClassName() const { return "PPTRecordBase"; }
     virtual bool DescribeText(std::u16string&) const { return false; }
+    // The fields a reader of the dump looks up ("name=value" words, space
+    // separated); none in the base.
+    virtual void DescribeFields(std::string&) const { }
     virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
     // The stream offset its header was read at (0 for a record made here).
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }
+    // For a child given a header its parent read ahead.
+    void SetReadOffset(uint32_t offset) noexcept { m_ulReadOffset = offset; }
 
     const std::vector<Ref<PPTBlobRecordBase>>& GetUnknownRecords() const noexcept { return m_pUnknownPPTRecords; }
 
@@ -187,6 +192,10 @@ public:
 
 protected:
     VariableTypePPTRecord() : PPTRecordBase(0, 0, 0) { }
+    // A record of a type the choice does not list: kept whole as an opaque
+    // item (a newer producer's record must not make the deck unopenable),
+    // and noted on the read/write state.
+    bool KeepUnlistedItem(OfficeBinaryReadWriteHelper* helper);
 };
 
 } // namespace kelmo

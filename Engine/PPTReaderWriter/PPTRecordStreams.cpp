@@ -4,10 +4,13 @@
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -158,6 +161,59 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     return true;
 }
 
+namespace {
+
+// The class a persist object is read as, named by the document.
+enum class LiveKind : uint8_t { Opaque, Document, Master, Slide, Notes, Handout };
+
+Ref<PPTRecordBase> MakeLive(LiveKind kind, const RecordHeader& header)
+{
+    switch (kind) {
+    case LiveKind::Document:
+        return DocumentContainer::Create();
+    case LiveKind::Master:
+        return MasterOrSlideContainer::Create();
+    case LiveKind::Slide:
+        return SlideContainer::Create();
+    case LiveKind::Notes:
+        return NotesContainer::Create();
+    case LiveKind::Handout:
+        return HandoutContainer::Create();
+    case LiveKind::Opaque:
+        break;
+    }
+    return PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
+}
+
+// What the document's lists name. An id named twice keeps its first kind.
+std::unordered_map<uint32_t, LiveKind> LiveKinds(const DocumentContainer& document, uint32_t documentId)
+{
+    std::unordered_map<uint32_t, LiveKind> kinds;
+    kinds.emplace(documentId, LiveKind::Document);
+    auto name = [&](uint32_t id, LiveKind kind) {
+        if (id)
+            kinds.emplace(id, kind);
+    };
+    name(document.documentAtom->notesMasterPersistIdRef, LiveKind::Notes);
+    name(document.documentAtom->handoutMasterPersistIdRef, LiveKind::Handout);
+    for (const Ref<MasterPersistAtom>& master : document.masterList->rgMasterPersistAtom)
+        name(master->persistIdRef, LiveKind::Master);
+    if (document.slideList) {
+        for (const Ref<SlideListWithTextSubContainerOrAtom>& entry : document.slideList->rgChildRec) {
+            if (SlidePersistAtom* slide = entry->GetSlidePersistAtom())
+                name(slide->persistIdRef, LiveKind::Slide);
+        }
+    }
+    if (document.notesList) {
+        for (const Ref<NotesPersistAtom>& notes : document.notesList->rgNotesPersistAtom)
+            name(notes->persistIdRef, LiveKind::Notes);
+    }
+    // The VBA project storage stays opaque until its class reads it.
+    return kinds;
+}
+
+} // namespace
+
 void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
 {
     PPTReadWriteHelper& helper = *m_pHelper;
@@ -166,31 +222,79 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
     std::stable_sort(entries.begin(), entries.end(),
         [](const PersistObjectEntry& a, const PersistObjectEntry& b) { return a.m_dwOffset < b.m_dwOffset; });
     Ref<MemoryInputStream> in = MemoryInputStream::Create(m_document.data(), static_cast<uint32_t>(m_document.size()));
+    auto where = [](const PersistObjectEntry& entry) {
+        return "persist object " + std::to_string(entry.m_persistId) + " at offset " + std::to_string(entry.m_dwOffset);
+    };
+    // The header at the entry's offset, when a whole record lies there.
+    auto locate = [&](const PersistObjectEntry& entry, RecordHeader& header) {
+        if (entry.m_dwOffset > in->GetLength() || in->GetLength() - entry.m_dwOffset < 8) {
+            m_problems.push_back(where(entry) + " lies past the stream");
+            return false;
+        }
+        in->SetOffset(entry.m_dwOffset);
+        header.Read(in.get());
+        if (header.recLen > in->GetBytesRemaining()) {
+            m_problems.push_back(where(entry) + " runs past the stream");
+            return false;
+        }
+        in->SetOffset(entry.m_dwOffset);
+        return true;
+    };
+    // Reads it as its class; a record its class cannot read is kept whole,
+    // the deck marked damaged.
+    auto read
+        = [&](const PersistObjectEntry& entry, LiveKind kind, const RecordHeader& header) -> RefPtr<PPTRecordBase> {
+        Ref<PPTRecordBase> record = MakeLive(kind, header);
+        bool ok = false;
+        try {
+            ok = record->ReadFromStream(in.get(), &helper) && in->GetOffset() - entry.m_dwOffset == 8 + header.recLen;
+        } catch (const EngineException&) {
+            ok = false;
+        }
+        helper.ClearCurrentAtoms();
+        if (ok)
+            return record;
+        if (kind != LiveKind::Opaque)
+            m_problems.push_back(where(entry) + " cannot be read as " + record->GetClassName());
+        in->SetOffset(entry.m_dwOffset);
+        Ref<PPTRecordBase> kept = MakeLive(LiveKind::Opaque, header);
+        ok = kept->ReadFromStream(in.get(), &helper);
+        helper.ClearCurrentAtoms();
+        if (!ok) {
+            m_problems.push_back(where(entry) + " cannot be read");
+            return nullptr;
+        }
+        return kept;
+    };
+
+    // The document first: its lists say what every other object is.
+    std::unordered_map<uint32_t, LiveKind> kinds;
+    RefPtr<PPTRecordBase> document;
+    uint32_t documentId = helper.m_pUserEditAtoms.back()->docPersistIdRef;
+    for (const PersistObjectEntry& entry : entries) {
+        RecordHeader header;
+        if (entry.m_persistId != documentId || !locate(entry, header))
+            continue;
+        document = read(entry, LiveKind::Document, header);
+        if (auto* container = dynamic_cast<DocumentContainer*>(document.get()))
+            kinds = LiveKinds(*container, documentId);
+        break;
+    }
     for (const PersistObjectEntry& entry : entries) {
         if (sessionId && entry.m_persistId == sessionId)
             continue;
-        std::string where
-            = "persist object " + std::to_string(entry.m_persistId) + " at offset " + std::to_string(entry.m_dwOffset);
-        if (entry.m_dwOffset > in->GetLength() || in->GetLength() - entry.m_dwOffset < 8) {
-            m_problems.push_back(where + " lies past the stream");
-            continue;
+        RefPtr<PPTRecordBase> record;
+        if (entry.m_persistId == documentId && document) {
+            record = document;
+        } else {
+            RecordHeader header;
+            if (!locate(entry, header))
+                continue;
+            auto kind = kinds.find(entry.m_persistId);
+            record = read(entry, kind == kinds.end() ? LiveKind::Opaque : kind->second, header);
         }
-        in->SetOffset(entry.m_dwOffset);
-        RecordHeader header;
-        header.Read(in.get());
-        if (header.recLen > in->GetBytesRemaining()) {
-            m_problems.push_back(where + " runs past the stream");
-            continue;
-        }
-        in->SetOffset(entry.m_dwOffset);
-        Ref<PPTBlobRecordBase> record = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
-        bool read = record->ReadFromStream(in.get(), &helper);
-        helper.ClearCurrentAtoms();
-        if (!read) {
-            m_problems.push_back(where + " cannot be read");
-            continue;
-        }
-        helper.AddLiveRecord(record, entry.m_persistId);
+        if (record)
+            helper.AddLiveRecord(record.releaseNonNull(), entry.m_persistId);
     }
     // The session was read first; it goes in stream order with the others.
     std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),

@@ -217,7 +217,7 @@ TEST(PPTRecordStreams, ASmallDeckReadsAndSavesByteForByte)
     RefPtr<PPTRecordStreams> streams = ReadDeck(deck, status, reason);
     ASSERT_TRUE(streams) << reason;
     EXPECT_TRUE(streams->GetProblems().empty());
-    ASSERT_EQ(streams->GetHelper().m_pLiveRecords.size(), 2u);
+    ASSERT_EQ(streams->GetHelper().m_pLiveRecords.size(), 3u);
     EXPECT_EQ(streams->GetHelper().m_pLiveRecords[1]->m_pPPTRecord->GetReadOffset(), deck.offsets[1]);
     RefPtr<Data> document;
     RefPtr<Data> user;
@@ -229,7 +229,7 @@ TEST(PPTRecordStreams, ASmallDeckReadsAndSavesByteForByte)
 TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
 {
     // Edit 1 writes ids 1 and 2; edit 2 replaces id 2 and points back.
-    test::TinyDeck first = test::MakeDeck({ Record(0xF, 0, 0x03E8, Bytes(8, 1)), Record(0, 0, 0x0FA0, { 1 }) });
+    test::TinyDeck first = test::MakeDeck({ test::MinimalDocument(), Record(0, 0, 0x0FA0, { 1 }) });
     Bytes document = first.document;
     Bytes newer = Record(0, 0, 0x0FA0, { 2, 2 });
     uint32_t newerAt = static_cast<uint32_t>(document.size());
@@ -258,7 +258,7 @@ TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
     Bytes out(saved->Bytes(), saved->Bytes() + saved->Length());
     // The two live records, then an empty directory and edit, then the
     // full directory and the current edit.
-    Bytes expected = Record(0xF, 0, 0x03E8, Bytes(8, 1));
+    Bytes expected = test::MinimalDocument();
     expected.insert(expected.end(), newer.begin(), newer.end());
     ASSERT_GE(out.size(), expected.size());
     EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(expected.size())), expected);
@@ -302,7 +302,7 @@ TEST(PPTRecordStreams, WritingLeavesNoCurrentTextAtom)
 TEST(PPTRecordStreams, TheDocumentKeepsItsOwnPersistId)
 {
     // The document is persist id 2: a save names 2, not 1.
-    test::TinyDeck deck = test::MakeSmallDeck();
+    test::TinyDeck deck = test::MakeDeck({ Record(0, 0, 0x0FA0, { 1 }), test::MinimalDocument() });
     deck.document[deck.edit + 8 + 16] = 2;
     PPTRecordStreams::Status status;
     std::string reason;

@@ -128,18 +128,57 @@ inline TinyDeck MakeDeck(const std::vector<Bytes>& records)
     return deck;
 }
 
-// A document container holding one atom, and a slide of two atoms.
+inline Bytes Concat(const std::vector<Bytes>& parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A persist atom body: persist id, flags, cTexts (or reserved), id, 0.
+inline Bytes PersistAtom(uint32_t persistId, uint32_t id, uint32_t flags = 0)
+{
+    Bytes body;
+    PutU32(body, persistId);
+    PutU32(body, flags);
+    PutU32(body, 0);
+    PutU32(body, id);
+    PutU32(body, 0);
+    return Record(0, 0, 0x03F3, body);
+}
+
+// A document container of the required children and the end atom, with
+// the lists given (records) after the master list.
+inline Bytes DocumentOf(const Bytes& masterList, const Bytes& optional = {})
+{
+    return Record(0xF, 0, 0x03E8,
+        Concat({ Record(1, 0, 0x03E9, Bytes(40, 0)), Record(0xF, 0, 0x03F2, {}), Record(0xF, 0, 0x040B, {}), masterList,
+            optional, Record(0, 0, 0x03EA, {}) }));
+}
+
+inline Bytes MinimalDocument()
+{
+    return DocumentOf(Record(0xF, 1, 0x0FF0, {}));
+}
+
+// A slide-kind container: its atom, an empty drawing, a colour scheme.
+inline Bytes SlideOf(uint16_t type, const Bytes& more = {})
+{
+    Bytes atom = Record(2, 0, 0x03EF, Bytes(24, 1));
+    return Record(
+        0xF, 0, type, Concat({ atom, Record(0xF, 0, 0x040C, {}), Record(0, 1, 0x07F0, Bytes(32, 0x11)), more }));
+}
+
+// A one-slide deck: the document (persist 1) names its slide (2) with the
+// outline text "ab" and its master (3).
 inline TinyDeck MakeSmallDeck()
 {
-    Bytes atom = Record(1, 0, 0x03E9, Bytes(40, 7));
-    Bytes document = Record(0xF, 0, 0x03E8, atom);
-    Bytes slide = Record(0xF, 0, 0x03EE, [] {
-        Bytes inner = Record(2, 0, 0x03EF, Bytes(24, 1));
-        Bytes more = Record(0, 3, 0x0FA0, { 'a', 0, 'b', 0 });
-        inner.insert(inner.end(), more.begin(), more.end());
-        return inner;
-    }());
-    return MakeDeck({ document, slide });
+    Bytes masters = Record(0xF, 1, 0x0FF0, PersistAtom(3, 0x80000000));
+    Bytes slides = Record(0xF, 0, 0x0FF0,
+        Concat(
+            { PersistAtom(2, 256), Record(0, 0, 0x0F9F, { 0, 0, 0, 0 }), Record(0, 0, 0x0FA0, { 'a', 0, 'b', 0 }) }));
+    return MakeDeck({ DocumentOf(masters, slides), SlideOf(0x03EE), SlideOf(0x03F8) });
 }
 
 } // namespace kelmo::test

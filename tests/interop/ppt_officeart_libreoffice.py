@@ -8,7 +8,9 @@ edit, the persist directories of the edit chain, the document's slide list
 (SlideListWithText instance 0) and each slide's PPDrawing. LibreOffice adds
 header and footer placeholders and drops empty ones, so the check prints
 the rate and every difference, and fails only when kelmo reads a slide's
-drawing it could not find or reads fewer slides than there are.
+drawing it could not find or reads fewer slides than there are. The same
+conversions then serve ppt_document_checks (slide list, hidden slides,
+footers).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -26,6 +28,7 @@ from lxml import etree  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import kelmo_check as kc  # noqa: E402
+import ppt_document_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -163,6 +166,9 @@ def main():
         for line in differences:
             print("differs " + line)
         print("%d of %d presentations agree slide by slide" % (agree, compared))
+        # The same conversions serve the slide list, hidden and footer checks.
+        faults += ppt_document_checks.check(kelmo, files, converted, out)
+        faults += ppt_document_checks.check_second_producer(kelmo, corpus, out)
         if faults or not compared:
             sys.exit(1)
 

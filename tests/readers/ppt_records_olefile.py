@@ -1,16 +1,89 @@
 # kelmo-check
 """kelmo dump FILE.ppt records against ppt_walk's reading of the file with
 olefile (and, for the protected decks, ARC4 with the manifest's password):
-the current user, edit and persist lines and each live record's header,
-every directory id a live record in stream order. The whole corpus goes
-through one kelmo batch; the files no walk can follow (no document stream,
-fuzzed streams, encrypted packages) must fail with one line."""
+the current user, edit and persist lines, every directory id a live record
+in stream order, and each live record's tree: every record line's depth,
+offset, recVer, recInstance, recType and recLen equal the walker's, which
+descends into every container, except inside a record the dump shows as
+opaque (kept whole until its class reads it). The opaque records left are
+listed by type; none may be of a type the record classes read. The whole
+corpus goes through one kelmo batch; the files no walk can follow (no
+document stream, fuzzed streams, encrypted packages) must fail with one
+line."""
 
 import kelmo_check as kc
 kc.need_modules("olefile", "cryptography")
+import collections
 import struct
 
 from ppt_walk import Unwalkable, walk
+
+# Types the record classes read: none of them may be left opaque.
+BUILT = {0x03E8, 0x03E9, 0x03EA, 0x03EE, 0x03EF, 0x03F0, 0x03F1, 0x03F3, 0x03F8, 0x03F9, 0x03FF, 0x0400,
+         0x0401, 0x0406, 0x0410, 0x0411, 0x0412, 0x07D0, 0x07F0, 0x0F9F, 0x0FA0, 0x0FA8, 0x0FC9, 0x0FD9,
+         0x0FDA, 0x0FF0, 0x0FF2, 0x0FF3, 0x1770, 0x040E, 0x040F, 0x041C, 0x041D, 0x041E, 0x0422, 0x0423,
+         0x0427, 0x0428, 0x2B0B, 0x2B0D, 0x3714, 0x3715}
+
+
+def split_dump(lines):
+    """The dump's lines before the first record tree, and each live
+    record's tree as (depth, offset, recVer, recInstance, recType, recLen,
+    class), by persist id."""
+    head, trees, current = [], {}, None
+    for line in lines:
+        if line.startswith("live\t"):
+            current = int(line.split("\t")[1])
+            trees[current] = []
+            head.append(line)
+        elif line.startswith("  ") and current is not None:
+            depth = (len(line) - len(line.lstrip(" "))) // 2
+            f = line.strip().split("\t")
+            trees[current].append((depth, int(f[0]), int(f[1], 16), int(f[2]), int(f[3], 16), int(f[4]), f[5]))
+        else:
+            head.append(line)
+    return head, trees
+
+
+def opaque_kinds(ours, top, inside, misplaced):
+    """Counts the dump's opaque records: top-level ones (persist objects no
+    list names, kept whole), and inside ones by type. A record of a type
+    the classes read may be opaque only where its container's order left
+    it: after an unknown sibling (a look-ahead stops there and keeps the
+    rest in place), or a headers-and-footers container in a notes page,
+    which has no slot for one. Anything else goes to misplaced."""
+    parents, unknown_seen = {}, {}
+    for depth, _, _, _, rec_type, _, cls in ours:
+        parents[depth] = cls
+        unknown_seen[depth + 1] = False
+        if cls != "opaque":
+            continue
+        if depth == 1:
+            top[rec_type] += 1
+            continue
+        inside[rec_type] += 1
+        if rec_type not in BUILT:
+            unknown_seen[depth] = True
+        elif not unknown_seen.get(depth) and not (rec_type == 0x0FD9 and parents.get(depth - 1) == "NotesContainer"):
+            misplaced.append("0x%04X in %s" % (rec_type, parents.get(depth - 1)))
+
+
+def compare_tree(ours, theirs, opaque):
+    """None when every dump line equals the walker's, skipping the
+    walker's lines inside an opaque record; else where they part."""
+    j, skip = 0, None
+    for t in theirs:
+        if skip is not None and t[0] > skip:
+            continue
+        skip = None
+        if j >= len(ours):
+            return "the walker has %r past the dump's end" % (t,)
+        o = ours[j]
+        j += 1
+        if o[:6] != t:
+            return "dump %r, walker %r" % (o, t)
+        if o[6] == "opaque":
+            skip = t[0]
+    return None if j == len(ours) else "the dump has %r past the walker's end" % (ours[j],)
 
 kelmo = kc.kelmo()
 corpus = kc.corpus()
@@ -26,6 +99,7 @@ for r in rows:
 results = kc.batch(kelmo, jobs)
 
 faults = kc.Faults()
+top, inside = collections.Counter(), collections.Counter()
 compared = {"plain": 0, "RC4 CryptoAPI": 0}
 for r, result in zip(rows, results):
     rel, path = r["path"], kc.file_path(corpus, r)
@@ -37,7 +111,8 @@ for r, result in zip(rows, results):
                      "%s: an encrypted package is named so in one line: %s" % (rel, err))
         continue
     try:
-        theirs = walk(path, r["password"])
+        details = {}
+        theirs = walk(path, r["password"], details, with_trees=True)
     except (Unwalkable, OSError, struct.error, KeyError, IndexError) as error:
         # No walk can follow it: kelmo fails with one line (or reads part).
         faults.check((result.returncode == 1 and len(err) == 1) or result.returncode == 0,
@@ -46,17 +121,37 @@ for r, result in zip(rows, results):
     if result.returncode != 0:
         faults.bad("%s: kelmo refused it: %s" % (rel, err))
         continue
-    ours = kc.lines(result.stdout)
+    ours, our_trees = split_dump(kc.lines(result.stdout))
+    theirs = [line for line in theirs if not line.startswith("  ")]
     if ours != theirs:
         at = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
         faults.bad("%s: line %d differs: ours %r, olefile %r" % (
             rel, at, ours[at] if at < len(ours) else None, theirs[at] if at < len(theirs) else None))
         continue
+    parted = None
+    for persist, tree in our_trees.items():
+        if persist not in details["trees"]:
+            continue
+        why = compare_tree(tree, details["trees"][persist], None)
+        if why:
+            parted = "persist object %d: %s" % (persist, why)
+            break
+    if parted:
+        faults.bad("%s: %s" % (rel, parted))
+        continue
+    misplaced = []
+    for tree in our_trees.values():
+        opaque_kinds(tree, top, inside, misplaced)
+    faults.check(not misplaced, "%s: records left opaque though their class reads them: %s" % (rel, misplaced))
     compared["RC4 CryptoAPI" if r["encrypted"] == "yes" else "plain"] += 1
     if err:
         print("read in part: %s: %s" % (rel, err))
     if "57272" in rel:
         faults.check(any("edit chain comes back" in line for line in err),
                      "%s: the edit chain's loop is reported: %s" % (rel, err))
+print("opaque persist objects no list names, by type: "
+      + ", ".join("0x%04X %d" % (t, n) for t, n in sorted(top.items())))
+print("opaque records inside the live records, by type: "
+      + ", ".join("0x%04X %d" % (t, n) for t, n in sorted(inside.items())))
 print("decks with the same records: %d plain, %d RC4 CryptoAPI" % (compared["plain"], compared["RC4 CryptoAPI"]))
 faults.finish(compared["plain"] + compared["RC4 CryptoAPI"], "PPT decks' record lines")

@@ -62,10 +62,46 @@ def block_key(password, salt, block, key_bits):
     return key + b"\0" * (16 - len(key)) if key_bits == 40 else key
 
 
-def walk(path, password, details=None):
+TAG_EXTENSIONS = ("___PPT9", "___PPT10", "___PPT11", "___PPT12")
+
+
+def tree(doc, at, depth, out):
+    """The record at at and, for a container (recVer 0xF, but not the
+    round-trip table styles atom 0x0428, which carries that version as
+    data), its children, as (depth, offset, recVer, recInstance, recType,
+    recLen) in stream order. Inside a binary tag (0x138A) the data record
+    after a version extension's name is a container too. A child that
+    runs past its parent ends that parent's walk."""
+    ver, instance, rec_type, rec_len = header(doc, at)
+    out.append((depth, at, ver, instance, rec_type, rec_len))
+    if ver != 0xF or rec_type == 0x0428:
+        return
+    p, end, extension = at + 8, at + 8 + rec_len, False
+    while p + 8 <= end:
+        c_ver, c_instance, c_type, c_len = header(doc, p)
+        if c_len > end - p - 8:
+            break
+        if rec_type == 0x138A and c_type == 0x138B and extension:
+            out.append((depth + 1, p, c_ver, c_instance, c_type, c_len))
+            q, c_end = p + 8, p + 8 + c_len
+            while q + 8 <= c_end:
+                g_len = header(doc, q)[3]
+                if g_len > c_end - q - 8:
+                    break
+                tree(doc, q, depth + 2, out)
+                q += 8 + g_len
+        else:
+            tree(doc, p, depth + 1, out)
+        extension = (rec_type == 0x138A and c_type == 0x0FBA
+                     and bytes(doc[p + 8:p + 8 + c_len]).decode("utf-16-le", "replace") in TAG_EXTENSIONS)
+        p += 8 + c_len
+
+
+def walk(path, password, details=None, with_trees=False):
     """The record lines kelmo dump FILE records prints; details, when
     given, gets the edits (offset, fields, session, entries, atom length),
-    the directory (id to offset) and the decrypted document stream."""
+    the directory (id to offset), the decrypted document stream and, with
+    with_trees, each live record's tree (persist id to tree lines)."""
     ole = olefile.OleFileIO(path)
     user = ole.openstream("Current User").read()
     doc = bytearray(ole.openstream("PowerPoint Document").read())
@@ -141,6 +177,7 @@ def walk(path, password, details=None):
                          len(doc) - offset)
             doc[offset:offset + length] = rc4(key, bytes(doc[offset:offset + length]))
     live = sorted(((directory[i], i) for i in order), key=lambda pair: pair[0])
+    trees = {}
     for offset, persist in live:
         if offset + 8 > len(doc):
             continue
@@ -150,8 +187,11 @@ def walk(path, password, details=None):
         kind = "CryptSession10Container" if persist == session_id else "opaque"
         out.append("live\t%d" % persist)
         out.append("  %d\t%X\t%d\t0x%04X\t%d\t%s" % (offset, ver, instance, rec_type, rec_len, kind))
+        if with_trees and details is not None and persist != session_id:
+            trees[persist] = []
+            tree(doc, offset, 1, trees[persist])
     if details is not None:
-        details.update(edits=edits, directory=directory, document=bytes(doc), user=user)
+        details.update(edits=edits, directory=directory, document=bytes(doc), user=user, trees=trees)
     return out
 
 

@@ -6,6 +6,7 @@
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <vector>
 
@@ -85,6 +86,20 @@ Ref<PPTRecordStreams> ReadRecords(CompoundFile& file, const String* password, co
     return streams.releaseNonNull();
 }
 
+// A choice record stands for its item: one line, the item's class, text
+// and children.
+const PPTRecordBase& Shown(const PPTRecordBase& record)
+{
+    const PPTRecordBase* shown = &record;
+    while (auto* choice = dynamic_cast<const VariableTypePPTRecord*>(shown)) {
+        auto* item = dynamic_cast<const PPTRecordBase*>(choice->m_pContainedItem_.get());
+        if (!item)
+            break;
+        shown = item;
+    }
+    return *shown;
+}
+
 void PrintRecord(const PPTRecordBase& root, std::FILE* out)
 {
     // A worklist, so a deep nesting costs memory, never stack.
@@ -94,15 +109,23 @@ void PrintRecord(const PPTRecordBase& root, std::FILE* out)
         auto [record, depth] = work.back();
         work.pop_back();
         const RecordHeader& rh = record->Header();
+        const PPTRecordBase& shown = Shown(*record);
         std::fprintf(out, "%*s%" PRIu32 "\t%X\t%u\t0x%04X\t%" PRIu32 "\t%s", static_cast<int>(2 * depth), "",
             record->GetReadOffset(), rh.recVer & 0xF, rh.recInstance & 0xFFF, rh.recType, rh.recLen,
-            record->GetClassName());
+            shown.GetClassName());
         std::u16string text;
-        if (record->DescribeText(text))
+        if (shown.DescribeText(text))
             std::fprintf(out, "\t%s", Quoted(text).c_str());
+        std::string fields;
+        shown.DescribeFields(fields);
+        if (!fields.empty())
+            std::fprintf(out, "\t%s", fields.c_str());
         std::fputc('\n', out);
         children.clear();
-        record->CollectChildren(children);
+        shown.CollectChildren(children);
+        // Stream order, whatever order the class writes them in.
+        std::stable_sort(children.begin(), children.end(),
+            [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); });
         for (auto child = children.rbegin(); child != children.rend(); ++child)
             work.emplace_back(*child, depth + 1);
     }
@@ -141,12 +164,16 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
     }
     for (const std::string& problem : streams->GetProblems())
         std::fprintf(stderr, "kelmo: %s: damaged: %s\n", path.c_str(), problem.c_str());
+    for (const std::string& note : helper.GetNotes())
+        std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), note.c_str());
 }
 
 Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path)
 {
     Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
     std::string reason;
+    for (const std::string& note : streams->GetHelper().GetNotes())
+        std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), note.c_str());
     RefPtr<Data> bytes = streams->SaveToCompoundFile(file, reason);
     if (!bytes)
         throw CommandError { path + ": not saved: " + reason };

@@ -1,0 +1,78 @@
+#include "Engine/PPT/PPTLookAhead.h"
+
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/PPT/PPTRecordBase.h"
+
+namespace kelmo {
+
+PPTLookAhead::PPTLookAhead(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t length)
+    : m_stream(stream),
+      m_helper(helper),
+      m_start(stream->GetOffset()),
+      m_length(length)
+{
+    Next();
+}
+
+uint32_t PPTLookAhead::Consumed() const noexcept
+{
+    return m_bHas ? m_headerAt - m_start : m_stream->GetOffset() - m_start;
+}
+
+void PPTLookAhead::Next()
+{
+    m_bHas = false;
+    if (m_bFailed)
+        return;
+    uint32_t consumed = m_stream->GetOffset() - m_start;
+    if (consumed > m_length) {
+        m_bFailed = true;
+        return;
+    }
+    uint32_t left = m_length - consumed;
+    if (left < OfficeBinaryRecordHeaderBase::kLength)
+        return;
+    m_headerAt = m_stream->GetOffset();
+    m_header.Read(m_stream);
+    if (m_header.recLen > left - OfficeBinaryRecordHeaderBase::kLength) {
+        m_bFailed = true;
+        m_stream->SetOffset(m_headerAt);
+        return;
+    }
+    m_bHas = true;
+}
+
+bool PPTLookAhead::Take(PPTRecordBase& child)
+{
+    if (!m_bHas || m_bFailed) {
+        m_bFailed = true;
+        return false;
+    }
+    child.SetupHeader(m_header);
+    child.SetReadOffset(m_headerAt);
+    uint32_t bodyStart = m_stream->GetOffset();
+    if (!child.ReadBody(m_stream, m_helper) || m_stream->GetOffset() - bodyStart != m_header.recLen) {
+        m_bHas = false;
+        m_bFailed = true;
+        return false;
+    }
+    Next();
+    return true;
+}
+
+void PPTLookAhead::Stop()
+{
+    if (m_bHas)
+        m_stream->SetOffset(m_headerAt);
+    m_bHas = false;
+}
+
+bool PPTLookAhead::Finish(PPTRecordBase& owner)
+{
+    Stop();
+    if (m_bFailed)
+        return false;
+    return owner.SkipToEndOfRecord(m_stream, m_helper, m_start, m_length);
+}
+
+} // namespace kelmo
