@@ -150,6 +150,9 @@ public:
     // from a list the helper keeps for the read.
     DML_20_1_4_2_tblStyle* FindTableStyle(const String* styleId);
     uint32_t GetTableStyleParseCount() const { return m_tableStyleParses; }
+    // The package's table-styles part once a lookup has read it; null
+    // before, or when the package has none.
+    const DML_20_1_4_2_tblStyleLst* GetTableStylesPart() const { return m_tableStylesPart.get(); }
     // How deep frame content (diagrams, alternate content) is being read.
     void EnterFrameContent() { ++m_frameContentDepth; }
     void LeaveFrameContent() { --m_frameContentDepth; }
