@@ -9,13 +9,13 @@
 #include "Command.h"
 #include "OutputQuoting.h"
 #include "PackageFile.h"
+#include "Printers/FormatPrinter.h"
 
 #include "Engine/Base/Zip/ZipHelper.h"
 #include "Engine/OpenXML/A4_1_CT_TextBody.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXML/OpenXML_21_1.h"
-#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,23 +140,6 @@ void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
     }
 }
 
-// The table-styles part and the built-in styles, as the table reader of a
-// read of this package looks them up.
-class TableStyleLookup : public OpenXMLSetupShapeHelper {
-public:
-    static Ref<TableStyleLookup> Create(OpenXMLDocument& package, std::u16string root)
-    {
-        return adoptRef(new TableStyleLookup(package, std::move(root)));
-    }
-    OpenXMLDocument* GetOpenXMLDocument() override { return m_package; }
-    const char16_t* GetRootStartPath() override { return m_root.c_str(); }
-
-private:
-    TableStyleLookup(OpenXMLDocument& package, std::u16string root) : m_package(&package), m_root(std::move(root)) { }
-    OpenXMLDocument* m_package;
-    std::u16string m_root;
-};
-
 std::u16string_view ElementURI(const XMLNamespaceScope& scope, const XMLTag& tag)
 {
     std::u16string_view prefix = XMLNamespaceScope::Prefix(tag.NameView());
@@ -168,7 +151,7 @@ std::u16string_view ElementURI(const XMLNamespaceScope& scope, const XMLTag& tag
 
 // A table's objects, then where its style was found: "package" (the
 // package's table-styles part), "built-in" or "none".
-void DescribeTable(std::string& out, XMLTag& tag, OpenXMLParseContext& context, TableStyleLookup& lookup)
+void DescribeTable(std::string& out, XMLTag& tag, OpenXMLParseContext& context, TableStyleSource& lookup)
 {
     Ref<DML_21_1_3_tbl> table = DML_21_1_3_tbl::ParseTbl(&tag, &context);
     Describe(out, table, 0);
@@ -176,17 +159,8 @@ void DescribeTable(std::string& out, XMLTag& tag, OpenXMLParseContext& context, 
     const DML_21_1_3_tableStyleId* id = properties ? properties->m_tableStyleId.get() : nullptr;
     if (!id)
         return;
-    const DML_20_1_4_2_tblStyle* style = lookup.FindTableStyle(id->GetCText());
-    const char* from = "none";
-    if (style) {
-        from = "built-in";
-        if (const DML_20_1_4_2_tblStyleLst* part = lookup.GetTableStylesPart()) {
-            for (const Ref<DML_20_1_4_2_tblStyle>& candidate : part->m_pTblStyles)
-                from = candidate.get() == style ? "package" : from;
-        }
-    }
     out += "  style=";
-    out += from;
+    out += lookup.Find(id->GetCText());
     out += '\n';
 }
 
@@ -214,7 +188,7 @@ void DescribeTextBody(std::string& out, XMLTag& tag, OpenXMLParseContext& contex
 // Every spPr and grpSpPr of the tree, whatever its namespace, every
 // DrawingML table and every chart text body, parsed under the declarations
 // in force where they stand.
-void DescribePart(std::string& out, const XMLTag& root, TableStyleLookup& lookup)
+void DescribePart(std::string& out, const XMLTag& root, TableStyleSource& lookup)
 {
     struct Step {
         const XMLTag* tag;
@@ -326,7 +300,7 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         std::u16string folder = slash == std::u16string_view::npos ? u"" : std::u16string(where.substr(0, slash));
         if (!folder.starts_with(u"/"))
             folder.insert(folder.begin(), u'/');
-        Ref<TableStyleLookup> lookup = TableStyleLookup::Create(package, std::move(folder));
+        TableStyleSource lookup(package, std::move(folder));
         std::string part;
         DescribePart(part, *root, lookup);
         if (part.empty())
