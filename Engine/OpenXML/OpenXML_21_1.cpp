@@ -332,11 +332,10 @@ Ref<DML_21_1_2_2_p> DML_21_1_2_2_p::ParseP(XMLTag* element, Object* context)
 static const DrawingMLChildField kDML_21_1_2_2_pChildren[] = {
     { u"pPr", &DML_21_1_2_2_pPr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
-            static_cast<DML_21_1_2_2_p&>(o).m_pPr.push_back(adoptRef(static_cast<DML_21_1_2_2_pPr*>(v.leakRef())));
+            static_cast<DML_21_1_2_2_p&>(o).m_pPr = adoptRef(static_cast<DML_21_1_2_2_pPr*>(v.leakRef()));
         },
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
-            const auto& l = static_cast<const DML_21_1_2_2_p&>(o).m_pPr;
-            return i < l.size() ? l[i].get() : nullptr;
+            return i ? nullptr : static_cast<const DML_21_1_2_2_p&>(o).m_pPr.get();
         },
         DrawingMLVocabulary::kDrawingML, false },
     { u"r", &DML_21_1_2_3_r::Make,

@@ -263,7 +263,7 @@ public:
     ~DML_21_1_2_2_p() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    std::vector<Ref<DML_21_1_2_2_pPr>> m_pPr;
+    RefPtr<DML_21_1_2_2_pPr> m_pPr;
     std::vector<Ref<DML_21_1_2_3_r>> m_pRs;
 
 protected:

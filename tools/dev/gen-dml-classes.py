@@ -328,7 +328,8 @@ T('DML_21_1_2_1_bodyPr', 'DML_21_1_Base', 'bodyPr', own='BodyPrParse',
          ('bool', 'm_bVert', 'false', 'vertical text: "vert" present and not "horz"')])
 for autofit in ['noAutofit', 'normAutofit', 'spAutoFit']:
     T('DML_21_1_2_1_' + autofit, 'DML_21_1_Base', autofit)
-T('DML_21_1_2_2_p', 'DML_21_1_Base', 'p', kids=[('pPr', 'DML_21_1_2_2_pPr'), ('r', 'DML_21_1_2_3_r', 'm_pRs')])
+T('DML_21_1_2_2_p', 'DML_21_1_Base', 'p', kids=[('pPr', 'DML_21_1_2_2_pPr'), ('r', 'DML_21_1_2_3_r', 'm_pRs')],
+  singles=['m_pPr'])
 T('DML_21_1_2_2_pPr', 'DML_21_1_PPrBase', 'pPr', kids=[('defRPr', 'DML_21_1_2_3_defRPr', 'm_pDefRPr')],
   singles=['m_pDefRPr'])
 T('DML_21_1_2_2_defPPr', 'DML_21_1_PPrBase', 'defPPr')
