@@ -150,6 +150,9 @@ TEST(DrawingMLText, ParagraphsRunsAndText)
     auto foreign = ParseIn(u"<a:r><x:t>no</x:t></a:r>", &DML_21_1_2_3_r::ParseR);
     EXPECT_FALSE(foreign->m_t);
     EXPECT_EQ(Children(*foreign.object), "x:t");
+    // A theme reference stays text; the reader resolves it.
+    auto latin = ParseIn(u"<a:latin typeface=\"+mn-lt\"/>", &DML_21_1_2_3_latin::ParseLatin);
+    EXPECT_EQ(Text(latin->m_psTypeface.get()), "+mn-lt");
     // The text element looks at nothing but its text.
     auto text = ParseIn(u"<a:t xml:space=\"preserve\"> a <a:b/></a:t>", &DML_21_1_2_3_t::ParseT);
     EXPECT_EQ(Attributes(*text.object), "");
