@@ -1,8 +1,10 @@
 // The typed DrawingML element classes on arbitrary XML: every element class
-// reachable from the shape and group properties parses the root and each
-// element of the tree (the first ones, so an input's cost stays bounded),
-// under a context entered down to it and under none, and every object made
-// is walked through its descriptor.
+// reachable from the shape and group properties, tables, table styles, body
+// properties, paragraphs and list styles parses the root and each element
+// of the tree (the first ones, so an input's cost stays bounded), under a
+// context entered down to it and under none, the document is read as a
+// table-styles part and looked up, and every object made is walked through
+// its descriptor.
 //
 // Checked beyond "no crash": a typed child is never also kept among the
 // unrecognised items, and an object's element is the one it was made over.
@@ -10,6 +12,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXML_21_1.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,13 +29,15 @@ void Check(bool condition)
         abort();
 }
 
-// Every maker reachable from the two roots, once each.
+// Every maker reachable from the roots, once each.
 const std::vector<const DrawingMLChildField*>& Makers()
 {
     static const std::vector<const DrawingMLChildField*> s_makers = [] {
         std::vector<const DrawingMLChildField*> out;
         std::set<const DrawingMLClass*> seen;
-        std::vector<const DrawingMLClass*> pending { &DML_20_1_2_2_spPr::ClassOf(), &DML_20_1_2_2_grpSpPr::ClassOf() };
+        std::vector<const DrawingMLClass*> pending { &DML_20_1_2_2_spPr::ClassOf(), &DML_20_1_2_2_grpSpPr::ClassOf(),
+            &DML_21_1_3_tbl::ClassOf(), &DML_20_1_4_2_tblStyleLst::ClassOf(), &DML_21_1_2_1_bodyPr::ClassOf(),
+            &DML_21_1_2_2_p::ClassOf(), &DML_21_1_2_4_lstStyle::ClassOf() };
         std::set<Ref<OpenXMLBase> (*)(XMLTag*)> made;
         while (!pending.empty()) {
             const DrawingMLClass* type = pending.back();
@@ -100,17 +105,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!document || !document->GetRootTag())
         return 0;
     XMLTag* root = document->GetRootTag();
+    size_t units = 0;
+    RefPtr<DML_20_1_4_2_tblStyleLst> styles = DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(document.get(), nullptr);
+    Check(styles && styles->GetXMLTag() == root);
+    units += Walk(*styles);
+    for (const Ref<DML_20_1_4_2_tblStyle>& style : styles->m_pTblStyles)
+        Check(styles->FindTblStyle(style->m_psStyleId.get()) != nullptr);
     // The root and the first elements below it, breadth first.
     std::vector<XMLTag*> elements { root };
     for (size_t i = 0; i < elements.size() && elements.size() < 24; ++i) {
         for (uint32_t j = 0; j < elements[i]->GetSubTagCount() && elements.size() < 24; ++j)
             elements.push_back(elements[i]->GetSubTag(j));
     }
-    size_t units = 0;
     for (XMLTag* element : elements) {
         Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForElement(root, element);
         units += Walk(DML_20_1_2_2_spPr::ParseSpPr(element, context.get()));
         units += Walk(DML_20_1_2_2_grpSpPr::ParseGrpSpPr(element, nullptr));
+        units += Walk(DML_21_1_3_tbl::ParseTbl(element, context.get()));
+        units += Walk(DML_21_1_2_1_bodyPr::ParseBodyPr(element, nullptr));
+        units += Walk(DML_21_1_2_2_p::ParseP(element, context.get()));
+        units += Walk(DML_21_1_2_4_lstStyle::ParseLstStyle(element, nullptr));
         for (const DrawingMLChildField* field : Makers()) {
             Ref<OpenXMLBase> object = field->make(element);
             DrawingMLBase::ParseElement(object, context.get());

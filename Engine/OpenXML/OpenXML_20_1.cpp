@@ -2,6 +2,7 @@
 
 // Written by tools/dev/gen-dml-classes.py from its tables; do not edit.
 #include "Engine/OpenXML/OpenXML_20_1_Hooks.h"
+#include "Engine/OpenXML/OpenXML_21_1.h"
 
 #include <iterator>
 
@@ -8571,6 +8572,1395 @@ const DrawingMLClass& DML_20_1_6_theme::ClassOf()
     static const DrawingMLClass kClass { "DML_20_1_6_theme", nullptr, kDML_20_1_6_themeAttributes,
         std::size(kDML_20_1_6_themeAttributes), kDML_20_1_6_themeChildren, std::size(kDML_20_1_6_themeChildren),
         nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tblStyleLst
+
+DML_20_1_4_2_tblStyleLst::~DML_20_1_4_2_tblStyleLst() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tblStyleLst::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tblStyleLst(element));
+}
+
+Ref<DML_20_1_4_2_tblStyleLst> DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tblStyleLst> object = adoptRef(new DML_20_1_4_2_tblStyleLst(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+RefPtr<DML_20_1_4_2_tblStyleLst> DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(XMLDocument* document, Object* context)
+{
+    if (!document)
+        return nullptr;
+    Ref<DML_20_1_4_2_tblStyleLst> object = adoptRef(new DML_20_1_4_2_tblStyleLst(document->GetRootTag()));
+    object->m_pXMLDocument = document;
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_2_tblStyleLstAttributes[] = {
+    { u"def", "def", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_tblStyleLst::m_psDef) },
+};
+
+static const DrawingMLChildField kDML_20_1_4_2_tblStyleLstChildren[] = {
+    { u"tblStyle", &DML_20_1_4_2_tblStyle::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyleLst&>(o).m_pTblStyles.push_back(
+                adoptRef(static_cast<DML_20_1_4_2_tblStyle*>(v.leakRef())));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            const auto& l = static_cast<const DML_20_1_4_2_tblStyleLst&>(o).m_pTblStyles;
+            return i < l.size() ? l[i].get() : nullptr;
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tblStyleLst::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tblStyleLst::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tblStyleLst", nullptr, kDML_20_1_4_2_tblStyleLstAttributes,
+        std::size(kDML_20_1_4_2_tblStyleLstAttributes), kDML_20_1_4_2_tblStyleLstChildren,
+        std::size(kDML_20_1_4_2_tblStyleLstChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tblStyle
+
+DML_20_1_4_2_tblStyle::~DML_20_1_4_2_tblStyle() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tblStyle::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tblStyle(element));
+}
+
+Ref<DML_20_1_4_2_tblStyle> DML_20_1_4_2_tblStyle::ParseTblStyle(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tblStyle> object = adoptRef(new DML_20_1_4_2_tblStyle(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_2_tblStyleAttributes[] = {
+    { u"styleId", "styleId", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_tblStyle::m_psStyleId) },
+    { u"styleName", "styleName", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_tblStyle::m_psStyleName) },
+};
+
+static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
+    { u"band1H", &DML_20_1_4_2_band1H::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_band1H = adoptRef(static_cast<DML_20_1_4_2_band1H*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band1H.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"band1V", &DML_20_1_4_2_band1V::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_band1V = adoptRef(static_cast<DML_20_1_4_2_band1V*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band1V.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"band2H", &DML_20_1_4_2_band2H::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_band2H = adoptRef(static_cast<DML_20_1_4_2_band2H*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band2H.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"band2V", &DML_20_1_4_2_band2V::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_band2V = adoptRef(static_cast<DML_20_1_4_2_band2V*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band2V.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"firstCol", &DML_20_1_4_2_firstCol::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_firstCol
+                = adoptRef(static_cast<DML_20_1_4_2_firstCol*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_firstCol.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"firstRow", &DML_20_1_4_2_firstRow::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_firstRow
+                = adoptRef(static_cast<DML_20_1_4_2_firstRow*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_firstRow.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lastCol", &DML_20_1_4_2_lastCol::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_lastCol
+                = adoptRef(static_cast<DML_20_1_4_2_lastCol*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_lastCol.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lastRow", &DML_20_1_4_2_lastRow::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_lastRow
+                = adoptRef(static_cast<DML_20_1_4_2_lastRow*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_lastRow.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"neCell", &DML_20_1_4_2_neCell::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_neCell = adoptRef(static_cast<DML_20_1_4_2_neCell*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_neCell.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"nwCell", &DML_20_1_4_2_nwCell::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_nwCell = adoptRef(static_cast<DML_20_1_4_2_nwCell*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_nwCell.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"seCell", &DML_20_1_4_2_seCell::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_seCell = adoptRef(static_cast<DML_20_1_4_2_seCell*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_seCell.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"swCell", &DML_20_1_4_2_swCell::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_swCell = adoptRef(static_cast<DML_20_1_4_2_swCell*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_swCell.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"tblBg", &DML_20_1_4_2_tblBg::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_tblBg = adoptRef(static_cast<DML_20_1_4_2_tblBg*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_tblBg.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"wholeTbl", &DML_20_1_4_2_wholeTbl::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblStyle&>(o).m_wholeTbl
+                = adoptRef(static_cast<DML_20_1_4_2_wholeTbl*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_wholeTbl.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tblStyle::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tblStyle::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tblStyle", nullptr, kDML_20_1_4_2_tblStyleAttributes,
+        std::size(kDML_20_1_4_2_tblStyleAttributes), kDML_20_1_4_2_tblStyleChildren,
+        std::size(kDML_20_1_4_2_tblStyleChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tblBg
+
+DML_20_1_4_2_tblBg::~DML_20_1_4_2_tblBg() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tblBg::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tblBg(element));
+}
+
+Ref<DML_20_1_4_2_tblBg> DML_20_1_4_2_tblBg::ParseTblBg(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tblBg> object = adoptRef(new DML_20_1_4_2_tblBg(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_2_tblBgChildren[] = {
+    { u"effectRef", &DML_20_1_4_2_effectRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblBg&>(o).m_effectRef
+                = adoptRef(static_cast<DML_20_1_4_2_effectRef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblBg&>(o).m_effectRef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fillRef", &DML_20_1_4_2_fillRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tblBg&>(o).m_fillRef = adoptRef(static_cast<DML_20_1_4_2_fillRef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tblBg&>(o).m_fillRef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tblBg::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tblBg::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tblBg", nullptr, nullptr, 0, kDML_20_1_4_2_tblBgChildren,
+        std::size(kDML_20_1_4_2_tblBgChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_bandBase
+
+DML_20_1_4_2_bandBase::~DML_20_1_4_2_bandBase() = default;
+
+static const DrawingMLChildField kDML_20_1_4_2_bandBaseChildren[] = {
+    { u"tcStyle", &DML_20_1_4_2_tcStyle::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_bandBase&>(o).m_tcStyle
+                = adoptRef(static_cast<DML_20_1_4_2_tcStyle*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_bandBase&>(o).m_tcStyle.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"tcTxStyle", &DML_20_1_4_2_tcTxStyle::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_bandBase&>(o).m_tcTxStyle
+                = adoptRef(static_cast<DML_20_1_4_2_tcTxStyle*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_bandBase&>(o).m_tcTxStyle.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_bandBase::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_bandBase::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_bandBase", nullptr, nullptr, 0, kDML_20_1_4_2_bandBaseChildren,
+        std::size(kDML_20_1_4_2_bandBaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_band1H
+
+DML_20_1_4_2_band1H::~DML_20_1_4_2_band1H() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_band1H::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_band1H(element));
+}
+
+Ref<DML_20_1_4_2_band1H> DML_20_1_4_2_band1H::ParseBand1H(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_band1H> object = adoptRef(new DML_20_1_4_2_band1H(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_band1H::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_band1H::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_band1H", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_band1V
+
+DML_20_1_4_2_band1V::~DML_20_1_4_2_band1V() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_band1V::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_band1V(element));
+}
+
+Ref<DML_20_1_4_2_band1V> DML_20_1_4_2_band1V::ParseBand1V(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_band1V> object = adoptRef(new DML_20_1_4_2_band1V(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_band1V::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_band1V::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_band1V", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_band2H
+
+DML_20_1_4_2_band2H::~DML_20_1_4_2_band2H() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_band2H::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_band2H(element));
+}
+
+Ref<DML_20_1_4_2_band2H> DML_20_1_4_2_band2H::ParseBand2H(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_band2H> object = adoptRef(new DML_20_1_4_2_band2H(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_band2H::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_band2H::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_band2H", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_band2V
+
+DML_20_1_4_2_band2V::~DML_20_1_4_2_band2V() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_band2V::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_band2V(element));
+}
+
+Ref<DML_20_1_4_2_band2V> DML_20_1_4_2_band2V::ParseBand2V(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_band2V> object = adoptRef(new DML_20_1_4_2_band2V(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_band2V::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_band2V::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_band2V", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_firstCol
+
+DML_20_1_4_2_firstCol::~DML_20_1_4_2_firstCol() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_firstCol::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_firstCol(element));
+}
+
+Ref<DML_20_1_4_2_firstCol> DML_20_1_4_2_firstCol::ParseFirstCol(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_firstCol> object = adoptRef(new DML_20_1_4_2_firstCol(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_firstCol::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_firstCol::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_firstCol", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_firstRow
+
+DML_20_1_4_2_firstRow::~DML_20_1_4_2_firstRow() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_firstRow::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_firstRow(element));
+}
+
+Ref<DML_20_1_4_2_firstRow> DML_20_1_4_2_firstRow::ParseFirstRow(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_firstRow> object = adoptRef(new DML_20_1_4_2_firstRow(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_firstRow::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_firstRow::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_firstRow", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_lastCol
+
+DML_20_1_4_2_lastCol::~DML_20_1_4_2_lastCol() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_lastCol::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_lastCol(element));
+}
+
+Ref<DML_20_1_4_2_lastCol> DML_20_1_4_2_lastCol::ParseLastCol(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_lastCol> object = adoptRef(new DML_20_1_4_2_lastCol(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_lastCol::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_lastCol::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_lastCol", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_lastRow
+
+DML_20_1_4_2_lastRow::~DML_20_1_4_2_lastRow() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_lastRow::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_lastRow(element));
+}
+
+Ref<DML_20_1_4_2_lastRow> DML_20_1_4_2_lastRow::ParseLastRow(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_lastRow> object = adoptRef(new DML_20_1_4_2_lastRow(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_lastRow::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_lastRow::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_lastRow", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_neCell
+
+DML_20_1_4_2_neCell::~DML_20_1_4_2_neCell() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_neCell::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_neCell(element));
+}
+
+Ref<DML_20_1_4_2_neCell> DML_20_1_4_2_neCell::ParseNeCell(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_neCell> object = adoptRef(new DML_20_1_4_2_neCell(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_neCell::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_neCell::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_neCell", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_nwCell
+
+DML_20_1_4_2_nwCell::~DML_20_1_4_2_nwCell() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_nwCell::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_nwCell(element));
+}
+
+Ref<DML_20_1_4_2_nwCell> DML_20_1_4_2_nwCell::ParseNwCell(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_nwCell> object = adoptRef(new DML_20_1_4_2_nwCell(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_nwCell::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_nwCell::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_nwCell", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_seCell
+
+DML_20_1_4_2_seCell::~DML_20_1_4_2_seCell() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_seCell::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_seCell(element));
+}
+
+Ref<DML_20_1_4_2_seCell> DML_20_1_4_2_seCell::ParseSeCell(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_seCell> object = adoptRef(new DML_20_1_4_2_seCell(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_seCell::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_seCell::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_seCell", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_swCell
+
+DML_20_1_4_2_swCell::~DML_20_1_4_2_swCell() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_swCell::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_swCell(element));
+}
+
+Ref<DML_20_1_4_2_swCell> DML_20_1_4_2_swCell::ParseSwCell(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_swCell> object = adoptRef(new DML_20_1_4_2_swCell(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_swCell::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_swCell::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_swCell", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_wholeTbl
+
+DML_20_1_4_2_wholeTbl::~DML_20_1_4_2_wholeTbl() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_wholeTbl::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_wholeTbl(element));
+}
+
+Ref<DML_20_1_4_2_wholeTbl> DML_20_1_4_2_wholeTbl::ParseWholeTbl(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_wholeTbl> object = adoptRef(new DML_20_1_4_2_wholeTbl(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_wholeTbl::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_wholeTbl::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_wholeTbl", &DML_20_1_4_2_bandBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tcStyle
+
+DML_20_1_4_2_tcStyle::~DML_20_1_4_2_tcStyle() = default;
+
+DML_20_1_4_2_tcStyle::DML_20_1_4_2_tcStyle(XMLTag* element, const char16_t* tagName) : DML_20_1_Base(element, tagName)
+{
+}
+
+Ref<OpenXMLBase> DML_20_1_4_2_tcStyle::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tcStyle(element));
+}
+
+Ref<DML_20_1_4_2_tcStyle> DML_20_1_4_2_tcStyle::ParseTcStyle(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tcStyle> object = adoptRef(new DML_20_1_4_2_tcStyle(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_2_tcStyleChildren[] = {
+    { u"cell3D", &DML_21_1_3_cell3D::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcStyle&>(o).m_cell3D = adoptRef(static_cast<DML_21_1_3_cell3D*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_cell3D.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fill", &DML_20_1_4_2_fill::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcStyle&>(o).m_fill = adoptRef(static_cast<DML_20_1_4_2_fill*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_fill.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fillRef", &DML_20_1_4_2_fillRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcStyle&>(o).m_fillRef = adoptRef(static_cast<DML_20_1_4_2_fillRef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_fillRef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"tcBdr", &DML_20_1_4_2_tcBdr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcStyle&>(o).m_tcBdr = adoptRef(static_cast<DML_20_1_4_2_tcBdr*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_tcBdr.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tcStyle::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tcStyle::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tcStyle", nullptr, nullptr, 0, kDML_20_1_4_2_tcStyleChildren,
+        std::size(kDML_20_1_4_2_tcStyleChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_fill
+
+DML_20_1_4_2_fill::~DML_20_1_4_2_fill() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_fill::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_fill(element));
+}
+
+Ref<DML_20_1_4_2_fill> DML_20_1_4_2_fill::ParseFill(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_fill> object = adoptRef(new DML_20_1_4_2_fill(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_fill::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_fill::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_fill", &DML_20_1_4_FillStyleLstBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tcBdr
+
+DML_20_1_4_2_tcBdr::~DML_20_1_4_2_tcBdr() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tcBdr::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tcBdr(element));
+}
+
+Ref<DML_20_1_4_2_tcBdr> DML_20_1_4_2_tcBdr::ParseTcBdr(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tcBdr> object = adoptRef(new DML_20_1_4_2_tcBdr(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
+    { u"bottom", &DML_20_1_4_2_bottom::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_bottom = adoptRef(static_cast<DML_20_1_4_2_bottom*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_bottom.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"insideH", &DML_20_1_4_2_insideH::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_insideH = adoptRef(static_cast<DML_20_1_4_2_insideH*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_insideH.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"insideV", &DML_20_1_4_2_insideV::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_insideV = adoptRef(static_cast<DML_20_1_4_2_insideV*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_insideV.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"left", &DML_20_1_4_2_left::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_left = adoptRef(static_cast<DML_20_1_4_2_left*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_left.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"right", &DML_20_1_4_2_right::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_right = adoptRef(static_cast<DML_20_1_4_2_right*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_right.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"tl2br", &DML_20_1_4_2_tl2br::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_tl2br = adoptRef(static_cast<DML_20_1_4_2_tl2br*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_tl2br.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"top", &DML_20_1_4_2_top::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_top = adoptRef(static_cast<DML_20_1_4_2_top*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_top.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"tr2bl", &DML_20_1_4_2_tr2bl::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcBdr&>(o).m_tr2bl = adoptRef(static_cast<DML_20_1_4_2_tr2bl*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_tr2bl.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tcBdr::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tcBdr::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tcBdr", nullptr, nullptr, 0, kDML_20_1_4_2_tcBdrChildren,
+        std::size(kDML_20_1_4_2_tcBdrChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_insideBase
+
+DML_20_1_4_2_insideBase::~DML_20_1_4_2_insideBase() = default;
+
+static const DrawingMLChildField kDML_20_1_4_2_insideBaseChildren[] = {
+    { u"ln", &DML_20_1_2_2_ln::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_insideBase&>(o).m_ln = adoptRef(static_cast<DML_20_1_2_2_ln*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_insideBase&>(o).m_ln.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"lnRef", &DML_20_1_4_2_lnRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_insideBase&>(o).m_lnRef = adoptRef(static_cast<DML_20_1_4_2_lnRef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_insideBase&>(o).m_lnRef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_insideBase::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_insideBase::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_insideBase", nullptr, nullptr, 0,
+        kDML_20_1_4_2_insideBaseChildren, std::size(kDML_20_1_4_2_insideBaseChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_bottom
+
+DML_20_1_4_2_bottom::~DML_20_1_4_2_bottom() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_bottom::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_bottom(element));
+}
+
+Ref<DML_20_1_4_2_bottom> DML_20_1_4_2_bottom::ParseBottom(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_bottom> object = adoptRef(new DML_20_1_4_2_bottom(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_bottom::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_bottom::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_bottom", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_insideH
+
+DML_20_1_4_2_insideH::~DML_20_1_4_2_insideH() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_insideH::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_insideH(element));
+}
+
+Ref<DML_20_1_4_2_insideH> DML_20_1_4_2_insideH::ParseInsideH(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_insideH> object = adoptRef(new DML_20_1_4_2_insideH(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_insideH::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_insideH::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_insideH", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_insideV
+
+DML_20_1_4_2_insideV::~DML_20_1_4_2_insideV() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_insideV::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_insideV(element));
+}
+
+Ref<DML_20_1_4_2_insideV> DML_20_1_4_2_insideV::ParseInsideV(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_insideV> object = adoptRef(new DML_20_1_4_2_insideV(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_insideV::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_insideV::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_insideV", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0,
+        nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_left
+
+DML_20_1_4_2_left::~DML_20_1_4_2_left() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_left::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_left(element));
+}
+
+Ref<DML_20_1_4_2_left> DML_20_1_4_2_left::ParseLeft(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_left> object = adoptRef(new DML_20_1_4_2_left(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_left::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_left::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_left", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_right
+
+DML_20_1_4_2_right::~DML_20_1_4_2_right() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_right::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_right(element));
+}
+
+Ref<DML_20_1_4_2_right> DML_20_1_4_2_right::ParseRight(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_right> object = adoptRef(new DML_20_1_4_2_right(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_right::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_right::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_right", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tl2br
+
+DML_20_1_4_2_tl2br::~DML_20_1_4_2_tl2br() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tl2br::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tl2br(element));
+}
+
+Ref<DML_20_1_4_2_tl2br> DML_20_1_4_2_tl2br::ParseTl2br(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tl2br> object = adoptRef(new DML_20_1_4_2_tl2br(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_tl2br::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tl2br::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tl2br", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_top
+
+DML_20_1_4_2_top::~DML_20_1_4_2_top() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_top::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_top(element));
+}
+
+Ref<DML_20_1_4_2_top> DML_20_1_4_2_top::ParseTop(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_top> object = adoptRef(new DML_20_1_4_2_top(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_top::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_top::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_top", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tr2bl
+
+DML_20_1_4_2_tr2bl::~DML_20_1_4_2_tr2bl() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tr2bl::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tr2bl(element));
+}
+
+Ref<DML_20_1_4_2_tr2bl> DML_20_1_4_2_tr2bl::ParseTr2bl(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tr2bl> object = adoptRef(new DML_20_1_4_2_tr2bl(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_tr2bl::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tr2bl::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tr2bl", &DML_20_1_4_2_insideBase::ClassOf(), nullptr, 0, nullptr,
+        0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_tcTxStyle
+
+DML_20_1_4_2_tcTxStyle::~DML_20_1_4_2_tcTxStyle() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_tcTxStyle::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_tcTxStyle(element));
+}
+
+Ref<DML_20_1_4_2_tcTxStyle> DML_20_1_4_2_tcTxStyle::ParseTcTxStyle(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_tcTxStyle> object = adoptRef(new DML_20_1_4_2_tcTxStyle(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_2_tcTxStyleAttributes[] = {
+    { u"b", "b", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_tcTxStyle::m_psB) },
+    { u"i", "i", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_tcTxStyle::m_psI) },
+};
+
+static const DrawingMLChildField kDML_20_1_4_2_tcTxStyleChildren[] = {
+    { u"extLst", &DML_20_1_2_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcTxStyle&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_extLst.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"font", &DML_20_1_4_2_font::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcTxStyle&>(o).m_font = adoptRef(static_cast<DML_20_1_4_2_font*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_font.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+    { u"fontRef", &DML_20_1_4_1_fontRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_20_1_4_2_tcTxStyle&>(o).m_fontRef
+                = adoptRef(static_cast<DML_20_1_4_1_fontRef*>(v.leakRef()));
+        },
+        [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
+            return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_fontRef.get();
+        },
+        DrawingMLVocabulary::kDrawingML, false },
+};
+
+const DrawingMLClass& DML_20_1_4_2_tcTxStyle::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_tcTxStyle::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_tcTxStyle", &DML_20_1_ClrBase::ClassOf(),
+        kDML_20_1_4_2_tcTxStyleAttributes, std::size(kDML_20_1_4_2_tcTxStyleAttributes),
+        kDML_20_1_4_2_tcTxStyleChildren, std::size(kDML_20_1_4_2_tcTxStyleChildren), nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_fillRef
+
+DML_20_1_4_2_fillRef::~DML_20_1_4_2_fillRef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_fillRef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_fillRef(element));
+}
+
+Ref<DML_20_1_4_2_fillRef> DML_20_1_4_2_fillRef::ParseFillRef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_fillRef> object = adoptRef(new DML_20_1_4_2_fillRef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DrawingMLAttributeField kDML_20_1_4_2_fillRefAttributes[] = {
+    { u"idx", "idx", DrawingMLVocabulary::kNone,
+        static_cast<RefPtr<String> OpenXMLBase::*>(&DML_20_1_4_2_fillRef::m_psIdx) },
+};
+
+const DrawingMLClass& DML_20_1_4_2_fillRef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_fillRef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_fillRef", &DML_20_1_ClrBase::ClassOf(),
+        kDML_20_1_4_2_fillRefAttributes, std::size(kDML_20_1_4_2_fillRefAttributes), nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_lnRef
+
+DML_20_1_4_2_lnRef::~DML_20_1_4_2_lnRef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_lnRef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_lnRef(element));
+}
+
+Ref<DML_20_1_4_2_lnRef> DML_20_1_4_2_lnRef::ParseLnRef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_lnRef> object = adoptRef(new DML_20_1_4_2_lnRef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_lnRef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_lnRef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_lnRef", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_effectRef
+
+DML_20_1_4_2_effectRef::~DML_20_1_4_2_effectRef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_effectRef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_effectRef(element));
+}
+
+Ref<DML_20_1_4_2_effectRef> DML_20_1_4_2_effectRef::ParseEffectRef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_effectRef> object = adoptRef(new DML_20_1_4_2_effectRef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_effectRef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_effectRef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_effectRef", &DML_20_1_ClrBase::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_1_fontRef
+
+DML_20_1_4_1_fontRef::~DML_20_1_4_1_fontRef() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_1_fontRef::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_1_fontRef(element));
+}
+
+Ref<DML_20_1_4_1_fontRef> DML_20_1_4_1_fontRef::ParseFontRef(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_1_fontRef> object = adoptRef(new DML_20_1_4_1_fontRef(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_1_fontRef::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_1_fontRef::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_1_fontRef", &DML_20_1_4_1_Base::ClassOf(), nullptr, 0, nullptr, 0,
+        nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_font
+
+DML_20_1_4_2_font::~DML_20_1_4_2_font() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_font::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_font(element));
+}
+
+Ref<DML_20_1_4_2_font> DML_20_1_4_2_font::ParseFont(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_font> object = adoptRef(new DML_20_1_4_2_font(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_font::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_font::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_font", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_bevel
+
+DML_20_1_4_2_bevel::~DML_20_1_4_2_bevel() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_bevel::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_bevel(element));
+}
+
+Ref<DML_20_1_4_2_bevel> DML_20_1_4_2_bevel::ParseBevel(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_bevel> object = adoptRef(new DML_20_1_4_2_bevel(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_bevel::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_bevel::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_bevel", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
+    return kClass;
+}
+
+// ---- DML_20_1_4_2_effect
+
+DML_20_1_4_2_effect::~DML_20_1_4_2_effect() = default;
+
+Ref<OpenXMLBase> DML_20_1_4_2_effect::Make(XMLTag* element)
+{
+    return adoptRef(new DML_20_1_4_2_effect(element));
+}
+
+Ref<DML_20_1_4_2_effect> DML_20_1_4_2_effect::ParseEffect(XMLTag* element, Object* context)
+{
+    Ref<DML_20_1_4_2_effect> object = adoptRef(new DML_20_1_4_2_effect(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+const DrawingMLClass& DML_20_1_4_2_effect::Class() const
+{
+    return ClassOf();
+}
+
+const DrawingMLClass& DML_20_1_4_2_effect::ClassOf()
+{
+    static const DrawingMLClass kClass { "DML_20_1_4_2_effect", nullptr, nullptr, 0, nullptr, 0, nullptr, false };
     return kClass;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Written by tools/dev/gen-dml-classes.py from its tables; do not edit.
-// DrawingML main: shape properties, colours, fills, effects, lines, geometry, 3-D, transforms and media.
+// DrawingML main: shape properties, colours, fills, effects, lines, geometry, 3-D, transforms and media; table styles.
 //
 // Each class views one element: attribute fields are owned texts (quotes
 // removed, references decoded), child fields own the child's object (a
@@ -255,6 +255,44 @@ class DML_20_1_6_themeOverride;
 class DML_20_1_6_themeManager;
 class DML_20_1_6_themeElements;
 class DML_20_1_6_theme;
+class DML_20_1_4_2_tblStyleLst;
+class DML_20_1_4_2_tblStyle;
+class DML_20_1_4_2_tblBg;
+class DML_20_1_4_2_bandBase;
+class DML_20_1_4_2_band1H;
+class DML_20_1_4_2_band1V;
+class DML_20_1_4_2_band2H;
+class DML_20_1_4_2_band2V;
+class DML_20_1_4_2_firstCol;
+class DML_20_1_4_2_firstRow;
+class DML_20_1_4_2_lastCol;
+class DML_20_1_4_2_lastRow;
+class DML_20_1_4_2_neCell;
+class DML_20_1_4_2_nwCell;
+class DML_20_1_4_2_seCell;
+class DML_20_1_4_2_swCell;
+class DML_20_1_4_2_wholeTbl;
+class DML_20_1_4_2_tcStyle;
+class DML_20_1_4_2_fill;
+class DML_20_1_4_2_tcBdr;
+class DML_20_1_4_2_insideBase;
+class DML_20_1_4_2_bottom;
+class DML_20_1_4_2_insideH;
+class DML_20_1_4_2_insideV;
+class DML_20_1_4_2_left;
+class DML_20_1_4_2_right;
+class DML_20_1_4_2_tl2br;
+class DML_20_1_4_2_top;
+class DML_20_1_4_2_tr2bl;
+class DML_20_1_4_2_tcTxStyle;
+class DML_20_1_4_2_fillRef;
+class DML_20_1_4_2_lnRef;
+class DML_20_1_4_2_effectRef;
+class DML_20_1_4_1_fontRef;
+class DML_20_1_4_2_font;
+class DML_20_1_4_2_bevel;
+class DML_20_1_4_2_effect;
+class DML_21_1_3_cell3D;
 
 class DML_20_1_ClrBase : public DML_20_1_Base {
 public:
@@ -4060,6 +4098,630 @@ public:
 
 protected:
     explicit DML_20_1_6_theme(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_2_tblStyleLst : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tblStyleLst> ParseTblStyleLst(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Made over the document's root element, whatever its name, and parsed;
+    // the object takes the document over. A document
+    // without a root gives an empty object; a null document gives null.
+    static RefPtr<DML_20_1_4_2_tblStyleLst> ParseTblStyleLst(XMLDocument* document, Object* context);
+    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument.get(); }
+    XMLTag* GetRootTag() const noexcept { return m_pXMLTag; }
+    RefPtr<XMLDocument> m_pXMLDocument;
+    ~DML_20_1_4_2_tblStyleLst() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    // The first style whose "styleId" matches (null and empty alike), or
+    // null; "def" is not a fallback. Borrowed from the list.
+    DML_20_1_4_2_tblStyle* FindTblStyle(const String* styleId) const;
+    RefPtr<String> m_psDef;
+    std::vector<Ref<DML_20_1_4_2_tblStyle>> m_pTblStyles;
+
+protected:
+    explicit DML_20_1_4_2_tblStyleLst(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tblStyle : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tblStyle> ParseTblStyle(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tblStyle() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psStyleId;
+    RefPtr<String> m_psStyleName;
+    RefPtr<DML_20_1_4_2_band1H> m_band1H;
+    RefPtr<DML_20_1_4_2_band1V> m_band1V;
+    RefPtr<DML_20_1_4_2_band2H> m_band2H;
+    RefPtr<DML_20_1_4_2_band2V> m_band2V;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_2_firstCol> m_firstCol;
+    RefPtr<DML_20_1_4_2_firstRow> m_firstRow;
+    RefPtr<DML_20_1_4_2_lastCol> m_lastCol;
+    RefPtr<DML_20_1_4_2_lastRow> m_lastRow;
+    RefPtr<DML_20_1_4_2_neCell> m_neCell;
+    RefPtr<DML_20_1_4_2_nwCell> m_nwCell;
+    RefPtr<DML_20_1_4_2_seCell> m_seCell;
+    RefPtr<DML_20_1_4_2_swCell> m_swCell;
+    RefPtr<DML_20_1_4_2_tblBg> m_tblBg;
+    RefPtr<DML_20_1_4_2_wholeTbl> m_wholeTbl;
+
+protected:
+    explicit DML_20_1_4_2_tblStyle(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tblBg : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tblBg> ParseTblBg(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tblBg() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_4_2_effectRef> m_effectRef;
+    RefPtr<DML_20_1_4_2_fillRef> m_fillRef;
+
+protected:
+    explicit DML_20_1_4_2_tblBg(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_2_bandBase : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_2_bandBase() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_4_2_tcStyle> m_tcStyle;
+    RefPtr<DML_20_1_4_2_tcTxStyle> m_tcTxStyle;
+
+protected:
+    explicit DML_20_1_4_2_bandBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_band1H : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_band1H> ParseBand1H(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_band1H() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_band1H(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_band1V : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_band1V> ParseBand1V(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_band1V() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_band1V(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_band2H : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_band2H> ParseBand2H(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_band2H() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_band2H(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_band2V : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_band2V> ParseBand2V(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_band2V() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_band2V(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_firstCol : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_firstCol> ParseFirstCol(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_firstCol() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_firstCol(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_firstRow : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_firstRow> ParseFirstRow(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_firstRow() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_firstRow(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_lastCol : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_lastCol> ParseLastCol(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_lastCol() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_lastCol(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_lastRow : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_lastRow> ParseLastRow(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_lastRow() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_lastRow(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_neCell : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_neCell> ParseNeCell(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_neCell() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_neCell(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_nwCell : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_nwCell> ParseNwCell(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_nwCell() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_nwCell(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_seCell : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_seCell> ParseSeCell(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_seCell() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_seCell(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_swCell : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_swCell> ParseSwCell(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_swCell() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_swCell(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_wholeTbl : public DML_20_1_4_2_bandBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_wholeTbl> ParseWholeTbl(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_wholeTbl() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_wholeTbl(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_bandBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tcStyle : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tcStyle> ParseTcStyle(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tcStyle() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_21_1_3_cell3D> m_cell3D;
+    RefPtr<DML_20_1_4_2_fill> m_fill;
+    RefPtr<DML_20_1_4_2_fillRef> m_fillRef;
+    RefPtr<DML_20_1_4_2_tcBdr> m_tcBdr;
+
+protected:
+    explicit DML_20_1_4_2_tcStyle(XMLTag* element, const char16_t* tagName = nullptr);
+};
+
+class DML_20_1_4_2_fill : public DML_20_1_4_FillStyleLstBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_fill> ParseFill(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_fill() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_fill(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_FillStyleLstBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tcBdr : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tcBdr> ParseTcBdr(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tcBdr() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_4_2_bottom> m_bottom;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_2_insideH> m_insideH;
+    RefPtr<DML_20_1_4_2_insideV> m_insideV;
+    RefPtr<DML_20_1_4_2_left> m_left;
+    RefPtr<DML_20_1_4_2_right> m_right;
+    RefPtr<DML_20_1_4_2_tl2br> m_tl2br;
+    RefPtr<DML_20_1_4_2_top> m_top;
+    RefPtr<DML_20_1_4_2_tr2bl> m_tr2bl;
+
+protected:
+    explicit DML_20_1_4_2_tcBdr(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_2_insideBase : public DML_20_1_Base {
+public:
+    ~DML_20_1_4_2_insideBase() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<DML_20_1_2_2_ln> m_ln;
+    RefPtr<DML_20_1_4_2_lnRef> m_lnRef;
+
+protected:
+    explicit DML_20_1_4_2_insideBase(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_bottom : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_bottom> ParseBottom(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_bottom() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_bottom(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_insideH : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_insideH> ParseInsideH(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_insideH() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_insideH(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_insideV : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_insideV> ParseInsideV(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_insideV() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_insideV(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_left : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_left> ParseLeft(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_left() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_left(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_right : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_right> ParseRight(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_right() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_right(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tl2br : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tl2br> ParseTl2br(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tl2br() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_tl2br(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_top : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_top> ParseTop(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_top() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_top(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tr2bl : public DML_20_1_4_2_insideBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tr2bl> ParseTr2bl(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tr2bl() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_tr2bl(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_2_insideBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_tcTxStyle : public DML_20_1_ClrBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_tcTxStyle> ParseTcTxStyle(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_tcTxStyle() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psB;
+    RefPtr<String> m_psI;
+    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    RefPtr<DML_20_1_4_2_font> m_font;
+    RefPtr<DML_20_1_4_1_fontRef> m_fontRef;
+
+protected:
+    explicit DML_20_1_4_2_tcTxStyle(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_ClrBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_fillRef : public DML_20_1_ClrBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_fillRef> ParseFillRef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_fillRef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+    RefPtr<String> m_psIdx;
+
+protected:
+    explicit DML_20_1_4_2_fillRef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_ClrBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_lnRef : public DML_20_1_ClrBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_lnRef> ParseLnRef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_lnRef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_lnRef(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_ClrBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_effectRef : public DML_20_1_ClrBase {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_effectRef> ParseEffectRef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_effectRef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_effectRef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_ClrBase(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_1_fontRef : public DML_20_1_4_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_1_fontRef> ParseFontRef(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_1_fontRef() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_1_fontRef(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_4_1_Base(element, tagName)
+    {
+    }
+};
+
+class DML_20_1_4_2_font : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_font> ParseFont(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_font() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_font(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_2_bevel : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_bevel> ParseBevel(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_bevel() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_bevel(XMLTag* element, const char16_t* tagName = nullptr)
+        : DML_20_1_Base(element, tagName) { }
+};
+
+class DML_20_1_4_2_effect : public DML_20_1_Base {
+public:
+    // Made over the element and parsed; owned by the caller.
+    static Ref<DML_20_1_4_2_effect> ParseEffect(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    ~DML_20_1_4_2_effect() override;
+    const DrawingMLClass& Class() const override;
+    static const DrawingMLClass& ClassOf();
+
+protected:
+    explicit DML_20_1_4_2_effect(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
+    {
+    }
 };
 
 } // namespace kelmo

@@ -125,4 +125,13 @@ void GenericWriter(OpenXMLBase& object, XMLTag& parent)
     object.OpenXMLBase::CreateXMLTag(parent);
 }
 
+DML_20_1_4_2_tblStyle* DML_20_1_4_2_tblStyleLst::FindTblStyle(const String* styleId) const
+{
+    for (const Ref<DML_20_1_4_2_tblStyle>& style : m_pTblStyles) {
+        if (MobileHelperStrings::MatchString(style->m_psStyleId.get(), styleId))
+            return style.get();
+    }
+    return nullptr;
+}
+
 } // namespace kelmo

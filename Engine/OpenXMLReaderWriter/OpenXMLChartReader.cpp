@@ -13,6 +13,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OpenXML/A4_1_CT_TextBody.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
@@ -97,23 +98,34 @@ RefPtr<String> FirstCachedString(const DrawingMLScope& scope, const XMLTag* hold
     return point ? ValueText(scope, point) : nullptr;
 }
 
-// The text of every run of a rich text ("c:rich"), paragraphs joined by
-// line breaks.
-Ref<String> RichText(const DrawingMLScope& scope, const XMLTag* rich)
+// The text of every run and field of a rich text ("c:rich"), paragraphs
+// joined by line breaks. The typed paragraph holds the runs; its fields stay
+// in its tag, whose children give the order of both.
+Ref<String> RichText(const DrawingMLScope& scope, XMLTag* rich)
 {
     std::u16string text;
+    if (!rich)
+        return String::Create(text);
+    Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForScope(scope);
+    Ref<A4_1_CT_TextBody> body = A4_1_CT_TextBody::Create();
+    for (uint32_t i = 0; i < rich->GetSubTagCount(); ++i) {
+        if (XMLTag* child = rich->GetSubTag(i))
+            body->ParseSubTag(*child, context.get());
+    }
     bool first = true;
-    for (uint32_t i = 0; rich && i < rich->GetSubTagCount(); ++i) {
-        XMLTag* p = rich->GetSubTag(i);
-        if (!scope.Is(p, Ns::A, u"p"))
-            continue;
+    for (const Ref<DML_21_1_2_2_p>& paragraph : body->m_pPs) {
         if (!first)
             text += u'\n';
         first = false;
-        for (uint32_t r = 0; r < p->GetSubTagCount(); ++r) {
-            XMLTag* run = p->GetSubTag(r);
-            if (scope.Is(run, Ns::A, u"r") || scope.Is(run, Ns::A, u"fld")) {
-                if (XMLTag* t = scope.Child(run, Ns::A, u"t"))
+        const XMLTag* p = paragraph->GetXMLTag();
+        size_t next = 0;
+        for (uint32_t r = 0; p && r < p->GetSubTagCount(); ++r) {
+            XMLTag* child = p->GetSubTag(r);
+            if (next < paragraph->m_pRs.size() && paragraph->m_pRs[next]->GetXMLTag() == child) {
+                if (const DML_21_1_2_3_t* t = paragraph->m_pRs[next++]->m_t.get())
+                    text += t->GetCText()->View();
+            } else if (scope.Is(child, Ns::A, u"fld")) {
+                if (XMLTag* t = scope.Child(child, Ns::A, u"t"))
                     text += t->GetCText(true)->View();
             }
         }

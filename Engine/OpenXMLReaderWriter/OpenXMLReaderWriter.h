@@ -22,6 +22,11 @@ class DrawingMLScope;
 class ErrorOb;
 class OpenXMLBase;
 class DML_20_1_ClrBase;
+class DML_20_1_4_2_bandBase;
+class DML_20_1_4_2_insideBase;
+class DML_20_1_4_2_tblStyle;
+class DML_21_1_3_LnBase;
+class DML_21_1_3_tblPr;
 class KelmoColor;
 class KelmoComplexShape;
 class ImageAttributes1;
@@ -319,14 +324,16 @@ public:
     // 2 left, 3 right): a:noFill no line, a:solidFill a line of its colour
     // (0 when unresolved); set tells whether the side was set.
     static void SetupTableCellOneBorder(
-        OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, XMLTag* line, bool* set);
+        OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, const DML_21_1_3_LnBase* line, bool* set);
     // A table-style border ("a:ln" or "a:lnRef" inside a "tcBdr" side) onto
     // a line style; false when absent or unusable, so the caller falls back.
-    static bool SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, XMLTag* border);
+    static bool SetBorderLine(
+        OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, const DML_20_1_4_2_insideBase* border);
     // The table style's text, fill and border of one cell (part: the style
     // part its position chose, or null), after the cell's own.
-    static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc, XMLTag* tblPr,
-        XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
+    static void ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc,
+        const DML_21_1_3_tblPr* tblPr, const DML_20_1_4_2_tblStyle* style, const DML_20_1_4_2_bandBase* part,
+        uint32_t row, uint32_t rows, uint32_t column, uint32_t columns);
 
     // ---- Effects and cropping (OpenXMLEffectReader.cpp) ----
     // The shape's "a:effectLst": shadow, reflection, glow and soft edge.

@@ -144,27 +144,19 @@ KelmoObjectBase* OpenXMLSetupShapeHelper::AddGraphicFrameContent(
 
 namespace {
 
-XMLTag* StyleWithId(DrawingMLScope& scope, XMLDocument* document, const String* styleId)
+// A table-styles document read into its list, under the read's bindings.
+RefPtr<DML_20_1_4_2_tblStyleLst> StyleList(DrawingMLScope& scope, RefPtr<XMLDocument>&& document)
 {
-    XMLTag* list = document ? document->GetRootTag() : nullptr;
-    if (!list || !styleId)
+    if (!document)
         return nullptr;
-    scope.AddDocument(document);
-    uint32_t count = list->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* style = list->GetSubTag(i);
-        if (!scope.Is(style, DrawingMLScope::Ns::A, u"tblStyle"))
-            continue;
-        RefPtr<String> id = DrawingMLScope::Attr(style, u"styleId");
-        if (id && id->View() == styleId->View())
-            return style;
-    }
-    return nullptr;
+    scope.AddDocument(document.get());
+    Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForScope(scope);
+    return DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(document.get(), context.get());
 }
 
 } // namespace
 
-XMLTag* OpenXMLSetupShapeHelper::FindTableStyle(const String* styleId)
+DML_20_1_4_2_tblStyle* OpenXMLSetupShapeHelper::FindTableStyle(const String* styleId)
 {
     if (!styleId)
         return nullptr;
@@ -173,23 +165,23 @@ XMLTag* OpenXMLSetupShapeHelper::FindTableStyle(const String* styleId)
         OpenXMLDocument* package = GetOpenXMLDocument();
         if (const char16_t* root = package ? GetRootStartPath() : nullptr) {
             Ref<String> part = String::Create(std::u16string(root) + u"/tableStyles.xml");
-            m_tableStylesPart = package->GetXMLDocumentFromZippedFile(part.get());
+            m_tableStylesPart = StyleList(m_scope, package->GetXMLDocumentFromZippedFile(part.get()));
             if (m_tableStylesPart)
                 ++m_tableStyleParses;
         }
     }
-    if (XMLTag* style = StyleWithId(m_scope, m_tableStylesPart.get(), styleId))
+    if (DML_20_1_4_2_tblStyle* style = m_tableStylesPart ? m_tableStylesPart->FindTblStyle(styleId) : nullptr)
         return style;
     std::u16string key(styleId->View());
     auto found = m_builtInTableStyles.find(key);
     if (found == m_builtInTableStyles.end()) {
-        RefPtr<XMLDocument> document = TableStyleGenerator::GetTableStyleDocument(styleId);
-        if (document)
+        RefPtr<DML_20_1_4_2_tblStyleLst> list = StyleList(m_scope, TableStyleGenerator::GetTableStyleDocument(styleId));
+        if (list)
             ++m_tableStyleParses;
         // Unknown ids are remembered too, so they are not looked up again.
-        found = m_builtInTableStyles.emplace(std::move(key), std::move(document)).first;
+        found = m_builtInTableStyles.emplace(std::move(key), std::move(list)).first;
     }
-    return StyleWithId(m_scope, found->second.get(), styleId);
+    return found->second ? found->second->FindTblStyle(styleId) : nullptr;
 }
 
 } // namespace kelmo

@@ -15,6 +15,7 @@
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/OpenXMLDocument.h"
+#include "Engine/OpenXML/OpenXML_20_1.h"
 #include "Engine/OpenXML/Relationships.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXML/DrawingMLScope.h"
@@ -142,12 +143,16 @@ public:
     // does not fit is not inflated at all).
     RefPtr<Data> GetPictureBytes(const String* archivePath);
     uint32_t GetPictureInflationCount() const { return m_pictureInflations; }
-    // The "a:tblStyle" a table names by id: the package's table-styles part
+    // The table style a table names by id: the package's table-styles part
     // first (its "tableStyles.xml" under the root start path), then the
     // built-in styles; null when neither has it. Each document is parsed
-    // once per read, however many tables name it.
-    XMLTag* FindTableStyle(const String* styleId);
+    // once per read, however many tables name it; the style is borrowed
+    // from a list the helper keeps for the read.
+    DML_20_1_4_2_tblStyle* FindTableStyle(const String* styleId);
     uint32_t GetTableStyleParseCount() const { return m_tableStyleParses; }
+    // The package's table-styles part once a lookup has read it; null
+    // before, or when the package has none.
+    const DML_20_1_4_2_tblStyleLst* GetTableStylesPart() const { return m_tableStylesPart.get(); }
     // How deep frame content (diagrams, alternate content) is being read.
     void EnterFrameContent() { ++m_frameContentDepth; }
     void LeaveFrameContent() { --m_frameContentDepth; }
@@ -179,8 +184,8 @@ private:
     uint64_t m_pictureBudget = DrawingMLLimits::kMaxPictureBytesPerRead;
     uint32_t m_pictureInflations = 0;
     bool m_tableStylesPartRead = false;
-    RefPtr<XMLDocument> m_tableStylesPart;
-    std::map<std::u16string, RefPtr<XMLDocument>> m_builtInTableStyles;
+    RefPtr<DML_20_1_4_2_tblStyleLst> m_tableStylesPart;
+    std::map<std::u16string, RefPtr<DML_20_1_4_2_tblStyleLst>> m_builtInTableStyles;
     uint32_t m_tableStyleParses = 0;
     uint32_t m_frameContentDepth = 0;
     Workbook* m_pChartWorkbook = nullptr;

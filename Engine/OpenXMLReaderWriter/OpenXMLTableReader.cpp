@@ -17,6 +17,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXML_21_1.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
@@ -55,54 +56,79 @@ double EMUInches(const XMLTag* tag, const char16_t* name)
 
 // What a table's "a:tblPr" says, and its style.
 struct TableLook {
-    XMLTag* tblPr = nullptr;
-    XMLTag* style = nullptr;
+    const DML_21_1_3_tblPr* tblPr = nullptr;
+    const DML_20_1_4_2_tblStyle* style = nullptr;
     bool firstRow = false, firstCol = false, lastRow = false, lastCol = false, bandRow = false, bandCol = false;
 };
 
 // The style part for a cell position: first row, first column, last row,
 // last column, then the row and column bands (counted after a header).
-XMLTag* StylePartFor(
-    const DrawingMLScope& scope, const TableLook& look, uint32_t row, uint32_t rows, uint32_t cell, uint32_t cells)
+const DML_20_1_4_2_bandBase* StylePartFor(
+    const TableLook& look, uint32_t row, uint32_t rows, uint32_t cell, uint32_t cells)
 {
-    if (!look.style)
+    const DML_20_1_4_2_tblStyle* style = look.style;
+    if (!style)
         return nullptr;
-    const char16_t* name = nullptr;
     if (row == 0 && look.firstRow)
-        name = u"firstRow";
-    else if (cell == 0 && look.firstCol)
-        name = u"firstCol";
-    else if (row + 1 == rows && look.lastRow)
-        name = u"lastRow";
-    else if (cell + 1 == cells && look.lastCol)
-        name = u"lastCol";
-    else if (look.bandRow)
-        name = row % 2 == (look.firstRow ? 1u : 0u) ? u"band1H" : u"band2H";
-    else if (look.bandCol)
-        name = cell % 2 == (look.firstCol ? 1u : 0u) ? u"band1V" : u"band2V";
-    return name ? scope.Child(look.style, DrawingMLScope::Ns::A, name) : nullptr;
+        return style->m_firstRow.get();
+    if (cell == 0 && look.firstCol)
+        return style->m_firstCol.get();
+    if (row + 1 == rows && look.lastRow)
+        return style->m_lastRow.get();
+    if (cell + 1 == cells && look.lastCol)
+        return style->m_lastCol.get();
+    if (look.bandRow)
+        return row % 2 == (look.firstRow ? 1u : 0u) ? static_cast<const DML_20_1_4_2_bandBase*>(style->m_band1H.get())
+                                                    : style->m_band2H.get();
+    if (look.bandCol)
+        return cell % 2 == (look.firstCol ? 1u : 0u) ? static_cast<const DML_20_1_4_2_bandBase*>(style->m_band1V.get())
+                                                     : style->m_band2V.get();
+    return nullptr;
 }
 
-uint32_t CountChildren(const DrawingMLScope& scope, const XMLTag* parent, std::u16string_view local)
+// The colour a colour holder's element names first, of those it typed.
+XMLTag* FirstColourOf(const DML_20_1_ClrBase* holder)
 {
-    uint32_t count = 0;
-    for (uint32_t i = 0; parent && i < parent->GetSubTagCount(); ++i)
-        count += scope.Is(parent->GetSubTag(i), DrawingMLScope::Ns::A, local) ? 1 : 0;
-    return count;
+    if (!holder || !holder->GetXMLTag())
+        return nullptr;
+    const XMLTag* kinds[] = { holder->m_hslClr ? holder->m_hslClr->GetXMLTag() : nullptr,
+        holder->m_prstClr ? holder->m_prstClr->GetXMLTag() : nullptr,
+        holder->m_schemeClr ? holder->m_schemeClr->GetXMLTag() : nullptr,
+        holder->m_scrgbClr ? holder->m_scrgbClr->GetXMLTag() : nullptr,
+        holder->m_srgbClr ? holder->m_srgbClr->GetXMLTag() : nullptr,
+        holder->m_sysClr ? holder->m_sysClr->GetXMLTag() : nullptr };
+    const XMLTag* element = holder->GetXMLTag();
+    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+        XMLTag* child = element->GetSubTag(i);
+        for (const XMLTag* kind : kinds) {
+            if (kind && kind == child)
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+XMLTag* TagOf(const OpenXMLBase* object)
+{
+    return object ? object->GetXMLTag() : nullptr;
+}
+
+const DML_20_1_4_2_tcStyle* CellStyleOf(const DML_20_1_4_2_bandBase* part)
+{
+    return part ? part->m_tcStyle.get() : nullptr;
 }
 
 } // namespace
 
-bool OpenXMLReaderWriter::SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, XMLTag* border)
+bool OpenXMLReaderWriter::SetBorderLine(
+    OpenXMLSetupShapeHelper& setup, KelmoLineStyle& line, const DML_20_1_4_2_insideBase* border)
 {
-    const DrawingMLScope& scope = setup.GetScope();
     if (!border)
         return false;
     const XMLTag* colorMap = setup.FindXMLClrMapTag();
-    XMLTag* ln = scope.Child(border, Ns::A, u"ln");
+    const DML_20_1_2_2_ln* ln = border->m_ln.get();
     if (!ln) {
-        XMLTag* reference = scope.Child(border, Ns::A, u"lnRef");
-        XMLTag* color = GetColorSubTag(scope, reference);
+        XMLTag* color = FirstColourOf(border->m_lnRef.get());
         if (!color)
             return false;
         uint32_t value = GetColorTagColor(setup, color, colorMap);
@@ -112,19 +138,19 @@ bool OpenXMLReaderWriter::SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLin
         line.SetHasLine_(true);
         return true;
     }
-    if (scope.Child(ln, Ns::A, u"noFill")) {
+    if (ln->m_noFill) {
         line.SetHasLine_(false);
         line.SetColor_(0xFFFFFF00);
         return true;
     }
-    XMLTag* fill = scope.Child(ln, Ns::A, u"solidFill");
+    XMLTag* fill = TagOf(ln->m_solidFill.get());
     uint32_t value = kUnresolvedColor;
     if (!fill || !DoGetSolidFillColor(setup, fill, nullptr, colorMap, &value) || value == kUnresolvedColor)
         return false;
     line.SetColor_(value);
-    if (RefPtr<String> width = DrawingMLScope::Attr(ln, u"w"))
-        line.SetThickness_(OpenXMLHelper::NumberFromString(width.get()) / 12700.0);
-    if (RefPtr<String> compound = DrawingMLScope::Attr(ln, u"cmpd")) {
+    if (const String* width = ln->m_psW.get())
+        line.SetThickness_(OpenXMLHelper::NumberFromString(width) / 12700.0);
+    if (const String* compound = ln->m_psCmpd.get()) {
         static constexpr std::u16string_view kCompounds[] = { u"sng", u"dbl", u"thickThin", u"thinThick", u"tri" };
         for (int i = 0; i < 5; ++i) {
             std::u16string_view name = kCompounds[i];
@@ -141,17 +167,16 @@ bool OpenXMLReaderWriter::SetBorderLine(OpenXMLSetupShapeHelper& setup, KelmoLin
 }
 
 void OpenXMLReaderWriter::SetupTableCellOneBorder(
-    OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, XMLTag* line, bool* set)
+    OpenXMLSetupShapeHelper& setup, KelmoCell& cell, uint32_t side, const DML_21_1_3_LnBase* line, bool* set)
 {
-    const DrawingMLScope& scope = setup.GetScope();
     if (!line)
         return;
-    if (scope.Child(line, Ns::A, u"noFill")) {
+    if (line->m_noFill) {
         cell.GetOrCreateBorder(side)->SetHasLine_(false);
         *set = true;
         return;
     }
-    XMLTag* fill = scope.Child(line, Ns::A, u"solidFill");
+    XMLTag* fill = TagOf(line->m_solidFill.get());
     if (!fill)
         return;
     uint32_t color = kUnresolvedColor;
@@ -160,10 +185,10 @@ void OpenXMLReaderWriter::SetupTableCellOneBorder(
     KelmoLineStyle* border = cell.GetOrCreateBorder(side);
     border->SetHasLine_(true);
     border->SetColor_(color);
-    if (RefPtr<String> width = DrawingMLScope::Attr(line, u"w"))
-        border->SetThickness_(OpenXMLHelper::NumberFromString(width.get()) / 12700.0);
-    if (XMLTag* dash = scope.Child(line, Ns::A, u"prstDash"))
-        border->SetStyle_(OpenXMLHelper::LineStyleFromPrstDash(DrawingMLScope::Attr(dash, u"val").get()));
+    if (const String* width = line->m_psW.get())
+        border->SetThickness_(OpenXMLHelper::NumberFromString(width) / 12700.0);
+    if (const DML_20_1_8_prstDash* dash = line->m_prstDash.get())
+        border->SetStyle_(OpenXMLHelper::LineStyleFromPrstDash(dash->GetStringValue()));
     if (KelmoGraphicObjectBase* rectangle = cell.GetRectangle())
         rectangle->GetLineStyle()->SetHasLine_(false);
     *set = true;
@@ -193,39 +218,38 @@ KelmoObjectBase* OpenXMLReaderWriter::AddTableToContainer(OpenXMLSetupShapeHelpe
     }
     made->SetColumnWidths_(widths);
 
+    // Rows, cells, flags, cell properties and borders come from the typed
+    // table; the rest is read from each object's own tag.
+    Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForScope(scope);
+    Ref<DML_21_1_3_tbl> typed = DML_21_1_3_tbl::ParseTbl(tbl, context.get());
     TableLook look;
-    look.tblPr = scope.Child(tbl, Ns::A, u"tblPr");
+    look.tblPr = typed->m_tblPr.get();
     if (look.tblPr) {
-        look.firstRow = FlagOf(look.tblPr, u"firstRow");
-        look.firstCol = FlagOf(look.tblPr, u"firstCol");
-        look.lastRow = FlagOf(look.tblPr, u"lastRow");
-        look.lastCol = FlagOf(look.tblPr, u"lastCol");
-        look.bandRow = FlagOf(look.tblPr, u"bandRow");
-        look.bandCol = FlagOf(look.tblPr, u"bandCol");
-        if (XMLTag* id = scope.Child(look.tblPr, Ns::A, u"tableStyleId"))
-            look.style = setup.FindTableStyle(id->GetCText(true).get());
+        look.firstRow = look.tblPr->GetFirstRow();
+        look.firstCol = look.tblPr->GetFirstCol();
+        look.lastRow = look.tblPr->GetLastRow();
+        look.lastCol = look.tblPr->GetLastCol();
+        look.bandRow = look.tblPr->GetBandRow();
+        look.bandCol = look.tblPr->GetBandCol();
+        if (const DML_21_1_3_tableStyleId* id = look.tblPr->m_tableStyleId.get())
+            look.style = setup.FindTableStyle(id->GetCText());
     }
-    uint32_t rowCount = CountChildren(scope, tbl, u"tr");
+    uint32_t rowCount = static_cast<uint32_t>(typed->m_pTrs.size());
     uint32_t rowIndex = 0;
 
     double top = transform.GetTop();
-    uint32_t children = tbl->GetSubTagCount();
     uint32_t cells = 0;
-    for (uint32_t i = 0; i < children; ++i) {
-        XMLTag* tr = tbl->GetSubTag(i);
-        if (!scope.Is(tr, Ns::A, u"tr"))
-            continue;
+    for (const Ref<DML_21_1_3_tr>& typedRow : typed->m_pTrs) {
+        XMLTag* tr = typedRow->GetXMLTag();
         KelmoRow* row = made->AddRow();
-        uint32_t cellCount = CountChildren(scope, tr, u"tc");
+        uint32_t cellCount = static_cast<uint32_t>(typedRow->m_pTcs.size());
         double height = std::fmax(EMUInches(tr, u"h"), 0.0);
         row->SetHeight_(height);
         double x = transform.GetLeft();
         uint32_t gridIndex = 0;
-        uint32_t count = tr->GetSubTagCount();
-        for (uint32_t c = 0; c < count; ++c) {
-            XMLTag* tc = tr->GetSubTag(c);
-            if (!scope.Is(tc, Ns::A, u"tc"))
-                continue;
+        for (const Ref<DML_21_1_3_tc>& typedCell : typedRow->m_pTcs) {
+            XMLTag* tc = typedCell->GetXMLTag();
+            const DML_21_1_3_tcPr* cellProperties = typedCell->m_tcPr.get();
             if (++cells > DrawingMLLimits::kMaxTableCells)
                 break;
             KelmoCell* cell = row->AddCell();
@@ -250,7 +274,7 @@ KelmoObjectBase* OpenXMLReaderWriter::AddTableToContainer(OpenXMLSetupShapeHelpe
             rectangle->m_pXMLGroupOrShapeTag = RefPtr<Object>(tc);
             rectangle->SetExtent_(x, top, x + width, top + height);
             RefPtr<KelmoDocumentObject> text = rectangle->GetEmbeddedText(true);
-            XMLTag* tcPr = scope.Child(tc, Ns::A, u"tcPr");
+            XMLTag* tcPr = TagOf(cellProperties);
             if (XMLTag* body = scope.Child(tc, Ns::A, u"txBody")) {
                 if (auto* box = DynamicCast<DorvelRectangle>(rectangle))
                     box->SetTextBox_(true);
@@ -291,16 +315,16 @@ KelmoObjectBase* OpenXMLReaderWriter::AddTableToContainer(OpenXMLSetupShapeHelpe
                     }
                 }
                 // Own borders: 0 top, 1 bottom, 2 left, 3 right.
-                static constexpr const char16_t* kSides[] = { u"lnT", u"lnB", u"lnL", u"lnR" };
+                const DML_21_1_3_LnBase* sides[] = { cellProperties->m_lnT.get(), cellProperties->m_lnB.get(),
+                    cellProperties->m_lnL.get(), cellProperties->m_lnR.get() };
                 for (uint32_t side = 0; side < 4; ++side) {
                     bool set = false;
-                    SetupTableCellOneBorder(setup, *cell, side, scope.Child(tcPr, Ns::A, kSides[side]), &set);
+                    SetupTableCellOneBorder(setup, *cell, side, sides[side], &set);
                 }
             }
             if (look.style || look.tblPr)
                 ApplyTableStyleToCell(setup, *cell, tc, look.tblPr, look.style,
-                    StylePartFor(scope, look, rowIndex, rowCount, column, cellCount), rowIndex, rowCount, column,
-                    cellCount);
+                    StylePartFor(look, rowIndex, rowCount, column, cellCount), rowIndex, rowCount, column, cellCount);
             x += width;
         }
         top += height;
@@ -311,7 +335,8 @@ KelmoObjectBase* OpenXMLReaderWriter::AddTableToContainer(OpenXMLSetupShapeHelpe
 }
 
 void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, KelmoCell& cell, XMLTag* tc,
-    XMLTag* tblPr, XMLTag* style, XMLTag* part, uint32_t row, uint32_t rows, uint32_t column, uint32_t columns)
+    const DML_21_1_3_tblPr* tblPr, const DML_20_1_4_2_tblStyle* style, const DML_20_1_4_2_bandBase* part, uint32_t row,
+    uint32_t rows, uint32_t column, uint32_t columns)
 {
     const DrawingMLScope& scope = setup.GetScope();
     KelmoGraphicObjectBase* rectangle = cell.GetRectangle();
@@ -319,21 +344,21 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
         return;
     const XMLTag* colorMap = setup.FindXMLClrMapTag();
     XMLTag* tcPr = scope.Child(tc, Ns::A, u"tcPr");
-    XMLTag* whole = scope.Child(style, Ns::A, u"wholeTbl");
+    const DML_20_1_4_2_wholeTbl* whole = style ? style->m_wholeTbl.get() : nullptr;
 
     // Text: the part's text style, else the whole table's; one of them.
-    XMLTag* textStyle = scope.Child(part, Ns::A, u"tcTxStyle");
-    if (!textStyle)
-        textStyle = scope.Child(whole, Ns::A, u"tcTxStyle");
+    const DML_20_1_4_2_tcTxStyle* textStyle = part ? part->m_tcTxStyle.get() : nullptr;
+    if (!textStyle && whole)
+        textStyle = whole->m_tcTxStyle.get();
     XMLTag* body = scope.Child(tc, Ns::A, u"txBody");
     RefPtr<KelmoDocumentObject> text = rectangle->GetEmbeddedText(false);
     auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
     auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
     if (textStyle && section && body) {
-        RefPtr<String> bold = DrawingMLScope::Attr(textStyle, u"b");
-        RefPtr<String> italic = DrawingMLScope::Attr(textStyle, u"i");
+        const String* bold = textStyle->m_psB.get();
+        const String* italic = textStyle->m_psI.get();
         uint32_t color = kUnresolvedColor;
-        if (XMLTag* element = GetColorSubTag(scope, textStyle))
+        if (XMLTag* element = FirstColourOf(textStyle))
             color = GetColorTagColor(setup, element, colorMap);
         // The runs of the document follow the body's a:r, a:fld and a:br in
         // order, so each run is matched with its own properties.
@@ -356,9 +381,9 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
                     break;
                 CharacterStyle* runStyle = run->GetOrCreateCharacterStyle();
                 if (bold)
-                    runStyle->SetBold_(OpenXMLHelper::BoolFromString(bold.get()));
+                    runStyle->SetBold_(OpenXMLHelper::BoolFromString(bold));
                 if (italic)
-                    runStyle->SetItalic_(OpenXMLHelper::BoolFromString(italic.get()));
+                    runStyle->SetItalic_(OpenXMLHelper::BoolFromString(italic));
                 XMLTag* rPr = scope.Child(child, Ns::A, u"rPr");
                 bool ownColor = scope.Child(rPr, Ns::A, u"solidFill") || scope.Child(rPr, Ns::A, u"gradFill");
                 if (color != kUnresolvedColor && !ownColor)
@@ -379,12 +404,17 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
         return true;
     };
     bool ownFill = scope.Child(tcPr, Ns::A, u"noFill") || scope.Child(tcPr, Ns::A, u"solidFill");
-    if (!ownFill && !setFill(scope.Child(tblPr, Ns::A, u"solidFill"), false) && style) {
-        // A part's fill counts only when it is a solid colour.
-        auto partFill = [&](XMLTag* from) {
-            XMLTag* fill = scope.Child(scope.Child(from, Ns::A, u"tcStyle"), Ns::A, u"fill");
-            XMLTag* first = fill && fill->GetSubTagCount() ? fill->GetSubTag(0) : nullptr;
-            return scope.Is(first, Ns::A, u"solidFill") ? first : nullptr;
+    XMLTag* tableFill = tblPr ? TagOf(tblPr->m_solidFill.get()) : nullptr;
+    if (!ownFill && !setFill(tableFill, false) && style) {
+        // A part's fill counts only when the first of its fills is a solid
+        // colour.
+        auto partFill = [&](const DML_20_1_4_2_bandBase* from) -> XMLTag* {
+            const DML_20_1_4_2_tcStyle* cellStyle = CellStyleOf(from);
+            const DML_20_1_4_2_fill* fill = cellStyle ? cellStyle->m_fill.get() : nullptr;
+            if (!fill || fill->m_pFillStyles.empty())
+                return nullptr;
+            const DML_20_1_Base* first = fill->m_pFillStyles.front().get();
+            return DynamicCast<DML_20_1_8_solidFill>(first) ? first->GetXMLTag() : nullptr;
         };
         if (!setFill(partFill(part), true))
             setFill(partFill(whole), true);
@@ -393,25 +423,33 @@ void OpenXMLReaderWriter::ApplyTableStyleToCell(OpenXMLSetupShapeHelper& setup, 
     // Borders: the sides the cell did not set itself.
     if (!tblPr)
         return;
-    if (XMLTag* solid = scope.Child(tblPr, Ns::A, u"solidFill"))
-        setFill(solid, false);
+    if (tableFill)
+        setFill(tableFill, false);
     if (!style)
         return;
-    static constexpr const char16_t* kPartSides[] = { u"top", u"bottom", u"left", u"right" };
-    XMLTag* partBorders = scope.Child(scope.Child(part, Ns::A, u"tcStyle"), Ns::A, u"tcBdr");
-    XMLTag* wholeBorders = scope.Child(scope.Child(whole, Ns::A, u"tcStyle"), Ns::A, u"tcBdr");
+    const DML_20_1_4_2_tcStyle* partStyle = CellStyleOf(part);
+    const DML_20_1_4_2_tcStyle* wholeStyle = CellStyleOf(whole);
+    const DML_20_1_4_2_tcBdr* partBorders = partStyle ? partStyle->m_tcBdr.get() : nullptr;
+    const DML_20_1_4_2_tcBdr* wholeBorders = wholeStyle ? wholeStyle->m_tcBdr.get() : nullptr;
+    // 0 top, 1 bottom, 2 left, 3 right, then the inside lines across and down.
+    auto sideOf = [](const DML_20_1_4_2_tcBdr* borders, uint32_t side) -> const DML_20_1_4_2_insideBase* {
+        if (!borders)
+            return nullptr;
+        const DML_20_1_4_2_insideBase* sides[] = { borders->m_top.get(), borders->m_bottom.get(), borders->m_left.get(),
+            borders->m_right.get(), borders->m_insideH.get(), borders->m_insideV.get() };
+        return sides[side];
+    };
     for (uint32_t side = 0; side < 4; ++side) {
         if (cell.GetBorder(side))
             continue;
         Ref<KelmoLineStyle> line = KelmoLineStyle::Create(rectangle);
-        bool applied = SetBorderLine(setup, *line, scope.Child(partBorders, Ns::A, kPartSides[side]));
+        bool applied = SetBorderLine(setup, *line, sideOf(partBorders, side));
         if (!applied) {
             bool edge = side == 0 ? row == 0
                 : side == 1       ? row + 1 == rows
                 : side == 2       ? column == 0
                                   : column + 1 == columns;
-            const char16_t* name = edge ? kPartSides[side] : side < 2 ? u"insideH" : u"insideV";
-            applied = SetBorderLine(setup, *line, scope.Child(wholeBorders, Ns::A, name));
+            applied = SetBorderLine(setup, *line, sideOf(wholeBorders, edge ? side : side < 2 ? 4 : 5));
         }
         if (applied) {
             KelmoLineStyle* border = cell.GetOrCreateBorder(side);

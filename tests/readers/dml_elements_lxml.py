@@ -160,6 +160,93 @@ klass("DML_20_1_8_tailEnd")
 # Geometry takes nothing.
 klass("DML_20_1_9_prstGeom")
 klass("DML_20_1_9_custGeom")
+klass("DML_20_1_2_2_txBody")
+# Text, list styles and tables: every class over a base that takes a:extLst.
+klass("DML_21_1_Base", kids=[("extLst", "DML_20_1_2_2_extLst")])
+for name in ("PPrBase", "RPrBase", "SpcBase", "HLinkBase", "2_ClrBase"):
+    klass("DML_21_1_" + name, "DML_21_1_Base")
+klass("DML_21_1_3_LnBase", "DML_21_1_Base", "algn cap cmpd w", [
+    ("solidFill", "DML_20_1_8_solidFill"), ("prstDash", "DML_20_1_8_prstDash"), ("noFill", "DML_20_1_8_noFill")])
+klass("DML_21_1_2_1_bodyPr", "DML_21_1_Base")
+klass("DML_21_1_2_4_lstStyle", "DML_21_1_Base")
+klass("DML_21_1_2_2_p", "DML_21_1_Base", kids=[("pPr", "DML_21_1_2_2_pPr"), ("r", "DML_21_1_2_3_r", "list")])
+klass("DML_21_1_2_2_pPr", "DML_21_1_PPrBase", kids=[("defRPr", "DML_21_1_2_3_defRPr")])
+klass("DML_21_1_2_3_defRPr", "DML_21_1_RPrBase", kids=[
+    ("solidFill", "DML_20_1_8_solidFill"), ("latin", "DML_21_1_2_3_latin")])
+klass("DML_21_1_2_3_latin", attrs="charset panose pitchFamily typeface")
+klass("DML_21_1_2_3_r", "DML_21_1_Base", kids=[("t", "DML_21_1_2_3_t")])
+klass("DML_21_1_2_3_t", "DML_21_1_Base")
+FILLS = [(k, "DML_20_1_8_" + k) for k in "blipFill gradFill grpFill noFill pattFill solidFill".split()]
+klass("DML_21_1_3_tbl", "DML_21_1_Base", kids=[
+    ("tblGrid", "DML_21_1_3_tblGrid"), ("tblPr", "DML_21_1_3_tblPr"), ("tr", "DML_21_1_3_tr", "list")])
+klass("DML_21_1_3_tblPr", "DML_21_1_Base", "bandCol bandRow firstCol firstRow lastCol lastRow rtl",
+      FILLS[:1] + [("effectDag", "DML_20_1_8_effectDag"), ("effectLst", "DML_20_1_8_effectLst")] + FILLS[1:]
+      + [("tableStyle", "DML_21_1_3_tableStyle"), ("tableStyleId", "DML_21_1_3_tableStyleId")])
+klass("DML_21_1_3_tableStyle", "DML_21_1_Base")
+klass("DML_21_1_3_tableStyleId", "DML_21_1_Base")
+klass("DML_21_1_3_tblGrid", "DML_21_1_Base", kids=[("gridCol", "DML_21_1_3_gridCol", "list")])
+klass("DML_21_1_3_gridCol", "DML_21_1_Base", "w")
+klass("DML_21_1_3_tr", "DML_21_1_Base", "h", [("tc", "DML_21_1_3_tc", "list")])
+klass("DML_21_1_3_tc", "DML_21_1_Base", "gridSpan hMerge id rowSpan vMerge",
+      [("tcPr", "DML_21_1_3_tcPr"), ("txBody", "DML_20_1_2_2_txBody")])
+klass("DML_21_1_3_tcPr", "DML_21_1_Base", "anchor anchorCtr horzOverflow marB marL marR marT vert",
+      FILLS[:1] + [("cell3D", "DML_21_1_3_cell3D")] + FILLS[1:3] + [("headers", "DML_21_1_3_headers")]
+      + [(k, "DML_21_1_3_" + k) for k in "lnB lnBlToTr lnL lnR lnT lnTlToBr".split()] + FILLS[3:])
+for name in ("cell3D", "headers"):
+    klass("DML_21_1_3_" + name, "DML_21_1_Base")
+for name in "lnB lnBlToTr lnL lnR lnT lnTlToBr".split():
+    klass("DML_21_1_3_" + name, "DML_21_1_3_LnBase")
+# Table styles.
+BANDS = "band1H band1V band2H band2V firstCol firstRow lastCol lastRow neCell nwCell seCell swCell wholeTbl".split()
+SIDES = "bottom insideH insideV left right tl2br top tr2bl".split()
+klass("DML_20_1_4_2_tblStyleLst", attrs="def", kids=[("tblStyle", "DML_20_1_4_2_tblStyle", "list")])
+klass("DML_20_1_4_2_tblStyle", attrs="styleId styleName", kids=[
+    (b, "DML_20_1_4_2_" + b) for b in BANDS[:4]] + [("extLst", "DML_20_1_2_2_extLst")] + [
+    (b, "DML_20_1_4_2_" + b) for b in BANDS[4:12]] + [("tblBg", "DML_20_1_4_2_tblBg"), ("wholeTbl", "DML_20_1_4_2_wholeTbl")])
+klass("DML_20_1_4_2_tblBg", kids=[("effectRef", "DML_20_1_4_2_effectRef"), ("fillRef", "DML_20_1_4_2_fillRef")])
+klass("DML_20_1_4_2_bandBase", kids=[("tcStyle", "DML_20_1_4_2_tcStyle"), ("tcTxStyle", "DML_20_1_4_2_tcTxStyle")])
+for b in BANDS:
+    klass("DML_20_1_4_2_" + b, "DML_20_1_4_2_bandBase")
+klass("DML_20_1_4_2_tcStyle", kids=[("cell3D", "DML_21_1_3_cell3D"), ("fill", "DML_20_1_4_2_fill"),
+                                    ("fillRef", "DML_20_1_4_2_fillRef"), ("tcBdr", "DML_20_1_4_2_tcBdr")])
+klass("DML_20_1_4_FillStyleLstBase", kids=[(k, c, "list:fills") for k, c in FILLS])
+klass("DML_20_1_4_2_fill", "DML_20_1_4_FillStyleLstBase")
+klass("DML_20_1_4_2_tcBdr", kids=[("bottom", "DML_20_1_4_2_bottom"), ("extLst", "DML_20_1_2_2_extLst")] + [
+    (side, "DML_20_1_4_2_" + side) for side in SIDES[1:]])
+klass("DML_20_1_4_2_insideBase", kids=[("ln", "DML_20_1_2_2_ln"), ("lnRef", "DML_20_1_4_2_lnRef")])
+for side in SIDES:
+    klass("DML_20_1_4_2_" + side, "DML_20_1_4_2_insideBase")
+klass("DML_20_1_4_2_tcTxStyle", "DML_20_1_ClrBase", "b i", [
+    ("extLst", "DML_20_1_2_2_extLst"), ("font", "DML_20_1_4_2_font"), ("fontRef", "DML_20_1_4_1_fontRef")])
+klass("DML_20_1_4_2_fillRef", "DML_20_1_ClrBase", "idx")
+klass("DML_20_1_4_2_lnRef", "DML_20_1_ClrBase")
+klass("DML_20_1_4_2_effectRef", "DML_20_1_ClrBase")
+klass("DML_20_1_4_1_Base", kids=[(l, "DML_20_1_2_3_" + c) for l, c in COLOURS])
+klass("DML_20_1_4_1_fontRef", "DML_20_1_4_1_Base")
+klass("DML_20_1_4_2_font")
+
+# Classes whose text is all they read, and the one that keeps only its
+# table's names.
+TEXT_ONLY = {"DML_21_1_2_3_t", "DML_21_1_3_tableStyleId"}
+DIRECT = {"DML_21_1_2_3_defRPr"}
+INT32 = (-2 ** 31, 2 ** 31 - 1)
+
+
+def whole_number(text):
+    """An optional sign and the leading decimal digits, held within 32 bits."""
+    if text is None:
+        return 0
+    m = re.match(r"\s*([+-]?)(\d*)", text)
+    value = int(m.group(2) or "0") * (-1 if m.group(1) == "-" else 1)
+    return max(INT32[0], min(INT32[1], value))
+
+
+def attribute_boolean(text):
+    return text is not None and text not in ("0", "no", "false", "f", "off")
+
+
+def bool_from_string(text):
+    return text is not None and text != "0" and text.lower() not in ("no", "false", "f", "off")
 
 COMPONENTS = {"DML_20_1_2_3_red": "r", "DML_20_1_2_3_green": "g", "DML_20_1_2_3_blue": "b"}
 XML_NS = "http://www.w3.org/XML/1998/namespace"
@@ -227,11 +314,29 @@ class Obj:
         self.cls, self.element = cls, element
         self.attrs, self.kids, self.val = {}, {}, None
         self.extra_attrs, self.extra_kids = [], []
+        self.text, self.converted = None, ""
+
+
+def field_of(kid):
+    """A list shared by several kinds ("list:NAME") keeps them in one order."""
+    return kid[2][5:] if len(kid) > 2 and kid[2].startswith("list:") else kid[0]
 
 
 def build(cls, element):
     obj = Obj(cls, element)
     levels = chain(cls)
+    if cls in TEXT_ONLY:
+        obj.text = element.text or ""
+        return obj
+    if cls == "DML_21_1_2_1_bodyPr":
+        vert = element.get("vert")
+        obj.converted = " rot=%d vert=%d" % (whole_number(element.get("rot")), vert is not None and vert != "horz")
+    elif cls == "DML_21_1_2_3_defRPr":
+        obj.converted = " sz=%d b=%d i=%d" % (whole_number(element.get("sz")), attribute_boolean(element.get("b")),
+                                             attribute_boolean(element.get("i")))
+    elif cls == "DML_21_1_3_tblPr":
+        obj.converted = " get:" + "".join(" %s=%d" % (n, bool_from_string(element.get(n))) for n in (
+            "bandCol", "bandRow", "firstCol", "firstRow", "lastCol", "lastRow"))
     for key, value in element.attrib.items():
         uri, local = split(key)
         taken = False
@@ -256,7 +361,7 @@ def build(cls, element):
                         break
             if taken:
                 break
-        if not taken:
+        if not taken and cls not in DIRECT:
             if not uri and local == "val":
                 obj.val = value
             else:
@@ -275,11 +380,12 @@ def build(cls, element):
                 if made:
                     break
         if not made:
-            obj.extra_kids.append(written(child, child.tag))
+            if cls not in DIRECT:
+                obj.extra_kids.append(written(child, child.tag))
             continue
         sub = build(made[1], child)
         if len(made) > 2:
-            obj.kids.setdefault(made[0], []).append(sub)
+            obj.kids.setdefault(field_of(made), []).append(sub)
         else:
             obj.kids[made[0]] = [sub]
     return obj
@@ -296,26 +402,83 @@ def describe(obj, depth, out):
         line += " val=" + quoted(obj.val)
         if obj.cls == "DML_20_1_2_3_srgbClr":
             line += " rgba=%08X" % (((hex_value(obj.val) << 8) & 0xFFFFFFFF) | 0xFF)
+    if obj.text is not None:
+        line += " text=" + quoted(obj.text)
+    line += obj.converted
     if obj.extra_attrs:
         line += " +attrs=" + ",".join(obj.extra_attrs)
     if obj.extra_kids:
         line += " +children=" + ",".join(obj.extra_kids)
     out.append(line)
+    shown = set()
     for level in levels:
         for kid in TABLE[level][2]:
-            for sub in obj.kids.get(kid[0], []):
+            field = field_of(kid)
+            if field in shown:
+                continue
+            shown.add(field)
+            for sub in obj.kids.get(field, []):
                 describe(sub, depth + 1, out)
 
 
-def describe_part(root):
+C_NS = {"http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart"}
+
+
+def table_style_source(style_id, styles):
+    """Where the reader must find a table's style: "package" when the
+    package's table-styles part holds one of that id, else the built-in
+    styles or nothing, which lxml cannot tell apart."""
+    for style in styles:
+        if style.get("styleId") == style_id:
+            return "package"
+    return "built-in|none"
+
+
+def describe_part(root, styles=()):
     out = []
     for element in root.iter(etree.Element):
-        local = split(element.tag)[1]
+        uri, local = split(element.tag)
         if local == "spPr":
             describe(build("DML_20_1_2_2_spPr", element), 0, out)
         elif local == "grpSpPr":
             describe(build("DML_20_1_2_2_grpSpPr", element), 0, out)
+        elif local == "tbl" and uri in A:
+            table = build("DML_21_1_3_tbl", element)
+            describe(table, 0, out)
+            tblPr = table.kids.get("tblPr", [None])[0]
+            style_id = tblPr.kids.get("tableStyleId", [None])[0] if tblPr else None
+            if style_id:
+                out.append("  style=" + table_style_source(style_id.text, styles))
+        elif local in ("rich", "txPr") and uri in C_NS:
+            out.append("A4_1_CT_TextBody " + local)
+            body, lists, paragraphs = None, None, []
+            for child in element:
+                if not isinstance(child.tag, str) or split(child.tag)[0] not in A:
+                    continue
+                name = split(child.tag)[1]
+                if name == "bodyPr":
+                    body = build("DML_21_1_2_1_bodyPr", child)
+                elif name == "lstStyle":
+                    lists = build("DML_21_1_2_4_lstStyle", child)
+                elif name == "p":
+                    paragraphs.append(build("DML_21_1_2_2_p", child))
+            for obj in [body, lists] + paragraphs:
+                if obj:
+                    describe(obj, 1, out)
     return out
+
+
+def package_styles(archive):
+    """The a:tblStyle children of the root of the package's table-styles
+    part (whatever the root is called), in document order."""
+    for name in ("ppt/tableStyles.xml",):
+        try:
+            root = etree.fromstring(archive.read(name), etree.XMLParser(huge_tree=True, resolve_entities=False))
+        except (KeyError, etree.XMLSyntaxError, ValueError):
+            continue
+        return [child for child in root if isinstance(child.tag, str) and split(child.tag) [0] in A
+                and split(child.tag)[1] == "tblStyle"]
+    return []
 
 
 def parse_dump(text):
@@ -323,9 +486,14 @@ def parse_dump(text):
     for line in text.splitlines():
         if line.startswith("# part "):
             current = parts.setdefault(line[7:], [])
+        elif line.startswith("# table styles "):
+            current = parts.setdefault("styles:" + line[15:], [])
         elif line.startswith("# "):
             current = None  # a diagram or theme outline, checked elsewhere
         elif current is not None:
+            # lxml cannot tell a built-in style from none.
+            if line in ("  style=built-in", "  style=none"):
+                line = "  style=built-in|none"
             current.append(line)
     return parts
 
@@ -346,6 +514,7 @@ def lxml_parts(data):
     archive = zipfile.ZipFile(io.BytesIO(data))
     parts, refused = {}, []
     parser = etree.XMLParser(huge_tree=True, resolve_entities=False)
+    styles = package_styles(archive)
     for name in archive.namelist():
         if not name.endswith(".xml"):
             continue
@@ -354,7 +523,12 @@ def lxml_parts(data):
         except (etree.XMLSyntaxError, ValueError, zipfile.BadZipFile, KeyError):
             refused.append(name)
             continue
-        lines = describe_part(root)
+        if split(root.tag)[1] == "tblStyleLst":
+            lines = []
+            describe(build("DML_20_1_4_2_tblStyleLst", root), 0, lines)
+            parts["styles:" + name] = lines
+            continue
+        lines = describe_part(root, styles)
         if lines:
             parts[name] = lines
     return parts, refused
@@ -436,6 +610,8 @@ def main():
         todo.append((row, path, data, job))
     results = kc.batch(kelmo, [job for _, _, _, job in todo])
     compared = agreeing = 0
+    style_lines = []
+    tables, bodies = [0, 0], [0, 0]
     producers = {}
     rewritten = []
     for (row, path, data, job), run in zip(todo, results):
@@ -444,6 +620,12 @@ def main():
             continue
         ours = parse_dump(run.stdout.decode("utf-8", "replace"))
         theirs, refused = lxml_parts(data)
+        style_lines.append([line for lines in theirs.values() for line in lines if line.startswith("  style=")])
+        for part, lines in theirs.items():
+            tables[0] += sum(1 for line in lines if line == "DML_21_1_3_tbl")
+            tables[1] += any(line == "DML_21_1_3_tbl" for line in lines)
+            bodies[0] += sum(1 for line in lines if line.startswith("A4_1_CT_TextBody"))
+            bodies[1] += any(line.startswith("A4_1_CT_TextBody") for line in lines)
         producer = re.search(r"producer: ([^;]+)", row["notes"])
         producer = producer.group(1).strip() if producer else "unnamed"
         tally = producers.setdefault(producer, [0, 0])
@@ -470,6 +652,10 @@ def main():
         if theirs:
             rewritten.append((row, path, data, ours))
     print("%d of %d elements agree" % (agreeing, compared))
+    print("%d tables in %d parts; %d chart text bodies (c:rich, c:txPr) in %d parts" % (
+        tables[0], tables[1], bodies[0], bodies[1]))
+    print("tables: %d with a style found in their package, %d with a built-in or no style" % (
+        sum(v.count("  style=package") for v in style_lines), sum(v.count("  style=built-in|none") for v in style_lines)))
     for producer, (good, total) in sorted(producers.items()):
         if total:
             print("  %s: %d of %d" % (producer, good, total))

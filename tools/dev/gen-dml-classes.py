@@ -267,6 +267,128 @@ C('DML_20_1_6_theme', 'DML_20_1_Base', 'theme', attrs=['name'], root='ParseTheme
         ('extraClrSchemeLst', 'DML_20_1_6_extraClrSchemeLst'), ('objectDefaults', 'DML_20_1_6_objectDefaults'),
         ('themeElements', 'DML_20_1_6_themeElements')])
 
+# ---- Table styles: the table-styles part, its styles, part styles, cell
+# styles and borders, and the style-matrix references.
+BANDS = ['band1H', 'band1V', 'band2H', 'band2V', 'firstCol', 'firstRow', 'lastCol', 'lastRow', 'neCell', 'nwCell',
+         'seCell', 'swCell', 'wholeTbl']
+SIDES = ['bottom', 'insideH', 'insideV', 'left', 'right', 'tl2br', 'top', 'tr2bl']
+C('DML_20_1_4_2_tblStyleLst', 'DML_20_1_Base', 'tblStyleLst', attrs=['def'], root='ParseTblStyleLst',
+  declares=['// The first style whose "styleId" matches (null and empty alike), or',
+            '// null; "def" is not a fallback. Borrowed from the list.',
+            'DML_20_1_4_2_tblStyle* FindTblStyle(const String* styleId) const;'],
+  kids=[('tblStyle', 'DML_20_1_4_2_tblStyle', 'm_pTblStyles')])
+C('DML_20_1_4_2_tblStyle', 'DML_20_1_Base', 'tblStyle', attrs=['styleId', 'styleName'],
+  kids=[(b, 'DML_20_1_4_2_' + b) for b in BANDS[:4]] + [('extLst', 'DML_20_1_2_2_extLst')]
+  + [(b, 'DML_20_1_4_2_' + b) for b in BANDS[4:12]] + [('tblBg', 'DML_20_1_4_2_tblBg')]
+  + [(b, 'DML_20_1_4_2_' + b) for b in BANDS[12:]])
+C('DML_20_1_4_2_tblBg', 'DML_20_1_Base', 'tblBg',
+  kids=[('effectRef', 'DML_20_1_4_2_effectRef'), ('fillRef', 'DML_20_1_4_2_fillRef')])
+C('DML_20_1_4_2_bandBase', 'DML_20_1_Base',
+  kids=[('tcStyle', 'DML_20_1_4_2_tcStyle'), ('tcTxStyle', 'DML_20_1_4_2_tcTxStyle')])
+for band in BANDS:
+    C('DML_20_1_4_2_' + band, 'DML_20_1_4_2_bandBase', band)
+C('DML_20_1_4_2_tcStyle', 'DML_20_1_Base', 'tcStyle',
+  kids=[('cell3D', 'DML_21_1_3_cell3D'), ('fill', 'DML_20_1_4_2_fill'), ('fillRef', 'DML_20_1_4_2_fillRef'),
+        ('tcBdr', 'DML_20_1_4_2_tcBdr')], outOfLine=True)
+C('DML_20_1_4_2_fill', 'DML_20_1_4_FillStyleLstBase', 'fill')
+C('DML_20_1_4_2_tcBdr', 'DML_20_1_Base', 'tcBdr',
+  kids=[('bottom', 'DML_20_1_4_2_bottom'), ('extLst', 'DML_20_1_2_2_extLst')]
+  + [(side, 'DML_20_1_4_2_' + side) for side in SIDES[1:]])
+C('DML_20_1_4_2_insideBase', 'DML_20_1_Base', kids=[('ln', 'DML_20_1_2_2_ln'), ('lnRef', 'DML_20_1_4_2_lnRef')])
+for side in SIDES:
+    C('DML_20_1_4_2_' + side, 'DML_20_1_4_2_insideBase', side)
+C('DML_20_1_4_2_tcTxStyle', 'DML_20_1_ClrBase', 'tcTxStyle', attrs=['b', 'i'],
+  kids=[('extLst', 'DML_20_1_2_2_extLst'), ('font', 'DML_20_1_4_2_font'), ('fontRef', 'DML_20_1_4_1_fontRef')])
+C('DML_20_1_4_2_fillRef', 'DML_20_1_ClrBase', 'fillRef', attrs=['idx'])
+C('DML_20_1_4_2_lnRef', 'DML_20_1_ClrBase', 'lnRef')
+C('DML_20_1_4_2_effectRef', 'DML_20_1_ClrBase', 'effectRef')
+C('DML_20_1_4_1_fontRef', 'DML_20_1_4_1_Base', 'fontRef')
+for nothing in ['font', 'bevel', 'effect']:
+    C('DML_20_1_4_2_' + nothing, 'DML_20_1_Base', nothing)
+
+# ---- Text (21.1.2), list styles (21.1.2.4) and tables (21.1.3): their own
+# chapter, over the eight 21.1 bases.
+TEXT = []
+
+
+def T(name, base, local=None, attrs=(), kids=(), **opts):
+    TEXT.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=list(kids), opts=opts))
+
+
+FONT = ['charset', 'panose', 'pitchFamily', 'typeface']
+T('DML_21_1_Base', 'DrawingMLBase', kids=[('extLst', 'DML_20_1_2_2_extLst')], suffix='_')
+for base in ['PPrBase', 'RPrBase', 'SpcBase', 'HLinkBase', '2_ClrBase']:
+    T('DML_21_1_' + base, 'DML_21_1_Base')
+T('DML_21_1_FontBase', 'DML_21_1_Base', attrs=FONT)
+T('DML_21_1_3_LnBase', 'DML_21_1_Base', attrs=['algn', 'cap', 'cmpd', 'w'],
+  kids=[('solidFill', 'DML_20_1_8_solidFill'), ('prstDash', 'DML_20_1_8_prstDash'), ('noFill', 'DML_20_1_8_noFill')])
+# Text bodies, paragraphs and runs.
+T('DML_21_1_2_1_bodyPr', 'DML_21_1_Base', 'bodyPr', own='BodyPrParse',
+  extra=[('int32_t', 'm_iRot', '0', 'rotation in 60,000ths of a degree, from "rot"'),
+         ('bool', 'm_bVert', 'false', 'vertical text: "vert" present and not "horz"')])
+for autofit in ['noAutofit', 'normAutofit', 'spAutoFit']:
+    T('DML_21_1_2_1_' + autofit, 'DML_21_1_Base', autofit)
+T('DML_21_1_2_2_p', 'DML_21_1_Base', 'p', kids=[('pPr', 'DML_21_1_2_2_pPr'), ('r', 'DML_21_1_2_3_r', 'm_pRs')],
+  singles=['m_pPr'])
+T('DML_21_1_2_2_pPr', 'DML_21_1_PPrBase', 'pPr', kids=[('defRPr', 'DML_21_1_2_3_defRPr', 'm_pDefRPr')],
+  singles=['m_pDefRPr'])
+T('DML_21_1_2_2_defPPr', 'DML_21_1_PPrBase', 'defPPr')
+T('DML_21_1_2_2_endParaRPr', 'DML_21_1_RPrBase', 'endParaRPr')
+for plain in ['br', 'fld', 'spcPct', 'spcPts', 'rtl', 'tab', 'tabLst']:
+    T('DML_21_1_2_2_' + plain, 'DML_21_1_Base', plain)
+for spacing in ['lnSpc', 'spcBef', 'spcAft']:
+    T('DML_21_1_2_2_' + spacing, 'DML_21_1_SpcBase', spacing)
+T('DML_21_1_2_3_r', 'DML_21_1_Base', 'r', kids=[('t', 'DML_21_1_2_3_t')])
+T('DML_21_1_2_3_t', 'DML_21_1_Base', 't', own='TextParse')
+T('DML_21_1_2_3_rPr', 'DML_21_1_RPrBase', 'rPr')
+# Attributes are converted by its own parse; the walk keeps only the fill
+# and the Latin face and drops the rest.
+T('DML_21_1_2_3_defRPr', 'DML_21_1_RPrBase', 'defRPr', own='DefRPrParse', direct=True,
+  extra=[('int32_t', 'm_iSz', '1200', 'size in hundredths of a point, from "sz"; 0 when absent'),
+         ('bool', 'm_bB', 'false', 'bold, from "b"'), ('bool', 'm_bI', 'false', 'italic, from "i"')],
+  kids=[('solidFill', 'DML_20_1_8_solidFill', 'm_pSolidFill'), ('latin', 'DML_21_1_2_3_latin', 'm_pLatin')],
+  singles=['m_pSolidFill', 'm_pLatin'])
+T('DML_21_1_2_3_sym', 'DML_21_1_FontBase', 'sym')
+T('DML_21_1_2_3_highlight', 'DML_21_1_2_ClrBase', 'highlight')
+T('DML_21_1_2_3_hlinkClick', 'DML_21_1_HLinkBase', 'hlinkClick')
+T('DML_21_1_2_3_hlinkMouseOver', 'DML_21_1_HLinkBase', 'hlinkMouseOver')
+for plain in ['uFill', 'uFillTx', 'uLnTx']:
+    T('DML_21_1_2_3_' + plain, 'DML_21_1_Base', plain)
+T('DML_21_1_2_3_uLn', 'DML_21_1_3_LnBase', 'uLn')
+# List styles and bullets.
+T('DML_21_1_2_4_lstStyle', 'DML_21_1_Base', 'lstStyle')
+for level in range(1, 10):
+    T('DML_21_1_2_4_lvl%dpPr' % level, 'DML_21_1_PPrBase', 'lvl%dpPr' % level)
+for bullet in ['buAutoNum', 'buBlip', 'buChar', 'buClrTx', 'buFontTx', 'buNone', 'buSzPct', 'buSzPts', 'buSzTx']:
+    T('DML_21_1_2_4_' + bullet, 'DML_21_1_Base', bullet)
+T('DML_21_1_2_4_buClr', 'DML_21_1_2_ClrBase', 'buClr')
+T('DML_21_1_2_4_buFont', 'DML_21_1_FontBase', 'buFont')
+# Tables.
+TABLE_FILLS = [('blipFill', 'DML_20_1_8_blipFill'), ('gradFill', 'DML_20_1_8_gradFill'),
+               ('grpFill', 'DML_20_1_8_grpFill'), ('noFill', 'DML_20_1_8_noFill'),
+               ('pattFill', 'DML_20_1_8_pattFill'), ('solidFill', 'DML_20_1_8_solidFill')]
+T('DML_21_1_3_tbl', 'DML_21_1_Base', 'tbl',
+  kids=[('tblGrid', 'DML_21_1_3_tblGrid'), ('tblPr', 'DML_21_1_3_tblPr'), ('tr', 'DML_21_1_3_tr', 'm_pTrs')])
+T('DML_21_1_3_tblPr', 'DML_21_1_Base', 'tblPr', getters=True,
+  attrs=['bandCol', 'bandRow', 'firstCol', 'firstRow', 'lastCol', 'lastRow', 'rtl'],
+  kids=TABLE_FILLS[:1] + [('effectDag', 'DML_20_1_8_effectDag'), ('effectLst', 'DML_20_1_8_effectLst')]
+  + TABLE_FILLS[1:] + [('tableStyle', 'DML_21_1_3_tableStyle'), ('tableStyleId', 'DML_21_1_3_tableStyleId')])
+T('DML_21_1_3_tableStyle', 'DML_21_1_Base', 'tableStyle')
+T('DML_21_1_3_tableStyleId', 'DML_21_1_Base', 'tableStyleId', own='TextParse')
+T('DML_21_1_3_tblGrid', 'DML_21_1_Base', 'tblGrid', kids=[('gridCol', 'DML_21_1_3_gridCol', 'm_pGridCols')])
+T('DML_21_1_3_gridCol', 'DML_21_1_Base', 'gridCol', attrs=['w'])
+T('DML_21_1_3_tr', 'DML_21_1_Base', 'tr', attrs=['h'], kids=[('tc', 'DML_21_1_3_tc', 'm_pTcs')])
+T('DML_21_1_3_tc', 'DML_21_1_Base', 'tc', attrs=['gridSpan', 'hMerge', 'id', 'rowSpan', 'vMerge'],
+  kids=[('tcPr', 'DML_21_1_3_tcPr'), ('txBody', 'DML_20_1_2_2_txBody')])
+T('DML_21_1_3_tcPr', 'DML_21_1_Base', 'tcPr',
+  attrs=['anchor', 'anchorCtr', 'horzOverflow', 'marB', 'marL', 'marR', 'marT', 'vert'],
+  kids=TABLE_FILLS[:1] + [('cell3D', 'DML_21_1_3_cell3D')] + TABLE_FILLS[1:3] + [('headers', 'DML_21_1_3_headers')]
+  + [(side, 'DML_21_1_3_' + side) for side in ['lnB', 'lnBlToTr', 'lnL', 'lnR', 'lnT', 'lnTlToBr']] + TABLE_FILLS[3:])
+for plain in ['cell3D', 'headers', 'header']:
+    T('DML_21_1_3_' + plain, 'DML_21_1_Base', plain)
+for side in ['lnL', 'lnR', 'lnT', 'lnB', 'lnTlToBr', 'lnBlToTr']:
+    T('DML_21_1_3_' + side, 'DML_21_1_3_LnBase', side)
+
 # ---- Diagrams: the data model, layout, style and colours definitions.
 # Children named "dgm:" are in the diagram vocabulary, the others in
 # DrawingML main; the class OpenXMLBase marks a plain element.
@@ -428,7 +550,7 @@ EG_OMathMathElements EG_OMathElements""".split()
 ATTRIBUTE_GROUPS = """AG_Password AG_SectPrAttributes AG_AutoFormat AG_RevData AG_TLBuild AG_Ole AG_ChildSlide
 AG_Blob AG_Locking AG_IteratorAttributes AG_ConstraintAttributes AG_ConstraintRefAttributes""".split()
 
-CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase')
+CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase', 'DrawingMLBase')
 
 HEADER_NOTE = "// Written by tools/dev/gen-dml-classes.py from its tables; do not edit.\n"
 
@@ -468,7 +590,10 @@ def list_type(cls, kid):
     return cls['opts'].get('lists', {}).get(kid_field(cls, kid), kid[1])
 
 
-def is_list(field):
+def is_list(field, cls=None):
+    # A field named like a list ("m_pSolidFill") may be a single one.
+    if cls and field in cls['opts'].get('singles', ()):
+        return False
     return field.startswith('m_p') and field[3:4].isupper()
 
 
@@ -508,8 +633,21 @@ def declare(cls, out):
     out.append(f"    const DrawingMLClass& Class() const override;\n")
     if cls['opts'].get('writer'):
         out.append(f"    void CreateXMLTag(XMLTag& parent) override;\n")
+    for line in cls['opts'].get('declares', ()):
+        out.append(f"    {line}\n")
+    if cls['opts'].get('own'):
+        out.append(f"    // Its own reading of the element (see {cls['opts']['own']}).\n")
+        out.append(f"    void Parse(Object* context) override;\n")
+    if cls['opts'].get('getters'):
+        out.append("    // The flags as booleans: false for absent, \"0\", and \"no\", \"false\",\n")
+        out.append("    // \"f\", \"off\" in any case; true otherwise.\n")
+        for attr in cls['attrs']:
+            if attr != 'rtl':
+                out.append(f"    bool Get{cap(attr)}() const;\n")
     for attr in cls['attrs']:
         out.append(f"    RefPtr<String> {attr_field(attr, cls)};\n")
+    for kind, field, initial, note in cls['opts'].get('extra', ()):
+        out.append(f"    // {cap(note)}.\n    {kind} {field} = {initial};\n")
     if cls['name'] == 'DML_20_1_2_3_srgbClr':
         out.append("    // The colour as 0xRRGGBBAA, alpha full; 0 until a \"val\" is read.\n")
         out.append("    uint32_t m_rgbaColor = 0;\n")
@@ -520,7 +658,7 @@ def declare(cls, out):
         if field in seen:
             continue
         seen.add(field)
-        if is_list(field):
+        if is_list(field, cls):
             out.append(f"    std::vector<Ref<{list_type(cls, kid)}>> {field};\n")
         else:
             out.append(f"    RefPtr<{kid[1]}> {field};\n")
@@ -528,6 +666,10 @@ def declare(cls, out):
     tag_name = cls['opts'].get('tagName')
     if tag_name:
         out.append(f"    explicit {name}(XMLTag* element) : {base}(element, u\"{tag_name}\") {{ }}\n")
+    elif cls['opts'].get('outOfLine'):
+        # A field of a class the header only names: its destructor is
+        # instantiated where the class is complete.
+        out.append(f"    explicit {name}(XMLTag* element, const char16_t* tagName = nullptr);\n")
     else:
         out.append(f"    explicit {name}(XMLTag* element, const char16_t* tagName = nullptr) : {base}(element, tagName) {{ }}\n")
     out.append("};\n\n")
@@ -538,6 +680,8 @@ def define(cls, out, known):
     base = cls['base']
     out.append(f"// ---- {name}\n\n")
     out.append(f"{name}::~{name}() = default;\n\n")
+    if cls['opts'].get('outOfLine'):
+        out.append(f"{name}::{name}(XMLTag* element, const char16_t* tagName) : {base}(element, tagName) {{ }}\n\n")
     if cls['local']:
         out.append(f"Ref<OpenXMLBase> {name}::Make(XMLTag* element)\n{{\n    return adoptRef(new {name}(element));\n}}\n\n")
         out.append(f"Ref<{name}> {name}::{parse_name(cls)}(XMLTag* element, Object* context)\n{{\n")
@@ -564,7 +708,7 @@ def define(cls, out, known):
         for kid in kids:
             field = kid_field(cls, kid)
             child = kid[1]
-            if is_list(field):
+            if is_list(field, cls):
                 element = list_type(cls, kid)
                 store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field}.push_back("
                          f"adoptRef(static_cast<{element}*>(v.leakRef()))); }}")
@@ -590,6 +734,13 @@ def define(cls, out, known):
     out.append("    return kClass;\n}\n\n")
     if cls['opts'].get('writer'):
         out.append(f"void {name}::CreateXMLTag(XMLTag& parent)\n{{\n    {cls['opts']['writer']}(*this, parent);\n}}\n\n")
+    if cls['opts'].get('own'):
+        out.append(f"void {name}::Parse(Object* context)\n{{\n    {cls['opts']['own']}(*this, context);\n}}\n\n")
+    if cls['opts'].get('getters'):
+        for attr in cls['attrs']:
+            if attr != 'rtl':
+                out.append(f"bool {name}::Get{cap(attr)}() const\n{{\n"
+                           f"    return OpenXMLHelper::BoolFromString({attr_field(attr, cls)}.get());\n}}\n\n")
 
 
 def order(classes):
@@ -624,7 +775,7 @@ def write(path, text):
     WRITTEN.append(path)
 
 
-def chapter(file_base, title, classes, includes, extra_cpp_includes=()):
+def chapter(file_base, title, classes, includes, extra_cpp_includes=(), externs=()):
     ordered = order(classes)
     for cls in ordered:
         BY_NAME[cls['name']] = cls
@@ -638,6 +789,8 @@ def chapter(file_base, title, classes, includes, extra_cpp_includes=()):
     h.append('\n#include <vector>\n\nnamespace kelmo {\n\n')
     for cls in ordered:
         h.append(f"class {cls['name']};\n")
+    for name in externs:
+        h.append(f"class {name};\n")
     h.append('\n')
     for cls in ordered:
         decl = []
@@ -695,7 +848,10 @@ def main():
     if not os.path.isdir('Engine/OpenXML'):
         sys.exit('run from the repository root')
     chapter('OpenXML_20_1', 'DrawingML main: shape properties, colours, fills, effects, lines, geometry, 3-D, '
-            'transforms and media.', CLASSES, ['Engine/Base/XML/XMLDocument.h', 'Engine/OpenXML/OpenXML_20.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
+            'transforms and media; table styles.', CLASSES, ['Engine/Base/XML/XMLDocument.h', 'Engine/OpenXML/OpenXML_20.h'],
+            ['Engine/OpenXML/OpenXML_20_1_Hooks.h', 'Engine/OpenXML/OpenXML_21_1.h'], ['DML_21_1_3_cell3D'])
+    chapter('OpenXML_21_1', 'DrawingML text, list styles and tables.', TEXT,
+            ['Engine/OpenXML/OpenXML_20_1.h'], ['Engine/OpenXML/OpenXML_21_1_Hooks.h', 'Engine/OpenXML/OpenXMLHelper.h'])
     chapter('OpenXML_20_2', 'The picture schema: shells that take nothing of their own.', PICTURE,
             ['Engine/OpenXML/OpenXML_20.h'])
     chapter('OpenXML_21_4', 'Diagrams: the data model, layout, style and colours definitions. A direct\n'

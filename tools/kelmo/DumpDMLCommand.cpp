@@ -1,5 +1,7 @@
 // kelmo dump FILE dml [PART]: the typed DrawingML objects of every shape's
-// and group's properties, part by part.
+// and group's properties, every table (with the style the table reader
+// finds for it), every chart text body, and a table-styles part, part by
+// part.
 
 #include "DumpCommand.h"
 #include "DumpDiagramViews.h"
@@ -7,10 +9,15 @@
 #include "Command.h"
 #include "OutputQuoting.h"
 #include "PackageFile.h"
+#include "Printers/FormatPrinter.h"
 
 #include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/OpenXML/A4_1_CT_TextBody.h"
+#include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXML_21_1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <string>
@@ -39,9 +46,41 @@ void AppendNames(std::string& out, const char* label, const std::vector<std::u16
     }
 }
 
+void AppendFlag(std::string& out, const char* name, bool flag)
+{
+    out += ' ';
+    out += name;
+    out += flag ? "=1" : "=0";
+}
+
+// What a class reads beyond its texts: an element's text, body properties'
+// rotation and vertical flag, default run properties, the table flags.
+void AppendConverted(std::string& out, const DrawingMLBase& object)
+{
+    if (DynamicCast<DML_21_1_2_3_t>(&object) || DynamicCast<DML_21_1_3_tableStyleId>(&object)) {
+        out += " text=";
+        AppendHexQuoted(out, object.GetCText());
+    } else if (auto* body = DynamicCast<DML_21_1_2_1_bodyPr>(&object)) {
+        out += " rot=" + std::to_string(body->m_iRot);
+        AppendFlag(out, "vert", body->m_bVert);
+    } else if (auto* run = DynamicCast<DML_21_1_2_3_defRPr>(&object)) {
+        out += " sz=" + std::to_string(run->m_iSz);
+        AppendFlag(out, "b", run->m_bB);
+        AppendFlag(out, "i", run->m_bI);
+    } else if (auto* table = DynamicCast<DML_21_1_3_tblPr>(&object)) {
+        out += " get:";
+        AppendFlag(out, "bandCol", table->GetBandCol());
+        AppendFlag(out, "bandRow", table->GetBandRow());
+        AppendFlag(out, "firstCol", table->GetFirstCol());
+        AppendFlag(out, "firstRow", table->GetFirstRow());
+        AppendFlag(out, "lastCol", table->GetLastCol());
+        AppendFlag(out, "lastRow", table->GetLastRow());
+    }
+}
+
 // One object a line: class, typed attributes base first, "val", an sRGB
-// colour's rgba, then the unrecognised names; then its children, two
-// spaces deeper, in the order of the fields.
+// colour's rgba, what the class converts, then the unrecognised names;
+// then its children, two spaces deeper, in the order of the fields.
 void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
 {
     std::vector<const DrawingMLClass*> levels;
@@ -70,6 +109,7 @@ void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
             out += rgba;
         }
     }
+    AppendConverted(out, object);
     std::vector<std::u16string_view> names;
     for (const Ref<XMLAttribute>& attribute : object.GetUnrecognisedAttributes()) {
         if (!IsDeclaration(attribute->NameView()))
@@ -81,9 +121,15 @@ void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
         names.push_back(child->NameView());
     AppendNames(out, "+children=", names);
     out += '\n';
+    // Several names may fill one list (a fill list's kinds): it is shown once.
+    std::vector<const OpenXMLBase*> shownLists;
     for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
         for (size_t i = 0; i < (*level)->childCount; ++i) {
             const DrawingMLChildField& field = (*level)->children[i];
+            const OpenXMLBase* first = field.get(object, 0);
+            if (!first || std::find(shownLists.begin(), shownLists.end(), first) != shownLists.end())
+                continue;
+            shownLists.push_back(first);
             for (size_t n = 0;; ++n) {
                 auto* child = static_cast<const DrawingMLBase*>(field.get(object, n));
                 if (!child)
@@ -94,9 +140,55 @@ void Describe(std::string& out, const DrawingMLBase& object, size_t depth)
     }
 }
 
-// Every spPr and grpSpPr of the tree, whatever its namespace, parsed under
-// the declarations in force where it stands.
-void DescribePart(std::string& out, const XMLTag& root)
+std::u16string_view ElementURI(const XMLNamespaceScope& scope, const XMLTag& tag)
+{
+    std::u16string_view prefix = XMLNamespaceScope::Prefix(tag.NameView());
+    std::u16string_view uri;
+    if (!XMLNamespaceScope::OwnBinding(tag, prefix, uri))
+        uri = scope.URIForPrefix(prefix);
+    return uri;
+}
+
+// A table's objects, then where its style was found: "package" (the
+// package's table-styles part), "built-in" or "none".
+void DescribeTable(std::string& out, XMLTag& tag, OpenXMLParseContext& context, TableStyleSource& lookup)
+{
+    Ref<DML_21_1_3_tbl> table = DML_21_1_3_tbl::ParseTbl(&tag, &context);
+    Describe(out, table, 0);
+    const DML_21_1_3_tblPr* properties = table->m_tblPr.get();
+    const DML_21_1_3_tableStyleId* id = properties ? properties->m_tableStyleId.get() : nullptr;
+    if (!id)
+        return;
+    out += "  style=";
+    out += lookup.Find(id->GetCText());
+    out += '\n';
+}
+
+// A chart's rich text or text properties, read through the text body type.
+void DescribeTextBody(std::string& out, XMLTag& tag, OpenXMLParseContext& context)
+{
+    Ref<A4_1_CT_TextBody> body = A4_1_CT_TextBody::Create();
+    context.Enter(tag);
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        if (XMLTag* child = tag.GetSubTag(i))
+            body->ParseSubTag(*child, &context);
+    }
+    context.Leave();
+    out += "A4_1_CT_TextBody ";
+    out += XMLNamespaceScope::LocalName(tag.NameView()) == u"rich" ? "rich" : "txPr";
+    out += '\n';
+    if (body->m_bodyPr)
+        Describe(out, *body->m_bodyPr, 1);
+    if (body->m_lstStyle)
+        Describe(out, *body->m_lstStyle, 1);
+    for (const Ref<DML_21_1_2_2_p>& paragraph : body->m_pPs)
+        Describe(out, paragraph, 1);
+}
+
+// Every spPr and grpSpPr of the tree, whatever its namespace, every
+// DrawingML table and every chart text body, parsed under the declarations
+// in force where they stand.
+void DescribePart(std::string& out, const XMLTag& root, TableStyleSource& lookup)
 {
     struct Step {
         const XMLTag* tag;
@@ -119,6 +211,14 @@ void DescribePart(std::string& out, const XMLTag& root)
                 Describe(out, DML_20_1_2_2_spPr::ParseSpPr(tag, context.get()), 0);
             else
                 Describe(out, DML_20_1_2_2_grpSpPr::ParseGrpSpPr(tag, context.get()), 0);
+        } else if (local == u"tbl" || local == u"rich" || local == u"txPr") {
+            using N = OpenXMLNamespaces;
+            std::u16string_view uri = ElementURI(scope, *tag);
+            Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
+            if (local == u"tbl" && (uri == N::kDrawingML || uri == N::kDrawingMLStrict))
+                DescribeTable(out, *tag, context, lookup);
+            else if (local != u"tbl" && (uri == N::kChart || uri == N::kChartStrict))
+                DescribeTextBody(out, *tag, context);
         }
         scope.Enter(*tag);
         pending.push_back({ tag, true });
@@ -129,28 +229,31 @@ void DescribePart(std::string& out, const XMLTag& root)
     }
 }
 
-// A part without the bytes "spPr" or "grpSpPr" holds no shape or group
-// properties in UTF-8, and one without a diagram or theme root's name is
-// neither, so a large worksheet is not parsed for nothing; a part in UTF-16
-// (a byte-order mark, or a zero among its first bytes) is parsed anyway.
+// A part without the bytes "spPr", "grpSpPr", "tbl", "rich" or "txPr"
+// holds no shape or group properties, table or chart text in UTF-8, and one
+// without a diagram, theme or table-styles root's name is none of those, so
+// a large worksheet is not parsed for nothing; a part in UTF-16 (a
+// byte-order mark, or a zero among its first bytes) is parsed anyway.
 struct MayHold {
     bool shapeProperties;
     bool diagramOrTheme;
+    bool tableStyles;
 };
 
 MayHold WhatItMayHold(const ZippedFile* entry)
 {
     RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry);
     if (!bytes)
-        return { true, true }; // let the parse report what it finds
+        return { true, true, true }; // let the parse report what it finds
     std::string_view text(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length());
     if (text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF"))
-        return { true, true };
+        return { true, true, true };
     if (text.substr(0, 4).find('\0') != std::string_view::npos)
-        return { true, true };
+        return { true, true, true };
     auto has = [&](std::string_view word) { return text.find(word) != std::string_view::npos; };
-    return { has("spPr") || has("grpSpPr"),
-        has("dataModel") || has("layoutDef") || has("styleDef") || has("colorsDef") || has("theme") };
+    return { has("spPr") || has("grpSpPr") || has("tbl") || has("rich") || has("txPr"),
+        has("dataModel") || has("layoutDef") || has("styleDef") || has("colorsDef") || has("theme"),
+        has("tblStyleLst") };
 }
 
 } // namespace
@@ -171,7 +274,7 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
         MayHold may = WhatItMayHold(zip->GetZippedFileAt(i));
-        if (!may.shapeProperties && !may.diagramOrTheme)
+        if (!may.shapeProperties && !may.diagramOrTheme && !may.tableStyles)
             continue;
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         if (!tree || !tree->GetRootTag())
@@ -179,10 +282,27 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         std::string shown = PlainEscapedKeepingBackslashes(path->View());
         if (may.diagramOrTheme)
             DescribeDiagramOrThemePart(out, *tree, shown);
+        XMLTag* root = tree->GetRootTag();
+        if (may.tableStyles && XMLNamespaceScope::LocalName(root->NameView()) == u"tblStyleLst") {
+            Ref<OpenXMLParseContext> context = OpenXMLParseContext::Create();
+            RefPtr<DML_20_1_4_2_tblStyleLst> list
+                = DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(tree.get(), context.get());
+            out += "# table styles " + shown + "\n";
+            Describe(out, *list, 0);
+            continue;
+        }
         if (!may.shapeProperties)
             continue;
+        // The folder of the part's top level is the package's main folder
+        // ("ppt"), where the reader looks for the table-styles part.
+        std::u16string_view where = path->View();
+        size_t slash = where.find(u'/', where.starts_with(u"/") ? 1 : 0);
+        std::u16string folder = slash == std::u16string_view::npos ? u"" : std::u16string(where.substr(0, slash));
+        if (!folder.starts_with(u"/"))
+            folder.insert(folder.begin(), u'/');
+        TableStyleSource lookup(package, std::move(folder));
         std::string part;
-        DescribePart(part, *tree->GetRootTag());
+        DescribePart(part, *root, lookup);
         if (part.empty())
             continue;
         out += "# part " + shown + "\n" + part;

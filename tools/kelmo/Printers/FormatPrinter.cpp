@@ -1,5 +1,7 @@
 #include "FormatPrinter.h"
 
+#include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
+
 namespace kelmo::tool {
 
 namespace {
@@ -19,7 +21,45 @@ constexpr FormatPrinterEntry kFormatPrinters[] = {
     { OfficeFileKind::PPTM, PPTXPrinter },
 };
 
+// The table reader's set-up object over the package, answering its lookup.
+class TableStyleLookup : public OpenXMLSetupShapeHelper {
+public:
+    static Ref<TableStyleLookup> Create(OpenXMLDocument& package, std::u16string root)
+    {
+        return adoptRef(new TableStyleLookup(package, std::move(root)));
+    }
+    OpenXMLDocument* GetOpenXMLDocument() override { return m_package; }
+    const char16_t* GetRootStartPath() override { return m_root.c_str(); }
+
+private:
+    TableStyleLookup(OpenXMLDocument& package, std::u16string root) : m_package(&package), m_root(std::move(root)) { }
+    OpenXMLDocument* m_package;
+    std::u16string m_root;
+};
+
 } // namespace
+
+TableStyleSource::TableStyleSource(OpenXMLDocument& package, std::u16string root)
+    : m_lookup(TableStyleLookup::Create(package, std::move(root)))
+{
+}
+
+TableStyleSource::~TableStyleSource() = default;
+
+const char* TableStyleSource::Find(const String* styleId)
+{
+    auto* lookup = static_cast<TableStyleLookup*>(m_lookup.get());
+    const DML_20_1_4_2_tblStyle* style = lookup->FindTableStyle(styleId);
+    if (!style)
+        return "none";
+    if (const DML_20_1_4_2_tblStyleLst* part = lookup->GetTableStylesPart()) {
+        for (const Ref<DML_20_1_4_2_tblStyle>& candidate : part->m_pTblStyles) {
+            if (candidate.get() == style)
+                return "package";
+        }
+    }
+    return "built-in";
+}
 
 const FormatPrinter& PrinterOf(const ServiceDocument& document)
 {

@@ -13,7 +13,25 @@
 #include <string>
 #include <vector>
 
+namespace kelmo {
+class OpenXMLDocument;
+}
+
 namespace kelmo::tool {
+
+// Where a read of the package finds the table style a table names, as the
+// table reader looks it up: "package" (its table-styles part, under the
+// main folder root, "/ppt"), "built-in" or "none". Each style document is
+// parsed once for the object's life.
+class TableStyleSource {
+public:
+    TableStyleSource(OpenXMLDocument& package, std::u16string root);
+    ~TableStyleSource();
+    const char* Find(const String* styleId);
+
+private:
+    RefPtr<Object> m_lookup;
+};
 
 // One line of a package view: its fields, a null field printed as "-".
 using PrinterFields = std::vector<RefPtr<String>>;
