@@ -138,7 +138,9 @@ Line* DocumentObjectContainer::lineFromY(double y)
     auto* p = DynamicCast<Paragraph>(documentObjectFromY(y));
     if (!p)
         return nullptr;
-    return p->lineFromY(y - YFromDocumentObject(p) - p->topMargin * GetViewScaleFactor());
+    // Lines' tops are truncated (YFromLine): found over the same tops, a
+    // line's own top gives the line.
+    return p->lineFromTruncatedY(y - YFromDocumentObject(p) - p->topMargin * GetViewScaleFactor());
 }
 
 Line* DocumentObjectContainer::firstLine() const noexcept
@@ -192,7 +194,7 @@ void DocumentObjectContainer::recalculateLines(
 {
     Paragraph* p = ip.paragraph;
     if (p) {
-        Line* line = p->lineFromY(ip.pt.y - YFromLine(p->firstLine()));
+        Line* line = p->lineFromTruncatedY(ip.pt.y - YFromLine(p->firstLine()));
         int32_t fromLine = 0;
         if (!allLines && line)
             fromLine = static_cast<int32_t>(p->indexOfLine(line)) - 1;

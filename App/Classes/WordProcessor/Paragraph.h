@@ -78,6 +78,9 @@ public:
     double YFromLine(const Line* line) const noexcept;
     // The first line whose bottom is below y; the last one past them all.
     Line* lineFromY(double y) const noexcept;
+    // The same over the tops the container gives its lines (each line's
+    // top truncated), so that a line is found at its own top.
+    Line* lineFromTruncatedY(double y) const noexcept;
     Line* firstLine() const noexcept { return m_lines.empty() ? nullptr : m_lines.front().get(); }
     Line* lastLine() const noexcept { return m_lines.empty() ? nullptr : m_lines.back().get(); }
     int64_t indexOfLine(const Line* line) const noexcept;

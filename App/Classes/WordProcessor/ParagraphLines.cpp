@@ -53,6 +53,11 @@ struct Paragraph::PassState {
     // by a pass that advances as it should.
     uint64_t budget = 0;
     bool exhausted = false;
+    // The end of the word last scanned: a word cut over many lines is
+    // scanned for its end once, not once a line.
+    const char16_t* wordText = nullptr;
+    size_t wordFrom = 0;
+    size_t wordEnd = 0;
 };
 
 int64_t Paragraph::indexOfBlock(const Block* block) const noexcept
@@ -88,8 +93,16 @@ TextSize Paragraph::getWidthOfNextWordFromString(PassState& pass, std::u16string
 {
     const size_t start = index;
     size_t end = start;
-    while (end < text.size() && !IsWordEnd(text[end]))
-        ++end;
+    if (pass.wordText == text.data() && pass.wordFrom <= start && start <= pass.wordEnd
+        && pass.wordEnd <= text.size()) {
+        end = pass.wordEnd;
+    } else {
+        while (end < text.size() && !IsWordEnd(text[end]))
+            ++end;
+        pass.wordText = text.data();
+        pass.wordFrom = start;
+        pass.wordEnd = end;
+    }
     size_t measured = end - start;
     if (end < text.size() && text[end] == u' ')
         ++measured;
@@ -312,8 +325,11 @@ void Paragraph::addLinesFromBlock(
             const bool single = delimiter && length == 1 && text;
             if (newLine || hardBreak) {
                 if (hardBreak) {
-                    if (i > 1)
-                        endAt(*L, &block, here, i - 1);
+                    // The break character starts the next line. At a block's
+                    // start the line keeps the end of the block before, the
+                    // same place, unless it was opened in this block.
+                    if (i > 1 || !L->endBlock || L->endBlock == &block)
+                        endAt(*L, &block, here, i > 0 ? i - 1 : 0);
                 } else if (!single) {
                     const BreakPosition& at = pass.lastBreak;
                     endAt(*L, at.block, at.index, at.block == &block ? i : at.within);
@@ -560,6 +576,17 @@ Line* Paragraph::lineFromY(double y) const noexcept
     for (const Ref<Line>& line : m_lines) {
         bottom += line->height;
         if (bottom > y)
+            return line.get();
+    }
+    return lastLine();
+}
+
+Line* Paragraph::lineFromTruncatedY(double y) const noexcept
+{
+    double bottom = 0;
+    for (const Ref<Line>& line : m_lines) {
+        bottom += line->height;
+        if (std::trunc(bottom) > y)
             return line.get();
     }
     return lastLine();
