@@ -13,7 +13,7 @@ TextSize ViewFont::sizeWithString(std::u16string_view text)
     MeasureCounters& counters = MeasureCounters::Current();
     const bool cached = counters.cacheEnabled && text.size() <= kMaxCachedLength;
     if (cached) {
-        if (auto found = m_sizes.find(std::u16string(text)); found != m_sizes.end()) {
+        if (auto found = m_sizes.find(text); found != m_sizes.end()) {
             ++counters.cacheHits;
             return found->second;
         }

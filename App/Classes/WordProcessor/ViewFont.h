@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -49,8 +50,13 @@ protected:
     virtual TextSize measureOnOneLine(std::u16string_view text) const = 0;
 
 private:
+    // Looked up by view, without making a string for each question.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
+    };
     double m_descender;
-    std::unordered_map<std::u16string, TextSize> m_sizes;
+    std::unordered_map<std::u16string, TextSize, TextHash, std::equal_to<>> m_sizes;
 };
 
 } // namespace kelmo::wp

@@ -51,13 +51,19 @@ std::pair<RefPtr<String>, double> FaceOfStyle(const StyleObject& style, double s
 
 RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
 {
+    const auto values = std::make_tuple(style.fontNameIndex, style.bold, style.italic, style.fontSize);
+    if (auto found = m_fontsOfStyles.find(values); found != m_fontsOfStyles.end())
+        return found->second.get();
     auto [face, points] = FaceOfStyle(style, m_scale);
     auto key = std::make_pair(face ? std::u16string(face->View()) : std::u16string(), points);
-    if (auto found = m_fonts.find(key); found != m_fonts.end())
+    if (auto found = m_fonts.find(key); found != m_fonts.end()) {
+        m_fontsOfStyles.emplace(values, found->second);
         return found->second.get();
+    }
     Ref<ViewFont> font = PlatformViewFont::Create(
         Font::Create(face.get(), points, (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u)));
     m_fonts.emplace(std::move(key), font);
+    m_fontsOfStyles.emplace(values, font);
     return font;
 }
 

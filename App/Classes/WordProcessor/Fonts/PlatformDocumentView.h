@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace kelmo::wp {
@@ -27,6 +28,8 @@ public:
 private:
     double m_scale;
     std::map<std::pair<std::u16string, double>, Ref<ViewFont>> m_fonts;
+    // The font each style's values gave, so that a style is resolved once.
+    std::map<std::tuple<int32_t, bool, bool, double>, Ref<ViewFont>> m_fontsOfStyles;
 };
 
 } // namespace kelmo::wp
