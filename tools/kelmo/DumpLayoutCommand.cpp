@@ -1,5 +1,6 @@
 // kelmo dump FILE layout [--width W] [--scale S] [--fixed-metrics]
-// [--at X,Y]...: a plain-text document's lines at a width and zoom.
+// [--at X,Y]... [--words]: a plain-text document's lines at a width and
+// zoom.
 
 #include "DumpCommand.h"
 
@@ -72,6 +73,8 @@ int RunDumpLayout(const std::vector<std::string>& args)
                 ParseLayoutNumber(point.substr(comma + 1), "--at") });
         } else if (arg == "--fixed-metrics") {
             fixedMetrics = true;
+        } else if (arg == "--words") {
+            layout.words = true;
         } else {
             rest.push_back(arg);
         }

@@ -43,6 +43,43 @@ void PrintLayoutParagraph(std::string& out, wp::Paragraph& paragraph, size_t num
     out += "  height " + LayoutNumberText(paragraph.height()) + "\n";
 }
 
+// The stops one move reaches again and again from a start, until it stays.
+template <typename Move> std::string LayoutWordStops(wp::Paragraph& paragraph, bool fromEnd, Move move)
+{
+    wp::InsertionPoint ip;
+    if (fromEnd)
+        paragraph.moveInsertionPointToEnd(ip);
+    else
+        paragraph.moveInsertionPointToStart(ip);
+    std::string out;
+    // Each move either moves or stays; the cap is a guard.
+    for (uint64_t guard = 0; ip.block && guard <= paragraph.getCharacterCount() + 1; ++guard) {
+        const uint32_t before = paragraph.charIndexOfInsertionPoint(ip);
+        move(ip);
+        const uint32_t after = paragraph.charIndexOfInsertionPoint(ip);
+        if (after == before)
+            break;
+        out += " " + std::to_string(after);
+    }
+    return out;
+}
+
+void PrintLayoutWords(std::string& out, wp::Paragraph& paragraph)
+{
+    out += "  words next" + LayoutWordStops(paragraph, false, [&](wp::InsertionPoint& ip) {
+        paragraph.moveInsertionPointToNextWordBoundary(ip);
+    }) + "\n";
+    out += "  words previous" + LayoutWordStops(paragraph, true, [&](wp::InsertionPoint& ip) {
+        paragraph.moveInsertionPointToPreviousWordBoundary(ip);
+    }) + "\n";
+    out += "  words starts" + LayoutWordStops(paragraph, true, [&](wp::InsertionPoint& ip) {
+        paragraph.moveInsertionPointToStartOfPreviousWord(ip);
+    }) + "\n";
+    out += "  words ends" + LayoutWordStops(paragraph, false, [&](wp::InsertionPoint& ip) {
+        paragraph.moveInsertionPointToEndOfNextWord(ip);
+    }) + "\n";
+}
+
 } // namespace
 
 std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOptions& options)
@@ -58,11 +95,12 @@ std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOpt
     std::string out;
     size_t number = 0;
     for (const Ref<wp::BaseChildObject>& child : document.objects()) {
-        if (auto* paragraph = DynamicCast<wp::Paragraph>(child.get()))
+        if (auto* paragraph = DynamicCast<wp::Paragraph>(child.get())) {
             PrintLayoutParagraph(out, *paragraph, number);
-        else
-            out += "table " + std::to_string(number) + " height "
-                + LayoutNumberText(DynamicCast<wp::DocumentObject>(child.get())->height()) + "\n";
+            if (options.words)
+                PrintLayoutWords(out, *paragraph);
+        } else if (auto* object = DynamicCast<wp::DocumentObject>(child.get()))
+            out += "table " + std::to_string(number) + " height " + LayoutNumberText(object->height()) + "\n";
         ++number;
     }
     out += "content height " + LayoutNumberText(document.contentHeight()) + "\n";

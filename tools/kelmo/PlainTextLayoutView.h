@@ -15,6 +15,10 @@ namespace kelmo::tool {
 struct PlainTextLayoutOptions {
     double width = 320;
     std::vector<wp::LayoutPoint> taps;
+    // Each paragraph's word stops: the positions repeated next and previous
+    // word-boundary moves, start-of-previous-word moves and end-of-next-word
+    // moves reach from its start (its end for the backward ones).
+    bool words = false;
 };
 
 // Lays the document out at the width through its registered view and

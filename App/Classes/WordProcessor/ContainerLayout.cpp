@@ -352,7 +352,11 @@ void DocumentObjectContainer::insertionPoint(InsertionPoint& ip, const Line& lin
         widthBetweenStart(static_cast<int32_t>(first), static_cast<int32_t>(first) + 1, *chosen, line) / 2);
     auto* text = DynamicCast<TextBlock>(chosen);
     auto* image = DynamicCast<ImageBlock>(chosen);
+    std::u16string_view units = text ? text->view() : std::u16string_view();
     for (uint32_t j = first + 1; j <= last && static_cast<double>(w + b0) < x - half; ++j) {
+        // No caret between the two halves of a surrogate pair.
+        if (j < units.size() && (units[j] & 0xFC00) == 0xDC00 && (units[j - 1] & 0xFC00) == 0xD800)
+            continue;
         k = j;
         w = widthBetweenStart(static_cast<int32_t>(first), static_cast<int32_t>(j), *chosen, line);
         caret = static_cast<double>(b0 + w);
@@ -378,8 +382,10 @@ void DocumentObjectContainer::updateInsertionPoint(InsertionPoint& ip, LayoutPoi
     int32_t x = TruncatedToInt(point.x);
     if (line->isBlankLine())
         x = p->leftMarginScaled();
+    // Below the line the caret goes to its end: past any x on it, as the
+    // line's width (its words' widths truncated) can fall short of it.
     if (point.y - YFromLine(line) > line->height)
-        x = TruncatedToInt(p->XOffsetFromTopLevel() + line->width);
+        x = INT32_MAX / 2;
     unAdjustX(x, *line, p->alignment);
     insertionPoint(ip, *line, x);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,33 @@ TEST_F(PlainTextLayout, TapsPlaceTheCaret)
         EXPECT_EQ(ip.paragraph, tap.paragraph) << tap.x << "," << tap.y;
         EXPECT_EQ(ip.uiBlockIndex, tap.index) << tap.x << "," << tap.y;
     }
+}
+
+TEST_F(PlainTextLayout, TapsKeepSurrogatePairsAndReachTheEnd)
+{
+    AddParagraph({ u"a\U0001F600b" });
+    document->setWidth(300);
+    document->recalculateLines();
+    std::set<uint32_t> reached;
+    for (double x = 0; x < 40; x += 0.5) {
+        InsertionPoint ip;
+        document->updateInsertionPoint(ip, { x, 1 });
+        reached.insert(ip.uiBlockIndex);
+    }
+    EXPECT_EQ(reached, (std::set<uint32_t> { 0, 1, 3, 4 }));
+    // Below the last line: after its last character, whatever the widths'
+    // truncation left of the line's width.
+    FixedMetricView thirds(1.0, { 1.0 / 3, 1.25, 0.25 });
+    document->unregisterView(&view);
+    document->registerView(&thirds);
+    Paragraph& words = AddParagraph({ u"a b c d e f g h i j k l" });
+    document->recalculateLines();
+    InsertionPoint ip;
+    document->updateInsertionPoint(ip, { 0, 1000 });
+    EXPECT_EQ(ip.paragraph, &words);
+    EXPECT_EQ(ip.uiBlockIndex, 23u);
+    document->unregisterView(&thirds);
+    document->registerView(&view);
 }
 
 TEST_F(PlainTextLayout, AlignedCaretsShift)

@@ -171,9 +171,14 @@ TEST(PlainTextLayoutTexts, EveryCaretTapsBackToItself)
         for (const Ref<BaseChildObject>& child : document->objects()) {
             auto* paragraph = DynamicCast<Paragraph>(child.get());
             for (uint32_t at = 0; paragraph && at <= paragraph->getCharacterCount(); ++at) {
-                ++positions;
                 InsertionPoint ip;
                 paragraph->updateInsertionPoint(ip, at);
+                // A tap never puts the caret between a surrogate pair's
+                // halves.
+                if (auto* text = DynamicCast<TextBlock>(ip.block); text && ip.uiBlockIndex > 0
+                    && ip.uiBlockIndex < text->blockLength() && (text->view()[ip.uiBlockIndex] & 0xFC00) == 0xDC00)
+                    continue;
+                ++positions;
                 document->updateInsertionPointPosition(ip);
                 InsertionPoint tapped;
                 document->updateInsertionPoint(tapped, ip.pt);
