@@ -2,7 +2,7 @@
 
 #include "App/Classes/iPhone/FontManager.h"
 #include "Platform/Text/Font.h"
-#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/GlyphShaper.h"
 
 #include <cmath>
 
@@ -16,10 +16,12 @@ public:
     const Font& font() const noexcept { return *m_font; }
 
 protected:
+    // Shaped straight, as the text layer measures a string on one line: the
+    // model's word cache is the one in front of it.
     TextSize measureOnOneLine(std::u16string_view text) const override
     {
-        GraphicsSize size = StringDrawing::SizeOnOneLine(*m_font, text);
-        return { size.width, size.height };
+        const double units = GlyphShaper::WidthInUnits(m_font->face(), m_font->symbolEncoding(), text);
+        return { units * m_font->pointSize() / m_font->unitsPerEm(), m_font->lineHeight() };
     }
 
 private:
