@@ -55,6 +55,19 @@ for point, placed in zip(grid, first):
         continue
     back = next(again)
     faults.check(back == placed, "tap at %s,%s: %s; at its caret: %s" % (point[0], point[1], placed, back))
+cases = []
+for args, status in [(["--scale", "0"], 1), (["--scale", "nan"], 1), (["--scale", "-1"], 1), (["--width"], 2),
+                     (["--width", "wide"], 2), (["--at", "3"], 2), (["--width", "-40"], 0), (["--width", "0"], 0),
+                     (["--scale", "1e6", "--fixed-metrics"], 0)]:
+    run = kc.run_kelmo("dump", source, "layout", *args, text=True)
+    faults.check(run.returncode == status and (status != 1 or len(run.stderr.strip().splitlines()) == 1),
+                 "layout %s: status %d, %r" % (" ".join(args), run.returncode, run.stderr.strip()[:200]))
+corpus = kc.corpus_dir()
+docx = [p for p in kc.files(corpus, "docx")][:1] if corpus else []
+for _, path in docx:
+    run = kc.run_kelmo("dump", path, "layout", text=True)
+    faults.check(run.returncode == 1 and "plain text" in run.stderr, "layout of a DOCX: %d %r"
+                 % (run.returncode, run.stderr.strip()))
 last = first[-1]
 faults.check(last[0] == str(len(texts) - 1) and int(last[3]) == plaintext_texts.utf16_length(texts[-1]),
              "a tap below the text: %s" % (last,))

@@ -417,7 +417,8 @@ const std::string kDumpDetails
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",
-    "[--password-file F] FILE VIEW | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
+    "[--password-file F] FILE VIEW | FILE.txt layout [--width W] [--scale S] [--fixed-metrics] [--at X,Y]... "
+    "[--words] | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
     "--new docx number TYPE N...",
     "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 

@@ -30,11 +30,11 @@ int32_t SaturatedSum(int64_t value) noexcept
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-struct Band {
+struct ChildBand {
     double top, height, bottom;
 };
 
-Band BandOf(DocumentObject& child, double scale)
+ChildBand BandOf(DocumentObject& child, double scale)
 {
     return { child.topMargin * scale, child.height(), child.bottomMargin * scale };
 }
@@ -50,7 +50,7 @@ double DocumentObjectContainer::contentHeight()
         auto* child = DynamicCast<DocumentObject>(objects()[i].get());
         if (!child)
             continue;
-        Band band = BandOf(*child, s);
+        ChildBand band = BandOf(*child, s);
         sum += band.top + band.height;
         if (i + 1 < count)
             sum += band.bottom;
@@ -92,7 +92,7 @@ double DocumentObjectContainer::YFromDocumentObject(const DocumentObject* target
         if (node.get() == target)
             return y;
         if (auto* child = DynamicCast<DocumentObject>(node.get())) {
-            Band band = BandOf(*child, s);
+            ChildBand band = BandOf(*child, s);
             y += band.top + band.height + band.bottom;
         }
     }
@@ -108,7 +108,7 @@ DocumentObject* DocumentObjectContainer::documentObjectFromY(double y)
         auto* child = DynamicCast<DocumentObject>(node.get());
         if (!child)
             continue;
-        Band band = BandOf(*child, s);
+        ChildBand band = BandOf(*child, s);
         sum += band.top + band.height + band.bottom;
         if (sum > d)
             return child;
