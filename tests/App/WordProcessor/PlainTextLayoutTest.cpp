@@ -250,6 +250,52 @@ TEST_F(PlainTextLayout, RefusedWithoutAViewOrAZoom)
     EXPECT_EQ(paragraph.lines().size(), 1u);
 }
 
+// A view without a font for bold styles: those blocks measure as nothing.
+class BoldlessView final : public DocumentView {
+public:
+    double getScaleFactor() const override { return 1; }
+    RefPtr<ViewFont> FontFromStyle(const StyleObject& style) override
+    {
+        return style.bold ? nullptr : m_fixed.FontFromStyle(style);
+    }
+
+private:
+    FixedMetricView m_fixed { 1.0 };
+};
+
+TEST_F(PlainTextLayout, NullFontsMeasureNothingAndResizingKeepsBreaks)
+{
+    BoldlessView boldless;
+    document->unregisterView(&view);
+    document->registerView(&boldless);
+    Paragraph& paragraph = AddParagraph({ u"abc def ", u"ghi jkl" });
+    Ref<StyleChange> bold = StyleChange::Create();
+    bold->bold = true;
+    DynamicCast<Block>(paragraph.objectAtIndex(1))->setStyle(bold);
+    Break(paragraph, 30);
+    ASSERT_EQ(paragraph.lines().size(), 2u);
+    EXPECT_EQ(paragraph.lines()[1]->uiEndIndexWithinBlock, 7u);
+    EXPECT_EQ(paragraph.lines()[1]->indexOfEndBlock, 1u);
+    document->unregisterView(&boldless);
+    document->registerView(&view);
+
+    // Re-measured at another zoom, the lines keep their ends and take the
+    // new widths.
+    Paragraph& words = AddParagraph({ u"abc def ghi" });
+    Break(words, 45);
+    const std::string before = Shown(LinesOf(words));
+    FixedMetricView doubled(2.0);
+    document->unregisterView(&view);
+    document->registerView(&doubled);
+    words.resizeLines();
+    EXPECT_EQ(Shown(LinesOf(words)), before);
+    EXPECT_EQ(words.lines()[0]->width, 80u);
+    EXPECT_EQ(words.lines()[0]->height, 25.0);
+    EXPECT_EQ(words.lines()[0]->maxdescender, 5.0);
+    document->unregisterView(&doubled);
+    document->registerView(&view);
+}
+
 TEST_F(PlainTextLayout, ContainerGeometry)
 {
     Ref<DocumentObjectContainer> empty = DocumentObjectContainer::Create();
