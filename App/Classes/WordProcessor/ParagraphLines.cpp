@@ -188,7 +188,9 @@ void Paragraph::addLinesFromBlock(
     auto* image = DynamicCast<ImageBlock>(&block);
     RefPtr<ViewFont> font = FontFromStyle(block.style());
     const double descent = font ? -font->descender() : 0;
-    const uint32_t length = text ? text->blockLength() : 1;
+    // A picture is one unit; a block that is neither text nor picture
+    // holds nothing.
+    const uint32_t length = image ? 1 : block.blockLength();
     const uint64_t here = blockIndex;
     const double mult = pass.mult;
 
@@ -229,7 +231,7 @@ void Paragraph::addLinesFromBlock(
             startAt(*L, &block, here, wordStart);
     };
 
-    if (text && length == 0) {
+    if (!image && (length == 0 || !text)) {
         endAt(*L, &block, here, 0);
     } else {
         uint32_t i = startIndex;
@@ -257,8 +259,10 @@ void Paragraph::addLinesFromBlock(
                     ++i;
                 if (i < length) {
                     delimiter = units[i] == u' ' || units[i] == u'\t';
-                    hardBreak = !delimiter;
-                    ++i;
+                    // A vertical tab after a word is left for the next word.
+                    hardBreak = !delimiter && (units[i] != u'\v' || i == wordStart);
+                    if (delimiter || hardBreak)
+                        ++i;
                 }
             }
             const double maxWidth = pass.maxLineWidth;
