@@ -296,6 +296,8 @@ int RunDump(const std::vector<std::string>& args)
                                "docx number TYPE N..." };
         return DumpFormulaView(args[3], PasswordOptions());
     }
+    if (IsLayoutDump(args))
+        return RunDumpLayout(args);
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() == 3 && options.files[1] == "dml")
         return RunDumpDML(options.files[0], &options.files[2], options);
@@ -380,6 +382,16 @@ const std::string kDumpDetails
                   "         cellStyles, dxfs, tableStyles), one entry a line with its\n"
                   "         values and presence bits, each cellXfs entry followed by\n"
                   "         \"=\" lines resolving its ids\n"
+                  "  layout a plain-text document's lines, laid out at --width W (320) and\n"
+                  "         --scale S (1.5) in the project's fonts (--fixed-metrics: an\n"
+                  "         advance of half the size per UTF-16 unit): per paragraph, each\n"
+                  "         line (index, start and end BLOCK:INDEX, width, height, largest\n"
+                  "         descender, hard break, justification extras) and its height,\n"
+                  "         then the content height; each --at X,Y adds the caret a tap\n"
+                  "         there places (paragraph, block, index, paragraph character\n"
+                  "         index, caret point); --words adds each paragraph's word stops\n"
+                  "         (next and previous boundary, starts of previous words, ends of\n"
+                  "         next words, as character indices)\n"
                   "  shapes the drawing objects of a PPTX's slides (presentation order,\n"
                   "         then layouts and masters) or an XLSX's worksheet drawings,\n"
                   "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"
@@ -407,7 +419,8 @@ const std::string kDumpDetails
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",
-    "[--password-file F] FILE VIEW | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
+    "[--password-file F] FILE VIEW | FILE.txt layout [--width W] [--scale S] [--fixed-metrics] [--at X,Y]... "
+    "[--words] | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
     "--new docx number TYPE N...",
     "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 

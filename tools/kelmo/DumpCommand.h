@@ -37,4 +37,10 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
 // line (GenericOfficeArt.h, OfficeArtReader::Describe).
 int RunDumpOfficeArt(const std::string& file, const PasswordOptions& options);
 
+// "layout" of a plain-text document: its lines at --width W (320) and
+// --scale S (1.5) in the text layer's fonts (--fixed-metrics: fixed ones),
+// and the caret each --at X,Y places.
+bool IsLayoutDump(const std::vector<std::string>& args);
+int RunDumpLayout(const std::vector<std::string>& args);
+
 } // namespace kelmo::tool

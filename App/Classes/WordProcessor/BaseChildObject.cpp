@@ -1,5 +1,7 @@
 #include "App/Classes/WordProcessor/BaseChildObject.h"
 
+#include "App/Classes/WordProcessor/ViewFont.h"
+
 namespace kelmo::wp {
 
 namespace {
@@ -107,6 +109,22 @@ double BaseChildObject::GetViewScaleFactor() noexcept
 {
     BaseChildObject* root = topLevelDocument();
     return root == this ? 0 : root->GetViewScaleFactor();
+}
+
+RefPtr<ViewFont> BaseChildObject::FontFromStyle(const StyleObject* style)
+{
+    BaseChildObject* root = topLevelDocument();
+    return root == this ? nullptr : root->FontFromStyle(style);
+}
+
+double BaseChildObject::XOffsetFromTopLevel() noexcept
+{
+    return leftMarginScaled() + (m_parent ? m_parent->XOffsetFromTopLevel() : 0.0);
+}
+
+double BaseChildObject::YOffsetFromTopLevel() noexcept
+{
+    return topMargin * GetViewScaleFactor() + (m_parent ? m_parent->YOffsetFromTopLevel() : 0.0);
 }
 
 int32_t BaseChildObject::leftMarginScaled() noexcept

@@ -13,6 +13,8 @@ namespace kelmo::wp {
 
 class Block;
 class Document;
+class StyleObject;
+class ViewFont;
 
 // A whole-tree pass: the walk (BaseChildObject::DoIterate) calls the start
 // of each node before its children, its end after them, and each block as
@@ -70,6 +72,14 @@ public:
     virtual void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator& iterator);
     // The root's view scale: a Document's registered view's, 0 without one.
     virtual double GetViewScaleFactor() noexcept;
+    // The root's font for the style: a Document's view's; null without a
+    // view, for a null style, or under a root that is no Document.
+    virtual RefPtr<ViewFont> FontFromStyle(const StyleObject* style);
+    // The node's left edge from the root's: leftMarginScaled plus the
+    // parent's offset.
+    virtual double XOffsetFromTopLevel() noexcept;
+    // topMargin x scale plus the parent's offset.
+    virtual double YOffsetFromTopLevel() noexcept;
     // The margin, times the view scale when scaleLeftAndRightMargins.
     int32_t leftMarginScaled() noexcept;
     int32_t rightMarginScaled() noexcept;

@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/Block.h"
 
 #include "App/Classes/WordProcessor/DocumentObject.h"
+#include "App/Classes/WordProcessor/ViewFont.h"
 
 namespace kelmo::wp {
 
@@ -42,6 +43,15 @@ bool TextBlock::justSpaces() const noexcept
             return false;
     }
     return true;
+}
+
+double TextBlock::widthBetweenStart(uint32_t start, uint32_t end)
+{
+    std::u16string_view text = view();
+    if (end < start || end > text.size() || end == start)
+        return 0.0;
+    RefPtr<ViewFont> font = FontFromStyle(style());
+    return font ? font->sizeWithString(text.substr(start, end - start)).width : 0.0;
 }
 
 RefPtr<BaseChildObject> TextBlock::copyObject() const

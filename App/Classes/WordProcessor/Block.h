@@ -46,6 +46,10 @@ public:
     uint32_t characterCount() const noexcept { return blockLength(); }
     bool justSpaces() const noexcept;
     void resetDimensions() noexcept override { width = 0, height = 0; }
+    // The width of the characters from start to end on one line in the
+    // block's font; 0 when end < start, end is past the text, or there is
+    // no font.
+    double widthBetweenStart(uint32_t start, uint32_t end);
     // Appends the unit as it is; the plain-text reader maps bytes to
     // characters before it gets here.
     void appendChar(char16_t unit) { mText->AppendChar(unit); }

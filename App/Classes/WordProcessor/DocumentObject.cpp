@@ -1,5 +1,7 @@
 #include "App/Classes/WordProcessor/DocumentObject.h"
 
+#include <algorithm>
+
 #include "App/Classes/WordProcessor/WPDocument.h"
 
 namespace kelmo::wp {
@@ -27,6 +29,17 @@ void DocumentObject::Copy(BaseChildObject& target) const
         object->bulletNumber = bulletNumber;
         object->level = level;
     }
+}
+
+double DocumentObject::XOffsetFromTopLevel() noexcept
+{
+    double x = std::max(0, leftMarginScaled());
+    BaseChildObject* above = parent();
+    if (above && !above->parent())
+        x += layoutX;
+    if (above)
+        x += above->XOffsetFromTopLevel();
+    return x;
 }
 
 } // namespace kelmo::wp

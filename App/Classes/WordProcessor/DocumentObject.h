@@ -4,6 +4,7 @@
 // alignment and list state.
 
 #include "App/Classes/WordProcessor/BaseChildObject.h"
+#include "App/Classes/WordProcessor/Line.h"
 
 namespace kelmo::wp {
 
@@ -24,6 +25,19 @@ public:
     StyleChange* defaultParagraphStyle() const noexcept;
 
     void Copy(BaseChildObject& target) const override;
+
+    // Layout, as a paragraph and a table both answer it; the base has no
+    // lines and no height.
+    virtual double height() { return 0; }
+    // Re-breaks the lines for the rectangle's width from the line index;
+    // lineCountChanged (may be null) tells whether the count changed.
+    virtual void recalculateLines(const LayoutRect& /*rect*/, bool* /*lineCountChanged*/, int32_t /*fromLine*/) { }
+    virtual void recalculateLines() { }
+    virtual void resizeLines() { }
+    // The scaled left margin (0 when negative), plus layoutX for an object
+    // standing in the root, plus the parent's offset.
+    double XOffsetFromTopLevel() noexcept override;
+    double YOffsetFromTopLevel() noexcept override { return layoutY; }
 
     int32_t alignment = 0; // 0 left, 1 centre, 2 right, 3 justified
     bool m_bBulleted = false;

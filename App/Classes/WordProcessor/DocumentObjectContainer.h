@@ -5,11 +5,14 @@
 // lookups over it.
 
 #include "App/Classes/WordProcessor/DocumentObject.h"
+#include "App/Classes/WordProcessor/InsertionPoint.h"
+#include "App/Classes/WordProcessor/Line.h"
 
 #include "Platform/Foundation/Date.h"
 
 namespace kelmo::wp {
 
+class Block;
 class Paragraph;
 class Table;
 
@@ -48,6 +51,61 @@ public:
     // false.
     bool isEmpty() const noexcept;
     bool containsTable() const noexcept;
+
+    // ---- Geometry: y values in view pixels of the whole document ----
+    // Own margins and content, each truncated.
+    double height();
+    // The children's bands without the last child's bottom margin.
+    double contentHeight();
+    // Every child's layoutY: the top of its content.
+    void layoutDocumentObjects();
+    // The top of the child's top margin; the container's offset for an
+    // object that is no child.
+    double YFromDocumentObject(const DocumentObject* child);
+    // The child whose band holds y (a boundary belongs to the lower one);
+    // null at or below the last band's end.
+    DocumentObject* documentObjectFromY(double y);
+    // This container, or the table cell under the point.
+    DocumentObjectContainer* documentObjectContainerFromPoint(LayoutPoint point);
+    double YFromLine(const Line* line);
+    // Null under a table or past the children.
+    Line* lineFromY(double y);
+    Line* firstLine() const noexcept;
+    Line* lastLine() const noexcept;
+    // Gives the children the container's width (tables their columns').
+    void fitContentToWidth();
+
+    // ---- Re-breaking ----
+    void recalculateLines();
+    void recalculateLines(const LayoutRect& rect) { recalculateLines(rect, false); }
+    void recalculateLines(const LayoutRect& rect, bool forceWidth);
+    // After an edit at the caret: its paragraph from the line above the
+    // caret's (every line with allLines), then the layout.
+    void recalculateLines(const LayoutRect& rect, const InsertionPoint& ip, bool* lineCountChanged, bool allLines);
+    void resizeLines(const LayoutRect& rect);
+
+    // ---- Caret placement ----
+    // Widths on a line include its justification extras (none on a
+    // paragraph's last line).
+    int32_t widthBetweenStart(int32_t start, int32_t end, Block& block, const Line& line);
+    int32_t getBlockWidth(Block& block, const Line& line);
+    // The unaligned x where the block's part of the line begins.
+    double XOfBlock(const Block& block, const Line& line);
+    LayoutPoint pointOfBlock(Block& block);
+    void adjustX(int32_t& x, const Line& line, int32_t alignment);
+    void unAdjustX(int32_t& x, const Line& line, int32_t alignment);
+    // The character of the line nearest the unaligned x.
+    void insertionPoint(InsertionPoint& ip, const Line& line, double x);
+    // The character nearest a view point; no change without lines.
+    virtual void updateInsertionPoint(InsertionPoint& ip, LayoutPoint point);
+    // The caret's point from its model position.
+    void updateInsertionPointPosition(InsertionPoint& ip);
+    // Strictly before.
+    bool insertionPoint1(const InsertionPoint& first, const InsertionPoint& second);
+    void moveInsertionPointToStart(InsertionPoint& ip);
+    void moveInsertionPointToEnd(InsertionPoint& ip);
+    bool insertionPointIsAtBeginning(const InsertionPoint& ip);
+    bool insertionPointIsAtEnd(const InsertionPoint& ip);
 
     uint32_t m_colBackground = 0xFFFFFF00; // no background
     Ref<Date> lastModifiedDate;

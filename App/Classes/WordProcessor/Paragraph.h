@@ -6,6 +6,11 @@
 #include "App/Classes/WordProcessor/Block.h"
 #include "App/Classes/WordProcessor/DocumentObject.h"
 #include "App/Classes/WordProcessor/ImageBlock.h"
+#include "App/Classes/WordProcessor/InsertionPoint.h"
+#include "App/Classes/WordProcessor/Line.h"
+#include "App/Classes/WordProcessor/ViewFont.h"
+
+#include <mutex>
 
 namespace kelmo::wp {
 
@@ -55,6 +60,72 @@ public:
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;
 
+    // ---- Lines ----
+    const std::vector<Ref<Line>>& lines() const noexcept { return m_lines; }
+    // Breaks the blocks into lines at the rectangle's width, keeping the
+    // lines up to the last hard break above fromLine. Refused (no lines)
+    // without a view's scale and fonts.
+    void recalculateLines(const LayoutRect& rect, bool* lineCountChanged, int32_t fromLine) override;
+    // A full pass at the paragraph's own width.
+    void recalculateLines() override;
+    // Re-measures the lines without re-breaking them.
+    void resizeLine(Line& line);
+    void resizeLines() override;
+    // -1 when none: the last line before k that ends with a hard break.
+    int32_t findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t k) const noexcept;
+    double height() override;
+    // The heights of the lines above it; 0 for a line of another paragraph.
+    double YFromLine(const Line* line) const noexcept;
+    // The first line whose bottom is below y; the last one past them all.
+    Line* lineFromY(double y) const noexcept;
+    // The same over the tops the container gives its lines (each line's
+    // top truncated), so that a line is found at its own top.
+    Line* lineFromTruncatedY(double y) const noexcept;
+    Line* firstLine() const noexcept { return m_lines.empty() ? nullptr : m_lines.front().get(); }
+    Line* lastLine() const noexcept { return m_lines.empty() ? nullptr : m_lines.back().get(); }
+    int64_t indexOfLine(const Line* line) const noexcept;
+    // The line holding a position; at a boundary within a block the later
+    // line unless favourEarlierLine (or the earlier is the last).
+    Line* getLineFromBlock(const Block* block, uint32_t index, bool favourEarlierLine = false) const noexcept;
+    // The height of "x" in the default paragraph style's font.
+    double defaultLineHeight();
+
+    // ---- Caret steps (the out flags are never written) ----
+    bool moveBackwards(InsertionPoint& ip, bool* movedToPreviousObject, bool skipZeroWidth) const noexcept;
+    bool moveBackwards(InsertionPoint& ip, bool skipZeroWidth) const noexcept
+    {
+        return moveBackwards(ip, nullptr, skipZeroWidth);
+    }
+    bool moveBackwards(InsertionPoint& ip) const noexcept { return moveBackwards(ip, nullptr, true); }
+    bool moveForwards(InsertionPoint& ip, bool* movedToNextObject, bool skipZeroWidth) const noexcept;
+    bool moveForwards(InsertionPoint& ip, bool skipZeroWidth) const noexcept
+    {
+        return moveForwards(ip, nullptr, skipZeroWidth);
+    }
+    bool moveForwards(InsertionPoint& ip) const noexcept { return moveForwards(ip, nullptr, false); }
+    void moveInsertionPointToStart(InsertionPoint& ip) noexcept;
+    void moveInsertionPointToEnd(InsertionPoint& ip) noexcept;
+    void moveInsertionPointToPreviousBlock(InsertionPoint& ip, const Block* block) const noexcept;
+    // No change when the block is the last (or not one of this paragraph's).
+    void moveInsertionPointToNextBlock(InsertionPoint& ip, const Block* block) const noexcept;
+    uint32_t charIndexOfInsertionPoint(const InsertionPoint& ip) const noexcept;
+    int compareInsertionPoint(const InsertionPoint& a, const InsertionPoint& b) const noexcept;
+    void updateInsertionPoint(InsertionPoint& ip, uint32_t charIndex) noexcept;
+    // The unit after the point; 0 when none.
+    char16_t getCharacterAtInsertionPoint(const InsertionPoint& ip) const noexcept;
+    bool insertionPointIsAtBeginning(const InsertionPoint& ip) const noexcept;
+    bool insertionPointIsAtEnd(const InsertionPoint& ip) const noexcept;
+    bool moveInsertionPointToPreviousWordBoundary(InsertionPoint& ip) const noexcept;
+    bool moveInsertionPointToNextWordBoundary(InsertionPoint& ip) const noexcept;
+    void moveInsertionPointToStartOfPreviousWord(InsertionPoint& ip) const noexcept;
+    void moveInsertionPointToEndOfNextWord(InsertionPoint& ip) const noexcept;
+    // No move for a point of another paragraph.
+    void moveToEndOfPreviousWord(InsertionPoint& ip) const noexcept;
+    bool insertionPointIsAtStartOfWord(const InsertionPoint& ip) const noexcept;
+    bool insertionPointIsAtEndOfWord(const InsertionPoint& ip) const noexcept;
+    // Letters, marks and digits.
+    static bool isWordCharacter(char16_t unit) noexcept;
+
     bool lineSpacingIsMultiplier = true;
     uint32_t lineSpacing = 240; // 240ths of single spacing when a multiplier
     RefPtr<StyleObject> currentStyle;
@@ -63,6 +134,24 @@ public:
 private:
     Paragraph() = default;
     void initializeWithText(std::u16string_view text);
+
+    struct BreakPosition {
+        Block* block = nullptr;
+        uint64_t index = 0; // of the block among the paragraph's
+        uint32_t within = 0;
+    };
+    struct PassState;
+    void addLinesFromBlock(PassState& pass, Block& block, uint64_t& blockIndex, uint32_t& startIndex, bool firstBlock);
+    Ref<Line> appendLine();
+    // The block's unit width and height of the next word from index.
+    TextSize getWidthOfNextWordFromString(PassState& pass, std::u16string_view text, ViewFont& font, uint32_t& index,
+        bool& hardBreak, bool& foundWordDelimiter);
+    void adjustCharIndex(TextBlock& block, ViewFont& font, int64_t remaining, uint32_t& index);
+    int64_t indexOfBlock(const Block* block) const noexcept;
+
+    std::vector<Ref<Line>> m_lines;
+    // Guards the line list while a full pass empties it.
+    std::mutex m_linesLock;
 };
 
 } // namespace kelmo::wp

@@ -1,5 +1,9 @@
 #include "App/Classes/WordProcessor/Table.h"
 
+#include "App/Classes/WordProcessor/Paragraph.h"
+
+#include <algorithm>
+
 namespace kelmo::wp {
 
 TableRow& Table::addRow()
@@ -32,6 +36,118 @@ uint32_t Table::GetBulletNumberIncrement() const noexcept
     return count;
 }
 
+void Table::updateColumnWidths()
+{
+    for (const Ref<BaseChildObject>& row : objects()) {
+        row->width = width;
+        if (auto* each = DynamicCast<TableRow>(row.get()))
+            each->updateCellWidths();
+    }
+}
+
+double Table::height()
+{
+    double sum = 0;
+    for (const Ref<BaseChildObject>& row : objects()) {
+        if (auto* each = DynamicCast<TableRow>(row.get()))
+            sum += each->rowHeight();
+    }
+    return sum;
+}
+
+void Table::recalculateLines(const LayoutRect&, bool*, int32_t)
+{
+    recalculateLines();
+}
+
+void Table::recalculateLines()
+{
+    updateColumnWidths();
+    for (const Ref<BaseChildObject>& row : objects()) {
+        for (const Ref<BaseChildObject>& cell : row->objects()) {
+            if (auto* container = DynamicCast<TableCell>(cell.get())) {
+                for (const Ref<BaseChildObject>& child : container->objects()) {
+                    if (auto* object = DynamicCast<DocumentObject>(child.get())) {
+                        bool scratch = false;
+                        object->recalculateLines(
+                            LayoutRect { 0, 0, static_cast<double>(container->width), 0 }, &scratch, 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void Table::layoutDocumentObjectContainers()
+{
+    double y = layoutY;
+    for (const Ref<BaseChildObject>& row : objects()) {
+        auto* each = DynamicCast<TableRow>(row.get());
+        if (!each)
+            continue;
+        each->layoutY = y;
+        double x = 0;
+        for (const Ref<BaseChildObject>& cell : each->objects()) {
+            cell->layoutX = x;
+            cell->layoutY = y;
+            x += cell->width;
+            if (auto* container = DynamicCast<TableCell>(cell.get()))
+                container->layoutDocumentObjects();
+        }
+        y += each->rowHeight();
+    }
+}
+
+DocumentObjectContainer* Table::documentObjectContainerFromPoint(LayoutPoint point)
+{
+    for (const Ref<BaseChildObject>& row : objects()) {
+        auto* each = DynamicCast<TableRow>(row.get());
+        if (!each || point.y < each->layoutY || point.y >= each->layoutY + each->rowHeight())
+            continue;
+        TableCell* last = nullptr;
+        for (const Ref<BaseChildObject>& cell : each->objects()) {
+            auto* container = DynamicCast<TableCell>(cell.get());
+            if (!container)
+                continue;
+            last = container;
+            if (point.x < container->XOffsetFromTopLevel() + container->width)
+                return container->documentObjectContainerFromPoint(point);
+        }
+        return last ? last->documentObjectContainerFromPoint(point) : nullptr;
+    }
+    return nullptr;
+}
+
+TableCell* Table::cellFromInsertionPoint(const InsertionPoint& ip) const noexcept
+{
+    for (BaseChildObject* node = ip.paragraph; node; node = node->parent()) {
+        if (auto* cell = DynamicCast<TableCell>(node); cell && cell->parentTable() == this)
+            return cell;
+    }
+    return nullptr;
+}
+
+bool Table::insertionPoint1(const InsertionPoint& first, const InsertionPoint& second) const noexcept
+{
+    TableCell* cell = cellFromInsertionPoint(first);
+    if (!cell || cell != cellFromInsertionPoint(second) || first.paragraph->parent() != cell
+        || second.paragraph->parent() != cell)
+        return false;
+    return cell->indexOfObject(first.paragraph) < cell->indexOfObject(second.paragraph);
+}
+
+void Table::moveInsertionPointToStart(InsertionPoint& ip)
+{
+    if (TableCell* cell = topLeftCell())
+        cell->moveInsertionPointToStart(ip);
+}
+
+void Table::moveInsertionPointToEnd(InsertionPoint& ip)
+{
+    if (TableCell* cell = bottomRightCell())
+        cell->moveInsertionPointToEnd(ip);
+}
+
 RefPtr<BaseChildObject> Table::copyObject() const
 {
     Ref<Table> copy = Create();
@@ -60,6 +176,21 @@ void TableRow::updateCellWidths() noexcept
     const int32_t each = width / static_cast<int32_t>(objectCount());
     for (const Ref<BaseChildObject>& cell : objects())
         cell->width = each;
+}
+
+double TableRow::rowHeight()
+{
+    double tallest = 0;
+    for (const Ref<BaseChildObject>& cell : objects()) {
+        if (auto* container = DynamicCast<TableCell>(cell.get()))
+            tallest = std::max(tallest, container->height());
+    }
+    return tallest;
+}
+
+double TableCell::XOffsetFromTopLevel() noexcept
+{
+    return layoutX + std::max(0, leftMarginScaled()) + (parent() ? parent()->XOffsetFromTopLevel() : 0);
 }
 
 bool TableRow::HasBackgroundColor() const noexcept

@@ -22,6 +22,25 @@ public:
     // The children of every cell: the step of list numbering across it.
     uint32_t GetBulletNumberIncrement() const noexcept;
 
+    // ---- Layout ----
+    // Every row the table's width, divided among its cells.
+    void updateColumnWidths();
+    // The rows' heights: each row as high as its tallest cell.
+    double height() override;
+    // Column widths, then every paragraph of every cell.
+    void recalculateLines(const LayoutRect& rect, bool* lineCountChanged, int32_t fromLine) override;
+    void recalculateLines() override;
+    void resizeLines() override { recalculateLines(); }
+    // Rows and cells placed from the table's layoutY down.
+    void layoutDocumentObjectContainers();
+    // The container the cell under the point gives; null off the table.
+    DocumentObjectContainer* documentObjectContainerFromPoint(LayoutPoint point);
+    TableCell* cellFromInsertionPoint(const InsertionPoint& ip) const noexcept;
+    // Both in one cell, the first's paragraph before the second's.
+    bool insertionPoint1(const InsertionPoint& first, const InsertionPoint& second) const noexcept;
+    void moveInsertionPointToStart(InsertionPoint& ip);
+    void moveInsertionPointToEnd(InsertionPoint& ip);
+
     RefPtr<BaseChildObject> copyObject() const override;
 
 private:
@@ -38,6 +57,10 @@ public:
     void updateCellWidths() noexcept;
     // All cells share one background and none is without.
     bool HasBackgroundColor() const noexcept;
+    // A row's cells start at its laid-out y.
+    double YOffsetFromTopLevel() noexcept override { return layoutY; }
+    double XOffsetFromTopLevel() noexcept override { return parent() ? parent()->XOffsetFromTopLevel() : 0; }
+    double rowHeight();
 
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;
@@ -56,6 +79,8 @@ public:
     Table* parentTable() const noexcept;
     void SetCellBackgroundColor(uint32_t color) noexcept { m_colBackground = color; }
     uint32_t GetCellBackgroundColor() const noexcept { return m_colBackground; }
+    // The row's x plus the cells before this one and its own margin.
+    double XOffsetFromTopLevel() noexcept override;
 
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;

@@ -17,6 +17,22 @@ Document::Document()
 {
 }
 
+RefPtr<ViewFont> Document::FontFromStyle(const StyleObject* style)
+{
+    if (!m_pDocumentView || !style)
+        return nullptr;
+    return m_pDocumentView->FontFromStyle(*style);
+}
+
+void Document::updateInsertionPoint(InsertionPoint& ip, LayoutPoint point)
+{
+    DocumentObjectContainer* container = documentObjectContainerFromPoint(point);
+    if (container && container != this)
+        container->updateInsertionPoint(ip, point);
+    else
+        DocumentObjectContainer::updateInsertionPoint(ip, point);
+}
+
 int Document::documentObject(DocumentObject* first, DocumentObject* second) const noexcept
 {
     if (!first)

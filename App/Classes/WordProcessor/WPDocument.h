@@ -6,6 +6,7 @@
 
 #include "App/Classes/WordProcessor/DocumentObjectContainer.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
+#include "App/Classes/WordProcessor/ViewFont.h"
 
 #include "Platform/Foundation/Data.h"
 
@@ -22,11 +23,15 @@ class ErrorOb;
 namespace kelmo::wp {
 
 // The editor's view of a document, as the model asks it: the zoom by which
-// model lengths are shown. The editor registers it with its document.
+// model lengths are shown, and the fonts the model measures in. The editor
+// registers it with its document.
 class DocumentView {
 public:
     virtual ~DocumentView() = default;
     virtual double getScaleFactor() const = 0;
+    // The font named by the style's font index, bold and italic at its size
+    // times the zoom; null when the view has no fonts (layout is refused).
+    virtual RefPtr<ViewFont> FontFromStyle(const StyleObject& /*style*/) { return nullptr; }
 };
 
 // How the bytes of a plain-text file were read (and are written back).
@@ -82,6 +87,10 @@ public:
 
     // The registered view's scale; 0 without one.
     double GetViewScaleFactor() noexcept override { return m_pDocumentView ? m_pDocumentView->getScaleFactor() : 0; }
+    // The view's font for the style; null without a view.
+    RefPtr<ViewFont> FontFromStyle(const StyleObject* style) override;
+    // In the table cell under the point, when there is one.
+    void updateInsertionPoint(InsertionPoint& ip, LayoutPoint point) override;
     // Walks the whole tree; always true.
     bool Iterate(DocumentIterator& iterator);
     // Stores the width, then gives every node its width from its parent's.

@@ -3,6 +3,8 @@
 
 #include "PlainTextViews.h"
 
+#include "App/Classes/WordProcessor/Table.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,0 +1,78 @@
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+
+#include "App/Classes/iPhone/FontManager.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/GlyphShaper.h"
+
+#include <cmath>
+
+namespace kelmo::wp {
+
+namespace {
+
+class PlatformViewFont final : public ViewFont {
+public:
+    static Ref<PlatformViewFont> Create(Ref<Font> font) { return adoptRef(new PlatformViewFont(std::move(font))); }
+    const Font& font() const noexcept { return *m_font; }
+
+protected:
+    // Shaped straight, as the text layer measures a string on one line: the
+    // model's word cache is the one in front of it.
+    TextSize measureOnOneLine(std::u16string_view text) const override
+    {
+        const double units = GlyphShaper::WidthInUnits(m_font->face(), m_font->symbolEncoding(), text);
+        return { units * m_font->pointSize() / m_font->unitsPerEm(), m_font->lineHeight() };
+    }
+
+private:
+    explicit PlatformViewFont(Ref<Font> font) : ViewFont(font->descent()), m_font(std::move(font)) { }
+    Ref<Font> m_font;
+};
+
+// The family and the size in points the style asks for at the zoom. The
+// family is the one the model's font list names, found as fontconfig finds
+// it (Helvetica: Liberation Sans under the project's fonts, the face other
+// programs lay the same text out in); the app's list gives only its size
+// factor.
+std::pair<RefPtr<String>, double> FaceOfStyle(const StyleObject& style, double scale)
+{
+    const String* family = FontDisplayNameFromIndex(style.fontNameIndex);
+    if (!family)
+        family = FontDisplayNameFromIndex(DefaultFontIndex());
+    double factor = 1;
+    if (const FontStyleVariation* variation
+        = FontManager::variationForIndex(FontManager::indexOfFontFamilyName(family)))
+        factor = variation->scale();
+    double points = style.fontSize * factor * scale;
+    if (!std::isfinite(points) || points < 0)
+        points = 0;
+    return { family ? RefPtr<String>(family->Copy()) : nullptr, Font::ClampSize(points) };
+}
+
+} // namespace
+
+RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
+{
+    const auto values = std::make_tuple(style.fontNameIndex, style.bold, style.italic, style.fontSize);
+    if (auto found = m_fontsOfStyles.find(values); found != m_fontsOfStyles.end())
+        return found->second.get();
+    auto [face, points] = FaceOfStyle(style, m_scale);
+    auto key = std::make_pair(face ? std::u16string(face->View()) : std::u16string(), points);
+    if (auto found = m_fonts.find(key); found != m_fonts.end()) {
+        m_fontsOfStyles.emplace(values, found->second);
+        return found->second.get();
+    }
+    Ref<ViewFont> font = PlatformViewFont::Create(
+        Font::Create(face.get(), points, (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u)));
+    m_fonts.emplace(std::move(key), font);
+    m_fontsOfStyles.emplace(values, font);
+    return font;
+}
+
+std::string PlatformDocumentView::FontFileOfStyle(const StyleObject& style)
+{
+    RefPtr<ViewFont> font = FontFromStyle(style);
+    return font ? static_cast<PlatformViewFont&>(*font).font().face().filePath : std::string();
+}
+
+} // namespace kelmo::wp

@@ -1,0 +1,35 @@
+#pragma once
+
+// A headless view of a plain-text document over the text layer's fonts:
+// the style's font index, bold and italic name a face through the app's
+// font list, made at the style's size times the zoom; strings are measured
+// by the layer's shaping on one line.
+
+#include "App/Classes/WordProcessor/ViewFont.h"
+#include "App/Classes/WordProcessor/WPDocument.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+namespace kelmo::wp {
+
+class PlatformDocumentView final : public DocumentView {
+public:
+    explicit PlatformDocumentView(double scale) : m_scale(scale) { }
+
+    double getScaleFactor() const override { return m_scale; }
+    // One font object per face and size, so that its word cache is shared.
+    RefPtr<ViewFont> FontFromStyle(const StyleObject& style) override;
+    // The file of the face the style's font is made from.
+    std::string FontFileOfStyle(const StyleObject& style);
+
+private:
+    double m_scale;
+    std::map<std::pair<std::u16string, double>, Ref<ViewFont>> m_fonts;
+    // The font each style's values gave, so that a style is resolved once.
+    std::map<std::tuple<int32_t, bool, bool, double>, Ref<ViewFont>> m_fontsOfStyles;
+};
+
+} // namespace kelmo::wp

@@ -1,0 +1,110 @@
+// kelmo dump FILE layout [--width W] [--scale S] [--fixed-metrics]
+// [--at X,Y]... [--words]: a plain-text document's lines at a width and
+// zoom.
+
+#include "DumpCommand.h"
+
+#include "Command.h"
+#include "DocumentFiles.h"
+#include "PlainTextLayoutView.h"
+#include "PlainTextViews.h"
+
+#include "App/Classes/WordProcessor/FixedMetricView.h"
+#if KELMO_HAVE_PLATFORM_FONTS
+#include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
+#endif
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+namespace kelmo::tool {
+
+namespace {
+
+double ParseLayoutNumber(const std::string& text, const char* what)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError { std::string(what) + " takes a number, not '" + text + "'" };
+    return value;
+}
+
+} // namespace
+
+bool IsLayoutDump(const std::vector<std::string>& args)
+{
+    size_t files = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--password-file" || args[i] == "--width" || args[i] == "--scale" || args[i] == "--at") {
+            ++i;
+            continue;
+        }
+        if (args[i].size() > 1 && args[i][0] == '-')
+            continue;
+        if (++files == 2)
+            return args[i] == "layout";
+    }
+    return false;
+}
+
+int RunDumpLayout(const std::vector<std::string>& args)
+{
+    PlainTextLayoutOptions layout;
+    double scale = 1.5;
+    bool fixedMetrics = false;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--width" || arg == "--scale" || arg == "--at";
+        if (takesValue && i + 1 >= args.size())
+            throw UsageError { arg + " needs a value" };
+        if (arg == "--width") {
+            layout.width = ParseLayoutNumber(args[++i], "--width");
+        } else if (arg == "--scale") {
+            scale = ParseLayoutNumber(args[++i], "--scale");
+        } else if (arg == "--at") {
+            const std::string& point = args[++i];
+            const size_t comma = point.find(',');
+            if (comma == std::string::npos)
+                throw UsageError { "--at takes X,Y, not '" + point + "'" };
+            layout.taps.push_back({ ParseLayoutNumber(point.substr(0, comma), "--at"),
+                ParseLayoutNumber(point.substr(comma + 1), "--at") });
+        } else if (arg == "--fixed-metrics") {
+            fixedMetrics = true;
+        } else if (arg == "--words") {
+            layout.words = true;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    PasswordOptions options = ParsePasswordOptions(rest);
+    if (options.files.size() != 2)
+        throw UsageError { "FILE and VIEW are needed" };
+    const std::string& path = options.files[0];
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    wp::Document* plain = PlainTextDocumentOf(*opened);
+    if (!plain)
+        throw CommandError { path + ": layout is shown for plain text" };
+    std::unique_ptr<wp::DocumentView> view;
+    if (fixedMetrics)
+        view = std::make_unique<wp::FixedMetricView>(scale);
+#if KELMO_HAVE_PLATFORM_FONTS
+    else
+        view = std::make_unique<wp::PlatformDocumentView>(scale);
+#else
+    else
+        throw CommandError { "this kelmo has no fonts to lay text out in; --fixed-metrics measures without them" };
+#endif
+    plain->registerView(view.get());
+    std::string out = DumpPlainTextLayout(*plain, layout);
+    plain->unregisterView(view.get());
+    if (out.empty())
+        throw CommandError { path + ": no layout at scale " + std::to_string(scale)
+            + ": the zoom must be a positive number" };
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOK;
+}
+
+} // namespace kelmo::tool
