@@ -95,7 +95,9 @@ PathBands::PathBands(const GraphicsPath& path, bool evenOdd) : m_bounds(path.Get
             p += 3;
             break;
         case GraphicsPath::Element::kClose:
+            // The stored point is the subpath's start again.
             closePolygon();
+            p += 1;
             break;
         }
     }
