@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kelmo {
@@ -62,7 +63,8 @@ public:
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
         // A line of average text holds about width / (0.45 em) units.
         double perLine = std::max(8.0, std::min(1e6, width / std::max(0.1, 0.45 * font->pointSize())));
-        size_t window = std::max<size_t>(TextLayoutLimits::kFirstWindow, static_cast<size_t>(perLine * m_linesWorth));
+        size_t window = std::clamp<size_t>(
+            static_cast<size_t>(perLine * m_linesWorth), TextLayoutLimits::kFirstWindow, TextLayoutLimits::kMaxWindow);
         std::u16string_view units = m_text->Text();
         for (;;) {
             uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(paragraphEnd, uint64_t(pos) + window));
@@ -83,14 +85,45 @@ public:
             // The first line must end before what was laid out, else the
             // cut may have made its break.
             if (end < paragraphEnd && !pango_layout_get_line_readonly(m_laid->layout, 1)) {
-                window *= 2;
-                continue;
+                // Past the cap only text with room to break grows on.
+                std::u16string_view laid = units.substr(pos, end - pos);
+                if (window < TextLayoutLimits::kMaxWindow || laid.find_first_of(u" \t\u3000") != laid.npos) {
+                    window *= 2;
+                    continue;
+                }
             }
             return TakeLine();
         }
     }
 
     void Forget() { m_laid.reset(); }
+
+    // The advance of the code point at `pos`: an interval narrower than
+    // that holds nothing, and is passed over unlaid. White space needs no
+    // room.
+    double FirstAdvance(uint32_t pos, const ParagraphStyle& style)
+    {
+        if (pos == m_advanceAt && &style == m_advanceStyle)
+            return m_advance;
+        std::u16string_view units = m_text->Text();
+        uint32_t end = pos + 1;
+        if (end < units.size() && units[pos] >= 0xD800 && units[pos] < 0xDC00 && units[end] >= 0xDC00
+            && units[end] < 0xE000)
+            ++end;
+        m_advance = 0;
+        char16_t c = units[pos];
+        if (c > u' ' && c != 0xA0 && c != 0x3000 && c != 0xFFFC) {
+            TextLayoutDetail::LayRequest request;
+            request.style = &style;
+            auto laid = TextLayoutDetail::Lay(m_text, pos, std::min<uint32_t>(end, m_text->Length()), request);
+            PangoRectangle logical;
+            pango_layout_get_extents(laid->layout, nullptr, &logical);
+            m_advance = static_cast<double>(logical.width) / PANGO_SCALE;
+        }
+        m_advanceAt = pos;
+        m_advanceStyle = &style;
+        return m_advance;
+    }
 
 private:
     Taken TakeLine()
@@ -114,6 +147,9 @@ private:
     const ParagraphStyle* m_style = nullptr;
     int m_next = 0;
     size_t m_linesWorth = 3;
+    uint32_t m_advanceAt = UINT32_MAX;
+    const ParagraphStyle* m_advanceStyle = nullptr;
+    double m_advance = 0;
 };
 
 } // namespace
@@ -222,11 +258,13 @@ void Framesetter::fill(TextFrame& frame) const
             bool taller = false;
             for (const PathBands::Interval& interval : intervals) {
                 const double width = interval.right - interval.left;
+                const bool wholeWidth = interval.left <= bbox.MinX() + tiny && interval.right >= bbox.MaxX() - tiny;
+                if (!wholeWidth && width + kWidthSlack < source.FirstAdvance(pos, style))
+                    continue;
                 LineSource::Taken taken
                     = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
                 TextLine& line = *taken.line;
                 const TypographicBounds& b = line.typographicBounds();
-                const bool wholeWidth = interval.left <= bbox.MinX() + tiny && interval.right >= bbox.MaxX() - tiny;
                 if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
                     source.Forget();
                     continue;

@@ -148,15 +148,17 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
         { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
         { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
         { "maximum 10", [](ParagraphStyleSettings& s) { s.maximumLineHeight = 10; }, 10 },
-        { "multiple then maximum", [](ParagraphStyleSettings& s) {
-             s.lineHeightMultiple = 3;
-             s.maximumLineHeight = 20;
-         },
+        { "multiple then maximum",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 3;
+                s.maximumLineHeight = 20;
+            },
             20 },
-        { "maximum below minimum wins", [](ParagraphStyleSettings& s) {
-             s.minimumLineHeight = 30;
-             s.maximumLineHeight = 12;
-         },
+        { "maximum below minimum wins",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = 30;
+                s.maximumLineHeight = 12;
+            },
             12 },
     };
     for (const Case& c : cases) {
@@ -340,9 +342,8 @@ TEST(TextLayout, IndentsAndAlignmentPlaceEachLine)
                 for (size_t i = 0; i < f.lines().size(); ++i)
                     EXPECT_NEAR(f.lineOrigins()[i].x + Visible(*f.lines()[i]) / 2, width / 2, 1e-2);
             } },
-        { "justified, the last line not", Style([](ParagraphStyleSettings& s) {
-             s.alignment = TextAlignment::kJustified;
-         }),
+        { "justified, the last line not",
+            Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kJustified; }),
             [&](const TextFrame& f) {
                 for (size_t i = 0; i + 1 < f.lines().size(); ++i) {
                     EXPECT_NEAR(f.lineOrigins()[i].x, 0, 1e-9);
@@ -429,7 +430,8 @@ TEST(TextLayout, SuggestedSizeIsTheHeightOfATallFrame)
 
 TEST(TextLayout, CaretOffsetsAndIndexesRoundTripAndAgreeWithPango)
 {
-    const std::u16string text = Repeat(u"Offsets of caf\u00e9 \U0001F600 emoji and \u05E9\u05DC\u05D5\u05DD words. ", 4);
+    const std::u16string text
+        = Repeat(u"Offsets of caf\u00e9 \U0001F600 emoji and \u05E9\u05DC\u05D5\u05DD words. ", 4);
     const double width = 180;
     Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11);
     Ref<MutableAttributedString> string = MutableAttributedString::Create(text);
@@ -482,8 +484,8 @@ TEST(TextLayout, CaretOffsetsAndIndexesRoundTripAndAgreeWithPango)
 TEST(TextLayout, IndexMapsHoldOverRandomText)
 {
     const std::u16string pieces[] = { u"a", u" ", u"\u0301", u"\u05D0", u"\u0627", u"\r\n", u"\n", u"\u2028",
-        u"\U0001F600", std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDC00)), u"\uFFFC", u"\t",
-        u"-", u"\u00e9" };
+        u"\U0001F600", std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDC00)), u"\uFFFC", u"\t", u"-",
+        u"\u00e9" };
     std::mt19937 random(89);
     for (int round = 0; round < 60; ++round) {
         std::u16string text;
@@ -549,20 +551,20 @@ TEST(TextLayout, HostileSizesAndTextsEnd)
     std::vector<TextTab> stops;
     for (int i = 100000; i > 0; --i)
         stops.push_back({ TextAlignment::kLeft, i * 0.5 });
-    Ref<TextFrame> tabbed = Frame(*Text(Repeat(u"a\tb\t", 50), Style([&](ParagraphStyleSettings& s) {
-        s.tabStops = stops;
-    })),
-        *Rect(0, 0, 300, 1000));
+    Ref<TextFrame> tabbed
+        = Frame(*Text(Repeat(u"a\tb\t", 50), Style([&](ParagraphStyleSettings& s) { s.tabStops = stops; })),
+            *Rect(0, 0, 300, 1000));
     ExpectContiguous(*tabbed);
-    EXPECT_EQ(tabbed->lines()[0]->offsetForStringIndex(2), 5.5 > 0 ? tabbed->lines()[0]->offsetForStringIndex(2) : 0);
+    // "a" ends before 5.5 pt, so "b" stands on the stop there.
+    EXPECT_NEAR(tabbed->lines()[0]->offsetForStringIndex(2), 5.5, 1e-2);
     // Lone surrogates, a long run of combining marks, a long word justified.
     std::u16string marks = u"a" + std::u16string(100000, u'\u0301') + u" b";
-    for (const std::u16string& hostile : { std::u16string { char16_t(0xD800), u'x', char16_t(0xDC00), char16_t(0xDBFF) }, marks,
-             Repeat(u"w", 10000) + u" end" }) {
-        Ref<TextFrame> frame = Frame(*Text(hostile, Style([](ParagraphStyleSettings& s) {
-            s.alignment = TextAlignment::kJustified;
-        })),
-            *Rect(0, 0, 200, 1e5));
+    for (const std::u16string& hostile :
+        { std::u16string { char16_t(0xD800), u'x', char16_t(0xDC00), char16_t(0xDBFF) }, marks,
+            Repeat(u"w", 10000) + u" end" }) {
+        Ref<TextFrame> frame
+            = Frame(*Text(hostile, Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kJustified; })),
+                *Rect(0, 0, 200, 1e5));
         ExpectContiguous(*frame);
         EXPECT_EQ(frame->visibleStringRange().length, hostile.size());
     }
