@@ -14,6 +14,12 @@
 //   kelmo_text_probe pango-wrap FAMILY SIZE WIDTH < LINES
 //                                      the same from a plain Pango layout at
 //                                      72 dpi, unhinted, positions unrounded
+//   kelmo_text_probe frame-wrap FAMILY SIZE WIDTH < LINES
+//                                      the same from the text layout's
+//                                      rectangle frames
+//   kelmo_text_probe frame-lines FAMILY SIZE WIDTH < LINES
+//                                      each line's frame lines' texts,
+//                                      tab-separated
 //   kelmo_text_probe draw PDF PNG W H < ROWS
 //                                      NAME SIZE TRAITS X Y TEXT drawn at the
 //                                      point into a W x H pt PDF page and
@@ -38,6 +44,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
+#include "Platform/Text/Framesetter.h"
+#include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
 
@@ -168,6 +176,33 @@ int PangoWrap(const std::string& family, double size, double width)
     return 0;
 }
 
+// Each input line laid in a frame `width` wide and tall enough for all of
+// it: the lines' UTF-16 lengths, or their texts.
+int FrameLines(const std::string& family, double size, double width, bool texts)
+{
+    Ref<Font> font = Font::CreateWithUTF8(family, size);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, width, 1e5 });
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(Unicode::DecodeUTF8Lossy(line));
+        text->SetAttribute(0, text->Length(), kFontAttributeName, font);
+        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path);
+        const char* separator = "";
+        for (const Ref<TextLine>& laid : frame->lines()) {
+            TextRange range = laid->stringRange();
+            if (texts)
+                std::printf(
+                    "%s%s", separator, Unicode::EncodeUTF8(text->Text().substr(range.location, range.length)).c_str());
+            else
+                std::printf("%s%u", separator, range.length);
+            separator = texts ? "\t" : " ";
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
 int Draw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
 {
     RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
@@ -270,6 +305,8 @@ int main(int argc, char** argv)
         return Wrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 4 && args[0] == "pango-wrap")
         return PangoWrap(args[1], Number(args[2]), Number(args[3]));
+    if (args.size() == 4 && (args[0] == "frame-wrap" || args[0] == "frame-lines"))
+        return FrameLines(args[1], Number(args[2]), Number(args[3]), args[0] == "frame-lines");
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 2 && args[0] == "spell")
@@ -280,6 +317,8 @@ int main(int argc, char** argv)
         return Guess(args[1]);
     if ((args.size() == 3 || args.size() == 4) && args[0] == "compare")
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
-    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|spell|guess|compare ...\n");
+    std::fprintf(stderr,
+        "usage: kelmo_text_probe "
+        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|draw|spell|guess|compare ...\n");
     return 2;
 }
