@@ -58,7 +58,7 @@ public:
             if (line && m_laid->UnitOf(line->start_index) == pos)
                 m_linesWorth = std::min<size_t>(m_linesWorth * 2, 64);
         } else {
-            m_linesWorth = 3;
+            m_linesWorth = 2;
         }
         Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
         // A line of average text holds about width / (0.45 em) units.
@@ -146,7 +146,7 @@ private:
     uint32_t m_paragraphEnd = 0;
     const ParagraphStyle* m_style = nullptr;
     int m_next = 0;
-    size_t m_linesWorth = 3;
+    size_t m_linesWorth = 2;
     uint32_t m_advanceAt = UINT32_MAX;
     const ParagraphStyle* m_advanceStyle = nullptr;
     double m_advance = 0;

@@ -13,7 +13,7 @@ namespace kelmo::TextLayoutLimits {
 inline constexpr double kMaxLength = 100000;
 // Units of text one fragment's layout starts with; it doubles while the
 // fragment's first line reaches the end of what was laid out.
-inline constexpr size_t kFirstWindow = 256;
+inline constexpr size_t kFirstWindow = 64;
 // Units of text without a space one fragment's layout holds at most; a
 // line reaching this far is broken here. The shaping of one cluster of many
 // marks grows with the square of its length, so such a cluster is shaped in

@@ -129,22 +129,26 @@ std::shared_ptr<LaidText> Lay(
     pango_layout_set_justify(layout, settings.alignment == TextAlignment::kJustified);
 
     // Tab stops stay where they are in the frame: a fragment that starts
-    // further right sees them nearer its own start.
-    std::vector<TextTab> stops
-        = style.TabStopsWithin((width >= 0 ? width : TextLayoutLimits::kMaxLength) + request.tabOffset);
-    std::vector<TextTab> shifted;
-    for (const TextTab& tab : stops) {
-        if (tab.location - request.tabOffset > 0)
-            shifted.push_back({ tab.alignment, tab.location - request.tabOffset });
+    // further right sees them nearer its own start. Text without a tab
+    // needs none.
+    std::u16string_view span = text->Text().substr(start, end - start);
+    if (span.find(u'\t') != std::u16string_view::npos) {
+        std::vector<TextTab> stops
+            = style.TabStopsWithin((width >= 0 ? width : TextLayoutLimits::kMaxLength) + request.tabOffset);
+        std::vector<TextTab> shifted;
+        for (const TextTab& tab : stops) {
+            if (tab.location - request.tabOffset > 0)
+                shifted.push_back({ tab.alignment, tab.location - request.tabOffset });
+        }
+        if (shifted.empty())
+            shifted.push_back({ TextAlignment::kLeft, std::max(width, 0.0) + settings.defaultTabInterval });
+        PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(shifted.size()), FALSE);
+        for (size_t i = 0; i < shifted.size(); ++i)
+            pango_tab_array_set_tab(
+                tabs, static_cast<int>(i), TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
     }
-    if (shifted.empty())
-        shifted.push_back({ TextAlignment::kLeft, std::max(width, 0.0) + settings.defaultTabInterval });
-    PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(shifted.size()), FALSE);
-    for (size_t i = 0; i < shifted.size(); ++i)
-        pango_tab_array_set_tab(
-            tabs, static_cast<int>(i), TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
-    pango_layout_set_tabs(layout, tabs);
-    pango_tab_array_free(tabs);
 
     PangoAttrList* list = pango_attr_list_new();
     std::map<const Font*, PangoFontDescription*> descriptions;
@@ -179,7 +183,6 @@ std::shared_ptr<LaidText> Lay(
     for (auto& entry : descriptions)
         pango_font_description_free(entry.second);
     // A U+FFFC that no delegate stands on takes no room.
-    std::u16string_view span = text->Text().substr(start, end - start);
     for (size_t i = span.find(kObjectReplacementCharacter); i != std::u16string_view::npos;
          i = span.find(kObjectReplacementCharacter, i + 1)) {
         uint32_t unit = start + static_cast<uint32_t>(i);

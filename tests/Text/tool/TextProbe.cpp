@@ -20,6 +20,14 @@
 //   kelmo_text_probe frame-lines FAMILY SIZE WIDTH < LINES
 //                                      each line's frame lines' texts,
 //                                      tab-separated
+//   kelmo_text_probe frame-draw PDF PNG W H < ROWS
+//                                      FAMILY SIZE JUSTIFIED TEXT laid in
+//                                      frames W - 60 pt wide stacked down a
+//                                      W x H pt page, drawn into a PDF page
+//                                      and an image -> each line's x,
+//                                      baseline (y down), width, trailing
+//                                      white space width, justified 0|1,
+//                                      text
 //   kelmo_text_probe draw PDF PNG W H < ROWS
 //                                      NAME SIZE TRAITS X Y TEXT drawn at the
 //                                      point into a W x H pt PDF page and
@@ -45,6 +53,7 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
 #include "Platform/Text/Framesetter.h"
+#include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
@@ -203,6 +212,52 @@ int FrameLines(const std::string& family, double size, double width, bool texts)
     return 0;
 }
 
+int FrameDraw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(static_cast<int>(width), static_cast<int>(height));
+    if (!pdf || !image)
+        return 1;
+    pdf->BeginPage();
+    // Frames count y up, as the PDF page does; the image is flipped to match.
+    image->TranslateCTM(0, height);
+    image->ScaleCTM(1, -1);
+    double top = 10;
+    std::string row;
+    while (std::getline(std::cin, row)) {
+        std::vector<std::string> f = Fields(row);
+        if (f.size() < 4)
+            return 2;
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(Unicode::DecodeUTF8Lossy(f[3]));
+        text->SetAttribute(0, text->Length(), kFontAttributeName, Font::CreateWithUTF8(f[0], Number(f[1])));
+        const bool justified = f[2] == "1";
+        ParagraphStyleSettings settings;
+        settings.alignment = justified ? TextAlignment::kJustified : TextAlignment::kLeft;
+        text->SetAttribute(0, text->Length(), kParagraphStyleAttributeName, ParagraphStyle::Create(settings));
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        path->AddRect({ 30, 0, width - 60, height - top });
+        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path);
+        frame->draw(*pdf);
+        frame->draw(*image);
+        for (size_t i = 0; i < frame->lines().size(); ++i) {
+            const TextLine& line = *frame->lines()[i];
+            TextRange range = line.stringRange();
+            bool last = i + 1 == frame->lines().size();
+            for (double v : { 30 + frame->lineOrigins()[i].x, height - frame->lineOrigins()[i].y,
+                     line.typographicBounds().width, line.trailingWhitespaceWidth() }) {
+                Print(v);
+                std::printf("\t");
+            }
+            std::printf("%d\t%s\n", justified && !last ? 1 : 0,
+                Unicode::EncodeUTF8(text->Text().substr(range.location, range.length)).c_str());
+        }
+        top += frame->usedHeight() + 10;
+    }
+    pdf->EndPage();
+    pdf->ClosePDF();
+    return image->WritePNG(pngPath) ? 0 : 1;
+}
+
 int Draw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
 {
     RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
@@ -307,6 +362,8 @@ int main(int argc, char** argv)
         return PangoWrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 4 && (args[0] == "frame-wrap" || args[0] == "frame-lines"))
         return FrameLines(args[1], Number(args[2]), Number(args[3]), args[0] == "frame-lines");
+    if (args.size() == 5 && args[0] == "frame-draw")
+        return FrameDraw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 2 && args[0] == "spell")
@@ -319,6 +376,6 @@ int main(int argc, char** argv)
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
     std::fprintf(stderr,
         "usage: kelmo_text_probe "
-        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|draw|spell|guess|compare ...\n");
+        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|frame-draw|draw|spell|guess|compare ...\n");
     return 2;
 }
