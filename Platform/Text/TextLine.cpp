@@ -306,6 +306,12 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
         cairo_matrix_t matrix;
         cairo_matrix_multiply(&matrix, &fontMatrix, &user);
         cairo_set_font_matrix(cr, &matrix);
+        // Unhinted outlines, as the layout measured them.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
         std::vector<cairo_glyph_t> glyphs;
         const int base = item->item->offset;
         int pen = 0;

@@ -27,6 +27,7 @@
 //                                      and an image -> each line's x,
 //                                      baseline (y down), width, trailing
 //                                      white space width, justified 0|1,
+//                                      its glyph runs' UTF-16 lengths,
 //                                      text
 //   kelmo_text_probe draw PDF PNG W H < ROWS
 //                                      NAME SIZE TRAITS X Y TEXT drawn at the
@@ -234,6 +235,8 @@ int FrameDraw(const std::string& pdfPath, const std::string& pngPath, double wid
         ParagraphStyleSettings settings;
         settings.alignment = justified ? TextAlignment::kJustified : TextAlignment::kLeft;
         text->SetAttribute(0, text->Length(), kParagraphStyleAttributeName, ParagraphStyle::Create(settings));
+        if (height - top < 20)
+            break;
         Ref<GraphicsPath> path = GraphicsPath::Create();
         path->AddRect({ 30, 0, width - 60, height - top });
         Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path);
@@ -242,13 +245,17 @@ int FrameDraw(const std::string& pdfPath, const std::string& pngPath, double wid
         for (size_t i = 0; i < frame->lines().size(); ++i) {
             const TextLine& line = *frame->lines()[i];
             TextRange range = line.stringRange();
-            bool last = i + 1 == frame->lines().size();
+            bool last = range.end() >= text->Length();
             for (double v : { 30 + frame->lineOrigins()[i].x, height - frame->lineOrigins()[i].y,
                      line.typographicBounds().width, line.trailingWhitespaceWidth() }) {
                 Print(v);
                 std::printf("\t");
             }
-            std::printf("%d\t%s\n", justified && !last ? 1 : 0,
+            // The glyph runs' lengths, as Pango shaped them apart.
+            std::string runs;
+            for (const Ref<GlyphRun>& run : line.glyphRuns())
+                runs += (runs.empty() ? "" : ",") + std::to_string(run->stringRange().length);
+            std::printf("%d\t%s\t%s\n", justified && !last ? 1 : 0, runs.c_str(),
                 Unicode::EncodeUTF8(text->Text().substr(range.location, range.length)).c_str());
         }
         top += frame->usedHeight() + 10;
