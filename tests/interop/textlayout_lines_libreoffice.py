@@ -19,10 +19,18 @@ beside it. The check fails below 98 %
 over all sets, and prints the rate per face and every paragraph that
 differs with both line lists (the first few in full).
 
+Beside it, a measure: the first 60 paragraphs in Liberation Serif 11 pt
+beside a floating 100 x 60 pt rectangle (square wrap on both sides, no wrap
+distance) at the left, middle and right of the text area; the first word of
+every line fragment in LibreOffice's PDF against ours for the same hole
+(LibreOffice's smallest fragment and wrap rules are its own).
+
 Usage: textlayout_lines_libreoffice.py PROBE CORPUS_DIR WORK_DIR BUILD_DIR
 """
 
+import html
 import os
+import re
 import subprocess
 import sys
 import unicodedata
@@ -44,6 +52,24 @@ SIZES = [9, 10, 11, 12, 14, 18, 24]
 WIDTH = 432
 GOAL = 0.98
 SHOWN = 12
+# The hole measure: a floating 100 x 60 pt rectangle, square wrap on both
+# sides, no wrap distance, at the left, middle and right of the text area.
+HOLE_FACE, HOLE_SIZE, HOLE_PARAGRAPHS = "Liberation Serif", 11, 60
+HOLE_W, HOLE_H = 100, 60
+HOLES = {"left": 0, "middle": (WIDTH - HOLE_W) / 2, "right": WIDTH - HOLE_W}
+EMU = 12700
+ANCHOR = """<w:r xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:drawing>
+<wp:anchor xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing" distT="0" distB="0"
+ distL="0" distR="0" simplePos="0" relativeHeight="1" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">
+<wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="margin"><wp:posOffset>{x}</wp:posOffset></wp:positionH>
+<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV>
+<wp:extent cx="{cx}" cy="{cy}"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapSquare wrapText="bothSides"/>
+<wp:docPr id="{id}" name="Hole {id}"/><wp:cNvGraphicFramePr/>
+<a:graphic xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">
+<a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">
+<wps:wsp xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:cNvSpPr/>
+<wps:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>
+<a:noFill/><a:ln><a:noFill/></a:ln></wps:spPr><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>"""
 
 
 def corpus_paragraphs(corpus, count=200):
@@ -78,7 +104,7 @@ def set_fonts(rpr, face, size):
         element.set(qn("w:val"), value)
 
 
-def write_docx(path, paragraphs, face, size):
+def write_docx(path, paragraphs, face, size, hole=None):
     document = docx.Document()
     section = document.sections[0]
     section.page_width = Pt(WIDTH + 180)
@@ -98,6 +124,10 @@ def write_docx(path, paragraphs, face, size):
         f.widow_control = False
         ppr = paragraph._p.get_or_add_pPr()
         ppr.append(OxmlElement("w:suppressAutoHyphens"))
+        if hole is not None:
+            from lxml import etree
+            paragraph._p.append(etree.fromstring(ANCHOR.format(
+                x=int(hole * EMU), cx=HOLE_W * EMU, cy=HOLE_H * EMU, id=len(document.paragraphs))))
         run = paragraph.add_run(text)
         set_fonts(run._r.get_or_add_rPr(), face, size)
     settings = document.settings.element
@@ -135,6 +165,46 @@ def pdf_pages(pdf):
     return pages
 
 
+def pdf_fragments(pdf):
+    """Each page's line fragments, top to bottom and left to right: words
+    on one baseline split where a gap wider than a third of the hole
+    opens."""
+    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, check=True, text=True).stdout
+    pages = []
+    for page in out.split("<page ")[1:]:
+        words = [(round(float(d), 1), float(a), float(c), w) for a, b, c, d, w in re.findall(
+            r'<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>', page)]
+        words.sort()
+        fragments = []
+        for i, (y, x0, x1, w) in enumerate(words):
+            if i and words[i - 1][0] == y and x0 - words[i - 1][2] < HOLE_W / 3:
+                fragments[-1].append(w)
+            else:
+                fragments.append([w])
+        pages.append([normal(html.unescape(f[0])) for f in fragments])
+    return pages
+
+
+def hole_measure(probe, paragraphs, files, pdfs):
+    text = "".join(p + "\n" for p in paragraphs)
+    for where, x in HOLES.items():
+        theirs = pdf_fragments(pdfs[os.path.abspath(files[where])])
+        ours = k.run(probe, "frame-hole", HOLE_FACE, HOLE_SIZE, WIDTH, x, HOLE_W, HOLE_H, stdin=text, text=True,
+                     env={"ASAN_OPTIONS": "detect_leaks=0"}).stdout.split("\n")[:len(paragraphs)]
+        same = total = 0
+        shown = 0
+        for i, (fragments, mine) in enumerate(zip(theirs, ours)):
+            firsts = [normal(line.split()[0]) if line.split() else "" for line in mine.split("\t")]
+            total += len(fragments)
+            same += sum(1 for a, b in zip(fragments, firsts) if a == b)
+            if fragments != firsts and shown < 3:
+                shown += 1
+                print("hole %s paragraph %d first words\n  LibreOffice: %r\n  ours:        %r"
+                      % (where, i, fragments, firsts))
+        print("hole at the %s: %d of %d fragments start with the same word (%.1f %%; a measure, not a goal)"
+              % (where, same, total, 100.0 * same / max(total, 1)))
+
+
 def main(argv):
     probe, corpus, work, build = argv[1:5]
     paragraphs = corpus_paragraphs(corpus)
@@ -150,7 +220,13 @@ def main(argv):
             path = os.path.join(work, "%s-%d.docx" % (face.replace(" ", ""), size))
             write_docx(path, paragraphs, face, size)
             files[(face, size)] = path
-    pdfs = libreoffice.convert(list(files.values()), "pdf", os.path.join(work, "pdf"), timeout=900)
+    hole_files = {}
+    for where, x in HOLES.items():
+        path = os.path.join(work, "hole-%s.docx" % where)
+        write_docx(path, paragraphs[:HOLE_PARAGRAPHS], HOLE_FACE, HOLE_SIZE, hole=x)
+        hole_files[where] = path
+    pdfs = libreoffice.convert(list(files.values()) + list(hole_files.values()), "pdf", os.path.join(work, "pdf"),
+                               timeout=900)
     text = "".join(p + "\n" for p in paragraphs)
     total = agreed = strict = 0
     per_face = {}
@@ -184,6 +260,7 @@ def main(argv):
             print("differs: %s %d pt paragraph %d\n  LibreOffice: %r\n  ours:        %r" % (face, size, i, lines, mine))
         else:
             print("differs: %s %d pt paragraph %d" % (face, size, i))
+    hole_measure(probe, paragraphs[:HOLE_PARAGRAPHS], hole_files, pdfs)
     rate = agreed / max(total, 1)
     print("%d of %d lines agree word for word, with pdftotext's word splits: %.2f %%"
           % (strict, total, 100.0 * strict / max(total, 1)))

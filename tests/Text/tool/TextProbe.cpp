@@ -20,6 +20,10 @@
 //   kelmo_text_probe frame-lines FAMILY SIZE WIDTH < LINES
 //                                      each line's frame lines' texts,
 //                                      tab-separated
+//   kelmo_text_probe frame-hole FAMILY SIZE WIDTH X W H < LINES
+//                                      the same with a W x H pt hole X pt
+//                                      from the frame's left at its top,
+//                                      filled even-odd
 //   kelmo_text_probe frame-draw PDF PNG W H < ROWS
 //                                      FAMILY SIZE JUSTIFIED TEXT laid in
 //                                      frames W - 60 pt wide stacked down a
@@ -187,17 +191,20 @@ int PangoWrap(const std::string& family, double size, double width)
 }
 
 // Each input line laid in a frame `width` wide and tall enough for all of
-// it: the lines' UTF-16 lengths, or their texts.
-int FrameLines(const std::string& family, double size, double width, bool texts)
+// it, less a hole of `hole` (its y from the frame's top) when it has a
+// size: the lines' UTF-16 lengths, or their texts.
+int FrameLines(const std::string& family, double size, double width, bool texts, GraphicsRect hole = {})
 {
     Ref<Font> font = Font::CreateWithUTF8(family, size);
     Ref<GraphicsPath> path = GraphicsPath::Create();
     path->AddRect({ 0, 0, width, 1e5 });
+    if (hole.width > 0 && hole.height > 0)
+        path->AddRect({ hole.x, 1e5 - hole.y - hole.height, hole.width, hole.height });
     std::string line;
     while (std::getline(std::cin, line)) {
         Ref<MutableAttributedString> text = MutableAttributedString::Create(Unicode::DecodeUTF8Lossy(line));
         text->SetAttribute(0, text->Length(), kFontAttributeName, font);
-        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path);
+        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path, true);
         const char* separator = "";
         for (const Ref<TextLine>& laid : frame->lines()) {
             TextRange range = laid->stringRange();
@@ -369,6 +376,9 @@ int main(int argc, char** argv)
         return PangoWrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 4 && (args[0] == "frame-wrap" || args[0] == "frame-lines"))
         return FrameLines(args[1], Number(args[2]), Number(args[3]), args[0] == "frame-lines");
+    if (args.size() == 7 && args[0] == "frame-hole")
+        return FrameLines(
+            args[1], Number(args[2]), Number(args[3]), true, { Number(args[4]), 0, Number(args[5]), Number(args[6]) });
     if (args.size() == 5 && args[0] == "frame-draw")
         return FrameDraw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 5 && args[0] == "draw")
@@ -383,6 +393,7 @@ int main(int argc, char** argv)
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
     std::fprintf(stderr,
         "usage: kelmo_text_probe "
-        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|frame-draw|draw|spell|guess|compare ...\n");
+        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|frame-hole|frame-draw|draw|spell|guess|compare "
+        "...\n");
     return 2;
 }
