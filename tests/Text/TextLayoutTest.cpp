@@ -585,3 +585,59 @@ TEST(TextLayout, AHugeParagraphCostsOnlyThePageItFills)
     EXPECT_GT(frame->lines().size(), 40u);
     EXPECT_LT(seconds, 5.0);
 }
+
+TEST(TextLayout, CharacterAttributesReachTheGlyphs)
+{
+    // Ligatures off keep "fi" two glyphs; a baseline offset raises the line.
+    auto glyphs = [](bool ligatures) {
+        Ref<MutableAttributedString> text = Text(u"fi", {}, 20, "Carlito");
+        if (!ligatures)
+            text->SetAttribute(0, 2, kLigatureAttributeName, Number::CreateInteger(0));
+        return TextLine::Create(*text)->glyphRuns()[0]->glyphCount();
+    };
+    EXPECT_EQ(glyphs(true), 1u);
+    EXPECT_EQ(glyphs(false), 2u);
+    Ref<MutableAttributedString> raised = Text(u"ab");
+    raised->SetAttribute(1, 1, kBaselineOffsetAttributeName, Number::CreateDouble(5));
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    EXPECT_NEAR(TextLine::Create(*raised)->typographicBounds().ascent, font->ascent() + 5, 1e-9);
+
+    // A run's colour, or the context's fill when the run takes it from there.
+    struct Case {
+        const char* what;
+        std::function<void(MutableAttributedString&)> set;
+        GraphicsColor expected;
+    } cases[] = {
+        { "colour", [](MutableAttributedString& t) {
+             t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+         },
+            { 1, 0, 0, 1 } },
+        { "from the context", [](MutableAttributedString& t) {
+             t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+             t.SetAttribute(0, t.Length(), kForegroundColorFromContextAttributeName, Number::CreateBoolean(true));
+         },
+            { 0, 0, 1, 1 } },
+        { "none is black", [](MutableAttributedString&) {}, { 0, 0, 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(u"\u2588\u2588\u2588", {}, 40, "DejaVu Sans");
+        c.set(*text);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(200, 100);
+        ASSERT_TRUE(image);
+        image->TranslateCTM(0, 100);
+        image->ScaleCTM(1, -1);
+        image->SetFillColor({ 0, 0, 1, 1 });
+        Ref<TextFrame> frame = Frame(*text, Rect(10, 10, 180, 80));
+        frame->draw(*image);
+        // The middle of the full blocks, in the image's own y-down pixels.
+        const TextLine& line = *frame->lines()[0];
+        double x = 10 + frame->lineOrigins()[0].x + line.typographicBounds().width / 2;
+        double y = 100 - (10 + frame->lineOrigins()[0].y + 10);
+        GraphicsPixel pixel = image->GetPixel(static_cast<int>(x), static_cast<int>(y));
+        EXPECT_EQ(pixel.alpha, 255);
+        EXPECT_EQ(pixel.red, static_cast<uint8_t>(c.expected.red * 255));
+        EXPECT_EQ(pixel.green, static_cast<uint8_t>(c.expected.green * 255));
+        EXPECT_EQ(pixel.blue, static_cast<uint8_t>(c.expected.blue * 255));
+    }
+}

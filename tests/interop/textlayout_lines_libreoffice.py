@@ -17,7 +17,7 @@ also splits words where a glyph of another face starts); the rate is over
 LibreOffice's lines, and the rate of texts equal word for word is printed
 beside it. The check fails below 98 %
 over all sets, and prints the rate per face and every paragraph that
-differs with both line lists (the first few in full).
+differs with both line lists.
 
 Beside it, a measure: the first 60 paragraphs in Liberation Serif 11 pt
 beside a floating 100 x 60 pt rectangle (square wrap on both sides, no wrap
@@ -51,7 +51,7 @@ FACES = ["Liberation Serif", "Liberation Sans", "Carlito", "Caladea"]
 SIZES = [9, 10, 11, 12, 14, 18, 24]
 WIDTH = 432
 GOAL = 0.98
-SHOWN = 12
+SHOWN = 1000
 # The hole measure: a floating 100 x 60 pt rectangle, square wrap on both
 # sides, no wrap distance, at the left, middle and right of the text area.
 HOLE_FACE, HOLE_SIZE, HOLE_PARAGRAPHS = "Liberation Serif", 11, 60
