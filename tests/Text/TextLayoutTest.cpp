@@ -608,14 +608,16 @@ TEST(TextLayout, CharacterAttributesReachTheGlyphs)
         std::function<void(MutableAttributedString&)> set;
         GraphicsColor expected;
     } cases[] = {
-        { "colour", [](MutableAttributedString& t) {
-             t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
-         },
+        { "colour",
+            [](MutableAttributedString& t) {
+                t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+            },
             { 1, 0, 0, 1 } },
-        { "from the context", [](MutableAttributedString& t) {
-             t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
-             t.SetAttribute(0, t.Length(), kForegroundColorFromContextAttributeName, Number::CreateBoolean(true));
-         },
+        { "from the context",
+            [](MutableAttributedString& t) {
+                t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+                t.SetAttribute(0, t.Length(), kForegroundColorFromContextAttributeName, Number::CreateBoolean(true));
+            },
             { 0, 0, 1, 1 } },
         { "none is black", [](MutableAttributedString&) {}, { 0, 0, 0, 1 } },
     };
