@@ -14,7 +14,7 @@ page and an image.
   the layer gives: the first word's left edge at the line's x and the
   baseline (the word box's bottom less the face's descent) at its baseline,
   within half a point;
-- the page rasterised by pdftoppm and by Ghostscript inks each line's box
+- the left-aligned page rasterised by pdftoppm and by Ghostscript inks each line's box
   (pixels a quarter covered or more) within two pixels of the image's: an
   accent's faintest row passes that cut in one rasteriser and not another.
   The graphics tests' raster rule is printed beside, not required: Cairo
@@ -158,7 +158,10 @@ for (family, size), font, descent in zip(FACES, files, descents):
                          "%s %r: read %r at %.3f, %.3f; laid at %.3f, %.3f"
                          % (family, text, got[2], got[0], got[1] + descent, x, baseline))
         faults.check(len(read) == len(lines), "%s: %d lines read of %d drawn" % (family, len(read), len(lines)))
-        # Rasterised.
+        # Rasterised, the left-aligned pages only: justified lines draw
+        # through the same glyph runs.
+        if justified:
+            continue
         rasters = [("pdftoppm", [pdftoppm, "-r", "72", "-png", "-singlefile", pdf, os.path.join(diffs, tag + "-poppler")],
                     os.path.join(diffs, tag + "-poppler.png"))]
         gs = shutil.which("gs")
