@@ -65,6 +65,11 @@ public:
         double perLine = std::max(8.0, std::min(1e6, width / std::max(0.1, 0.45 * font->pointSize())));
         size_t window = std::clamp<size_t>(
             static_cast<size_t>(perLine * m_linesWorth), TextLayoutLimits::kFirstWindow, TextLayoutLimits::kMaxWindow);
+        // A run without spaces that filled the last window most likely
+        // fills this one too.
+        if (m_capped)
+            window = TextLayoutLimits::kMaxWindow;
+        m_capped = false;
         std::u16string_view units = m_text->Text();
         for (;;) {
             uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(paragraphEnd, uint64_t(pos) + window));
@@ -91,6 +96,7 @@ public:
                     window *= 2;
                     continue;
                 }
+                m_capped = true;
             }
             return TakeLine();
         }
@@ -147,6 +153,7 @@ private:
     const ParagraphStyle* m_style = nullptr;
     int m_next = 0;
     size_t m_linesWorth = 2;
+    bool m_capped = false;
     uint32_t m_advanceAt = UINT32_MAX;
     const ParagraphStyle* m_advanceStyle = nullptr;
     double m_advance = 0;
