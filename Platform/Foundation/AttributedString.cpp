@@ -43,6 +43,16 @@ Object* MutableAttributedString::AttributeAt(uint32_t index, std::u16string_view
     return nullptr;
 }
 
+void MutableAttributedString::ForEachRun(uint32_t start, uint32_t end,
+    const std::function<void(std::u16string_view name, uint32_t start, uint32_t end, Object* value)>& each) const
+{
+    for (const Run& run : m_runs) {
+        if (run.end <= start || run.start >= end)
+            continue;
+        each(run.name, std::max(run.start, start), std::min(run.end, end), run.value.get());
+    }
+}
+
 bool MutableAttributedString::ReplaceCharacters(uint32_t start, uint32_t length, std::u16string_view text)
 {
     if (!RangeInside(start, length, m_text.size()))

@@ -10,6 +10,7 @@
 #include "String.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,25 @@ public:
     bool SetAttribute(uint32_t start, uint32_t length, std::u16string_view name, RefPtr<Object> value);
     // Borrowed; null when the unit has no such attribute or is outside.
     Object* AttributeAt(uint32_t index, std::u16string_view name) const;
+    // Calls `each` with every attribute run overlapping [start, end), its
+    // range cut to [start, end); runs of one name come in no set order.
+    void ForEachRun(uint32_t start, uint32_t end,
+        const std::function<void(std::u16string_view name, uint32_t start, uint32_t end, Object* value)>& each) const;
+    // Brackets a batch of edits; the count lets callers nest batches.
+    void BeginEditing() noexcept { ++m_editing; }
+    void EndEditing() noexcept
+    {
+        if (m_editing)
+            --m_editing;
+    }
+    bool IsEditing() const noexcept { return m_editing != 0; }
+    // A copy of the text and its runs (the values are shared).
+    Ref<MutableAttributedString> Copy() const
+    {
+        Ref<MutableAttributedString> copy = Create(m_text);
+        copy->m_runs = m_runs;
+        return copy;
+    }
 
 private:
     explicit MutableAttributedString(std::u16string_view text) : m_text(text) { }
@@ -46,6 +66,7 @@ private:
 
     std::u16string m_text;
     std::vector<Run> m_runs;
+    uint32_t m_editing = 0;
 };
 
 } // namespace kelmo

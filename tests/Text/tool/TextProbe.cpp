@@ -14,6 +14,25 @@
 //   kelmo_text_probe pango-wrap FAMILY SIZE WIDTH < LINES
 //                                      the same from a plain Pango layout at
 //                                      72 dpi, unhinted, positions unrounded
+//   kelmo_text_probe frame-wrap FAMILY SIZE WIDTH < LINES
+//                                      the same from the text layout's
+//                                      rectangle frames
+//   kelmo_text_probe frame-lines FAMILY SIZE WIDTH < LINES
+//                                      each line's frame lines' texts,
+//                                      tab-separated
+//   kelmo_text_probe frame-hole FAMILY SIZE WIDTH X W H < LINES
+//                                      the same with a W x H pt hole X pt
+//                                      from the frame's left at its top,
+//                                      filled even-odd
+//   kelmo_text_probe frame-draw PDF PNG W H < ROWS
+//                                      FAMILY SIZE JUSTIFIED TEXT laid in
+//                                      frames W - 60 pt wide stacked down a
+//                                      W x H pt page, drawn into a PDF page
+//                                      and an image -> each line's x,
+//                                      baseline (y down), width, trailing
+//                                      white space width, justified 0|1,
+//                                      its glyph runs' UTF-16 lengths,
+//                                      text
 //   kelmo_text_probe draw PDF PNG W H < ROWS
 //                                      NAME SIZE TRAITS X Y TEXT drawn at the
 //                                      point into a W x H pt PDF page and
@@ -38,6 +57,9 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
+#include "Platform/Text/Framesetter.h"
+#include "Platform/Text/ParagraphStyle.h"
+#include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/Text/StringDrawing.h"
 
@@ -168,6 +190,88 @@ int PangoWrap(const std::string& family, double size, double width)
     return 0;
 }
 
+// Each input line laid in a frame `width` wide and tall enough for all of
+// it, less a hole of `hole` (its y from the frame's top) when it has a
+// size: the lines' UTF-16 lengths, or their texts.
+int FrameLines(const std::string& family, double size, double width, bool texts, GraphicsRect hole = {})
+{
+    Ref<Font> font = Font::CreateWithUTF8(family, size);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, width, 1e5 });
+    if (hole.width > 0 && hole.height > 0)
+        path->AddRect({ hole.x, 1e5 - hole.y - hole.height, hole.width, hole.height });
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(Unicode::DecodeUTF8Lossy(line));
+        text->SetAttribute(0, text->Length(), kFontAttributeName, font);
+        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path, true);
+        const char* separator = "";
+        for (const Ref<TextLine>& laid : frame->lines()) {
+            TextRange range = laid->stringRange();
+            if (texts)
+                std::printf(
+                    "%s%s", separator, Unicode::EncodeUTF8(text->Text().substr(range.location, range.length)).c_str());
+            else
+                std::printf("%s%u", separator, range.length);
+            separator = texts ? "\t" : " ";
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+int FrameDraw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(static_cast<int>(width), static_cast<int>(height));
+    if (!pdf || !image)
+        return 1;
+    pdf->BeginPage();
+    // Frames count y up, as the PDF page does; the image is flipped to match.
+    image->TranslateCTM(0, height);
+    image->ScaleCTM(1, -1);
+    double top = 10;
+    std::string row;
+    while (std::getline(std::cin, row)) {
+        std::vector<std::string> f = Fields(row);
+        if (f.size() < 4)
+            return 2;
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(Unicode::DecodeUTF8Lossy(f[3]));
+        text->SetAttribute(0, text->Length(), kFontAttributeName, Font::CreateWithUTF8(f[0], Number(f[1])));
+        const bool justified = f[2] == "1";
+        ParagraphStyleSettings settings;
+        settings.alignment = justified ? TextAlignment::kJustified : TextAlignment::kLeft;
+        text->SetAttribute(0, text->Length(), kParagraphStyleAttributeName, ParagraphStyle::Create(settings));
+        if (height - top < 20)
+            break;
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        path->AddRect({ 30, 0, width - 60, height - top });
+        Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *path);
+        frame->draw(*pdf);
+        frame->draw(*image);
+        for (size_t i = 0; i < frame->lines().size(); ++i) {
+            const TextLine& line = *frame->lines()[i];
+            TextRange range = line.stringRange();
+            bool last = range.end() >= text->Length();
+            for (double v : { 30 + frame->lineOrigins()[i].x, height - frame->lineOrigins()[i].y,
+                     line.typographicBounds().width, line.trailingWhitespaceWidth() }) {
+                Print(v);
+                std::printf("\t");
+            }
+            // The glyph runs' lengths, as Pango shaped them apart.
+            std::string runs;
+            for (const Ref<GlyphRun>& run : line.glyphRuns())
+                runs += (runs.empty() ? "" : ",") + std::to_string(run->stringRange().length);
+            std::printf("%d\t%s\t%s\n", justified && !last ? 1 : 0, runs.c_str(),
+                Unicode::EncodeUTF8(text->Text().substr(range.location, range.length)).c_str());
+        }
+        top += frame->usedHeight() + 10;
+    }
+    pdf->EndPage();
+    pdf->ClosePDF();
+    return image->WritePNG(pngPath) ? 0 : 1;
+}
+
 int Draw(const std::string& pdfPath, const std::string& pngPath, double width, double height)
 {
     RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDF(pdfPath, { 0, 0, width, height });
@@ -270,6 +374,13 @@ int main(int argc, char** argv)
         return Wrap(args[1], Number(args[2]), Number(args[3]));
     if (args.size() == 4 && args[0] == "pango-wrap")
         return PangoWrap(args[1], Number(args[2]), Number(args[3]));
+    if (args.size() == 4 && (args[0] == "frame-wrap" || args[0] == "frame-lines"))
+        return FrameLines(args[1], Number(args[2]), Number(args[3]), args[0] == "frame-lines");
+    if (args.size() == 7 && args[0] == "frame-hole")
+        return FrameLines(
+            args[1], Number(args[2]), Number(args[3]), true, { Number(args[4]), 0, Number(args[5]), Number(args[6]) });
+    if (args.size() == 5 && args[0] == "frame-draw")
+        return FrameDraw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 5 && args[0] == "draw")
         return Draw(args[1], args[2], Number(args[3]), Number(args[4]));
     if (args.size() == 2 && args[0] == "spell")
@@ -280,6 +391,9 @@ int main(int argc, char** argv)
         return Guess(args[1]);
     if ((args.size() == 3 || args.size() == 4) && args[0] == "compare")
         return Compare(args[1], args[2], args.size() == 4 ? args[3] : std::string());
-    std::fprintf(stderr, "usage: kelmo_text_probe families|lookup|measure|wrap|draw|spell|guess|compare ...\n");
+    std::fprintf(stderr,
+        "usage: kelmo_text_probe "
+        "families|lookup|measure|wrap|pango-wrap|frame-wrap|frame-lines|frame-hole|frame-draw|draw|spell|guess|compare "
+        "...\n");
     return 2;
 }

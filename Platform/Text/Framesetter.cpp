@@ -1,0 +1,332 @@
+#include "Platform/Text/Framesetter.h"
+
+#include "Platform/Text/ParagraphStyle.h"
+#include "Platform/Text/PathBands.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLayoutDetail.h"
+#include "Platform/Text/TextLayoutLimits.h"
+
+#include <pango/pango.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kelmo {
+
+using TextLayoutDetail::LaidText;
+
+namespace {
+
+// Room a line may overrun its interval by before it counts as too wide:
+// Pango's own rounding of widths to 1/1024 pt.
+constexpr double kWidthSlack = 1.0 / 512;
+
+const ParagraphStyle& StyleAt(const MutableAttributedString& text, uint32_t index, const ParagraphStyle& fallback)
+{
+    if (auto* style = dynamic_cast<ParagraphStyle*>(text.AttributeAt(index, kParagraphStyleAttributeName)))
+        return *style;
+    return fallback;
+}
+
+bool Finite(const GraphicsRect& r)
+{
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// Lines taken from one layout while the fragments keep its geometry, so a
+// rectangle frame lays each paragraph out in few layouts; a layout's last
+// line is laid again when the layout stopped short of the paragraph's end.
+class LineSource {
+public:
+    explicit LineSource(const Ref<MutableAttributedString>& text) : m_text(text) { }
+
+    struct Taken {
+        RefPtr<TextLine> line;
+        double offsetX = 0; // the alignment's shift inside the fragment
+    };
+
+    Taken Take(
+        uint32_t pos, uint32_t paragraphEnd, double left, double width, double tabOffset, const ParagraphStyle& style)
+    {
+        if (m_laid && m_left == left && m_width == width && m_paragraphEnd == paragraphEnd && m_style == &style) {
+            PangoLayoutLine* line = pango_layout_get_line_readonly(m_laid->layout, m_next);
+            bool hasAfter = pango_layout_get_line_readonly(m_laid->layout, m_next + 1) != nullptr;
+            if (line && m_laid->UnitOf(line->start_index) == pos && (hasAfter || m_laid->end == paragraphEnd))
+                return TakeLine();
+            if (line && m_laid->UnitOf(line->start_index) == pos)
+                m_linesWorth = std::min<size_t>(m_linesWorth * 2, 64);
+        } else {
+            m_linesWorth = 2;
+        }
+        Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
+        // A line of average text holds about width / (0.45 em) units.
+        double perLine = std::max(8.0, std::min(1e6, width / std::max(0.1, 0.45 * font->pointSize())));
+        size_t window = std::clamp<size_t>(
+            static_cast<size_t>(perLine * m_linesWorth), TextLayoutLimits::kFirstWindow, TextLayoutLimits::kMaxWindow);
+        // A run without spaces that filled the last window most likely
+        // fills this one too.
+        if (m_capped)
+            window = TextLayoutLimits::kMaxWindow;
+        m_capped = false;
+        std::u16string_view units = m_text->Text();
+        for (;;) {
+            uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(paragraphEnd, uint64_t(pos) + window));
+            // Never between the halves of a surrogate pair.
+            if (end < paragraphEnd && end > pos && units[end] >= 0xDC00 && units[end] < 0xE000
+                && units[end - 1] >= 0xD800 && units[end - 1] < 0xDC00)
+                ++end;
+            TextLayoutDetail::LayRequest request;
+            request.width = width;
+            request.tabOffset = tabOffset;
+            request.style = &style;
+            m_laid = TextLayoutDetail::Lay(m_text, pos, end, request);
+            m_left = left;
+            m_width = width;
+            m_paragraphEnd = paragraphEnd;
+            m_style = &style;
+            m_next = 0;
+            // The first line must end before what was laid out, else the
+            // cut may have made its break.
+            if (end < paragraphEnd && !pango_layout_get_line_readonly(m_laid->layout, 1)) {
+                // Past the cap only text with room to break grows on.
+                std::u16string_view laid = units.substr(pos, end - pos);
+                if (window < TextLayoutLimits::kMaxWindow || laid.find_first_of(u" \t\u3000") != laid.npos) {
+                    window *= 2;
+                    continue;
+                }
+                m_capped = true;
+            }
+            return TakeLine();
+        }
+    }
+
+    void Forget() { m_laid.reset(); }
+
+    // The advance of the code point at `pos`: an interval narrower than
+    // that holds nothing, and is passed over unlaid. White space needs no
+    // room.
+    double FirstAdvance(uint32_t pos, const ParagraphStyle& style)
+    {
+        if (pos == m_advanceAt && &style == m_advanceStyle)
+            return m_advance;
+        std::u16string_view units = m_text->Text();
+        uint32_t end = pos + 1;
+        if (end < units.size() && units[pos] >= 0xD800 && units[pos] < 0xDC00 && units[end] >= 0xDC00
+            && units[end] < 0xE000)
+            ++end;
+        m_advance = 0;
+        char16_t c = units[pos];
+        if (c > u' ' && c != 0xA0 && c != 0x3000 && c != 0xFFFC) {
+            TextLayoutDetail::LayRequest request;
+            request.style = &style;
+            auto laid = TextLayoutDetail::Lay(m_text, pos, std::min<uint32_t>(end, m_text->Length()), request);
+            PangoRectangle logical;
+            pango_layout_get_extents(laid->layout, nullptr, &logical);
+            m_advance = static_cast<double>(logical.width) / PANGO_SCALE;
+        }
+        m_advanceAt = pos;
+        m_advanceStyle = &style;
+        return m_advance;
+    }
+
+private:
+    Taken TakeLine()
+    {
+        Taken taken;
+        taken.line = TextLine::CreateFromLaid(m_laid, m_next);
+        PangoLayoutIter* iter = pango_layout_get_iter(m_laid->layout);
+        for (int i = 0; i < m_next && pango_layout_iter_next_line(iter); ++i) { }
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_free(iter);
+        taken.offsetX = static_cast<double>(logical.x) / PANGO_SCALE;
+        ++m_next;
+        return taken;
+    }
+
+    Ref<MutableAttributedString> m_text;
+    std::shared_ptr<LaidText> m_laid;
+    double m_left = 0, m_width = 0;
+    uint32_t m_paragraphEnd = 0;
+    const ParagraphStyle* m_style = nullptr;
+    int m_next = 0;
+    size_t m_linesWorth = 2;
+    bool m_capped = false;
+    uint32_t m_advanceAt = UINT32_MAX;
+    const ParagraphStyle* m_advanceStyle = nullptr;
+    double m_advance = 0;
+};
+
+} // namespace
+
+Ref<Framesetter> Framesetter::Create(const MutableAttributedString& text)
+{
+    return adoptRef(new Framesetter(text.Copy()));
+}
+
+Framesetter::Framesetter(Ref<MutableAttributedString> text) : m_text(std::move(text))
+{
+    std::u16string_view units = m_text->Text();
+    for (uint32_t i = 0; i < units.size(); ++i) {
+        char16_t c = units[i];
+        if (c == u'\r' && i + 1 < units.size() && units[i + 1] == u'\n')
+            continue;
+        if (c == u'\n' || c == u'\r' || c == 0x2029)
+            m_paragraphEnds.push_back(i + 1);
+    }
+    if (m_paragraphEnds.empty() || m_paragraphEnds.back() != units.size())
+        m_paragraphEnds.push_back(static_cast<uint32_t>(units.size()));
+}
+
+Ref<TextFrame> Framesetter::createFrame(TextRange range, const GraphicsPath& path, bool evenOdd) const
+{
+    Ref<TextFrame> frame = adoptRef(new TextFrame());
+    frame->m_path = path.Copy();
+    uint32_t length = m_text->Length();
+    uint32_t start = std::min(range.location, length);
+    uint32_t end
+        = range.length ? static_cast<uint32_t>(std::min<uint64_t>(length, uint64_t(start) + range.length)) : length;
+    frame->m_range = { start, end - start };
+    frame->m_bounds = path.GetBoundingBox();
+    frame->m_evenOdd = evenOdd;
+    fill(*frame);
+    return frame;
+}
+
+GraphicsSize Framesetter::suggestFrameSize(TextRange range, GraphicsSize constraints, TextRange* fitRange) const
+{
+    auto limit = [](double v) {
+        return std::isfinite(v) && v > 0 ? std::min(v, TextLayoutLimits::kMaxLength) : TextLayoutLimits::kMaxLength;
+    };
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, limit(constraints.width), limit(constraints.height) });
+    Ref<TextFrame> frame = adoptRef(new TextFrame());
+    frame->m_path = path;
+    uint32_t length = m_text->Length();
+    uint32_t start = std::min(range.location, length);
+    uint32_t end
+        = range.length ? static_cast<uint32_t>(std::min<uint64_t>(length, uint64_t(start) + range.length)) : length;
+    frame->m_range = { start, end - start };
+    frame->m_bounds = path->GetBoundingBox();
+    fill(*frame);
+    double widest = 0;
+    for (const Ref<TextLine>& line : frame->m_lines)
+        widest = std::max(widest, line->typographicBounds().width - line->trailingWhitespaceWidth());
+    if (fitRange)
+        *fitRange = frame->m_visible;
+    return { widest, frame->m_usedHeight };
+}
+
+void Framesetter::fill(TextFrame& frame) const
+{
+    const GraphicsRect bbox = frame.m_bounds;
+    frame.m_visible = { frame.m_range.location, 0 };
+    if (!Finite(bbox) || !(bbox.width > 0) || !(bbox.height > 0) || !frame.m_range.length)
+        return;
+    const PathBands bands(*frame.m_path, frame.m_evenOdd);
+    static const ParagraphStyle* const s_default = ParagraphStyle::Create().leakRef();
+    LineSource source(m_text);
+    const uint32_t end = frame.m_range.end();
+    uint32_t pos = frame.m_range.location;
+    double top = bbox.MaxY();
+    const double bottom = bbox.MinY();
+    const double tiny = 1e-9 * std::max(1.0, std::abs(bottom) + bbox.height);
+    while (pos < end) {
+        auto after = std::upper_bound(m_paragraphEnds.begin(), m_paragraphEnds.end(), pos);
+        uint32_t paragraphStart = after == m_paragraphEnds.begin() ? 0 : *(after - 1);
+        uint32_t paragraphEnd = std::min(after == m_paragraphEnds.end() ? end : *after, end);
+        const ParagraphStyle& style = StyleAt(*m_text, paragraphStart, *s_default);
+        const ParagraphStyleSettings& settings = style.settings();
+        bool firstLine = pos == paragraphStart || pos == frame.m_range.location;
+        Ref<Font> font = TextLayoutDetail::FontAt(*m_text, pos);
+        double height = std::max(1e-3, style.LineHeight(font->ascent(), -font->descent(), font->leading()));
+        bool placed = false;
+        bool finished = false;
+        int retries = 0;
+        while (!placed && !finished) {
+            if (top - height < bottom - tiny) {
+                finished = true;
+                break;
+            }
+            // The indents cut every interval to the frame's text column.
+            double head = bbox.MinX() + (firstLine ? settings.firstLineHeadIndent : settings.headIndent);
+            double tail
+                = settings.tailIndent > 0 ? bbox.MinX() + settings.tailIndent : bbox.MaxX() + settings.tailIndent;
+            std::vector<PathBands::Interval> intervals;
+            for (PathBands::Interval interval : bands.FreeIntervals(top - height, top)) {
+                interval.left = std::max(interval.left, head);
+                interval.right = std::min(interval.right, tail);
+                if (interval.right > interval.left)
+                    intervals.push_back(interval);
+            }
+            double baseline = 0;
+            bool taller = false;
+            for (const PathBands::Interval& interval : intervals) {
+                const double width = interval.right - interval.left;
+                const bool wholeWidth = interval.left <= bbox.MinX() + tiny && interval.right >= bbox.MaxX() - tiny;
+                if (!wholeWidth && width + kWidthSlack < source.FirstAdvance(pos, style))
+                    continue;
+                LineSource::Taken taken
+                    = source.Take(pos, paragraphEnd, interval.left, width, interval.left - bbox.MinX(), style);
+                TextLine& line = *taken.line;
+                const TypographicBounds& b = line.typographicBounds();
+                if (b.width - line.trailingWhitespaceWidth() > width + kWidthSlack && !wholeWidth) {
+                    source.Forget();
+                    continue;
+                }
+                double lineHeight = style.LineHeight(b.ascent, b.descent, b.leading);
+                if (!placed) {
+                    if (lineHeight > height + tiny && retries < 4) {
+                        // Lay the band again at the height the line needs.
+                        height = lineHeight;
+                        ++retries;
+                        taller = true;
+                        source.Forget();
+                        break;
+                    }
+                    baseline = top - (height - b.descent - b.leading);
+                }
+                placed = true;
+                frame.m_lines.push_back(*taken.line);
+                frame.m_origins.push_back({ interval.left - bbox.MinX() + taken.offsetX, baseline - bbox.MinY() });
+                pos = line.stringRange().end();
+                firstLine = false;
+                if (pos >= paragraphEnd || !line.stringRange().length)
+                    break;
+            }
+            if (taller)
+                continue;
+            if (!placed) {
+                source.Forget();
+                double next = bands.NextChangeBelow(top, height);
+                if (!(next < top) || !std::isfinite(next))
+                    finished = true;
+                else
+                    top = next;
+            }
+        }
+        if (finished || !placed)
+            break;
+        top -= height;
+        frame.m_usedHeight = bbox.MaxY() - top;
+        if (pos >= paragraphEnd && pos > paragraphStart)
+            top -= StyleAt(*m_text, pos - 1, *s_default).settings().paragraphSpacing;
+        if (frame.m_lines.back()->stringRange().length == 0)
+            break;
+    }
+    frame.m_visible = { frame.m_range.location, pos - frame.m_range.location };
+}
+
+void TextFrame::draw(GraphicsContext& context) const
+{
+    GraphicsPoint saved = context.GetTextPosition();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        context.SetTextPosition(m_bounds.x + m_origins[i].x, m_bounds.y + m_origins[i].y);
+        m_lines[i]->draw(context);
+    }
+    context.SetTextPosition(saved.x, saved.y);
+}
+
+} // namespace kelmo

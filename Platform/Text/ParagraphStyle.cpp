@@ -1,0 +1,78 @@
+#include "Platform/Text/ParagraphStyle.h"
+
+#include "Platform/Text/TextLayoutLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+double Length(double value, double fallback = 0)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return std::clamp(value, -TextLayoutLimits::kMaxLength, TextLayoutLimits::kMaxLength);
+}
+
+} // namespace
+
+Ref<ParagraphStyle> ParagraphStyle::Create(ParagraphStyleSettings settings)
+{
+    ParagraphStyleSettings& s = settings;
+    s.lineHeightMultiple
+        = std::isfinite(s.lineHeightMultiple) && s.lineHeightMultiple > 0 ? std::min(s.lineHeightMultiple, 1000.0) : 0;
+    s.minimumLineHeight = std::max(0.0, Length(s.minimumLineHeight));
+    s.maximumLineHeight = std::max(0.0, Length(s.maximumLineHeight));
+    s.headIndent = Length(s.headIndent);
+    s.firstLineHeadIndent = Length(s.firstLineHeadIndent);
+    s.tailIndent = Length(s.tailIndent);
+    s.paragraphSpacing = std::max(0.0, Length(s.paragraphSpacing));
+    s.defaultTabInterval = Length(s.defaultTabInterval, 36);
+    if (s.defaultTabInterval < TextLayoutLimits::kMinDefaultTabInterval)
+        s.defaultTabInterval = s.defaultTabInterval > 0 ? TextLayoutLimits::kMinDefaultTabInterval : 36;
+    std::erase_if(s.tabStops, [](const TextTab& tab) { return !std::isfinite(tab.location); });
+    for (TextTab& tab : s.tabStops) {
+        tab.location = Length(tab.location);
+        if (tab.alignment != TextAlignment::kRight && tab.alignment != TextAlignment::kCenter)
+            tab.alignment = TextAlignment::kLeft;
+    }
+    std::stable_sort(s.tabStops.begin(), s.tabStops.end(),
+        [](const TextTab& a, const TextTab& b) { return a.location < b.location; });
+    return adoptRef(new ParagraphStyle(std::move(settings)));
+}
+
+double ParagraphStyle::LineHeight(double ascent, double descent, double leading) const
+{
+    double height = ascent + descent + leading;
+    if (m_settings.lineHeightMultiple > 0)
+        height *= m_settings.lineHeightMultiple;
+    height = std::max(height, m_settings.minimumLineHeight);
+    if (m_settings.maximumLineHeight > 0)
+        height = std::min(height, m_settings.maximumLineHeight);
+    return height;
+}
+
+std::vector<TextTab> ParagraphStyle::TabStopsWithin(double width) const
+{
+    std::vector<TextTab> stops;
+    double last = 0;
+    for (const TextTab& tab : m_settings.tabStops) {
+        if (tab.location > width)
+            break;
+        if (tab.location <= 0)
+            continue;
+        stops.push_back(tab);
+        last = tab.location;
+    }
+    const double interval = m_settings.defaultTabInterval;
+    double next = (std::floor(last / interval) + 1) * interval;
+    for (size_t added = 0; next <= width && added < TextLayoutLimits::kMaxDefaultTabStops; ++added) {
+        stops.push_back({ TextAlignment::kLeft, next });
+        next += interval;
+    }
+    return stops;
+}
+
+} // namespace kelmo

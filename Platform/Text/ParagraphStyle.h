@@ -1,0 +1,59 @@
+#pragma once
+
+// A paragraph's layout settings, immutable once made. Lengths are points;
+// a setting left out keeps its default. Numbers that are not finite give the
+// default, lengths are cut to TextLayoutLimits::kMaxLength.
+//
+// Line height: the line's ascent + descent + leading, times the multiple
+// (a multiple of 0 or one not finite is 1), then raised to the minimum, then
+// lowered to the maximum (a maximum of 0 is none), so a maximum below the
+// minimum wins. The tail indent is measured from the trailing edge when it
+// is 0 or negative and from the leading edge when positive. Tab stops come
+// in any order; past the last explicit stop (and past the frame's last),
+// stops repeat every default interval.
+
+#include "Platform/Foundation/Object.h"
+
+#include <vector>
+
+namespace kelmo {
+
+enum class TextAlignment { kLeft, kRight, kCenter, kJustified, kNatural };
+enum class WritingDirection { kNatural, kLeftToRight, kRightToLeft };
+
+struct TextTab {
+    TextAlignment alignment = TextAlignment::kLeft; // left, right or centre
+    double location = 0; // points from the frame's leading edge
+};
+
+struct ParagraphStyleSettings {
+    TextAlignment alignment = TextAlignment::kNatural;
+    double lineHeightMultiple = 0;
+    double minimumLineHeight = 0;
+    double maximumLineHeight = 0;
+    double headIndent = 0;
+    double firstLineHeadIndent = 0;
+    double tailIndent = 0;
+    std::vector<TextTab> tabStops;
+    double defaultTabInterval = 36;
+    double paragraphSpacing = 0; // after the paragraph's last line
+    WritingDirection baseWritingDirection = WritingDirection::kNatural;
+};
+
+class ParagraphStyle final : public Object {
+public:
+    static Ref<ParagraphStyle> Create(ParagraphStyleSettings settings = {});
+
+    const ParagraphStyleSettings& settings() const { return m_settings; }
+    // The line height for a line of these natural metrics.
+    double LineHeight(double ascent, double descent, double leading) const;
+    // The tab stops in increasing location, explicit ones first, then
+    // default stops after the last of them, up to `width`.
+    std::vector<TextTab> TabStopsWithin(double width) const;
+
+private:
+    explicit ParagraphStyle(ParagraphStyleSettings settings) : m_settings(std::move(settings)) { }
+    ParagraphStyleSettings m_settings;
+};
+
+} // namespace kelmo

@@ -1,0 +1,487 @@
+#include "Platform/Text/TextLine.h"
+
+#include "Platform/Foundation/Number.h"
+#include "Platform/Text/PangoSetup.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLayoutDetail.h"
+#include "Platform/Text/TextLayoutLimits.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kelmo {
+
+namespace TextLayoutDetail {
+
+namespace {
+
+int PangoUnits(double points)
+{
+    double clamped = std::clamp(points, -TextLayoutLimits::kMaxLength, TextLayoutLimits::kMaxLength);
+    return static_cast<int>(std::lround(clamped * PANGO_SCALE));
+}
+
+// A context of a fixed right-to-left base direction, set up like the
+// thread's own; the thread's own serves the other directions.
+PangoContext* ContextFor(WritingDirection direction)
+{
+    PangoContext* base = PangoSetup::ThreadContext();
+    if (direction != WritingDirection::kRightToLeft)
+        return base;
+    struct Owned {
+        PangoContext* context = nullptr;
+        ~Owned()
+        {
+            if (context)
+                g_object_unref(context);
+        }
+    };
+    thread_local Owned t_rtl;
+    if (!t_rtl.context) {
+        t_rtl.context = pango_font_map_create_context(pango_context_get_font_map(base));
+        pango_cairo_context_set_resolution(t_rtl.context, 72);
+        pango_cairo_context_set_font_options(t_rtl.context, pango_cairo_context_get_font_options(base));
+        pango_context_set_round_glyph_positions(t_rtl.context, FALSE);
+        pango_context_set_base_dir(t_rtl.context, PANGO_DIRECTION_RTL);
+    }
+    return t_rtl.context;
+}
+
+void Insert(PangoAttrList* list, PangoAttribute* attribute, int start, int end)
+{
+    attribute->start_index = static_cast<guint>(start);
+    attribute->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attribute);
+}
+
+const ParagraphStyle& DefaultStyle()
+{
+    static const ParagraphStyle* const s_style = ParagraphStyle::Create().leakRef();
+    return *s_style;
+}
+
+PangoAlignment AlignmentOf(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::kRight:
+        return PANGO_ALIGN_RIGHT;
+    case TextAlignment::kCenter:
+        return PANGO_ALIGN_CENTER;
+    default:
+        return PANGO_ALIGN_LEFT;
+    }
+}
+
+PangoTabAlign TabAlignOf(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::kRight:
+        return PANGO_TAB_RIGHT;
+    case TextAlignment::kCenter:
+        return PANGO_TAB_CENTER;
+    default:
+        return PANGO_TAB_LEFT;
+    }
+}
+
+} // namespace
+
+LaidText::~LaidText()
+{
+    if (layout)
+        g_object_unref(layout);
+}
+
+Ref<Font> FontAt(const MutableAttributedString& text, uint32_t index)
+{
+    if (auto* font = dynamic_cast<Font*>(text.AttributeAt(index, kFontAttributeName)))
+        return Ref<Font>(*font);
+    return Font::SystemFont(12);
+}
+
+std::shared_ptr<LaidText> Lay(
+    const Ref<MutableAttributedString>& text, uint32_t start, uint32_t end, const LayRequest& request)
+{
+    auto laid = std::make_shared<LaidText>(text, start, end);
+    const ParagraphStyle& style = request.style ? *request.style : DefaultStyle();
+    const ParagraphStyleSettings& settings = style.settings();
+    PangoLayout* layout = pango_layout_new(ContextFor(settings.baseWritingDirection));
+    laid->layout = layout;
+    pango_layout_set_auto_dir(layout, settings.baseWritingDirection == WritingDirection::kNatural);
+    pango_layout_set_single_paragraph_mode(layout, request.singleParagraph);
+    const std::string& utf8 = laid->map.utf8();
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+
+    // Fonts: units without one take the system font.
+    thread_local PangoFontDescription* t_system = PangoSetup::CreateDescription(*Font::SystemFont(12));
+    pango_layout_set_font_description(layout, t_system);
+
+    double width = request.width;
+    if (width >= 0) {
+        pango_layout_set_width(layout, PangoUnits(width));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_alignment(layout, AlignmentOf(settings.alignment));
+    pango_layout_set_justify(layout, settings.alignment == TextAlignment::kJustified);
+
+    // Tab stops stay where they are in the frame: a fragment that starts
+    // further right sees them nearer its own start. Text without a tab
+    // needs none.
+    std::u16string_view span = text->Text().substr(start, end - start);
+    if (span.find(u'\t') != std::u16string_view::npos) {
+        std::vector<TextTab> stops
+            = style.TabStopsWithin((width >= 0 ? width : TextLayoutLimits::kMaxLength) + request.tabOffset);
+        std::vector<TextTab> shifted;
+        for (const TextTab& tab : stops) {
+            if (tab.location - request.tabOffset > 0)
+                shifted.push_back({ tab.alignment, tab.location - request.tabOffset });
+        }
+        if (shifted.empty())
+            shifted.push_back({ TextAlignment::kLeft, std::max(width, 0.0) + settings.defaultTabInterval });
+        PangoTabArray* tabs = pango_tab_array_new(static_cast<int>(shifted.size()), FALSE);
+        for (size_t i = 0; i < shifted.size(); ++i)
+            pango_tab_array_set_tab(
+                tabs, static_cast<int>(i), TabAlignOf(shifted[i].alignment), PangoUnits(shifted[i].location));
+        pango_layout_set_tabs(layout, tabs);
+        pango_tab_array_free(tabs);
+    }
+
+    PangoAttrList* list = pango_attr_list_new();
+    std::map<const Font*, PangoFontDescription*> descriptions;
+    bool delegates = false;
+    text->ForEachRun(start, end, [&](std::u16string_view name, uint32_t s, uint32_t e, Object* value) {
+        int bs = laid->ByteOf(s), be = laid->ByteOf(e);
+        if (be <= bs)
+            return;
+        if (name == kFontAttributeName) {
+            if (auto* font = dynamic_cast<Font*>(value)) {
+                PangoFontDescription*& description = descriptions[font];
+                if (!description)
+                    description = PangoSetup::CreateDescription(*font);
+                Insert(list, pango_attr_font_desc_new(description), bs, be);
+            }
+        } else if (name == kLigatureAttributeName) {
+            if (auto* number = dynamic_cast<Number*>(value); number && number->IntegerValue() == 0)
+                Insert(list, pango_attr_font_features_new("liga=0,clig=0,dlig=0,hlig=0"), bs, be);
+        } else if (name == kBaselineOffsetAttributeName) {
+            if (auto* number = dynamic_cast<Number*>(value); number && std::isfinite(number->DoubleValue()))
+                Insert(list, pango_attr_rise_new(PangoUnits(number->DoubleValue())), bs, be);
+        } else if (name == kRunDelegateAttributeName) {
+            if (auto* delegate = dynamic_cast<RunDelegate*>(value)) {
+                delegates = true;
+                double ascent = delegate->ascent(), descent = delegate->descent();
+                PangoRectangle rect { 0, -PangoUnits(ascent), PangoUnits(delegate->width()),
+                    PangoUnits(ascent) + PangoUnits(descent) };
+                Insert(list, pango_attr_shape_new(&rect, &rect), bs, be);
+            }
+        }
+    });
+    for (auto& entry : descriptions)
+        pango_font_description_free(entry.second);
+    // A U+FFFC that no delegate stands on takes no room.
+    for (size_t i = span.find(kObjectReplacementCharacter); i != std::u16string_view::npos;
+         i = span.find(kObjectReplacementCharacter, i + 1)) {
+        uint32_t unit = start + static_cast<uint32_t>(i);
+        if (delegates && text->AttributeAt(unit, kRunDelegateAttributeName))
+            continue;
+        PangoRectangle empty { 0, 0, 0, 0 };
+        Insert(list, pango_attr_shape_new(&empty, &empty), laid->ByteOf(unit), laid->ByteOf(unit + 1));
+    }
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+    return laid;
+}
+
+} // namespace TextLayoutDetail
+
+using TextLayoutDetail::LaidText;
+
+namespace {
+
+double Points(int units)
+{
+    return static_cast<double>(units) / PANGO_SCALE;
+}
+
+const PangoLayoutLine* LineOf(const void* line)
+{
+    return static_cast<const PangoLayoutLine*>(line);
+}
+
+PangoGlyphItem* ItemOf(const void* item)
+{
+    return static_cast<PangoGlyphItem*>(const_cast<void*>(item));
+}
+
+bool IsBreakingSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F;
+}
+
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85 || c == 0x0B || c == 0x0C;
+}
+
+} // namespace
+
+size_t GlyphRun::glyphCount() const
+{
+    PangoGlyphItem* item = ItemOf(m_item);
+    const int base = item->item->offset;
+    size_t count = 0;
+    for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+        uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+        count += unit >= m_range.location && unit < m_range.end();
+    }
+    return count;
+}
+
+Object* GlyphRun::attribute(std::u16string_view name) const
+{
+    return m_laid->text->AttributeAt(m_range.location, name);
+}
+
+TypographicBounds GlyphRun::typographicBounds(TextRange range) const
+{
+    TextRange within = range.length ? range : m_range;
+    uint32_t from = std::max(within.location, m_range.location);
+    uint32_t to = std::min(within.end(), m_range.end());
+    TypographicBounds bounds;
+    if (m_delegate) {
+        bounds.ascent = m_delegate->ascent();
+        bounds.descent = m_delegate->descent();
+    } else {
+        bounds.ascent = m_font->ascent();
+        bounds.descent = -m_font->descent();
+        bounds.leading = m_font->leading();
+    }
+    bounds.ascent = std::max(0.0, bounds.ascent + m_rise);
+    bounds.descent = std::max(0.0, bounds.descent - m_rise);
+    PangoGlyphItem* item = ItemOf(m_item);
+    const int base = item->item->offset;
+    int width = 0;
+    for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+        uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+        if (unit >= from && unit < to)
+            width += item->glyphs->glyphs[i].geometry.width;
+    }
+    bounds.width = Points(width);
+    return bounds;
+}
+
+void GlyphRun::draw(GraphicsContext& context, TextRange range) const
+{
+    TextRange within = range.length ? range : m_range;
+    PangoGlyphItem* item = ItemOf(m_item);
+    PangoFont* pangoFont = item->item->analysis.font;
+    if (!pangoFont || !PANGO_IS_CAIRO_FONT(pangoFont))
+        return;
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pangoFont));
+    if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS)
+        return;
+    GraphicsTransform ctm = context.GetCTM();
+    GraphicsPoint origin = context.GetTextPosition();
+    if (!ctm.IsInvertible() || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return;
+    context.SaveState();
+    auto* fromContext = dynamic_cast<Number*>(attribute(kForegroundColorFromContextAttributeName));
+    if (!fromContext || !fromContext->BoolValue()) {
+        auto* colour = dynamic_cast<TextColor*>(attribute(kForegroundColorAttributeName));
+        if (colour && colour->pattern())
+            context.SetFillPattern(RefPtr<GraphicsPattern>(colour->pattern()));
+        else
+            context.SetFillColor(colour ? colour->color() : GraphicsColor {});
+    }
+    context.DrawWithFill([&](cairo_t* cr) {
+        cairo_set_scaled_font(cr, scaled);
+        cairo_matrix_t fontMatrix;
+        cairo_scaled_font_get_font_matrix(scaled, &fontMatrix);
+        // User space is y up: the glyphs are flipped back upright.
+        cairo_matrix_t user { ctm.a, ctm.b, -ctm.c, -ctm.d, 0, 0 };
+        cairo_matrix_t matrix;
+        cairo_matrix_multiply(&matrix, &fontMatrix, &user);
+        cairo_set_font_matrix(cr, &matrix);
+        // Unhinted outlines, as the layout measured them.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(cr, options);
+        cairo_font_options_destroy(options);
+        std::vector<cairo_glyph_t> glyphs;
+        const int base = item->item->offset;
+        int pen = 0;
+        for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& info = item->glyphs->glyphs[i];
+            uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+            if (unit >= within.location && unit < within.end() && info.glyph != PANGO_GLYPH_EMPTY
+                && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
+                GraphicsPoint at = ctm.Apply({ origin.x + m_itemX + Points(pen + info.geometry.x_offset),
+                    origin.y + Points(item->y_offset - info.geometry.y_offset) });
+                glyphs.push_back({ info.glyph, at.x, at.y });
+            }
+            pen += info.geometry.width;
+        }
+        if (glyphs.empty())
+            return;
+        // Pixels get outlines at their exact positions, other targets the
+        // glyphs themselves so a PDF keeps its text.
+        if (cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
+            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            cairo_fill(cr);
+        } else {
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        }
+    });
+    context.RestoreState();
+}
+
+Ref<TextLine> TextLine::Create(const MutableAttributedString& text)
+{
+    Ref<MutableAttributedString> copy = text.Copy();
+    TextLayoutDetail::LayRequest request;
+    request.singleParagraph = true;
+    auto laid = TextLayoutDetail::Lay(copy, 0, copy->Length(), request);
+    return CreateFromLaid(std::move(laid), 0);
+}
+
+Ref<TextLine> TextLine::CreateFromLaid(std::shared_ptr<const LaidText> laid, int lineIndex)
+{
+    Ref<TextLine> line = adoptRef(new TextLine());
+    PangoLayoutLine* pangoLine = pango_layout_get_line_readonly(laid->layout, lineIndex);
+    line->m_laid = std::move(laid);
+    line->m_line = pangoLine;
+    const LaidText& t = *line->m_laid;
+    uint32_t start = pangoLine ? t.UnitOf(pangoLine->start_index) : t.start;
+    PangoLayoutLine* next = pango_layout_get_line_readonly(t.layout, lineIndex + 1);
+    uint32_t end = next ? t.UnitOf(next->start_index) : t.end;
+    line->m_range = { start, end > start ? end - start : 0 };
+    line->Measure();
+    return line;
+}
+
+void TextLine::Measure()
+{
+    const PangoLayoutLine* line = LineOf(m_line);
+    const MutableAttributedString& text = *m_laid->text;
+    int itemX = 0;
+    for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
+        auto* item = static_cast<PangoGlyphItem*>(r->data);
+        uint32_t s = m_laid->UnitOf(item->item->offset);
+        uint32_t e = m_laid->UnitOf(item->item->offset + item->item->length);
+        // Runs split where any attribute changes, the app's keys included.
+        std::vector<uint32_t> cuts { s, e };
+        text.ForEachRun(s, e, [&](std::u16string_view, uint32_t a, uint32_t b, Object*) {
+            cuts.push_back(a);
+            cuts.push_back(b);
+        });
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+            Ref<GlyphRun> run = adoptRef(new GlyphRun());
+            run->m_laid = m_laid;
+            run->m_item = item;
+            run->m_range = { cuts[c], cuts[c + 1] - cuts[c] };
+            run->m_font = TextLayoutDetail::FontAt(text, cuts[c]);
+            run->m_delegate = dynamic_cast<RunDelegate*>(text.AttributeAt(cuts[c], kRunDelegateAttributeName));
+            if (auto* rise = dynamic_cast<Number*>(text.AttributeAt(cuts[c], kBaselineOffsetAttributeName));
+                rise && std::isfinite(rise->DoubleValue()))
+                run->m_rise
+                    = std::clamp(rise->DoubleValue(), -TextLayoutLimits::kMaxLength, TextLayoutLimits::kMaxLength);
+            run->m_itemX = Points(itemX);
+            // x of the run's leftmost glyph.
+            int pen = 0;
+            bool found = false;
+            for (int i = 0; i < item->glyphs->num_glyphs && !found; ++i) {
+                uint32_t unit = m_laid->UnitOf(item->item->offset + item->glyphs->log_clusters[i]);
+                if (unit >= run->m_range.location && unit < run->m_range.end())
+                    found = true;
+                else
+                    pen += item->glyphs->glyphs[i].geometry.width;
+            }
+            run->m_x = Points(itemX + pen);
+            m_runs.push_back(std::move(run));
+        }
+        itemX += pango_glyph_string_get_width(item->glyphs);
+    }
+    for (const Ref<GlyphRun>& run : m_runs) {
+        TypographicBounds b = run->typographicBounds();
+        m_bounds.ascent = std::max(m_bounds.ascent, b.ascent);
+        m_bounds.descent = std::max(m_bounds.descent, b.descent);
+        m_bounds.leading = std::max(m_bounds.leading, b.leading);
+    }
+    if (m_runs.empty()) {
+        Ref<Font> font = TextLayoutDetail::FontAt(text, std::min(m_range.location, text.Length()));
+        m_bounds.ascent = font->ascent();
+        m_bounds.descent = -font->descent();
+        m_bounds.leading = font->leading();
+    }
+    if (line) {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(const_cast<PangoLayoutLine*>(line), nullptr, &logical);
+        m_bounds.width = Points(logical.width);
+        // The white space before the line's end.
+        std::u16string_view units = text.Text();
+        uint32_t end = m_laid->UnitOf(line->start_index + line->length);
+        uint32_t trail = end;
+        while (trail > m_range.location && (IsBreakingSpace(units[trail - 1]) || IsLineEnd(units[trail - 1])))
+            --trail;
+        if (trail < end)
+            m_trailingWhitespace = std::abs(offsetForStringIndex(end) - offsetForStringIndex(trail));
+    }
+}
+
+GraphicsRect TextLine::imageBounds() const
+{
+    const PangoLayoutLine* line = LineOf(m_line);
+    if (!line)
+        return {};
+    PangoRectangle ink;
+    pango_layout_line_get_extents(const_cast<PangoLayoutLine*>(line), &ink, nullptr);
+    return { Points(ink.x), -Points(ink.y + ink.height), Points(ink.width), Points(ink.height) };
+}
+
+double TextLine::offsetForStringIndex(uint32_t index) const
+{
+    auto* line = const_cast<PangoLayoutLine*>(LineOf(m_line));
+    if (!line)
+        return 0;
+    const int lineEnd = line->start_index + line->length;
+    int byte = m_laid->ByteOf(std::clamp(index, m_range.location, m_range.end()));
+    int x = 0;
+    if (byte >= lineEnd && line->length > 0) {
+        // The trailing edge of the line's last character.
+        const char* text = pango_layout_get_text(m_laid->layout);
+        const char* last = g_utf8_find_prev_char(text + line->start_index, text + lineEnd);
+        pango_layout_line_index_to_x(line, last ? static_cast<int>(last - text) : line->start_index, TRUE, &x);
+    } else {
+        pango_layout_line_index_to_x(line, std::max(byte, line->start_index), FALSE, &x);
+    }
+    return Points(x);
+}
+
+uint32_t TextLine::stringIndexForPosition(double x) const
+{
+    auto* line = const_cast<PangoLayoutLine*>(LineOf(m_line));
+    if (!line || !std::isfinite(x))
+        return m_range.location;
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(line, TextLayoutDetail::PangoUnits(x), &index, &trailing);
+    const char* text = pango_layout_get_text(m_laid->layout);
+    const int size = static_cast<int>(m_laid->map.utf8().size());
+    for (; trailing > 0 && index < size; --trailing)
+        index = static_cast<int>(g_utf8_next_char(text + index) - text);
+    return std::clamp(m_laid->UnitOf(index), m_range.location, m_range.end());
+}
+
+void TextLine::draw(GraphicsContext& context) const
+{
+    for (const Ref<GlyphRun>& run : m_runs)
+        run->draw(context);
+}
+
+} // namespace kelmo

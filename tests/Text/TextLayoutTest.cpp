@@ -1,0 +1,645 @@
+// Frames, lines and runs over Pango: the filler's geometry in rectangles
+// and around holes, paragraph settings, run delegates, the index maps, and
+// hostile sizes and texts.
+
+#include "Platform/Foundation/Number.h"
+#include "Platform/Text/Framesetter.h"
+#include "Platform/Text/PangoSetup.h"
+#include "Platform/Text/ParagraphStyle.h"
+#include "Platform/Text/RunDelegate.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextIndexMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+using namespace kelmo;
+
+namespace {
+
+const std::u16string kProse = u"The quick brown fox jumps over the lazy dog while the five boxing wizards jump "
+                              u"quickly and a wizard's job is to vex chumps quickly in fog. ";
+
+std::u16string Repeat(std::u16string_view text, int times)
+{
+    std::u16string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+Ref<MutableAttributedString> Text(std::u16string_view text, RefPtr<ParagraphStyle> style = {}, double size = 12,
+    const char* face = "Liberation Serif")
+{
+    Ref<MutableAttributedString> string = MutableAttributedString::Create(text);
+    string->SetAttribute(0, string->Length(), kFontAttributeName, Font::CreateWithUTF8(face, size));
+    if (style)
+        string->SetAttribute(0, string->Length(), kParagraphStyleAttributeName, style);
+    return string;
+}
+
+Ref<ParagraphStyle> Style(const std::function<void(ParagraphStyleSettings&)>& set)
+{
+    ParagraphStyleSettings settings;
+    set(settings);
+    return ParagraphStyle::Create(settings);
+}
+
+Ref<GraphicsPath> Rect(double x, double y, double w, double h)
+{
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ x, y, w, h });
+    return path;
+}
+
+Ref<TextFrame> Frame(const MutableAttributedString& text, const GraphicsPath& path, bool evenOdd = true)
+{
+    return Framesetter::Create(text)->createFrame({}, path, evenOdd);
+}
+
+double Visible(const TextLine& line)
+{
+    return line.typographicBounds().width - line.trailingWhitespaceWidth();
+}
+
+// The line breaks of one plain Pango layout of the same text, font and width.
+std::vector<TextRange> PangoLines(std::u16string_view text, const Font& font, double width)
+{
+    TextIndexMap map(text);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    PangoFontDescription* description = PangoSetup::CreateDescription(font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_width(layout, static_cast<int>(std::lround(width * PANGO_SCALE)));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, map.utf8().data(), static_cast<int>(map.utf8().size()));
+    std::vector<TextRange> lines;
+    std::vector<uint32_t> starts;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
+        starts.push_back(static_cast<uint32_t>(map.UnitOf(static_cast<PangoLayoutLine*>(l->data)->start_index)));
+    for (size_t i = 0; i < starts.size(); ++i) {
+        uint32_t end = i + 1 < starts.size() ? starts[i + 1] : static_cast<uint32_t>(text.size());
+        if (end > starts[i] || i == 0)
+            lines.push_back({ starts[i], end - starts[i] });
+    }
+    g_object_unref(layout);
+    return lines;
+}
+
+// Checks every frame keeps: lines in order, each starting where the last
+// ended, from the frame's start to its visible end.
+void ExpectContiguous(const TextFrame& frame)
+{
+    uint32_t at = frame.visibleStringRange().location;
+    for (const Ref<TextLine>& line : frame.lines()) {
+        EXPECT_EQ(line->stringRange().location, at);
+        EXPECT_GT(line->stringRange().length, 0u);
+        at = line->stringRange().end();
+    }
+    EXPECT_EQ(at, frame.visibleStringRange().end());
+}
+
+} // namespace
+
+TEST(TextLayout, RectangleFramesBreakAsOnePangoLayout)
+{
+    const std::u16string texts[] = { Repeat(kProse, 3), u"Supercalifragilisticexpialidocious" + Repeat(u"x", 80),
+        u"Short.", u"Numbers 1,234.56 and (brackets) with \u00e9l\u00e8ve na\u00efve caf\u00e9s " + kProse };
+    const char* faces[] = { "Liberation Serif", "Liberation Sans", "Carlito", "Caladea" };
+    for (const std::u16string& text : texts) {
+        for (const char* face : faces) {
+            for (double width : { 72.0, 200.0, 432.0 }) {
+                SCOPED_TRACE(std::string(face) + " " + std::to_string(width));
+                Ref<MutableAttributedString> string = Text(text, {}, 11, face);
+                Ref<TextFrame> frame = Frame(*string, Rect(0, 0, width, 5000));
+                std::vector<TextRange> ours;
+                for (const Ref<TextLine>& line : frame->lines())
+                    ours.push_back(line->stringRange());
+                EXPECT_EQ(ours, PangoLines(text, *Font::CreateWithUTF8(face, 11), width));
+                EXPECT_EQ(frame->visibleStringRange().length, string->Length());
+            }
+        }
+    }
+}
+
+TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    const double ascent = font->ascent(), descent = -font->descent(), leading = font->leading();
+    const double natural = ascent + descent + leading;
+    struct Case {
+        const char* what;
+        std::function<void(ParagraphStyleSettings&)> set;
+        double height; // the expected baseline-to-baseline distance
+    } cases[] = {
+        { "natural", [](ParagraphStyleSettings&) {}, natural },
+        { "multiple 2", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 2; }, 2 * natural },
+        { "multiple 0 is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 0; }, natural },
+        { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
+        { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
+        { "maximum 10", [](ParagraphStyleSettings& s) { s.maximumLineHeight = 10; }, 10 },
+        { "multiple then maximum",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 3;
+                s.maximumLineHeight = 20;
+            },
+            20 },
+        { "maximum below minimum wins",
+            [](ParagraphStyleSettings& s) {
+                s.minimumLineHeight = 30;
+                s.maximumLineHeight = 12;
+            },
+            12 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TextFrame> frame = Frame(*Text(Repeat(kProse, 2), Style(c.set)), Rect(10, 20, 200, 500));
+        ASSERT_GE(frame->lines().size(), 3u);
+        const auto& origins = frame->lineOrigins();
+        // The first baseline: the top less the line's share above it.
+        EXPECT_NEAR(origins[0].y, 500 - (c.height - descent - leading), 1e-9);
+        for (size_t i = 1; i < origins.size(); ++i)
+            EXPECT_NEAR(origins[i - 1].y - origins[i].y, c.height, 1e-9);
+        const TypographicBounds& b = frame->lines()[0]->typographicBounds();
+        EXPECT_NEAR(b.ascent, ascent, 1e-12);
+        EXPECT_NEAR(b.descent, descent, 1e-12);
+        EXPECT_NEAR(b.leading, leading, 1e-12);
+    }
+}
+
+TEST(TextLayout, HolesGiveFragmentsOnSharedBaselinesInsideTheFill)
+{
+    auto withHoles = [](std::vector<GraphicsRect> holes) {
+        Ref<GraphicsPath> path = Rect(0, 0, 300, 200);
+        for (const GraphicsRect& hole : holes)
+            path->AddRect(hole);
+        return path;
+    };
+    Ref<GraphicsPath> rotated = Rect(0, 0, 300, 200);
+    GraphicsTransform turn { std::cos(0.5), std::sin(0.5), -std::sin(0.5), std::cos(0.5), 0, 0 };
+    GraphicsTransform place = GraphicsTransform::Translation(150, 100);
+    GraphicsTransform both { turn.a, turn.b, turn.c, turn.d, place.tx, place.ty };
+    rotated->AddRect({ -40, -30, 80, 60 }, &both);
+    struct Case {
+        const char* what;
+        Ref<GraphicsPath> path;
+        bool evenOdd;
+        size_t fragments; // the most lines on one baseline
+    } cases[] = {
+        { "no hole", Rect(0, 0, 300, 200), true, 1 },
+        { "hole at the left", withHoles({ { 0, 80, 100, 40 } }), true, 1 },
+        { "hole at the right", withHoles({ { 200, 80, 100, 40 } }), true, 1 },
+        { "hole in the middle", withHoles({ { 100, 80, 100, 40 } }), true, 2 },
+        { "two holes", withHoles({ { 60, 80, 60, 40 }, { 180, 80, 60, 40 } }), true, 3 },
+        { "rotated rectangle", rotated, true, 2 },
+        { "hole taller than the frame", withHoles({ { 100, -50, 100, 300 } }), true, 2 },
+        { "nested holes under even-odd", withHoles({ { 50, 40, 200, 120 }, { 110, 70, 80, 60 } }), true, 3 },
+        { "nested rectangles under non-zero", withHoles({ { 50, 40, 200, 120 }, { 110, 70, 80, 60 } }), false, 1 },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(Repeat(kProse, 8), {}, 10);
+        Ref<TextFrame> frame = Frame(*text, *c.path, c.evenOdd);
+        ASSERT_FALSE(frame->lines().empty());
+        ExpectContiguous(*frame);
+        std::map<double, size_t> perBaseline;
+        for (const GraphicsPoint& origin : frame->lineOrigins())
+            ++perBaseline[origin.y];
+        size_t most = 0;
+        for (auto& [y, count] : perBaseline)
+            most = std::max(most, count);
+        EXPECT_EQ(most, c.fragments);
+        // Cairo says whether each line's box is inside the fill.
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_fill_rule(cr, c.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        const auto& elements = c.path->GetElements();
+        const auto& points = c.path->GetPoints();
+        size_t p = 0;
+        for (GraphicsPath::Element e : elements) {
+            if (e == GraphicsPath::Element::kMove)
+                cairo_move_to(cr, points[p].x, points[p].y), ++p;
+            else if (e == GraphicsPath::Element::kLine)
+                cairo_line_to(cr, points[p].x, points[p].y), ++p;
+            else if (e == GraphicsPath::Element::kClose)
+                cairo_close_path(cr), ++p;
+        }
+        for (size_t i = 0; i < frame->lines().size(); ++i) {
+            const TextLine& line = *frame->lines()[i];
+            const TypographicBounds& b = line.typographicBounds();
+            GraphicsRect box = c.path->GetBoundingBox();
+            GraphicsPoint o { frame->lineOrigins()[i].x + box.x, frame->lineOrigins()[i].y + box.y };
+            double left = o.x, right = o.x + Visible(line);
+            for (double y : { o.y + b.ascent - 0.05, o.y, o.y - b.descent - b.leading + 0.05 }) {
+                for (double x = left + 0.05; x < right; x += 1)
+                    EXPECT_TRUE(cairo_in_fill(cr, x, y)) << "line " << i << " at " << x << ", " << y;
+            }
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+}
+
+TEST(TextLayout, VisibleRangesOfSuccessiveFramesFollowOnInOrder)
+{
+    Ref<MutableAttributedString> text = Text(Repeat(kProse, 10));
+    Ref<Framesetter> setter = Framesetter::Create(*text);
+    Ref<GraphicsPath> path = Rect(0, 0, 150, 100);
+    path->AddRect({ 50, 30, 40, 30 });
+    uint32_t at = 0;
+    for (int page = 0; page < 100 && at < text->Length(); ++page) {
+        Ref<TextFrame> frame = setter->createFrame({ at, 0 }, *path, true);
+        ExpectContiguous(*frame);
+        ASSERT_GT(frame->visibleStringRange().length, 0u);
+        at = frame->visibleStringRange().end();
+    }
+    EXPECT_EQ(at, text->Length());
+}
+
+TEST(TextLayout, TabStopsAlignTheTextAfterThem)
+{
+    const double b = StringDrawing::SizeOnOneLine(*Font::CreateWithUTF8("Liberation Serif", 12), u"bb").width;
+    auto tabs = [](std::vector<TextTab> stops, double interval = 36) {
+        return Style([=](ParagraphStyleSettings& s) {
+            s.tabStops = stops;
+            s.defaultTabInterval = interval;
+        });
+    };
+    struct Case {
+        const char* what;
+        Ref<ParagraphStyle> style;
+        double x; // where "bb" starts, in the frame
+    } cases[] = {
+        { "left", tabs({ { TextAlignment::kLeft, 100 } }), 100 },
+        { "centre", tabs({ { TextAlignment::kCenter, 100 } }), 100 - b / 2 },
+        { "right", tabs({ { TextAlignment::kRight, 100 } }), 100 - b },
+        { "unsorted", tabs({ { TextAlignment::kLeft, 150 }, { TextAlignment::kLeft, 60 } }), 60 },
+        { "past the line end", tabs({ { TextAlignment::kLeft, 500 } }), 36 },
+        { "default interval", tabs({}, 20), 20 },
+        { "default after the last stop", tabs({ { TextAlignment::kLeft, 5 } }, 50), 50 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TextFrame> frame = Frame(*Text(u"a\tbb", c.style), Rect(0, 0, 300, 100));
+        ASSERT_EQ(frame->lines().size(), 1u);
+        EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(2), c.x, 1e-2);
+    }
+    // A fragment right of a hole keeps the frame's stops.
+    Ref<GraphicsPath> path = Rect(0, 0, 300, 100);
+    path->AddRect({ 0, 0, 80, 100 });
+    Ref<TextFrame> frame = Frame(*Text(u"a\tbb", tabs({ { TextAlignment::kLeft, 150 } })), *path);
+    ASSERT_EQ(frame->lines().size(), 1u);
+    EXPECT_NEAR(frame->lineOrigins()[0].x, 80, 1e-9);
+    EXPECT_NEAR(frame->lineOrigins()[0].x + frame->lines()[0]->offsetForStringIndex(2), 150, 1e-2);
+}
+
+TEST(TextLayout, IndentsAndAlignmentPlaceEachLine)
+{
+    const double width = 300;
+    struct Case {
+        const char* what;
+        Ref<ParagraphStyle> style;
+        std::function<void(const TextFrame&)> check;
+    } cases[] = {
+        { "head and first-line head indents", Style([](ParagraphStyleSettings& s) {
+             s.firstLineHeadIndent = 40;
+             s.headIndent = 20;
+             s.alignment = TextAlignment::kLeft;
+         }),
+            [](const TextFrame& f) {
+                EXPECT_NEAR(f.lineOrigins()[0].x, 40, 1e-9);
+                for (size_t i = 1; i < f.lines().size(); ++i)
+                    EXPECT_NEAR(f.lineOrigins()[i].x, 20, 1e-9);
+            } },
+        { "tail indent from the trailing edge", Style([](ParagraphStyleSettings& s) { s.tailIndent = -60; }),
+            [&](const TextFrame& f) {
+                for (size_t i = 0; i < f.lines().size(); ++i)
+                    EXPECT_LE(f.lineOrigins()[i].x + Visible(*f.lines()[i]), width - 60 + 1e-3);
+            } },
+        { "tail indent from the leading edge", Style([](ParagraphStyleSettings& s) { s.tailIndent = 150; }),
+            [](const TextFrame& f) {
+                for (size_t i = 0; i < f.lines().size(); ++i)
+                    EXPECT_LE(f.lineOrigins()[i].x + Visible(*f.lines()[i]), 150 + 1e-3);
+                EXPECT_GT(f.lines().size(), 6u);
+            } },
+        { "right", Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kRight; }),
+            [&](const TextFrame& f) {
+                for (size_t i = 0; i < f.lines().size(); ++i)
+                    EXPECT_NEAR(f.lineOrigins()[i].x + Visible(*f.lines()[i]), width, 1e-2);
+            } },
+        { "centre", Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kCenter; }),
+            [&](const TextFrame& f) {
+                for (size_t i = 0; i < f.lines().size(); ++i)
+                    EXPECT_NEAR(f.lineOrigins()[i].x + Visible(*f.lines()[i]) / 2, width / 2, 1e-2);
+            } },
+        { "justified, the last line not",
+            Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kJustified; }),
+            [&](const TextFrame& f) {
+                for (size_t i = 0; i + 1 < f.lines().size(); ++i) {
+                    EXPECT_NEAR(f.lineOrigins()[i].x, 0, 1e-9);
+                    EXPECT_NEAR(Visible(*f.lines()[i]), width, 0.05) << i;
+                }
+                EXPECT_LT(Visible(*f.lines().back()), width - 20);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<TextFrame> frame = Frame(*Text(Repeat(kProse, 2) + u"end", c.style), Rect(0, 0, width, 1000));
+        ASSERT_GE(frame->lines().size(), 3u);
+        ExpectContiguous(*frame);
+        c.check(*frame);
+    }
+}
+
+TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
+{
+    Ref<MutableAttributedString> text = Text(u"ab\uFFFCcd");
+    text->SetAttribute(2, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(50, 0, 100));
+    Ref<TextFrame> frame = Frame(*text, Rect(0, 0, 400, 200));
+    ASSERT_EQ(frame->lines().size(), 1u);
+    const TextLine& line = *frame->lines()[0];
+    EXPECT_NEAR(line.typographicBounds().ascent, 50, 1e-9);
+    EXPECT_NEAR(frame->lineOrigins()[0].y, 200 - 50, 1e-9);
+    EXPECT_NEAR(line.offsetForStringIndex(3) - line.offsetForStringIndex(2), 100, 1e-3);
+    size_t delegates = 0;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        if (run->delegate()) {
+            ++delegates;
+            EXPECT_EQ(run->stringRange(), (TextRange { 2, 1 }));
+            EXPECT_NEAR(run->typographicBounds().width, 100, 1e-3);
+        }
+    }
+    EXPECT_EQ(delegates, 1u);
+    // Hostile answers take no room; a U+FFFC without a delegate neither.
+    for (double bad : { double(NAN), -5.0, 1e30 }) {
+        Ref<MutableAttributedString> hostile = Text(u"ab\uFFFC\uFFFCcd");
+        hostile->SetAttribute(2, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(bad, bad, bad));
+        Ref<TextLine> l = TextLine::Create(*hostile);
+        double expected = bad == 1e30 ? 100000 : 0;
+        EXPECT_NEAR(l->offsetForStringIndex(3) - l->offsetForStringIndex(2), expected, 1e-3);
+        EXPECT_NEAR(l->offsetForStringIndex(4) - l->offsetForStringIndex(3), 0, 1e-9);
+    }
+}
+
+TEST(TextLayout, RunsSplitAtEveryAttributeAndHandValuesBack)
+{
+    Ref<MutableAttributedString> text = Text(u"plain gradient shadow end");
+    Ref<Number> marker = Number::CreateInteger(7);
+    text->SetAttribute(6, 8, JubTextGradientAttributeName, marker);
+    text->SetAttribute(15, 6, kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+    Ref<TextLine> line = TextLine::Create(*text);
+    std::vector<TextRange> ranges;
+    for (const Ref<GlyphRun>& run : line->glyphRuns()) {
+        ranges.push_back(run->stringRange());
+        EXPECT_EQ(run->attribute(JubTextGradientAttributeName) == marker.get(), run->stringRange().location == 6);
+    }
+    EXPECT_EQ(ranges, (std::vector<TextRange> { { 0, 6 }, { 6, 8 }, { 14, 1 }, { 15, 6 }, { 21, 4 } }));
+    double sum = 0;
+    for (const Ref<GlyphRun>& run : line->glyphRuns())
+        sum += run->typographicBounds().width;
+    EXPECT_NEAR(sum, line->typographicBounds().width, 1e-6);
+}
+
+TEST(TextLayout, SuggestedSizeIsTheHeightOfATallFrame)
+{
+    for (double width : { 100.0, 250.0 }) {
+        Ref<MutableAttributedString> text = Text(Repeat(kProse, 4) + u"\n\nSecond paragraph.");
+        Ref<Framesetter> setter = Framesetter::Create(*text);
+        TextRange fit;
+        GraphicsSize size = setter->suggestFrameSize({}, { width, NAN }, &fit);
+        Ref<TextFrame> frame = setter->createFrame({}, *Rect(0, 0, width, 10000));
+        EXPECT_NEAR(size.height, frame->usedHeight(), 1e-9);
+        EXPECT_EQ(fit.length, text->Length());
+        EXPECT_LE(size.width, width);
+        // A path shorter than one line holds nothing.
+        Ref<TextFrame> low = setter->createFrame({}, *Rect(0, 0, width, 5));
+        EXPECT_TRUE(low->lines().empty());
+        EXPECT_EQ(low->visibleStringRange().length, 0u);
+    }
+}
+
+TEST(TextLayout, CaretOffsetsAndIndexesRoundTripAndAgreeWithPango)
+{
+    const std::u16string text
+        = Repeat(u"Offsets of caf\u00e9 \U0001F600 emoji and \u05E9\u05DC\u05D5\u05DD words. ", 4);
+    const double width = 180;
+    Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11);
+    Ref<MutableAttributedString> string = MutableAttributedString::Create(text);
+    string->SetAttribute(0, string->Length(), kFontAttributeName, font);
+    Ref<TextFrame> frame = Frame(*string, Rect(0, 0, width, 2000));
+    // The same text in one Pango layout.
+    TextIndexMap map(text);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    PangoFontDescription* description = PangoSetup::CreateDescription(*font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, map.utf8().data(), static_cast<int>(map.utf8().size()));
+    ASSERT_EQ(static_cast<size_t>(pango_layout_get_line_count(layout)), frame->lines().size());
+    for (size_t l = 0; l < frame->lines().size(); ++l) {
+        const TextLine& line = *frame->lines()[l];
+        double lastX = -1;
+        bool ltrRun = true;
+        for (uint32_t i = line.stringRange().location; i < line.stringRange().end(); ++i) {
+            if (map.Snap(i) != i)
+                continue;
+            PangoRectangle pos;
+            pango_layout_index_to_pos(layout, static_cast<int>(map.ByteOf(i)), &pos);
+            double ours = frame->lineOrigins()[l].x + line.offsetForStringIndex(i);
+            double pango = static_cast<double>(pos.x) / PANGO_SCALE;
+            EXPECT_NEAR(ours, pango, 1.0 / 1024) << "index " << i;
+            bool hebrew = text[i] >= 0x0590 && text[i] < 0x0600;
+            // Within left-to-right text the caret only moves right.
+            if (!hebrew && ltrRun && text[i] != u' ') {
+                EXPECT_GE(ours, lastX - 1e-9) << "index " << i;
+            }
+            ltrRun = !hebrew;
+            lastX = ours;
+            if (!hebrew && text[i] != u' ' && (i == 0 || text[i - 1] < 0x0590 || text[i - 1] >= 0x0600)) {
+                uint32_t back = line.stringIndexForPosition(line.offsetForStringIndex(i));
+                EXPECT_EQ(back, i) << "index " << i;
+            }
+        }
+        // An index inside a surrogate pair snaps to the pair's start.
+        for (uint32_t i = line.stringRange().location; i < line.stringRange().end(); ++i) {
+            if (map.Snap(i) != i) {
+                EXPECT_EQ(line.offsetForStringIndex(i), line.offsetForStringIndex(i - 1));
+            }
+        }
+    }
+    g_object_unref(layout);
+}
+
+TEST(TextLayout, IndexMapsHoldOverRandomText)
+{
+    const std::u16string pieces[] = { u"a", u" ", u"\u0301", u"\u05D0", u"\u0627", u"\r\n", u"\n", u"\u2028",
+        u"\U0001F600", std::u16string(1, char16_t(0xD800)), std::u16string(1, char16_t(0xDC00)), u"\uFFFC", u"\t", u"-",
+        u"\u00e9" };
+    std::mt19937 random(89);
+    for (int round = 0; round < 60; ++round) {
+        std::u16string text;
+        size_t count = 1 + random() % 120;
+        for (size_t i = 0; i < count; ++i)
+            text += pieces[random() % std::size(pieces)];
+        TextIndexMap map(text);
+        ASSERT_TRUE(g_utf8_validate(map.utf8().data(), static_cast<gssize>(map.utf8().size()), nullptr));
+        for (size_t i = 0; i <= text.size(); ++i) {
+            size_t snapped = map.Snap(i);
+            EXPECT_LE(snapped, i);
+            EXPECT_GE(snapped + 1, i);
+            EXPECT_EQ(map.UnitOf(map.ByteOf(i)), snapped);
+            if (i) {
+                EXPECT_LE(map.ByteOf(i - 1), map.ByteOf(i));
+            }
+        }
+        Ref<MutableAttributedString> string = Text(text, {}, 10, "DejaVu Sans");
+        Ref<TextFrame> frame = Frame(*string, Rect(0, 0, 60, 100000));
+        ExpectContiguous(*frame);
+        EXPECT_EQ(frame->visibleStringRange().length, string->Length());
+        for (const Ref<TextLine>& line : frame->lines()) {
+            uint32_t start = line->stringRange().location;
+            EXPECT_EQ(map.Snap(start), start);
+        }
+    }
+}
+
+TEST(TextLayout, HostileSizesAndTextsEnd)
+{
+    Ref<MutableAttributedString> prose = Text(Repeat(kProse, 3));
+    Ref<Framesetter> setter = Framesetter::Create(*prose);
+    // Paths of no size, or of sizes that are no numbers.
+    for (GraphicsRect rect : { GraphicsRect { 0, 0, 0, 0 }, GraphicsRect { 0, 0, -100, -100 },
+             GraphicsRect { NAN, 0, 100, 100 }, GraphicsRect { 0, 0, INFINITY, 100 } }) {
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        path->AddRect(rect);
+        Ref<TextFrame> frame = setter->createFrame({}, *path);
+        if (rect.width < 0) {
+            ExpectContiguous(*frame);
+            continue;
+        }
+        EXPECT_TRUE(frame->lines().empty());
+    }
+    // Narrower than one glyph: a glyph a line, and it ends.
+    Ref<TextFrame> narrow = setter->createFrame({}, *Rect(0, 0, 1, 1e5));
+    ExpectContiguous(*narrow);
+    EXPECT_EQ(narrow->visibleStringRange().length, prose->Length());
+    // Indents wider than the frame leave no room.
+    Ref<TextFrame> indented = Frame(*Text(kProse, Style([](ParagraphStyleSettings& s) {
+        s.headIndent = 500;
+        s.firstLineHeadIndent = 500;
+    })),
+        *Rect(0, 0, 200, 200));
+    EXPECT_TRUE(indented->lines().empty());
+    // Ten thousand holes.
+    Ref<GraphicsPath> holes = Rect(0, 0, 600, 800);
+    for (int i = 0; i < 10000; ++i)
+        holes->AddRect({ double(i % 100) * 6 + 1, double(i / 100) * 8 + 1, 2, 2 });
+    Ref<TextFrame> sieve = setter->createFrame({}, *holes, true);
+    ExpectContiguous(*sieve);
+    // A hundred thousand tab stops, in reverse.
+    std::vector<TextTab> stops;
+    for (int i = 100000; i > 0; --i)
+        stops.push_back({ TextAlignment::kLeft, i * 0.5 });
+    Ref<TextFrame> tabbed
+        = Frame(*Text(Repeat(u"a\tb\t", 50), Style([&](ParagraphStyleSettings& s) { s.tabStops = stops; })),
+            *Rect(0, 0, 300, 1000));
+    ExpectContiguous(*tabbed);
+    // "a" ends before 5.5 pt, so "b" stands on the stop there.
+    EXPECT_NEAR(tabbed->lines()[0]->offsetForStringIndex(2), 5.5, 1e-2);
+    // Lone surrogates, a long run of combining marks, a long word justified.
+    std::u16string marks = u"a" + std::u16string(100000, u'\u0301') + u" b";
+    for (const std::u16string& hostile :
+        { std::u16string { char16_t(0xD800), u'x', char16_t(0xDC00), char16_t(0xDBFF) }, marks,
+            Repeat(u"w", 10000) + u" end" }) {
+        Ref<TextFrame> frame
+            = Frame(*Text(hostile, Style([](ParagraphStyleSettings& s) { s.alignment = TextAlignment::kJustified; })),
+                *Rect(0, 0, 200, 1e5));
+        ExpectContiguous(*frame);
+        EXPECT_EQ(frame->visibleStringRange().length, hostile.size());
+    }
+}
+
+TEST(TextLayout, AHugeParagraphCostsOnlyThePageItFills)
+{
+    // Ten megabytes in one paragraph: a page frame lays out what it shows.
+    std::u16string huge;
+    huge.reserve(10'000'000 + kProse.size());
+    while (huge.size() < 10'000'000)
+        huge += kProse;
+    Ref<MutableAttributedString> text = Text(huge);
+    auto started = std::chrono::steady_clock::now();
+    Ref<TextFrame> frame = Framesetter::Create(*text)->createFrame({}, *Rect(0, 0, 432, 648));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ExpectContiguous(*frame);
+    EXPECT_GT(frame->lines().size(), 40u);
+    EXPECT_LT(seconds, 5.0);
+}
+
+TEST(TextLayout, CharacterAttributesReachTheGlyphs)
+{
+    // Ligatures off keep "fi" two glyphs; a baseline offset raises the line.
+    auto glyphs = [](bool ligatures) {
+        Ref<MutableAttributedString> text = Text(u"fi", {}, 20, "Carlito");
+        if (!ligatures)
+            text->SetAttribute(0, 2, kLigatureAttributeName, Number::CreateInteger(0));
+        return TextLine::Create(*text)->glyphRuns()[0]->glyphCount();
+    };
+    EXPECT_EQ(glyphs(true), 1u);
+    EXPECT_EQ(glyphs(false), 2u);
+    Ref<MutableAttributedString> raised = Text(u"ab");
+    raised->SetAttribute(1, 1, kBaselineOffsetAttributeName, Number::CreateDouble(5));
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    EXPECT_NEAR(TextLine::Create(*raised)->typographicBounds().ascent, font->ascent() + 5, 1e-9);
+
+    // A run's colour, or the context's fill when the run takes it from there.
+    struct Case {
+        const char* what;
+        std::function<void(MutableAttributedString&)> set;
+        GraphicsColor expected;
+    } cases[] = {
+        { "colour",
+            [](MutableAttributedString& t) {
+                t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+            },
+            { 1, 0, 0, 1 } },
+        { "from the context",
+            [](MutableAttributedString& t) {
+                t.SetAttribute(0, t.Length(), kForegroundColorAttributeName, TextColor::Create({ 1, 0, 0, 1 }));
+                t.SetAttribute(0, t.Length(), kForegroundColorFromContextAttributeName, Number::CreateBoolean(true));
+            },
+            { 0, 0, 1, 1 } },
+        { "none is black", [](MutableAttributedString&) {}, { 0, 0, 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<MutableAttributedString> text = Text(u"\u2588\u2588\u2588", {}, 40, "DejaVu Sans");
+        c.set(*text);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(200, 100);
+        ASSERT_TRUE(image);
+        image->TranslateCTM(0, 100);
+        image->ScaleCTM(1, -1);
+        image->SetFillColor({ 0, 0, 1, 1 });
+        Ref<TextFrame> frame = Frame(*text, Rect(10, 10, 180, 80));
+        frame->draw(*image);
+        // The middle of the full blocks, in the image's own y-down pixels.
+        const TextLine& line = *frame->lines()[0];
+        double x = 10 + frame->lineOrigins()[0].x + line.typographicBounds().width / 2;
+        double y = 100 - (10 + frame->lineOrigins()[0].y + 10);
+        GraphicsPixel pixel = image->GetPixel(static_cast<int>(x), static_cast<int>(y));
+        EXPECT_EQ(pixel.alpha, 255);
+        EXPECT_EQ(pixel.red, static_cast<uint8_t>(c.expected.red * 255));
+        EXPECT_EQ(pixel.green, static_cast<uint8_t>(c.expected.green * 255));
+        EXPECT_EQ(pixel.blue, static_cast<uint8_t>(c.expected.blue * 255));
+    }
+}
