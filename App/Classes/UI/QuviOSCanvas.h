@@ -10,6 +10,7 @@
 
 #include "Engine/OfficeDocument/Canvas/QuvCanvas.h"
 #include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Text/Font.h"
 
 #include <vector>
 
