@@ -49,6 +49,14 @@ template <typename Document> RefPtr<Document> WithCode(RefPtr<Document> document
     return document;
 }
 
+// A writer that failed without a code says so too.
+RefPtr<Data> WrittenWithCode(RefPtr<Data> bytes, ErrorOb* error)
+{
+    if (!bytes && error && error->GetErrorCode() == ErrorOb::kErrorNone)
+        error->SetError(String::Create(u"the document could not be written"));
+    return bytes;
+}
+
 void Unreadable(ErrorOb* error)
 {
     if (error)
@@ -94,12 +102,12 @@ RefPtr<Document1> DOCXReaderWriter::documentFromFile(const std::string& path, Er
 
 RefPtr<Data> DOCXReaderWriter::dataFromDocument(Document1* document, ErrorOb* error, OfficeUIInfo* info)
 {
-    return ::kelmo::DOCXReaderWriter::DocumentToDOCXData(document, error, info);
+    return WrittenWithCode(::kelmo::DOCXReaderWriter::DocumentToDOCXData(document, error, info), error);
 }
 
 RefPtr<Data> DOCXReaderWriter::encryptedDataFromDocument(Document1* document, ErrorOb* error, OfficeUIInfo* info)
 {
-    return ::kelmo::DOCXReaderWriter::DocumentToEncryptedDOCXData(document, error, info);
+    return WrittenWithCode(::kelmo::DOCXReaderWriter::DocumentToEncryptedDOCXData(document, error, info), error);
 }
 
 Ref<Document1> DOCXReaderWriter::document(const PaperInfo* paperInfo)
@@ -122,8 +130,8 @@ RefPtr<::kelmo::Workbook> XLSXReaderWriter::documentFromFile(
 RefPtr<Data> XLSXReaderWriter::dataFromDocument(::kelmo::Workbook* document, ErrorOb* error, OfficeUIInfo* info)
 {
     if (!document)
-        return nullptr;
-    return ::kelmo::XLSXReaderWriter::WorkbookToXLSXData(*document, info, false, error);
+        return WrittenWithCode(nullptr, error);
+    return WrittenWithCode(::kelmo::XLSXReaderWriter::WorkbookToXLSXData(*document, info, false, error), error);
 }
 
 Ref<::kelmo::Workbook> XLSXReaderWriter::documentWithName(const String* sheetName)
@@ -147,7 +155,7 @@ RefPtr<PresentationDocument> PPTXReaderWriter::documentFromFile(
 RefPtr<Data> PPTXReaderWriter::dataFromDocument(
     PresentationDocument* document, ErrorOb* error, ::kelmo::PresentationUIInfo* info)
 {
-    return ::kelmo::PPTXReaderWriter::PresentationToPPTXData(document, error, info);
+    return WrittenWithCode(::kelmo::PPTXReaderWriter::PresentationToPPTXData(document, error, info), error);
 }
 
 Ref<PresentationDocument> PPTXReaderWriter::document()

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +181,42 @@ TEST(QuvAdaptorsEntryPoints, EncryptedCorpusDOCXAsksForItsPassword)
     }
     if (checked == 0)
         GTEST_SKIP() << "no encrypted DOCX in the corpus";
+}
+
+// Cut copies of small corpus packages, at the end of their own buffers so
+// an over-read shows: every one answers null and a code.
+TEST(QuvAdaptorsEntryPoints, TruncatedCorpusPackagesAnswerACode)
+{
+    std::map<std::string, int> taken;
+    size_t checked = 0;
+    for (const CorpusFile& row : CorpusRows()) {
+        if ((row.format != "docx" && row.format != "xlsx" && row.format != "pptx") || row.encrypted != "no"
+            || taken[row.format] >= 2)
+            continue;
+        std::ifstream in(row.path, std::ios::binary);
+        std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (whole.size() < 64 || whole.size() > 40000)
+            continue;
+        ++taken[row.format];
+        SCOPED_TRACE(row.path);
+        for (size_t length : { size_t(0), size_t(1), size_t(30), whole.size() / 3, whole.size() / 2, whole.size() - 22,
+                 whole.size() - 1 }) {
+            Ref<Data> cut = Data::Create(std::vector<uint8_t>(whole.begin(), whole.begin() + length));
+            Ref<ErrorOb> error = ErrorOb::Create();
+            bool opened = false;
+            if (row.format == "docx")
+                opened = bool(qa::DOCXReaderWriter::documentFromData(cut.get(), error.get(), nullptr));
+            else if (row.format == "xlsx")
+                opened = bool(qa::XLSXReaderWriter::documentFromData(cut.get(), error.get(), nullptr));
+            else
+                opened = bool(qa::PPTXReaderWriter::documentFromData(cut.get(), error.get(), nullptr));
+            EXPECT_FALSE(opened) << length;
+            EXPECT_NE(error->GetErrorCode(), 0) << length;
+            ++checked;
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no small corpus packages";
 }
 
 TEST(QuvAdaptorsEntryPoints, CSVFilesOpenAndSheetsSaveAsCSV)
