@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace kelmo;
 namespace qa = kelmo::QuvAdaptors;
@@ -125,7 +126,19 @@ int Scene(const char* name, const char* png)
             [](QuvCanvas& c) {
                 c.translateCTM(10, 10);
                 c.scaleCTM(2, 2);
-                RefPtr<QuvImage> tile = canvasscenes::Tile(c);
+                // 20 x 20: quadrants red, green / blue, white of 10 x 10.
+                std::vector<uint8_t> pixels;
+                for (int y = 0; y < 20; ++y) {
+                    for (int x = 0; x < 20; ++x) {
+                        const bool right = x >= 10, bottom = y >= 10;
+                        const uint8_t r = right == bottom ? 255 : 0;
+                        const uint8_t g = right ? 255 : 0;
+                        const uint8_t b = bottom ? 255 : 0;
+                        pixels.insert(pixels.end(), { r, g, b });
+                    }
+                }
+                Ref<Data> bytes = Data::Create(std::move(pixels));
+                RefPtr<QuvImage> tile = c.makeImage(20, 20, 8, 24, 60, 0, bytes.get(), 0, bytes->Length());
                 c.setFillPattern(tile.get());
                 c.drawPath(canvasscenes::RectPath(c, { 5, 5, 30, 30 }).get(), 0);
             } },
