@@ -1,5 +1,6 @@
 #include "App/Classes/QuvAdaptors.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -18,6 +19,7 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
+#include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
@@ -449,6 +451,21 @@ void markDirty(::kelmo::Workbook& workbook)
     workbook.SetDirty();
 }
 
+Cell* cellForColumn(::kelmo::Worksheet& sheet, int32_t col, int32_t row)
+{
+    return sheet.GetCell(col, row);
+}
+
+RefPtr<Cell> cellForColumn(::kelmo::Worksheet& sheet, int32_t col, int32_t row, bool* created)
+{
+    return sheet.GetOrCreateCell(col, row, created);
+}
+
+RefPtr<String> sheetNameAtIndex(const ::kelmo::Workbook& workbook, int64_t index)
+{
+    return newSheetName(workbook, index);
+}
+
 // ---- Presentations ---------------------------------------------------------------------
 
 uint32_t slideCount(const PresentationDocument& document)
@@ -502,6 +519,29 @@ bool moveSlideFrom(PresentationDocument& document, int64_t from, int64_t to)
     if (!FitsIndex(from) || !FitsIndex(to))
         return false;
     return document.MoveSlide(uint32_t(from), uint32_t(to));
+}
+
+RefPtr<Slide> createSlide(PresentationDocument& document, int64_t index, LayoutSlide* layoutSlide)
+{
+    if (!FitsIndex(index))
+        return nullptr;
+    return document.CreateSlide(uint32_t(index), layoutSlide);
+}
+
+void deleteSlideAtIndex(PresentationDocument& document, int64_t index)
+{
+    if (FitsIndex(index))
+        document.DeleteSlide(uint32_t(index));
+}
+
+SlideBase* masterSlide(const SlideBase& slide)
+{
+    return slide.GetMasterSlide();
+}
+
+KelmoObjectBase* addRectangleAtX(Slide& slide, double x, double y, double endX, double endY)
+{
+    return slide.NewRectangle(x, y, endX, endY);
 }
 
 bool slideHidden(const Slide& slide)
@@ -661,6 +701,34 @@ Section1* sectionAtIndex(Document1& document, int64_t index)
     if (!content || !FitsIndex(index))
         return nullptr;
     return dynamic_cast<Section1*>(content->GetObject(uint32_t(index)));
+}
+
+// ---- Engine helpers ------------------------------------------------------------------
+
+RefPtr<Date> DateWithParams(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t flag)
+{
+    return MobileHelper::CreateDate(year, month, day, hour, minute, second, (flag & 1) != 0);
+}
+
+RefPtr<String> dateStringWithDate(const Date* date, int32_t format, bool utc)
+{
+    return MobileHelper::GetDateString(date, format, utc);
+}
+
+RefPtr<String> timeStringWithDate(const Date* date, int32_t format, bool utc)
+{
+    return MobileHelper::GetTimeString(date, format, utc);
+}
+
+RefPtr<String> stringWithTemplate(const String* text, const String* token, const String* value, bool ignoreCase)
+{
+    return MobileHelper::Replace(text, token, value, ignoreCase);
+}
+
+Ref<String> trimString(const String* text)
+{
+    return MobileHelper::TrimString(text);
 }
 
 } // namespace kelmo::QuvAdaptors

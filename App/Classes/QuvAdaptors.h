@@ -28,6 +28,8 @@
 
 namespace kelmo {
 
+class Cell;
+class Date;
 class Document1;
 class KelmoFillStyle;
 class KelmoLineStyle;
@@ -219,6 +221,12 @@ RefPtr<String> newSheetName(const ::kelmo::Workbook& workbook, int64_t index);
 bool deleteWorksheetAtIndex(::kelmo::Workbook& workbook, int64_t index);
 void markDirty(::kelmo::Workbook& workbook);
 
+// The existing cell, or null; with created, the cell made when missing.
+Cell* cellForColumn(::kelmo::Worksheet& sheet, int32_t col, int32_t row);
+RefPtr<Cell> cellForColumn(::kelmo::Worksheet& sheet, int32_t col, int32_t row, bool* created);
+// The sheet's name (borrowed for the caller's use); null for a bad index.
+RefPtr<String> sheetNameAtIndex(const ::kelmo::Workbook& workbook, int64_t index);
+
 // ---- Presentation adaptors ----------------------------------------------------
 uint32_t slideCount(const PresentationDocument& document);
 // Null for a negative index or one past the end.
@@ -231,6 +239,14 @@ bool isDirty(const PresentationDocument& document);
 // dirty, so autosave does not skip its changes.
 void setClean(PresentationDocument& document, bool clean, bool clearLastChange);
 bool moveSlideFrom(PresentationDocument& document, int64_t from, int64_t to);
+// The new slide at the index, on the layout; null when the layout is not
+// the document's.
+RefPtr<Slide> createSlide(PresentationDocument& document, int64_t index, LayoutSlide* layoutSlide);
+void deleteSlideAtIndex(PresentationDocument& document, int64_t index);
+SlideBase* masterSlide(const SlideBase& slide);
+// A "rect" preset between the two corners (inches), added to the slide and
+// to its file backing.
+KelmoObjectBase* addRectangleAtX(Slide& slide, double x, double y, double endX, double endY);
 bool slideHidden(const Slide& slide);
 void setSlideHidden(Slide& slide, bool hidden);
 
@@ -268,6 +284,17 @@ double width(const PaperInfo& paper);
 double height(const PaperInfo& paper);
 // The section at index of the document's content, or null.
 Section1* sectionAtIndex(Document1& document, int64_t index);
+
+// ---- Engine helpers ---------------------------------------------------------------
+// A date built in UTC from the seven values (the flag reduced to one bit:
+// two-digit years).
+RefPtr<Date> DateWithParams(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t flag);
+RefPtr<String> dateStringWithDate(const Date* date, int32_t format, bool utc);
+RefPtr<String> timeStringWithDate(const Date* date, int32_t format, bool utc);
+// Every occurrence of token replaced by value.
+RefPtr<String> stringWithTemplate(const String* text, const String* token, const String* value, bool ignoreCase);
+Ref<String> trimString(const String* text);
 
 } // namespace QuvAdaptors
 } // namespace kelmo

@@ -537,6 +537,46 @@ TEST(QuvAdaptorsPresentation, SlidesAndCleanState)
 
     qa::setSlideHidden(*first, true);
     EXPECT_TRUE(qa::slideHidden(*first));
+
+    EXPECT_TRUE(qa::masterSlide(*first));
+    KelmoObjectBase* rectangle = qa::addRectangleAtX(*first, 1, 1, 3, 2);
+    ASSERT_TRUE(rectangle);
+    EXPECT_EQ(rectangle->GetQuvShapeType(), 8);
+    EXPECT_FALSE(qa::createSlide(*deck, -1, layout));
+    EXPECT_FALSE(qa::createSlide(*deck, 0, nullptr));
+    ASSERT_TRUE(qa::createSlide(*deck, 1, layout));
+    EXPECT_EQ(qa::slideCount(*deck), 4u);
+    qa::deleteSlideAtIndex(*deck, -1);
+    qa::deleteSlideAtIndex(*deck, 1);
+    EXPECT_EQ(qa::slideCount(*deck), 3u);
+}
+
+TEST(QuvAdaptorsHelpers, CellsNamesDatesAndTexts)
+{
+    Book book;
+    EXPECT_TRUE(qa::cellForColumn(*book.sheet, 0, 0));
+    EXPECT_FALSE(qa::cellForColumn(*book.sheet, 9, 9));
+    bool created = false;
+    EXPECT_TRUE(qa::cellForColumn(*book.sheet, 9, 9, &created));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(qa::sheetNameAtIndex(*book.workbook, 0)->UTF8(), "Sheet1");
+    EXPECT_FALSE(qa::sheetNameAtIndex(*book.workbook, 1));
+
+    RefPtr<Date> date = qa::DateWithParams(2024, 3, 15, 13, 45, 30, 0);
+    ASSERT_TRUE(date);
+    // The two-digit-year flag is its lowest bit alone.
+    RefPtr<Date> twoDigit = qa::DateWithParams(24, 1, 1, 0, 0, 0, 3);
+    RefPtr<Date> full = qa::DateWithParams(2024, 1, 1, 0, 0, 0, 0);
+    RefPtr<Date> evenFlag = qa::DateWithParams(24, 1, 1, 0, 0, 0, 2);
+    ASSERT_TRUE(twoDigit && full && evenFlag);
+    EXPECT_EQ(qa::dateStringWithDate(twoDigit.get(), 3, true)->UTF8(), "1/1/24");
+    EXPECT_EQ(qa::dateStringWithDate(full.get(), 3, true)->UTF8(), "1/1/24");
+    EXPECT_EQ(qa::dateStringWithDate(full.get(), 4, true)->UTF8(), "01/01/2024");
+    EXPECT_EQ(qa::dateStringWithDate(evenFlag.get(), 4, true)->UTF8(), "01/01/24");
+    EXPECT_EQ(qa::timeStringWithDate(date.get(), 6, true)->UTF8(), "1:45:30 PM");
+
+    EXPECT_EQ(qa::stringWithTemplate(S(u"{0} of {0}").get(), S(u"{0}").get(), S(u"1").get(), false)->UTF8(), "1 of 1");
+    EXPECT_EQ(qa::trimString(S(u"  padded \t").get())->UTF8(), "padded");
 }
 
 // ---- Word processing
