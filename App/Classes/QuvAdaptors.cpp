@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -11,9 +12,14 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeDocument.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -629,6 +635,41 @@ void applyDefaultInset(KelmoObjectBase& object)
     }
 }
 
+RefPtr<KelmoObjectBase> newCloneInternal(const KelmoObjectBase& object)
+{
+    return object.CloneInternal(nullptr);
+}
+
+int32_t fillType(const KelmoFillStyle& style)
+{
+    return style.GetFillType();
+}
+
+RefPtr<KelmoDocumentObject> embeddedText(KelmoGraphicObjectBase& object, bool create)
+{
+    return object.GetEmbeddedText(create);
+}
+
+DorvelPosition* endPosition(KelmoGraphicObjectBase& object)
+{
+    return object.GetEnd();
+}
+
+const Array* subObjects(const KelmoObjectGroup& group)
+{
+    return group.GetSubObjects();
+}
+
+Object* document123(const KelmoDocumentObject& text)
+{
+    return text.GetEmbeddedDocument();
+}
+
+OfficeUndoManager* undoManager(const OfficeDocument& document)
+{
+    return document.GetUndoManager();
+}
+
 // ---- Word processing -------------------------------------------------------------------
 
 bool IsFirstParagraphInSection(Paragraph1& paragraph)
@@ -724,6 +765,16 @@ RefPtr<String> timeStringWithDate(const Date* date, int32_t format, bool utc)
 RefPtr<String> stringWithTemplate(const String* text, const String* token, const String* value, bool ignoreCase)
 {
     return MobileHelper::Replace(text, token, value, ignoreCase);
+}
+
+RefPtr<String> processedTextForOutput(const String* text)
+{
+    return DOCXHelper::ProcessTextForOutput(text);
+}
+
+RefPtr<String> stringFromColor(uint32_t color, int32_t allowName, bool allowCustom, bool hash, bool alpha)
+{
+    return OpenXMLHelper::ColorStringFromColor(color, allowName, allowCustom, hash, alpha);
 }
 
 Ref<String> trimString(const String* text)

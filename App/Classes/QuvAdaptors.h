@@ -20,6 +20,7 @@
 #include "Engine/Document/DocumentUIInfo.h"
 #include "Engine/Presentation/PresentationUIInfo.h"
 #include "Engine/Spreadsheet/WorkbookUIInfo.h"
+#include "Platform/Foundation/Array.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -31,7 +32,13 @@ namespace kelmo {
 class Cell;
 class Date;
 class Document1;
+class DorvelPosition;
+class KelmoDocumentObject;
 class KelmoFillStyle;
+class KelmoGraphicObjectBase;
+class KelmoObjectGroup;
+class OfficeDocument;
+class OfficeUndoManager;
 class KelmoLineStyle;
 class KelmoObjectBase;
 class LayoutSlide;
@@ -268,6 +275,18 @@ void applyInsetXPercentage(KelmoObjectBase& object, float x, float y);
 // arrow; any other object is left alone.
 void applyDefaultInset(KelmoObjectBase& object);
 
+// A copy with no parent, owned by the caller.
+RefPtr<KelmoObjectBase> newCloneInternal(const KelmoObjectBase& object);
+// 0 none, 1 solid, 2 picture, 3 gradient, 4 pattern.
+int32_t fillType(const KelmoFillStyle& style);
+// The shape's text object, made when create is YES and it is missing.
+RefPtr<KelmoDocumentObject> embeddedText(KelmoGraphicObjectBase& object, bool create);
+DorvelPosition* endPosition(KelmoGraphicObjectBase& object);
+const Array* subObjects(const KelmoObjectGroup& group);
+// The shape text's embedded document.
+Object* document123(const KelmoDocumentObject& text);
+OfficeUndoManager* undoManager(const OfficeDocument& document);
+
 // ---- Word-processing adaptors -------------------------------------------------
 // Whether the paragraph is at offset 0 of its section.
 bool IsFirstParagraphInSection(Paragraph1& paragraph);
@@ -295,6 +314,10 @@ RefPtr<String> timeStringWithDate(const Date* date, int32_t format, bool utc);
 // Every occurrence of token replaced by value.
 RefPtr<String> stringWithTemplate(const String* text, const String* token, const String* value, bool ignoreCase);
 Ref<String> trimString(const String* text);
+RefPtr<String> processedTextForOutput(const String* text);
+// The colour as OOXML text: a name from the table (1 web, 2 highlight) or
+// hexadecimal digits, with a hash and an alpha prefix when asked.
+RefPtr<String> stringFromColor(uint32_t color, int32_t allowName, bool allowCustom, bool hash, bool alpha);
 
 } // namespace QuvAdaptors
 } // namespace kelmo

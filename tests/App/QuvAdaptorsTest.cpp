@@ -8,6 +8,7 @@
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -502,6 +503,31 @@ TEST(QuvAdaptorsDrawing, DefaultInsetsOfTheTwoArrows)
     shape->GetDisplayExtent(&left, &top, &right, &bottom);
     EXPECT_EQ(top, 1);
     EXPECT_EQ(bottom, 3);
+}
+
+TEST(QuvAdaptorsDrawing, ClonesTypesTextsAndMembers)
+{
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, S(u"leftRightArrow").get());
+    shape->SetDisplayExtent(1, 1, 5, 3);
+    RefPtr<KelmoObjectBase> clone = qa::newCloneInternal(*shape);
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone.get(), static_cast<KelmoObjectBase*>(shape.get()));
+    EXPECT_EQ(clone->GetQuvShapeType(), 18);
+    EXPECT_FALSE(qa::embeddedText(*shape, false));
+    RefPtr<KelmoDocumentObject> text = qa::embeddedText(*shape, true);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(qa::embeddedText(*shape, false), text);
+    EXPECT_TRUE(qa::endPosition(*shape));
+
+    Ref<KelmoFillStyle> fill = KelmoFillStyle::Create(nullptr);
+    EXPECT_EQ(qa::fillType(*fill), 0);
+    fill->SetFillType_(3);
+    EXPECT_EQ(qa::fillType(*fill), 3);
+
+    Ref<Document1> document = qa::DOCXReaderWriter::document(nullptr);
+    EXPECT_EQ(qa::undoManager(*document), document->GetUndoManager());
+    EXPECT_EQ(qa::stringFromColor(0xFF0000FF, 0, true, true, false)->UTF8(), "#FF0000");
+    EXPECT_TRUE(qa::processedTextForOutput(S(u"plain").get()));
 }
 
 // ---- Presentations
