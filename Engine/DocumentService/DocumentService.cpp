@@ -408,13 +408,7 @@ RefPtr<Data> CSVBytes(Workbook& workbook)
     Worksheet* sheet = workbook.FindWorksheetByIndex(0);
     if (!sheet)
         return nullptr;
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
-    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(*sheet, *stream))
-        return nullptr;
-    RefPtr<MutableData> bytes = stream->TakeData();
-    if (!bytes)
-        return Data::Create();
-    return bytes;
+    return DocumentService::WorksheetCSVBytes(*sheet);
 }
 
 // A new XLSX workbook holding the text read as CSV, each cell written into
@@ -588,6 +582,22 @@ bool DocumentService::ReadyForDrawingEdits(Document1& document)
     }
     DOCXDocument* package = DOCXReaderWriter::GetDOCXDocument(&document);
     return package && package->GetBodyTag();
+}
+
+RefPtr<Data> DocumentService::ReadFile(const std::string& path, FileManager::ReadStatus* status)
+{
+    return FileManager::ReadFileData(path, kMaxFileBytes, status);
+}
+
+RefPtr<Data> DocumentService::WorksheetCSVBytes(Worksheet& sheet)
+{
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(4096);
+    if (!SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream))
+        return nullptr;
+    RefPtr<MutableData> bytes = stream->TakeData();
+    if (!bytes)
+        return Data::Create();
+    return bytes;
 }
 
 RefPtr<OfficeFileIdentity> DocumentService::IdentifyFile(const std::string& path, FileManager::ReadStatus* status)

@@ -30,6 +30,7 @@ class OfficeUIInfo;
 class OpenXMLDocument;
 class PresentationDocument;
 class Workbook;
+class Worksheet;
 
 // What the front end gets to work on. Text is read as a workbook (one
 // sheet of comma-separated values), or as plain text when its name says so
@@ -212,6 +213,16 @@ public:
     // gets the one its save would make, and keeps it. False when it has no
     // package with a body to write into.
     static bool ReadyForDrawingEdits(Document1& document);
+
+    // The most a document file may hold: the engine's streams count in 32
+    // bits.
+    static constexpr uint64_t kMaxFileBytes = UINT32_MAX;
+    // The whole regular file at the path, as a front end opens a document;
+    // null (status says why) when it cannot be read or is larger.
+    static RefPtr<Data> ReadFile(const std::string& path, FileManager::ReadStatus* status = nullptr);
+
+    // A worksheet's displayed values as CSV; null when writing failed.
+    static RefPtr<Data> WorksheetCSVBytes(Worksheet& sheet);
 
     // What the file at the path is, by its content alone (its name is not
     // consulted): for views of its container. Null when it cannot be read;
