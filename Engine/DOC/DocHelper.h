@@ -41,6 +41,12 @@ struct DOCReadFailure {
     std::string reason;
 };
 
+// The encryption header a save writes: one of the two, or none.
+struct DOCEncryptionHeaders {
+    RefPtr<RC4_Encryption_Header> rc4;
+    RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI;
+};
+
 class DocHelper {
 public:
     DocHelper() = delete;
@@ -76,6 +82,46 @@ public:
     static bool WriteFIB(DOCDocument& document, BaseBinaryOutputStream& main);
     // Zero bytes up to the next multiple of units × 512.
     static bool PadStream(BaseBinaryOutputStream& stream, uint32_t units);
+
+    // ---- Saving ----
+    // A new DOC file: the WordDocument and table streams rebuilt, the Data
+    // stream as held, and, when the document keeps the compound file it was
+    // read from, every other stream and storage of it. Encrypted under the
+    // UI info's password when it has one (the scheme the file was read with,
+    // RC4 for a plain source), with a new salt and verifier. None, with the
+    // reason, on failure: among others for a document whose pictures lie in
+    // the WordDocument stream.
+    static RefPtr<Data> WriteDOCDocumentToDOCData(
+        DOCDocument& document, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The same, replacing the file at path only when everything succeeded.
+    static bool WriteDOCDocumentToDOCFile(DOCDocument& document, const std::string& path, ErrorOb* error,
+        OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The write steps into the three streams; the streams are padded to
+    // 4096 bytes whatever happened.
+    static bool WriteDocument(DOCDocument& document, MemoryOutputStream& main, MemoryOutputStream& table,
+        MemoryOutputStream& data, const DOCEncryptionHeaders& header, std::string* reason);
+    // The text's start: the first 512-byte boundary at or after both the
+    // FIB's end and the old start; the runs move with it, and the piece
+    // table becomes one piece there.
+    static bool PlaceText(DOCDocument& document, std::string* reason);
+    static bool MakeEncryptionHeader(
+        DOCDocument& document, const String* password, DOCEncryptionHeaders& header, std::string* reason);
+    static bool EncryptIfNecessary(const DOCEncryptionHeaders& header, MemoryOutputStream& main,
+        MemoryOutputStream& table, MemoryOutputStream& data, DOCDocument& document, const String* password);
+    static bool WriteDataStream(DOCDocument& document, BaseBinaryOutputStream& data);
+
+    // ---- Table-stream structures kept for a save ----
+    // Every pair no typed structure reads, as its bytes; a pair whose block
+    // lies outside the stream is dropped and listed.
+    static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    static bool ReadSectionTable(BaseBinaryInputStream& table, DOCDocument& document);
+    // Read Error for a SEPX whose position or size runs past the stream.
+    static bool ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& document);
+    static bool WriteSectionTable(DOCDocument& document, BaseBinaryOutputStream& table);
+    // Each SEPX appended to the main stream and its SED patched to point
+    // at it.
+    static bool WriteSectionInfo(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
 
     // ---- Text and piece table ----
     static bool ReadClx(BaseBinaryInputStream& table, DOCDocument& document);

@@ -9,6 +9,7 @@
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
 #include "ProtectedFile.h"
 #include "SheetEditOps.h"
@@ -240,6 +241,29 @@ int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, co
     return kExitOK;
 }
 
+// A DOC file is saved through its records as a new DOC file; edits of its
+// content are not made yet. A protected file is saved protected under its
+// own password.
+int SaveDOCRecordFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { input + ": a DOC document takes no edit operations yet; it is only saved back" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of a DOC document: use kelmo dump FILE records" };
+    if (!identity.GetCompoundFile())
+        throw CommandError { input + ": unreadable compound file" };
+    RefPtr<String> password;
+    if (identity.IsEncrypted() && identity.GetProtection() != OfficeFileProtection::XORObfuscation) {
+        password = ObtainPasswordText(options, input);
+        if (!password)
+            throw CommandError { input + ": password required", kExitPasswordRequired };
+    }
+    Ref<Data> bytes = SaveDOCFile(*identity.GetCompoundFile(), password.get(), input, password.get());
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 // Plain text takes no operations yet: it is saved back as it was read
 // (its encoding and line ends).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
@@ -357,6 +381,8 @@ int RunEdit(const std::vector<std::string>& args)
     const std::string& input = options.files[0];
     if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input); identity->GetKind() == OfficeFileKind::PPT)
         return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+    else if (identity->GetKind() == OfficeFileKind::DOC)
+        return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     // Opened and saved back with nothing changed: a presentation package is
     // copied from where it lies, its model never built.
     std::error_code ignored;

@@ -41,6 +41,13 @@ int StatusOfCode(int32_t code)
 
 Ref<DOCDocument> ReadDocument(CompoundFile& file, const String* password, const std::string& path)
 {
+    // Saves copy every stream: the whole file is in memory from here on.
+    MutableArray& all = file.GetCFObjects();
+    for (uint32_t i = 0; i < all.Count(); ++i) {
+        auto* stream = all.At<CompoundFileStream>(i);
+        if (stream && stream->IsLeftInInput() && !stream->IsDamaged())
+            CompoundFileHelper::LoadCompoundFileStream(file, *stream);
+    }
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
     if (password)
@@ -187,10 +194,74 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         text += std::string("page ") + (page.paragraphs ? "papx" : "chpx") + " pn=" + std::to_string(page.pn)
             + " fc=" + std::to_string(page.fcMin) + ".." + std::to_string(page.fcMax)
             + " runs=" + std::to_string(page.runs) + "\n";
+    text += "# sections\n";
+    const PLC_SED& sections = *document->m_pSectionTable;
+    for (uint32_t i = 0; i < sections.GetElementCount(); ++i) {
+        const SED* sed = sections.GetSED(i);
+        if (!sed || i + 1 >= sections.m_pCPs.size())
+            continue;
+        text += "section " + std::to_string(i) + " cp=" + std::to_string(sections.m_pCPs[i]) + ".."
+            + std::to_string(sections.m_pCPs[i + 1]) + " fcSepx=" + std::to_string(sed->fcSepx);
+        const SEPX* sepx = i < document->m_pSections.size() ? document->m_pSections[i].get() : nullptr;
+        if (sepx) {
+            for (const Ref<SPRM>& sprm : sepx->m_pSPRMs) {
+                std::string data = DocHelper::GetSPRMDataString(*sprm);
+                while (!data.empty() && data.back() == ' ')
+                    data.pop_back();
+                text += " " + Hex(sprm->m_usOpCode, 4) + "=" + (data.empty() ? "-" : data);
+            }
+        }
+        text += "\n";
+    }
+    text += "# raw blocks\n";
+    for (size_t i = 0; i < document->m_pRawBlocks.size(); ++i) {
+        if (const GenericUnknown* block = document->m_pRawBlocks[i].get())
+            text += std::string("raw ") + FIB::kPairNames[i] + " size=" + std::to_string(block->GetLength()) + "\n";
+    }
+    for (uint32_t index : document->m_pDroppedPairs_)
+        text += std::string("dropped ") + FIB::kPairNames[index] + " (outside the table stream)\n";
+    if (document->m_ulDelayedPictures)
+        text += "pictures in the WordDocument stream: " + std::to_string(document->m_ulDelayedPictures) + "\n";
     Ref<DocParseState> state = DocParseState::init();
     text += "# character runs\n" + Runs(*document, state->GetCHPXs(*document), false);
     text += "# paragraph runs\n" + Runs(*document, state->GetPAPXs(*document), true);
     Write(out, text);
+}
+
+Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::string& path, const String* savePassword)
+{
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    document->m_pCompoundFile_ = &file;
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    if (savePassword)
+        uiInfo->SetPassword(String::Create(savePassword->View()));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, error.get(), uiInfo.get(), &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
+    return bytes.releaseNonNull();
+}
+
+Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
+    const String* password, const std::string& protectedPath)
+{
+    // Reading the protected file checks the password and gives its scheme.
+    Ref<DOCDocument> source = ReadDocument(protectedFile, password, protectedPath);
+    Ref<DOCDocument> document = ReadDocument(plain, nullptr, path);
+    if (document->m_pFIB->fEncrypted)
+        throw CommandError { path + ": already protected; decrypt it first" };
+    document->m_pReadRC4Header_ = source->m_pReadRC4Header_;
+    document->m_pReadCryptoAPIHeader_ = source->m_pReadCryptoAPIHeader_;
+    document->m_pCompoundFile_ = &plain;
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    uiInfo->SetPassword(String::Create(password->View()));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, error.get(), uiInfo.get(), &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
+    return bytes.releaseNonNull();
 }
 
 Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path)

@@ -21,4 +21,12 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
 // FIB's fEncrypted and lKey cleared, every other stream as read.
 Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path);
 
+// The file read at its record level and saved as a new DOC file under
+// savePassword (none: plain), with every other stream of the file.
+Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::string& path, const String* savePassword);
+// The plain DOC file at path saved under the password of the protected DOC
+// file protectedPath, in its scheme, with a new salt and verifier.
+Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
+    const String* password, const std::string& protectedPath);
+
 } // namespace kelmo::tool
