@@ -86,6 +86,9 @@ public:
     // read (none for an absent pair or one a typed structure holds). The
     // OfficeArt content (DggInfo) is one of them.
     std::vector<RefPtr<GenericUnknown>> m_pRawBlocks;
+    // The list levels (LVLs) that follow the PlfLst outside its lcb, kept
+    // as their bytes and written right after it.
+    RefPtr<GenericUnknown> m_pListLevels_;
     // Picture-store entries whose BLIP lies in the WordDocument stream: a
     // save would move them away from their foDelay, so it refuses.
     uint32_t m_ulDelayedPictures = 0;

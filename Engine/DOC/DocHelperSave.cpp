@@ -28,6 +28,9 @@ namespace {
 
 constexpr uint32_t kSaveBlockSize = 512;
 constexpr uint32_t kDataBoundary = 4096;
+// From cbMac to pnFbpChpFirst: cbMac, lProductCreated, lProductRevised and
+// the eight story lengths.
+constexpr uint32_t kPnBteOffset = 44;
 
 void SaveFail(std::string* reason, std::string text)
 {
@@ -67,6 +70,47 @@ uint32_t CountDelayedPictures(const std::vector<uint8_t>& content)
     return delayed;
 }
 
+// The bytes of the LVLs after a PlfLst of lcb bytes at the stream's
+// position: one LVL per simple list, nine per other list, each a 28-byte
+// LVLF, its two modifier lists and its number text. A writer whose lcb
+// already counts the levels has none after it; levels that run past the
+// stream end the run at the last whole one.
+uint32_t ListLevelsLength(BaseBinaryInputStream& table, uint32_t lcb)
+{
+    constexpr uint32_t kLSTF = 28;
+    constexpr uint32_t kLVLF = 28;
+    const uint32_t start = table.GetOffset();
+    const int16_t cLst = static_cast<int16_t>(MobileHelper::ReadUShortX(&table));
+    if (cLst <= 0 || (lcb - 2) / kLSTF < static_cast<uint32_t>(cLst) || lcb != 2 + kLSTF * static_cast<uint32_t>(cLst))
+        return 0;
+    uint64_t levels = 0;
+    for (int32_t i = 0; i < cLst; ++i) {
+        table.SetOffset(start + 2 + static_cast<uint32_t>(i) * kLSTF + 26);
+        levels += (MobileHelper::ReadByteX(&table) & 1) ? 1 : 9;
+    }
+    const uint32_t tail = start + lcb;
+    uint32_t end = tail;
+    if (!table.SetOffset(tail))
+        return 0;
+    for (uint64_t level = 0; level < levels; ++level) {
+        const uint32_t at = table.GetOffset();
+        if (kLVLF > table.GetBytesRemaining())
+            break;
+        table.SetOffset(at + 24);
+        const uint32_t chpx = MobileHelper::ReadByteX(&table);
+        const uint32_t papx = MobileHelper::ReadByteX(&table);
+        if (chpx + papx + 2 > table.GetBytesRemaining() - 2)
+            break;
+        table.SetOffset(at + kLVLF + chpx + papx);
+        const uint32_t cch = MobileHelper::ReadUShortX(&table);
+        if (2 * cch > table.GetBytesRemaining())
+            break;
+        table.SetOffset(table.GetOffset() + 2 * cch);
+        end = table.GetOffset();
+    }
+    return end - tail;
+}
+
 } // namespace
 
 // ---- Reading ----
@@ -77,6 +121,7 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
     document.m_pRawBlocks.assign(fib.GetPairCount(), nullptr);
     document.m_pDroppedPairs_.clear();
     document.m_ulDelayedPictures = 0;
+    document.m_pListLevels_ = nullptr;
     const uint32_t length = table.GetLength();
     for (uint32_t i = 0; i < fib.GetPairCount(); ++i) {
         FC_LCB& pair = fib.GetPair(i);
@@ -92,6 +137,14 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
             return false;
         if (i == FIB::kDggInfo)
             document.m_ulDelayedPictures = CountDelayedPictures(block->m_pData);
+        if (i == FIB::kPlfLst && pair.m_lcb >= 2) {
+            table.SetOffset(pair.m_fc);
+            const uint32_t tail = ListLevelsLength(table, pair.m_lcb);
+            table.SetOffset(pair.m_fc + pair.m_lcb);
+            Ref<GenericUnknown> levels = GenericUnknown::init();
+            levels->Read(table, tail);
+            document.m_pListLevels_ = std::move(levels);
+        }
         document.m_pRawBlocks[i] = std::move(block);
     }
     return true;
@@ -143,7 +196,10 @@ bool DocHelper::WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryO
     }
     pair.m_fc = table.GetPosition();
     pair.m_lcb = block->GetLength();
-    return block->Write(table);
+    if (!block->Write(table))
+        return false;
+    // The list levels follow their PlfLst, outside its lcb.
+    return index != FIB::kPlfLst || !document.m_pListLevels_ || document.m_pListLevels_->Write(table);
 }
 
 bool DocHelper::WriteSectionTable(DOCDocument& document, BaseBinaryOutputStream& table)
@@ -282,9 +338,20 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         step = "the text";
         ok = ok && WriteText(document, main);
         step = "the formatting pages";
+        // The old first-page and page-count fields: readers that still use
+        // them must find the pages written now, not those read.
+        const uint32_t chpxFirst = main.GetPosition() / FKP::kPageSize;
         ok = ok && WriteCHPXs(document, main, table);
+        const uint32_t papxFirst = main.GetPosition() / FKP::kPageSize;
         std::vector<uint8_t> hugePapx;
         ok = ok && WritePAPXs(document, main, table, hugePapx);
+        const auto chpxPages = static_cast<int32_t>(document.m_pCHPXFKPs_->m_pElements.size());
+        const auto papxPages = static_cast<int32_t>(document.m_pPAPXFKPs_->m_pElements.size());
+        // pnChpFirst, cpnBteChp, pnPapFirst, cpnBtePap; the others as read.
+        fib.m_rgPnBte[1] = static_cast<int32_t>(chpxFirst);
+        fib.m_rgPnBte[2] = chpxPages;
+        fib.m_rgPnBte[4] = static_cast<int32_t>(papxFirst);
+        fib.m_rgPnBte[5] = papxPages;
         if (ok && !hugePapx.empty()) {
             SaveFail(reason, "paragraph properties too large for a formatting page");
             ok = false;
@@ -294,9 +361,14 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         // cbMac: the main stream's length before its final padding.
         const uint32_t end = main.GetPosition();
         fib.cbMac = static_cast<int32_t>(end);
-        if (ok)
+        // cbMac, then past the story lengths the bin-table fields.
+        if (ok) {
             ok = main.SetPosition(fib.m_ulCBMacPosition) && MobileHelper::WriteInt(&main, fib.cbMac)
-                && main.SetPosition(end);
+                && main.SetPosition(fib.m_ulCBMacPosition + kPnBteOffset);
+            for (int32_t value : fib.m_rgPnBte)
+                ok = ok && MobileHelper::WriteInt(&main, value);
+            ok = ok && main.SetPosition(end);
+        }
     } catch (const EngineException& exception) {
         SaveFail(reason, std::string(exception.Name()) + " in " + step);
         ok = false;
