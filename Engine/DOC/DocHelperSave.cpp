@@ -492,19 +492,23 @@ RefPtr<Data> DocHelper::WriteDOCDocumentToDOCData(
         }
     } else
         file = CompoundFileHelper::CreateCompoundFile();
-    auto put = [&](const char16_t* name, Ref<Data> bytes, bool always) {
+    // The stream of that name gets the bytes; one the file lacks is made
+    // when create is set.
+    auto put = [&](const char16_t* name, Ref<Data> bytes, bool create) {
         Ref<String> path = String::Create(std::u16string(u"\\") + name);
         auto* stream = DynamicCast<CompoundFileStream>(file->FindCompoundFileObject(path.get()));
         if (!stream) {
-            if (!always && bytes->Length() == 0)
+            if (!create)
                 return true;
             Ref<String> plain = String::Create(name);
             stream = file->CreateCompoundFileStream(plain.get());
         }
         return stream && stream->SetData(std::move(bytes));
     };
-    if (!put(u"WordDocument", std::move(mainBytes), true) || !put(tableName, std::move(tableBytes), true)
-        || !put(u"Data", std::move(dataBytes), false)) {
+    // A source whose main stream was "Main" (read before WordDocument)
+    // gets the new bytes there too, so that no reader finds the old text.
+    if (!put(u"Main", mainBytes, false) || !put(u"WordDocument", std::move(mainBytes), true)
+        || !put(tableName, std::move(tableBytes), true) || !put(u"Data", dataBytes, dataBytes->Length() > 0)) {
         SaveFail(reason, "the compound file could not be made");
         return nullptr;
     }
