@@ -12,6 +12,7 @@
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/DOC/CLX.h"
+#include "Engine/DOC/DOC_STD.h"
 #include "Engine/DOC/FIB.h"
 #include "Engine/DOC/FKP.h"
 #include "Engine/DOC/GenericUnknown.h"
@@ -76,6 +77,16 @@ public:
     Ref<PlcBtePapx> m_pPAPXFKPs_ = PlcBtePapx::Create();
     RefPtr<OfficeBinaryInfo> m_pDocumentInfo_;
     RefPtr<CompoundFile> m_pCompoundFile_;
+    // The style sheet: its header and a definition per istd (none for an
+    // empty slot).
+    Ref<STSHI> m_pSTSHI = STSHI::Create();
+    std::vector<RefPtr<DOC_STD>> m_pSTDs;
+    // Slots, or the header, that did not read (kept only as the sheet's
+    // bytes).
+    uint32_t m_ulDamagedStyles_ = 0;
+    // The font names of a new document's font table, for the style sheet's
+    // font lookups.
+    std::vector<std::u16string> m_pFontNames_;
     // The sections and their properties (none where fcSepx is 0xFFFFFFFF),
     // one per SED.
     Ref<PLC_SED> m_pSectionTable = PLC_SED::Create();

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -109,6 +110,35 @@ public:
     static bool EncryptIfNecessary(const DOCEncryptionHeaders& header, MemoryOutputStream& main,
         MemoryOutputStream& table, MemoryOutputStream& data, DOCDocument& document, const String* password);
     static bool WriteDataStream(DOCDocument& document, BaseBinaryOutputStream& data);
+
+    // ---- Style sheet ----
+    // The header and a definition per slot; the slots start where the
+    // STSHI's size says, each definition's fixed part is skipped by the
+    // header's cbSTDBaseInFile, and a slot is read inside its size (bytes
+    // past its parts kept). Slots the bytes cannot hold are not made.
+    static bool ReadStyleSheet(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool DoReadStyleSheet(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool ReadSTD(BaseBinaryInputStream& stream, DOCDocument& document, uint16_t istd);
+    // The parts of one definition from a stream over its slot; Read Error
+    // when the slot ends inside them.
+    static void ReadSTDParts(BaseBinaryInputStream& slot, DOC_STD& std, uint16_t fixed);
+    // False, with the reason, for a definition too large for its slot.
+    static bool WriteStyleSheet(DOCDocument& document, BaseBinaryOutputStream& table, std::string* reason);
+    static bool WriteSTD(BaseBinaryOutputStream& stream, const DOC_STD* std, std::string* reason);
+    // The fixed entries of a new document's sheet, and the sheet itself
+    // (31 slots).
+    static void AddEmptyStyleSheetEntry(DOCDocument& document);
+    static void AddNormalStyleSheetEntry(DOCDocument& document);
+    static void AddDefaultParagraphFontStyleSheetEntry(DOCDocument& document);
+    static void AddTableNormalStyleSheetEntry(DOCDocument& document);
+    static void AddNoListStyleSheetEntry(DOCDocument& document);
+    static void AddTableGridStyleSheetEntry(DOCDocument& document);
+    static void AddHyperlinkStyleSheetEntry(DOCDocument& document);
+    static void AddBulletListStyleSheetEntry(DOCDocument& document);
+    static void SetupStyleSheet(DOCDocument& document);
+    // The font's index in a new document's font names, case-insensitively
+    // (ASCII); 0xFFFF when missing.
+    static uint16_t FindFontNoCase(const DOCDocument& document, std::u16string_view name);
 
     // ---- Table-stream structures kept for a save ----
     // Every pair no typed structure reads, as its bytes; a pair whose block

@@ -153,6 +153,11 @@ RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main,
             Fail(failure, "damaged table-stream structures");
             return nullptr;
         }
+        step = "the style sheet";
+        if (!ReadStyleSheet(*table, *document)) {
+            Fail(failure, "damaged style sheet");
+            return nullptr;
+        }
         step = "the section table";
         if (!ReadSectionTable(*table, *document)) {
             Fail(failure, "damaged section table");

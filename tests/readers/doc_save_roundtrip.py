@@ -39,6 +39,8 @@ SHORTFALLS = {
     ("poi/document/Bug33519.doc", "antiword"): "antiword misreads the words of this fast-saved source",
     ("poi/document/Bug33519.doc", "wvText"): "wvWare breaks words at the 421 pieces of this fast-saved source",
     ("poi/document/ob_is.doc", "wvText"): "wvWare breaks words at the 112 pieces of the source",
+    ("poi/document/Bug48075.doc", "antiword"): "antiword drops a letter of this source, whose formatting pages "
+                                               "cover half of its text",
     ("poi/document/Bug44292.doc", "antiword"): "antiword reads the source's table otherwise (its first paragraph "
                                                "run starts 512 bytes before the text); the saved one it reads whole",
     ("poi/document/Bug48075.doc", "wvText"): "wvWare does not finish on the saved file (its FKPs cover half of the "

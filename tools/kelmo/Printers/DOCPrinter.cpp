@@ -4,6 +4,7 @@
 #include "DOCPrinter.h"
 
 #include "Command.h"
+#include "OutputQuoting.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
@@ -194,6 +195,35 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         text += std::string("page ") + (page.paragraphs ? "papx" : "chpx") + " pn=" + std::to_string(page.pn)
             + " fc=" + std::to_string(page.fcMin) + ".." + std::to_string(page.fcMax)
             + " runs=" + std::to_string(page.runs) + "\n";
+    text += "# styles\n";
+    auto sprms = [&](const SPRMList& list) {
+        std::string out;
+        for (const Ref<SPRM>& sprm : list) {
+            std::string data = DocHelper::GetSPRMDataString(*sprm);
+            while (!data.empty() && data.back() == ' ')
+                data.pop_back();
+            out += " " + Hex(sprm->m_usOpCode, 4) + "=" + (data.empty() ? "-" : data);
+        }
+        return out;
+    };
+    for (size_t i = 0; i < document->m_pSTDs.size(); ++i) {
+        const DOC_STD* std = document->m_pSTDs[i].get();
+        if (!std)
+            continue;
+        text += "style istd=" + std::to_string(i) + " sti=" + std::to_string(std->stdfBase.sti)
+            + " kind=" + std::to_string(std->stdfBase.stk) + " name=" + PlainQuoted(std::u16string_view(std->m_psName))
+            + " based-on=" + std::to_string(std->stdfBase.istdBase) + " next=" + std::to_string(std->stdfBase.istdNext)
+            + "\n";
+        static const char* const kKinds[] = { "", "paragraph", "character", "table" };
+        for (int kind : std->GetUPXKinds()) {
+            if (const UPX* upx = std->GetUPX(kind))
+                text += std::string("  upx ") + kKinds[kind]
+                    + (kind == 1 ? " istd=" + std::to_string(upx->m_usParaISTD) : std::string()) + sprms(upx->m_sprms)
+                    + "\n";
+        }
+    }
+    if (document->m_ulDamagedStyles_)
+        text += "damaged style slots: " + std::to_string(document->m_ulDamagedStyles_) + "\n";
     text += "# sections\n";
     const PLC_SED& sections = *document->m_pSectionTable;
     for (uint32_t i = 0; i < sections.GetElementCount(); ++i) {
