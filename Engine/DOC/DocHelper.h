@@ -111,6 +111,14 @@ public:
         MemoryOutputStream& table, MemoryOutputStream& data, DOCDocument& document, const String* password);
     static bool WriteDataStream(DOCDocument& document, BaseBinaryOutputStream& data);
 
+    // ---- A new document ----
+    // The FIB of a new document (or one made from another format).
+    static void SetupFIB(DOCDocument& document);
+    // A new document of these paragraphs (one empty one when none): the
+    // FIB, the fixed style sheet, one font, a Dop2007 and one section.
+    static Ref<DOCDocument> NewDocument(const std::vector<std::u16string>& paragraphs);
+    static constexpr uint32_t kDop2007Length = 674;
+
     // ---- Style sheet ----
     // The header and a definition per slot; the slots start where the
     // STSHI's size says, each definition's fixed part is skipped by the
@@ -124,7 +132,7 @@ public:
     static void ReadSTDParts(BaseBinaryInputStream& slot, DOC_STD& std, uint16_t fixed);
     // False, with the reason, for a definition too large for its slot.
     static bool WriteStyleSheet(DOCDocument& document, BaseBinaryOutputStream& table, std::string* reason);
-    static bool WriteSTD(BaseBinaryOutputStream& stream, const DOC_STD* std, std::string* reason);
+    static bool WriteSTD(BaseBinaryOutputStream& stream, DOC_STD* std, std::string* reason);
     // The fixed entries of a new document's sheet, and the sheet itself
     // (31 slots).
     static void AddEmptyStyleSheetEntry(DOCDocument& document);

@@ -316,10 +316,18 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
             ok = header.rc4->WriteToStream(table);
         else if (ok && header.cryptoAPI)
             ok = header.cryptoAPI->WriteToStream(table);
+        // A sheet not kept as its bytes (a new document's) is written typed,
+        // first of the structures.
+        const bool typedSheet = !(FIB::kStshf < document.m_pRawBlocks.size() && document.m_pRawBlocks[FIB::kStshf])
+            && !document.m_pSTDs.empty();
+        step = "the style sheet";
+        ok = ok && (!typedSheet || WriteStyleSheet(document, table, reason));
         step = "the table-stream structures";
         // Every kept structure at its new position, in the FIB's order; the
         // typed ones at their steps.
         for (uint32_t i = 0; ok && i < fib.GetPairCount(); ++i) {
+            if (typedSheet && (i == 0 || i == FIB::kStshf))
+                continue;
             if (i == FIB::kPlcfsed)
                 ok = WriteSectionTable(document, table);
             else if (i == FIB::kPlcfbteChpx)

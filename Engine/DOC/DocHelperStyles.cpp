@@ -269,7 +269,7 @@ void DocHelper::ReadSTDParts(BaseBinaryInputStream& stream, DOC_STD& std, uint16
     }
 }
 
-bool DocHelper::WriteSTD(BaseBinaryOutputStream& stream, const DOC_STD* std, std::string* reason)
+bool DocHelper::WriteSTD(BaseBinaryOutputStream& stream, DOC_STD* std, std::string* reason)
 {
     if (!std)
         return MobileHelper::WriteUShort(&stream, 0);
@@ -281,6 +281,8 @@ bool DocHelper::WriteSTD(BaseBinaryOutputStream& stream, const DOC_STD* std, std
         return false;
     }
     const uint32_t a = stream.GetPosition();
+    // bchUpe always says the slot's size.
+    std->stdfBase.bchUpe = static_cast<uint16_t>(d);
     const StdfBase& b = std->stdfBase;
     BaseBinaryOutputStream* s = &stream;
     bool ok = MobileHelper::WriteUShort(s, static_cast<uint16_t>(d))

@@ -380,3 +380,81 @@ TEST(DOCSave, HostileSectionsAndBlocks)
 
 } // namespace docsave
 } // namespace kelmo
+
+namespace kelmo {
+namespace docsave {
+
+// A new document: the 31 slots in their order, one font, a Dop2007 and the
+// paragraphs, saved and read back.
+TEST(DOCSave, NewDocumentSavesItsFixedParts)
+{
+    Ref<DOCDocument> made = DocHelper::NewDocument({ u"First paragraph", u"Zweiter \u00C4bsatz" });
+    std::string reason;
+    RefPtr<Data> saved = Save(*made, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
+    ASSERT_TRUE(again) << reason;
+    EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"First paragraph", u"Zweiter \u00C4bsatz" }));
+    EXPECT_EQ(again->m_pFIB->nFibNew_, 268);
+    EXPECT_EQ(again->m_pFIB->nProduct, 0x6071);
+    ASSERT_EQ(again->m_pSTDs.size(), 31u);
+    EXPECT_EQ(again->m_pSTSHI->cstd, 31);
+    EXPECT_EQ(again->m_pSTSHI->cbSTDBaseInFile, 18);
+    EXPECT_EQ(again->m_ulDamagedStyles_, 0u);
+    const std::pair<size_t, const char16_t*> named[] = { { 0, u"Normal" }, { 10, u"Default Paragraph Font" },
+        { 11, u"Table Normal" }, { 12, u"No List" }, { 15, u"Table Grid" }, { 16, u"Hyperlink" }, { 30, u"Li" } };
+    size_t filled = 0;
+    // A character style's table and paragraph UPXs are never written.
+    made->m_pSTDs[16]->m_pTableUPX = nullptr;
+    made->m_pSTDs[16]->m_pParagraphUPX = nullptr;
+    for (const auto& [istd, name] : named) {
+        SCOPED_TRACE(istd);
+        ASSERT_TRUE(again->m_pSTDs[istd]);
+        EXPECT_EQ(again->m_pSTDs[istd]->m_psName, name);
+        // Each definition's size word equals what it holds.
+        EXPECT_EQ(again->m_pSTDs[istd]->stdfBase.bchUpe, again->m_pSTDs[istd]->GetDefinitionLength());
+        EXPECT_TRUE(again->m_pSTDs[istd]->Match(*made->m_pSTDs[istd]));
+    }
+    for (const RefPtr<DOC_STD>& std : again->m_pSTDs)
+        filled += std ? 1 : 0;
+    EXPECT_EQ(filled, std::size(named));
+    // Table Grid: sprmTIstd 15 and six single borders.
+    const UPX* grid = again->m_pSTDs[15]->m_pTableUPX.get();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->m_sprms.size(), 2u);
+    EXPECT_EQ(grid->m_sprms[1]->GetData().size(), 48u);
+    // The Dop as a Dop2007, the font table's one entry for Times New Roman.
+    ASSERT_TRUE(again->m_pRawBlocks[FIB::kDop]);
+    EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->GetLength(), DocHelper::kDop2007Length);
+    ASSERT_TRUE(again->m_pRawBlocks[FIB::kSttbfffn]);
+    const std::vector<uint8_t>& fonts = again->m_pRawBlocks[FIB::kSttbfffn]->m_pData;
+    ASSERT_EQ(fonts.size(), 4u + 72u);
+    EXPECT_EQ(fonts[4], 71);
+    EXPECT_EQ(fonts[5], 0x16);
+    ASSERT_EQ(again->m_pSections.size(), 1u);
+    EXPECT_TRUE(again->m_pSections[0]);
+}
+
+// A definition too large for its slot's size word fails the save with a
+// reason rather than writing its size alone.
+TEST(DOCSave, OversizedStyleRefusesTheSave)
+{
+    Ref<DOCDocument> made = DocHelper::NewDocument({ u"Text" });
+    struct Case {
+        size_t nameLength;
+        bool saves;
+    } cases[] = { { 100, true }, { 16300, true }, { 16400, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameLength);
+        made->m_pSTDs[0]->m_psName.assign(c.nameLength, u'N');
+        std::string reason;
+        RefPtr<Data> saved = Save(*made, &reason);
+        EXPECT_EQ(bool(saved), c.saves) << reason;
+        if (!c.saves) {
+            EXPECT_NE(reason.find("too large"), std::string::npos) << reason;
+        }
+    }
+}
+
+} // namespace docsave
+} // namespace kelmo

@@ -18,6 +18,7 @@
 #include "SlideTextViews.h"
 #include "WordEditOps.h"
 
+#include "Engine/DOC/DocHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -264,6 +265,36 @@ int SaveDOCRecordFile(const std::string& input, const OfficeFileIdentity& identi
     return kExitOK;
 }
 
+// A new DOC document: its one paragraph takes text (insert P:OFF TEXT, P
+// and OFF 0; a new paragraph in TEXT starts another one).
+int SaveNewDOC(const std::string& output, const std::vector<std::string>& operations)
+{
+    std::vector<std::u16string> paragraphs(1);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        EditOperation operation = SplitEditOperation(operations[i]);
+        if (operation.words.size() != 3 || operation.words[0] != "insert" || operation.words[1] != "0:0")
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operation.text
+                + "': a new DOC document takes only insert 0:0 TEXT yet" };
+        const std::u16string text = ReadOperationText(operation, operation.words[2], { u'\v', u'\r', "a paragraph" });
+        std::u16string& last = paragraphs.front();
+        last.insert(0, text);
+    }
+    std::vector<std::u16string> split;
+    for (const std::u16string& text : paragraphs) {
+        size_t from = 0;
+        for (size_t at; (at = text.find(u'\r', from)) != std::u16string::npos; from = at + 1)
+            split.push_back(text.substr(from, at - from));
+        split.push_back(text.substr(from));
+    }
+    Ref<DOCDocument> document = DocHelper::NewDocument(split);
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    if (!bytes)
+        throw CommandError { output + ": not saved: " + reason };
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 // Plain text takes no operations yet: it is saved back as it was read
 // (its encoding and line ends).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
@@ -307,8 +338,9 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt")
-                throw UsageError { "--new makes csv, xlsx, docx, pptx or txt" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
+                && newKind != "doc")
+                throw UsageError { "--new makes csv, xlsx, docx, doc, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -343,6 +375,15 @@ int RunEdit(const std::vector<std::string>& args)
     }
     if (!paper.empty())
         throw UsageError { "--paper goes with --new docx" };
+    if (newKind == "doc") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        if (!dump.empty())
+            throw UsageError { "--dump has no view of a DOC document: use kelmo dump OUT records" };
+        return SaveNewDOC(output, operations);
+    }
     if (newKind == "txt") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
