@@ -18,7 +18,6 @@
 #include "SlideTextViews.h"
 #include "WordEditOps.h"
 
-#include "Engine/DOC/DocHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -286,11 +285,7 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
             split.push_back(text.substr(from, at - from));
         split.push_back(text.substr(from));
     }
-    Ref<DOCDocument> document = DocHelper::NewDocument(split);
-    std::string reason;
-    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
-    if (!bytes)
-        throw CommandError { output + ": not saved: " + reason };
+    Ref<Data> bytes = NewDOCFile(split, output);
     WriteWholeFile(output, bytes->Bytes(), bytes->Length());
     return kExitOK;
 }

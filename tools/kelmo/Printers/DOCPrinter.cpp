@@ -294,6 +294,16 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
     return bytes.releaseNonNull();
 }
 
+Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path)
+{
+    Ref<DOCDocument> document = DocHelper::NewDocument(paragraphs);
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + reason };
+    return bytes.releaseNonNull();
+}
+
 Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path)
 {
     static const char16_t* const kPaths[4] = { u"\\WordDocument", u"\\0Table", u"\\1Table", u"\\Data" };

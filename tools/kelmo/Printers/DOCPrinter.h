@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -28,5 +29,8 @@ Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::str
 // file protectedPath, in its scheme, with a new salt and verifier.
 Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
     const String* password, const std::string& protectedPath);
+
+// A new DOC file of these paragraphs (path names it in a failure).
+Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);
 
 } // namespace kelmo::tool
