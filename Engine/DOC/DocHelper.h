@@ -118,6 +118,11 @@ public:
     // FIB, the fixed style sheet, one font, a Dop2007 and one section.
     static Ref<DOCDocument> NewDocument(const std::vector<std::u16string>& paragraphs);
     static constexpr uint32_t kDop2007Length = 674;
+    // The modifiers of a new table row's end mark at nesting depth itap
+    // over columns equal columns of 8522 twips in all; false, with the
+    // reason, for no columns or more than a row's colour lists hold.
+    static bool SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_t columns, std::string* reason);
+    static constexpr uint32_t kMaxRowColumns = 63;
 
     // ---- Style sheet ----
     // The header and a definition per slot; the slots start where the

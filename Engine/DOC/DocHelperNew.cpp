@@ -5,6 +5,7 @@
 #include "Engine/DOC/DocHelper.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 
 #include <algorithm>
 
@@ -135,6 +136,79 @@ Ref<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& parag
     word(0x9024, 1440); // sprmSDyaBottom
     document->m_pSections = { sepx.get() };
     return document;
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+bool DocHelper::SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_t columns, std::string* reason)
+{
+    // A row needs an edge to start from; and the per-column colour lists
+    // hold four bytes a column behind a one-byte length.
+    if (columns == 0 || columns > kMaxRowColumns) {
+        if (reason && reason->empty())
+            *reason = "a table row holds 1 to " + std::to_string(kMaxRowColumns) + " columns, not "
+                + std::to_string(columns);
+        return false;
+    }
+    auto data = [&](uint16_t opcode, const std::vector<uint8_t>& bytes) {
+        SetPropertyData(papx, opcode, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    };
+    auto repeat = [](std::initializer_list<uint8_t> unit, uint32_t times) {
+        std::vector<uint8_t> out;
+        for (uint32_t i = 0; i < times; ++i)
+            out.insert(out.end(), unit);
+        return out;
+    };
+    SetPropertyByte(papx, 0x2416, 1);
+    SetPropertyDWORD(papx, 0x6649, itap);
+    if (itap == 1) {
+        SetPropertyByte(papx, 0x2417, 1);
+    } else {
+        SetPropertyByte(papx, 0x244B, 1);
+        SetPropertyByte(papx, 0x244C, 1);
+    }
+    SetPropertyWORD(papx, 0x9602, 108);
+    data(0xD605, repeat({ 4, 1, 0, 0 }, 6));
+    // sprmTDefTable says its own length: built as it lies in a file and read
+    // back as a modifier.
+    constexpr uint32_t kTotal = 8522;
+    constexpr int16_t kFirstEdge = -108;
+    const uint32_t w = kTotal / columns;
+    std::vector<uint8_t> def = { 0x08, 0xD6, 0, 0, static_cast<uint8_t>(columns) };
+    auto edge = [&](int32_t value) {
+        def.push_back(static_cast<uint8_t>(value));
+        def.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    edge(kFirstEdge);
+    for (uint32_t c = 1; c <= columns; ++c)
+        edge(kFirstEdge + static_cast<int32_t>(c == columns ? kTotal : w * c));
+    for (uint32_t c = 0; c < columns; ++c) {
+        // TC80: TCGRF with ftsWidth 1 (bits 9-11), width 0, four zero borders.
+        def.insert(def.end(), { 0x00, 0x02, 0, 0 });
+        def.insert(def.end(), 16, 0);
+    }
+    // cb counts one more than the bytes after it, as files store it.
+    const uint32_t cb = static_cast<uint32_t>(def.size()) - 4 + 1;
+    def[2] = static_cast<uint8_t>(cb);
+    def[3] = static_cast<uint8_t>(cb >> 8);
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(def.data(), static_cast<uint32_t>(def.size()));
+    Ref<SPRM> table = SPRM::init();
+    table->Read(*stream);
+    DeleteProperty(papx, SPRM::sprmTDefTable);
+    papx.m_pSPRMs.push_back(std::move(table));
+    SetPropertyDWORD(papx, 0x740A, 0x01E00000);
+    data(0xD613, repeat({ 0, 0, 0, 0xFF, 4, 1, 0, 0 }, 6));
+    data(0xF614, { 1, 0, 0 });
+    SetPropertyByte(papx, 0x3615, 1);
+    data(0xF617, { 3, 0, 0 });
+    data(0xF618, { 3, 0, 0 });
+    for (uint16_t side : { 0xD61A, 0xD61B, 0xD61C, 0xD61D })
+        data(side, repeat({ 0, 0, 0, 0xFF }, columns));
+    data(0xD634, { 0, 1, 0x0A, 3, 108, 0 });
+    data(0xF661, { 3, 0, 0 });
+    return true;
 }
 
 } // namespace kelmo

@@ -458,3 +458,67 @@ TEST(DOCSave, OversizedStyleRefusesTheSave)
 
 } // namespace docsave
 } // namespace kelmo
+
+namespace kelmo {
+namespace docsave {
+
+// The row-end modifiers: the edges of 3 and 7 columns, the nesting flags,
+// and rows of no columns or more than the colour lists hold refused.
+TEST(DOCSave, RowEndProperties)
+{
+    struct Case {
+        uint32_t columns;
+        uint32_t itap;
+        std::vector<int16_t> edges; // empty: refused
+    } cases[] = {
+        { 3, 1, { -108, 2732, 5572, 8414 } },
+        { 7, 2, { -108, 1109, 2326, 3543, 4760, 5977, 7194, 8414 } },
+        { 1, 1, { -108, 8414 } },
+        { 63, 1, {} },
+        { 0, 1, {} },
+        { 64, 1, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        Ref<PAPX> papx = PAPX::init(0, 2);
+        std::string reason;
+        const bool made = DocHelper::SetupRowEndParagraphProperties1(*papx, c.itap, c.columns, &reason);
+        EXPECT_EQ(made, c.columns >= 1 && c.columns <= 63) << reason;
+        if (!made) {
+            EXPECT_FALSE(reason.empty());
+            EXPECT_TRUE(papx->m_pSPRMs.empty());
+            continue;
+        }
+        // Written and read back as the page would hold it.
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+        for (const Ref<SPRM>& sprm : papx->m_pSPRMs)
+            ASSERT_TRUE(sprm->Write(*out));
+        std::vector<uint8_t> bytes = doctest::Bytes(*out);
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        SPRMList read;
+        PrcData::ReadSPRMs(*in, static_cast<uint32_t>(bytes.size()), read);
+        ASSERT_EQ(read.size(), papx->m_pSPRMs.size());
+        uint32_t value = 0;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(read, c.itap == 1 ? 0x2417 : 0x244C, &value));
+        EXPECT_EQ(value, 1u);
+        std::vector<uint8_t> def;
+        for (const Ref<SPRM>& sprm : read) {
+            if (sprm->m_usOpCode == SPRM::sprmTDefTable)
+                def = sprm->GetData();
+            if (sprm->m_usOpCode == 0xD61A) {
+                EXPECT_EQ(sprm->GetData().size(), 4 * c.columns);
+            }
+        }
+        if (c.edges.empty())
+            continue;
+        // The operand: n, the n + 1 edges, then a 20-byte TC80 per column.
+        ASSERT_GE(def.size(), 1 + 2 * c.edges.size() + 20 * c.columns);
+        const size_t at = def.size() - 20 * c.columns - 2 * c.edges.size();
+        EXPECT_EQ(def[at - 1], c.columns);
+        for (size_t i = 0; i < c.edges.size(); ++i)
+            EXPECT_EQ(static_cast<int16_t>(LittleEndian::LoadU16(def.data() + at + 2 * i)), c.edges[i]) << i;
+    }
+}
+
+} // namespace docsave
+} // namespace kelmo
