@@ -91,8 +91,11 @@ Ref<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& parag
 
     document->m_pFontNames_ = { u"Times New Roman" };
     document->m_pRawBlocks[FIB::kSttbfffn] = Block(NewFontTable(document->m_pFontNames_[0]));
-    // A Dop2007 (674 bytes) with the defaults left 0.
-    document->m_pRawBlocks[FIB::kDop] = Block(std::vector<uint8_t>(kDop2007Length, 0));
+    // A Dop2007 (674 bytes): a half-inch default tab stop (dxaTab, at 10),
+    // the other defaults 0.
+    std::vector<uint8_t> dop(kDop2007Length, 0);
+    LittleEndian::StoreU16(&dop[10], 720);
+    document->m_pRawBlocks[FIB::kDop] = Block(std::move(dop));
     SetupStyleSheet(*document);
 
     // One character run over the text and one paragraph run per paragraph,

@@ -9,6 +9,7 @@
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
@@ -241,6 +242,23 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
                 text += " " + Hex(sprm->m_usOpCode, 4) + "=" + (data.empty() ? "-" : data);
             }
         }
+        text += "\n";
+    }
+    // The DOP's edition by its size, and its default tab stop (dxaTab, at 10).
+    if (FIB::kDop < document->m_pRawBlocks.size() && document->m_pRawBlocks[FIB::kDop]) {
+        const std::vector<uint8_t>& dop = document->m_pRawBlocks[FIB::kDop]->m_pData;
+        static const std::pair<size_t, const char*> kEditions[]
+            = { { 674, "Dop2007" }, { 616, "Dop2003" }, { 594, "Dop2002" }, { 544, "Dop2000" }, { 500, "Dop97" } };
+        const char* edition = "older than Dop97";
+        for (const auto& [size, name] : kEditions) {
+            if (dop.size() >= size) {
+                edition = name;
+                break;
+            }
+        }
+        text += "# dop\ndop edition=" + std::string(edition) + " size=" + std::to_string(dop.size());
+        if (dop.size() >= 12)
+            text += " dxaTab=" + std::to_string(LittleEndian::LoadU16(dop.data() + 10));
         text += "\n";
     }
     text += "# raw blocks\n";
