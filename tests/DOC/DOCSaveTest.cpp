@@ -522,3 +522,83 @@ TEST(DOCSave, RowEndProperties)
 
 } // namespace docsave
 } // namespace kelmo
+
+namespace kelmo {
+namespace docsave {
+
+// A style sheet of one header and slots built here: the slots start where
+// the header's size says, a longer fixed part is skipped by its size, a
+// slot smaller than its parts keeps what it holds, and slots the bytes
+// cannot hold are not made.
+std::vector<uint8_t> Sheet(uint16_t cbStshi, uint16_t cstd, uint16_t cbSTDBase, const std::vector<uint8_t>& slots)
+{
+    std::vector<uint8_t> out(2 + cbStshi, 0);
+    LittleEndian::StoreU16(out.data(), cbStshi);
+    LittleEndian::StoreU16(out.data() + 2, cstd);
+    LittleEndian::StoreU16(out.data() + 4, cbSTDBase);
+    out.insert(out.end(), slots.begin(), slots.end());
+    return out;
+}
+
+// One paragraph style named "Ab" with a fixed part of base bytes.
+std::vector<uint8_t> Slot(uint16_t base, uint16_t sizeOverride = 0)
+{
+    std::vector<uint8_t> body(base, 0);
+    LittleEndian::StoreU16(body.data() + 0, 1); // sti 1
+    LittleEndian::StoreU16(body.data() + 2, 1 | (4095 << 4)); // paragraph, no base
+    body.insert(body.end(), { 2, 0, 'A', 0, 'b', 0, 0, 0 });
+    body.insert(body.end(), { 2, 0, 0, 0 }); // paragraph UPX: istd 0
+    body.insert(body.end(), { 0, 0 }); // character UPX: empty
+    std::vector<uint8_t> slot(2);
+    LittleEndian::StoreU16(slot.data(), sizeOverride ? sizeOverride : static_cast<uint16_t>(body.size()));
+    slot.insert(slot.end(), body.begin(), body.end());
+    return slot;
+}
+
+TEST(DOCSave, HostileStyleSheets)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> sheet;
+        size_t slots;
+        const char16_t* name; // of slot 0, null when it is not read whole
+        uint32_t damaged;
+    } cases[] = {
+        { "an 18-byte header, 10-byte fixed parts", Sheet(18, 1, 10, Slot(10)), 1, u"Ab", 0 },
+        { "a header longer than its parts", Sheet(40, 1, 10, Slot(10)), 1, u"Ab", 0 },
+        { "fixed parts of 18 bytes", Sheet(18, 1, 18, Slot(18)), 1, u"Ab", 0 },
+        { "fixed parts longer than known", Sheet(18, 1, 24, Slot(24)), 1, u"Ab", 0 },
+        { "a slot smaller than its parts", Sheet(18, 1, 10, Slot(10, 12)), 1, nullptr, 1 },
+        { "cstd huge", Sheet(18, 0xFFFF, 10, Slot(10)), 1, u"Ab", 0 },
+        { "a slot past the sheet",
+            Sheet(18, 2, 10,
+                [] {
+                    std::vector<uint8_t> s = Slot(10);
+                    s.insert(s.end(), { 0xFF, 0x7F, 1, 2 });
+                    return s;
+                }()),
+            1, u"Ab", 1 },
+        { "a header size past the sheet", Sheet(18, 1, 10, {}), 0, nullptr, 0 },
+    };
+    cases[7].sheet[0] = 0xF0;
+    cases[7].damaged = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOCDocument> document = DOCDocument::Create();
+        document->m_pFIB->GetPair(FIB::kStshf) = { 0, static_cast<uint32_t>(c.sheet.size()) };
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(c.sheet.data(), static_cast<uint32_t>(c.sheet.size()));
+        ASSERT_TRUE(DocHelper::ReadStyleSheet(*in, *document));
+        EXPECT_EQ(document->m_pSTDs.size(), c.slots);
+        EXPECT_EQ(document->m_ulDamagedStyles_, c.damaged);
+        if (c.name) {
+            ASSERT_FALSE(document->m_pSTDs.empty());
+            ASSERT_TRUE(document->m_pSTDs[0]);
+            EXPECT_EQ(document->m_pSTDs[0]->m_psName, c.name);
+            EXPECT_EQ(document->m_pSTDs[0]->stdfBase.stk, 1);
+            EXPECT_TRUE(document->m_pSTDs[0]->m_pParagraphUPX);
+        }
+    }
+}
+
+} // namespace docsave
+} // namespace kelmo
