@@ -48,6 +48,25 @@ struct DOCEncryptionHeaders {
     RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI;
 };
 
+// What the kept table-stream blocks say, for views of a file's records.
+struct DOCRecordViews {
+    struct Level {
+        int32_t start = 0;
+        uint8_t nfc = 0;
+        std::u16string text; // the number text, level placeholders as 0-8
+    };
+    struct List {
+        uint32_t lsid = 0;
+        bool simple = false;
+        std::vector<Level> levels;
+    };
+    std::vector<std::u16string> fonts;
+    std::vector<List> lists;
+    std::vector<std::u16string> bookmarks;
+    std::vector<std::u16string> commentAuthors;
+    std::vector<std::u16string> revisionAuthors;
+};
+
 class DocHelper {
 public:
     DocHelper() = delete;
@@ -152,6 +171,8 @@ public:
     // The font's index in a new document's font names, case-insensitively
     // (ASCII); 0xFFFF when missing.
     static uint16_t FindFontNoCase(const DOCDocument& document, std::u16string_view name);
+
+    static DOCRecordViews GetRecordViews(const DOCDocument& document);
 
     // ---- Table-stream structures kept for a save ----
     // Every pair no typed structure reads, as its bytes; a pair whose block

@@ -261,6 +261,36 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
             text += " dxaTab=" + std::to_string(LittleEndian::LoadU16(dop.data() + 10));
         text += "\n";
     }
+    const DOCRecordViews views = DocHelper::GetRecordViews(*document);
+    text += "# fonts\n";
+    for (size_t i = 0; i < views.fonts.size(); ++i)
+        text += "font " + std::to_string(i) + " " + PlainQuoted(std::u16string_view(views.fonts[i])) + "\n";
+    text += "# lists\n";
+    for (const DOCRecordViews::List& list : views.lists) {
+        text += "list lsid=" + std::to_string(list.lsid) + " simple=" + (list.simple ? "1" : "0") + "\n";
+        for (size_t i = 0; i < list.levels.size(); ++i) {
+            // Level placeholders (0-8) shown as %1 to %9.
+            std::u16string number;
+            for (char16_t c : list.levels[i].text) {
+                if (c < 9) {
+                    number.push_back(u'%');
+                    number.push_back(static_cast<char16_t>(u'1' + c));
+                } else {
+                    number.push_back(c);
+                }
+            }
+            text += "  level " + std::to_string(i) + " nfc=" + std::to_string(list.levels[i].nfc) + " start="
+                + std::to_string(list.levels[i].start) + " text=" + PlainQuoted(std::u16string_view(number)) + "\n";
+        }
+    }
+    auto names = [&](const char* title, const char* word, const std::vector<std::u16string>& list) {
+        text += std::string("# ") + title + "\n";
+        for (const std::u16string& name : list)
+            text += std::string(word) + " " + PlainQuoted(std::u16string_view(name)) + "\n";
+    };
+    names("bookmarks", "bookmark", views.bookmarks);
+    names("comment authors", "author", views.commentAuthors);
+    names("revision authors", "author", views.revisionAuthors);
     text += "# raw blocks\n";
     for (size_t i = 0; i < document->m_pRawBlocks.size(); ++i) {
         if (const GenericUnknown* block = document->m_pRawBlocks[i].get())
