@@ -12,11 +12,15 @@
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/DOC/CLX.h"
+#include "Engine/DOC/DOC_STD.h"
 #include "Engine/DOC/FIB.h"
 #include "Engine/DOC/FKP.h"
+#include "Engine/DOC/GenericUnknown.h"
+#include "Engine/DOC/SectionTable.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
+#include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
 #include <map>
 #include <string>
@@ -73,6 +77,39 @@ public:
     Ref<PlcBtePapx> m_pPAPXFKPs_ = PlcBtePapx::Create();
     RefPtr<OfficeBinaryInfo> m_pDocumentInfo_;
     RefPtr<CompoundFile> m_pCompoundFile_;
+    // The style sheet: its header and a definition per istd (none for an
+    // empty slot).
+    Ref<STSHI> m_pSTSHI = STSHI::Create();
+    std::vector<RefPtr<DOC_STD>> m_pSTDs;
+    // Slots, or the header, that did not read (kept only as the sheet's
+    // bytes).
+    uint32_t m_ulDamagedStyles_ = 0;
+    // The font names of a new document's font table, for the style sheet's
+    // font lookups.
+    std::vector<std::u16string> m_pFontNames_;
+    // The sections and their properties (none where fcSepx is 0xFFFFFFFF),
+    // one per SED.
+    Ref<PLC_SED> m_pSectionTable = PLC_SED::Create();
+    std::vector<RefPtr<SEPX>> m_pSections;
+    // Where a save wrote each SED, for its fcSepx once the SEPX is placed.
+    std::vector<uint32_t> m_pSEDPositions_;
+    // By FIB pair: the table-stream structures written back as the bytes
+    // read (none for an absent pair or one a typed structure holds). The
+    // OfficeArt content (DggInfo) is one of them.
+    std::vector<RefPtr<GenericUnknown>> m_pRawBlocks;
+    // The list levels (LVLs) that follow the PlfLst outside its lcb, kept
+    // as their bytes and written right after it.
+    RefPtr<GenericUnknown> m_pListLevels_;
+    // Picture-store entries whose BLIP lies in the WordDocument stream: a
+    // save would move them away from their foDelay, so it refuses.
+    uint32_t m_ulDelayedPictures = 0;
+    // Pairs dropped on reading because their block lies outside the table
+    // stream (a reader ignores them; a save writes them absent).
+    std::vector<uint32_t> m_pDroppedPairs_;
+    // The encryption the file was read with (one of the two, or none), so
+    // that a save under its password keeps the scheme.
+    RefPtr<RC4_Encryption_Header> m_pReadRC4Header_;
+    RefPtr<RC4_CryptoAPI_Encryption_Header> m_pReadCryptoAPIHeader_;
 
     // The file position of a character: its piece's start plus its offset
     // in the piece's units; 2048 when there is no piece.

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -39,6 +40,31 @@ class OfficeUIInfo;
 // Why the last read failed, for a one-line message; empty after success.
 struct DOCReadFailure {
     std::string reason;
+};
+
+// The encryption header a save writes: one of the two, or none.
+struct DOCEncryptionHeaders {
+    RefPtr<RC4_Encryption_Header> rc4;
+    RefPtr<RC4_CryptoAPI_Encryption_Header> cryptoAPI;
+};
+
+// What the kept table-stream blocks say, for views of a file's records.
+struct DOCRecordViews {
+    struct Level {
+        int32_t start = 0;
+        uint8_t nfc = 0;
+        std::u16string text; // the number text, level placeholders as 0-8
+    };
+    struct List {
+        uint32_t lsid = 0;
+        bool simple = false;
+        std::vector<Level> levels;
+    };
+    std::vector<std::u16string> fonts;
+    std::vector<List> lists;
+    std::vector<std::u16string> bookmarks;
+    std::vector<std::u16string> commentAuthors;
+    std::vector<std::u16string> revisionAuthors;
 };
 
 class DocHelper {
@@ -76,6 +102,90 @@ public:
     static bool WriteFIB(DOCDocument& document, BaseBinaryOutputStream& main);
     // Zero bytes up to the next multiple of units × 512.
     static bool PadStream(BaseBinaryOutputStream& stream, uint32_t units);
+
+    // ---- Saving ----
+    // A new DOC file: the WordDocument and table streams rebuilt, the Data
+    // stream as held, and, when the document keeps the compound file it was
+    // read from, every other stream and storage of it. Encrypted under the
+    // UI info's password when it has one (the scheme the file was read with,
+    // RC4 for a plain source), with a new salt and verifier. None, with the
+    // reason, on failure: among others for a document whose pictures lie in
+    // the WordDocument stream.
+    static RefPtr<Data> WriteDOCDocumentToDOCData(
+        DOCDocument& document, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The same, replacing the file at path only when everything succeeded.
+    static bool WriteDOCDocumentToDOCFile(DOCDocument& document, const std::string& path, ErrorOb* error,
+        OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The write steps into the three streams; the streams are padded to
+    // 4096 bytes whatever happened.
+    static bool WriteDocument(DOCDocument& document, MemoryOutputStream& main, MemoryOutputStream& table,
+        MemoryOutputStream& data, const DOCEncryptionHeaders& header, std::string* reason);
+    // The text's start: the first 512-byte boundary at or after both the
+    // FIB's end and the old start; the runs move with it, and the piece
+    // table becomes one piece there.
+    static bool PlaceText(DOCDocument& document, std::string* reason);
+    static bool MakeEncryptionHeader(
+        DOCDocument& document, const String* password, DOCEncryptionHeaders& header, std::string* reason);
+    static bool EncryptIfNecessary(const DOCEncryptionHeaders& header, MemoryOutputStream& main,
+        MemoryOutputStream& table, MemoryOutputStream& data, DOCDocument& document, const String* password);
+    static bool WriteDataStream(DOCDocument& document, BaseBinaryOutputStream& data);
+
+    // ---- A new document ----
+    // The FIB of a new document (or one made from another format).
+    static void SetupFIB(DOCDocument& document);
+    // A new document of these paragraphs (one empty one when none): the
+    // FIB, the fixed style sheet, one font, a Dop2007 and one section.
+    static Ref<DOCDocument> NewDocument(const std::vector<std::u16string>& paragraphs);
+    static constexpr uint32_t kDop2007Length = 674;
+    // The modifiers of a new table row's end mark at nesting depth itap
+    // over columns equal columns of 8522 twips in all; false, with the
+    // reason, for no columns or more than a row's colour lists hold.
+    static bool SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_t columns, std::string* reason);
+    static constexpr uint32_t kMaxRowColumns = 63;
+
+    // ---- Style sheet ----
+    // The header and a definition per slot; the slots start where the
+    // STSHI's size says, each definition's fixed part is skipped by the
+    // header's cbSTDBaseInFile, and a slot is read inside its size (bytes
+    // past its parts kept). Slots the bytes cannot hold are not made.
+    static bool ReadStyleSheet(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool DoReadStyleSheet(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool ReadSTD(BaseBinaryInputStream& stream, DOCDocument& document, uint16_t istd);
+    // The parts of one definition from a stream over its slot; Read Error
+    // when the slot ends inside them.
+    static void ReadSTDParts(BaseBinaryInputStream& slot, DOC_STD& std, uint16_t fixed);
+    // False, with the reason, for a definition too large for its slot.
+    static bool WriteStyleSheet(DOCDocument& document, BaseBinaryOutputStream& table, std::string* reason);
+    static bool WriteSTD(BaseBinaryOutputStream& stream, DOC_STD* std, std::string* reason);
+    // The fixed entries of a new document's sheet, and the sheet itself
+    // (31 slots).
+    static void AddEmptyStyleSheetEntry(DOCDocument& document);
+    static void AddNormalStyleSheetEntry(DOCDocument& document);
+    static void AddDefaultParagraphFontStyleSheetEntry(DOCDocument& document);
+    static void AddTableNormalStyleSheetEntry(DOCDocument& document);
+    static void AddNoListStyleSheetEntry(DOCDocument& document);
+    static void AddTableGridStyleSheetEntry(DOCDocument& document);
+    static void AddHyperlinkStyleSheetEntry(DOCDocument& document);
+    static void AddBulletListStyleSheetEntry(DOCDocument& document);
+    static void SetupStyleSheet(DOCDocument& document);
+    // The font's index in a new document's font names, case-insensitively
+    // (ASCII); 0xFFFF when missing.
+    static uint16_t FindFontNoCase(const DOCDocument& document, std::u16string_view name);
+
+    static DOCRecordViews GetRecordViews(const DOCDocument& document);
+
+    // ---- Table-stream structures kept for a save ----
+    // Every pair no typed structure reads, as its bytes; a pair whose block
+    // lies outside the stream is dropped and listed.
+    static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
+    static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    static bool ReadSectionTable(BaseBinaryInputStream& table, DOCDocument& document);
+    // Read Error for a SEPX whose position or size runs past the stream.
+    static bool ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& document);
+    static bool WriteSectionTable(DOCDocument& document, BaseBinaryOutputStream& table);
+    // Each SEPX appended to the main stream and its SED patched to point
+    // at it.
+    static bool WriteSectionInfo(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
 
     // ---- Text and piece table ----
     static bool ReadClx(BaseBinaryInputStream& table, DOCDocument& document);

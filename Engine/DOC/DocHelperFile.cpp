@@ -96,7 +96,11 @@ RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromDOCData(
         Fail(failure, "not a readable compound file");
         return nullptr;
     }
-    return ReadDOCDocumentFromCompoundFile(*file, error, info, uiInfo, failure);
+    // The file is kept, so that a save carries its other streams over.
+    RefPtr<DOCDocument> document = ReadDOCDocumentFromCompoundFile(*file, error, info, uiInfo, failure);
+    if (document)
+        document->m_pCompoundFile_ = file;
+    return document;
 }
 
 RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromDOCFile(
@@ -144,9 +148,29 @@ RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main,
                                                : "the FIB names the table stream 0Table, which is missing");
             return nullptr;
         }
+        step = "the table-stream structures";
+        if (!ReadDocumentEx(*table, *document)) {
+            Fail(failure, "damaged table-stream structures");
+            return nullptr;
+        }
+        step = "the style sheet";
+        if (!ReadStyleSheet(*table, *document)) {
+            Fail(failure, "damaged style sheet");
+            return nullptr;
+        }
+        step = "the section table";
+        if (!ReadSectionTable(*table, *document)) {
+            Fail(failure, "damaged section table");
+            return nullptr;
+        }
         step = "the formatting pages";
         if (!ReadFormattingInfo(main, *table, *document)) {
             Fail(failure, "damaged formatting pages");
+            return nullptr;
+        }
+        step = "the section properties";
+        if (!ReadSectionInfo(main, *document)) {
+            Fail(failure, "damaged section properties");
             return nullptr;
         }
         step = "the piece table";
@@ -256,6 +280,8 @@ bool DocHelper::DecryptIfNecessary(MemoryInputStream& main, MemoryInputStream* t
         Fail(failure, "wrong password");
         return false;
     }
+    document.m_pReadRC4Header_ = rc4;
+    document.m_pReadCryptoAPIHeader_ = cryptoAPI;
     Ref<DOCEncryptionDataCopier> copier = DOCEncryptionDataCopier::init(document, rc4, cryptoAPI);
     std::vector<uint8_t>& data = document.GetMutableDataStream();
     if (!MobileHelper::DecryptInputStream(&main, password, kBlockSize, copier.get(), 0)

@@ -77,6 +77,7 @@ public:
         kDggInfo = 50,
         kPlcftxbxTxt = 56,
         kPlcfHdrtxbxTxt = 58,
+        kPlfLst = 73,
         kModificationTime = 87,
     };
     // MS-DOC's stem of each named pair in file order ("Clx" for fcClx and

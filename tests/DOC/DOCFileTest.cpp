@@ -345,6 +345,33 @@ TEST(DOCCorpus, StructuresWriteAndReadBack)
         ++opened;
         DOCDocument& document = *read.document;
 
+        // The style sheet written typed reads back as every definition read.
+        if (document.m_ulDamagedStyles_ == 0) {
+            Ref<MemoryOutputStream> sheetOut = MemoryOutputStream::Create(4096);
+            std::string why;
+            const FC_LCB kept = document.m_pFIB->GetPair(FIB::kStshf);
+            const FC_LCB keptOrig = document.m_pFIB->GetPair(0);
+            ASSERT_TRUE(DocHelper::WriteStyleSheet(document, *sheetOut, &why)) << why;
+            std::vector<uint8_t> sheet = doctest::Bytes(*sheetOut);
+            Ref<DOCDocument> copy = DOCDocument::Create();
+            copy->m_pFIB->GetPair(FIB::kStshf) = { 0, static_cast<uint32_t>(sheet.size()) };
+            Ref<MemoryInputStream> sheetIn = MemoryInputStream::Create(sheet.data(), uint32_t(sheet.size()));
+            ASSERT_TRUE(DocHelper::ReadStyleSheet(*sheetIn, *copy));
+            EXPECT_EQ(copy->m_ulDamagedStyles_, 0u);
+            EXPECT_TRUE(copy->m_pSTSHI->Match(*document.m_pSTSHI));
+            ASSERT_EQ(copy->m_pSTDs.size(), document.m_pSTDs.size());
+            for (size_t i = 0; i < copy->m_pSTDs.size(); ++i) {
+                const DOC_STD* a = document.m_pSTDs[i].get();
+                const DOC_STD* b = copy->m_pSTDs[i].get();
+                ASSERT_EQ(bool(a), bool(b)) << "istd " << i;
+                if (a) {
+                    EXPECT_TRUE(a->Match(*b)) << "istd " << i;
+                }
+            }
+            document.m_pFIB->GetPair(FIB::kStshf) = kept;
+            document.m_pFIB->GetPair(0) = keptOrig;
+        }
+
         Ref<MemoryOutputStream> fibOut = MemoryOutputStream::Create(2048);
         ASSERT_TRUE(document.m_pFIB->Write(*fibOut));
         std::vector<uint8_t> fibBytes = doctest::Bytes(*fibOut);

@@ -9,6 +9,7 @@
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
 #include "ProtectedFile.h"
 #include "SheetEditOps.h"
@@ -240,6 +241,55 @@ int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, co
     return kExitOK;
 }
 
+// A DOC file is saved through its records as a new DOC file; edits of its
+// content are not made yet. A protected file is saved protected under its
+// own password.
+int SaveDOCRecordFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { input + ": a DOC document takes no edit operations yet; it is only saved back" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of a DOC document: use kelmo dump FILE records" };
+    if (!identity.GetCompoundFile())
+        throw CommandError { input + ": unreadable compound file" };
+    RefPtr<String> password;
+    if (identity.IsEncrypted() && identity.GetProtection() != OfficeFileProtection::XORObfuscation) {
+        password = ObtainPasswordText(options, input);
+        if (!password)
+            throw CommandError { input + ": password required", kExitPasswordRequired };
+    }
+    Ref<Data> bytes = SaveDOCFile(*identity.GetCompoundFile(), password.get(), input, password.get());
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
+// A new DOC document: its one paragraph takes text (insert P:OFF TEXT, P
+// and OFF 0; a new paragraph in TEXT starts another one).
+int SaveNewDOC(const std::string& output, const std::vector<std::string>& operations)
+{
+    std::vector<std::u16string> paragraphs(1);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        EditOperation operation = SplitEditOperation(operations[i]);
+        if (operation.words.size() != 3 || operation.words[0] != "insert" || operation.words[1] != "0:0")
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operation.text
+                + "': a new DOC document takes only insert 0:0 TEXT yet" };
+        const std::u16string text = ReadOperationText(operation, operation.words[2], { u'\v', u'\r', "a paragraph" });
+        std::u16string& last = paragraphs.front();
+        last.insert(0, text);
+    }
+    std::vector<std::u16string> split;
+    for (const std::u16string& text : paragraphs) {
+        size_t from = 0;
+        for (size_t at; (at = text.find(u'\r', from)) != std::u16string::npos; from = at + 1)
+            split.push_back(text.substr(from, at - from));
+        split.push_back(text.substr(from));
+    }
+    Ref<Data> bytes = NewDOCFile(split, output);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 // Plain text takes no operations yet: it is saved back as it was read
 // (its encoding and line ends).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
@@ -283,8 +333,9 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
-            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt")
-                throw UsageError { "--new makes csv, xlsx, docx, pptx or txt" };
+            if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
+                && newKind != "doc")
+                throw UsageError { "--new makes csv, xlsx, docx, doc, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -319,6 +370,15 @@ int RunEdit(const std::vector<std::string>& args)
     }
     if (!paper.empty())
         throw UsageError { "--paper goes with --new docx" };
+    if (newKind == "doc") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        if (!dump.empty())
+            throw UsageError { "--dump has no view of a DOC document: use kelmo dump OUT records" };
+        return SaveNewDOC(output, operations);
+    }
     if (newKind == "txt") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -357,6 +417,8 @@ int RunEdit(const std::vector<std::string>& args)
     const std::string& input = options.files[0];
     if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input); identity->GetKind() == OfficeFileKind::PPT)
         return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+    else if (identity->GetKind() == OfficeFileKind::DOC)
+        return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     // Opened and saved back with nothing changed: a presentation package is
     // copied from where it lies, its model never built.
     std::error_code ignored;
@@ -423,6 +485,13 @@ std::string EditDetails()
                        "\"Current User\" written from them (each live record as read, one persist\n"
                        "directory and user edit per edit), every other stream as read. It takes\n"
                        "no operation yet; a protected or damaged deck is refused, OUT untouched.\n\n"
+                       "A DOC file is saved as a new DOC file from its records: the text, the\n"
+                       "formatting pages, the sections and the style sheet laid out again, every\n"
+                       "other table-stream structure and every other stream with its bytes; a\n"
+                       "protected one is encrypted again under its own password and scheme with\n"
+                       "a new salt. It takes no operation yet; one whose pictures lie in its\n"
+                       "WordDocument stream is refused. --new doc makes a new DOC document; it\n"
+                       "takes insert 0:0 TEXT only.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
                        "these operations through its undoable edit pipeline; --dump tree, lists\n"
                        "or styles prints that kelmo dump view of the edited document. A DOCX\n"

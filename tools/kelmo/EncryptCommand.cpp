@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
+#include "Printers/DOCPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -19,6 +20,31 @@
 namespace kelmo::tool {
 
 namespace {
+
+// A plain DOC saved under a protected DOC's password and scheme, with a
+// new salt and verifier.
+int EncryptDOC(const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& protectedFile,
+    const std::string& plainFile, const std::string& output)
+{
+    if (!identity.IsEncrypted())
+        throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
+            kExitNotEncrypted };
+    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
+        throw CommandError { protectedFile + ": protected with XOR obfuscation (DOC), which this build does not read",
+            kExitUnreadableEncryption };
+    Ref<OfficeFileIdentity> plain = IdentifyWholeFile(plainFile);
+    if (plain->GetKind() != OfficeFileKind::DOC || !plain->GetCompoundFile())
+        throw CommandError { plainFile + ": not a DOC file" };
+    if (plain->IsEncrypted())
+        throw CommandError { plainFile + ": already protected; decrypt it first" };
+    RefPtr<String> text = ObtainPasswordText(options, protectedFile);
+    if (!text)
+        FailCheck(OffCryptoCheck::PasswordNeeded, protectedFile);
+    Ref<Data> bytes
+        = EncryptDOCFile(*plain->GetCompoundFile(), plainFile, *identity.GetCompoundFile(), text.get(), protectedFile);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
 
 int RunEncrypt(const std::vector<std::string>& args)
 {
@@ -36,6 +62,8 @@ int RunEncrypt(const std::vector<std::string>& args)
     CompoundFile* file = identity->GetCompoundFile();
     if (!file)
         throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
+    if (identity->GetKind() == OfficeFileKind::DOC)
+        return EncryptDOC(*identity, options, protectedFile, packageFile, output);
     if (identity->GetKind() != OfficeFileKind::EncryptedPackage)
         throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
     OffCryptoCheck usable = identity->CheckEncryption();
@@ -72,7 +100,9 @@ const std::string kEncryptDetails
     = std::string("PROTECTED is a password-protected DOCX, XLSX or PPTX file; PACKAGE is the\n"
                   "new plain package. OUT is PROTECTED with PACKAGE encrypted in place of its\n"
                   "own, under the same parameters and password (and, for Agile encryption,\n"
-                  "new integrity values).\n\n")
+                  "new integrity values). For a protected DOC file PACKAGE is a plain DOC\n"
+                  "file, saved as OUT under PROTECTED's password and scheme (RC4 or RC4\n"
+                  "CryptoAPI) with a new salt and verifier.\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_encrypt({ "encrypt", "[--password-file F] PROTECTED PACKAGE OUT",

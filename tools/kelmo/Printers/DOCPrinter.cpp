@@ -4,10 +4,12 @@
 #include "DOCPrinter.h"
 
 #include "Command.h"
+#include "OutputQuoting.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
@@ -41,6 +43,13 @@ int StatusOfCode(int32_t code)
 
 Ref<DOCDocument> ReadDocument(CompoundFile& file, const String* password, const std::string& path)
 {
+    // Saves copy every stream: the whole file is in memory from here on.
+    MutableArray& all = file.GetCFObjects();
+    for (uint32_t i = 0; i < all.Count(); ++i) {
+        auto* stream = all.At<CompoundFileStream>(i);
+        if (stream && stream->IsLeftInInput() && !stream->IsDamaged())
+            CompoundFileHelper::LoadCompoundFileStream(file, *stream);
+    }
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
     if (password)
@@ -187,10 +196,160 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         text += std::string("page ") + (page.paragraphs ? "papx" : "chpx") + " pn=" + std::to_string(page.pn)
             + " fc=" + std::to_string(page.fcMin) + ".." + std::to_string(page.fcMax)
             + " runs=" + std::to_string(page.runs) + "\n";
+    text += "# styles\n";
+    auto sprms = [&](const SPRMList& list) {
+        std::string out;
+        for (const Ref<SPRM>& sprm : list) {
+            std::string data = DocHelper::GetSPRMDataString(*sprm);
+            while (!data.empty() && data.back() == ' ')
+                data.pop_back();
+            out += " " + Hex(sprm->m_usOpCode, 4) + "=" + (data.empty() ? "-" : data);
+        }
+        return out;
+    };
+    for (size_t i = 0; i < document->m_pSTDs.size(); ++i) {
+        const DOC_STD* std = document->m_pSTDs[i].get();
+        if (!std)
+            continue;
+        text += "style istd=" + std::to_string(i) + " sti=" + std::to_string(std->stdfBase.sti)
+            + " kind=" + std::to_string(std->stdfBase.stk) + " name=" + PlainQuoted(std::u16string_view(std->m_psName))
+            + " based-on=" + std::to_string(std->stdfBase.istdBase) + " next=" + std::to_string(std->stdfBase.istdNext)
+            + "\n";
+        static const char* const kKinds[] = { "", "paragraph", "character", "table" };
+        for (int kind : std->GetUPXKinds()) {
+            if (const UPX* upx = std->GetUPX(kind))
+                text += std::string("  upx ") + kKinds[kind]
+                    + (kind == 1 ? " istd=" + std::to_string(upx->m_usParaISTD) : std::string()) + sprms(upx->m_sprms)
+                    + "\n";
+        }
+    }
+    if (document->m_ulDamagedStyles_)
+        text += "damaged style slots: " + std::to_string(document->m_ulDamagedStyles_) + "\n";
+    text += "# sections\n";
+    const PLC_SED& sections = *document->m_pSectionTable;
+    for (uint32_t i = 0; i < sections.GetElementCount(); ++i) {
+        const SED* sed = sections.GetSED(i);
+        if (!sed || i + 1 >= sections.m_pCPs.size())
+            continue;
+        text += "section " + std::to_string(i) + " cp=" + std::to_string(sections.m_pCPs[i]) + ".."
+            + std::to_string(sections.m_pCPs[i + 1]) + " fcSepx=" + std::to_string(sed->fcSepx);
+        const SEPX* sepx = i < document->m_pSections.size() ? document->m_pSections[i].get() : nullptr;
+        if (sepx) {
+            for (const Ref<SPRM>& sprm : sepx->m_pSPRMs) {
+                std::string data = DocHelper::GetSPRMDataString(*sprm);
+                while (!data.empty() && data.back() == ' ')
+                    data.pop_back();
+                text += " " + Hex(sprm->m_usOpCode, 4) + "=" + (data.empty() ? "-" : data);
+            }
+        }
+        text += "\n";
+    }
+    // The DOP's edition by its size, and its default tab stop (dxaTab, at 10).
+    if (FIB::kDop < document->m_pRawBlocks.size() && document->m_pRawBlocks[FIB::kDop]) {
+        const std::vector<uint8_t>& dop = document->m_pRawBlocks[FIB::kDop]->m_pData;
+        static const std::pair<size_t, const char*> kEditions[]
+            = { { 674, "Dop2007" }, { 616, "Dop2003" }, { 594, "Dop2002" }, { 544, "Dop2000" }, { 500, "Dop97" } };
+        const char* edition = "older than Dop97";
+        for (const auto& [size, name] : kEditions) {
+            if (dop.size() >= size) {
+                edition = name;
+                break;
+            }
+        }
+        text += "# dop\ndop edition=" + std::string(edition) + " size=" + std::to_string(dop.size());
+        if (dop.size() >= 12)
+            text += " dxaTab=" + std::to_string(LittleEndian::LoadU16(dop.data() + 10));
+        text += "\n";
+    }
+    const DOCRecordViews views = DocHelper::GetRecordViews(*document);
+    text += "# fonts\n";
+    for (size_t i = 0; i < views.fonts.size(); ++i)
+        text += "font " + std::to_string(i) + " " + PlainQuoted(std::u16string_view(views.fonts[i])) + "\n";
+    text += "# lists\n";
+    for (const DOCRecordViews::List& list : views.lists) {
+        text += "list lsid=" + std::to_string(list.lsid) + " simple=" + (list.simple ? "1" : "0") + "\n";
+        for (size_t i = 0; i < list.levels.size(); ++i) {
+            // Level placeholders (0-8) shown as %1 to %9.
+            std::u16string number;
+            for (char16_t c : list.levels[i].text) {
+                if (c < 9) {
+                    number.push_back(u'%');
+                    number.push_back(static_cast<char16_t>(u'1' + c));
+                } else {
+                    number.push_back(c);
+                }
+            }
+            text += "  level " + std::to_string(i) + " nfc=" + std::to_string(list.levels[i].nfc) + " start="
+                + std::to_string(list.levels[i].start) + " text=" + PlainQuoted(std::u16string_view(number)) + "\n";
+        }
+    }
+    auto names = [&](const char* title, const char* word, const std::vector<std::u16string>& list) {
+        text += std::string("# ") + title + "\n";
+        for (const std::u16string& name : list)
+            text += std::string(word) + " " + PlainQuoted(std::u16string_view(name)) + "\n";
+    };
+    names("bookmarks", "bookmark", views.bookmarks);
+    names("comment authors", "author", views.commentAuthors);
+    names("revision authors", "author", views.revisionAuthors);
+    text += "# raw blocks\n";
+    for (size_t i = 0; i < document->m_pRawBlocks.size(); ++i) {
+        if (const GenericUnknown* block = document->m_pRawBlocks[i].get())
+            text += std::string("raw ") + FIB::kPairNames[i] + " size=" + std::to_string(block->GetLength()) + "\n";
+    }
+    for (uint32_t index : document->m_pDroppedPairs_)
+        text += std::string("dropped ") + FIB::kPairNames[index] + " (outside the table stream)\n";
+    if (document->m_ulDelayedPictures)
+        text += "pictures in the WordDocument stream: " + std::to_string(document->m_ulDelayedPictures) + "\n";
     Ref<DocParseState> state = DocParseState::init();
     text += "# character runs\n" + Runs(*document, state->GetCHPXs(*document), false);
     text += "# paragraph runs\n" + Runs(*document, state->GetPAPXs(*document), true);
     Write(out, text);
+}
+
+Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::string& path, const String* savePassword)
+{
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    document->m_pCompoundFile_ = &file;
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    if (savePassword)
+        uiInfo->SetPassword(String::Create(savePassword->View()));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, error.get(), uiInfo.get(), &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
+    return bytes.releaseNonNull();
+}
+
+Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
+    const String* password, const std::string& protectedPath)
+{
+    // Reading the protected file checks the password and gives its scheme.
+    Ref<DOCDocument> source = ReadDocument(protectedFile, password, protectedPath);
+    Ref<DOCDocument> document = ReadDocument(plain, nullptr, path);
+    if (document->m_pFIB->fEncrypted)
+        throw CommandError { path + ": already protected; decrypt it first" };
+    document->m_pReadRC4Header_ = source->m_pReadRC4Header_;
+    document->m_pReadCryptoAPIHeader_ = source->m_pReadCryptoAPIHeader_;
+    document->m_pCompoundFile_ = &plain;
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    uiInfo->SetPassword(String::Create(password->View()));
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, error.get(), uiInfo.get(), &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
+    return bytes.releaseNonNull();
+}
+
+Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path)
+{
+    Ref<DOCDocument> document = DocHelper::NewDocument(paragraphs);
+    std::string reason;
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + reason };
+    return bytes.releaseNonNull();
 }
 
 Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path)

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -20,5 +21,16 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
 // The bytes of the plain file: the three document streams decrypted, the
 // FIB's fEncrypted and lKey cleared, every other stream as read.
 Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::string& path);
+
+// The file read at its record level and saved as a new DOC file under
+// savePassword (none: plain), with every other stream of the file.
+Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::string& path, const String* savePassword);
+// The plain DOC file at path saved under the password of the protected DOC
+// file protectedPath, in its scheme, with a new salt and verifier.
+Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
+    const String* password, const std::string& protectedPath);
+
+// A new DOC file of these paragraphs (path names it in a failure).
+Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);
 
 } // namespace kelmo::tool

@@ -1,0 +1,217 @@
+// A new DOC document: its FIB, the fixed style sheet, a Dop2007, one font,
+// one section and the paragraphs given; and the default properties of a
+// table row's end.
+
+#include "Engine/DOC/DocHelper.h"
+
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+// The new document's one font: TrueType, roman family, weight 400.
+std::vector<uint8_t> NewFontTable(const std::u16string& name)
+{
+    std::vector<uint8_t> bytes = { 1, 0, 0, 0 }; // one entry, no extra data
+    std::vector<uint8_t> ffn(40, 0);
+    ffn[0] = static_cast<uint8_t>(39 + 2 * name.size() + 2); // cbFfnM1
+    ffn[1] = 0x16; // prq 2, fTrueType, ff 1
+    LittleEndian::StoreU16(&ffn[2], 400);
+    ffn[6] = 2; // PANOSE bFamilyType
+    for (char16_t c : name) {
+        ffn.push_back(static_cast<uint8_t>(c));
+        ffn.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    ffn.push_back(0);
+    ffn.push_back(0);
+    bytes.insert(bytes.end(), ffn.begin(), ffn.end());
+    return bytes;
+}
+
+Ref<GenericUnknown> Block(std::vector<uint8_t> bytes)
+{
+    Ref<GenericUnknown> block = GenericUnknown::init();
+    block->m_ulDataLength = static_cast<uint32_t>(bytes.size());
+    block->m_pData = std::move(bytes);
+    return block;
+}
+
+} // namespace
+
+void DocHelper::SetupFIB(DOCDocument& document)
+{
+    FIB& fib = *document.m_pFIB;
+    fib.Reset();
+    fib.m_nFibVer = 193;
+    fib.nProduct = 0x6071;
+    fib.Lid = 1033;
+    fib.pnNext = 0;
+    fib.fExtChar = true;
+    fib.fWhichTblStm = true;
+    fib.cQuickSaves = 15;
+    fib.fEncrypted = false;
+    fib.fObfuscated = false;
+    fib.nFibBack = 191;
+    fib.lKey = 0;
+    fib.Envr = 0;
+    fib.flags2 = 0x10;
+    fib.Chs = 0;
+    fib.chsTables = 0;
+    fib.ccpText = document.m_cpFullTextLength;
+    fib.cswNew = 2;
+    fib.nFibNew_ = 268;
+    fib.cQuickSavesNew_ = 0;
+    fib.lidThemeOther = fib.lidThemeFE = fib.lidThemeCS = 0;
+}
+
+Ref<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& paragraphs)
+{
+    Ref<DOCDocument> document = DOCDocument::Create();
+    // The main story: each paragraph with its mark; at least one.
+    std::u16string text;
+    for (const std::u16string& paragraph : paragraphs)
+        text += paragraph + u"\r";
+    if (text.empty())
+        text = u"\r";
+    const bool wide = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
+    document->m_bUnicodeText = wide;
+    document->m_cpFullTextLength = static_cast<uint32_t>(text.size());
+    for (char16_t c : text) {
+        document->m_szTextBuffer.push_back(static_cast<uint8_t>(c));
+        if (wide)
+            document->m_szTextBuffer.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    document->m_szTextBuffer.insert(document->m_szTextBuffer.end(), { 0, 0 });
+    SetupFIB(*document);
+    document->m_pRawBlocks.assign(document->m_pFIB->GetPairCount(), nullptr);
+
+    document->m_pFontNames_ = { u"Times New Roman" };
+    document->m_pRawBlocks[FIB::kSttbfffn] = Block(NewFontTable(document->m_pFontNames_[0]));
+    // A Dop2007 (674 bytes): a half-inch default tab stop (dxaTab, at 10),
+    // the other defaults 0.
+    std::vector<uint8_t> dop(kDop2007Length, 0);
+    LittleEndian::StoreU16(&dop[10], 720);
+    document->m_pRawBlocks[FIB::kDop] = Block(std::move(dop));
+    SetupStyleSheet(*document);
+
+    // One character run over the text and one paragraph run per paragraph,
+    // laid from the text's start as a save expects them.
+    const uint32_t start = document->GetTextStart();
+    const uint32_t width = wide ? 2 : 1;
+    const uint32_t end = start + document->m_cpFullTextLength * width;
+    Ref<CHPX_FKP> characters = CHPX_FKP::init(start, end);
+    characters->AddPX(CHPX::init(start, end), 0x7FFFFFFF);
+    document->m_pCHPXFKPs_->m_pElements.push_back(characters.get());
+    document->m_pCHPXFKPs_->m_uiElements = 1;
+    Ref<PAPX_FKP> paragraphRuns = PAPX_FKP::init(start, end);
+    uint32_t from = 0;
+    for (uint32_t cp = 0; cp < text.size(); ++cp) {
+        if (text[cp] != u'\r')
+            continue;
+        paragraphRuns->AddPX(PAPX::init(start + from * width, start + (cp + 1) * width), 0x7FFFFFFF);
+        from = cp + 1;
+    }
+    document->m_pPAPXFKPs_->m_pElements.push_back(paragraphRuns.get());
+    document->m_pPAPXFKPs_->m_uiElements = 1;
+
+    // One section over the text: Letter paper, inch margins.
+    Ref<PLC_SED> sections = PLC_SED::Create();
+    sections->m_pCPs = { 0, document->m_cpFullTextLength };
+    sections->m_bHasCPs = true;
+    sections->AddElement(SED::init(), 0);
+    document->m_pSectionTable = sections;
+    Ref<SEPX> sepx = SEPX::init();
+    auto word = [&](uint16_t opcode, uint16_t value) {
+        for (uint16_t v : { opcode, value }) {
+            sepx->m_pGrpprl.push_back(static_cast<uint8_t>(v));
+            sepx->m_pGrpprl.push_back(static_cast<uint8_t>(v >> 8));
+        }
+    };
+    word(0xB01F, 12240); // sprmSXaPage
+    word(0xB020, 15840); // sprmSYaPage
+    word(0xB021, 1440); // sprmSDxaLeft
+    word(0xB022, 1440); // sprmSDxaRight
+    word(0x9023, 1440); // sprmSDyaTop
+    word(0x9024, 1440); // sprmSDyaBottom
+    document->m_pSections = { sepx.get() };
+    return document;
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+bool DocHelper::SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_t columns, std::string* reason)
+{
+    // A row needs an edge to start from; and the per-column colour lists
+    // hold four bytes a column behind a one-byte length.
+    if (columns == 0 || columns > kMaxRowColumns) {
+        if (reason && reason->empty())
+            *reason = "a table row holds 1 to " + std::to_string(kMaxRowColumns) + " columns, not "
+                + std::to_string(columns);
+        return false;
+    }
+    auto data = [&](uint16_t opcode, const std::vector<uint8_t>& bytes) {
+        SetPropertyData(papx, opcode, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    };
+    auto repeat = [](std::initializer_list<uint8_t> unit, uint32_t times) {
+        std::vector<uint8_t> out;
+        for (uint32_t i = 0; i < times; ++i)
+            out.insert(out.end(), unit);
+        return out;
+    };
+    SetPropertyByte(papx, 0x2416, 1);
+    SetPropertyDWORD(papx, 0x6649, itap);
+    if (itap == 1) {
+        SetPropertyByte(papx, 0x2417, 1);
+    } else {
+        SetPropertyByte(papx, 0x244B, 1);
+        SetPropertyByte(papx, 0x244C, 1);
+    }
+    SetPropertyWORD(papx, 0x9602, 108);
+    data(0xD605, repeat({ 4, 1, 0, 0 }, 6));
+    // sprmTDefTable says its own length: built as it lies in a file and read
+    // back as a modifier.
+    constexpr uint32_t kTotal = 8522;
+    constexpr int16_t kFirstEdge = -108;
+    const uint32_t w = kTotal / columns;
+    std::vector<uint8_t> def = { 0x08, 0xD6, 0, 0, static_cast<uint8_t>(columns) };
+    auto edge = [&](int32_t value) {
+        def.push_back(static_cast<uint8_t>(value));
+        def.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    edge(kFirstEdge);
+    for (uint32_t c = 1; c <= columns; ++c)
+        edge(kFirstEdge + static_cast<int32_t>(c == columns ? kTotal : w * c));
+    for (uint32_t c = 0; c < columns; ++c) {
+        // TC80: TCGRF with ftsWidth 1 (bits 9-11), width 0, four zero borders.
+        def.insert(def.end(), { 0x00, 0x02, 0, 0 });
+        def.insert(def.end(), 16, 0);
+    }
+    // cb counts one more than the bytes after it, as files store it.
+    const uint32_t cb = static_cast<uint32_t>(def.size()) - 4 + 1;
+    def[2] = static_cast<uint8_t>(cb);
+    def[3] = static_cast<uint8_t>(cb >> 8);
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(def.data(), static_cast<uint32_t>(def.size()));
+    Ref<SPRM> table = SPRM::init();
+    table->Read(*stream);
+    DeleteProperty(papx, SPRM::sprmTDefTable);
+    papx.m_pSPRMs.push_back(std::move(table));
+    SetPropertyDWORD(papx, 0x740A, 0x01E00000);
+    data(0xD613, repeat({ 0, 0, 0, 0xFF, 4, 1, 0, 0 }, 6));
+    data(0xF614, { 1, 0, 0 });
+    SetPropertyByte(papx, 0x3615, 1);
+    data(0xF617, { 3, 0, 0 });
+    data(0xF618, { 3, 0, 0 });
+    for (uint16_t side : { 0xD61A, 0xD61B, 0xD61C, 0xD61D })
+        data(side, repeat({ 0, 0, 0, 0xFF }, columns));
+    data(0xD634, { 0, 1, 0x0A, 3, 108, 0 });
+    data(0xF661, { 3, 0, 0 });
+    return true;
+}
+
+} // namespace kelmo

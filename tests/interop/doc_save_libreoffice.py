@@ -1,0 +1,206 @@
+"""`kelmo edit FILE.doc -o OUT.doc` against LibreOffice's reading.
+
+Every Word 97-2003 file of the corpus that kelmo saves (one `kelmo batch`)
+and its original are converted to DOCX by LibreOffice: the plain ones in one
+soffice conversion, the protected ones loaded with their password over UNO
+(both FILE and OUT) and stored as DOCX. The two DOCX files must agree in the
+text of every paragraph, the paragraph style names, each run's bold,
+italic, underline, size and font, numbering.xml (each level's numFmt, start
+and lvlText), each section's page size, orientation, margins and columns,
+tables (rows and cells per row), comments (author, initials, text), bookmark
+names and field instructions. LibreOffice must convert every OUT.
+
+Usage: doc_save_libreoffice.py KELMO CORPUS_DIR
+"""
+
+import os
+import re
+import sys
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+from lxml import etree  # noqa: E402
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+# Where the saved file reads otherwise, by file: the save lays the source's
+# formatting runs over its text in character order, and these sources lay
+# them otherwise than LibreOffice reads them.
+KNOWN = {
+    "poi/document/Bug33519.doc": "a fast-saved source of 421 pieces: its paragraph runs split at pieces",
+    "poi/document/Bug48075.doc": "its formatting pages cover half of its text's bytes",
+}
+
+
+def q(name):
+    return "{%s}%s" % (W, name)
+
+
+def attr(element, name):
+    return None if element is None else element.get(q(name))
+
+
+def part(package, name):
+    return etree.fromstring(package.read(name)) if name in package.namelist() else None
+
+
+def reading(docx):
+    """What the two DOCX files must agree in."""
+    out = {}
+    with zipfile.ZipFile(docx) as package:
+        document = part(package, "word/document.xml")
+        styles = part(package, "word/styles.xml")
+        numbering = part(package, "word/numbering.xml")
+        comments = part(package, "word/comments.xml")
+    names = {}
+    if styles is not None:
+        for style in styles.iter(q("style")):
+            n = style.find(q("name"))
+            names[attr(style, "styleId")] = attr(n, "val")
+    body = document.find(q("body"))
+    paragraphs = []
+    for p in body.iter(q("p")):
+        ppr = p.find(q("pPr"))
+        style = attr(ppr.find(q("pStyle")) if ppr is not None else None, "val")
+        text = "".join(t.text or "" for t in p.iter(q("t")))
+        runs = []
+        for r in p.iter(q("r")):
+            if not "".join(t.text or "" for t in r.iter(q("t"))):
+                continue
+            rpr = r.find(q("rPr"))
+            if rpr is None:
+                runs.append(())
+                continue
+            fonts = rpr.find(q("rFonts"))
+            runs.append(tuple((k, attr(rpr.find(q(k)), "val") if rpr.find(q(k)) is not None else None)
+                              for k in ("b", "i", "u", "sz")) + (("font", attr(fonts, "ascii")),))
+        # Neighbouring runs of one formatting are one span, however the
+        # exporter splits them.
+        spans = [run for i, run in enumerate(runs) if i == 0 or run != runs[i - 1]]
+        paragraphs.append((names.get(style, style), text, tuple(spans)))
+    out["paragraphs"] = paragraphs
+    levels = []
+    if numbering is not None:
+        for abstract in numbering.iter(q("abstractNum")):
+            for lvl in abstract.iter(q("lvl")):
+                levels.append((attr(lvl.find(q("numFmt")), "val"), attr(lvl.find(q("start")), "val"),
+                               attr(lvl.find(q("lvlText")), "val")))
+    out["numbering"] = levels
+    sections = []
+    for sect in document.iter(q("sectPr")):
+        size, margins, cols = sect.find(q("pgSz")), sect.find(q("pgMar")), sect.find(q("cols"))
+        sections.append((attr(size, "w"), attr(size, "h"), attr(size, "orient"),
+                         tuple(attr(margins, k) for k in ("top", "right", "bottom", "left")),
+                         attr(cols, "num"), attr(cols, "space")))
+    out["sections"] = sections
+    out["tables"] = [tuple(len(tr.findall(q("tc"))) for tr in tbl.iter(q("tr"))) for tbl in body.iter(q("tbl"))]
+    out["comments"] = [] if comments is None else [
+        (attr(c, "author"), attr(c, "initials"), "".join(t.text or "" for t in c.iter(q("t"))))
+        for c in comments.iter(q("comment"))]
+    # LibreOffice numbers the form-field marks it names itself per run.
+    out["bookmarks"] = [re.sub(r"^__Fieldmark__\d+_\d+$", "__Fieldmark__", attr(b, "name") or "")
+                        for b in body.iter(q("bookmarkStart"))]
+    out["fields"] = ["".join(t.text or "" for t in p.iter(q("instrText"))).strip() for p in body.iter(q("p"))
+                     if p.find(".//" + q("instrText")) is not None] + \
+        [attr(f, "instr") for f in body.iter(q("fldSimple"))]
+    return out
+
+
+def main():
+    kelmo, corpus = sys.argv[1], sys.argv[2]
+    work = kc.scratch_dir()
+    rows = [r for r in kc.rows(corpus) if r["format"] == "doc" and (r["encrypted"] != "yes" or r["password"])]
+    jobs = []
+    for index, row in enumerate(rows):
+        pw = ["--password-file", kc.password_file(work, row["password"])] if row["password"] else []
+        jobs.append(["edit", kc.file_path(corpus, row), "-o", os.path.join(work, "%03d_saved.doc" % index)] + pw)
+    new_doc = os.path.join(work, "new.doc")
+    jobs.append(["edit", "--new", "doc", "-o", new_doc, "-e", 'insert 0:0 "A new Kelmo paragraph"'])
+    results = kc.batch(kelmo, jobs)
+    failures = []
+    if results[-1].returncode != 0:
+        failures.append("the new DOC was not saved: %s" % results[-1].stderr.decode().strip())
+    results = results[:-1]
+    plain, protected = [], []
+    for index, (row, result) in enumerate(zip(rows, results)):
+        if result.returncode != 0:
+            continue
+        source = os.path.join(work, "%03d_source.doc" % index)
+        with open(kc.file_path(corpus, row), "rb") as f, open(source, "wb") as g:
+            g.write(f.read())
+        entry = (row["path"], source, os.path.join(work, "%03d_saved.doc" % index), row["password"])
+        (protected if row["password"] else plain).append(entry)
+    outputs = libreoffice.convert([e[1] for e in plain] + [e[2] for e in plain] + [new_doc], "docx",
+                                  os.path.join(work, "out"),
+                                  timeout=float(os.environ.get("KELMO_LIBREOFFICE_TIMEOUT", "600")), missing_ok=True)
+    converted = {}
+    for rel, source, saved, _ in plain:
+        converted[rel] = (outputs.get(os.path.abspath(source)), outputs.get(os.path.abspath(saved)))
+    if protected:
+        import uno
+        with libreoffice.Session(timeout=240) as office:
+            for rel, source, saved, password in protected:
+                pair = []
+                for path in (source, saved):
+                    target = path + ".docx"
+                    doc = office.load(path, Password=password)
+                    if doc is None:
+                        pair.append(None)
+                        continue
+                    doc.storeToURL(uno.systemPathToFileUrl(target), libreoffice.props(FilterName="MS Word 2007 XML"))
+                    doc.close(True)
+                    pair.append(target)
+                converted[rel] = tuple(pair)
+    # The new document: its paragraph and the styles of its sheet that
+    # LibreOffice's export keeps.
+    new_docx = outputs.get(os.path.abspath(new_doc))
+    if not new_docx:
+        failures.append("LibreOffice did not convert the new DOC")
+    else:
+        with zipfile.ZipFile(new_docx) as package:
+            styles = part(package, "word/styles.xml")
+        listed = {attr(n, "val") for n in styles.iter(q("name"))}
+        for name in ("Normal", "Default Paragraph Font", "Hyperlink"):
+            if name not in listed:
+                failures.append("the new DOC's export lacks the style %s" % name)
+        for name in ("Table Normal", "No List", "Table Grid"):
+            print("note: the new DOC's export %s the style %s" % ("lists" if name in listed else "drops", name))
+        if [p[1] for p in reading(new_docx)["paragraphs"]] != ["A new Kelmo paragraph"]:
+            failures.append("the new DOC's paragraph reads otherwise: %r" % reading(new_docx)["paragraphs"])
+    agree = 0
+    for rel, (a, b) in sorted(converted.items()):
+        if not b:
+            failures.append("%s: LibreOffice did not convert the saved file" % rel)
+            continue
+        if not a:
+            print("note: %s: LibreOffice does not convert the source; not compared" % rel)
+            continue
+        ra, rb = reading(a), reading(b)
+        differ = [k for k in ra if ra[k] != rb[k]]
+        if differ and rel in KNOWN:
+            print("note: %s: differs as known (%s) in %s" % (rel, KNOWN[rel], ", ".join(differ)))
+            agree += 1
+        elif differ:
+            for k in differ:
+                first = next((i for i, (x, y) in enumerate(zip(ra[k], rb[k])) if x != y), min(len(ra[k]), len(rb[k])))
+                failures.append("%s: %s differ at %d: %r vs %r" % (
+                    rel, k, first, ra[k][first] if first < len(ra[k]) else None,
+                    rb[k][first] if first < len(rb[k]) else None))
+        else:
+            if rel in KNOWN:
+                failures.append("%s: now agrees; drop it from the known differences" % rel)
+            agree += 1
+    for line in failures:
+        print("FAIL: " + line)
+    print("%d of %d saved DOC files read by LibreOffice as their sources (%d protected, over UNO; %d known "
+          "differences kept)" % (agree, len(converted), len(protected), len(KNOWN)))
+    return 1 if failures or not converted else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
