@@ -241,12 +241,14 @@ def lxml_outlines(data):
 
 
 def parse_outlines(text):
+    """The diagram and theme outlines of the dump; its other sections (the
+    parts' elements, the table-styles part) are other checks'."""
     parts, current = {}, None
     for line in text.splitlines():
-        if line.startswith("# part "):
-            current = None
-        elif line.startswith("# "):
+        if line.startswith(("# diagram ", "# theme ")):
             current = parts.setdefault(line[2:], [])
+        elif line.startswith("# "):
+            current = None
         elif current is not None:
             current.append(line)
     return parts
