@@ -13,6 +13,7 @@
 #include "PlainTextViews.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
+#include "Printers/XLSPrinter.h"
 #include "ProtectedFile.h"
 #include "Printers/FormatPrinter.h"
 #include "SheetFiles.h"
@@ -158,6 +159,17 @@ int DumpPPTRecords(const std::string& file, const OfficeFileIdentity& identity, 
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
+// An XLS file's records: each substream, its records and cell table.
+int DumpXLSRecords(const std::string& file, const OfficeFileIdentity& identity, const PasswordOptions& options)
+{
+    if (!identity.GetCompoundFile())
+        throw CommandError { file + ": unreadable compound file" };
+    if (identity.IsEncrypted())
+        CheckBinaryDocument(identity, options, file);
+    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 } // namespace
 
 int RunDumpRecords(const std::string& file, const PasswordOptions& options)
@@ -166,6 +178,8 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
         if (identity->GetKind() == OfficeFileKind::PPT)
             return DumpPPTRecords(file, *identity, options);
+        if (identity->GetKind() == OfficeFileKind::XLS)
+            return DumpXLSRecords(file, *identity, options);
         if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             throw CommandError { file
                 + ": an encrypted package (an OOXML file inside a compound file); records are "

@@ -1,0 +1,147 @@
+#include "Engine/XLS/XLSCellTable.h"
+
+#include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSFormulaRecords.h"
+#include "Engine/XLS/XLSRowColumnRecords.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+XLSCell::XLSCell(uint16_t recordNumber, Ref<XLSCellValue> record)
+    : m_usRecordNumber(recordNumber),
+      m_pRecord(std::move(record))
+{
+}
+
+Ref<XLSCell> XLSCell::Create(uint16_t recordNumber, Ref<XLSCellValue> record)
+{
+    return adoptRef(new XLSCell(recordNumber, std::move(record)));
+}
+
+uint16_t XLSCell::GetRow() const
+{
+    return m_pRecord->Getrw();
+}
+
+uint16_t XLSCell::GetCol() const
+{
+    return m_pRecord->Getcol();
+}
+
+uint16_t XLSCell::Getixfe() const
+{
+    return m_pRecord->Getixfe();
+}
+
+XLSCell::Type XLSCell::GetCellType() const
+{
+    switch (m_usRecordNumber) {
+    case BoolErr::kRecordNumber:
+        return BoolOrError;
+    case LabelSst::kRecordNumber:
+        return Text;
+    case Number::kRecordNumber:
+        return NumberValue;
+    case RK::kRecordNumber:
+        return RKNumberValue;
+    case Formula::kRecordNumber:
+        return FormulaValue;
+    default:
+        return Empty;
+    }
+}
+
+bool XLSCell::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream)
+{
+    if (!m_pRecord->WriteToStreamWithContinueRecords(m_usRecordNumber, helper, stream))
+        return false;
+    for (auto& record : m_pFollowing)
+        if (!record->WriteToStream(helper, stream))
+            return false;
+    return true;
+}
+
+XLSRow::XLSRow(Ref<Row> record, bool fromFile) : m_pRow(std::move(record)), m_bFromFile(fromFile) { }
+
+Ref<XLSRow> XLSRow::Create(Ref<Row> record)
+{
+    return adoptRef(new XLSRow(std::move(record), true));
+}
+
+Ref<XLSRow> XLSRow::CreateRow(uint16_t rw)
+{
+    return adoptRef(new XLSRow(Row::Create(rw, 0, 0, 300, 0, 0, 0, false), false));
+}
+
+void XLSRow::SetRowRecord(Ref<Row> record)
+{
+    m_pRow = std::move(record);
+    m_bFromFile = true;
+}
+
+uint16_t XLSRow::GetRowNumber() const
+{
+    return m_pRow->Getrw();
+}
+
+size_t XLSRow::LowerBound(uint16_t col) const
+{
+    auto at = std::lower_bound(m_pCells.begin(), m_pCells.end(), col,
+        [](const Ref<XLSCell>& cell, uint16_t value) { return cell->GetCol() < value; });
+    return static_cast<size_t>(at - m_pCells.begin());
+}
+
+void XLSRow::InsertCell(Ref<XLSCell> cell)
+{
+    uint16_t col = cell->GetCol();
+    // Reading meets a row's cells in column order: the append path.
+    if (m_pCells.empty() || m_pCells.back()->GetCol() < col) {
+        m_pCells.push_back(std::move(cell));
+        return;
+    }
+    size_t at = LowerBound(col);
+    if (at < m_pCells.size() && m_pCells[at]->GetCol() == col)
+        m_pCells[at] = std::move(cell);
+    else
+        m_pCells.insert(m_pCells.begin() + static_cast<std::ptrdiff_t>(at), std::move(cell));
+}
+
+XLSCell* XLSRow::GetCell(uint16_t col) const
+{
+    size_t at = LowerBound(col);
+    return at < m_pCells.size() && m_pCells[at]->GetCol() == col ? m_pCells[at].get() : nullptr;
+}
+
+RefPtr<XLSCell> XLSRow::RemoveCell(uint16_t col)
+{
+    size_t at = LowerBound(col);
+    if (at >= m_pCells.size() || m_pCells[at]->GetCol() != col)
+        return nullptr;
+    RefPtr<XLSCell> cell = m_pCells[at];
+    m_pCells.erase(m_pCells.begin() + static_cast<std::ptrdiff_t>(at));
+    return cell;
+}
+
+bool XLSRow::GetMinMaxCols(uint16_t& first, uint16_t& last) const
+{
+    if (m_pCells.empty())
+        return false;
+    first = m_pCells.front()->GetCol();
+    last = m_pCells.back()->GetCol();
+    return true;
+}
+
+XLSCol::XLSCol(Ref<ColInfo> record) : m_pColInfo(std::move(record)) { }
+
+Ref<XLSCol> XLSCol::Create(Ref<ColInfo> record)
+{
+    return adoptRef(new XLSCol(std::move(record)));
+}
+
+uint16_t XLSCol::GetCol() const
+{
+    return m_pColInfo->GetcolFirst();
+}
+
+} // namespace kelmo

@@ -1,0 +1,87 @@
+#pragma once
+
+// The entries of a worksheet's cell table: a cell (its value record, and
+// for a formula the records that belong to it: ShrFmla, Array, Table,
+// String and their continuations), a row (its Row record and its cells,
+// sorted by column, one per column) and a column (a ColInfo over exactly
+// one column).
+
+#include "Engine/XLS/XLSDocumentRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class ColInfo;
+class Row;
+class XLSCellValue;
+
+class XLSCell final : public Object {
+public:
+    enum Type : int32_t { Empty = 0, BoolOrError = 1, Text = 2, NumberValue = 3, RKNumberValue = 4, FormulaValue = 5 };
+
+    // record: a Blank, BoolErr, LabelSst, Number, RK or Formula.
+    static Ref<XLSCell> Create(uint16_t recordNumber, Ref<XLSCellValue> record);
+
+    uint16_t GetRecordNumber() const { return m_usRecordNumber; }
+    XLSCellValue* GetCellValue() const { return m_pRecord.get(); }
+    uint16_t GetRow() const;
+    uint16_t GetCol() const;
+    uint16_t Getixfe() const;
+    Type GetCellType() const;
+    // A record read right after this formula cell's record and belonging to it.
+    void AddFollowingRecord(Ref<XLSDocumentRecord> record) { m_pFollowing.push_back(std::move(record)); }
+    const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const { return m_pFollowing; }
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream);
+
+private:
+    XLSCell(uint16_t recordNumber, Ref<XLSCellValue> record);
+    uint16_t m_usRecordNumber;
+    Ref<XLSCellValue> m_pRecord;
+    std::vector<Ref<XLSDocumentRecord>> m_pFollowing;
+};
+
+class XLSRow final : public Object {
+public:
+    // A row with a Row record read from the file.
+    static Ref<XLSRow> Create(Ref<Row> record);
+    // A row made for cells that came without a Row record: height 300.
+    static Ref<XLSRow> CreateRow(uint16_t rw);
+
+    Row* GetRowRecord() const { return m_pRow.get(); }
+    // Takes a Row record read for this row (after its cells, or a second
+    // one); the cells stay.
+    void SetRowRecord(Ref<Row> record);
+    bool HasRowRecordFromFile() const { return m_bFromFile; }
+    uint16_t GetRowNumber() const;
+
+    const std::vector<Ref<XLSCell>>& GetCells() const { return m_pCells; }
+    // Puts a cell in column order; a cell already in that column is
+    // replaced. Cells read in column order are appended.
+    void InsertCell(Ref<XLSCell> cell);
+    XLSCell* GetCell(uint16_t col) const;
+    RefPtr<XLSCell> RemoveCell(uint16_t col);
+    // The first and last column holding a cell; false without cells.
+    bool GetMinMaxCols(uint16_t& first, uint16_t& last) const;
+
+private:
+    XLSRow(Ref<Row> record, bool fromFile);
+    size_t LowerBound(uint16_t col) const;
+    Ref<Row> m_pRow;
+    std::vector<Ref<XLSCell>> m_pCells;
+    bool m_bFromFile;
+};
+
+class XLSCol final : public Object {
+public:
+    static Ref<XLSCol> Create(Ref<ColInfo> record);
+    ColInfo* GetColInfo() const { return m_pColInfo.get(); }
+    uint16_t GetCol() const;
+
+private:
+    explicit XLSCol(Ref<ColInfo> record);
+    Ref<ColInfo> m_pColInfo;
+};
+
+} // namespace kelmo

@@ -1,0 +1,110 @@
+#include "Engine/XLS/XLSSheet.h"
+
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/XLS/XLSDocument.h"
+
+namespace kelmo {
+
+namespace {
+
+// The records of a Window2 group: Window2, PLV, Scl, Pane, Selection.
+bool IsWindowGroupRecord(uint16_t number)
+{
+    return number == XLSSheet::kWindow2 || number == 0x088B || number == 0x00A0 || number == 0x0041 || number == 0x001D;
+}
+
+} // namespace
+
+XLSSheet::XLSSheet(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, uint16_t sheetType)
+    : XLSSubstream(document, std::move(helper)),
+      m_usSheetType(sheetType)
+{
+}
+
+int32_t XLSSheet::GetSheetIndex() const
+{
+    return GetDocument() ? GetDocument()->GetSheetIndex(this) : -1;
+}
+
+XLSDocumentRecord* XLSSheet::GetWindow2() const
+{
+    uint32_t depth = 0;
+    for (auto& record : m_pRecords) {
+        uint16_t number = record->GetRecordNumber();
+        if (number == kBOF || number == kBOF4)
+            ++depth;
+        else if (number == kEOF && depth > 0)
+            --depth;
+        else if (number == kWindow2 && depth == 1 && record->GetRawData().size() >= 2)
+            return record.get();
+    }
+    return nullptr;
+}
+
+bool XLSSheet::IsDisplayed() const
+{
+    XLSDocumentRecord* window = GetWindow2();
+    return window && (LittleEndian::LoadU16(window->GetRawData().data()) & kfPaged);
+}
+
+bool XLSSheet::IsSelected() const
+{
+    XLSDocumentRecord* window = GetWindow2();
+    return window && (LittleEndian::LoadU16(window->GetRawData().data()) & kfSelected);
+}
+
+void XLSSheet::Display(bool displayed, bool selected)
+{
+    XLSDocumentRecord* window = GetWindow2();
+    if (!window)
+        return;
+    std::vector<uint8_t> body = window->GetRawData();
+    uint16_t flags = LittleEndian::LoadU16(body.data());
+    flags = static_cast<uint16_t>(displayed ? flags | kfPaged : flags & ~kfPaged);
+    flags = static_cast<uint16_t>(selected ? flags | kfSelected : flags & ~kfSelected);
+    body[0] = static_cast<uint8_t>(flags);
+    body[1] = static_cast<uint8_t>(flags >> 8);
+    window->SetRawData(std::move(body));
+}
+
+void XLSSheet::RemoveAdditionalWindows()
+{
+    uint32_t depth = 0;
+    bool seen = false;
+    bool dropping = false;
+    for (uint32_t i = 0; i < m_pRecords.size();) {
+        uint16_t number = m_pRecords[i]->GetRecordNumber();
+        if (number == kBOF || number == kBOF4)
+            ++depth;
+        else if (number == kEOF && depth > 0)
+            --depth;
+        if (depth == 1 && number == kWindow2) {
+            dropping = seen;
+            seen = true;
+        } else if (depth != 1 || !IsWindowGroupRecord(number)) {
+            dropping = false;
+        }
+        if (dropping)
+            m_pRecords.erase(m_pRecords.begin() + i);
+        else
+            ++i;
+    }
+}
+
+Ref<XLSMacroSheet> XLSMacroSheet::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+{
+    return adoptRef(new XLSMacroSheet(document, std::move(helper), 1));
+}
+
+Ref<XLSChartSheet> XLSChartSheet::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+{
+    return adoptRef(new XLSChartSheet(document, std::move(helper), 2));
+}
+
+Ref<XLSOpaqueSheet> XLSOpaqueSheet::Create(
+    XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, uint16_t sheetType)
+{
+    return adoptRef(new XLSOpaqueSheet(document, std::move(helper), sheetType));
+}
+
+} // namespace kelmo
