@@ -128,7 +128,8 @@ bool XLSDocument::DoReadFromStream(MemoryInputStream& stream)
         stream.SetOffset(position);
         if (!sheet->ReadFromStream(stream) || sheet->GetNumRecords() == 0)
             return Fail(Status::Unreadable, which + ": no BOF record at its offset");
-        if (auto* worksheet = DynamicCast<XLSWorksheet>(sheet.get()); worksheet && worksheet->IsDialogSheet()) {
+        auto* worksheet = DynamicCast<XLSWorksheet>(sheet.get());
+        if (dt == 0 && worksheet && worksheet->IsDialogSheet()) {
             Ref<XLSDialogSheet> dialog = XLSDialogSheet::Create(this, m_pReadWriteHelper);
             dialog->TakeContents(*worksheet);
             sheet = dialog;
@@ -329,12 +330,13 @@ bool XLSDocument::DisplaySheet(uint32_t index)
 
 int32_t XLSDocument::SheetIndexToWorksheetIndex(uint32_t index) const
 {
-    if (index >= m_pSheets.size() || !DynamicCast<XLSWorksheet>(m_pSheets[index].get())
-        || DynamicCast<XLSDialogSheet>(m_pSheets[index].get()))
+    auto counted
+        = [](const XLSSheet* sheet) { return sheet->GetSheetType() == 0 && !DynamicCast<XLSDialogSheet>(sheet); };
+    if (index >= m_pSheets.size() || !counted(m_pSheets[index].get()))
         return -1;
     int32_t count = 0;
     for (uint32_t i = 0; i < index; ++i)
-        count += DynamicCast<XLSWorksheet>(m_pSheets[i].get()) && !DynamicCast<XLSDialogSheet>(m_pSheets[i].get());
+        count += counted(m_pSheets[i].get());
     return count;
 }
 

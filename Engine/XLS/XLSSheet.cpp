@@ -91,11 +91,6 @@ void XLSSheet::RemoveAdditionalWindows()
     }
 }
 
-Ref<XLSMacroSheet> XLSMacroSheet::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
-{
-    return adoptRef(new XLSMacroSheet(document, std::move(helper), 1));
-}
-
 Ref<XLSChartSheet> XLSChartSheet::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
 {
     return adoptRef(new XLSChartSheet(document, std::move(helper), 2));

@@ -1,7 +1,7 @@
 #pragma once
 
-// A sheet substream of the workbook and its kinds: worksheet (with its cell
-// table, XLSWorksheet.h), dialog sheet, macro sheet, chart sheet, and a
+// A sheet substream of the workbook and its kinds: worksheet, dialog sheet
+// and macro sheet (with their cell table, XLSWorksheet.h), chart sheet, and a
 // sheet of any other type (a VBA module's), kept whole and written back as
 // read. A sheet's place in the document is its BoundSheet8's in the globals.
 
@@ -37,15 +37,6 @@ protected:
 
 private:
     uint16_t m_usSheetType;
-};
-
-class XLSMacroSheet final : public XLSSheet {
-public:
-    static Ref<XLSMacroSheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
-    const char* GetKindName() const override { return "macro"; }
-
-private:
-    using XLSSheet::XLSSheet;
 };
 
 class XLSChartSheet final : public XLSSheet {

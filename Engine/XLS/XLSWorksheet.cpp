@@ -58,6 +58,11 @@ Ref<XLSDialogSheet> XLSDialogSheet::Create(XLSDocument* document, Ref<XLSRecordR
     return adoptRef(new XLSDialogSheet(document, std::move(helper), 0));
 }
 
+Ref<XLSMacroSheet> XLSMacroSheet::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+{
+    return adoptRef(new XLSMacroSheet(document, std::move(helper), 1));
+}
+
 Ref<XLSWorksheet> XLSWorksheet::CreateNew(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
 {
     Ref<XLSWorksheet> sheet = Create(document, std::move(helper));

@@ -94,4 +94,14 @@ private:
     using XLSWorksheet::XLSWorksheet;
 };
 
+// A macro sheet: cells, rows and columns laid out as a worksheet's.
+class XLSMacroSheet final : public XLSWorksheet {
+public:
+    static Ref<XLSMacroSheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    const char* GetKindName() const override { return "macro"; }
+
+private:
+    using XLSWorksheet::XLSWorksheet;
+};
+
 } // namespace kelmo
