@@ -128,13 +128,13 @@ bool XLSDocument::DoReadFromStream(MemoryInputStream& stream)
         stream.SetOffset(position);
         if (!sheet->ReadFromStream(stream) || sheet->GetNumRecords() == 0)
             return Fail(Status::Unreadable, which + ": no BOF record at its offset");
+        ranges.push_back({ sheet->GetReadStart(), sheet->GetReadEnd() });
         auto* worksheet = DynamicCast<XLSWorksheet>(sheet.get());
         if (dt == 0 && worksheet && worksheet->IsDialogSheet()) {
             Ref<XLSDialogSheet> dialog = XLSDialogSheet::Create(this, m_pReadWriteHelper);
             dialog->TakeContents(*worksheet);
             sheet = dialog;
         }
-        ranges.push_back({ sheet->GetReadStart(), sheet->GetReadEnd() });
         m_pSheets.push_back(sheet.releaseNonNull());
     }
     // Each byte of the stream belongs to one substream at most: an offset
