@@ -312,14 +312,22 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
             }
             first -= first > f || (first == f && first > 0);
             last -= last >= f && last > 0;
-        } else if (first == last) {
-            if (first == f)
-                first = t;
-            else if (f < first && first <= t)
-                --first;
-            else if (t <= first && first < f)
-                ++first;
-            last = first;
+        } else {
+            // Each end follows its sheet, so a range still runs between
+            // the sheets it named.
+            auto moved = [&](int32_t s) {
+                if (s == f)
+                    return t;
+                if (f < s && s <= t)
+                    return s - 1;
+                if (t <= s && s < f)
+                    return s + 1;
+                return s;
+            };
+            first = moved(first);
+            last = moved(last);
+            if (first > last)
+                std::swap(first, last);
         }
         setAt(at + 2, first);
         setAt(at + 4, last);

@@ -57,8 +57,9 @@ public:
     uint32_t GetBundleSheetInsertIndex() const;
     // Window1's itabCur and ctabSel from the sheets' Window2 flags.
     void RefreshWindow1();
-    // The ExternSheet's XTI entries: sheet indexes renumbered for a sheet
-    // added (action 1), deleted (2) or moved (3).
+    // The ExternSheet's XTI entries of the workbook's own sheets renumbered
+    // for a sheet added (action 1), deleted (2) or moved (3); the XTI of a
+    // deleted sheet names none (-1) and keeps its place.
     void SheetChanged(int action, uint32_t from, uint32_t to);
     // The index of the internal SupBook (self-reference), -1 when none.
     int32_t GetSelfSupBookIndex() const;
