@@ -27,35 +27,11 @@ import olefile
 import xlrd
 
 import xls_walk as xw
+from xls_corpus_files import xls_files
 
 kelmo = kc.kelmo()
 corpus = kc.corpus()
 scratch = kc.scratch_dir('kelmo-xls-save-')
-
-
-def workbook_kind(path):
-    """'plain' for a compound file with a BIFF8 Workbook stream and no
-    FilePass, else why not."""
-    try:
-        if not olefile.isOleFile(path):
-            return 'no compound file'
-        with olefile.OleFileIO(path) as ole:
-            if not ole.exists('Workbook'):
-                return 'no Workbook stream'
-            stream = ole.openstream('Workbook').read()
-    except Exception as error:
-        return 'olefile: %s' % error
-    if len(stream) < 8 or struct.unpack_from('<HHH', stream) [0] != xw.BOF:
-        return 'no BOF'
-    if struct.unpack_from('<H', stream, 4)[0] != 0x0600:
-        return 'not BIFF8'
-    try:
-        for _, number, _, depth in xw.records(stream, 0):
-            if number == xw.FILEPASS:
-                return 'FilePass'
-    except xw.Unwalkable:
-        return 'no BOF'
-    return 'plain'
 
 
 def streams_of(path):
@@ -131,13 +107,9 @@ REPAIRED = {'45290.xls': 'the original compound file gives one sector to two cha
             '57456.xls': 'the original SST counts more strings than its bytes hold'}
 
 cases, others = [], []
-for r in kc.rows(corpus):
-    if r['format'] != 'xls':
-        continue
-    path = kc.file_path(corpus, r)
-    kind = workbook_kind(path) if r['encrypted'] != 'yes' else 'encrypted'
+for name, path, kind in xls_files(corpus):
     out = os.path.join(scratch, '%d.xls' % (len(cases) + len(others)))
-    (cases if kind == 'plain' else others).append((r['path'], path, out, kind))
+    (cases if kind == 'plain' else others).append((name, path, out, kind))
 
 jobs = [['edit', path, '-o', out] for _, path, out, _ in cases + others]
 jobs += [['dump', path, 'records'] for _, path, _, _ in cases + others]
