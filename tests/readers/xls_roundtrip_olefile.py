@@ -10,7 +10,8 @@ BIFF8 "Workbook" stream and no FilePass, in one kelmo batch:
   dropped, DBCell, Index, Dimensions and lbPlyPos recomputed, extra Window1
   and Window2 groups dropped, the string table compared as its strings,
   formulas' records after their cell, cells and columns as maps, the record
-  classes' own normalisations), and OUT's row blocks point where they say;
+  classes' own normalisations), and OUT's row blocks and ExtSST point where
+  they say;
 - xlrd opens OUT exactly when it opens FILE, with the same sheet names,
   visibility and every cell's type, value and XF index.
 The other corpus XLS files (BIFF5 and older, protected) and the fuzzed ones
@@ -77,6 +78,8 @@ def compare_streams(a, b):
                                                                    strb is None or len(strb)))
         if kind in (0, 1):
             faults += ['%s: %s' % (where, f) for f in xw.row_blocks(b, rb)]
+        if kind == 'globals':
+            faults += xw.extsst_faults(rb)
     return faults
 
 

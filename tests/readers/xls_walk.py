@@ -127,9 +127,11 @@ def class_normalised(number, body):
 
 # --- the shared string table
 
-def sst_strings(pieces):
+def sst_strings(pieces, bases=None, starts=None):
     """The strings of the SST body and its Continue bodies: (text, runs,
-    phonetic bytes) each, stopping where the bytes end."""
+    phonetic bytes) each, stopping where the bytes end. With bases (the
+    stream offset of each piece), starts gets each string's first byte's
+    (piece, stream offset)."""
     data = pieces[0]
     total, unique = struct.unpack_from('<II', data)
     out = []
@@ -150,6 +152,10 @@ def sst_strings(pieces):
         return got
     try:
         while len(out) < unique:
+            while pos >= len(pieces[piece]) and piece + 1 < len(pieces):
+                piece, pos = piece + 1, 0
+            if starts is not None and bases is not None:
+                starts.append((piece, bases[piece] + pos))
             cch, flags = struct.unpack('<HB', take(3))
             runs = struct.unpack('<H', take(2))[0] if flags & 8 else 0
             ext = struct.unpack('<I', take(4))[0] if flags & 4 else 0
@@ -172,6 +178,39 @@ def sst_strings(pieces):
     except (IndexError, struct.error):
         pass
     return total, out
+
+
+def extsst_faults(recs):
+    """Where the ExtSST of a globals substream does not point at the strings
+    it names: each bucket's ib at the first byte of string k * dsst, and
+    cbOffset that byte's offset in its record (header included)."""
+    faults = []
+    for i, (offset, number, body, depth) in enumerate(recs):
+        if number != SST:
+            continue
+        pieces, bases = [body], [offset + 4]
+        j = i + 1
+        while j < len(recs) and recs[j][1] == CONTINUE:
+            pieces.append(recs[j][2])
+            bases.append(recs[j][0] + 4)
+            j += 1
+        if j >= len(recs) or recs[j][1] != EXTSST:
+            return ['no ExtSST after the SST']
+        starts = []
+        sst_strings(pieces, bases, starts)
+        ext = recs[j][2]
+        dsst = struct.unpack_from('<H', ext)[0]
+        buckets = (len(ext) - 2) // 8
+        if dsst == 0 or buckets != (len(starts) + dsst - 1) // dsst:
+            return ['ExtSST: %d buckets of %d for %d strings' % (buckets, dsst, len(starts))]
+        for b in range(buckets):
+            ib, cb = struct.unpack_from('<IH', ext, 2 + 8 * b)
+            piece, at = starts[b * dsst]
+            if ib != at or cb != at - (bases[piece] - 4):
+                faults.append('ExtSST bucket %d: ib %d cbOffset %d, the string is at %d' % (b, ib, cb, at))
+                break
+        return faults
+    return faults
 
 
 def normalised(kind, recs):
