@@ -234,6 +234,24 @@ TEST(XLSDocument, SheetKindsAndOpaqueSheetsComeBackAsRead)
     }
 }
 
+TEST(XLSDocument, BoundSheetsApartStillNameTheirSheets)
+{
+    std::vector<uint8_t> stream = BuildWorkbook({}, { BoundSheetRec("A"), U16Rec(0x0042, 1252), BoundSheetRec("B") },
+        {}, { SheetRecords({ U16Rec(0x000D, 1) }), SheetRecords({ U16Rec(0x000C, 2) }) });
+    RefPtr<XLSDocument> document = Open(stream);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->GetNumSheets(), 2u);
+    ASSERT_TRUE(document->NewWorksheet(String::Create(u"C").get(), 2));
+    std::vector<uint8_t> saved = Save(*document);
+    EXPECT_EQ(
+        Numbers(ReadSubstream(saved, 0)), (std::vector<uint16_t> { 0x0809, 0x0085, 0x0042, 0x0085, 0x0085, 0x000A }));
+    std::vector<uint32_t> offsets = SheetOffsets(saved);
+    ASSERT_EQ(offsets.size(), 3u);
+    EXPECT_EQ(ReadSubstream(saved, offsets[0])[1].number, 0x000D);
+    EXPECT_EQ(ReadSubstream(saved, offsets[1])[1].number, 0x000C);
+    EXPECT_EQ(ReadSubstream(saved, offsets[2])[1].number, 0x020B);
+}
+
 TEST(XLSDocument, ExtraWindowsAreDropped)
 {
     std::vector<uint8_t> stream
@@ -485,7 +503,8 @@ TEST(XLSDocument, CellRecordsIntoTheTable)
         PutU16(mulBlankBackwards.body, v);
     std::vector<Rec> inner { Index0(), { 0x0055, { 8, 0 } }, ColInfoRec(2, 4, 3000), ColInfoRec(3, 3, 999),
         ColInfoRec(250, 65535, 100), Dimensions0(), NumberRec(6, 1), RowRec(6, 0, 0, 400), RowRec(3), mulRk,
-        mulBlankBackwards, NumberRec(3, 2, 21), { 0x005E, {} }, { 0x00D7, { 0, 0, 0, 0 } }, Window2Rec(0x06B6) };
+        mulBlankBackwards, NumberRec(3, 2, 21), { 0x005E, {} }, { 0x00D7, { 0, 0, 0, 0 } }, RowRec(3, 0, 0, 500),
+        Window2Rec(0x06B6) };
     RefPtr<XLSDocument> document = Open(OneSheet(inner));
     ASSERT_TRUE(document);
     auto& sheet = static_cast<XLSWorksheet&>(*document->GetSheet(0));
@@ -515,6 +534,9 @@ TEST(XLSDocument, CellRecordsIntoTheTable)
     // The Row record read after its row's cell is the row's; the cell stays.
     EXPECT_EQ(sheet.GetRow(6)->GetRowRecord()->GetmiyRw(), 400);
     EXPECT_TRUE(sheet.GetRow(6)->HasRowRecordFromFile());
+    // A second Row record for a row replaces the first; its cells stay.
+    EXPECT_EQ(sheet.GetRow(3)->GetRowRecord()->GetmiyRw(), 500);
+    EXPECT_EQ(sheet.GetRow(3)->GetCells().size(), 3u);
     // Columns: one each, a later record for a column wins, none past 255.
     ASSERT_EQ(sheet.GetColInfos().size(), 3u + 6u);
     EXPECT_EQ(sheet.GetCol(3)->GetColInfo()->Getcoldx(), 999);

@@ -152,8 +152,9 @@ inline std::vector<Rec> SheetRecords(std::vector<Rec> inner)
     return sheet;
 }
 
-// The globals (BOF, extra, one BoundSheet8 per sheet, then after, EOF),
-// then each sheet; the BoundSheet8 offsets point at the sheets.
+// The globals (BOF, extra, the bound records, then after, EOF), then each
+// sheet; the BoundSheet8 records among the bound ones point at the sheets
+// in order.
 inline std::vector<uint8_t> BuildWorkbook(const std::vector<Rec>& extra, const std::vector<Rec>& bound,
     const std::vector<Rec>& after, const std::vector<std::vector<Rec>>& sheets)
 {
@@ -163,7 +164,8 @@ inline std::vector<uint8_t> BuildWorkbook(const std::vector<Rec>& extra, const s
         Append(out, rec);
     std::vector<size_t> positions;
     for (auto& rec : bound) {
-        positions.push_back(out.size() + 4);
+        if (rec.number == 0x0085)
+            positions.push_back(out.size() + 4);
         Append(out, rec);
     }
     for (auto& rec : after)

@@ -192,7 +192,7 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
     RefPtr<String> password;
     RefPtr<OfficeFileIdentity> identity = IdentifyDOCFile(file, options, "records", password);
     if (!identity)
-        throw CommandError { file + ": records are shown for DOC and PPT files" };
+        throw CommandError { file + ": records are shown for DOC, XLS and PPT files" };
     PrintDOCRecords(*identity->GetCompoundFile(), password.get(), file, stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
@@ -372,7 +372,12 @@ const std::string kDumpDetails
                   "         of a PPT file: current-user, one edit line per user edit from the\n"
                   "         current one, persist ID OFFSET per directory id, then each live\n"
                   "         record under live ID, one line per record header (offset, recVer,\n"
-                  "         recInstance, recType, recLen, class; opaque for a kept block)\n"
+                  "         recInstance, recType, recLen, class; opaque for a kept block);\n"
+                  "         of an XLS file: per substream \"# substream N KIND NAME offset=O\",\n"
+                  "         a line per record (index, number, length, offset, name, then\n"
+                  "         parsed CLASS with its fields, raw, or table for the strings;\n"
+                  "         children indented), a worksheet's cell table (row, cell, col,\n"
+                  "         shrfmla lines) and for the globals \"sst total=T unique=U\"\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"
