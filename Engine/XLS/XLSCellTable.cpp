@@ -9,15 +9,14 @@
 namespace kelmo {
 
 XLSCell::XLSCell(uint16_t recordNumber, Ref<XLSCellValue> record)
-    : m_usRecordNumber(recordNumber),
-      m_pRecord(std::move(record))
+    : m_pRecord(std::move(record)),
+      m_usRecordNumber(recordNumber)
 {
 }
 
-Ref<XLSCell> XLSCell::Create(uint16_t recordNumber, Ref<XLSCellValue> record)
-{
-    return adoptRef(new XLSCell(recordNumber, std::move(record)));
-}
+XLSCell::XLSCell(XLSCell&&) noexcept = default;
+XLSCell& XLSCell::operator=(XLSCell&&) noexcept = default;
+XLSCell::~XLSCell() = default;
 
 uint16_t XLSCell::GetRow() const
 {
@@ -52,11 +51,24 @@ XLSCell::Type XLSCell::GetCellType() const
     }
 }
 
-bool XLSCell::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream)
+void XLSCell::AddFollowingRecord(Ref<XLSDocumentRecord> record)
+{
+    if (!m_pFollowing)
+        m_pFollowing = std::make_unique<std::vector<Ref<XLSDocumentRecord>>>();
+    m_pFollowing->push_back(std::move(record));
+}
+
+const std::vector<Ref<XLSDocumentRecord>>& XLSCell::GetFollowingRecords() const
+{
+    static const std::vector<Ref<XLSDocumentRecord>> none;
+    return m_pFollowing ? *m_pFollowing : none;
+}
+
+bool XLSCell::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const
 {
     if (!m_pRecord->WriteToStreamWithContinueRecords(m_usRecordNumber, helper, stream))
         return false;
-    for (auto& record : m_pFollowing)
+    for (auto& record : GetFollowingRecords())
         if (!record->WriteToStream(helper, stream))
             return false;
     return true;
@@ -66,7 +78,13 @@ XLSRow::XLSRow(Ref<Row> record, bool fromFile) : m_pRow(std::move(record)), m_bF
 
 Ref<XLSRow> XLSRow::Create(Ref<Row> record)
 {
-    return adoptRef(new XLSRow(std::move(record), true));
+    Ref<XLSRow> row = adoptRef(new XLSRow(std::move(record), true));
+    // The record says how many cells follow: room for them at once,
+    // capped at a row's columns.
+    Row& read = *row->m_pRow;
+    if (read.GetcolMac() > read.GetcolMic())
+        row->m_pCells.reserve(std::min<uint32_t>(read.GetcolMac() - read.GetcolMic(), 256));
+    return row;
 }
 
 Ref<XLSRow> XLSRow::CreateRow(uint16_t rw)
@@ -88,37 +106,42 @@ uint16_t XLSRow::GetRowNumber() const
 size_t XLSRow::LowerBound(uint16_t col) const
 {
     auto at = std::lower_bound(m_pCells.begin(), m_pCells.end(), col,
-        [](const Ref<XLSCell>& cell, uint16_t value) { return cell->GetCol() < value; });
+        [](const XLSCell& cell, uint16_t value) { return cell.GetCol() < value; });
     return static_cast<size_t>(at - m_pCells.begin());
 }
 
-void XLSRow::InsertCell(Ref<XLSCell> cell)
+void XLSRow::InsertCell(XLSCell&& cell)
 {
-    uint16_t col = cell->GetCol();
+    uint16_t col = cell.GetCol();
     // Reading meets a row's cells in column order: the append path.
-    if (m_pCells.empty() || m_pCells.back()->GetCol() < col) {
+    if (m_pCells.empty() || m_pCells.back().GetCol() < col) {
         m_pCells.push_back(std::move(cell));
         return;
     }
     size_t at = LowerBound(col);
-    if (at < m_pCells.size() && m_pCells[at]->GetCol() == col)
+    if (at < m_pCells.size() && m_pCells[at].GetCol() == col)
         m_pCells[at] = std::move(cell);
     else
         m_pCells.insert(m_pCells.begin() + static_cast<std::ptrdiff_t>(at), std::move(cell));
 }
 
-XLSCell* XLSRow::GetCell(uint16_t col) const
+XLSCell* XLSRow::GetCell(uint16_t col)
 {
     size_t at = LowerBound(col);
-    return at < m_pCells.size() && m_pCells[at]->GetCol() == col ? m_pCells[at].get() : nullptr;
+    return at < m_pCells.size() && m_pCells[at].GetCol() == col ? &m_pCells[at] : nullptr;
 }
 
-RefPtr<XLSCell> XLSRow::RemoveCell(uint16_t col)
+const XLSCell* XLSRow::GetCell(uint16_t col) const
+{
+    return const_cast<XLSRow*>(this)->GetCell(col);
+}
+
+std::optional<XLSCell> XLSRow::RemoveCell(uint16_t col)
 {
     size_t at = LowerBound(col);
-    if (at >= m_pCells.size() || m_pCells[at]->GetCol() != col)
-        return nullptr;
-    RefPtr<XLSCell> cell = m_pCells[at];
+    if (at >= m_pCells.size() || m_pCells[at].GetCol() != col)
+        return std::nullopt;
+    std::optional<XLSCell> cell(std::move(m_pCells[at]));
     m_pCells.erase(m_pCells.begin() + static_cast<std::ptrdiff_t>(at));
     return cell;
 }
@@ -127,8 +150,8 @@ bool XLSRow::GetMinMaxCols(uint16_t& first, uint16_t& last) const
 {
     if (m_pCells.empty())
         return false;
-    first = m_pCells.front()->GetCol();
-    last = m_pCells.back()->GetCol();
+    first = m_pCells.front().GetCol();
+    last = m_pCells.back().GetCol();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "Engine/XLS/XLSDocumentRecord.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -17,12 +19,18 @@ class ColInfo;
 class Row;
 class XLSCellValue;
 
-class XLSCell final : public Object {
+// Held by value in its row (a cell costs its record and two words): a
+// pointer to one lasts until its row next changes.
+class XLSCell final {
 public:
     enum Type : int32_t { Empty = 0, BoolOrError = 1, Text = 2, NumberValue = 3, RKNumberValue = 4, FormulaValue = 5 };
 
     // record: a Blank, BoolErr, LabelSst, Number, RK or Formula.
-    static Ref<XLSCell> Create(uint16_t recordNumber, Ref<XLSCellValue> record);
+    XLSCell(uint16_t recordNumber, Ref<XLSCellValue> record);
+    // Out of line: the record's class is complete only in the source file.
+    XLSCell(XLSCell&&) noexcept;
+    XLSCell& operator=(XLSCell&&) noexcept;
+    ~XLSCell();
 
     uint16_t GetRecordNumber() const { return m_usRecordNumber; }
     XLSCellValue* GetCellValue() const { return m_pRecord.get(); }
@@ -31,15 +39,15 @@ public:
     uint16_t Getixfe() const;
     Type GetCellType() const;
     // A record read right after this formula cell's record and belonging to it.
-    void AddFollowingRecord(Ref<XLSDocumentRecord> record) { m_pFollowing.push_back(std::move(record)); }
-    const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const { return m_pFollowing; }
-    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream);
+    void AddFollowingRecord(Ref<XLSDocumentRecord> record);
+    const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const;
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const;
 
 private:
-    XLSCell(uint16_t recordNumber, Ref<XLSCellValue> record);
-    uint16_t m_usRecordNumber;
     Ref<XLSCellValue> m_pRecord;
-    std::vector<Ref<XLSDocumentRecord>> m_pFollowing;
+    // Made with the first: only formula cells have any.
+    std::unique_ptr<std::vector<Ref<XLSDocumentRecord>>> m_pFollowing;
+    uint16_t m_usRecordNumber;
 };
 
 class XLSRow final : public Object {
@@ -56,12 +64,15 @@ public:
     bool HasRowRecordFromFile() const { return m_bFromFile; }
     uint16_t GetRowNumber() const;
 
-    const std::vector<Ref<XLSCell>>& GetCells() const { return m_pCells; }
+    const std::vector<XLSCell>& GetCells() const { return m_pCells; }
+    std::vector<XLSCell> TakeCells() { return std::move(m_pCells); }
+    void ShrinkToFit() { m_pCells.shrink_to_fit(); }
     // Puts a cell in column order; a cell already in that column is
     // replaced. Cells read in column order are appended.
-    void InsertCell(Ref<XLSCell> cell);
-    XLSCell* GetCell(uint16_t col) const;
-    RefPtr<XLSCell> RemoveCell(uint16_t col);
+    void InsertCell(XLSCell&& cell);
+    XLSCell* GetCell(uint16_t col);
+    const XLSCell* GetCell(uint16_t col) const;
+    std::optional<XLSCell> RemoveCell(uint16_t col);
     // The first and last column holding a cell; false without cells.
     bool GetMinMaxCols(uint16_t& first, uint16_t& last) const;
 
@@ -69,7 +80,7 @@ private:
     XLSRow(Ref<Row> record, bool fromFile);
     size_t LowerBound(uint16_t col) const;
     Ref<Row> m_pRow;
-    std::vector<Ref<XLSCell>> m_pCells;
+    std::vector<XLSCell> m_pCells;
     bool m_bFromFile;
 };
 

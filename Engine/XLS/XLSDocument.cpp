@@ -144,8 +144,12 @@ bool XLSDocument::DoReadFromStream(MemoryInputStream& stream)
         if (ranges[i].start < ranges[i - 1].end)
             return Fail(Status::Unreadable, "a sheet's offset lies inside another substream");
     globals.RemoveAdditionalWindows();
-    for (auto& sheet : m_pSheets)
+    for (auto& sheet : m_pSheets) {
         sheet->RemoveAdditionalWindows();
+        if (auto* worksheet = DynamicCast<XLSWorksheet>(sheet.get()))
+            worksheet->CompactCellTable();
+    }
+    m_ulReadLength = length;
     return true;
 }
 
@@ -169,7 +173,12 @@ RefPtr<Data> XLSDocument::WriteWorkbookStream()
         Fail(Status::Unreadable, "no workbook was read");
         return nullptr;
     }
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(10240);
+    // Sized for the stream read, so a large workbook's buffer is not
+    // doubled on the way.
+    uint32_t capacity = m_ulReadLength < UINT32_MAX - m_ulReadLength / 16 - 10240
+        ? m_ulReadLength + m_ulReadLength / 16 + 10240
+        : m_ulReadLength;
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(capacity);
     try {
         if (!DoWriteToStream(stream.get()[0])) {
             Fail(m_status, "a record could not be written");

@@ -81,6 +81,8 @@ private:
     RefPtr<XLSGlobalSubstream> m_pGlobalSubstream;
     std::vector<Ref<XLSSheet>> m_pSheets;
     Ref<XLSRecordReadWriteHelper> m_pReadWriteHelper;
+    // The Workbook stream's size as read: the written one is about as long.
+    uint32_t m_ulReadLength = 0;
     Status m_status = Status::Read;
     std::string m_reason;
 };

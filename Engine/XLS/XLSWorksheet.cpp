@@ -140,14 +140,16 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     // An embedded chart's records are its own, never cells of the sheet.
     if (GetReadDepth() != 1)
         return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
-    if (m_pLastFormulaCell && IsFormulaFollower(number)) {
+    XLSCell* formula
+        = m_lastFormulaRow >= 0 ? GetCell(m_lastFormulaCol, static_cast<uint16_t>(m_lastFormulaRow)) : nullptr;
+    if (formula && IsFormulaFollower(number)) {
         RefPtr<XLSDocumentRecord> record = ReadDocumentRecord(number, length, offset, stream);
         if (!record)
             return false;
-        m_pLastFormulaCell->AddFollowingRecord(record.releaseNonNull());
+        formula->AddFollowingRecord(record.releaseNonNull());
         return true;
     }
-    m_pLastFormulaCell = nullptr;
+    m_lastFormulaRow = -1;
     switch (number) {
     case Formula::kRecordNumber:
     case 0x0206:
@@ -185,11 +187,13 @@ bool XLSWorksheet::ReadCell(uint16_t number, uint32_t length, uint32_t offset, M
     RefPtr<XLSRecord> record = XLSRecordClasses::Create(number);
     auto* value = DynamicCast<XLSCellValue>(record.get());
     if (value && record->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
-        Ref<XLSCell> cell = XLSCell::Create(number, *value);
-        XLSCell* made = cell.get();
-        InsertCell(std::move(cell));
-        if (number == Formula::kRecordNumber)
-            m_pLastFormulaCell = made;
+        uint16_t row = value->Getrw();
+        uint16_t col = value->Getcol();
+        InsertCell(XLSCell(number, *value));
+        if (number == Formula::kRecordNumber) {
+            m_lastFormulaRow = row;
+            m_lastFormulaCol = col;
+        }
         return true;
     }
     // A cell its class cannot read stays where it was, as read.
@@ -241,14 +245,13 @@ bool XLSWorksheet::ReadMulCells(uint16_t number, uint32_t length, uint32_t offse
     if (auto* mulRk = DynamicCast<MulRk>(record.get())) {
         for (uint32_t i = 0; i < mulRk->GetCellCount() && mulRk->GetcolFirst() + i <= 0xFFFF; ++i) {
             auto col = static_cast<uint16_t>(mulRk->GetcolFirst() + i);
-            InsertCell(XLSCell::Create(
+            InsertCell(XLSCell(
                 RK::kRecordNumber, RK::CreateRKNumber(mulRk->Getrw(), col, mulRk->GetIXFE(i), *mulRk->GetRKNumber(i))));
         }
     } else if (auto* mulBlank = DynamicCast<MulBlank>(record.get())) {
         for (uint32_t i = 0; i < mulBlank->GetCellCount() && mulBlank->GetcolFirst() + i <= 0xFFFF; ++i) {
             auto col = static_cast<uint16_t>(mulBlank->GetcolFirst() + i);
-            InsertCell(
-                XLSCell::Create(Blank::kRecordNumber, Blank::Create(mulBlank->Getrw(), col, mulBlank->GetRGIXFE(i))));
+            InsertCell(XLSCell(Blank::kRecordNumber, Blank::Create(mulBlank->Getrw(), col, mulBlank->GetRGIXFE(i))));
         }
     }
     return true;
@@ -270,8 +273,8 @@ void XLSWorksheet::InsertRow(Ref<XLSRow> row)
     if (XLSRow* existing = m_pRows[number].get()) {
         // The row record read later wins; the cells already read stay.
         existing->SetRowRecord(*row->GetRowRecord());
-        for (auto& cell : row->GetCells())
-            existing->InsertCell(cell);
+        for (auto& cell : row->TakeCells())
+            existing->InsertCell(std::move(cell));
         return;
     }
     m_pRows[number] = std::move(row);
@@ -283,15 +286,23 @@ XLSCell* XLSWorksheet::GetCell(uint16_t col, uint16_t row) const
     return found ? found->GetCell(col) : nullptr;
 }
 
-void XLSWorksheet::InsertCell(Ref<XLSCell> cell)
+void XLSWorksheet::InsertCell(XLSCell&& cell)
 {
-    GetOrCreateRow(cell->GetRow()).InsertCell(std::move(cell));
+    GetOrCreateRow(cell.GetRow()).InsertCell(std::move(cell));
 }
 
 int32_t XLSWorksheet::GetCellType(uint16_t col, uint16_t row) const
 {
     XLSCell* cell = GetCell(col, row);
     return cell ? cell->GetCellType() : 0;
+}
+
+void XLSWorksheet::CompactCellTable()
+{
+    for (auto& row : m_pRows)
+        if (row)
+            row->ShrinkToFit();
+    m_pRows.shrink_to_fit();
 }
 
 XLSCol* XLSWorksheet::GetCol(uint16_t col) const
@@ -449,7 +460,7 @@ bool XLSWorksheet::WriteCellTableToStream(BaseBinaryOutputStream& stream)
             uint32_t pk = stream.GetPosition();
             rgdb.push_back(static_cast<uint16_t>(pk - base));
             for (auto& cell : row->GetCells())
-                if (!cell->WriteToStream(helper, &stream))
+                if (!cell.WriteToStream(helper, &stream))
                     return false;
             base = pk;
         }

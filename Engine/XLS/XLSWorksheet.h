@@ -47,13 +47,15 @@ public:
     // A row read after cells of its row takes their place keeping them.
     void InsertRow(Ref<XLSRow> row);
     XLSCell* GetCell(uint16_t col, uint16_t row) const;
-    void InsertCell(Ref<XLSCell> cell);
+    void InsertCell(XLSCell&& cell);
     int32_t GetCellType(uint16_t col, uint16_t row) const;
     XLSCol* GetCol(uint16_t col) const;
     // Keeps the list sorted; a column already there takes the new record.
     void InsertCol(Ref<XLSCol> col);
     // The used range; false without rows.
     bool GetDimensions(uint32_t& firstRow, uint32_t& lastRow, uint16_t& firstCol, uint16_t& lastCol) const;
+    // Gives back the room the read's appends left in the rows.
+    void CompactCellTable();
     // The DBCell stream positions of the last write, one per block.
     const std::vector<uint32_t>& GetDBCellPositions() const { return m_dbCellPositions; }
 
@@ -71,7 +73,9 @@ private:
 
     std::vector<RefPtr<XLSRow>> m_pRows;
     std::vector<Ref<XLSCol>> m_pColInfos_;
-    XLSCell* m_pLastFormulaCell = nullptr;
+    // The formula cell just read, which the records after it belong to.
+    int32_t m_lastFormulaRow = -1;
+    uint16_t m_lastFormulaCol = 0;
     bool m_readingChartData = false;
     bool m_bWrittenCellTable = false;
     bool m_bWrittenColInfo = false;

@@ -95,16 +95,16 @@ void PrintCellTable(const XLSWorksheet& sheet, XLSRecordReadWriteHelper* helper,
             line += " made";
         row->GetRowRecord()->DescribeFields(line);
         line += '\n';
-        for (auto& cell : row->GetCells()) {
-            line += "  cell " + std::to_string(cell->GetCol()) + " " + CellKind(*cell)
-                + " ixfe=" + std::to_string(cell->Getixfe());
-            XLSCellValue* value = cell->GetCellValue();
-            if (cell->GetCellType() == XLSCell::Text)
+        for (const XLSCell& cell : row->GetCells()) {
+            line += "  cell " + std::to_string(cell.GetCol()) + " " + CellKind(cell)
+                + " ixfe=" + std::to_string(cell.Getixfe());
+            XLSCellValue* value = cell.GetCellValue();
+            if (cell.GetCellType() == XLSCell::Text)
                 line += " isst=" + std::to_string(static_cast<LabelSst*>(value)->Getisst());
-            else if (cell->GetCellType() != XLSCell::Empty)
+            else if (cell.GetCellType() != XLSCell::Empty)
                 value->DescribeFields(line);
             line += '\n';
-            for (auto& follower : cell->GetFollowingRecords()) {
+            for (auto& follower : cell.GetFollowingRecords()) {
                 uint16_t number = follower->GetRecordNumber();
                 line += number == 0x04BC ? "    shrfmla" : "    follows";
                 line += " " + XLSHelper::GetRecordNumberName(number);
