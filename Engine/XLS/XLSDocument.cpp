@@ -293,7 +293,7 @@ bool XLSDocument::DeleteSheet(uint32_t index)
     // The only sheet gone, nothing is displayed.
     if (displayed == index && !m_pSheets.empty()) {
         uint32_t next = index >= count - 1 ? index - 1 : index;
-        m_pSheets[next]->Display(true, true);
+        m_pSheets[next]->Display(false);
     }
     m_pGlobalSubstream->SheetChanged(2, index, index);
     m_bSheetsChanged = true;
@@ -331,10 +331,25 @@ bool XLSDocument::DisplaySheet(uint32_t index)
 {
     if (index >= GetNumSheets())
         return false;
-    for (uint32_t i = 0; i < GetNumSheets(); ++i)
-        m_pSheets[i]->Display(i == index, i == index);
+    m_pSheets[index]->Display(true);
     m_bSheetsChanged = true;
     return true;
+}
+
+void XLSDocument::MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex)
+{
+    if (m_pGlobalSubstream)
+        m_pGlobalSubstream->MoveReferences_(move, sheetIndex);
+    for (auto& sheet : m_pSheets)
+        sheet->MoveReferences_(move, sheetIndex);
+}
+
+void XLSDocument::EmptiedCells(XLSEmptyCells& emptied, int32_t sheetIndex)
+{
+    if (m_pGlobalSubstream)
+        m_pGlobalSubstream->EmptiedCells_(emptied, sheetIndex);
+    for (auto& sheet : m_pSheets)
+        sheet->EmptiedCells_(emptied, sheetIndex);
 }
 
 int32_t XLSDocument::SheetIndexToWorksheetIndex(uint32_t index) const

@@ -24,6 +24,8 @@ class Data;
 class ErrorOb;
 class MemoryOutputStream;
 class XLSWorksheet;
+class XLSEmptyCells;
+class XLSMoveCellReferences;
 
 class XLSDocument final : public Object {
 public:
@@ -69,6 +71,11 @@ public:
     bool RenameSheet(uint32_t index, const String* name);
     bool DisplaySheet(uint32_t index);
     int32_t SheetIndexToWorksheetIndex(uint32_t index) const;
+
+    // ---- Fan-out: the globals first, then every sheet in order ----
+    // A move or emptied block on sheet sheetIndex.
+    void MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex);
+    void EmptiedCells(XLSEmptyCells& emptied, int32_t sheetIndex);
 
 private:
     XLSDocument();

@@ -21,19 +21,35 @@ public:
     uint16_t GetSheetType() const { return m_usSheetType; }
     int32_t GetSheetIndex() const override;
 
-    // Read from the first Window2 of the sheet itself.
+    static constexpr uint16_t kfDspGrid = 0x0002;
+    static constexpr uint16_t kfDspRwCol = 0x0004;
+
+    // Read from the first Window2 of the sheet itself; a sheet without one
+    // is neither, and the window operations leave it as it is.
     bool IsDisplayed() const;
     bool IsSelected() const;
-    // Displayed and selected (or, with displayed false, selected only
-    // where asked): sets or clears the Window2 flags.
-    void Display(bool displayed, bool selected);
+    // This sheet displayed and selected; every other sheet of the document
+    // undisplayed, and with exclusive unselected too.
+    void Display(bool exclusive);
+    void Undisplay() { SetWindowFlag(kfPaged, false); }
+    // With exclusive, every other sheet is unselected first.
+    void Select(bool exclusive);
+    void Unselect() { SetWindowFlag(kfSelected, false); }
+    void ShowGridlines(bool on) { SetWindowFlag(kfDspGrid, on); }
+    void ShowRowColHeaders(bool on) { SetWindowFlag(kfDspRwCol, on); }
 
     void RemoveAdditionalWindows() override;
+    // A move on this sheet also drops its sort and filter state.
+    void MoveReferences_(XLSMoveCellReferences& move, int32_t sheetIndex) override;
+    // The Sort (or SortData) block with its FilterMode, DropDownObjIds,
+    // AutoFilterInfo, AutoFilter and AutoFilter12 records, in MS-XLS order.
+    void RemoveSortingAndFiltering();
 
 protected:
     XLSSheet(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, uint16_t sheetType);
     // The first Window2 of the sheet itself (not an embedded chart's).
     XLSDocumentRecord* GetWindow2() const;
+    void SetWindowFlag(uint16_t mask, bool on);
 
 private:
     uint16_t m_usSheetType;

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
@@ -172,6 +173,23 @@ void XLSSubstream::AddNewRecord(Ref<XLSDocumentRecord> record)
     }
     m_pLastNewRecord = record.get();
     m_pRecords.push_back(std::move(record));
+}
+
+void XLSSubstream::MoveReferences_(XLSMoveCellReferences& move, int32_t sheetIndex)
+{
+    move.SetbThisSheet(GetSheetIndex() == sheetIndex);
+    move.SetpRecordSubstream(this);
+    for (uint32_t i = GetNumRecords(); i-- > 0;)
+        if (!m_pRecords[i]->MoveReferences(move))
+            RemoveRecordAt(i);
+}
+
+void XLSSubstream::EmptiedCells_(XLSEmptyCells& emptied, int32_t sheetIndex)
+{
+    emptied.SetbThisSheet(GetSheetIndex() == sheetIndex);
+    for (uint32_t i = GetNumRecords(); i-- > 0;)
+        if (!m_pRecords[i]->EmptiedCells(emptied))
+            RemoveRecordAt(i);
 }
 
 bool XLSSubstream::WriteToStream(BaseBinaryOutputStream& stream)

@@ -21,6 +21,8 @@ namespace kelmo {
 
 class MemoryInputStream;
 class XLSDocument;
+class XLSEmptyCells;
+class XLSMoveCellReferences;
 
 class XLSSubstream : public Object {
 public:
@@ -91,6 +93,10 @@ public:
     virtual void RecordsDeleted(uint16_t, uint32_t, uint32_t) { }
     // -1 for the globals; a sheet's position in the document.
     virtual int32_t GetSheetIndex() const { return -1; }
+    // A reference move made on sheet sheetIndex, to every record from the
+    // last to the first; a record that answers no is removed.
+    virtual void MoveReferences_(XLSMoveCellReferences& move, int32_t sheetIndex);
+    void EmptiedCells_(XLSEmptyCells& emptied, int32_t sheetIndex);
 
 protected:
     explicit XLSSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);

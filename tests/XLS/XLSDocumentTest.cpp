@@ -4,6 +4,7 @@
 #include "Engine/XLS/XLSDocHelper.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "XLSWorkbookBuilder.h"
@@ -156,6 +157,61 @@ TEST(XLSDocument, NestedAndUnclosedSubstreamsAreCountedNotRecursed)
     EXPECT_EQ(document->GetSheet(0)->GetNumRecords(), 1u);
 }
 
+// A record that owns up to count records of one number after it, as a
+// CondFmt owns its CF records.
+class CountedParent final : public XLSRecord {
+public:
+    static Ref<CountedParent> Create(uint32_t count, uint16_t child)
+    {
+        Ref<CountedParent> parent = adoptRef(new CountedParent());
+        parent->m_count = count;
+        parent->m_child = child;
+        return parent;
+    }
+    bool IsChildRecordNumber(uint16_t number) const override
+    {
+        return number == m_child && CountChildRecords() < m_count;
+    }
+    const char* GetClassName() const override { return "CountedParent"; }
+
+private:
+    CountedParent() = default;
+    uint32_t m_count = 0;
+    uint16_t m_child = 0;
+};
+
+TEST(XLSDocument, ChildRecordsBelongToTheRecordBeforeThem)
+{
+    Ref<XLSWorksheet> sheet = XLSWorksheet::Create(nullptr, XLSRecordReadWriteHelper::Create());
+    auto add = [&](uint16_t number, uint32_t count, uint16_t child) {
+        Ref<XLSDocumentRecord> record = XLSDocumentRecord::Create(number);
+        record->SetXLSRecord(CountedParent::Create(count, child));
+        sheet->AddNewRecord(record);
+        return record;
+    };
+    // A CondFmt of count 2, then three CF records; each CF refuses the next.
+    Ref<XLSDocumentRecord> condFmt = add(0x01B0, 2, 0x01B1);
+    Ref<XLSDocumentRecord> first = add(0x01B1, 0, 0);
+    add(0x01B1, 0, 0);
+    Ref<XLSDocumentRecord> third = add(0x01B1, 0, 0);
+    ASSERT_EQ(sheet->GetNumRecords(), 2u);
+    EXPECT_EQ(sheet->GetRecordAt(1), third.get());
+    EXPECT_EQ(condFmt->GetXLSRecord()->CountChildRecords(), 2u);
+    EXPECT_EQ(first->GetParentRecord(), condFmt.get());
+    EXPECT_FALSE(third->GetParentRecord());
+    EXPECT_EQ(sheet->GetNthRecordIndexEx(0x01B1, 0, 0, XLSSubstream::kToEnd), 1);
+    // Children are written right after their parent.
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    ASSERT_TRUE(sheet->WriteToStream(*out));
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    std::vector<uint8_t> written(bytes, bytes + count);
+    std::vector<uint16_t> numbers;
+    for (size_t at = 0; at + 4 <= written.size(); at += 4 + GetU16(written, at + 2))
+        numbers.push_back(GetU16(written, at));
+    EXPECT_EQ(numbers, (std::vector<uint16_t> { 0x01B0, 0x01B1, 0x01B1, 0x01B1 }));
+}
+
 TEST(XLSDocument, RecordIndexBounds)
 {
     RefPtr<XLSDocument> document = Open(OneSheet({ U16Rec(0x000D, 1), U16Rec(0x000D, 1), U16Rec(0x000C, 100) }));
@@ -264,6 +320,76 @@ TEST(XLSDocument, ExtraWindowsAreDropped)
     EXPECT_EQ(Numbers(ReadSubstream(saved, 0)), (std::vector<uint16_t> { 0x0809, 0x003D, 0x0085, 0x000A }));
     EXPECT_EQ(Numbers(ReadSubstream(saved, SheetOffsets(saved)[0])),
         (std::vector<uint16_t> { 0x0809, 0x023E, 0x00A0, 0x001D, 0x0099, 0x000A }));
+}
+
+TEST(XLSDocument, SortAndFilterStateGoesWithAMoveOnItsSheet)
+{
+    const Rec sort { 0x0090, std::vector<uint8_t>(24, 0) };
+    const Rec sortData { 0x0895, std::vector<uint8_t>(20, 0) };
+    const Rec continueFrt12 { 0x087F, std::vector<uint8_t>(14, 0) };
+    const Rec filterMode { 0x009B, {} };
+    const Rec info = U16Rec(0x009D, 2);
+    const Rec filter { 0x009E, std::vector<uint8_t>(24, 0) };
+    const Rec filter12 { 0x087E, std::vector<uint8_t>(40, 0) };
+    const Rec after = U16Rec(0x0099, 1);
+    struct Case {
+        const char* what;
+        std::vector<Rec> block;
+        int32_t movedSheet;
+        std::vector<uint16_t> left;
+    } cases[] = {
+        { "Sort, FilterMode, AutoFilterInfo and two AutoFilter", { sort, filterMode, info, filter, filter, after }, 0,
+            { 0x0099 } },
+        { "a move on another sheet", { sort, filterMode, info, filter, after }, 1,
+            { 0x0090, 0x009B, 0x009D, 0x009E, 0x0099 } },
+        { "no Sort and no SortData: the filters stay", { filterMode, info, filter, after }, 0,
+            { 0x009B, 0x009D, 0x009E, 0x0099 } },
+        { "SortData with its continuation, then AutoFilter12 blocks",
+            { sortData, continueFrt12, info, filter, filter12, continueFrt12, filter, filter12, after }, 0,
+            { 0x0099 } },
+        { "Sort without filters: the SortData after it stays", { sort, after, sortData }, 0, { 0x0099, 0x0895 } },
+        { "trailing SortData of a filter block", { sort, info, filter, sortData, continueFrt12, after }, 0,
+            { 0x0099 } },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<XLSDocument> document = Open(BuildWorkbook(
+            {}, { BoundSheetRec("A"), BoundSheetRec("B") }, {}, { SheetRecords(c.block), SheetRecords({}) }));
+        ASSERT_TRUE(document);
+        document->MoveReferences(XLSMoveCellReferences::InsertRows(3, 1).get()[0], c.movedSheet);
+        std::vector<uint16_t> left;
+        for (auto& record : document->GetSheet(0)->GetRecords())
+            if (record->GetRecordNumber() != 0x0809 && record->GetRecordNumber() != 0x000A)
+                left.push_back(record->GetRecordNumber());
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST(XLSDocument, DisplayingASheetUndisplaysTheOthers)
+{
+    // Sheets 0 and 1 selected, 0 displayed.
+    RefPtr<XLSDocument> document
+        = Open(BuildWorkbook({}, { BoundSheetRec("A"), BoundSheetRec("B"), BoundSheetRec("C") }, {},
+            { SheetRecords({ Window2Rec(0x06B6) }), SheetRecords({ Window2Rec(0x02B6) }),
+                SheetRecords({ Window2Rec(0x00B6) }) }));
+    ASSERT_TRUE(document);
+    document->GetSheet(2)->Display(false);
+    EXPECT_FALSE(document->GetSheet(0)->IsDisplayed());
+    EXPECT_TRUE(document->GetSheet(0)->IsSelected());
+    EXPECT_TRUE(document->GetSheet(1)->IsSelected());
+    EXPECT_TRUE(document->GetSheet(2)->IsDisplayed());
+    EXPECT_EQ(document->GetDisplayedSheetIndex(), 2u);
+    document->GetSheet(1)->Display(true);
+    EXPECT_FALSE(document->GetSheet(0)->IsSelected());
+    EXPECT_FALSE(document->GetSheet(2)->IsSelected());
+    EXPECT_FALSE(document->GetSheet(2)->IsDisplayed());
+    EXPECT_TRUE(document->GetSheet(1)->IsSelected());
+    document->GetSheet(0)->ShowGridlines(false);
+    document->GetSheet(0)->Select(false);
+    std::vector<uint8_t> saved = Save(*document);
+    // Gridlines off, selected again beside sheet 1; Window1 untouched by
+    // edits of the sheets' windows alone.
+    EXPECT_EQ(ReadSubstream(saved, SheetOffsets(saved)[0])[1].body[0], 0xB4);
 }
 
 struct XTI {
