@@ -1,9 +1,13 @@
 #include "Engine/XLS/XLSDocument.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Drawing/FontDescription.h"
+#include "Engine/Base/Helpers/MobileHelperStrings.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/XLS/XLSCellFormatRecords.h"
+#include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/Exception.h"
@@ -273,7 +277,7 @@ XLSWorksheet* XLSDocument::NewWorksheet(const String* name, uint32_t index)
     index = std::min(index, GetNumSheets());
     if (!m_pGlobalSubstream->AddBoundSheet(name, index, 0))
         return nullptr;
-    Ref<XLSWorksheet> sheet = XLSWorksheet::CreateNew(this, m_pReadWriteHelper);
+    Ref<XLSWorksheet> sheet = XLSWorksheet::CreateNew(this, m_pReadWriteHelper, GetNormalFontWidth());
     XLSWorksheet* made = sheet.get();
     m_pSheets.insert(m_pSheets.begin() + index, std::move(sheet));
     m_pGlobalSubstream->SheetChanged(1, index, index);
@@ -334,6 +338,56 @@ bool XLSDocument::DisplaySheet(uint32_t index)
     m_pSheets[index]->Display(true);
     m_bSheetsChanged = true;
     return true;
+}
+
+void XLSDocument::SetupNormalFontExtent()
+{
+    XF* xf = nullptr;
+    std::vector<XLS_Font*> fonts;
+    if (m_pGlobalSubstream)
+        for (auto& record : m_pGlobalSubstream->GetRecords()) {
+            if (auto* font = DynamicCast<XLS_Font>(record->GetXLSRecord()))
+                fonts.push_back(font);
+            else if (auto* format = DynamicCast<XF>(record->GetXLSRecord()); format && !xf)
+                xf = format;
+        }
+    RefPtr<FontDescription> description;
+    if (xf && xf->ifnt) {
+        // Font index 4 is never written: the indexes above it are one on.
+        uint32_t index = xf->ifnt->Getifnt();
+        index = index > 4 ? index - 1 : index;
+        if (index < fonts.size() && fonts[index]->fontName) {
+            XLS_Font& font = *fonts[index];
+            Ref<String> name = String::Create(font.fontName->GetString());
+            description = FontDescription::Create(name.get(), font.dyHeight / 20.0, font.bls > 699);
+        }
+    }
+    double width = 0;
+    double height = 0;
+    // MobileHelper::GetDigitExtent; its umbrella header names a Number of its own.
+    MobileHelperStrings::GetDigitExtent(description.get(), &width, &height);
+    m_dNormalFontWidth = width;
+    m_dNormalFontHeight = height;
+}
+
+double XLSDocument::GetNormalFontWidth()
+{
+    if (m_dNormalFontWidth == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontWidth;
+}
+
+double XLSDocument::GetNormalFontHeight()
+{
+    if (m_dNormalFontHeight == 0)
+        SetupNormalFontExtent();
+    return m_dNormalFontHeight;
+}
+
+void XLSDocument::SetNormalFontExtent(double width, double height)
+{
+    m_dNormalFontWidth = width;
+    m_dNormalFontHeight = height;
 }
 
 void XLSDocument::MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex)

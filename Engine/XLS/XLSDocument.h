@@ -72,6 +72,14 @@ public:
     bool DisplaySheet(uint32_t index);
     int32_t SheetIndexToWorksheetIndex(uint32_t index) const;
 
+    // ---- The normal font (XF 0's) ----
+    // Its digit's width and height in points, measured on first use (and
+    // again while the measurer answers 0).
+    double GetNormalFontWidth();
+    double GetNormalFontHeight();
+    // For a measurer other than the installed one (tests, a renderer's).
+    void SetNormalFontExtent(double width, double height);
+
     // ---- Fan-out: the globals first, then every sheet in order ----
     // A move or emptied block on sheet sheetIndex.
     void MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex);
@@ -88,6 +96,9 @@ private:
     RefPtr<XLSGlobalSubstream> m_pGlobalSubstream;
     std::vector<Ref<XLSSheet>> m_pSheets;
     Ref<XLSRecordReadWriteHelper> m_pReadWriteHelper;
+    void SetupNormalFontExtent();
+    double m_dNormalFontWidth = 0;
+    double m_dNormalFontHeight = 0;
     // The Workbook stream's size as read: the written one is about as long.
     uint32_t m_ulReadLength = 0;
     Status m_status = Status::Read;

@@ -10,6 +10,7 @@
 #include "Engine/XLS/XLSRowColumnRecords.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelmo {
 
@@ -63,7 +64,49 @@ Ref<XLSMacroSheet> XLSMacroSheet::Create(XLSDocument* document, Ref<XLSRecordRea
     return adoptRef(new XLSMacroSheet(document, std::move(helper), 1));
 }
 
-Ref<XLSWorksheet> XLSWorksheet::CreateNew(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+std::vector<uint8_t> XLSWorksheet::DefaultColWidthBody(double widthInPoints, double normalFontWidth)
+{
+    double characters = normalFontWidth > 0 ? (widthInPoints - 5) / normalFontWidth : 8;
+    auto value = static_cast<uint16_t>(std::clamp(characters, 0.0, 255.0));
+    return U16Body(value);
+}
+
+std::vector<uint8_t> XLSWorksheet::DefaultRowHeightBody(double heightInPoints)
+{
+    uint8_t flags = static_cast<uint8_t>((heightInPoints != 15 ? 1 : 0) | (heightInPoints == 0 ? 2 : 0));
+    auto twips = static_cast<uint16_t>(std::lround(std::clamp(heightInPoints, 0.0, 409.5) * 20));
+    std::vector<uint8_t> body { flags, 0 };
+    std::vector<uint8_t> height = U16Body(twips);
+    body.insert(body.end(), height.begin(), height.end());
+    return body;
+}
+
+int16_t XLSWorksheet::GetColWidth(uint16_t col, double normalFontWidth) const
+{
+    XLSCol* found = GetCol(col);
+    if (!found)
+        return 1300;
+    double twips = found->GetColInfo()->Getcoldx() / 256.0 * normalFontWidth * 20;
+    return static_cast<int16_t>(std::lround(std::clamp(twips, -32768.0, 32767.0)));
+}
+
+DefaultRowHeight* XLSWorksheet::GetDefaultRowHeight() const
+{
+    XLSDocumentRecord* record = FindOwnRecord(DefaultRowHeight::kRecordNumber);
+    return record ? DynamicCast<DefaultRowHeight>(record->GetXLSRecord()) : nullptr;
+}
+
+int16_t XLSWorksheet::GetRowHeight(uint16_t row) const
+{
+    if (XLSRow* found = GetRow(row))
+        return static_cast<int16_t>(found->GetRowRecord()->GetmiyRw());
+    if (DefaultRowHeight* height = GetDefaultRowHeight())
+        return height->GetHeight();
+    return 300;
+}
+
+Ref<XLSWorksheet> XLSWorksheet::CreateNew(
+    XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, double normalFontWidth)
 {
     Ref<XLSWorksheet> sheet = Create(document, std::move(helper));
     auto raw
@@ -85,7 +128,7 @@ Ref<XLSWorksheet> XLSWorksheet::CreateNew(XLSDocument* document, Ref<XLSRecordRe
     raw(0x002B, U16Body(0)); // PrintGrid
     raw(0x0082, U16Body(1)); // GridSet
     raw(0x0080, std::vector<uint8_t>(8, 0)); // Guts
-    raw(DefaultRowHeight::kRecordNumber, { 0x00, 0x00, 0x2C, 0x01 });
+    raw(DefaultRowHeight::kRecordNumber, DefaultRowHeightBody(15));
     raw(kWsBool, U16Body(0x04C1));
     raw(0x0014, {}); // Header
     raw(0x0015, {}); // Footer
@@ -94,8 +137,11 @@ Ref<XLSWorksheet> XLSWorksheet::CreateNew(XLSDocument* document, Ref<XLSRecordRe
     raw(0x00A1,
         { 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
             0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, 0x01, 0x00 }); // Setup
-    // Without a measured digit width the default of eight characters.
-    sheet->InsertXLSRecord_(DefColWidth::kRecordNumber, DefColWidth::Create(), kToEnd);
+    RefPtr<XLSRecord> defColWidth = DefColWidth::Create();
+    std::vector<uint8_t> width = DefaultColWidthBody(65, normalFontWidth);
+    Ref<MemoryInputStream> widthStream = MemoryInputStream::Create(width.data(), 2);
+    defColWidth->ReadFromStream(sheet->GetReadWriteHelper(), widthStream.get(), 2);
+    sheet->InsertXLSRecord_(DefColWidth::kRecordNumber, defColWidth.releaseNonNull(), kToEnd);
     sheet->InsertXLSRecord_(Dimensions::kRecordNumber, Dimensions::Create(), kToEnd);
     raw(kWindow2,
         { 0xB6, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });

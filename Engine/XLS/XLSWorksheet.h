@@ -15,6 +15,8 @@
 
 namespace kelmo {
 
+class DefaultRowHeight;
+
 class XLSWorksheet : public XLSSheet {
 public:
     static constexpr uint16_t kUncalced = 0x005E;
@@ -25,8 +27,25 @@ public:
     static constexpr uint16_t kMaxCol = 255;
 
     static Ref<XLSWorksheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
-    // The records of a new, empty worksheet (the 26-record template).
-    static Ref<XLSWorksheet> CreateNew(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    // The records of a new, empty worksheet (the 26-record template), its
+    // default column width from the normal font's digit width in points.
+    static Ref<XLSWorksheet> CreateNew(
+        XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, double normalFontWidth);
+
+    // ---- Size units: twips, and ColInfo widths in 1/256 of a digit ----
+    // 1300 (65 points) for a column without ColInfo.
+    int16_t GetColWidth(uint16_t col, double normalFontWidth) const;
+    // The Row record's height, else the DefaultRowHeight read, else 300.
+    int16_t GetRowHeight(uint16_t row) const;
+    // The sheet's DefaultRowHeight record object; none when it has none or
+    // holds it as raw bytes.
+    DefaultRowHeight* GetDefaultRowHeight() const;
+    // A DefColWidth body of (widthInPoints - 5) / digit width characters
+    // (8 without a measured digit).
+    static std::vector<uint8_t> DefaultColWidthBody(double widthInPoints, double normalFontWidth);
+    // A DefaultRowHeight body: fUnsynced unless 15 points, fDyZero at 0,
+    // then the height in twips.
+    static std::vector<uint8_t> DefaultRowHeightBody(double heightInPoints);
 
     const char* GetKindName() const override { return "worksheet"; }
     // The first WsBool of the sheet says it is a dialog sheet.

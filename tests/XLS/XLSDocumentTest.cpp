@@ -519,6 +519,37 @@ TEST(XLSDocument, SheetEditsKeepBoundSheetsTabsAndWindowInStep)
     EXPECT_EQ(GetU32(records[1].body, 12), records[19].offset);
 }
 
+TEST(XLSDocument, SizeUnits)
+{
+    struct Height {
+        double points;
+        std::vector<uint8_t> body;
+    } heights[] = { { 0, { 3, 0, 0, 0 } }, { 20, { 1, 0, 0x90, 0x01 } }, { 15, { 0, 0, 0x2C, 0x01 } },
+        { 12.75, { 1, 0, 0xFF, 0 } } };
+    for (auto& h : heights)
+        EXPECT_EQ(XLSWorksheet::DefaultRowHeightBody(h.points), h.body) << h.points;
+    EXPECT_EQ(XLSWorksheet::DefaultColWidthBody(65, 6), (std::vector<uint8_t> { 10, 0 }));
+    EXPECT_EQ(XLSWorksheet::DefaultColWidthBody(65, 0), (std::vector<uint8_t> { 8, 0 }));
+    // A sheet read with a DefaultRowHeight of fDyZero, one row and one column.
+    RefPtr<XLSDocument> document
+        = Open(OneSheet({ { 0x0225, { 2, 0, 0x2C, 0x01 } }, ColInfoRec(3, 3, 2048), RowRec(7, 0, 0, 410) }));
+    ASSERT_TRUE(document);
+    auto& sheet = static_cast<XLSWorksheet&>(*document->GetSheet(0));
+    EXPECT_EQ(sheet.GetColWidth(2, 6), 1300);
+    EXPECT_EQ(sheet.GetColWidth(3, 6), 960);
+    EXPECT_EQ(sheet.GetRowHeight(7), 410);
+    EXPECT_EQ(sheet.GetRowHeight(8), 0);
+    // A new worksheet's DefColWidth follows the digit width; its
+    // DefaultRowHeight is raw, so a row without record is 300.
+    document->SetNormalFontExtent(6, 8);
+    XLSWorksheet* added = document->NewWorksheet(String::Create(u"N").get(), 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetRowHeight(0), 300);
+    auto* width = DynamicCast<DefColWidth>(added->GetRecordAt(19)->GetXLSRecord());
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->GetcchdefColWidth(), 10);
+}
+
 TEST(XLSDocument, DeletingSheetsDisplaysANeighbourOrNothing)
 {
     RefPtr<XLSDocument> document = Open(WithXTIs({}, 3));
