@@ -90,6 +90,8 @@ bool XLSGlobalSubstream::ReadSST(uint32_t length, uint32_t offset, MemoryInputSt
     }
     stream.SetOffset(at);
     Ref<XLSDocumentRecord> placeholder = XLSDocumentRecord::Create(XLSSharedStringTable::kSST);
+    // No body: only the SST's offset is stamped.
+    placeholder->CreateFromStream(XLSSharedStringTable::kSST, 0, GetReadWriteHelper(), offset, &stream);
     m_pSSTPlaceholder = placeholder.get();
     AddNewRecord(std::move(placeholder));
     return true;

@@ -189,6 +189,16 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     XLSCell* formula
         = m_lastFormulaRow >= 0 ? GetCell(m_lastFormulaCol, static_cast<uint16_t>(m_lastFormulaRow)) : nullptr;
     if (formula && IsFormulaFollower(number)) {
+        // ShrFmla, Array and Table have classes of their own among the
+        // cell records'; the String record and continuations stay raw.
+        RefPtr<XLSRecord> object = XLSRecordClasses::Create(number);
+        if (object && object->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
+            Ref<XLSDocumentRecord> record = XLSDocumentRecord::Create(number);
+            record->SetXLSRecord(std::move(object));
+            formula->AddFollowingRecord(std::move(record));
+            return true;
+        }
+        stream.SetOffset(offset + 4);
         RefPtr<XLSDocumentRecord> record = ReadDocumentRecord(number, length, offset, stream);
         if (!record)
             return false;

@@ -24,11 +24,12 @@ Ref<XLSDocument> ReadDocument(CompoundFile& file, const std::string& path)
     return document;
 }
 
+// The sheet's name in double quotes, with the record fields' escapes.
 std::string Name(const String* name)
 {
     std::string out;
-    XLSDescribe::Text(out, "name", name ? name->View() : std::u16string_view());
-    return out.substr(1);
+    XLSDescribe::Text(out, "n", name ? name->View() : std::u16string_view());
+    return out.substr(3);
 }
 
 void PrintEntry(XLSDocumentRecord& entry, uint32_t index, uint32_t depth, XLSRecordReadWriteHelper* helper,
@@ -50,7 +51,7 @@ void PrintEntry(XLSDocumentRecord& entry, uint32_t index, uint32_t depth, XLSRec
         line += head;
         line += XLSHelper::GetRecordNumberName(record->GetRecordNumber());
         if (top && placeholder) {
-            line += "\ttable";
+            line += "\ttable (SST, Continue and ExtSST as written)";
         } else if (object) {
             line += "\tparsed ";
             line += object->GetClassName();
