@@ -42,7 +42,8 @@ def xls_files(corpus):
         if r['format'] != 'xls':
             continue
         path = kc.file_path(corpus, r)
-        out.append((r['path'], path, workbook_kind(path) if r['encrypted'] != 'yes' else 'encrypted'))
+        kind = workbook_kind(path) if r['encrypted'] != 'yes' else 'encrypted:' + r['scheme']
+        out.append((r['path'], path, kind))
     return out
 
 

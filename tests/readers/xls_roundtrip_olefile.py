@@ -177,7 +177,16 @@ for (name, path, out, kind), result in zip(others, edits[len(cases):]):
         continue
     refused += 1
     lines = kc.lines(result.stderr)
-    faults.check(result.returncode in (1, 3, 4, 5) and len(lines) == 1,
+    # Without a password, as kelmo decrypt answers: 3 for RC4 and RC4
+    # CryptoAPI, 4 for XOR and what cannot be read; 1 for the rest.
+    if kind.startswith('encrypted:'):
+        expected = (3,) if kind[len('encrypted:'):] in ('RC4', 'RC4 CryptoAPI') else (4,)
+    else:
+        expected = (1,)
+    # A fuzzed file whose compound file does not read: no workbook at all.
+    if 'clusterfuzz' in name:
+        expected += (1,)
+    faults.check(result.returncode in expected and len(lines) == 1,
                  '%s (%s): status %d, %d lines' % (name, kind, result.returncode, len(lines)))
 print('other XLS files: %d refused with one line, %d saved' % (refused, len(others) - refused))
 for (name, path, out, kind), result in zip(cases + others, dumps):
