@@ -1,6 +1,9 @@
 #include "Engine/XLS/XLSCellTable.h"
 
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSDocHelper.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 
@@ -49,6 +52,82 @@ XLSCell::Type XLSCell::GetCellType() const
     default:
         return Empty;
     }
+}
+
+int32_t XLSCell::GetFormulaType() const
+{
+    auto* formula = DynamicCast<Formula>(m_pRecord.get());
+    if (!formula)
+        return -1;
+    if (formula->GetwFlags() & Formula::kfShrFmla)
+        return SharedFormula;
+    for (auto& record : GetFollowingRecords()) {
+        if (DynamicCast<XLS_Array>(record->GetXLSRecord()))
+            return ArrayFormula;
+        if (DynamicCast<Table_>(record->GetXLSRecord()))
+            return TableFormula;
+    }
+    return NormalFormula;
+}
+
+bool XLSCell::GetFormulaBounds(uint16_t& colFirst, uint16_t& rwFirst, uint16_t& colLast, uint16_t& rwLast) const
+{
+    int32_t type = GetFormulaType();
+    if (type != ArrayFormula && type != TableFormula)
+        return false;
+    for (auto& record : GetFollowingRecords()) {
+        XLSRecord* object = record->GetXLSRecord();
+        if (auto* array = DynamicCast<XLS_Array>(object); array && type == ArrayFormula) {
+            colFirst = array->GetcolFirst();
+            rwFirst = array->GetrwFirst();
+            colLast = array->GetcolLast();
+            rwLast = array->GetrwLast();
+            return true;
+        }
+        if (auto* table = DynamicCast<Table_>(object); table && type == TableFormula) {
+            colFirst = table->GetcolFirst();
+            rwFirst = table->GetrwFirst();
+            colLast = table->GetcolLast();
+            rwLast = table->GetrwLast();
+            return true;
+        }
+    }
+    return false;
+}
+
+ShrFmla* XLSCell::GetSharedFormula() const
+{
+    for (auto& record : GetFollowingRecords())
+        if (auto* shared = DynamicCast<ShrFmla>(record->GetXLSRecord()))
+            return shared;
+    return nullptr;
+}
+
+RefPtr<String> XLSCell::GetStringResult() const
+{
+    // The String record and its continuations as they were read, each
+    // behind its header again.
+    Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);
+    bool inString = false;
+    for (auto& record : GetFollowingRecords()) {
+        uint16_t number = record->GetRecordNumber();
+        if (number == XLSDocHelper::kString)
+            inString = true;
+        else if (number != XLSDocHelper::kContinue)
+            inString = false;
+        if (!inString || record->GetXLSRecord())
+            continue;
+        const std::vector<uint8_t>& body = record->GetRawData();
+        XLSWrite::U16(bytes.get(), number);
+        XLSWrite::U16(bytes.get(), static_cast<uint16_t>(body.size()));
+        XLSWrite::Bytes(bytes.get(), body.data(), static_cast<uint32_t>(body.size()));
+    }
+    uint32_t count = 0;
+    const uint8_t* data = bytes->GetBytes(&count);
+    if (!data || !count)
+        return nullptr;
+    Ref<MemoryInputStream> in = MemoryInputStream::Create(data, count);
+    return XLSDocHelper::ReadXLUnicodeString(*in);
 }
 
 void XLSCell::AddFollowingRecord(Ref<XLSDocumentRecord> record)

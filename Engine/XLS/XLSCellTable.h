@@ -17,6 +17,8 @@ namespace kelmo {
 
 class ColInfo;
 class Row;
+class ShrFmla;
+class String;
 class XLSCellValue;
 
 // Held by value in its row (a cell costs its record and two words): a
@@ -38,6 +40,19 @@ public:
     uint16_t GetCol() const;
     uint16_t Getixfe() const;
     Type GetCellType() const;
+    // ---- A formula cell's kept records ----
+    enum FormulaType : int32_t { NormalFormula = 0, ArrayFormula = 1, TableFormula = 2, SharedFormula = 3 };
+    // Shared when the Formula record says fShrFmla, else array or data
+    // table by the record that belongs to the cell; -1 for other cells.
+    int32_t GetFormulaType() const;
+    // An array's or data table's range from its record; false (the
+    // outputs untouched) for other formulas.
+    bool GetFormulaBounds(uint16_t& colFirst, uint16_t& rwFirst, uint16_t& colLast, uint16_t& rwLast) const;
+    // The ShrFmla read after this cell, when it was.
+    ShrFmla* GetSharedFormula() const;
+    // The text result of the String record (and its continuations) after
+    // this cell; none when there is none or it does not read.
+    RefPtr<String> GetStringResult() const;
     // A record read right after this formula cell's record and belonging to it.
     void AddFollowingRecord(Ref<XLSDocumentRecord> record);
     const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const;

@@ -164,6 +164,7 @@ void XLSWorksheet::TakeContents(XLSWorksheet& other)
     m_pRecords = std::move(other.m_pRecords);
     m_pRows = std::move(other.m_pRows);
     m_pColInfos_ = std::move(other.m_pColInfos_);
+    m_pSharedFormula = std::move(other.m_pSharedFormula);
 }
 
 XLSDocumentRecord* XLSWorksheet::FindOwnRecord(uint16_t number) const
@@ -193,6 +194,8 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
         // cell records'; the String record and continuations stay raw.
         RefPtr<XLSRecord> object = XLSRecordClasses::Create(number);
         if (object && object->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {
+            if (auto* shared = DynamicCast<ShrFmla>(object.get()))
+                m_pSharedFormula.push_back(shared);
             Ref<XLSDocumentRecord> record = XLSDocumentRecord::Create(number);
             record->SetXLSRecord(std::move(object));
             formula->AddFollowingRecord(std::move(record));
@@ -351,6 +354,15 @@ int32_t XLSWorksheet::GetCellType(uint16_t col, uint16_t row) const
 {
     XLSCell* cell = GetCell(col, row);
     return cell ? cell->GetCellType() : 0;
+}
+
+ShrFmla* XLSWorksheet::FindSharedFormulaForCell(uint16_t col, uint16_t row) const
+{
+    for (ShrFmla* shared : m_pSharedFormula)
+        if (shared->GetrwFirst() <= row && row <= shared->GetrwLast() && shared->GetcolFirst() <= col
+            && col <= shared->GetcolLast())
+            return shared;
+    return nullptr;
 }
 
 void XLSWorksheet::CompactCellTable()

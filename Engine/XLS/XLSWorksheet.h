@@ -16,6 +16,7 @@
 namespace kelmo {
 
 class DefaultRowHeight;
+class ShrFmla;
 
 class XLSWorksheet : public XLSSheet {
 public:
@@ -73,6 +74,9 @@ public:
     void InsertCol(Ref<XLSCol> col);
     // The used range; false without rows.
     bool GetDimensions(uint32_t& firstRow, uint32_t& lastRow, uint16_t& firstCol, uint16_t& lastCol) const;
+    // The ShrFmla whose range holds the cell, kept with the first cell of
+    // the range read; none when there is none.
+    ShrFmla* FindSharedFormulaForCell(uint16_t col, uint16_t row) const;
     // Gives back the room the read's appends left in the rows.
     void CompactCellTable();
     // The DBCell stream positions of the last write, one per block.
@@ -91,6 +95,8 @@ private:
     XLSDocumentRecord* FindOwnRecord(uint16_t number) const;
 
     std::vector<RefPtr<XLSRow>> m_pRows;
+    // The shared formulas read, each held by the cell it followed.
+    std::vector<ShrFmla*> m_pSharedFormula;
     std::vector<Ref<XLSCol>> m_pColInfos_;
     // The formula cell just read, which the records after it belong to.
     int32_t m_lastFormulaRow = -1;

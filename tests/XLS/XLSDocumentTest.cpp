@@ -710,6 +710,87 @@ TEST(XLSDocument, CellRecordsIntoTheTable)
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 0x027E), 2);
 }
 
+Rec FormulaRec(uint16_t row, uint16_t col, uint16_t flags, bool stringResult = false)
+{
+    Rec rec { 0x0006, {} };
+    for (uint16_t v : { row, col, uint16_t(15) })
+        PutU16(rec.body, v);
+    for (int i = 0; i < 6; ++i)
+        rec.body.push_back(0);
+    PutU16(rec.body, stringResult ? 0xFFFF : 0x3FF0);
+    PutU16(rec.body, flags);
+    PutU32(rec.body, 0);
+    PutU16(rec.body, 3);
+    for (uint8_t b : { 0x1E, 0x07, 0x00 })
+        rec.body.push_back(b);
+    return rec;
+}
+
+TEST(XLSDocument, FormulaCellsKeepTheirRecords)
+{
+    Rec shared { 0x04BC, { 2, 0, 4, 0, 1, 1, 0, 2, 3, 0, 0x1E, 7, 0 } };
+    Rec array { 0x0221, { 6, 0, 7, 0, 2, 3, 0, 0, 0, 0, 0, 0, 3, 0, 0x1E, 1, 0 } };
+    Rec table { 0x0236, { 9, 0, 9, 0, 4, 5, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0 } };
+    // "hello" with its last two characters in a Continue record.
+    Rec string { 0x0207, { 5, 0, 0, 'h', 'e', 'l' } };
+    Rec more { 0x003C, { 0, 'l', 'o' } };
+    std::vector<Rec> inner { Index0(), Dimensions0(), FormulaRec(0, 0, 0), FormulaRec(2, 1, 0x0008), shared,
+        FormulaRec(3, 1, 0x0008), FormulaRec(6, 2, 0), array, FormulaRec(9, 4, 0), table, FormulaRec(11, 0, 0, true),
+        string, more, Window2Rec(0x06B6) };
+    RefPtr<XLSDocument> document = Open(OneSheet(inner));
+    ASSERT_TRUE(document);
+    auto& sheet = static_cast<XLSWorksheet&>(*document->GetSheet(0));
+    struct Case {
+        uint16_t col, row;
+        int32_t type;
+        bool bounds;
+        uint16_t colFirst, rwFirst, colLast, rwLast;
+    } cases[] = {
+        { 0, 0, XLSCell::NormalFormula, false, 0, 0, 0, 0 },
+        { 1, 2, XLSCell::SharedFormula, false, 0, 0, 0, 0 },
+        { 1, 3, XLSCell::SharedFormula, false, 0, 0, 0, 0 },
+        { 2, 6, XLSCell::ArrayFormula, true, 2, 6, 3, 7 },
+        { 4, 9, XLSCell::TableFormula, true, 4, 9, 5, 9 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+        XLSCell* cell = sheet.GetCell(c.col, c.row);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetFormulaType(), c.type);
+        uint16_t colFirst = 99, rwFirst = 99, colLast = 99, rwLast = 99;
+        EXPECT_EQ(cell->GetFormulaBounds(colFirst, rwFirst, colLast, rwLast), c.bounds);
+        if (!c.bounds) {
+            EXPECT_EQ(colFirst, 99);
+            continue;
+        }
+        EXPECT_EQ(colFirst, c.colFirst);
+        EXPECT_EQ(rwFirst, c.rwFirst);
+        EXPECT_EQ(colLast, c.colLast);
+        EXPECT_EQ(rwLast, c.rwLast);
+    }
+    EXPECT_EQ(sheet.FindSharedFormulaForCell(1, 3), sheet.GetCell(1, 2)->GetSharedFormula());
+    EXPECT_TRUE(sheet.FindSharedFormulaForCell(1, 4));
+    EXPECT_FALSE(sheet.FindSharedFormulaForCell(2, 3));
+    EXPECT_FALSE(sheet.GetCell(1, 3)->GetSharedFormula());
+    RefPtr<String> result = sheet.GetCell(0, 11)->GetStringResult();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->View(), u"hello");
+    EXPECT_FALSE(sheet.GetCell(0, 0)->GetStringResult());
+    EXPECT_EQ(sheet.GetCell(0, 0)->GetCellType(), XLSCell::FormulaValue);
+    EXPECT_EQ(XLSCell(Blank::kRecordNumber, Blank::Create()).GetFormulaType(), -1);
+    // Saved: each record right behind its cell.
+    std::vector<uint8_t> saved = Save(*document);
+    std::vector<uint16_t> numbers = Numbers(ReadSubstream(saved, SheetOffsets(saved)[0]));
+    std::vector<uint16_t> cells;
+    for (uint16_t number : numbers)
+        if (number == 0x0006 || number == 0x04BC || number == 0x0221 || number == 0x0236 || number == 0x0207
+            || number == 0x003C)
+            cells.push_back(number);
+    EXPECT_EQ(cells,
+        (std::vector<uint16_t> {
+            0x0006, 0x0006, 0x04BC, 0x0006, 0x0006, 0x0221, 0x0006, 0x0236, 0x0006, 0x0207, 0x003C }));
+}
+
 TEST(XLSDocument, MissingDimensionsAndDefColWidthGetTheirPlace)
 {
     std::vector<Rec> inner { ColInfoRec(1, 1, 4000), RowRec(0), NumberRec(0, 0), { 0x00EC, { 1, 2 } },
