@@ -550,6 +550,31 @@ TEST(XLSDocument, SizeUnits)
     EXPECT_EQ(width->GetcchdefColWidth(), 10);
 }
 
+TEST(XLSDocument, Window1NamesATabThatExists)
+{
+    // No sheet is displayed: the file's itabCur stays where it is valid,
+    // else the first tab; never the sheet count.
+    struct Case {
+        uint16_t itabCur;
+        uint16_t expected;
+    } cases[] = { { 1, 1 }, { 7, 0 } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.itabCur);
+        RefPtr<XLSDocument> document = Open(BuildWorkbook({ Window1Rec(c.itabCur, 1) },
+            { BoundSheetRec("A"), BoundSheetRec("B"), BoundSheetRec("C") }, {},
+            { SheetRecords({ Window2Rec(0x00B6) }), SheetRecords({ Window2Rec(0x02B6) }),
+                SheetRecords({ Window2Rec(0x00B6) }) }));
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetDisplayedSheetIndex(), 3u);
+        ASSERT_TRUE(document->MoveSheet(2, 0));
+        std::vector<uint8_t> saved = Save(*document);
+        auto globals = ReadSubstream(saved, 0);
+        ASSERT_EQ(globals[1].number, 0x003D);
+        EXPECT_EQ(GetU16(globals[1].body, 10), c.expected);
+        EXPECT_EQ(GetU16(globals[1].body, 14), 1);
+    }
+}
+
 TEST(XLSDocument, DeletingSheetsDisplaysANeighbourOrNothing)
 {
     RefPtr<XLSDocument> document = Open(WithXTIs({}, 3));
