@@ -106,6 +106,9 @@ bool XLSDocument::DoReadFromStream(MemoryInputStream& stream)
     if (globals.IsProtected())
         return Fail(Status::Protected, "the workbook is protected (FilePass)");
     std::vector<BoundSheet8*> bound = globals.GetBoundSheetRecords();
+    // A BoundSheet8 kept raw would be written back with a stale offset.
+    if (globals.GetNumRecords(XLSGlobalSubstream::kBoundSheet8) != bound.size())
+        return Fail(Status::Unreadable, "a BoundSheet8 record does not read");
     if (bound.empty())
         return Fail(Status::Unreadable, "the workbook globals hold no BoundSheet8 record");
     struct Range {

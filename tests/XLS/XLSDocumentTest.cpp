@@ -80,6 +80,8 @@ TEST(XLSDocument, RefusesWhatIsNoReadableWorkbook)
     std::vector<uint8_t> filePass = OneSheet({}, { { 0x002F, { 0, 0 } } });
     std::vector<uint8_t> notBof = OneSheet({});
     notBof[0] = 0x0A;
+    std::vector<uint8_t> shortBound
+        = BuildWorkbook({}, { BoundSheetRec("A"), { 0x0085, { 1, 2, 3 } } }, {}, { SheetRecords({}) });
     std::vector<uint8_t> sheetNotBof = OneSheet({});
     sheetNotBof[SheetOffsets(sheetNotBof)[0]] = 0x0B;
     struct Case {
@@ -96,6 +98,7 @@ TEST(XLSDocument, RefusesWhatIsNoReadableWorkbook)
         { "lbPlyPos inside the globals", inGlobals, XLSDocument::Status::Unreadable },
         { "lbPlyPos past the stream", pastEnd, XLSDocument::Status::Unreadable },
         { "no BOF at lbPlyPos", sheetNotBof, XLSDocument::Status::Unreadable },
+        { "a BoundSheet8 too short to read", shortBound, XLSDocument::Status::Unreadable },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
