@@ -1,6 +1,10 @@
-// Reads arbitrary bytes as a Workbook stream into the record-level workbook
-// and writes it back; what it writes must read again.
+// Reads arbitrary bytes into the record-level workbook and writes it back:
+// a compound file through XLSDocument::ReadFromData and WriteToData; any
+// other input as the Workbook stream of a compound file made for it, so
+// every input reaches the record reader. What is written must read again.
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/XLS/XLSDocument.h"
 
 #include <cstddef>
@@ -11,14 +15,28 @@ using namespace kelmo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Ref<XLSDocument> document = XLSDocument::Create();
-    if (!document->ReadWorkbookStream({ data, size }))
+    if (size > UINT32_MAX)
         return 0;
-    RefPtr<Data> written = document->WriteWorkbookStream();
+    RefPtr<Data> file;
+    if (CompoundFileHelper::HasCompoundFileSignature({ data, size })) {
+        file = Data::Create(std::span<const uint8_t>(data, size));
+    } else {
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(size) + 4096);
+        if (!CompoundFileHelper::WriteDataToCompoundFileStream(
+                *out, 2, data, static_cast<uint32_t>(size), String::Create(u"Workbook").get()))
+            return 0;
+        uint32_t count = 0;
+        const uint8_t* bytes = out->GetBytes(&count);
+        file = Data::Create(std::span<const uint8_t>(bytes, count));
+    }
+    Ref<XLSDocument> document = XLSDocument::Create();
+    if (!document->ReadFromData(file.get()))
+        return 0;
+    RefPtr<Data> written = document->WriteToData();
     if (!written)
         return 0;
     Ref<XLSDocument> again = XLSDocument::Create();
-    if (!again->ReadWorkbookStream(written->Span()) || again->GetNumSheets() != document->GetNumSheets())
+    if (!again->ReadFromData(written.get()) || again->GetNumSheets() != document->GetNumSheets())
         std::abort();
     return 0;
 }
