@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace kelmo;
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!written)
         return 0;
     Ref<XLSDocument> again = XLSDocument::Create();
-    if (!again->ReadFromData(written.get()) || again->GetNumSheets() != document->GetNumSheets())
+    if (!again->ReadFromData(written.get()) || again->GetNumSheets() != document->GetNumSheets()) {
+        std::fprintf(stderr, "written workbook does not read again: %s\n", again->GetFailureReason().c_str());
         std::abort();
+    }
     return 0;
 }

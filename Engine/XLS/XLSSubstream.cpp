@@ -116,6 +116,7 @@ bool XLSSubstream::ReadFromStream(MemoryInputStream& stream)
         uint16_t length = stream.ReadUShort();
         if (length > stream.GetBytesRemaining()) {
             m_bCutShort = true;
+            m_uiOpenDepth = depth;
             stream.SetOffset(offset);
             m_ulReadEnd = offset;
             return true;
@@ -132,6 +133,7 @@ bool XLSSubstream::ReadFromStream(MemoryInputStream& stream)
             return true;
     }
     m_bCutShort = true;
+    m_uiOpenDepth = depth;
     return true;
 }
 
@@ -196,6 +198,9 @@ bool XLSSubstream::WriteToStream(BaseBinaryOutputStream& stream)
 {
     for (auto& record : m_pRecords)
         if (!WriteRecordToStream(*record, stream))
+            return false;
+    for (uint32_t i = 0; i < m_uiOpenDepth; ++i)
+        if (!XLSWrite::U16(&stream, kEOF) || !XLSWrite::U16(&stream, 0))
             return false;
     return true;
 }

@@ -44,6 +44,8 @@ public:
     uint32_t GetReadStart() const { return m_ulReadStart; }
     uint32_t GetReadEnd() const { return m_ulReadEnd; }
     // The stream ended (or a record passed its end) before the closing EOF.
+    // Such a substream is written back closed: an EOF for each BOF left
+    // open, so that the next substream does not read as nested in it.
     bool IsCutShort() const { return m_bCutShort; }
 
     // ---- The kind, for the dump and the sheet list ----
@@ -118,6 +120,7 @@ private:
     uint32_t m_ulReadStart = 0;
     uint32_t m_ulReadEnd = 0;
     bool m_bCutShort = false;
+    uint32_t m_uiOpenDepth = 0;
 };
 
 } // namespace kelmo

@@ -150,8 +150,10 @@ TEST(XLSDocument, NestedAndUnclosedSubstreamsAreCountedNotRecursed)
     document = Open(open);
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->GetSheet(0)->IsCutShort());
+    // It is written back closed.
     std::vector<uint8_t> saved = Save(*document);
-    EXPECT_EQ(Numbers(ReadSubstream(saved, SheetOffsets(saved)[0])), (std::vector<uint16_t> { 0x0809, 0x023E }));
+    EXPECT_EQ(
+        Numbers(ReadSubstream(saved, SheetOffsets(saved)[0])), (std::vector<uint16_t> { 0x0809, 0x023E, 0x000A }));
     // A record whose length passes the stream's end ends the substream.
     std::vector<uint8_t> cut = OneSheet({ Window2Rec(0x06B6) });
     cut[cut.size() - 4 - 22 + 2] = 0xFF;
