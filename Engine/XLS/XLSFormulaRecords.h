@@ -127,6 +127,10 @@ public:
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
     bool HasFlag(uint16_t mask) const { return (m_wFlags & mask) == mask; }
     void SetFlag(uint16_t mask, bool on) { m_wFlags = static_cast<uint16_t>(on ? m_wFlags | mask : m_wFlags & ~mask); }
+    uint16_t GetrwFirst() const { return m_rwFirst; }
+    uint16_t GetrwLast() const { return m_rwLast; }
+    uint8_t GetcolFirst() const { return m_colFirst; }
+    uint8_t GetcolLast() const { return m_colLast; }
     uint16_t GetrwInpRw() const { return m_rwInpRw; }
     int16_t GetcolInpRw() const { return m_colInpRw; }
     uint16_t GetrwInpCol() const { return m_rwInpCol; }

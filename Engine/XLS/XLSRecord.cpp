@@ -34,7 +34,9 @@ XLSRecord::XLSRecord() = default;
 
 XLSRecord::~XLSRecord()
 {
-    for (auto& entry : m_pChildRecords)
+    if (!m_pChildRecords)
+        return;
+    for (auto& entry : *m_pChildRecords)
         if (XLSRecord* record = entry->GetXLSRecord())
             record->SetParentRecord(nullptr);
 }
@@ -43,23 +45,27 @@ void XLSRecord::AddChildRecord(Ref<XLSDocumentRecord> entry)
 {
     if (XLSRecord* record = entry->GetXLSRecord())
         record->SetParentRecord(this);
-    m_pChildRecords.push_back(std::move(entry));
+    if (!m_pChildRecords)
+        m_pChildRecords = std::make_unique<std::vector<Ref<XLSDocumentRecord>>>();
+    m_pChildRecords->push_back(std::move(entry));
 }
 
 void XLSRecord::RemoveChildRecord(XLSDocumentRecord* entry)
 {
-    auto found = std::find_if(m_pChildRecords.begin(), m_pChildRecords.end(),
+    if (!m_pChildRecords)
+        return;
+    auto found = std::find_if(m_pChildRecords->begin(), m_pChildRecords->end(),
         [entry](const Ref<XLSDocumentRecord>& child) { return child.get() == entry; });
-    if (found == m_pChildRecords.end())
+    if (found == m_pChildRecords->end())
         return;
     if (XLSRecord* record = entry->GetXLSRecord())
         record->SetParentRecord(nullptr);
-    m_pChildRecords.erase(found);
+    m_pChildRecords->erase(found);
 }
 
 XLSDocumentRecord* XLSRecord::GetChildRecord(uint32_t index) const
 {
-    return index < m_pChildRecords.size() ? m_pChildRecords[index].get() : nullptr;
+    return index < CountChildRecords() ? (*m_pChildRecords)[index].get() : nullptr;
 }
 
 XLSRecord* XLSRecord::GetChildXLSRecord(uint32_t index) const
@@ -70,7 +76,9 @@ XLSRecord* XLSRecord::GetChildXLSRecord(uint32_t index) const
 
 bool XLSRecord::WriteChildRecordsToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream)
 {
-    for (auto& entry : m_pChildRecords)
+    if (!m_pChildRecords)
+        return true;
+    for (auto& entry : *m_pChildRecords)
         if (!entry->WriteToStream(helper, stream))
             return false;
     return true;
@@ -261,24 +269,30 @@ bool XLSRecord::GetTopLeftCell(uint16_t& col, uint16_t& row) const
 
 void XLSRecord::MoveChildRecordReferences(XLSMoveCellReferences& move)
 {
+    if (!m_pChildRecords)
+        return;
+    std::vector<Ref<XLSDocumentRecord>>& children = *m_pChildRecords;
     // Last to first, so the indexes still to visit stay put.
-    for (size_t i = m_pChildRecords.size(); i-- > 0;) {
-        if (m_pChildRecords[i]->MoveReferences(move))
+    for (size_t i = children.size(); i-- > 0;) {
+        if (children[i]->MoveReferences(move))
             continue;
-        if (XLSRecord* record = m_pChildRecords[i]->GetXLSRecord())
+        if (XLSRecord* record = children[i]->GetXLSRecord())
             record->SetParentRecord(nullptr);
-        m_pChildRecords.erase(m_pChildRecords.begin() + static_cast<ptrdiff_t>(i));
+        children.erase(children.begin() + static_cast<ptrdiff_t>(i));
     }
 }
 
 void XLSRecord::EmptiedChildRecordCells(XLSEmptyCells& move)
 {
-    for (size_t i = m_pChildRecords.size(); i-- > 0;) {
-        if (m_pChildRecords[i]->EmptiedCells(move))
+    if (!m_pChildRecords)
+        return;
+    std::vector<Ref<XLSDocumentRecord>>& children = *m_pChildRecords;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (children[i]->EmptiedCells(move))
             continue;
-        if (XLSRecord* record = m_pChildRecords[i]->GetXLSRecord())
+        if (XLSRecord* record = children[i]->GetXLSRecord())
             record->SetParentRecord(nullptr);
-        m_pChildRecords.erase(m_pChildRecords.begin() + static_cast<ptrdiff_t>(i));
+        children.erase(children.begin() + static_cast<ptrdiff_t>(i));
     }
 }
 

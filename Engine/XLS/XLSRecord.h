@@ -13,6 +13,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ public:
     // ---- Children (entries owned by this record, in stream order) ----
     void AddChildRecord(Ref<XLSDocumentRecord> entry);
     void RemoveChildRecord(XLSDocumentRecord* entry);
-    uint32_t CountChildRecords() const { return static_cast<uint32_t>(m_pChildRecords.size()); }
+    uint32_t CountChildRecords() const { return m_pChildRecords ? static_cast<uint32_t>(m_pChildRecords->size()) : 0; }
     XLSDocumentRecord* GetChildRecord(uint32_t index) const;
     XLSRecord* GetChildXLSRecord(uint32_t index) const;
     XLSRecord* GetParentRecord() const { return m_pParentRecord; }
@@ -121,7 +122,8 @@ protected:
     XLSRecord();
 
 private:
-    std::vector<Ref<XLSDocumentRecord>> m_pChildRecords;
+    // Made with the first child: most records (every cell) have none.
+    std::unique_ptr<std::vector<Ref<XLSDocumentRecord>>> m_pChildRecords;
     XLSRecord* m_pParentRecord = nullptr;
 };
 

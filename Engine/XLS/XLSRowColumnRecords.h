@@ -67,6 +67,11 @@ public:
     void SetFlag(uint16_t mask, bool on) { m_wFlags = static_cast<uint16_t>(on ? m_wFlags | mask : m_wFlags & ~mask); }
     uint16_t GetcolFirst() const { return m_colFirst; }
     uint16_t GetcolLast() const { return m_colLast; }
+    void SetColumns(uint16_t colFirst, uint16_t colLast)
+    {
+        m_colFirst = colFirst;
+        m_colLast = colLast;
+    }
     uint16_t Getcoldx() const { return m_coldx; }
     void Setcoldx(uint16_t value) { m_coldx = value; }
     uint16_t Getixfe() const { return m_ixfe; }
@@ -104,6 +109,13 @@ public:
     uint32_t GetrwMac() const { return m_rwMac; }
     uint16_t GetcolMic() const { return m_colMic; }
     uint16_t GetcolMac() const { return m_colMac; }
+    void SetBounds(uint32_t rwMic, uint32_t rwMac, uint16_t colMic, uint16_t colMac)
+    {
+        m_rwMic = rwMic;
+        m_rwMac = rwMac;
+        m_colMic = colMic;
+        m_colMac = colMac;
+    }
     const char* GetClassName() const override { return "Dimensions"; }
     void DescribeFields(std::string& out) const override;
 

@@ -198,6 +198,10 @@ for rel, path in kc.files(corpus, "doc"):
     if r.returncode != 0:
         refused.append("%s: %s" % (rel, r.stderr.decode("utf-8", "replace").strip().split(": ", 2)[-1]))
         continue
+    # A workbook named .doc is shown as the workbook it is.
+    if r.stdout.startswith(b"# substream 0 globals"):
+        refused.append("%s: a workbook (XLS), its records shown as one" % rel)
+        continue
     ours = kelmo_runs(r.stdout.decode("utf-8"))
     try:
         theirs = read_runs(path)

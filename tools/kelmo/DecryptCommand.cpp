@@ -29,6 +29,8 @@ std::string DescribeScheme(const OfficeFileIdentity& identity)
     return OfficeFileIdentity::DescribeProtection(identity.GetProtection());
 }
 
+} // namespace
+
 // A DOC, XLS or PPT file: its password is checked as far as the engine
 // reaches; writing the decrypted document is the format readers' task.
 [[noreturn]] void CheckBinaryDocument(
@@ -59,6 +61,8 @@ std::string DescribeScheme(const OfficeFileIdentity& identity)
             + ") cannot be written yet",
         kExitUnreadableEncryption };
 }
+
+namespace {
 
 int RunDecrypt(const std::vector<std::string>& args)
 {

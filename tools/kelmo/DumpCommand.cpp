@@ -13,6 +13,7 @@
 #include "PlainTextViews.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
+#include "Printers/XLSPrinter.h"
 #include "ProtectedFile.h"
 #include "Printers/FormatPrinter.h"
 #include "SheetFiles.h"
@@ -158,6 +159,17 @@ int DumpPPTRecords(const std::string& file, const OfficeFileIdentity& identity, 
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
+// An XLS file's records: each substream, its records and cell table.
+int DumpXLSRecords(const std::string& file, const OfficeFileIdentity& identity, const PasswordOptions& options)
+{
+    if (!identity.GetCompoundFile())
+        throw CommandError { file + ": unreadable compound file" };
+    if (identity.IsEncrypted())
+        CheckBinaryDocument(identity, options, file);
+    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 } // namespace
 
 int RunDumpRecords(const std::string& file, const PasswordOptions& options)
@@ -166,6 +178,8 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
         if (identity->GetKind() == OfficeFileKind::PPT)
             return DumpPPTRecords(file, *identity, options);
+        if (identity->GetKind() == OfficeFileKind::XLS)
+            return DumpXLSRecords(file, *identity, options);
         if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             throw CommandError { file
                 + ": an encrypted package (an OOXML file inside a compound file); records are "
@@ -178,7 +192,7 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
     RefPtr<String> password;
     RefPtr<OfficeFileIdentity> identity = IdentifyDOCFile(file, options, "records", password);
     if (!identity)
-        throw CommandError { file + ": records are shown for DOC and PPT files" };
+        throw CommandError { file + ": records are shown for DOC, XLS and PPT files" };
     PrintDOCRecords(*identity->GetCompoundFile(), password.get(), file, stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
@@ -362,7 +376,12 @@ const std::string kDumpDetails
                   "         of a PPT file: current-user, one edit line per user edit from the\n"
                   "         current one, persist ID OFFSET per directory id, then each live\n"
                   "         record under live ID, one line per record header (offset, recVer,\n"
-                  "         recInstance, recType, recLen, class; opaque for a kept block)\n"
+                  "         recInstance, recType, recLen, class; opaque for a kept block);\n"
+                  "         of an XLS file: per substream \"# substream N KIND NAME offset=O\",\n"
+                  "         a line per record (index, number, length, offset, name, then\n"
+                  "         parsed CLASS with its fields, raw, or table for the strings;\n"
+                  "         children indented), a worksheet's cell table (row, cell, col,\n"
+                  "         shrfmla lines) and for the globals \"sst total=T unique=U\"\n"
                   "  lists  one line per list paragraph: its index among the paragraphs,\n"
                   "         list=ID (1, 2... by first appearance), level=N, and the\n"
                   "         bullet or number text in quotes\n"

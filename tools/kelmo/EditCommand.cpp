@@ -11,6 +11,7 @@
 #include "PasswordInput.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
+#include "Printers/XLSPrinter.h"
 #include "ProtectedFile.h"
 #include "SheetEditOps.h"
 #include "SheetFiles.h"
@@ -290,6 +291,24 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
     return kExitOK;
 }
 
+// An XLS workbook takes no operations yet: it is read into its records
+// and saved back through them.
+int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+{
+    if (!operations.empty())
+        throw CommandError { input + ": an XLS workbook takes no edit operations yet; it is only saved back" };
+    if (!dump.empty())
+        throw UsageError { "--dump has no view of an XLS workbook: use kelmo dump FILE records" };
+    if (!identity.GetCompoundFile())
+        throw CommandError { input + ": unreadable compound file" };
+    if (identity.IsEncrypted())
+        CheckBinaryDocument(identity, options, input);
+    Ref<Data> bytes = SaveXLSRecords(*identity.GetCompoundFile(), input);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 // Plain text takes no operations yet: it is saved back as it was read
 // (its encoding and line ends).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
@@ -415,10 +434,15 @@ int RunEdit(const std::vector<std::string>& args)
     if (options.files.size() != 1)
         throw UsageError { "one FILE is needed" };
     const std::string& input = options.files[0];
-    if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input); identity->GetKind() == OfficeFileKind::PPT)
-        return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
-    else if (identity->GetKind() == OfficeFileKind::DOC)
-        return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+    {
+        Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
+        if (identity->GetKind() == OfficeFileKind::PPT)
+            return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+        if (identity->GetKind() == OfficeFileKind::DOC)
+            return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+        if (identity->GetKind() == OfficeFileKind::XLS)
+            return SaveXLSFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+    }
     // Opened and saved back with nothing changed: a presentation package is
     // copied from where it lies, its model never built.
     std::error_code ignored;

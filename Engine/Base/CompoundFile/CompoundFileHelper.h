@@ -200,7 +200,7 @@ private:
     static bool ReadStreamFromFat(
         CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
     static bool ReadStreamDataFromFat(
-        CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes);
+        CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, ByteBlock& bytes);
     static bool ReadStreamFromMiniStream(
         CompoundFileReadState& state, uint32_t start, uint32_t size, CompoundFileBytes& bytes);
     static bool ReadDataFromMiniStream(

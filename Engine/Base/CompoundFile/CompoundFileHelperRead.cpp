@@ -513,7 +513,7 @@ bool CompoundFileHelper::ReadStreamFromFat(
         bytes = { state.source, static_cast<uint32_t>(state.SectorOffset(runs[0].first)), length };
         return true;
     }
-    std::vector<uint8_t> buffer;
+    ByteBlock buffer;
     if (!ReadStreamDataFromFat(state, runs, length, buffer))
         return false;
     bytes = { Data::Create(std::move(buffer)), 0, length };
@@ -521,14 +521,17 @@ bool CompoundFileHelper::ReadStreamFromFat(
 }
 
 bool CompoundFileHelper::ReadStreamDataFromFat(
-    CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, std::vector<uint8_t>& bytes)
+    CompoundFileReadState& state, const std::vector<ChainRun>& runs, uint32_t length, ByteBlock& bytes)
 {
-    bytes.resize(length);
+    // Every byte is read over at once, so the block is not zeroed first.
+    bytes = ByteBlock::Allocate(length);
+    if (length && !bytes.Bytes())
+        return state.Fail("no memory for the stream", runs.empty() ? 0 : runs[0].first);
     uint64_t done = 0;
     for (const ChainRun& run : runs) {
         uint32_t piece = static_cast<uint32_t>(
             std::min<uint64_t>(length - done, static_cast<uint64_t>(run.count) * state.sectorSize));
-        if (!state.ReadAt(state.SectorOffset(run.first), bytes.data() + done, piece))
+        if (!state.ReadAt(state.SectorOffset(run.first), bytes.Bytes() + done, piece))
             return state.Fail("stream sector cut short", run.first + (piece - 1) / state.sectorSize);
         done += piece;
     }
@@ -561,7 +564,7 @@ bool CompoundFileHelper::LoadMiniStream(CompoundFileReadState& state)
             = { state.source, static_cast<uint32_t>(state.SectorOffset(runs[0].first)), state.miniStreamLength };
         return true;
     }
-    std::vector<uint8_t> buffer;
+    ByteBlock buffer;
     if (!ReadStreamDataFromFat(state, runs, state.miniStreamLength, buffer))
         return false;
     state.miniStream = { Data::Create(std::move(buffer)), 0, state.miniStreamLength };

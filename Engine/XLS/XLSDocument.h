@@ -1,0 +1,108 @@
+#pragma once
+
+// The record-level image of one BIFF8 workbook: the globals substream and
+// one sheet substream per BoundSheet8, in BoundSheet8 order, read from the
+// "Workbook" stream of a compound file and written back into that file
+// (every other stream and storage keeping its bytes).
+//
+// What the read refuses, with a reason: no "Workbook" stream (a "Book"
+// stream is BIFF5, which is not written back), no BOF at the stream's
+// start, a workbook older than BIFF8, a FilePass (the bodies are
+// encrypted), no BoundSheet8, a sheet offset outside the stream or inside
+// another substream, a sheet offset with no BOF.
+
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/XLS/XLSGlobalSubstream.h"
+#include "Engine/XLS/XLSSheet.h"
+
+#include <span>
+#include <string>
+
+namespace kelmo {
+
+class Data;
+class ErrorOb;
+class MemoryOutputStream;
+class XLSWorksheet;
+class XLSEmptyCells;
+class XLSMoveCellReferences;
+
+class XLSDocument final : public Object {
+public:
+    enum class Status : uint8_t { Read, NotCompoundFile, NoWorkbookStream, NotBIFF8, Protected, Unreadable };
+
+    static Ref<XLSDocument> Create() { return adoptRef(new XLSDocument()); }
+    ~XLSDocument() override;
+
+    // A whole compound file's bytes.
+    bool ReadFromData(const Data* data, ErrorOb* error = nullptr);
+    // The file is kept: saving replaces its "Workbook" stream.
+    bool ReadFromCompoundFile(CompoundFile& file, ErrorOb* error = nullptr);
+    // A bare Workbook stream, borrowed for the read only.
+    bool ReadWorkbookStream(std::span<const uint8_t> bytes);
+    Status GetStatus() const { return m_status; }
+    const std::string& GetFailureReason() const { return m_reason; }
+
+    // The Workbook stream from the records; null when a write fails.
+    RefPtr<Data> WriteWorkbookStream();
+    bool DoWriteToStream(MemoryOutputStream& stream);
+    // The compound file read, its "Workbook" stream replaced; null (reason
+    // set) when it cannot be written.
+    CompoundFile* WriteToCompoundFile(ErrorOb* error = nullptr);
+    // The whole file's bytes.
+    RefPtr<Data> WriteToData();
+
+    XLSGlobalSubstream* GetGlobalSubstream() const { return m_pGlobalSubstream.get(); }
+    XLSRecordReadWriteHelper* GetReadWriteHelper() const { return m_pReadWriteHelper.get(); }
+    CompoundFile* GetCompoundFile() const { return m_pCompoundFile_.get(); }
+
+    // ---- Sheets ----
+    uint32_t GetNumSheets() const { return static_cast<uint32_t>(m_pSheets.size()); }
+    XLSSheet* GetSheet(uint32_t index) const { return index < m_pSheets.size() ? m_pSheets[index].get() : nullptr; }
+    int32_t GetSheetIndex(const XLSSubstream* sheet) const;
+    // The first displayed sheet; the sheet count when none is.
+    uint32_t GetDisplayedSheetIndex() const;
+    String* GetSheetName(uint32_t index) const;
+    uint32_t GetSheetFileOffset(uint32_t index) const;
+    // A new worksheet of the template records at index (clamped: append).
+    XLSWorksheet* NewWorksheet(const String* name, uint32_t index);
+    bool DeleteSheet(uint32_t index);
+    bool MoveSheet(uint32_t from, uint32_t to);
+    bool RenameSheet(uint32_t index, const String* name);
+    bool DisplaySheet(uint32_t index);
+    int32_t SheetIndexToWorksheetIndex(uint32_t index) const;
+
+    // ---- The normal font (XF 0's) ----
+    // Its digit's width and height in points, measured on first use (and
+    // again while the measurer answers 0).
+    double GetNormalFontWidth();
+    double GetNormalFontHeight();
+    // For a measurer other than the installed one (tests, a renderer's).
+    void SetNormalFontExtent(double width, double height);
+
+    // ---- Fan-out: the globals first, then every sheet in order ----
+    // A move or emptied block on sheet sheetIndex.
+    void MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex);
+    void EmptiedCells(XLSEmptyCells& emptied, int32_t sheetIndex);
+
+private:
+    XLSDocument();
+    bool Fail(Status status, std::string reason);
+    bool DoReadFromStream(MemoryInputStream& stream);
+    // Sheets changed: Window1 follows them on the next write.
+    bool m_bSheetsChanged = false;
+
+    RefPtr<CompoundFile> m_pCompoundFile_;
+    RefPtr<XLSGlobalSubstream> m_pGlobalSubstream;
+    std::vector<Ref<XLSSheet>> m_pSheets;
+    Ref<XLSRecordReadWriteHelper> m_pReadWriteHelper;
+    void SetupNormalFontExtent();
+    double m_dNormalFontWidth = 0;
+    double m_dNormalFontHeight = 0;
+    // The Workbook stream's size as read: the written one is about as long.
+    uint32_t m_ulReadLength = 0;
+    Status m_status = Status::Read;
+    std::string m_reason;
+};
+
+} // namespace kelmo

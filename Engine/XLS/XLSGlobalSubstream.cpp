@@ -1,0 +1,346 @@
+#include "Engine/XLS/XLSGlobalSubstream.h"
+
+#include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSSheet.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+using namespace LittleEndian;
+
+namespace {
+
+// The records MS-XLS lets follow the BoundSheet8 run in the globals.
+bool MayFollowBoundSheets(uint16_t number)
+{
+    switch (number) {
+    case XLSGlobalSubstream::kBoundSheet8:
+    case 0x008C: // Country
+    case 0x0884: // MDTInfo
+    case 0x0885: // MDXStr
+    case 0x0886: // MDXTuple
+    case 0x0887: // MDXSet
+    case 0x0888: // MDXProp
+    case 0x0889: // MDXKPI
+    case 0x088A: // MDB
+    case 0x089A: // MTRSettings
+    case 0x08A3: // ForceFullCalculation
+    case XLSGlobalSubstream::kSupBook:
+    case XLSGlobalSubstream::kExternSheet:
+    case 0x0018: // Lbl
+    case 0x00EB: // MsoDrawingGroup
+    case XLSSharedStringTable::kSST:
+    case XLSSubstream::kEOF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+XLSGlobalSubstream::XLSGlobalSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+    : XLSSubstream(document, std::move(helper)),
+      m_pSST(XLSSharedStringTable::Create())
+{
+}
+
+Ref<XLSGlobalSubstream> XLSGlobalSubstream::Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper)
+{
+    return adoptRef(new XLSGlobalSubstream(document, std::move(helper)));
+}
+
+bool XLSGlobalSubstream::ReadRecordFromStream(
+    uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
+{
+    if (GetReadDepth() == 1) {
+        if (number == kFilePass)
+            m_bProtected = true;
+        if (number == XLSSharedStringTable::kSST && !m_pSSTPlaceholder && !m_bProtected
+            && ReadSST(length, offset, stream))
+            return true;
+        // Written afresh with the table.
+        if (number == XLSSharedStringTable::kExtSST && !m_bProtected)
+            return true;
+    }
+    return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
+}
+
+bool XLSGlobalSubstream::ReadSST(uint32_t length, uint32_t offset, MemoryInputStream& stream)
+{
+    const uint8_t* bytes = stream.GetBytes();
+    std::vector<std::span<const uint8_t>> pieces { { bytes + offset + 4, length } };
+    uint32_t at = offset + 4 + length;
+    uint32_t total = stream.GetLength();
+    while (total - at >= 4 && LoadU16(bytes + at) == kContinue) {
+        uint16_t piece = LoadU16(bytes + at + 2);
+        if (piece > total - at - 4)
+            break;
+        pieces.emplace_back(bytes + at + 4, piece);
+        at += 4 + piece;
+    }
+    if (!m_pSST->ReadFromPieces(pieces)) {
+        stream.SetOffset(offset + 4);
+        return false;
+    }
+    stream.SetOffset(at);
+    Ref<XLSDocumentRecord> placeholder = XLSDocumentRecord::Create(XLSSharedStringTable::kSST);
+    // No body: only the SST's offset is stamped.
+    placeholder->CreateFromStream(XLSSharedStringTable::kSST, 0, GetReadWriteHelper(), offset, &stream);
+    m_pSSTPlaceholder = placeholder.get();
+    AddNewRecord(std::move(placeholder));
+    return true;
+}
+
+bool XLSGlobalSubstream::AddSSTString(std::u16string_view text, uint32_t& isst)
+{
+    return m_pSST->AddSSTString(text, isst);
+}
+
+bool XLSGlobalSubstream::PrepareForWritingToStream()
+{
+    m_bSSTWritten = false;
+    return true;
+}
+
+bool XLSGlobalSubstream::WriteRecordToStream(XLSDocumentRecord& record, BaseBinaryOutputStream& stream)
+{
+    if (&record == m_pSSTPlaceholder) {
+        m_bSSTWritten = true;
+        return m_pSST->WriteToStream(stream);
+    }
+    // A table that grew in a workbook read without one goes before EOF.
+    if (record.GetRecordNumber() == kEOF && !m_pSSTPlaceholder && !m_bSSTWritten && m_pSST->GetNumSSTStrings() > 0
+        && &record == m_pRecords.back().get()) {
+        m_bSSTWritten = true;
+        if (!m_pSST->WriteToStream(stream))
+            return false;
+    }
+    return XLSSubstream::WriteRecordToStream(record, stream);
+}
+
+bool XLSGlobalSubstream::WriteOffsetsToStream(BaseBinaryOutputStream& stream)
+{
+    XLSDocument* document = GetDocument();
+    uint32_t sheet = 0;
+    for (auto& record : m_pRecords) {
+        auto* bound = DynamicCast<BoundSheet8>(record->GetXLSRecord());
+        if (!bound)
+            continue;
+        if (sheet >= document->GetNumSheets())
+            return false;
+        uint32_t offset = document->GetSheet(sheet)->GetFileOffset();
+        if (!bound->WriteSubstreamOffsetToStream(&stream, record->GetFileOffset(true), offset))
+            return false;
+        bound->SetlbPlyPos(offset);
+        ++sheet;
+    }
+    return true;
+}
+
+void XLSGlobalSubstream::RemoveAdditionalWindows()
+{
+    int32_t first = GetRecordIndex(kWindow1);
+    if (first < 0)
+        return;
+    for (uint32_t i = static_cast<uint32_t>(first) + 1; i < m_pRecords.size();) {
+        if (m_pRecords[i]->GetRecordNumber() == kWindow1)
+            RemoveRecordAt(i);
+        else
+            ++i;
+    }
+}
+
+std::vector<BoundSheet8*> XLSGlobalSubstream::GetBoundSheetRecords() const
+{
+    std::vector<BoundSheet8*> sheets;
+    for (auto& record : m_pRecords)
+        if (auto* bound = DynamicCast<BoundSheet8>(record->GetXLSRecord()))
+            sheets.push_back(bound);
+    return sheets;
+}
+
+int32_t XLSGlobalSubstream::GetBoundSheetListIndex(uint32_t sheetIndex) const
+{
+    uint32_t seen = 0;
+    for (uint32_t i = 0; i < m_pRecords.size(); ++i)
+        if (DynamicCast<BoundSheet8>(m_pRecords[i]->GetXLSRecord()) && seen++ == sheetIndex)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+BoundSheet8* XLSGlobalSubstream::GetBoundSheet(uint32_t sheetIndex) const
+{
+    int32_t at = GetBoundSheetListIndex(sheetIndex);
+    return at < 0 ? nullptr : DynamicCast<BoundSheet8>(m_pRecords[static_cast<uint32_t>(at)]->GetXLSRecord());
+}
+
+uint32_t XLSGlobalSubstream::GetBundleSheetInsertIndex() const
+{
+    // Never before the BOF: the first record that may follow the run, or
+    // the EOF when the globals hold none of them.
+    for (uint32_t i = 1; i < m_pRecords.size(); ++i)
+        if (MayFollowBoundSheets(m_pRecords[i]->GetRecordNumber()))
+            return i;
+    return m_pRecords.empty() ? 0 : static_cast<uint32_t>(m_pRecords.size()) - 1;
+}
+
+bool XLSGlobalSubstream::AddBoundSheet(const String* name, uint32_t sheetIndex, uint16_t dt)
+{
+    uint32_t count = static_cast<uint32_t>(GetBoundSheetRecords().size());
+    sheetIndex = std::min(sheetIndex, count);
+    uint32_t at = 0;
+    if (sheetIndex < count)
+        at = static_cast<uint32_t>(GetBoundSheetListIndex(sheetIndex));
+    else if (count > 0)
+        at = static_cast<uint32_t>(GetBoundSheetListIndex(count - 1)) + 1;
+    else
+        at = GetBundleSheetInsertIndex();
+    InsertXLSRecord_(kBoundSheet8, BoundSheet8::Create(0, dt, name), at);
+    UpdateRRTabId(1, sheetIndex, sheetIndex);
+    return true;
+}
+
+bool XLSGlobalSubstream::DeleteBoundSheet(uint32_t sheetIndex)
+{
+    int32_t at = GetBoundSheetListIndex(sheetIndex);
+    if (at < 0)
+        return false;
+    RemoveRecordAt(static_cast<uint32_t>(at));
+    UpdateRRTabId(2, sheetIndex, sheetIndex);
+    return true;
+}
+
+bool XLSGlobalSubstream::MoveBoundSheet(uint32_t from, uint32_t to)
+{
+    int32_t source = GetBoundSheetListIndex(from);
+    int32_t target = GetBoundSheetListIndex(to);
+    if (source < 0 || target < 0)
+        return false;
+    Ref<XLSDocumentRecord> record = m_pRecords[static_cast<uint32_t>(source)];
+    m_pRecords.erase(m_pRecords.begin() + source);
+    m_pRecords.insert(m_pRecords.begin() + target, std::move(record));
+    UpdateRRTabId(3, from, to);
+    return true;
+}
+
+void XLSGlobalSubstream::UpdateRRTabId(int action, uint32_t from, uint32_t to)
+{
+    XLSDocumentRecord* record = GetRecord(kRRTabId);
+    auto* tabs = record ? DynamicCast<RRTabId>(record->GetXLSRecord()) : nullptr;
+    if (!tabs)
+        return;
+    if (action == 1)
+        tabs->InsertTab(from);
+    else if (action == 2)
+        tabs->RemoveTab(from);
+    else
+        tabs->MoveTab(from, to);
+}
+
+void XLSGlobalSubstream::RefreshWindow1()
+{
+    XLSDocumentRecord* record = GetRecord(kWindow1);
+    auto* window = record ? DynamicCast<Window1>(record->GetXLSRecord()) : nullptr;
+    XLSDocument* document = GetDocument();
+    if (!window || !document)
+        return;
+    uint32_t count = document->GetNumSheets();
+    uint32_t displayed = document->GetDisplayedSheetIndex();
+    // A tab that exists: the displayed one, else the file's, else the first.
+    if (displayed < count)
+        window->SetitabCur(static_cast<uint16_t>(displayed));
+    else if (window->GetitabCur() >= count)
+        window->SetitabCur(0);
+    uint32_t selected = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        selected += document->GetSheet(i)->IsSelected();
+    window->SetctabSel(static_cast<uint16_t>(std::max<uint32_t>(selected, count ? 1 : 0)));
+}
+
+int32_t XLSGlobalSubstream::GetSelfSupBookIndex() const
+{
+    int32_t index = 0;
+    for (auto& record : m_pRecords) {
+        if (record->GetRecordNumber() != kSupBook)
+            continue;
+        const std::vector<uint8_t>& body = record->GetRawData();
+        // ctab, then cch 0x0401 for the workbook's own sheets.
+        if (body.size() >= 4 && LoadU16(body.data() + 2) == 0x0401)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
+{
+    int32_t self = GetSelfSupBookIndex();
+    XLSDocumentRecord* record = GetRecord(kExternSheet);
+    if (self < 0 || !record || record->GetXLSRecord())
+        return;
+    std::vector<uint8_t> body = record->GetRawData();
+    if (body.size() < 2)
+        return;
+    uint32_t count = std::min<uint32_t>(LoadU16(body.data()), static_cast<uint32_t>((body.size() - 2) / 6));
+    auto sheetAt = [&](uint32_t at) { return static_cast<int16_t>(LoadU16(body.data() + at)); };
+    auto setAt = [&](uint32_t at, int32_t value) {
+        body[at] = static_cast<uint8_t>(value);
+        body[at + 1] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> 8);
+    };
+    int32_t deleted = -1;
+    auto f = static_cast<int32_t>(from);
+    auto t = static_cast<int32_t>(to);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t at = 2 + 6 * i;
+        if (LoadU16(body.data() + at) != static_cast<uint16_t>(self))
+            continue;
+        int32_t first = sheetAt(at + 2);
+        int32_t last = sheetAt(at + 4);
+        if (first < 0 || last < 0)
+            continue;
+        if (action == 1) {
+            first += first >= f;
+            last += last >= f;
+        } else if (action == 2) {
+            if (first == f && last == f) {
+                deleted = static_cast<int32_t>(at);
+                continue;
+            }
+            first -= first > f || (first == f && first > 0);
+            last -= last >= f && last > 0;
+        } else {
+            // Each end follows its sheet, so a range still runs between
+            // the sheets it named.
+            auto moved = [&](int32_t s) {
+                if (s == f)
+                    return t;
+                if (f < s && s <= t)
+                    return s - 1;
+                if (t <= s && s < f)
+                    return s + 1;
+                return s;
+            };
+            first = moved(first);
+            last = moved(last);
+            if (first > last)
+                std::swap(first, last);
+        }
+        setAt(at + 2, first);
+        setAt(at + 4, last);
+    }
+    // The XTI of a deleted sheet names no sheet, keeping its place so that
+    // the formulas' XTI indexes still hold; they then read as #REF!.
+    if (deleted >= 0) {
+        setAt(static_cast<uint32_t>(deleted) + 2, -1);
+        setAt(static_cast<uint32_t>(deleted) + 4, -1);
+    }
+    record->SetRawData(std::move(body));
+}
+
+} // namespace kelmo

@@ -1,0 +1,79 @@
+#pragma once
+
+// The workbook globals substream: its records, the shared string table
+// (taken out of the SST and Continue records when read; the file's ExtSST
+// is dropped and written afresh with the table), the BoundSheet8 records
+// whose lbPlyPos are patched after every sheet is written, and the
+// window and sheet-tab records kept in step with the sheet list.
+
+#include "Engine/XLS/XLSSharedStringTable.h"
+#include "Engine/XLS/XLSSubstream.h"
+
+namespace kelmo {
+
+class BoundSheet8;
+class String;
+
+class XLSGlobalSubstream final : public XLSSubstream {
+public:
+    static constexpr uint16_t kFilePass = 0x002F;
+    static constexpr uint16_t kWindow1 = 0x003D;
+    static constexpr uint16_t kBoundSheet8 = 0x0085;
+    static constexpr uint16_t kRRTabId = 0x013D;
+    static constexpr uint16_t kExternSheet = 0x0017;
+    static constexpr uint16_t kSupBook = 0x01AE;
+
+    static Ref<XLSGlobalSubstream> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    const char* GetKindName() const override { return "globals"; }
+
+    bool ReadRecordFromStream(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream) override;
+    bool PrepareForWritingToStream() override;
+    bool WriteRecordToStream(XLSDocumentRecord& record, BaseBinaryOutputStream& stream) override;
+    bool WriteOffsetsToStream(BaseBinaryOutputStream& stream) override;
+    void RemoveAdditionalWindows() override;
+
+    // A FilePass record was read: the bodies after it are encrypted.
+    bool IsProtected() const { return m_bProtected; }
+
+    // ---- The shared string table ----
+    XLSSharedStringTable& GetSST() const { return *m_pSST; }
+    // The placeholder the table is written at; none when the file had no
+    // SST (a table that grows is then written before the EOF).
+    XLSDocumentRecord* GetSSTPlaceholder() const { return m_pSSTPlaceholder; }
+    bool AddSSTString(std::u16string_view text, uint32_t& isst);
+    RefPtr<String> GetSSTString(uint32_t isst) const { return m_pSST->GetSSTString(isst); }
+    uint32_t GetNumSSTStrings() const { return m_pSST->GetNumSSTStrings(); }
+
+    // ---- Bound sheets ----
+    std::vector<BoundSheet8*> GetBoundSheetRecords() const;
+    BoundSheet8* GetBoundSheet(uint32_t sheetIndex) const;
+    // A BoundSheet8 for a new sheet at sheetIndex (clamped to the count):
+    // after the last BoundSheet8, or where MS-XLS orders the first one.
+    bool AddBoundSheet(const String* name, uint32_t sheetIndex, uint16_t dt);
+    bool DeleteBoundSheet(uint32_t sheetIndex);
+    bool MoveBoundSheet(uint32_t from, uint32_t to);
+    // Where a record that MS-XLS puts among the BoundSheet8 records goes
+    // when there is none: after the last record that may come before them.
+    uint32_t GetBundleSheetInsertIndex() const;
+    // Window1's itabCur and ctabSel from the sheets' Window2 flags.
+    void RefreshWindow1();
+    // The ExternSheet's XTI entries of the workbook's own sheets renumbered
+    // for a sheet added (action 1), deleted (2) or moved (3); the XTI of a
+    // deleted sheet names none (-1) and keeps its place.
+    void SheetChanged(int action, uint32_t from, uint32_t to);
+    // The index of the internal SupBook (self-reference), -1 when none.
+    int32_t GetSelfSupBookIndex() const;
+
+private:
+    XLSGlobalSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    int32_t GetBoundSheetListIndex(uint32_t sheetIndex) const;
+    bool ReadSST(uint32_t length, uint32_t offset, MemoryInputStream& stream);
+    void UpdateRRTabId(int action, uint32_t from, uint32_t to);
+
+    Ref<XLSSharedStringTable> m_pSST;
+    XLSDocumentRecord* m_pSSTPlaceholder = nullptr;
+    bool m_bProtected = false;
+    bool m_bSSTWritten = false;
+};
+
+} // namespace kelmo

@@ -1,0 +1,136 @@
+#pragma once
+
+// A worksheet substream with its cell table. Reading takes the Row, cell
+// and ColInfo records of the sheet itself (never those of an embedded
+// chart) out of the record list: cells into their rows (MulRk and
+// MulBlank split per column), ColInfo split per column up to column 255 (a
+// later record for a column replaces the earlier), Uncalced and DBCell
+// dropped. Writing puts the ColInfo records after DefColWidth (before
+// Dimensions when the sheet has none) and the cell table after Dimensions
+// (a Dimensions record is made at its place when the sheet has none), in
+// row blocks of 32 rows each closed by a DBCell, and patches the Index.
+
+#include "Engine/XLS/XLSCellTable.h"
+#include "Engine/XLS/XLSSheet.h"
+
+namespace kelmo {
+
+class DefaultRowHeight;
+class ShrFmla;
+
+class XLSWorksheet : public XLSSheet {
+public:
+    static constexpr uint16_t kUncalced = 0x005E;
+    static constexpr uint16_t kDBCell = 0x00D7;
+    static constexpr uint16_t kSIIndex = 0x1065;
+    static constexpr uint16_t kString = 0x0207;
+    static constexpr uint16_t kWsBool = 0x0081;
+    static constexpr uint16_t kMaxCol = 255;
+
+    static Ref<XLSWorksheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    // The records of a new, empty worksheet (the 26-record template), its
+    // default column width from the normal font's digit width in points.
+    static Ref<XLSWorksheet> CreateNew(
+        XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, double normalFontWidth);
+
+    // ---- Size units: twips, and ColInfo widths in 1/256 of a digit ----
+    // 1300 (65 points) for a column without ColInfo.
+    int16_t GetColWidth(uint16_t col, double normalFontWidth) const;
+    // The Row record's height, else the DefaultRowHeight read, else 300.
+    int16_t GetRowHeight(uint16_t row) const;
+    // The sheet's DefaultRowHeight record object; none when it has none or
+    // holds it as raw bytes.
+    DefaultRowHeight* GetDefaultRowHeight() const;
+    // A DefColWidth body of (widthInPoints - 5) / digit width characters
+    // (8 without a measured digit).
+    static std::vector<uint8_t> DefaultColWidthBody(double widthInPoints, double normalFontWidth);
+    // A DefaultRowHeight body: fUnsynced unless 15 points, fDyZero at 0,
+    // then the height in twips.
+    static std::vector<uint8_t> DefaultRowHeightBody(double heightInPoints);
+
+    const char* GetKindName() const override { return "worksheet"; }
+    // The first WsBool of the sheet says it is a dialog sheet.
+    bool IsDialogSheet() const;
+    // Takes over other's records and cell table.
+    void TakeContents(XLSWorksheet& other);
+
+    bool ReadRecordFromStream(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream) override;
+    bool PrepareForWritingToStream() override;
+    bool WriteRecordToStream(XLSDocumentRecord& record, BaseBinaryOutputStream& stream) override;
+    bool WriteOffsetsToStream(BaseBinaryOutputStream& stream) override;
+
+    // ---- The cell table ----
+    const std::vector<RefPtr<XLSRow>>& GetRows() const { return m_pRows; }
+    const std::vector<Ref<XLSCol>>& GetColInfos() const { return m_pColInfos_; }
+    XLSRow* GetRow(uint16_t row) const { return row < m_pRows.size() ? m_pRows[row].get() : nullptr; }
+    XLSRow& GetOrCreateRow(uint16_t row);
+    // A row read after cells of its row takes their place keeping them.
+    void InsertRow(Ref<XLSRow> row);
+    XLSCell* GetCell(uint16_t col, uint16_t row) const;
+    void InsertCell(XLSCell&& cell);
+    int32_t GetCellType(uint16_t col, uint16_t row) const;
+    XLSCol* GetCol(uint16_t col) const;
+    // Keeps the list sorted; a column already there takes the new record.
+    void InsertCol(Ref<XLSCol> col);
+    // The used range; false without rows.
+    bool GetDimensions(uint32_t& firstRow, uint32_t& lastRow, uint16_t& firstCol, uint16_t& lastCol) const;
+    // The ShrFmla whose range holds the cell, kept with the first cell of
+    // the range read; none when there is none.
+    ShrFmla* FindSharedFormulaForCell(uint16_t col, uint16_t row) const;
+    // Gives back the room the read's appends left in the rows.
+    void CompactCellTable();
+    // The DBCell stream positions of the last write, one per block.
+    const std::vector<uint32_t>& GetDBCellPositions() const { return m_dbCellPositions; }
+
+protected:
+    using XLSSheet::XLSSheet;
+
+private:
+    bool ReadCell(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream);
+    bool ReadColInfo(uint32_t length, uint32_t offset, MemoryInputStream& stream);
+    bool ReadRow(uint32_t length, uint32_t offset, MemoryInputStream& stream);
+    bool ReadMulCells(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream);
+    bool WriteColInfoToStream(BaseBinaryOutputStream& stream);
+    bool WriteCellTableToStream(BaseBinaryOutputStream& stream);
+    XLSDocumentRecord* FindOwnRecord(uint16_t number) const;
+
+    std::vector<RefPtr<XLSRow>> m_pRows;
+    // The shared formulas read, each held by the cell it followed.
+    std::vector<ShrFmla*> m_pSharedFormula;
+    std::vector<Ref<XLSCol>> m_pColInfos_;
+    // The formula cell just read, which the records after it belong to.
+    int32_t m_lastFormulaRow = -1;
+    uint16_t m_lastFormulaCol = 0;
+    bool m_readingChartData = false;
+    bool m_bWrittenCellTable = false;
+    bool m_bWrittenColInfo = false;
+    // Where the write puts the columns and the cells.
+    XLSDocumentRecord* m_pDefColWidth = nullptr;
+    XLSDocumentRecord* m_pDimensions = nullptr;
+    XLSDocumentRecord* m_pIndex = nullptr;
+    std::vector<uint32_t> m_dbCellPositions;
+    bool m_bCellTableWritten = false;
+};
+
+// A worksheet whose WsBool says dialog sheet: the same records and cell
+// table, written back the same way.
+class XLSDialogSheet final : public XLSWorksheet {
+public:
+    static Ref<XLSDialogSheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    const char* GetKindName() const override { return "dialog"; }
+
+private:
+    using XLSWorksheet::XLSWorksheet;
+};
+
+// A macro sheet: cells, rows and columns laid out as a worksheet's.
+class XLSMacroSheet final : public XLSWorksheet {
+public:
+    static Ref<XLSMacroSheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
+    const char* GetKindName() const override { return "macro"; }
+
+private:
+    using XLSWorksheet::XLSWorksheet;
+};
+
+} // namespace kelmo
