@@ -2,6 +2,7 @@
 
 #include "Platform/UI/CALayer.h"
 #include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UILimits.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/UI/UIView.h"
 
@@ -91,8 +92,20 @@ void UIApplication::runDisplayPass()
     std::vector<Ref<CALayer>> layers = std::move(state.display);
     state.display.clear();
     const double scale = UIScreen::mainScreen().scale();
-    for (Ref<CALayer>& layer : layers)
-        layer->displayIfNeeded(scale);
+    for (Ref<CALayer>& layer : layers) {
+        // Only what a window shows draws now; the rest draws when rendered.
+        // The walk up is cut where rendering stops, so a deep tree costs
+        // the cap per layer, not its depth.
+        const CALayer* root = layer.get();
+        int depth = 0;
+        while (root->superlayer() && depth <= UILimits::kMaxTreeDepth) {
+            root = root->superlayer();
+            ++depth;
+        }
+        UIView* view = const_cast<CALayer*>(root)->asView();
+        if (!root->superlayer() && view && view->asWindow())
+            layer->displayIfNeeded(scale);
+    }
     if (state.observer) {
         std::function<void()> observer = state.observer;
         observer();

@@ -357,12 +357,17 @@ TEST(UIViewDrawing, ImageRenderToSizeDrawsTheViewAtScaleOne)
 TEST(UIViewHostile, DeepTreesAreWalkedWithoutExhaustingTheStack)
 {
     UITestHarness harness;
-    Ref<UIView> top = UIView::viewWithFrame({ 0, 0, 100, 100 }, &harness.window());
-    UIView* leaf = top.get();
+    // Built from the leaf up: each insertion checks the new parent's
+    // ancestors, which are none yet.
+    Ref<UIView> leafRef = UIView::Create({ 0, 0, 100, 100 });
+    UIView* leaf = leafRef.get();
+    Ref<UIView> top = leafRef;
     for (int i = 0; i < 100000; ++i) {
-        Ref<UIView> child = UIView::viewWithFrame({ 0, 0, 100, 100 }, leaf);
-        leaf = child.get();
+        Ref<UIView> parent = UIView::Create({ 0, 0, 100, 100 });
+        parent->addSubview(top);
+        top = parent;
     }
+    harness.window().addSubview(top);
     leaf->setTag(42);
     EXPECT_EQ(top->viewWithTag(42), leaf);
     const GraphicsPoint p = leaf->convertPointToView({ 1, 2 }, nullptr);
