@@ -344,3 +344,70 @@ TEST(UISVGRender, ViewTreesMatchLibrsvg)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Random trees, each view filled in its own colour: at probe points away
+// from edges, the colour rsvg paints names the view our hit test returns.
+TEST(UISVGRender, HitTestsNameTheViewLibrsvgPaints)
+{
+    if (!HasProgram("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
+    const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-svg";
+    std::filesystem::create_directories(dir);
+    int probes = 0;
+    for (int t = 0; t < 4; ++t) {
+        UIScreenProfile profile;
+        profile.portraitSize = { kWidth, kHeight };
+        UITestHarness harness(profile);
+        std::mt19937 random(uint32_t(77 + t));
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<Ref<UIView>> views;
+        std::vector<UIView*> parents { &harness.window() };
+        for (int v = 0; v < 12; ++v) {
+            UIView* parent = parents[size_t(random() % parents.size())];
+            Ref<UIView> view = UIView::viewWithFrame(
+                { 60 * unit(random), 40 * unit(random), 20 + 50 * unit(random), 20 + 40 * unit(random) }, parent);
+            // Colours 1 + v on a 20-step ramp per channel name the view.
+            view->setBackgroundColor(GraphicsColor { (v + 1) * 20 / 255.0, (240 - v * 20) / 255.0, 0.5, 1 });
+            if (unit(random) < 0.4)
+                view->setTransform(GraphicsTransform::Rotation(unit(random) * 1.5));
+            if (unit(random) < 0.2)
+                view->setTransform(GraphicsTransform::Scaling(1.3, 0.7));
+            // What shows outside a parent's bounds is never hit, so every
+            // view clips: what is painted is what can be hit.
+            view->setClipsToBounds(true);
+            view->setTag(v + 1);
+            parents.push_back(view.get());
+            views.push_back(view);
+        }
+        const std::string svgPath = (dir / ("hit" + std::to_string(t) + ".svg")).string();
+        std::ofstream(svgPath) << SVGWriter().Write(harness.window());
+        const std::string png = (dir / ("hit" + std::to_string(t) + ".png")).string();
+        ASSERT_TRUE(RunQuietly("rsvg-convert -o '" + png + "' '" + svgPath + "'"));
+        const RGBImage painted = ReadPNG(png);
+        ASSERT_EQ(painted.width, int(kWidth));
+        for (int y = 2; y < painted.height - 2; y += 3) {
+            for (int x = 2; x < painted.width - 2; x += 3) {
+                // Away from edges: the 5 x 5 around the probe is one colour.
+                bool flat = true;
+                for (int dy = -2; dy <= 2 && flat; ++dy)
+                    for (int dx = -2; dx <= 2 && flat; ++dx)
+                        flat = Within(painted.At(x + dx, y + dy), painted.At(x, y), 2);
+                if (!flat)
+                    continue;
+                const auto& p = painted.At(x, y);
+                const int named = p[2] > 120 && p[2] < 135 ? int(std::lround(p[0] / 20.0)) : 0;
+                UIView* hit = harness.window().hitTest({ x + 0.5, y + 0.5 }, nullptr);
+                ASSERT_NE(hit, nullptr);
+                EXPECT_EQ(hit == &harness.window() ? 0 : hit->tag(), named) << "tree " << t << " at " << x << "," << y;
+                ++probes;
+            }
+        }
+    }
+    EXPECT_GT(probes, 1000);
+}
+
+} // namespace
+} // namespace kelmo
