@@ -125,6 +125,27 @@ TEST(UITouches, AViewRemovedInItsOwnTouchesEndedCausesNoFault)
     EXPECT_TRUE(harness.window().subviews().empty());
 }
 
+TEST(UITouches, EventsForViewsAlreadyGoneAndRemovalsInTimers)
+{
+    std::vector<std::string> log;
+    UITestHarness harness;
+    {
+        Ref<LoggingView> view = LoggingView::Create({ 0, 0, 100, 100 }, &log, "v");
+        harness.window().addSubview(view);
+        harness.touchDown(1, { 10, 10 });
+        view->removeFromSuperview();
+    }
+    // The view is gone entirely; later events for its touch go nowhere.
+    harness.touchMove(1, { 20, 20 });
+    harness.touchUp(1, { 20, 20 });
+    EXPECT_EQ(log, (std::vector<std::string> { "v began x1", "v cancelled x1" }));
+    Ref<UIView> doomed = UIView::viewWithFrame({ 0, 0, 10, 10 }, &harness.window());
+    harness.runLoop().ScheduleTimer(0.1, false, [&](Timer&) { doomed->removeFromSuperview(); });
+    harness.advance(0.2);
+    EXPECT_EQ(doomed->superview(), nullptr);
+    EXPECT_TRUE(harness.render(1));
+}
+
 TEST(UITimers, ATimerFiresAtItsTimeNotBefore)
 {
     UITestHarness harness;

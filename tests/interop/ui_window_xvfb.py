@@ -141,6 +141,54 @@ def main():
     if have_text != want_text:
         fail(f"text calls {have_text} where {want_text} were expected")
     print(f"events: {len(touches)} touch lines and {len(texts)} text calls as expected")
+    hostile()
+
+
+def hostile():
+    """A 1-pixel window, 10,000 queued keys, and the server going away."""
+    server, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("XMODIFIERS", None)
+    work = tempfile.mkdtemp(prefix="kelmo-ui-")
+    log_path = os.path.join(work, "log.jsonl")
+    with open(log_path, "w") as log:
+        demo = subprocess.Popen([DEMO], env=env, stdout=log, stderr=subprocess.PIPE)
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                               check=True, capture_output=True, text=True, timeout=20)
+        window = found.stdout.split()[0]
+        xdotool(env, "windowsize", window, 1, 1)
+        time.sleep(0.3)
+        xdotool(env, "windowsize", window, WIDTH, HEIGHT)
+        xdotool(env, "mousemove", 100, 400)
+        time.sleep(0.3)
+        if demo.poll() is not None:
+            fail("the demo ended after a 1-pixel resize")
+        subprocess.run(["xdotool", "type", "--delay", "0", "a" * 10000], env=env, check=True, timeout=120)
+        deadline = time.time() + 30
+        inserts = 0
+        while time.time() < deadline:
+            inserts = sum(1 for line in open(log_path) if '"insert"' in line)
+            if inserts >= 10000:
+                break
+            time.sleep(0.2)
+        if inserts != 10000:
+            fail(f"{inserts} of 10000 typed keys arrived")
+        server.kill()
+        server.wait(timeout=10)
+        try:
+            code = demo.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("the demo kept running after the X server went away")
+        message = demo.stderr.read().decode()
+        if code != 1 or "connection to the X server closed" not in message:
+            fail(f"the demo ended with {code} and {message!r} when the server went away")
+        print(f"hostile: 1-pixel window survived, 10000 keys arrived, a lost server ends with {message.strip()!r}")
+    finally:
+        if demo.poll() is None:
+            demo.kill()
+        if server.poll() is None:
+            server.kill()
 
 
 main()
