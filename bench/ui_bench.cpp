@@ -25,7 +25,7 @@ namespace {
 
 class Cell final : public UIView {
 public:
-    static Ref<Cell> Create(GraphicsRect frame, Font& font) { return adoptRef(new Cell(frame, font)); }
+    static Ref<Cell> Create(GraphicsRect frame, kelmo::Font& font) { return adoptRef(new Cell(frame, font)); }
     void drawRect(const GraphicsRect&) override
     {
         GraphicsContext* c = GraphicsContext::GetCurrent();
@@ -38,8 +38,8 @@ public:
     }
 
 private:
-    Cell(GraphicsRect frame, Font& font) : UIView(frame), m_font(font) { }
-    Ref<Font> m_font;
+    Cell(GraphicsRect frame, kelmo::Font& font) : UIView(frame), m_font(font) { }
+    Ref<kelmo::Font> m_font;
 };
 
 UIScreenProfile Profile(double w, double h)
@@ -50,7 +50,7 @@ UIScreenProfile Profile(double w, double h)
     return p;
 }
 
-std::vector<Ref<Cell>> Fill(UIView& root, int count, Font& font)
+std::vector<Ref<Cell>> Fill(UIView& root, int count, kelmo::Font& font)
 {
     std::vector<Ref<Cell>> cells;
     for (int i = 0; i < count; ++i) {
@@ -65,7 +65,7 @@ std::vector<Ref<Cell>> Fill(UIView& root, int count, Font& font)
 void BM_RenderTree1000Redrawn(benchmark::State& state)
 {
     UITestHarness harness(Profile(1000, 800));
-    Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11);
+    Ref<kelmo::Font> font = kelmo::Font::CreateWithUTF8("DejaVu Sans", 11);
     std::vector<Ref<Cell>> cells = Fill(harness.window(), 1000, font);
     for (auto _ : state) {
         for (Ref<Cell>& cell : cells)
@@ -78,7 +78,7 @@ BENCHMARK(BM_RenderTree1000Redrawn)->Unit(benchmark::kMillisecond);
 void BM_RenderTree1000Kept(benchmark::State& state)
 {
     UITestHarness harness(Profile(1000, 800));
-    Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11);
+    Ref<kelmo::Font> font = kelmo::Font::CreateWithUTF8("DejaVu Sans", 11);
     std::vector<Ref<Cell>> cells = Fill(harness.window(), 1000, font);
     harness.render(1);
     for (auto _ : state)
@@ -152,7 +152,7 @@ void BM_WindowRepaint1024x768(benchmark::State& state)
     }
     UIScreen::setProfile(Profile(1024, 768));
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, 1024, 768 });
-    Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11);
+    Ref<kelmo::Font> font = kelmo::Font::CreateWithUTF8("DejaVu Sans", 11);
     std::vector<Ref<Cell>> cells = Fill(window, 1000, font);
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(window, nullptr, nullptr);
     if (!x11) {
