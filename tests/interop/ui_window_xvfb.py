@@ -4,6 +4,7 @@ lines. Run by ui_window_xvfb.sh."""
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -77,6 +78,17 @@ def main():
     env.pop("XMODIFIERS", None)
     work = tempfile.mkdtemp(prefix="kelmo-ui-")
     log_path = os.path.join(work, "log.jsonl")
+    try:
+        run_window(env, work, log_path)
+        check_log(log_path)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+        server.terminate()
+        server.wait(timeout=10)
+    hostile()
+
+
+def run_window(env, work, log_path):
     demo = None
     try:
         with open(log_path, "w") as log:
@@ -108,9 +120,9 @@ def main():
         if demo:
             demo.terminate()
             demo.wait(timeout=10)
-        server.terminate()
-        server.wait(timeout=10)
 
+
+def check_log(log_path):
     lines = [json.loads(line) for line in open(log_path) if line.strip()]
     touches = [e for e in lines if "phase" in e]
     texts = [e for e in lines if "text" in e]
@@ -141,7 +153,6 @@ def main():
     if have_text != want_text:
         fail(f"text calls {have_text} where {want_text} were expected")
     print(f"events: {len(touches)} touch lines and {len(texts)} text calls as expected")
-    hostile()
 
 
 def hostile():
@@ -189,6 +200,7 @@ def hostile():
             demo.kill()
         if server.poll() is None:
             server.kill()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 main()
