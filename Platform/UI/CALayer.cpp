@@ -390,8 +390,9 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     const GraphicsTransform place = placement ? *placement : layer.transformToSuperlayer();
     if (!place.IsInvertible())
         return;
+    static thread_local int groups = 0;
     const bool shadowed = layer.m_shadowOpacity > 0 && layer.m_shadowColor.alpha > 0;
-    const bool group = layer.m_opacity < 1 || layer.m_mask || shadowed;
+    const bool group = (layer.m_opacity < 1 || layer.m_mask || shadowed) && groups < UILimits::kMaxNestedGroups;
     if (!group) {
         context.SaveState();
         context.ConcatCTM(place);
@@ -405,17 +406,21 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     if (!offscreen)
         return;
     offscreen->ConcatCTM(place);
+    ++groups;
     layer.RenderContents(*offscreen, depth);
     RefPtr<GraphicsImage> content = offscreen->CreateImageSnapshot();
+    offscreen = nullptr;
     RefPtr<GraphicsImage> maskImage;
     if (layer.m_mask) {
-        RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context);
-        if (!maskContext)
-            return;
-        maskContext->ConcatCTM(place);
-        RenderLayer(*maskContext, *layer.m_mask, depth + 1);
-        maskImage = maskContext->CreateImageSnapshot();
+        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context)) {
+            maskContext->ConcatCTM(place);
+            RenderLayer(*maskContext, *layer.m_mask, depth + 1);
+            maskImage = maskContext->CreateImageSnapshot();
+        }
     }
+    --groups;
+    if (layer.m_mask && !maskImage)
+        return;
     if (!content)
         return;
     const double scale = context.GetScale() > 0 ? context.GetScale() : 1;

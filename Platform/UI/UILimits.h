@@ -11,6 +11,11 @@ namespace kelmo::UILimits {
 // stack a sanitised build has.
 constexpr int kMaxTreeDepth = 200;
 
+// A group (opacity, mask or shadow) is composited offscreen in a surface
+// the size of the target; groups nested deeper than this draw as plain
+// layers, so a deep faded tree holds a few surfaces, not one a level.
+constexpr int kMaxNestedGroups = 4;
+
 // Zoom scales are clamped here whatever the limits a caller sets.
 constexpr double kMinZoomScale = 1e-4;
 constexpr double kMaxZoomScale = 1e4;

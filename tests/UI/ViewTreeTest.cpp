@@ -401,6 +401,23 @@ TEST(UIViewHostile, HugeViewsShadowsAndViewsRemovedWhileDrawing)
     EXPECT_EQ(leaving->superview(), nullptr);
 }
 
+TEST(UIViewHostile, DeeplyNestedFadedViewsRenderWithFewSurfaces)
+{
+    UITestHarness harness;
+    UIView* parent = &harness.window();
+    for (int i = 0; i < 60; ++i) {
+        Ref<UIView> child = UIView::viewWithFrame({ 1, 1, 300, 300 }, parent);
+        child->setAlpha(0.9);
+        child->setBackgroundColor(Red());
+        parent = child.get();
+    }
+    RefPtr<GraphicsContext> image = harness.render(1);
+    ASSERT_TRUE(image);
+    const GraphicsPixel p = image->GetPixel(100, 100);
+    EXPECT_EQ(p.red, 255);
+    EXPECT_LT(p.green, 30) << "red layered sixty times over white";
+}
+
 TEST(UIViewLabel, SizeToFitAndShrink)
 {
     Ref<UILabel> label = UILabel::Create({ 0, 0, 10, 10 });
