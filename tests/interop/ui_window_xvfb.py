@@ -116,6 +116,19 @@ def run_window(env, work, log_path):
         time.sleep(0.7)
         compare("after three wheel notches", capture(env, os.path.join(work, "shot2.png")),
                 headless(os.path.join(work, "head2.png"), 120))
+        if shutil.which("xclip"):
+            # The pasteboard is the X clipboard, both ways.
+            offered = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                                     text=True, timeout=10).stdout
+            if offered != "from kelmo":
+                fail(f"the clipboard held {offered!r} where the demo's pasteboard text was expected")
+            subprocess.run(["xclip", "-loops", "1", "-selection", "clipboard"], input="from xclip", text=True, env=env,
+                           check=True, timeout=10)
+            xdotool(env, "mousemove", 600, 600)
+            xdotool(env, "mousemove", 100, 400)
+            time.sleep(0.3)
+            xdotool(env, "type", "?")
+            time.sleep(0.3)
     finally:
         if demo:
             demo.terminate()
@@ -152,7 +165,10 @@ def check_log(log_path):
     have_text = [(e["text"], e.get("value")) for e in texts]
     if have_text != want_text:
         fail(f"text calls {have_text} where {want_text} were expected")
-    print(f"events: {len(touches)} touch lines and {len(texts)} text calls as expected")
+    boards = [e["pasteboard"] for e in lines if "pasteboard" in e]
+    if shutil.which("xclip") and boards != ["from xclip"]:
+        fail(f"the demo's pasteboard showed {boards} after xclip set the clipboard")
+    print(f"events: {len(touches)} touch lines and {len(texts)} text calls as expected; clipboard both ways")
 
 
 def hostile():

@@ -5,6 +5,7 @@
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/select.h>
@@ -58,6 +61,8 @@ struct UIX11Window::Impl {
     RunLoop loop;
     bool dirty = true;
     bool buttonDown = false;
+    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
+    long pasteboardSeen = -1;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
     ~Impl()
     {
@@ -93,10 +98,14 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     const int screen = DefaultScreen(d);
     impl->window = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, w, h, 0, 0, WhitePixel(d, screen));
     XStoreName(d, impl->window, "Kelmo");
+    impl->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    impl->clipboard = XInternAtom(d, "CLIPBOARD", False);
+    impl->utf8 = XInternAtom(d, "UTF8_STRING", False);
+    impl->targets = XInternAtom(d, "TARGETS", False);
+    impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
     XSelectInput(d, impl->window,
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask
-            | LeaveWindowMask | FocusChangeMask);
-    impl->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+            | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
@@ -132,6 +141,85 @@ void UIX11Window::repaint()
     cairo_destroy(cr);
     cairo_surface_flush(impl.surface);
     XFlush(impl.display);
+}
+
+namespace {
+
+// The most clipboard text taken from another program.
+constexpr long kMaxClipboardBytes = 16 << 20;
+
+} // namespace
+
+// The pasteboard's UTF-8 text is offered as the X clipboard when it
+// changes here, and the clipboard's text is asked for when the pointer or
+// the focus comes to the window, or a key is pressed.
+void UIX11Window::syncPasteboard(bool import)
+{
+    Impl& impl = *m_impl;
+    UIPasteboard& board = UIPasteboard::generalPasteboard();
+    if (board.changeCount() != impl.pasteboardSeen) {
+        impl.pasteboardSeen = board.changeCount();
+        if (board.string())
+            XSetSelectionOwner(impl.display, impl.clipboard, impl.window, CurrentTime);
+    }
+    if (import) {
+        const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
+        if (owner != None && owner != impl.window)
+            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+    }
+}
+
+void UIX11Window::answerSelection(void* raw)
+{
+    Impl& impl = *m_impl;
+    const XSelectionRequestEvent& request = static_cast<XEvent*>(raw)->xselectionrequest;
+    XSelectionEvent reply {};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const std::optional<std::string> text = UIPasteboard::generalPasteboard().string();
+    const Atom property = request.property != None ? request.property : request.target;
+    if (request.selection == impl.clipboard && text) {
+        if (request.target == impl.targets) {
+            const Atom offered[] = { impl.targets, impl.utf8 };
+            XChangeProperty(impl.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(offered), 2);
+            reply.property = property;
+        } else if (request.target == impl.utf8) {
+            XChangeProperty(impl.display, request.requestor, property, impl.utf8, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(text->data()), int(std::min<size_t>(text->size(), INT32_MAX)));
+            reply.property = property;
+        }
+    }
+    XSendEvent(impl.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+void UIX11Window::receiveSelection(void* raw)
+{
+    Impl& impl = *m_impl;
+    const XSelectionEvent& event = static_cast<XEvent*>(raw)->xselection;
+    if (event.property == None || event.selection != impl.clipboard)
+        return;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Lengths are in 32-bit units; a larger answer is refused, not cut.
+    if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
+        const std::string text(reinterpret_cast<const char*>(data), count);
+        if (UIPasteboard::generalPasteboard().string() != text) {
+            UIPasteboard::generalPasteboard().setString(text);
+            impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+        }
+    }
+    if (data)
+        XFree(data);
 }
 
 void UIX11Window::handle(void* raw)
@@ -198,6 +286,7 @@ void UIX11Window::handle(void* raw)
         }
         break;
     case KeyPress: {
+        syncPasteboard(true);
         char buffer[64];
         KeySym keysym = NoSymbol;
         int length = 0;
@@ -248,6 +337,16 @@ void UIX11Window::handle(void* raw)
         }
         break;
     }
+    case EnterNotify:
+    case FocusIn:
+        syncPasteboard(true);
+        break;
+    case SelectionRequest:
+        answerSelection(&event);
+        break;
+    case SelectionNotify:
+        receiveSelection(&event);
+        break;
     case ClientMessage:
         if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)
             m_quit = true;
@@ -272,6 +371,7 @@ int UIX11Window::run()
             ++handled;
         }
         impl.loop.RunDue();
+        syncPasteboard(false);
         if (impl.dirty)
             repaint();
         if (XPending(impl.display))

@@ -9,6 +9,10 @@
 // a frame change, and the close button as a quit. The run loop runs on the
 // real clock here. Losing the pointer grab cancels the touch.
 //
+// The pasteboard's UTF-8 text is the X clipboard: offered when it changes
+// here, taken when another program owns the clipboard and the pointer,
+// the focus or a key comes to the window.
+//
 // The connection closing under it ends the program with a message.
 
 #include "Platform/Foundation/RunLoop.h"
@@ -38,6 +42,9 @@ private:
     struct Impl;
     explicit UIX11Window(std::unique_ptr<Impl> impl);
     void handle(void* event);
+    void syncPasteboard(bool import);
+    void answerSelection(void* event);
+    void receiveSelection(void* event);
     std::unique_ptr<Impl> m_impl;
     bool m_quit = false;
 };

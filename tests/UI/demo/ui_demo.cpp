@@ -1,12 +1,13 @@
 // A fixed view tree for people and for the window check: nested, rotated,
 // faded and clipped views, a label, a scroll view of 50 rows, and a view
 // that takes keys. Every view writes each event it gets as one JSON line
-// on standard output.
+// on standard output; typing "?" writes what the pasteboard holds.
 //
 //   ui_demo                       shows the tree in an X11 window
 //   ui_demo --png OUT [--offset Y] renders it headless at scale 1
 
 #include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UITestHarness.h"
 #include "Platform/UI/UITextInput.h"
@@ -76,6 +77,13 @@ public:
     bool hasText() override { return !m_text.empty(); }
     void insertText(const std::u16string& text) override
     {
+        if (text == u"?") {
+            // Shows what the pasteboard holds (the X clipboard's text).
+            std::printf(
+                "{\"pasteboard\":%s}\n", Quoted(UIPasteboard::generalPasteboard().string().value_or("")).c_str());
+            std::fflush(stdout);
+            return;
+        }
         m_text += text;
         std::printf("{\"view\":%s,\"text\":\"insert\",\"value\":%s}\n", Quoted(m_name).c_str(),
             Quoted(Unicode::EncodeUTF8(text)).c_str());
@@ -172,6 +180,7 @@ int main(int argc, char** argv)
     window->makeKeyAndVisible();
     Demo demo = Build(window);
     demo.keys->becomeFirstResponder();
+    UIPasteboard::generalPasteboard().setString("from kelmo");
     std::string error;
     std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(window, nullptr, &error);
     if (!x11) {
