@@ -4,6 +4,7 @@
 #include "Platform/Graphics/GraphicsLimits.h"
 #include "Platform/UI/UIApplication.h"
 #include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,10 +89,75 @@ CALayer::~CALayer()
     }
 }
 
+namespace {
+
+bool& ShowsAnimations()
+{
+    static bool on = false;
+    return on;
+}
+
+bool& InFlight()
+{
+    static bool moving = false;
+    return moving;
+}
+
+GraphicsTransform Placement(
+    GraphicsPoint position, const GraphicsRect& b, GraphicsPoint anchor, const GraphicsTransform& transform)
+{
+    const GraphicsTransform toAnchor
+        = GraphicsTransform::Translation(-b.x - anchor.x * b.width, -b.y - anchor.y * b.height);
+    return GraphicsTransform::Concat(
+        GraphicsTransform::Concat(toAnchor, transform), GraphicsTransform::Translation(position.x, position.y));
+}
+
+double Mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+void CALayer::setShowsAnimations(bool on)
+{
+    ShowsAnimations() = on;
+}
+
+bool CALayer::animationsInFlight()
+{
+    return InFlight();
+}
+
+void CALayer::willAnimate(double delay, double duration)
+{
+    if (!ShowsAnimations() || !(duration > 0))
+        return;
+    // A layer already moving blends from where the block it is in began.
+    if (m_flight && UIApplication::now() < m_flight->start + m_flight->duration)
+        return;
+    Flight flight;
+    flight.start = UIApplication::now() + delay;
+    flight.duration = duration;
+    flight.position = m_position;
+    flight.bounds = m_bounds;
+    flight.transform = m_transform;
+    flight.opacity = m_opacity;
+    m_flight = flight;
+}
+
+void CALayer::noteChange()
+{
+    double delay = 0, duration = 0;
+    if (UIView::currentAnimationTiming(delay, duration))
+        willAnimate(delay, duration);
+}
+
 void CALayer::setBounds(GraphicsRect bounds)
 {
     if (!Finite(bounds))
         return;
+    noteChange();
     const bool resized = bounds.width != m_bounds.width || bounds.height != m_bounds.height;
     m_bounds = bounds;
     if (resized)
@@ -100,8 +166,10 @@ void CALayer::setBounds(GraphicsRect bounds)
 
 void CALayer::setPosition(GraphicsPoint position)
 {
-    if (Finite(position))
-        m_position = position;
+    if (!Finite(position))
+        return;
+    noteChange();
+    m_position = position;
 }
 
 void CALayer::setAnchorPoint(GraphicsPoint anchor)
@@ -112,8 +180,10 @@ void CALayer::setAnchorPoint(GraphicsPoint anchor)
 
 void CALayer::setAffineTransform(const GraphicsTransform& transform)
 {
-    if (transform.IsFinite())
-        m_transform = transform;
+    if (!transform.IsFinite())
+        return;
+    noteChange();
+    m_transform = transform;
 }
 
 GraphicsRect CALayer::frame() const
@@ -143,8 +213,10 @@ void CALayer::setFrame(GraphicsRect frame)
 
 void CALayer::setOpacity(double opacity)
 {
-    if (Finite(opacity))
-        m_opacity = Clamp01(opacity);
+    if (!Finite(opacity))
+        return;
+    noteChange();
+    m_opacity = Clamp01(opacity);
 }
 
 void CALayer::setHidden(bool hidden)
@@ -315,11 +387,7 @@ void CALayer::displayIfNeeded(double scale)
 
 GraphicsTransform CALayer::transformToSuperlayer() const
 {
-    const GraphicsRect b = m_bounds;
-    const GraphicsTransform toAnchor
-        = GraphicsTransform::Translation(-b.x - m_anchor.x * b.width, -b.y - m_anchor.y * b.height);
-    return GraphicsTransform::Concat(
-        GraphicsTransform::Concat(toAnchor, m_transform), GraphicsTransform::Translation(m_position.x, m_position.y));
+    return Placement(m_position, m_bounds, m_anchor, m_transform);
 }
 
 GraphicsTransform CALayer::transformToRoot() const
@@ -385,9 +453,32 @@ void CALayer::renderInContext(GraphicsContext& context)
 
 void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* placement)
 {
-    if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(layer.m_opacity > 0))
+    if (depth == 0)
+        InFlight() = false;
+    double opacity = layer.m_opacity;
+    GraphicsTransform shown = layer.transformToSuperlayer();
+    if (layer.m_flight) {
+        const Flight& f = *layer.m_flight;
+        const double t = ShowsAnimations() ? (UIApplication::now() - f.start) / f.duration : 1;
+        if (!(t < 1)) {
+            layer.m_flight.reset();
+        } else {
+            InFlight() = true;
+            const double u = std::max(0.0, t);
+            const GraphicsTransform& a = f.transform;
+            const GraphicsTransform& b = layer.m_transform;
+            const GraphicsTransform mixed { Mix(a.a, b.a, u), Mix(a.b, b.b, u), Mix(a.c, b.c, u), Mix(a.d, b.d, u),
+                Mix(a.tx, b.tx, u), Mix(a.ty, b.ty, u) };
+            const GraphicsRect r { Mix(f.bounds.x, layer.m_bounds.x, u), Mix(f.bounds.y, layer.m_bounds.y, u),
+                Mix(f.bounds.width, layer.m_bounds.width, u), Mix(f.bounds.height, layer.m_bounds.height, u) };
+            shown = Placement({ Mix(f.position.x, layer.m_position.x, u), Mix(f.position.y, layer.m_position.y, u) }, r,
+                layer.m_anchor, mixed);
+            opacity = Mix(f.opacity, layer.m_opacity, u);
+        }
+    }
+    if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
         return;
-    const GraphicsTransform place = placement ? *placement : layer.transformToSuperlayer();
+    const GraphicsTransform place = placement ? *placement : shown;
     if (!place.IsInvertible())
         return;
     static thread_local int groups = 0;
@@ -431,7 +522,7 @@ void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, c
     context.ScaleCTM(1, -1);
     if (maskImage)
         context.ClipToMask(whole, *maskImage);
-    context.SetAlpha(layer.m_opacity);
+    context.SetAlpha(opacity);
     if (shadowed) {
         GraphicsColor color = layer.m_shadowColor;
         color.alpha *= layer.m_shadowOpacity;

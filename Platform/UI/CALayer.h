@@ -138,6 +138,15 @@ public:
     GraphicsRect convertRectFromLayer(const GraphicsRect& rect, const CALayer* layer) const;
 
     // Renders one layer and its tree at the given depth below the start.
+    // Whether renders show animation blocks in flight (a window back end
+    // turns it on); headless, blocks change their values at once.
+    static void setShowsAnimations(bool on);
+    // Whether the last render drew a layer still moving.
+    static bool animationsInFlight();
+    // Notes that the geometry or opacity is about to change inside an
+    // animation block starting delay seconds from now and lasting duration.
+    void willAnimate(double delay, double duration);
+
     // place, when given, replaces the layer's own placement.
     static void RenderLayer(
         GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* place = nullptr);
@@ -155,7 +164,17 @@ protected:
     void markNeedsDisplay() { m_needsDisplay = true; }
 
 private:
+    // The values a layer had when an animation block changed them, shown
+    // blending into the present ones while the block runs.
+    struct Flight {
+        double start = 0, duration = 0;
+        GraphicsPoint position;
+        GraphicsRect bounds;
+        GraphicsTransform transform;
+        double opacity = 1;
+    };
     void RenderContents(GraphicsContext& context, int depth);
+    void noteChange();
     void DetachSublayer(size_t index);
 
     GraphicsRect m_bounds;
@@ -186,6 +205,7 @@ private:
     bool m_drawsIntoBacking = true;
     RefPtr<GraphicsImage> m_backing;
     double m_backingScale = 0;
+    std::optional<Flight> m_flight;
 };
 
 // A layer painting a linear gradient over its bounds: colours at locations

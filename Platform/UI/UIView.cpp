@@ -449,6 +449,15 @@ bool UIView::isInAnimationBlock()
     return !Blocks().empty();
 }
 
+bool UIView::currentAnimationTiming(double& delay, double& duration)
+{
+    if (Blocks().empty())
+        return false;
+    delay = Blocks().back().delay;
+    duration = Blocks().back().duration;
+    return true;
+}
+
 void UIView::commitAnimations()
 {
     if (Blocks().empty())

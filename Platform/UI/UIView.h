@@ -178,7 +178,9 @@ public:
     // Animation blocks. Inside a block properties take their new values at
     // once; the block ends after delay + duration on the run loop's clock,
     // when the did-stop delegate and the completion are told. A window back
-    // end shows the change in between.
+    // end (CALayer::setShowsAnimations) shows frame, alpha and transform
+    // blending from the old values to the new in between; a layer changed
+    // again while it moves blends from where its first block began.
     static void beginAnimations(const std::string& animationID = {}, RefPtr<Object> context = nullptr);
     static void setAnimationDuration(double seconds);
     static void setAnimationDelay(double seconds);
@@ -189,6 +191,8 @@ public:
     static void animateWithDuration(double duration, double delay, const std::function<void()>& animations,
         std::function<void(bool)> completion = nullptr);
     static bool isInAnimationBlock();
+    // The innermost open block's delay and duration; false outside blocks.
+    static bool currentAnimationTiming(double& delay, double& duration);
 
 protected:
     explicit UIView(GraphicsRect frame);

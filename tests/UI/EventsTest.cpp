@@ -200,6 +200,33 @@ TEST(UIAnimation, ABlockEndsOnTheClockWithItsFinalValues)
     EXPECT_EQ(view->superview(), nullptr);
 }
 
+TEST(UIAnimation, AWindowShowingAnimationsBlendsFrameAndAlpha)
+{
+    UITestHarness harness(UIScreenProfile::Phone());
+    harness.window().setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 20, 20 }, &harness.window());
+    view->setBackgroundColor(GraphicsColor { 0, 0, 0, 1 });
+    CALayer::setShowsAnimations(true);
+    UIView::animateWithDuration(0.4, 0, [&] {
+        view->setFrame({ 200, 0, 20, 20 });
+        view->setAlpha(0.5);
+    });
+    EXPECT_EQ(view->frame().x, 200) << "the model value changes at once";
+    harness.advance(0.2);
+    RefPtr<GraphicsContext> mid = harness.render(1);
+    EXPECT_TRUE(CALayer::animationsInFlight());
+    harness.advance(0.2);
+    RefPtr<GraphicsContext> end = harness.render(1);
+    EXPECT_FALSE(CALayer::animationsInFlight());
+    CALayer::setShowsAnimations(false);
+    ASSERT_TRUE(mid && end);
+    // Halfway: at x 100, alpha 0.75; at the end: at x 200, alpha 0.5.
+    EXPECT_NEAR(mid->GetPixel(110, 10).red, 64, 2);
+    EXPECT_EQ(mid->GetPixel(10, 10).red, 255);
+    EXPECT_EQ(mid->GetPixel(210, 10).red, 255);
+    EXPECT_NEAR(end->GetPixel(210, 10).red, 128, 2);
+}
+
 TEST(UIGestures, RecognisersClaimTouchesAndCancelThemInTheView)
 {
     std::vector<std::string> log;

@@ -120,6 +120,7 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
 
 UIX11Window::~UIX11Window()
 {
+    CALayer::setShowsAnimations(false);
     UIApplication::setDisplayObserver(nullptr);
     UIApplication::setRunLoop(nullptr);
 }
@@ -361,6 +362,7 @@ int UIX11Window::run()
     Impl& impl = *m_impl;
     UIApplication::setRunLoop(&impl.loop);
     UIApplication::setDisplayObserver([&impl] { impl.dirty = true; });
+    CALayer::setShowsAnimations(true);
     const int fd = ConnectionNumber(impl.display);
     while (!m_quit) {
         int handled = 0;
@@ -374,6 +376,9 @@ int UIX11Window::run()
         syncPasteboard(false);
         if (impl.dirty)
             repaint();
+        // Layers still moving are shown again on the next pass.
+        if (CALayer::animationsInFlight())
+            impl.dirty = true;
         if (XPending(impl.display))
             continue;
         fd_set read;
