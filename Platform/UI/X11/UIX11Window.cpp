@@ -62,6 +62,7 @@ struct UIX11Window::Impl {
     bool dirty = true;
     bool buttonDown = false;
     Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
+    std::u16string preedit;
     long pasteboardSeen = -1;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
     ~Impl()
@@ -81,6 +82,52 @@ struct UIX11Window::Impl {
 };
 
 UIX11Window::UIX11Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) { }
+
+namespace {
+
+// The input method's pre-edit, kept as text and shown as marked text.
+int PreeditStart(XIC, XPointer client, XPointer)
+{
+    reinterpret_cast<UIX11Window::Impl*>(client)->preedit.clear();
+    return -1; // no length limit
+}
+
+void PreeditDone(XIC, XPointer client, XPointer)
+{
+    auto* impl = reinterpret_cast<UIX11Window::Impl*>(client);
+    impl->preedit.clear();
+    impl->root->sendMarkedText(u"");
+}
+
+void PreeditDraw(XIC, XPointer client, XPointer data)
+{
+    auto* impl = reinterpret_cast<UIX11Window::Impl*>(client);
+    const auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
+    if (!draw)
+        return;
+    std::u16string& text = impl->preedit;
+    // Bounds from the input method are checked against the text held.
+    const size_t first = std::min(size_t(std::max(0, draw->chg_first)), text.size());
+    const size_t length = std::min(size_t(std::max(0, draw->chg_length)), text.size() - first);
+    std::u16string inserted;
+    if (draw->text && !draw->text->encoding_is_wchar && draw->text->string.multi_byte)
+        inserted = Unicode::DecodeUTF8Lossy(draw->text->string.multi_byte);
+    text.replace(first, length, inserted);
+    if (text.size() > UILimits::kMaxInsertedText)
+        text.resize(UILimits::kMaxInsertedText);
+    impl->root->sendMarkedText(text);
+}
+
+void PreeditCaret(XIC, XPointer, XPointer) { }
+
+// Xlib declares the callbacks' type with an XIM but calls them with the
+// XIC (and the start callback's answer read as an int).
+template <typename F> XIMProc AsIMProc(F* function)
+{
+    return reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(function));
+}
+
+} // namespace
 
 std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* displayName, std::string* error)
 {
@@ -109,8 +156,32 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
-        impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, impl->window,
-            XNFocusWindow, impl->window, nullptr);
+        // An input method that shows its pre-edit through us gets the
+        // callbacks; the pre-edit becomes marked text.
+        XIMStyles* styles = nullptr;
+        bool callbacks = false;
+        if (!XGetIMValues(impl->im, XNQueryInputStyle, &styles, nullptr) && styles) {
+            for (unsigned short i = 0; i < styles->count_styles; ++i) {
+                if (styles->supported_styles[i] == (XIMPreeditCallbacks | XIMStatusNothing))
+                    callbacks = true;
+            }
+            XFree(styles);
+        }
+        if (callbacks) {
+            XIMCallback start { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditStart) };
+            XIMCallback done { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditDone) };
+            XIMCallback draw { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditDraw) };
+            XIMCallback caret { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditCaret) };
+            XVaNestedList preedit = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+            impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditCallbacks | XIMStatusNothing, XNClientWindow,
+                impl->window, XNFocusWindow, impl->window, XNPreeditAttributes, preedit, nullptr);
+            XFree(preedit);
+        }
+        if (!impl->ic) {
+            impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                impl->window, XNFocusWindow, impl->window, nullptr);
+        }
     }
     impl->surface = cairo_xlib_surface_create(d, impl->window, DefaultVisual(d, screen), int(w), int(h));
     XMapWindow(d, impl->window);
@@ -331,8 +402,14 @@ void UIX11Window::handle(void* raw)
         default:
             if (length > 0 && !(event.xkey.state & ControlMask)) {
                 const std::u16string text = Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length)));
-                if (!text.empty() && text[0] >= 0x20 && text[0] != 0x7f)
-                    root.sendText(text);
+                if (!text.empty() && text[0] >= 0x20 && text[0] != 0x7f) {
+                    if (!impl.preedit.empty()) {
+                        impl.preedit.clear();
+                        root.commitMarkedText(text);
+                    } else {
+                        root.sendText(text);
+                    }
+                }
             }
             break;
         }

@@ -5,7 +5,9 @@
 // events into the UI layer's: button 1 press, motion and release as one
 // touch (tap counts by the window's rule), the wheel as scroll-view offsets
 // (with Control as zoom), key presses through the input method (XIM, when
-// there is one) or XKB's translation into text and key calls, a resize as
+// there is one; an input method drawing its pre-edit through us gives
+// marked text, its commit the text) or XKB's translation into text and key
+// calls, a resize as
 // a frame change, and the close button as a quit. The run loop runs on the
 // real clock here. Losing the pointer grab cancels the touch.
 //
@@ -38,8 +40,9 @@ public:
     // Renders and shows the tree now.
     void repaint();
 
-private:
     struct Impl;
+
+private:
     explicit UIX11Window(std::unique_ptr<Impl> impl);
     void handle(void* event);
     void syncPasteboard(bool import);
