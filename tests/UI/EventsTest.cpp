@@ -266,6 +266,31 @@ TEST(UIGestures, RecognisersClaimTouchesAndCancelThemInTheView)
     EXPECT_EQ(presses, 1);
 }
 
+TEST(UIGestures, SwipesNeedTheirDirectionDistanceAndSpeed)
+{
+    struct Case {
+        const char* what;
+        GraphicsPoint to;
+        double duration;
+        bool recognised;
+    } cases[] = {
+        { "60 points right in 0.2 s", { 160, 100 }, 0.2, true },
+        { "60 points left", { 40, 100 }, 0.2, false },
+        { "40 points right: too short", { 140, 100 }, 0.2, false },
+        { "right but 40 points astray", { 170, 140 }, 0.2, false },
+        { "right but slow", { 160, 100 }, 0.8, false },
+    };
+    for (const Case& c : cases) {
+        UITestHarness harness;
+        Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 300, 300 }, &harness.window());
+        int swipes = 0;
+        Ref<UISwipeGestureRecognizer> swipe = UISwipeGestureRecognizer::Create([&](UIGestureRecognizer&) { ++swipes; });
+        view->addGestureRecognizer(swipe);
+        harness.drag({ 100, 100 }, c.to, c.duration, 4);
+        EXPECT_EQ(swipes, c.recognised ? 1 : 0) << c.what;
+    }
+}
+
 TEST(UIGestures, PinchAndRotationMeasureTwoFingers)
 {
     UITestHarness harness;
