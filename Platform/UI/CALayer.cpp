@@ -353,12 +353,29 @@ void CALayer::drawInContext(GraphicsContext&)
 void CALayer::setNeedsDisplay()
 {
     m_needsDisplay = true;
+    m_dirtyAll = true;
     UIApplication::scheduleDisplay(*this);
 }
 
-void CALayer::setNeedsDisplayInRect(const GraphicsRect&)
+void CALayer::setNeedsDisplayInRect(const GraphicsRect& rect)
 {
-    setNeedsDisplay();
+    const GraphicsRect r = rect.Standardized();
+    if (!Finite(r) || r.IsEmpty())
+        return;
+    if (m_dirtyRect.IsEmpty()) {
+        m_dirtyRect = r;
+    } else {
+        const double x0 = std::min(m_dirtyRect.x, r.x), y0 = std::min(m_dirtyRect.y, r.y);
+        const double x1 = std::max(m_dirtyRect.MaxX(), r.MaxX()), y1 = std::max(m_dirtyRect.MaxY(), r.MaxY());
+        m_dirtyRect = { x0, y0, x1 - x0, y1 - y0 };
+    }
+    m_needsDisplay = true;
+    UIApplication::scheduleDisplay(*this);
+}
+
+GraphicsRect CALayer::dirtyRect() const
+{
+    return m_dirtyAll || m_dirtyRect.IsEmpty() ? m_bounds : m_dirtyRect;
 }
 
 void CALayer::displayIfNeeded(double scale)
@@ -367,20 +384,32 @@ void CALayer::displayIfNeeded(double scale)
         scale = m_contentsScale;
     if (!m_needsDisplay && m_backingScale == scale)
         return;
+    // Only the dirty part is drawn again over what was drawn before.
+    RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
     m_needsDisplay = false;
     m_backingScale = scale;
     m_backing = nullptr;
-    if (!drawsIntoBacking() || m_bounds.IsEmpty())
+    if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
+        m_dirtyAll = false;
+        m_dirtyRect = {};
         return;
+    }
     const GraphicsRect b = m_bounds.Standardized();
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
     if (!context)
         return; // beyond the graphics layer's caps: nothing is drawn
     context->TranslateCTM(-b.x, -b.y);
     Ref<CALayer> keep(*this);
+    if (kept) {
+        DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        context->ClipToRect(dirtyRect());
+        context->Clear({ 0, 0, 0, 0 });
+    }
     GraphicsContext::PushCurrent(*context);
     drawInContext(*context);
     GraphicsContext::PopCurrent();
+    m_dirtyAll = false;
+    m_dirtyRect = {};
     if (drawsIntoBacking())
         m_backing = context->CreateImageSnapshot();
 }

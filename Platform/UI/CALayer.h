@@ -114,7 +114,9 @@ public:
     virtual UIView* asView() { return nullptr; }
 
     // Drawing: the layer's own content, drawn into a backing at the next
-    // display. A layer that draws nothing leaves the backing empty.
+    // display. A layer that draws nothing leaves the backing empty. After
+    // setNeedsDisplayInRect alone, the display keeps the backing outside
+    // the marked rects and draws with the clip set to them.
     virtual void drawInContext(GraphicsContext& context);
     virtual void setNeedsDisplay();
     virtual void setNeedsDisplayInRect(const GraphicsRect& rect);
@@ -162,6 +164,9 @@ protected:
     virtual bool drawsIntoBacking() { return m_drawsIntoBacking; }
     void setDrawsIntoBacking(bool draws) { m_drawsIntoBacking = draws; }
     void markNeedsDisplay() { m_needsDisplay = true; }
+    // What the next display draws: the rects marked since the last one, or
+    // the whole bounds.
+    GraphicsRect dirtyRect() const;
 
 private:
     // The values a layer had when an animation block changed them, shown
@@ -202,6 +207,8 @@ private:
     std::vector<Ref<CALayer>> m_sublayers;
 
     bool m_needsDisplay = true;
+    bool m_dirtyAll = true;
+    GraphicsRect m_dirtyRect;
     bool m_drawsIntoBacking = true;
     RefPtr<GraphicsImage> m_backing;
     double m_backingScale = 0;

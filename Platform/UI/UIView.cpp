@@ -213,27 +213,10 @@ void UIView::drawRect(const GraphicsRect&)
 void UIView::drawInContext(GraphicsContext&)
 {
     m_baseDrawRect = false;
-    const GraphicsRect dirty = m_dirty.IsEmpty() ? bounds() : m_dirty;
-    m_dirty = {};
-    drawRect(dirty);
+    drawRect(dirtyRect());
     // A view that does not draw keeps no backing.
     if (m_baseDrawRect)
         setDrawsIntoBacking(false);
-}
-
-void UIView::setNeedsDisplayInRect(const GraphicsRect& rect)
-{
-    const GraphicsRect r = rect.Standardized();
-    if (!std::isfinite(r.x) || !std::isfinite(r.y) || r.IsEmpty())
-        return;
-    if (m_dirty.IsEmpty()) {
-        m_dirty = r;
-    } else {
-        const double x0 = std::min(m_dirty.x, r.x), y0 = std::min(m_dirty.y, r.y);
-        const double x1 = std::max(m_dirty.MaxX(), r.MaxX()), y1 = std::max(m_dirty.MaxY(), r.MaxY());
-        m_dirty = { x0, y0, x1 - x0, y1 - y0 };
-    }
-    CALayer::setNeedsDisplay();
 }
 
 void UIView::renderIntoContext(GraphicsContext* context, GraphicsSize)

@@ -112,7 +112,6 @@ public:
     // Drawing. drawRect draws the view's content in its own coordinates
     // into the current context; the base draws nothing.
     virtual void drawRect(const GraphicsRect& dirty);
-    void setNeedsDisplayInRect(const GraphicsRect& rect) override;
     // Renders the view's tree into the context (8.143: the size is unused);
     // nothing for a null context.
     void renderIntoContext(GraphicsContext* context, GraphicsSize size);
@@ -213,7 +212,6 @@ private:
     bool m_autoresizesSubviews = true;
     bool m_needsLayout = false;
     bool m_baseDrawRect = false;
-    GraphicsRect m_dirty;
     std::vector<Ref<UIGestureRecognizer>> m_recognizers;
     UIViewController* m_controller = nullptr;
     friend class UIWindow;

@@ -197,7 +197,7 @@ public:
         lastDirty = dirty;
         if (GraphicsContext* context = GraphicsContext::GetCurrent()) {
             context->SetFillColor(colour);
-            context->FillRect(bounds());
+            context->FillRect(dirty);
         }
         if (removeWhileDrawing)
             removeFromSuperview();
@@ -238,6 +238,27 @@ TEST(UIViewDrawing, DrawRectRunsOncePerDirtiedPass)
     view->setNeedsLayout();
     harness.advance(0);
     EXPECT_EQ(view->layouts, layouts + 1);
+}
+
+TEST(UIViewDrawing, ARedrawOfADirtyRectKeepsTheRest)
+{
+    UITestHarness harness;
+    Ref<CountingView> view = CountingView::Create({ 0, 0, 40, 40 });
+    harness.window().addSubview(view);
+    // Drawn at the screen's scale, as the display pass draws.
+    harness.render();
+    // The view fills only what it is asked to draw, in a new colour.
+    view->colour = Blue();
+    view->setNeedsDisplayInRect({ 0, 0, 20, 20 });
+    harness.advance(0);
+    RefPtr<GraphicsContext> image = harness.render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetPixel(10, 10), (GraphicsPixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(image->GetPixel(70, 70), (GraphicsPixel { 0, 255, 0, 255 })) << "kept from the first drawing";
+    view->setNeedsDisplay();
+    harness.advance(0);
+    image = harness.render();
+    EXPECT_EQ(image->GetPixel(70, 70), (GraphicsPixel { 0, 0, 255, 255 }));
 }
 
 TEST(UIViewDrawing, RenderedPixels)
