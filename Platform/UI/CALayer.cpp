@@ -1,0 +1,714 @@
+#include "Platform/UI/CALayer.h"
+
+#include "Platform/Graphics/GraphicsGradient.h"
+#include "Platform/Graphics/GraphicsLimits.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
+bool Finite(GraphicsPoint p)
+{
+    return Finite(p.x) && Finite(p.y);
+}
+bool Finite(const GraphicsRect& r)
+{
+    return Finite(r.x) && Finite(r.y) && Finite(r.width) && Finite(r.height);
+}
+
+double Clamp01(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
+
+void AddRoundedRect(GraphicsContext& context, const GraphicsRect& rect, double radius)
+{
+    const GraphicsRect r = rect.Standardized();
+    radius = std::min({ radius, r.width / 2, r.height / 2 });
+    if (!(radius > 0)) {
+        context.AddRect(r);
+        return;
+    }
+    const double pi = 3.14159265358979323846;
+    context.MoveTo(r.x + radius, r.y);
+    context.AddEllipticalArc(r.MaxX() - radius, r.y + radius, radius, radius, -pi / 2, pi / 2);
+    context.AddEllipticalArc(r.MaxX() - radius, r.MaxY() - radius, radius, radius, 0, pi / 2);
+    context.AddEllipticalArc(r.x + radius, r.MaxY() - radius, radius, radius, pi / 2, pi / 2);
+    context.AddEllipticalArc(r.x + radius, r.y + radius, radius, radius, pi, pi / 2);
+    context.ClosePath();
+}
+
+// Images are drawn with their first row at the rect's greatest y; views
+// have y down, so the rect is flipped about its middle.
+void DrawUpright(GraphicsContext& context, const GraphicsRect& rect, const GraphicsImage& image)
+{
+    context.SaveState();
+    context.TranslateCTM(rect.x, rect.y + rect.height);
+    context.ScaleCTM(1, -1);
+    context.DrawImage({ 0, 0, rect.width, rect.height }, image);
+    context.RestoreState();
+}
+
+RefPtr<GraphicsContext> CreateOffscreenLike(const GraphicsContext& context)
+{
+    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
+    RefPtr<GraphicsContext> offscreen
+        = GraphicsContext::CreateImageContext({ context.GetWidth() / scale, context.GetHeight() / scale }, scale);
+    if (offscreen)
+        offscreen->ConcatCTM(context.GetUserCTM());
+    return offscreen;
+}
+
+} // namespace
+
+CALayer::~CALayer()
+{
+    // A deep tree is let go of level by level here, so the destructors of a
+    // long chain do not recurse.
+    std::vector<Ref<CALayer>> pending = std::move(m_sublayers);
+    m_sublayers.clear();
+    while (!pending.empty()) {
+        Ref<CALayer> layer = std::move(pending.back());
+        pending.pop_back();
+        layer->m_superlayer = nullptr;
+        if (layer->RefCount() == 1) {
+            for (Ref<CALayer>& sub : layer->m_sublayers)
+                pending.push_back(std::move(sub));
+            layer->m_sublayers.clear();
+        }
+    }
+}
+
+namespace {
+
+bool& ShowsAnimations()
+{
+    static bool on = false;
+    return on;
+}
+
+bool& InFlight()
+{
+    static bool moving = false;
+    return moving;
+}
+
+GraphicsTransform Placement(
+    GraphicsPoint position, const GraphicsRect& b, GraphicsPoint anchor, const GraphicsTransform& transform)
+{
+    const GraphicsTransform toAnchor
+        = GraphicsTransform::Translation(-b.x - anchor.x * b.width, -b.y - anchor.y * b.height);
+    return GraphicsTransform::Concat(
+        GraphicsTransform::Concat(toAnchor, transform), GraphicsTransform::Translation(position.x, position.y));
+}
+
+double Mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+void CALayer::setShowsAnimations(bool on)
+{
+    ShowsAnimations() = on;
+}
+
+bool CALayer::animationsInFlight()
+{
+    return InFlight();
+}
+
+void CALayer::willAnimate(double delay, double duration)
+{
+    if (!ShowsAnimations() || !(duration > 0))
+        return;
+    // A layer already moving blends from where the block it is in began.
+    if (m_flight && UIApplication::now() < m_flight->start + m_flight->duration)
+        return;
+    Flight flight;
+    flight.start = UIApplication::now() + delay;
+    flight.duration = duration;
+    flight.position = m_position;
+    flight.bounds = m_bounds;
+    flight.transform = m_transform;
+    flight.opacity = m_opacity;
+    m_flight = flight;
+}
+
+void CALayer::noteChange()
+{
+    double delay = 0, duration = 0;
+    if (UIView::currentAnimationTiming(delay, duration))
+        willAnimate(delay, duration);
+}
+
+void CALayer::setBounds(GraphicsRect bounds)
+{
+    if (!Finite(bounds))
+        return;
+    noteChange();
+    const bool resized = bounds.width != m_bounds.width || bounds.height != m_bounds.height;
+    m_bounds = bounds;
+    if (resized)
+        setNeedsDisplay();
+}
+
+void CALayer::setPosition(GraphicsPoint position)
+{
+    if (!Finite(position))
+        return;
+    noteChange();
+    m_position = position;
+}
+
+void CALayer::setAnchorPoint(GraphicsPoint anchor)
+{
+    if (Finite(anchor))
+        m_anchor = anchor;
+}
+
+void CALayer::setAffineTransform(const GraphicsTransform& transform)
+{
+    if (!transform.IsFinite())
+        return;
+    noteChange();
+    m_transform = transform;
+}
+
+GraphicsRect CALayer::frame() const
+{
+    const GraphicsTransform toSuper = transformToSuperlayer();
+    const GraphicsRect b = m_bounds.Standardized();
+    const GraphicsPoint corners[4] = { toSuper.Apply({ b.x, b.y }), toSuper.Apply({ b.MaxX(), b.y }),
+        toSuper.Apply({ b.x, b.MaxY() }), toSuper.Apply({ b.MaxX(), b.MaxY() }) };
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const GraphicsPoint& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+void CALayer::setFrame(GraphicsRect frame)
+{
+    if (!Finite(frame))
+        return;
+    frame = frame.Standardized();
+    setBounds({ m_bounds.x, m_bounds.y, frame.width, frame.height });
+    m_position = { frame.x + m_anchor.x * frame.width, frame.y + m_anchor.y * frame.height };
+}
+
+void CALayer::setOpacity(double opacity)
+{
+    if (!Finite(opacity))
+        return;
+    noteChange();
+    m_opacity = Clamp01(opacity);
+}
+
+void CALayer::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+}
+
+void CALayer::setBackgroundColor(std::optional<GraphicsColor> color)
+{
+    m_background = color;
+}
+
+void CALayer::setCornerRadius(double radius)
+{
+    if (Finite(radius))
+        m_cornerRadius = std::max(0.0, radius);
+}
+
+void CALayer::setBorderWidth(double width)
+{
+    if (Finite(width))
+        m_borderWidth = std::max(0.0, width);
+}
+
+void CALayer::setShadowOpacity(double opacity)
+{
+    if (Finite(opacity))
+        m_shadowOpacity = Clamp01(opacity);
+}
+
+void CALayer::setShadowRadius(double radius)
+{
+    // The graphics layer caps the blur it works.
+    if (Finite(radius))
+        m_shadowRadius = std::max(0.0, radius);
+}
+
+void CALayer::setShadowOffset(GraphicsSize offset)
+{
+    if (Finite(offset.width) && Finite(offset.height))
+        m_shadowOffset = offset;
+}
+
+void CALayer::setMask(RefPtr<CALayer> mask)
+{
+    if (mask && (mask.get() == this || mask->superlayer()))
+        return;
+    m_mask = std::move(mask);
+}
+
+void CALayer::setContentsScale(double scale)
+{
+    if (Finite(scale) && scale >= 0)
+        m_contentsScale = std::min(scale, UILimits::kMaxTileScale);
+}
+
+bool CALayer::isDescendantOf(const CALayer& layer) const
+{
+    for (const CALayer* l = this; l; l = l->m_superlayer) {
+        if (l == &layer)
+            return true;
+    }
+    return false;
+}
+
+bool CALayer::addSublayer(CALayer& layer)
+{
+    return insertSublayer(layer, m_sublayers.size());
+}
+
+bool CALayer::insertSublayer(CALayer& layer, size_t index)
+{
+    if (isDescendantOf(layer) || m_mask.get() == &layer)
+        return false;
+    Ref<CALayer> keep(layer);
+    CALayer* old = layer.m_superlayer;
+    if (old == this) {
+        auto it = std::find_if(
+            m_sublayers.begin(), m_sublayers.end(), [&](const Ref<CALayer>& l) { return l.get() == &layer; });
+        if (it != m_sublayers.end()) {
+            const size_t at = size_t(it - m_sublayers.begin());
+            m_sublayers.erase(it);
+            if (index > at)
+                --index;
+        }
+    } else if (old) {
+        layer.removeFromSuperlayer();
+    }
+    index = std::min(index, m_sublayers.size());
+    m_sublayers.insert(m_sublayers.begin() + std::ptrdiff_t(index), keep);
+    layer.m_superlayer = this;
+    if (old != this)
+        layer.didMoveToSuperlayer(old);
+    return true;
+}
+
+void CALayer::removeFromSuperlayer()
+{
+    CALayer* super = m_superlayer;
+    if (!super)
+        return;
+    Ref<CALayer> keep(*this);
+    willLeaveSuperlayer();
+    // The hook may have moved the layer already.
+    super = m_superlayer;
+    if (!super)
+        return;
+    auto it = std::find_if(
+        super->m_sublayers.begin(), super->m_sublayers.end(), [&](const Ref<CALayer>& l) { return l.get() == this; });
+    if (it != super->m_sublayers.end())
+        super->m_sublayers.erase(it);
+    m_superlayer = nullptr;
+    didMoveToSuperlayer(super);
+}
+
+void CALayer::bringSublayerToFront(CALayer& layer)
+{
+    if (layer.m_superlayer == this)
+        insertSublayer(layer, m_sublayers.size());
+}
+
+void CALayer::sendSublayerToBack(CALayer& layer)
+{
+    if (layer.m_superlayer == this)
+        insertSublayer(layer, 0);
+}
+
+void CALayer::drawInContext(GraphicsContext&)
+{
+    // Nothing of its own to draw: keep no backing from now on.
+    m_drawsIntoBacking = false;
+}
+
+void CALayer::setNeedsDisplay()
+{
+    m_needsDisplay = true;
+    m_dirtyAll = true;
+    UIApplication::scheduleDisplay(*this);
+}
+
+void CALayer::setNeedsDisplayInRect(const GraphicsRect& rect)
+{
+    const GraphicsRect r = rect.Standardized();
+    if (!Finite(r) || r.IsEmpty())
+        return;
+    if (m_dirtyRect.IsEmpty()) {
+        m_dirtyRect = r;
+    } else {
+        const double x0 = std::min(m_dirtyRect.x, r.x), y0 = std::min(m_dirtyRect.y, r.y);
+        const double x1 = std::max(m_dirtyRect.MaxX(), r.MaxX()), y1 = std::max(m_dirtyRect.MaxY(), r.MaxY());
+        m_dirtyRect = { x0, y0, x1 - x0, y1 - y0 };
+    }
+    m_needsDisplay = true;
+    UIApplication::scheduleDisplay(*this);
+}
+
+GraphicsRect CALayer::dirtyRect() const
+{
+    return m_dirtyAll || m_dirtyRect.IsEmpty() ? m_bounds : m_dirtyRect;
+}
+
+void CALayer::displayIfNeeded(double scale)
+{
+    if (m_contentsScale > 0)
+        scale = m_contentsScale;
+    if (!m_needsDisplay && m_backingScale == scale)
+        return;
+    // Only the dirty part is drawn again over what was drawn before.
+    RefPtr<GraphicsImage> kept = !m_dirtyAll && m_backingScale == scale ? m_backing : nullptr;
+    m_needsDisplay = false;
+    m_backingScale = scale;
+    m_backing = nullptr;
+    if (!drawsIntoBacking() || m_bounds.IsEmpty()) {
+        m_dirtyAll = false;
+        m_dirtyRect = {};
+        return;
+    }
+    const GraphicsRect b = m_bounds.Standardized();
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    if (!context)
+        return; // beyond the graphics layer's caps: nothing is drawn
+    context->TranslateCTM(-b.x, -b.y);
+    Ref<CALayer> keep(*this);
+    if (kept) {
+        DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
+        context->ClipToRect(dirtyRect());
+        context->Clear({ 0, 0, 0, 0 });
+    }
+    GraphicsContext::PushCurrent(*context);
+    drawInContext(*context);
+    GraphicsContext::PopCurrent();
+    m_dirtyAll = false;
+    m_dirtyRect = {};
+    if (drawsIntoBacking())
+        m_backing = context->CreateImageSnapshot();
+}
+
+GraphicsTransform CALayer::transformToSuperlayer() const
+{
+    return Placement(m_position, m_bounds, m_anchor, m_transform);
+}
+
+GraphicsTransform CALayer::transformToRoot() const
+{
+    GraphicsTransform t;
+    for (const CALayer* l = this; l && l->m_superlayer; l = l->m_superlayer)
+        t = GraphicsTransform::Concat(t, l->transformToSuperlayer());
+    return t;
+}
+
+GraphicsPoint CALayer::convertPointToLayer(GraphicsPoint point, const CALayer* layer) const
+{
+    const GraphicsPoint inRoot = transformToRoot().Apply(point);
+    return layer ? layer->transformToRoot().Inverted().Apply(inRoot) : inRoot;
+}
+
+GraphicsPoint CALayer::convertPointFromLayer(GraphicsPoint point, const CALayer* layer) const
+{
+    const GraphicsPoint inRoot = layer ? layer->transformToRoot().Apply(point) : point;
+    return transformToRoot().Inverted().Apply(inRoot);
+}
+
+namespace {
+
+GraphicsRect BoundingBox(const GraphicsTransform& t, const GraphicsRect& rect)
+{
+    const GraphicsRect r = rect.Standardized();
+    const GraphicsPoint c[4] = { t.Apply({ r.x, r.y }), t.Apply({ r.MaxX(), r.y }), t.Apply({ r.x, r.MaxY() }),
+        t.Apply({ r.MaxX(), r.MaxY() }) };
+    double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (const GraphicsPoint& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+} // namespace
+
+GraphicsRect CALayer::convertRectToLayer(const GraphicsRect& rect, const CALayer* layer) const
+{
+    GraphicsTransform t = transformToRoot();
+    if (layer)
+        t = GraphicsTransform::Concat(t, layer->transformToRoot().Inverted());
+    return BoundingBox(t, rect);
+}
+
+GraphicsRect CALayer::convertRectFromLayer(const GraphicsRect& rect, const CALayer* layer) const
+{
+    GraphicsTransform t = layer ? layer->transformToRoot() : GraphicsTransform();
+    t = GraphicsTransform::Concat(t, transformToRoot().Inverted());
+    return BoundingBox(t, rect);
+}
+
+void CALayer::renderInContext(GraphicsContext& context)
+{
+    Ref<CALayer> keep(*this);
+    const GraphicsTransform place = GraphicsTransform::Translation(-m_bounds.x, -m_bounds.y);
+    RenderLayer(context, *this, 0, &place);
+}
+
+void CALayer::RenderLayer(GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* placement)
+{
+    if (depth == 0)
+        InFlight() = false;
+    double opacity = layer.m_opacity;
+    GraphicsTransform shown = layer.transformToSuperlayer();
+    if (layer.m_flight) {
+        const Flight& f = *layer.m_flight;
+        const double t = ShowsAnimations() ? (UIApplication::now() - f.start) / f.duration : 1;
+        if (!(t < 1)) {
+            layer.m_flight.reset();
+        } else {
+            InFlight() = true;
+            const double u = std::max(0.0, t);
+            const GraphicsTransform& a = f.transform;
+            const GraphicsTransform& b = layer.m_transform;
+            const GraphicsTransform mixed { Mix(a.a, b.a, u), Mix(a.b, b.b, u), Mix(a.c, b.c, u), Mix(a.d, b.d, u),
+                Mix(a.tx, b.tx, u), Mix(a.ty, b.ty, u) };
+            const GraphicsRect r { Mix(f.bounds.x, layer.m_bounds.x, u), Mix(f.bounds.y, layer.m_bounds.y, u),
+                Mix(f.bounds.width, layer.m_bounds.width, u), Mix(f.bounds.height, layer.m_bounds.height, u) };
+            shown = Placement({ Mix(f.position.x, layer.m_position.x, u), Mix(f.position.y, layer.m_position.y, u) }, r,
+                layer.m_anchor, mixed);
+            opacity = Mix(f.opacity, layer.m_opacity, u);
+        }
+    }
+    if (depth > UILimits::kMaxTreeDepth || layer.m_hidden || !(opacity > 0))
+        return;
+    const GraphicsTransform place = placement ? *placement : shown;
+    if (!place.IsInvertible())
+        return;
+    static thread_local int groups = 0;
+    const bool shadowed = layer.m_shadowOpacity > 0 && layer.m_shadowColor.alpha > 0;
+    const bool group = (layer.m_opacity < 1 || layer.m_mask || shadowed) && groups < UILimits::kMaxNestedGroups;
+    if (!group) {
+        context.SaveState();
+        context.ConcatCTM(place);
+        layer.RenderContents(context, depth);
+        context.RestoreState();
+        return;
+    }
+    // A group: the layer's tree is composited offscreen, in the context's
+    // device pixels, then drawn back once with its opacity, mask and shadow.
+    RefPtr<GraphicsContext> offscreen = CreateOffscreenLike(context);
+    if (!offscreen)
+        return;
+    offscreen->ConcatCTM(place);
+    ++groups;
+    layer.RenderContents(*offscreen, depth);
+    RefPtr<GraphicsImage> content = offscreen->CreateImageSnapshot();
+    offscreen = nullptr;
+    RefPtr<GraphicsImage> maskImage;
+    if (layer.m_mask) {
+        if (RefPtr<GraphicsContext> maskContext = CreateOffscreenLike(context)) {
+            maskContext->ConcatCTM(place);
+            RenderLayer(*maskContext, *layer.m_mask, depth + 1);
+            maskImage = maskContext->CreateImageSnapshot();
+        }
+    }
+    --groups;
+    if (layer.m_mask && !maskImage)
+        return;
+    if (!content)
+        return;
+    const double scale = context.GetScale() > 0 ? context.GetScale() : 1;
+    const GraphicsRect whole { 0, 0, context.GetWidth() / scale, context.GetHeight() / scale };
+    context.SaveState();
+    context.ConcatCTM(context.GetUserCTM().Inverted());
+    context.TranslateCTM(0, whole.height);
+    context.ScaleCTM(1, -1);
+    if (maskImage)
+        context.ClipToMask(whole, *maskImage);
+    context.SetAlpha(opacity);
+    if (shadowed) {
+        GraphicsColor color = layer.m_shadowColor;
+        color.alpha *= layer.m_shadowOpacity;
+        context.SetShadow(layer.m_shadowOffset, layer.m_shadowRadius, color);
+    }
+    if (content)
+        context.DrawImage(whole, *content);
+    context.RestoreState();
+}
+
+void CALayer::RenderContents(GraphicsContext& context, int depth)
+{
+    const GraphicsRect b = m_bounds.Standardized();
+    if (m_masksToBounds) {
+        context.BeginPath();
+        AddRoundedRect(context, b, m_cornerRadius);
+        context.Clip();
+    }
+    if (m_background && m_background->alpha > 0) {
+        context.SetFillColor(*m_background);
+        context.BeginPath();
+        AddRoundedRect(context, b, m_cornerRadius);
+        context.FillPath();
+    }
+    if (m_contents)
+        DrawUpright(context, b, *m_contents);
+    if (drawsIntoBacking()) {
+        displayIfNeeded(context.GetScale() > 0 ? context.GetScale() : 1);
+        if (m_backing && m_backingScale > 0) {
+            DrawUpright(context,
+                { b.x, b.y, m_backing->GetWidth() / m_backingScale, m_backing->GetHeight() / m_backingScale },
+                *m_backing);
+        }
+    } else {
+        m_needsDisplay = false;
+    }
+    drawOwnContent(context);
+    // A snapshot: a sublayer's drawing may change the list.
+    const std::vector<Ref<CALayer>> sublayers = m_sublayers;
+    for (const Ref<CALayer>& sublayer : sublayers)
+        RenderLayer(context, *sublayer, depth + 1);
+    if (m_borderWidth > 0 && m_borderColor.alpha > 0) {
+        const double inset = m_borderWidth / 2;
+        context.SetStrokeColor(m_borderColor);
+        context.SetLineWidth(m_borderWidth);
+        context.BeginPath();
+        AddRoundedRect(context, { b.x + inset, b.y + inset, b.width - m_borderWidth, b.height - m_borderWidth },
+            std::max(0.0, m_cornerRadius - inset));
+        context.StrokePath();
+    }
+}
+
+void CAGradientLayer::setStartPoint(GraphicsPoint point)
+{
+    if (Finite(point))
+        m_start = point;
+}
+
+void CAGradientLayer::setEndPoint(GraphicsPoint point)
+{
+    if (Finite(point))
+        m_end = point;
+}
+
+void CAGradientLayer::drawOwnContent(GraphicsContext& context)
+{
+    if (m_colors.empty())
+        return;
+    std::vector<GraphicsColor> colors = m_colors;
+    std::vector<double> locations = m_locations;
+    if (colors.size() == 1)
+        colors.push_back(colors[0]);
+    if (locations.size() != colors.size()) {
+        locations.clear();
+        for (size_t i = 0; i < colors.size(); ++i)
+            locations.push_back(double(i) / double(colors.size() - 1));
+    }
+    const GraphicsRect b = bounds().Standardized();
+    Ref<GraphicsGradient> gradient = GraphicsGradient::Create(colors, locations);
+    context.SaveState();
+    context.ClipToRect(b);
+    context.DrawLinearGradient(*gradient, { b.x + m_start.x * b.width, b.y + m_start.y * b.height },
+        { b.x + m_end.x * b.width, b.y + m_end.y * b.height }, GraphicsGradientExtend { true, true });
+    context.RestoreState();
+}
+
+void CATiledLayer::setNeedsDisplay()
+{
+    m_tiles.clear();
+    CALayer::setNeedsDisplay();
+}
+
+void CATiledLayer::setNeedsDisplayInRect(const GraphicsRect& rect)
+{
+    const GraphicsRect r = rect.Standardized();
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        const double side = UILimits::kTilePixels / std::ldexp(1.0, std::get<0>(it->first));
+        const double x = double(std::get<1>(it->first)) * side, y = double(std::get<2>(it->first)) * side;
+        const bool touches = x < r.MaxX() && x + side > r.x && y < r.MaxY() && y + side > r.y;
+        it = touches ? m_tiles.erase(it) : std::next(it);
+    }
+    CALayer::setNeedsDisplay();
+}
+
+void CATiledLayer::drawOwnContent(GraphicsContext& context)
+{
+    const GraphicsRect b = bounds().Standardized();
+    if (b.IsEmpty())
+        return;
+    // The pixels a point the layer shows at, as a power of two within caps.
+    const GraphicsTransform device = context.GetCTM();
+    const double shown = std::max(device.HorizontalScale(), device.VerticalScale());
+    if (!(shown > 0) || !std::isfinite(shown))
+        return;
+    const double capped = std::clamp(shown, UILimits::kMinTileScale, UILimits::kMaxTileScale);
+    const int exponent = int(std::ceil(std::log2(capped)));
+    const double scale = std::ldexp(1.0, exponent);
+    const double side = UILimits::kTilePixels / scale;
+    GraphicsRect visible = context.GetClipBoundingBox();
+    const double x0 = std::max(visible.MinX(), b.MinX()), x1 = std::min(visible.MaxX(), b.MaxX());
+    const double y0 = std::max(visible.MinY(), b.MinY()), y1 = std::min(visible.MaxY(), b.MaxY());
+    if (!(x0 < x1 && y0 < y1))
+        return;
+    const long long c0 = (long long)std::floor(x0 / side), c1 = (long long)std::floor((x1 - 1e-9) / side);
+    const long long r0 = (long long)std::floor(y0 / side), r1 = (long long)std::floor((y1 - 1e-9) / side);
+    // The visible tiles are few: the clip is at most the screen, and a tile
+    // covers kTilePixels device pixels or more unless the scale is capped.
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > 4096)
+        return;
+    for (long long row = r0; row <= r1; ++row) {
+        for (long long column = c0; column <= c1; ++column) {
+            const TileKey key { exponent, column, row };
+            const GraphicsRect tile { double(column) * side, double(row) * side, side, side };
+            auto it = m_tiles.find(key);
+            if (it == m_tiles.end()) {
+                RefPtr<GraphicsContext> tileContext = GraphicsContext::CreateImageContext({ side, side }, scale);
+                if (!tileContext)
+                    continue;
+                tileContext->TranslateCTM(-tile.x, -tile.y);
+                tileContext->ClipToRect(tile);
+                GraphicsContext::PushCurrent(*tileContext);
+                drawInContext(*tileContext);
+                GraphicsContext::PopCurrent();
+                ++m_tilesDrawn;
+                RefPtr<GraphicsImage> image = tileContext->CreateImageSnapshot();
+                if (!image)
+                    continue;
+                if (m_tiles.size() >= UILimits::kMaxCachedTiles)
+                    m_tiles.clear();
+                it = m_tiles.emplace(key, image.releaseNonNull()).first;
+            }
+            context.SaveState();
+            context.ClipToRect(b);
+            DrawUpright(context, tile, *it->second);
+            context.RestoreState();
+        }
+    }
+}
+
+} // namespace kelmo

@@ -1,0 +1,271 @@
+#pragma once
+
+// Layers: a tree of rectangles, each with its own coordinate space (its
+// bounds), placed in its superlayer by position, anchor point and an
+// affine transform about the anchor. A layer paints, bottom to top: its
+// background (with the corner radius), its contents image, what it drew
+// itself (kept as a backing image until marked for display again), its
+// sublayers in order, and its border. Opacity, a mask layer and a shadow
+// apply to the layer and everything above it as one group.
+//
+// Views are layers (UIView derives from CALayer), so a view's subviews and
+// any plain sublayers share one list.
+//
+// Setters ignore NaN and infinite values. A transform that cannot be
+// inverted (a zero scale) draws nothing and is never hit.
+//
+// Properties and the Parts that use them: position, bounds, anchor,
+// transform, opacity, hidden (9.101, 9.102, 9.104); masks to bounds, corner
+// radius, border (8.140, 9.120); shadow colour, opacity, radius, offset,
+// path (9.120); mask, gradient colours, locations, start and end points,
+// name (8.143, 9.120); contents, contents scale (9.120, 11.101); tiled
+// drawing (11.101); renderInContext (8.143, 9.120).
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Graphics/GraphicsTypes.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace kelmo {
+
+class UIView;
+
+class CALayer : public Object {
+public:
+    static Ref<CALayer> Create() { return adoptRef(new CALayer()); }
+    ~CALayer() override;
+
+    // Geometry. The frame is the bounding box of the transformed bounds in
+    // the superlayer; setting it sets the size and position, as if the
+    // transform were the identity.
+    GraphicsRect bounds() const { return m_bounds; }
+    virtual void setBounds(GraphicsRect bounds);
+    GraphicsPoint position() const { return m_position; }
+    void setPosition(GraphicsPoint position);
+    GraphicsPoint anchorPoint() const { return m_anchor; }
+    void setAnchorPoint(GraphicsPoint anchor);
+    const GraphicsTransform& affineTransform() const { return m_transform; }
+    void setAffineTransform(const GraphicsTransform& transform);
+    GraphicsRect frame() const;
+    void setFrame(GraphicsRect frame);
+
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity);
+    bool isHidden() const { return m_hidden; }
+    virtual void setHidden(bool hidden);
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks) { m_masksToBounds = masks; }
+    const std::optional<GraphicsColor>& backgroundColor() const { return m_background; }
+    void setBackgroundColor(std::optional<GraphicsColor> color);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width);
+    const GraphicsColor& borderColor() const { return m_borderColor; }
+    void setBorderColor(const GraphicsColor& color) { m_borderColor = color; }
+
+    // The shadow of the layer's composited content, blurred as a Gaussian
+    // of standard deviation radius / 2. The shadow path is kept for callers
+    // that read it back; the content casts the shadow.
+    const GraphicsColor& shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const GraphicsColor& color) { m_shadowColor = color; }
+    double shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(double opacity);
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double radius);
+    GraphicsSize shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(GraphicsSize offset);
+    GraphicsPath* shadowPath() const { return m_shadowPath.get(); }
+    void setShadowPath(RefPtr<GraphicsPath> path) { m_shadowPath = std::move(path); }
+
+    // The layer's alpha multiplied by the mask's, the mask placed by its
+    // frame in this layer's bounds. The mask belongs to no tree.
+    CALayer* mask() const { return m_mask.get(); }
+    void setMask(RefPtr<CALayer> mask);
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    GraphicsImage* contents() const { return m_contents.get(); }
+    void setContents(RefPtr<GraphicsImage> image) { m_contents = std::move(image); }
+    // Pixels a point of the backing; 0 means the scale of the context drawn
+    // into.
+    double contentsScale() const { return m_contentsScale; }
+    void setContentsScale(double scale);
+
+    // The tree.
+    CALayer* superlayer() const { return m_superlayer; }
+    const std::vector<Ref<CALayer>>& sublayers() const { return m_sublayers; }
+    // Refused (false) when layer is this layer or one of its ancestors.
+    bool addSublayer(CALayer& layer);
+    bool insertSublayer(CALayer& layer, size_t index);
+    void removeFromSuperlayer();
+    bool isDescendantOf(const CALayer& layer) const;
+    // Moves a sublayer to the top or the bottom of the list.
+    void bringSublayerToFront(CALayer& layer);
+    void sendSublayerToBack(CALayer& layer);
+
+    // The layer as a view, or null for a plain layer.
+    virtual UIView* asView() { return nullptr; }
+
+    // Drawing: the layer's own content, drawn into a backing at the next
+    // display. A layer that draws nothing leaves the backing empty. After
+    // setNeedsDisplayInRect alone, the display keeps the backing outside
+    // the marked rects and draws with the clip set to them.
+    virtual void drawInContext(GraphicsContext& context);
+    virtual void setNeedsDisplay();
+    virtual void setNeedsDisplayInRect(const GraphicsRect& rect);
+    bool needsDisplay() const { return m_needsDisplay; }
+    // Draws now when marked (at the given scale; a backing at another scale
+    // is drawn again).
+    void displayIfNeeded(double scale);
+
+    // Renders the tree from this layer into the context, the top-left of
+    // the layer's bounds at the user space's origin; the layer's opacity,
+    // mask and shadow apply, its position and transform do not.
+    void renderInContext(GraphicsContext& context);
+
+    // This layer's coordinates to its superlayer's.
+    GraphicsTransform transformToSuperlayer() const;
+    // This layer's coordinates to its root's.
+    GraphicsTransform transformToRoot() const;
+    GraphicsPoint convertPointToLayer(GraphicsPoint point, const CALayer* layer) const;
+    GraphicsPoint convertPointFromLayer(GraphicsPoint point, const CALayer* layer) const;
+    GraphicsRect convertRectToLayer(const GraphicsRect& rect, const CALayer* layer) const;
+    GraphicsRect convertRectFromLayer(const GraphicsRect& rect, const CALayer* layer) const;
+
+    // Renders one layer and its tree at the given depth below the start.
+    // Whether renders show animation blocks in flight (a window back end
+    // turns it on); headless, blocks change their values at once.
+    static void setShowsAnimations(bool on);
+    // Whether the last render drew a layer still moving.
+    static bool animationsInFlight();
+    // Notes that the geometry or opacity is about to change inside an
+    // animation block starting delay seconds from now and lasting duration.
+    void willAnimate(double delay, double duration);
+
+    // place, when given, replaces the layer's own placement.
+    static void RenderLayer(
+        GraphicsContext& context, CALayer& layer, int depth, const GraphicsTransform* place = nullptr);
+
+protected:
+    CALayer() = default;
+    // Called after the layer joins or leaves a superlayer.
+    virtual void didMoveToSuperlayer(CALayer* /*oldSuperlayer*/) { }
+    virtual void willLeaveSuperlayer() { }
+    // Paints what a layer kind adds over its backing (gradients, tiles).
+    virtual void drawOwnContent(GraphicsContext& /*context*/) { }
+    // Whether this kind keeps a backing drawn by drawInContext.
+    virtual bool drawsIntoBacking() { return m_drawsIntoBacking; }
+    void setDrawsIntoBacking(bool draws) { m_drawsIntoBacking = draws; }
+    void markNeedsDisplay() { m_needsDisplay = true; }
+    // What the next display draws: the rects marked since the last one, or
+    // the whole bounds.
+    GraphicsRect dirtyRect() const;
+
+private:
+    // The values a layer had when an animation block changed them, shown
+    // blending into the present ones while the block runs.
+    struct Flight {
+        double start = 0, duration = 0;
+        GraphicsPoint position;
+        GraphicsRect bounds;
+        GraphicsTransform transform;
+        double opacity = 1;
+    };
+    void RenderContents(GraphicsContext& context, int depth);
+    void noteChange();
+    void DetachSublayer(size_t index);
+
+    GraphicsRect m_bounds;
+    GraphicsPoint m_position;
+    GraphicsPoint m_anchor { 0.5, 0.5 };
+    GraphicsTransform m_transform;
+    double m_opacity = 1;
+    bool m_hidden = false;
+    bool m_masksToBounds = false;
+    std::optional<GraphicsColor> m_background;
+    double m_cornerRadius = 0;
+    double m_borderWidth = 0;
+    GraphicsColor m_borderColor { 0, 0, 0, 1 };
+    GraphicsColor m_shadowColor { 0, 0, 0, 1 };
+    double m_shadowOpacity = 0;
+    double m_shadowRadius = 3;
+    GraphicsSize m_shadowOffset { 0, -3 };
+    RefPtr<GraphicsPath> m_shadowPath;
+    RefPtr<CALayer> m_mask;
+    std::string m_name;
+    RefPtr<GraphicsImage> m_contents;
+    double m_contentsScale = 0;
+
+    CALayer* m_superlayer = nullptr;
+    std::vector<Ref<CALayer>> m_sublayers;
+
+    bool m_needsDisplay = true;
+    bool m_dirtyAll = true;
+    GraphicsRect m_dirtyRect;
+    bool m_drawsIntoBacking = true;
+    RefPtr<GraphicsImage> m_backing;
+    double m_backingScale = 0;
+    std::optional<Flight> m_flight;
+};
+
+// A layer painting a linear gradient over its bounds: colours at locations
+// (spread evenly when none are given) along the axis from startPoint to
+// endPoint, both in the unit square of the bounds.
+class CAGradientLayer final : public CALayer {
+public:
+    static Ref<CAGradientLayer> Create() { return adoptRef(new CAGradientLayer()); }
+    const std::vector<GraphicsColor>& colors() const { return m_colors; }
+    void setColors(std::vector<GraphicsColor> colors) { m_colors = std::move(colors); }
+    const std::vector<double>& locations() const { return m_locations; }
+    void setLocations(std::vector<double> locations) { m_locations = std::move(locations); }
+    GraphicsPoint startPoint() const { return m_start; }
+    void setStartPoint(GraphicsPoint point);
+    GraphicsPoint endPoint() const { return m_end; }
+    void setEndPoint(GraphicsPoint point);
+
+protected:
+    void drawOwnContent(GraphicsContext& context) override;
+    bool drawsIntoBacking() override { return false; }
+
+private:
+    CAGradientLayer() = default;
+    std::vector<GraphicsColor> m_colors;
+    std::vector<double> m_locations;
+    GraphicsPoint m_start { 0.5, 0 };
+    GraphicsPoint m_end { 0.5, 1 };
+};
+
+// A layer whose content is drawn tile by tile, on demand, for the part
+// that shows: drawInContext is called with the clip set to one tile (read
+// it with GetClipBoundingBox). Tiles are drawn at the pixel scale the layer
+// shows at, rounded to a power of two and capped (UILimits), so a layer
+// zoomed far in draws few, small surfaces. setNeedsDisplayInRect drops the
+// tiles the rect touches.
+class CATiledLayer : public CALayer {
+public:
+    static Ref<CATiledLayer> Create() { return adoptRef(new CATiledLayer()); }
+    void setNeedsDisplay() override;
+    void setNeedsDisplayInRect(const GraphicsRect& rect) override;
+    // Tiles drawn since the layer was made (for tests of the cache).
+    size_t tilesDrawn() const { return m_tilesDrawn; }
+
+protected:
+    CATiledLayer() = default;
+    void drawOwnContent(GraphicsContext& context) override;
+    bool drawsIntoBacking() override { return false; }
+
+private:
+    // (scale exponent, column, row)
+    using TileKey = std::tuple<int, long long, long long>;
+    std::map<TileKey, Ref<GraphicsImage>> m_tiles;
+    size_t m_tilesDrawn = 0;
+};
+
+} // namespace kelmo

@@ -1,0 +1,53 @@
+#pragma once
+
+// The application's shared state: the run loop the interface runs on, the
+// display pass that lays out and draws what was marked since the last one,
+// the first responder, and the alerts and sheets on show.
+//
+// Layout and display are deferred: setNeedsLayout and setNeedsDisplay
+// schedule one pass on the run loop; the pass lays out the marked views,
+// then draws the marked layers, each once, however often it was marked.
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/RunLoop.h"
+
+#include <functional>
+#include <vector>
+
+namespace kelmo {
+
+class CALayer;
+class UIView;
+class UIResponder;
+class UIAlertView;
+
+class UIApplication final {
+public:
+    // The loop the layer schedules on: RunLoop::Main() unless a harness or
+    // a window back end installed its own (null puts Main back).
+    static RunLoop& runLoop();
+    static void setRunLoop(RunLoop* loop);
+    static double now() { return runLoop().Now(); }
+
+    static void scheduleDisplay(CALayer& layer);
+    static void scheduleLayout(UIView& view);
+    // Lays out and draws what is pending, now.
+    static void runDisplayPass();
+    // Called after every display pass (a window back end repaints then).
+    static void setDisplayObserver(std::function<void()> observer);
+
+    // The first responder, borrowed; cleared when it resigns, leaves its
+    // window or goes away.
+    static UIResponder* firstResponder();
+    static void setFirstResponder(UIResponder* responder);
+
+    // Alerts and action sheets on show, oldest first.
+    static const std::vector<Ref<UIAlertView>>& presentedAlerts();
+    static void presentAlert(UIAlertView& alert);
+    static void dismissAlert(UIAlertView& alert);
+
+    // Forgets everything pending (between tests).
+    static void reset();
+};
+
+} // namespace kelmo

@@ -1,0 +1,43 @@
+#pragma once
+
+// Caps of the user-interface layer, kept in one place so tests can find them.
+
+#include <cstddef>
+
+namespace kelmo::UILimits {
+
+// Rendering and hit testing recurse once a level; deeper layers are not
+// drawn and not hit. Far beyond any screen people build, far below the
+// stack a sanitised build has.
+constexpr int kMaxTreeDepth = 200;
+
+// A group (opacity, mask or shadow) is composited offscreen in a surface
+// the size of the target; groups nested deeper than this draw as plain
+// layers, so a deep faded tree holds a few surfaces, not one a level.
+constexpr int kMaxNestedGroups = 4;
+
+// Zoom scales are clamped here whatever the limits a caller sets.
+constexpr double kMinZoomScale = 1e-4;
+constexpr double kMaxZoomScale = 1e4;
+
+// A tiled layer draws its tiles at most this many pixels a point, however
+// far it is zoomed, and at least 1/64.
+constexpr double kMaxTileScale = 8;
+constexpr double kMinTileScale = 1.0 / 64;
+// The side of one tile in pixels.
+constexpr int kTilePixels = 256;
+// The tiles one tiled layer keeps before it starts over.
+constexpr size_t kMaxCachedTiles = 512;
+
+// The longest animation, delay or timer the layer schedules (seconds).
+constexpr double kMaxAnimationSeconds = 3600;
+
+// Two taps are one multiple tap when the second begins within this time of
+// the first ending and within this distance (points) of it.
+constexpr double kMultipleTapInterval = 0.35;
+constexpr double kMultipleTapDistance = 10;
+
+// Text input arriving at once beyond this is dropped (UTF-16 units).
+constexpr size_t kMaxInsertedText = 1 << 20;
+
+} // namespace kelmo::UILimits

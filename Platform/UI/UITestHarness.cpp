@@ -1,0 +1,220 @@
+#include "Platform/UI/UITestHarness.h"
+
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIMenuController.h"
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+Ref<UIWindow> MakeWindow(const UIScreenProfile& profile, RunLoop& loop)
+{
+    UIApplication::reset();
+    UIApplication::setRunLoop(&loop);
+    UIScreen::setProfile(profile);
+    UIMenuController::sharedMenuController().reset();
+    Ref<UIWindow> window = UIWindow::Create(UIScreen::mainScreen().bounds());
+    window->setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    window->makeKeyAndVisible();
+    return window;
+}
+
+} // namespace
+
+UITestHarness::UITestHarness(const UIScreenProfile& profile) : m_window(MakeWindow(profile, m_loop)) { }
+
+UITestHarness::~UITestHarness()
+{
+    m_window->cancelAllTouches();
+    m_window->setRootViewController(nullptr);
+    UIApplication::reset();
+    UIMenuController::sharedMenuController().reset();
+    UIApplication::setRunLoop(nullptr);
+}
+
+void UITestHarness::advance(double seconds)
+{
+    m_loop.Advance(std::isfinite(seconds) && seconds > 0 ? seconds : 0);
+}
+
+GraphicsPoint UITestHarness::pointInView(const UIView& view, GraphicsPoint local) const
+{
+    return view.convertPointToView(local, nullptr);
+}
+
+void UITestHarness::touchDown(int finger, GraphicsPoint at)
+{
+    m_window->sendTouches({ { finger, at, UITouchPhase::kBegan } });
+    advance(0);
+}
+
+void UITestHarness::touchMove(int finger, GraphicsPoint to)
+{
+    m_window->sendTouches({ { finger, to, UITouchPhase::kMoved } });
+    advance(0);
+}
+
+void UITestHarness::touchUp(int finger, GraphicsPoint at)
+{
+    m_window->sendTouches({ { finger, at, UITouchPhase::kEnded } });
+    advance(0);
+}
+
+void UITestHarness::touchCancel(int finger)
+{
+    m_window->sendTouches({ { finger, {}, UITouchPhase::kCancelled } });
+    advance(0);
+}
+
+void UITestHarness::tap(GraphicsPoint at, int taps)
+{
+    for (int i = 0; i < taps; ++i) {
+        if (i > 0)
+            advance(0.15);
+        touchDown(1, at);
+        advance(0.05);
+        touchUp(1, at);
+    }
+}
+
+void UITestHarness::drag(GraphicsPoint from, GraphicsPoint to, double duration, int steps)
+{
+    steps = std::max(1, steps);
+    touchDown(1, from);
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        const double t = double(i) / steps;
+        touchMove(1, { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t });
+    }
+    touchUp(1, to);
+}
+
+void UITestHarness::longPress(GraphicsPoint at, double duration)
+{
+    touchDown(1, at);
+    advance(duration);
+    touchUp(1, at);
+}
+
+void UITestHarness::pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration, int steps)
+{
+    steps = std::max(1, steps);
+    auto place = [&](double d, UITouchPhase phase) {
+        m_window->sendTouches(
+            { { 1, { centre.x - d / 2, centre.y }, phase }, { 2, { centre.x + d / 2, centre.y }, phase } });
+        advance(0);
+    };
+    place(startDistance, UITouchPhase::kBegan);
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        place(startDistance + (endDistance - startDistance) * double(i) / steps, UITouchPhase::kMoved);
+    }
+    place(endDistance, UITouchPhase::kEnded);
+}
+
+void UITestHarness::rotate(GraphicsPoint centre, double radius, double radians, double duration, int steps)
+{
+    steps = std::max(1, steps);
+    auto place = [&](double a, UITouchPhase phase) {
+        const double c = std::cos(a) * radius, s = std::sin(a) * radius;
+        m_window->sendTouches(
+            { { 1, { centre.x - c, centre.y - s }, phase }, { 2, { centre.x + c, centre.y + s }, phase } });
+        advance(0);
+    };
+    place(0, UITouchPhase::kBegan);
+    for (int i = 1; i <= steps; ++i) {
+        advance(duration / steps);
+        place(radians * double(i) / steps, UITouchPhase::kMoved);
+    }
+    place(radians, UITouchPhase::kEnded);
+}
+
+void UITestHarness::typeText(const std::string& utf8)
+{
+    const std::u16string text = Unicode::DecodeUTF8Lossy(utf8);
+    for (size_t i = 0; i < text.size();) {
+        size_t n = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
+        const std::u16string key = text.substr(i, n);
+        if (key == u"\n")
+            m_window->sendKey(UIKey::kReturn);
+        else
+            m_window->sendText(key);
+        advance(0);
+        i += n;
+    }
+}
+
+void UITestHarness::pressKey(UIKey key)
+{
+    m_window->sendKey(key);
+    advance(0);
+}
+
+void UITestHarness::compose(const std::vector<std::string>& preedits, const std::string& commit)
+{
+    for (const std::string& preedit : preedits) {
+        m_window->sendMarkedText(Unicode::DecodeUTF8Lossy(preedit));
+        advance(0);
+    }
+    m_window->commitMarkedText(Unicode::DecodeUTF8Lossy(commit));
+    advance(0);
+}
+
+void UITestHarness::shake()
+{
+    m_window->sendShake();
+    advance(0);
+}
+
+UIView* UITestHarness::find(long tag)
+{
+    return m_window->viewWithTag(tag);
+}
+
+const std::vector<Ref<UIAlertView>>& UITestHarness::alerts() const
+{
+    return UIApplication::presentedAlerts();
+}
+
+bool UITestHarness::tapAlertButton(long index)
+{
+    if (alerts().empty())
+        return false;
+    Ref<UIAlertView> alert = alerts().back();
+    const bool ok = alert->tapButtonAtIndex(index);
+    advance(0);
+    return ok;
+}
+
+bool UITestHarness::tapAlertButton(const std::string& title)
+{
+    if (alerts().empty())
+        return false;
+    Ref<UIAlertView> alert = alerts().back();
+    const bool ok = alert->tapButtonWithTitle(title);
+    advance(0);
+    return ok;
+}
+
+bool UITestHarness::tapMenuItem(const std::string& title)
+{
+    const bool ok = UIMenuController::sharedMenuController().tapItemWithTitle(title);
+    advance(0);
+    return ok;
+}
+
+RefPtr<GraphicsContext> UITestHarness::render(double scale)
+{
+    return m_window->render(scale);
+}
+
+bool UITestHarness::writePNG(const std::string& path, double scale)
+{
+    RefPtr<GraphicsContext> context = render(scale);
+    return context && context->WritePNG(path);
+}
+
+} // namespace kelmo

@@ -1,0 +1,78 @@
+#pragma once
+
+// What app tests drive screens with: a screen profile, a window filling it
+// on a run loop of its own over a virtual clock, synthetic touches, keys
+// and compositions, the alerts and edit menu on show, and renders to PNG.
+// Every gesture advances the clock as a person's would (a tap is 0.05 s
+// down; taps of a double tap 0.15 s apart), so timers and tap counts see
+// real-looking times.
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIAlertView.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UITextInput.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class UITestHarness final {
+public:
+    explicit UITestHarness(const UIScreenProfile& profile = UIScreenProfile::Phone());
+    ~UITestHarness();
+    UITestHarness(const UITestHarness&) = delete;
+    UITestHarness& operator=(const UITestHarness&) = delete;
+
+    UIWindow& window() { return *m_window; }
+    RunLoop& runLoop() { return m_loop; }
+    double now() const { return m_loop.Now(); }
+    // Moves the virtual clock on, running timers, performs and display
+    // passes at their times.
+    void advance(double seconds);
+
+    // A point of a view in window coordinates.
+    GraphicsPoint pointInView(const UIView& view, GraphicsPoint local) const;
+
+    // Touches in window coordinates.
+    void touchDown(int finger, GraphicsPoint at);
+    void touchMove(int finger, GraphicsPoint to);
+    void touchUp(int finger, GraphicsPoint at);
+    void touchCancel(int finger);
+    void tap(GraphicsPoint at, int taps = 1);
+    void doubleTap(GraphicsPoint at) { tap(at, 2); }
+    void tripleTap(GraphicsPoint at) { tap(at, 3); }
+    // Moves one finger in steps over the duration.
+    void drag(GraphicsPoint from, GraphicsPoint to, double duration = 0.3, int steps = 10);
+    void longPress(GraphicsPoint at, double duration = 0.8);
+    // Two fingers on a horizontal line through centre, from startDistance
+    // apart to endDistance apart.
+    void pinch(GraphicsPoint centre, double startDistance, double endDistance, double duration = 0.3, int steps = 10);
+    // Two fingers radius from centre, turned by radians.
+    void rotate(GraphicsPoint centre, double radius, double radians, double duration = 0.3, int steps = 10);
+
+    // Keys: each code point of the text typed as one key.
+    void typeText(const std::string& utf8);
+    void pressKey(UIKey key);
+    // An input method: each pre-edit string in turn, then the commit.
+    void compose(const std::vector<std::string>& preedits, const std::string& commit);
+    void shake();
+
+    UIView* find(long tag);
+
+    const std::vector<Ref<UIAlertView>>& alerts() const;
+    // Taps a button of the newest alert on show.
+    bool tapAlertButton(long index);
+    bool tapAlertButton(const std::string& title);
+    bool tapMenuItem(const std::string& title);
+
+    RefPtr<GraphicsContext> render(double scale = 0);
+    bool writePNG(const std::string& path, double scale = 0);
+
+private:
+    RunLoop m_loop;
+    Ref<UIWindow> m_window;
+};
+
+} // namespace kelmo

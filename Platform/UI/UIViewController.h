@@ -1,0 +1,225 @@
+#pragma once
+
+// Controllers: a view loaded on first use, the appearance life cycle,
+// child controllers, modal presentation, the navigation controller with
+// its navigation items, toolbars and bar button items.
+//
+// The order of the callbacks, as the platform has them:
+// - a view loads (loadView, viewDidLoad) the first time it is asked for;
+// - showing: viewWillAppear, the view joins the window, viewDidAppear;
+//   hiding: viewWillDisappear, the view leaves, viewDidDisappear; children
+//   hear each after their parent;
+// - presenting B over A: B loads, A viewWillDisappear, B viewWillAppear,
+//   B viewDidAppear, A viewDidDisappear, the completion; dismissing: B
+//   viewWillDisappear, A viewWillAppear, A viewDidAppear, B
+//   viewDidDisappear, the completion;
+// - pushing B over A: B loads, A viewWillDisappear, B viewWillAppear,
+//   A viewDidDisappear, B viewDidAppear; popping mirrors it;
+// - adding a child: willMoveToParentViewController(parent) at once;
+//   removing: didMoveToParentViewController(null).
+// Animated transitions run their did- callbacks kTransitionSeconds later on
+// the run loop's clock; others at once.
+//
+// Parts: 8.140 (life cycle, base classes), 8.144 (bar button items by tag,
+// short constructors, leafFromRoot, orientation).
+
+#include "Platform/Foundation/Object.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIView.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class UINavigationController;
+
+class UIBarButtonItem final : public Object {
+public:
+    enum class Style { kPlain = 0, kBordered = 1, kDone = 2 };
+    using Action = std::function<void(UIBarButtonItem&)>;
+    static Ref<UIBarButtonItem> itemWithTitle(std::string title, Style style = Style::kPlain, Action action = nullptr);
+    static Ref<UIBarButtonItem> itemWithCustomView(UIView& view);
+    // A platform system item by its number.
+    static Ref<UIBarButtonItem> itemWithBarButtonSystemItem(int kind, Action action = nullptr);
+
+    std::string title;
+    Style style = Style::kPlain;
+    long tag = 0;
+    bool enabled = true;
+    int systemItem = -1;
+    RefPtr<UIView> customView;
+    Action action;
+    // What tapping the item does.
+    void tap();
+
+private:
+    UIBarButtonItem() = default;
+};
+
+using UIBarButtonItemList = std::vector<Ref<UIBarButtonItem>>;
+
+class UINavigationItem final : public Object {
+public:
+    static Ref<UINavigationItem> Create() { return adoptRef(new UINavigationItem()); }
+    std::string title;
+    RefPtr<UIView> titleView;
+    UIBarButtonItemList leftBarButtonItems;
+    UIBarButtonItemList rightBarButtonItems;
+    RefPtr<UIBarButtonItem> backBarButtonItem;
+
+    UIBarButtonItem* leftBarButtonItem() const;
+    void setLeftBarButtonItem(UIBarButtonItem* item);
+    UIBarButtonItem* rightBarButtonItem() const;
+    void setRightBarButtonItem(UIBarButtonItem* item);
+
+    // 8.144: the first item with the tag; insertion at an index (the end
+    // when past the count); removal of every entry equal to the item; reset
+    // gives the item the tag and inserts it when no item has the tag,
+    // removes another item that has it (and does not insert then).
+    UIBarButtonItem* leftBarButtonItemWithTag(long tag) const;
+    void insertLeftBarButtonItem(UIBarButtonItem& item, size_t index);
+    void removeLeftBarButtonItem(UIBarButtonItem& item);
+    void removeLeftBarButtonItemWithTag(long tag);
+    void resetLeftBarButtonItem(UIBarButtonItem& item, long tag, size_t index);
+    UIBarButtonItem* rightBarButtonItemWithTag(long tag) const;
+    void insertRightBarButtonItem(UIBarButtonItem& item, size_t index);
+    void removeRightBarButtonItem(UIBarButtonItem& item);
+    void removeRightBarButtonItemWithTag(long tag);
+    void resetRightBarButtonItem(UIBarButtonItem& item, long tag, size_t index);
+
+private:
+    UINavigationItem() = default;
+};
+
+// A bar of items across a view's bottom (or top).
+class UIToolbar final : public UIView {
+public:
+    static Ref<UIToolbar> Create(GraphicsRect frame);
+    UIBarButtonItemList items;
+
+private:
+    explicit UIToolbar(GraphicsRect frame);
+};
+
+class UIViewController : public Object, public UIResponder {
+public:
+    static constexpr double kTransitionSeconds = 0.35;
+
+    static Ref<UIViewController> Create() { return adoptRef(new UIViewController()); }
+    ~UIViewController() override;
+
+    // The view, loaded on first use.
+    UIView* view();
+    UIView* viewIfLoaded() const { return m_view.get(); }
+    bool isViewLoaded() const { return m_view != nullptr; }
+    void setView(RefPtr<UIView> view);
+
+    virtual void loadView();
+    virtual void viewDidLoad() { }
+    virtual void viewWillAppear(bool /*animated*/) { }
+    virtual void viewDidAppear(bool /*animated*/) { }
+    virtual void viewWillDisappear(bool /*animated*/) { }
+    virtual void viewDidDisappear(bool /*animated*/) { }
+    virtual void willMoveToParentViewController(UIViewController* /*parent*/) { }
+    virtual void didMoveToParentViewController(UIViewController* /*parent*/) { }
+
+    // Runs the will- (begin) and did- (end) callbacks once each, for this
+    // controller and then its children.
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+    bool isVisible() const { return m_appearance == Appearance::kAppeared; }
+
+    std::string title;
+    UINavigationItem& navigationItem() { return *m_navigationItem; }
+    UIBarButtonItemList toolbarItems;
+    UIBarButtonItem* navigationItemLeftBarButtonItem() { return m_navigationItem->leftBarButtonItem(); }
+    UIBarButtonItem* navigationItemRightBarButtonItem() { return m_navigationItem->rightBarButtonItem(); }
+    void setNavigationItemLeftBarButtonItem(UIBarButtonItem* item) { m_navigationItem->setLeftBarButtonItem(item); }
+    void setNavigationItemRightBarButtonItem(UIBarButtonItem* item) { m_navigationItem->setRightBarButtonItem(item); }
+
+    // Children.
+    UIViewController* parentViewController() const { return m_parent; }
+    const std::vector<Ref<UIViewController>>& childViewControllers() const { return m_children; }
+    void addChildViewController(UIViewController& child);
+    void removeFromParentViewController();
+    UINavigationController* navigationController() const;
+
+    // Modal presentation into this controller's window, by its outermost
+    // parent (or over what that already presents).
+    void presentViewController(UIViewController& controller, bool animated, std::function<void()> completion = nullptr);
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = nullptr);
+    UIViewController* presentedViewController() const { return m_presented.get(); }
+    UIViewController* presentingViewController() const { return m_presenting; }
+    // The last of the chain of presented controllers from the key window's
+    // root; null when there is no root.
+    static UIViewController* leafFromRoot();
+
+    UIInterfaceOrientation interfaceOrientation() const { return UIScreen::mainScreen().orientation(); }
+    bool isPortraitOrientation() const
+    {
+        const int o = int(interfaceOrientation());
+        return o == 1 || o == 2;
+    }
+    bool isLandscapeOrientation() const
+    {
+        const int o = int(interfaceOrientation());
+        return o == 3 || o == 4;
+    }
+
+    UIResponder* nextResponder() const override;
+
+protected:
+    UIViewController();
+    bool isInResponderTree() const override { return m_view && m_view->window(); }
+    // Runs done now, or after kTransitionSeconds when animated.
+    static void afterTransition(bool animated, std::function<void()> done);
+
+private:
+    friend class UINavigationController;
+    enum class Appearance { kDisappeared, kAppearing, kAppeared, kDisappearing };
+    RefPtr<UIView> m_view;
+    Ref<UINavigationItem> m_navigationItem;
+    Appearance m_appearance = Appearance::kDisappeared;
+    bool m_animatedTransition = false;
+    UIViewController* m_parent = nullptr;
+    std::vector<Ref<UIViewController>> m_children;
+    RefPtr<UIViewController> m_presented;
+    UIViewController* m_presenting = nullptr;
+};
+
+class UINavigationController final : public UIViewController {
+public:
+    static Ref<UINavigationController> controllerWithRootViewController(UIViewController& root);
+
+    const std::vector<Ref<UIViewController>>& viewControllers() const { return childViewControllers(); }
+    UIViewController* topViewController() const;
+    UIViewController* visibleViewController() const;
+    void pushViewController(UIViewController& controller, bool animated);
+    // The popped controller, or null at the root.
+    RefPtr<UIViewController> popViewControllerAnimated(bool animated);
+    void popToRootViewControllerAnimated(bool animated);
+    // 8.144: pushes, then loads the view when the push did not.
+    void loadAndPushViewController(UIViewController& controller, bool animated);
+
+    bool isNavigationBarHidden() const { return m_barHidden; }
+    void setNavigationBarHidden(bool hidden);
+    bool isToolbarHidden() const { return m_toolbarHidden; }
+    void setToolbarHidden(bool hidden);
+    UIView& navigationBar() { return *m_bar; }
+    UIToolbar& toolbar() { return *m_toolbar; }
+
+    void viewDidLoad() override;
+
+private:
+    UINavigationController();
+    void layoutStack();
+    void transition(UIViewController* from, UIViewController* to, bool animated);
+    Ref<UIView> m_bar;
+    Ref<UIToolbar> m_toolbar;
+    bool m_barHidden = false;
+    bool m_toolbarHidden = true;
+};
+
+} // namespace kelmo

@@ -1,0 +1,377 @@
+#include "Platform/UI/UIWindow.h"
+
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIGestureRecognizer.h"
+#include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIViewController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kelmo {
+
+namespace {
+
+UIWindow*& KeyWindowSlot()
+{
+    static UIWindow* key = nullptr;
+    return key;
+}
+
+double Distance(GraphicsPoint a, GraphicsPoint b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+void CallHandler(UIView& view, UITouchPhase phase, const UITouchSet& touches, UIEvent& event)
+{
+    switch (phase) {
+    case UITouchPhase::kBegan:
+        view.touchesBegan(touches, &event);
+        break;
+    case UITouchPhase::kMoved:
+    case UITouchPhase::kStationary:
+        view.touchesMoved(touches, &event);
+        break;
+    case UITouchPhase::kEnded:
+        view.touchesEnded(touches, &event);
+        break;
+    case UITouchPhase::kCancelled:
+        view.touchesCancelled(touches, &event);
+        break;
+    }
+}
+
+} // namespace
+
+UIWindow::UIWindow(GraphicsRect frame) : UIView(frame) { }
+
+Ref<UIWindow> UIWindow::Create(GraphicsRect frame)
+{
+    return adoptRef(new UIWindow(frame));
+}
+
+UIWindow::~UIWindow()
+{
+    if (KeyWindowSlot() == this)
+        KeyWindowSlot() = nullptr;
+}
+
+void UIWindow::setRootViewController(UIViewController* controller)
+{
+    if (controller == m_root.get())
+        return;
+    RefPtr<UIViewController> old = m_root;
+    if (old) {
+        old->beginAppearanceTransition(false, false);
+        if (UIView* v = old->viewIfLoaded())
+            v->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    m_root = controller;
+    if (controller) {
+        UIView* v = controller->view();
+        v->setFrame(bounds());
+        controller->beginAppearanceTransition(true, false);
+        addSubview(*v);
+        controller->endAppearanceTransition();
+    }
+}
+
+void UIWindow::makeKeyAndVisible()
+{
+    KeyWindowSlot() = this;
+    setHidden(false);
+}
+
+bool UIWindow::isKeyWindow() const
+{
+    return KeyWindowSlot() == this;
+}
+
+UIWindow* UIWindow::keyWindow()
+{
+    return KeyWindowSlot();
+}
+
+Ref<UIEvent> UIWindow::makeEvent(UIEventType type) const
+{
+    Ref<UIEvent> event = adoptRef(new UIEvent());
+    event->m_type = type;
+    event->m_timestamp = UIApplication::now();
+    event->m_touches = m_touches;
+    return event;
+}
+
+void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
+{
+    Ref<UIWindow> keep(*this);
+    const double now = UIApplication::now();
+    std::map<UITouchPhase, std::vector<Ref<UITouch>>> changed;
+    for (const UITouchSample& sample : samples) {
+        if (!std::isfinite(sample.location.x) || !std::isfinite(sample.location.y))
+            continue;
+        auto it = std::find_if(m_touches.begin(), m_touches.end(),
+            [&](const Ref<UITouch>& t) { return t->m_identifier == sample.identifier; });
+        if (sample.phase == UITouchPhase::kBegan) {
+            if (it != m_touches.end())
+                continue;
+            Ref<UITouch> touch = adoptRef(new UITouch());
+            touch->m_identifier = sample.identifier;
+            touch->m_location = touch->m_previous = touch->m_start = sample.location;
+            touch->m_timestamp = now;
+            touch->m_window = this;
+            const bool again = now - m_lastTapTime <= UILimits::kMultipleTapInterval
+                && Distance(sample.location, m_lastTapLocation) <= UILimits::kMultipleTapDistance;
+            touch->m_tapCount = again ? m_lastTapCount + 1 : 1;
+            UIView* hit = hitTest(convertPointFromView(sample.location, nullptr), nullptr);
+            touch->m_view = hit ? hit : this;
+            for (UIView* v = touch->m_view.get(); v; v = v->superview()) {
+                for (const Ref<UIGestureRecognizer>& r : v->gestureRecognizers()) {
+                    if (r->isEnabled())
+                        touch->m_recognizers.push_back(r.get());
+                }
+            }
+            m_touches.push_back(touch);
+            changed[UITouchPhase::kBegan].push_back(touch);
+            continue;
+        }
+        if (it == m_touches.end())
+            continue;
+        Ref<UITouch> touch = *it;
+        touch->m_previous = touch->m_location;
+        touch->m_location = sample.location;
+        touch->m_timestamp = now;
+        touch->m_phase = sample.phase;
+        if (Distance(touch->m_start, sample.location) > UILimits::kMultipleTapDistance)
+            touch->m_movedFar = true;
+        changed[sample.phase].push_back(touch);
+    }
+    // Phases in a fixed order: began, moved, stationary, ended, cancelled.
+    for (auto& [phase, touches] : changed) {
+        for (const Ref<UITouch>& t : touches)
+            t->m_phase = phase;
+        Ref<UIEvent> event = makeEvent(UIEventType::kTouches);
+        deliver(phase, touches, event);
+        if (phase == UITouchPhase::kEnded || phase == UITouchPhase::kCancelled) {
+            for (const Ref<UITouch>& t : touches) {
+                if (phase == UITouchPhase::kEnded && !t->m_movedFar) {
+                    m_lastTapTime = now;
+                    m_lastTapLocation = t->m_location;
+                    m_lastTapCount = t->m_tapCount;
+                } else {
+                    m_lastTapCount = 0;
+                    m_lastTapTime = -1e300;
+                }
+                m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
+                                    [&](const Ref<UITouch>& x) { return x.get() == t.get(); }),
+                    m_touches.end());
+            }
+        }
+    }
+}
+
+void UIWindow::deliver(UITouchPhase phase, const std::vector<Ref<UITouch>>& touches, UIEvent& event)
+{
+    // Recognisers first, each with the touches it tracks.
+    std::vector<std::pair<Ref<UIGestureRecognizer>, UITouchSet>> byRecognizer;
+    for (const Ref<UITouch>& t : touches) {
+        for (const RefPtr<UIGestureRecognizer>& r : t->m_recognizers) {
+            auto it = std::find_if(byRecognizer.begin(), byRecognizer.end(),
+                [&](const auto& entry) { return entry.first.get() == r.get(); });
+            if (it == byRecognizer.end())
+                byRecognizer.push_back({ Ref<UIGestureRecognizer>(*r), { t.get() } });
+            else
+                it->second.push_back(t.get());
+        }
+    }
+    for (auto& [recognizer, set] : byRecognizer)
+        recognizer->handleTouches(phase, set, &event);
+    // Then the views, each with its touches the recognisers left it.
+    std::vector<std::pair<Ref<UIView>, UITouchSet>> byView;
+    for (const Ref<UITouch>& t : touches) {
+        if (t->m_claimed || !t->m_view)
+            continue;
+        auto it = std::find_if(
+            byView.begin(), byView.end(), [&](const auto& entry) { return entry.first.get() == t->m_view.get(); });
+        if (it == byView.end())
+            byView.push_back({ Ref<UIView>(*t->m_view), { t.get() } });
+        else
+            it->second.push_back(t.get());
+    }
+    for (auto& [view, set] : byView)
+        CallHandler(view, phase, set, event);
+}
+
+void UIWindow::claimTouch(UITouch& touch)
+{
+    if (touch.m_claimed)
+        return;
+    touch.m_claimed = true;
+    if (!touch.m_view || !touch.m_window)
+        return;
+    Ref<UITouch> keep(touch);
+    Ref<UIView> view(*touch.m_view);
+    Ref<UIEvent> event = touch.m_window->makeEvent(UIEventType::kTouches);
+    const UITouchPhase phase = touch.m_phase;
+    touch.m_phase = UITouchPhase::kCancelled;
+    view->touchesCancelled({ &touch }, event.get());
+    touch.m_phase = phase;
+}
+
+void UIWindow::cancelAllTouches()
+{
+    if (m_touches.empty())
+        return;
+    Ref<UIWindow> keep(*this);
+    std::vector<UITouchSample> samples;
+    for (const Ref<UITouch>& t : m_touches)
+        samples.push_back({ t->m_identifier, t->m_location, UITouchPhase::kCancelled });
+    sendTouches(samples);
+}
+
+void UIWindow::viewDidBecomeUntouchable(UIView& view)
+{
+    Ref<UIWindow> keep(*this);
+    if (UIResponder* responder = UIApplication::firstResponder()) {
+        if (UIView* v = dynamic_cast<UIView*>(responder); v && v->isDescendantOf(view))
+            v->resignFirstResponder();
+    }
+    std::vector<Ref<UITouch>> cut;
+    for (const Ref<UITouch>& t : m_touches) {
+        // A touch whose end is being delivered has had its end already.
+        const bool ending = t->m_phase == UITouchPhase::kEnded || t->m_phase == UITouchPhase::kCancelled;
+        if (!ending && t->m_view && t->m_view->isDescendantOf(view))
+            cut.push_back(t);
+    }
+    if (cut.empty())
+        return;
+    for (const Ref<UITouch>& t : cut)
+        t->m_phase = UITouchPhase::kCancelled;
+    Ref<UIEvent> event = makeEvent(UIEventType::kTouches);
+    deliver(UITouchPhase::kCancelled, cut, event);
+    for (const Ref<UITouch>& t : cut) {
+        t->m_view = nullptr;
+        m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
+                            [&](const Ref<UITouch>& x) { return x.get() == t.get(); }),
+            m_touches.end());
+    }
+}
+
+UIResponder* UIWindow::keyTarget() const
+{
+    return UIApplication::firstResponder();
+}
+
+void UIWindow::sendShake()
+{
+    Ref<UIWindow> keep(*this);
+    Ref<UIEvent> event = makeEvent(UIEventType::kMotion);
+    event->m_subtype = UIEventSubtype::kMotionShake;
+    UIResponder* target = keyTarget();
+    if (!target)
+        target = this;
+    target->motionBegan(UIEventSubtype::kMotionShake, event.get());
+    target = keyTarget() ? keyTarget() : this;
+    target->motionEnded(UIEventSubtype::kMotionShake, event.get());
+}
+
+void UIWindow::sendText(const std::u16string& text)
+{
+    if (text.empty() || text.size() > UILimits::kMaxInsertedText)
+        return;
+    if (auto* input = dynamic_cast<UIKeyInput*>(keyTarget()))
+        input->insertText(text);
+}
+
+void UIWindow::sendKey(UIKey key)
+{
+    UIResponder* target = keyTarget();
+    auto* input = dynamic_cast<UIKeyInput*>(target);
+    if (!input)
+        return;
+    switch (key) {
+    case UIKey::kReturn:
+        input->insertText(u"\n");
+        return;
+    case UIKey::kBackSpace:
+        input->deleteBackward();
+        return;
+    default:
+        break;
+    }
+    auto* text = dynamic_cast<UITextInput*>(target);
+    if (!text)
+        return;
+    RefPtr<UITextRange> selection = text->selectedTextRange();
+    if (!selection)
+        return;
+    int direction = kUITextLayoutDirectionRight;
+    switch (key) {
+    case UIKey::kLeft:
+        direction = kUITextLayoutDirectionLeft;
+        break;
+    case UIKey::kRight:
+        direction = kUITextLayoutDirectionRight;
+        break;
+    case UIKey::kUp:
+        direction = kUITextLayoutDirectionUp;
+        break;
+    default:
+        direction = kUITextLayoutDirectionDown;
+        break;
+    }
+    const bool towardStart = direction == kUITextLayoutDirectionLeft || direction == kUITextLayoutDirectionUp;
+    UITextPosition* from = towardStart ? selection->start() : selection->end();
+    if (!from)
+        return;
+    RefPtr<UITextPosition> to;
+    if (!selection->isEmpty()
+        && (direction == kUITextLayoutDirectionLeft || direction == kUITextLayoutDirectionRight)) {
+        to = from; // a selection collapses to its end in the direction
+    } else {
+        to = text->positionFromPositionInDirection(from, direction, 1);
+    }
+    if (!to)
+        return;
+    if (RefPtr<UITextRange> range = text->textRangeFromPosition(to.get(), to.get()))
+        text->setSelectedTextRange(range.get());
+}
+
+void UIWindow::sendMarkedText(const std::u16string& text)
+{
+    if (text.size() > UILimits::kMaxInsertedText)
+        return;
+    if (auto* input = dynamic_cast<UITextInput*>(keyTarget()))
+        input->setMarkedText(text, text.size(), 0);
+}
+
+void UIWindow::commitMarkedText(const std::u16string& text)
+{
+    if (text.size() > UILimits::kMaxInsertedText)
+        return;
+    UIResponder* target = keyTarget();
+    if (auto* input = dynamic_cast<UITextInput*>(target); input && input->markedTextRange()) {
+        input->setMarkedText(text, text.size(), 0);
+        input->unmarkText();
+        return;
+    }
+    sendText(text);
+}
+
+RefPtr<GraphicsContext> UIWindow::render(double scale)
+{
+    if (!(scale > 0) || !std::isfinite(scale))
+        scale = UIScreen::mainScreen().scale();
+    UIApplication::runDisplayPass();
+    const GraphicsRect b = bounds();
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ b.width, b.height }, scale);
+    if (!context)
+        return nullptr;
+    renderInContext(*context);
+    return context;
+}
+
+} // namespace kelmo

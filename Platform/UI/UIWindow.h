@@ -1,0 +1,95 @@
+#pragma once
+
+// The window: the root of a view tree, rendered to an image at the
+// screen's scale, and the place events come in.
+//
+// Touches: a touch goes to the view hit at touch-down (the window itself
+// when nothing else is hit) and stays with it; recognisers of that view and
+// its ancestors see it first. The tap count of a touch is one more than the
+// last tap's when it goes down within 0.35 s of that tap lifting and within
+// 10 points of it, else 1 (UILimits). A touch sequence cut off (its view
+// leaves the window or is hidden, a recogniser claims it, the window goes
+// away, the back end loses the pointer) ends with touchesCancelled to the
+// view, so a view always hears the end of every touch it began.
+//
+// Keys and text go to the first responder (see UITextInput.h).
+//
+// Parts: 9.101, 9.102 (delivery, tap counts, cancellation), 11.104 (shake),
+// 11.105 (keys), 8.144 (windowWithFrame, root controller).
+
+#include "Platform/UI/UITextInput.h"
+#include "Platform/UI/UIView.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class UIViewController;
+
+struct UITouchSample {
+    int identifier = 0;
+    GraphicsPoint location; // in the window
+    UITouchPhase phase = UITouchPhase::kBegan;
+};
+
+class UIWindow : public UIView {
+public:
+    static Ref<UIWindow> Create(GraphicsRect frame);
+    static Ref<UIWindow> windowWithFrame(GraphicsRect frame) { return Create(frame); }
+    ~UIWindow() override;
+
+    UIWindow* asWindow() override { return this; }
+
+    UIViewController* rootViewController() const { return m_root.get(); }
+    // Puts the controller's view in the window (filling it) and runs its
+    // appearance.
+    void setRootViewController(UIViewController* controller);
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    static UIWindow* keyWindow();
+
+    // One event: each sample a touch that begins, moves, stays, ends or is
+    // cancelled. Samples for identifiers not down (or already down, for
+    // kBegan) are ignored.
+    void sendTouches(const std::vector<UITouchSample>& samples);
+    // Cancels every touch in progress.
+    void cancelAllTouches();
+    size_t activeTouchCount() const { return m_touches.size(); }
+    // The shake motion, to the first responder (or the window).
+    void sendShake();
+
+    // Keys and text, to the first responder.
+    void sendText(const std::u16string& text);
+    void sendKey(UIKey key);
+    // An input method's pre-edit text (empty clears it) and its commit.
+    void sendMarkedText(const std::u16string& text);
+    void commitMarkedText(const std::u16string& text);
+
+    // The tree rendered at scale (0: the screen's), after a display pass.
+    RefPtr<GraphicsContext> render(double scale = 0);
+
+    // Called when a view leaves the window or is hidden: the touches it or
+    // its subviews hold are cancelled; a first responder among them
+    // resigns.
+    void viewDidBecomeUntouchable(UIView& view);
+    // A recogniser took the touch: its view hears touchesCancelled now and
+    // nothing more of it.
+    static void claimTouch(UITouch& touch);
+
+protected:
+    explicit UIWindow(GraphicsRect frame);
+
+private:
+    void deliver(UITouchPhase phase, const std::vector<Ref<UITouch>>& touches, UIEvent& event);
+    Ref<UIEvent> makeEvent(UIEventType type) const;
+    UIResponder* keyTarget() const;
+
+    RefPtr<UIViewController> m_root;
+    std::vector<Ref<UITouch>> m_touches;
+    double m_lastTapTime = -1e300;
+    GraphicsPoint m_lastTapLocation;
+    int m_lastTapCount = 0;
+};
+
+} // namespace kelmo

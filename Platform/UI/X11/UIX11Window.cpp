@@ -1,0 +1,470 @@
+#include "Platform/UI/X11/UIX11Window.h"
+
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UILimits.h"
+#include "Platform/UI/UIPasteboard.h"
+#include "Platform/UI/UIScrollView.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <optional>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/select.h>
+
+#include "Platform/Foundation/Unicode.h"
+
+namespace kelmo {
+
+namespace {
+
+class SteadyClock final : public RunLoopClock {
+public:
+    double Now() const override
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+};
+
+int ConnectionLost(Display*)
+{
+    std::fputs("kelmo: the connection to the X server closed\n", stderr);
+    std::exit(1);
+}
+
+// Wheel steps in points, and the zoom factor of one Control + wheel step.
+constexpr double kWheelStep = 40;
+constexpr double kWheelZoom = 1.1;
+// Events handled before the loop's own work runs again, so a flood of
+// queued keys cannot starve timers and repaints.
+constexpr int kEventsPerPass = 256;
+
+} // namespace
+
+struct UIX11Window::Impl {
+    Display* display = nullptr;
+    ::Window window = 0;
+    Atom deleteWindow = 0;
+    XIM im = nullptr;
+    XIC ic = nullptr;
+    cairo_surface_t* surface = nullptr;
+    Ref<UIWindow> root;
+    SteadyClock clock;
+    RunLoop loop;
+    bool dirty = true;
+    bool buttonDown = false;
+    Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
+    std::u16string preedit;
+    long pasteboardSeen = -1;
+    explicit Impl(UIWindow& w) : root(w), loop(clock) { }
+    ~Impl()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+        if (ic)
+            XDestroyIC(ic);
+        if (im)
+            XCloseIM(im);
+        if (display) {
+            if (window)
+                XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+    }
+};
+
+UIX11Window::UIX11Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) { }
+
+namespace {
+
+// The input method's pre-edit, kept as text and shown as marked text.
+int PreeditStart(XIC, XPointer client, XPointer)
+{
+    reinterpret_cast<UIX11Window::Impl*>(client)->preedit.clear();
+    return -1; // no length limit
+}
+
+void PreeditDone(XIC, XPointer client, XPointer)
+{
+    auto* impl = reinterpret_cast<UIX11Window::Impl*>(client);
+    impl->preedit.clear();
+    impl->root->sendMarkedText(u"");
+}
+
+void PreeditDraw(XIC, XPointer client, XPointer data)
+{
+    auto* impl = reinterpret_cast<UIX11Window::Impl*>(client);
+    const auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
+    if (!draw)
+        return;
+    std::u16string& text = impl->preedit;
+    // Bounds from the input method are checked against the text held.
+    const size_t first = std::min(size_t(std::max(0, draw->chg_first)), text.size());
+    const size_t length = std::min(size_t(std::max(0, draw->chg_length)), text.size() - first);
+    std::u16string inserted;
+    if (draw->text && !draw->text->encoding_is_wchar && draw->text->string.multi_byte)
+        inserted = Unicode::DecodeUTF8Lossy(draw->text->string.multi_byte);
+    text.replace(first, length, inserted);
+    if (text.size() > UILimits::kMaxInsertedText)
+        text.resize(UILimits::kMaxInsertedText);
+    impl->root->sendMarkedText(text);
+}
+
+void PreeditCaret(XIC, XPointer, XPointer) { }
+
+// Xlib declares the callbacks' type with an XIM but calls them with the
+// XIC (and the start callback's answer read as an int).
+template <typename F> XIMProc AsIMProc(F* function)
+{
+    return reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(function));
+}
+
+} // namespace
+
+std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* displayName, std::string* error)
+{
+    auto impl = std::make_unique<Impl>(window);
+    impl->display = XOpenDisplay(displayName);
+    if (!impl->display) {
+        if (error)
+            *error = "cannot open the X display";
+        return nullptr;
+    }
+    XSetIOErrorHandler(ConnectionLost);
+    Display* d = impl->display;
+    const GraphicsRect b = window.bounds();
+    const unsigned w = unsigned(std::clamp(b.width, 1.0, 16384.0)), h = unsigned(std::clamp(b.height, 1.0, 16384.0));
+    const int screen = DefaultScreen(d);
+    impl->window = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, w, h, 0, 0, WhitePixel(d, screen));
+    XStoreName(d, impl->window, "Kelmo");
+    impl->deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    impl->clipboard = XInternAtom(d, "CLIPBOARD", False);
+    impl->utf8 = XInternAtom(d, "UTF8_STRING", False);
+    impl->targets = XInternAtom(d, "TARGETS", False);
+    impl->property = XInternAtom(d, "KELMO_CLIPBOARD", False);
+    XSelectInput(d, impl->window,
+        ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask
+            | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
+    XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
+    impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
+    if (impl->im) {
+        // An input method that shows its pre-edit through us gets the
+        // callbacks; the pre-edit becomes marked text.
+        XIMStyles* styles = nullptr;
+        bool callbacks = false;
+        if (!XGetIMValues(impl->im, XNQueryInputStyle, &styles, nullptr) && styles) {
+            for (unsigned short i = 0; i < styles->count_styles; ++i) {
+                if (styles->supported_styles[i] == (XIMPreeditCallbacks | XIMStatusNothing))
+                    callbacks = true;
+            }
+            XFree(styles);
+        }
+        if (callbacks) {
+            XIMCallback start { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditStart) };
+            XIMCallback done { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditDone) };
+            XIMCallback draw { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditDraw) };
+            XIMCallback caret { reinterpret_cast<XPointer>(impl.get()), AsIMProc(PreeditCaret) };
+            XVaNestedList preedit = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+            impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditCallbacks | XIMStatusNothing, XNClientWindow,
+                impl->window, XNFocusWindow, impl->window, XNPreeditAttributes, preedit, nullptr);
+            XFree(preedit);
+        }
+        if (!impl->ic) {
+            impl->ic = XCreateIC(impl->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                impl->window, XNFocusWindow, impl->window, nullptr);
+        }
+    }
+    impl->surface = cairo_xlib_surface_create(d, impl->window, DefaultVisual(d, screen), int(w), int(h));
+    XMapWindow(d, impl->window);
+    XFlush(d);
+    return std::unique_ptr<UIX11Window>(new UIX11Window(std::move(impl)));
+}
+
+UIX11Window::~UIX11Window()
+{
+    CALayer::setShowsAnimations(false);
+    UIApplication::setDisplayObserver(nullptr);
+    UIApplication::setRunLoop(nullptr);
+}
+
+void UIX11Window::repaint()
+{
+    Impl& impl = *m_impl;
+    impl.dirty = false;
+    RefPtr<GraphicsContext> context = impl.root->render(1);
+    if (!context)
+        return;
+    RefPtr<GraphicsImage> image = context->CreateImageSnapshot();
+    if (!image)
+        return;
+    cairo_t* cr = cairo_create(impl.surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image->GetSurface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(impl.surface);
+    XFlush(impl.display);
+}
+
+namespace {
+
+// The most clipboard text taken from another program.
+constexpr long kMaxClipboardBytes = 16 << 20;
+
+} // namespace
+
+// The pasteboard's UTF-8 text is offered as the X clipboard when it
+// changes here, and the clipboard's text is asked for when the pointer or
+// the focus comes to the window, or a key is pressed.
+void UIX11Window::syncPasteboard(bool import)
+{
+    Impl& impl = *m_impl;
+    UIPasteboard& board = UIPasteboard::generalPasteboard();
+    if (board.changeCount() != impl.pasteboardSeen) {
+        impl.pasteboardSeen = board.changeCount();
+        if (board.string())
+            XSetSelectionOwner(impl.display, impl.clipboard, impl.window, CurrentTime);
+    }
+    if (import) {
+        const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
+        if (owner != None && owner != impl.window)
+            XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+    }
+}
+
+void UIX11Window::answerSelection(void* raw)
+{
+    Impl& impl = *m_impl;
+    const XSelectionRequestEvent& request = static_cast<XEvent*>(raw)->xselectionrequest;
+    XSelectionEvent reply {};
+    reply.type = SelectionNotify;
+    reply.requestor = request.requestor;
+    reply.selection = request.selection;
+    reply.target = request.target;
+    reply.time = request.time;
+    reply.property = None;
+    const std::optional<std::string> text = UIPasteboard::generalPasteboard().string();
+    const Atom property = request.property != None ? request.property : request.target;
+    if (request.selection == impl.clipboard && text) {
+        if (request.target == impl.targets) {
+            const Atom offered[] = { impl.targets, impl.utf8 };
+            XChangeProperty(impl.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(offered), 2);
+            reply.property = property;
+        } else if (request.target == impl.utf8) {
+            XChangeProperty(impl.display, request.requestor, property, impl.utf8, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char*>(text->data()), int(std::min<size_t>(text->size(), INT32_MAX)));
+            reply.property = property;
+        }
+    }
+    XSendEvent(impl.display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+}
+
+void UIX11Window::receiveSelection(void* raw)
+{
+    Impl& impl = *m_impl;
+    const XSelectionEvent& event = static_cast<XEvent*>(raw)->xselection;
+    if (event.property == None || event.selection != impl.clipboard)
+        return;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Lengths are in 32-bit units; a larger answer is refused, not cut.
+    if (XGetWindowProperty(impl.display, impl.window, impl.property, 0, kMaxClipboardBytes / 4, True, AnyPropertyType,
+            &type, &format, &count, &after, &data)
+            == Success
+        && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
+        const std::string text(reinterpret_cast<const char*>(data), count);
+        if (UIPasteboard::generalPasteboard().string() != text) {
+            UIPasteboard::generalPasteboard().setString(text);
+            impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
+        }
+    }
+    if (data)
+        XFree(data);
+}
+
+void UIX11Window::handle(void* raw)
+{
+    Impl& impl = *m_impl;
+    XEvent& event = *static_cast<XEvent*>(raw);
+    if (XFilterEvent(&event, None))
+        return;
+    UIWindow& root = impl.root;
+    switch (event.type) {
+    case Expose:
+        if (event.xexpose.count == 0)
+            impl.dirty = true;
+        break;
+    case ConfigureNotify: {
+        const int w = std::max(1, event.xconfigure.width), h = std::max(1, event.xconfigure.height);
+        cairo_xlib_surface_set_size(impl.surface, w, h);
+        if (root.bounds().width != w || root.bounds().height != h)
+            root.setFrame({ 0, 0, double(w), double(h) });
+        impl.dirty = true;
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        const GraphicsPoint at { double(event.xbutton.x), double(event.xbutton.y) };
+        if (event.xbutton.button == Button1) {
+            const bool press = event.type == ButtonPress;
+            if (press == impl.buttonDown)
+                break;
+            impl.buttonDown = press;
+            root.sendTouches({ { 1, at, press ? UITouchPhase::kBegan : UITouchPhase::kEnded } });
+        } else if (event.type == ButtonPress && event.xbutton.button >= Button4 && event.xbutton.button <= 7) {
+            UIView* hit = root.hitTest(at, nullptr);
+            UIScrollView* scroll = nullptr;
+            for (UIView* v = hit; v && !scroll; v = v->superview())
+                scroll = dynamic_cast<UIScrollView*>(v);
+            if (!scroll)
+                break;
+            const unsigned button = event.xbutton.button;
+            if (event.xbutton.state & ControlMask) {
+                scroll->zoomByFactor(
+                    button == Button4 ? kWheelZoom : 1 / kWheelZoom, scroll->convertPointFromView(at, nullptr));
+            } else {
+                const double dx = button == 6 ? -kWheelStep : button == 7 ? kWheelStep : 0;
+                const double dy = button == Button4 ? -kWheelStep : button == Button5 ? kWheelStep : 0;
+                scroll->scrollByWheel(dx, dy);
+            }
+            impl.dirty = true;
+        }
+        break;
+    }
+    case MotionNotify:
+        if (impl.buttonDown && (event.xmotion.state & Button1Mask)) {
+            root.sendTouches({ { 1, { double(event.xmotion.x), double(event.xmotion.y) }, UITouchPhase::kMoved } });
+        }
+        break;
+    case LeaveNotify:
+    case FocusOut:
+        // The grab went elsewhere: the touch is cut off.
+        if (impl.buttonDown
+            && (event.type == FocusOut || event.xcrossing.mode == NotifyGrab || event.xcrossing.mode == NotifyUngrab)) {
+            impl.buttonDown = false;
+            root.cancelAllTouches();
+        }
+        break;
+    case KeyPress: {
+        syncPasteboard(true);
+        char buffer[64];
+        KeySym keysym = NoSymbol;
+        int length = 0;
+        if (impl.ic) {
+            Status status = 0;
+            length = Xutf8LookupString(impl.ic, &event.xkey, buffer, sizeof buffer - 1, &keysym, &status);
+            if (status == XBufferOverflow)
+                length = 0;
+        } else {
+            // Without an input method the bytes are Latin-1; the text is
+            // taken from the key symbol instead.
+            length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &keysym, nullptr);
+            std::string utf8;
+            if (keysym >= 0x20 && keysym <= 0xff)
+                Unicode::AppendUTF8(utf8, char32_t(keysym));
+            else if ((keysym & 0xff000000) == 0x01000000 && (keysym & 0x00ffffff) <= 0x10ffff)
+                Unicode::AppendUTF8(utf8, char32_t(keysym & 0x00ffffff));
+            length = int(std::min(utf8.size(), sizeof buffer - 1));
+            std::copy_n(utf8.begin(), size_t(length), buffer);
+        }
+        switch (keysym) {
+        case XK_Return:
+        case XK_KP_Enter:
+            root.sendKey(UIKey::kReturn);
+            break;
+        case XK_BackSpace:
+            root.sendKey(UIKey::kBackSpace);
+            break;
+        case XK_Left:
+            root.sendKey(UIKey::kLeft);
+            break;
+        case XK_Right:
+            root.sendKey(UIKey::kRight);
+            break;
+        case XK_Up:
+            root.sendKey(UIKey::kUp);
+            break;
+        case XK_Down:
+            root.sendKey(UIKey::kDown);
+            break;
+        default:
+            if (length > 0 && !(event.xkey.state & ControlMask)) {
+                const std::u16string text = Unicode::DecodeUTF8Lossy(std::string_view(buffer, size_t(length)));
+                if (!text.empty() && text[0] >= 0x20 && text[0] != 0x7f) {
+                    if (!impl.preedit.empty()) {
+                        impl.preedit.clear();
+                        root.commitMarkedText(text);
+                    } else {
+                        root.sendText(text);
+                    }
+                }
+            }
+            break;
+        }
+        break;
+    }
+    case EnterNotify:
+    case FocusIn:
+        syncPasteboard(true);
+        break;
+    case SelectionRequest:
+        answerSelection(&event);
+        break;
+    case SelectionNotify:
+        receiveSelection(&event);
+        break;
+    case ClientMessage:
+        if (Atom(event.xclient.data.l[0]) == impl.deleteWindow)
+            m_quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
+int UIX11Window::run()
+{
+    Impl& impl = *m_impl;
+    UIApplication::setRunLoop(&impl.loop);
+    UIApplication::setDisplayObserver([&impl] { impl.dirty = true; });
+    CALayer::setShowsAnimations(true);
+    const int fd = ConnectionNumber(impl.display);
+    while (!m_quit) {
+        int handled = 0;
+        while (XPending(impl.display) && handled < kEventsPerPass && !m_quit) {
+            XEvent event;
+            XNextEvent(impl.display, &event);
+            handle(&event);
+            ++handled;
+        }
+        impl.loop.RunDue();
+        syncPasteboard(false);
+        if (impl.dirty)
+            repaint();
+        // Layers still moving are shown again on the next pass.
+        if (CALayer::animationsInFlight())
+            impl.dirty = true;
+        if (XPending(impl.display))
+            continue;
+        fd_set read;
+        FD_ZERO(&read);
+        FD_SET(fd, &read);
+        timeval wait { 0, 10000 };
+        select(fd + 1, &read, nullptr, nullptr, &wait);
+    }
+    return 0;
+}
+
+} // namespace kelmo

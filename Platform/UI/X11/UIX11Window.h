@@ -1,0 +1,55 @@
+#pragma once
+
+// A real window for people: shows a UIWindow's tree, rendered by the same
+// renderer as headless renders, in an X11 window, and turns the X server's
+// events into the UI layer's: button 1 press, motion and release as one
+// touch (tap counts by the window's rule), the wheel as scroll-view offsets
+// (with Control as zoom), key presses through the input method (XIM, when
+// there is one; an input method drawing its pre-edit through us gives
+// marked text, its commit the text) or XKB's translation into text and key
+// calls, a resize as
+// a frame change, and the close button as a quit. The run loop runs on the
+// real clock here. Losing the pointer grab cancels the touch.
+//
+// The pasteboard's UTF-8 text is the X clipboard: offered when it changes
+// here, taken when another program owns the clipboard and the pointer,
+// the focus or a key comes to the window.
+//
+// The connection closing under it ends the program with a message.
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <memory>
+#include <string>
+
+namespace kelmo {
+
+class UIX11Window final {
+public:
+    // Opens the display (DISPLAY when null) and maps a window of the
+    // UIWindow's size at the top left; null with the reason in *error.
+    static std::unique_ptr<UIX11Window> Open(UIWindow& window, const char* display, std::string* error);
+    ~UIX11Window();
+    UIX11Window(const UIX11Window&) = delete;
+    UIX11Window& operator=(const UIX11Window&) = delete;
+
+    // Runs until the window is closed or quit is asked for; 0 then.
+    int run();
+    void requestQuit() { m_quit = true; }
+    // Renders and shows the tree now.
+    void repaint();
+
+    struct Impl;
+
+private:
+    explicit UIX11Window(std::unique_ptr<Impl> impl);
+    void handle(void* event);
+    void syncPasteboard(bool import);
+    void answerSelection(void* event);
+    void receiveSelection(void* event);
+    std::unique_ptr<Impl> m_impl;
+    bool m_quit = false;
+};
+
+} // namespace kelmo
