@@ -9,7 +9,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
-  PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us"
+  PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
   PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
   PACKAGES="$PACKAGES libharfbuzz-bin pango1.0-tools python3-fonttools hunspell"
   PACKAGES="$PACKAGES poppler-utils ghostscript librsvg2-bin qpdf libjpeg-turbo-progs python3-pil"
