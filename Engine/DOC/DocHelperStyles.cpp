@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/DOC/CLX.h"
 #include "Platform/Foundation/Exception.h"
