@@ -44,29 +44,12 @@ class PPTXPageReadState {
 public:
     PPTXPageReadState(PPTXDocument& package, PresentationDocument& presentation)
         : m_package(package),
-          m_presentation(presentation)
+          m_presentation(presentation),
+          m_helpers(package, &presentation)
     {
     }
 
-    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part, uint32_t depth = 0)
-    {
-        if (!part || depth > kMaxPageParentDepth)
-            return nullptr;
-        auto found = m_helpers.find(part);
-        if (found != m_helpers.end())
-            return found->second.get();
-        m_helpers[part] = nullptr;
-        XMLDocument* tree = part->GetXMLDocument(m_package);
-        if (!tree || !tree->GetRootTag() || !part->GetPartName())
-            return nullptr;
-        PPTXSetupShapeHelper* parent = HelperFor(part->GetParent(m_package), depth + 1);
-        Ref<PPTXSetupShapeHelper> helper
-            = PPTXSetupShapeHelper::Create(m_package, String::Create(part->GetPartName()->View()),
-                Ref<XMLDocument>(*tree), parent, part->GetThemeXMLDocument(m_package));
-        helper->SetPresentation(&m_presentation);
-        m_helpers[part] = helper.get();
-        return helper.get();
-    }
+    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part) { return m_helpers.HelperFor(part); }
 
     void NotePage(PPTXSlideBase* part, SlideBase* page) { m_pages[part] = page; }
     SlideBase* PageOf(PPTXSlideBase* part) const
@@ -79,7 +62,7 @@ public:
     PresentationDocument& m_presentation;
 
 private:
-    std::map<PPTXSlideBase*, RefPtr<PPTXSetupShapeHelper>> m_helpers;
+    PPTXSetupShapeHelpers m_helpers;
     std::map<PPTXSlideBase*, SlideBase*> m_pages;
 };
 

@@ -513,4 +513,32 @@ std::vector<PPTXSetupShapeHelper::ReadPart> PPTXSetupShapeHelper::ReadSlides(
     return slides;
 }
 
+namespace {
+
+// A part, its layout, its master and a notes master above them at most.
+constexpr uint32_t kMaxPartParentDepth = 4;
+
+} // namespace
+
+PPTXSetupShapeHelper* PPTXSetupShapeHelpers::HelperFor(PPTXSlideBase* part, uint32_t depth)
+{
+    if (!part || depth > kMaxPartParentDepth)
+        return nullptr;
+    auto found = m_helpers.find(part);
+    if (found != m_helpers.end())
+        return found->second.get();
+    m_helpers[part] = nullptr;
+    XMLDocument* tree = part->GetXMLDocument(m_package);
+    if (!tree || !tree->GetRootTag() || !part->GetPartName())
+        return nullptr;
+    PPTXSetupShapeHelper* parent = HelperFor(part->GetParent(m_package), depth + 1);
+    Ref<PPTXSetupShapeHelper> helper
+        = PPTXSetupShapeHelper::Create(m_package, String::Create(part->GetPartName()->View()), Ref<XMLDocument>(*tree),
+            parent, part->GetThemeXMLDocument(m_package));
+    if (m_presentation)
+        helper->SetPresentation(m_presentation);
+    m_helpers[part] = helper.get();
+    return helper.get();
+}
+
 } // namespace kelmo

@@ -146,4 +146,24 @@ private:
     bool m_treeTagsBuilt = false;
 };
 
+// The set-up helpers of one read of a package: one per part, made once and
+// chained to its parent part's (a slide's layout, a layout's master, a notes
+// page's notes master), none for a part whose tree does not read.
+class PPTXSetupShapeHelpers {
+public:
+    // presentation: the model the helpers read into, or null when no model
+    // is built.
+    PPTXSetupShapeHelpers(PPTXDocument& package, PresentationDocument* presentation)
+        : m_package(package),
+          m_presentation(presentation)
+    {
+    }
+    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part, uint32_t depth = 0);
+
+private:
+    PPTXDocument& m_package;
+    PresentationDocument* m_presentation;
+    std::map<PPTXSlideBase*, RefPtr<PPTXSetupShapeHelper>> m_helpers;
+};
+
 } // namespace kelmo

@@ -19,17 +19,12 @@
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Platform/Foundation/Exception.h"
 
-#include <map>
-
 namespace kelmo {
 
 using Ns = DrawingMLScope::Ns;
 
 namespace {
 
-// As the presentation reader: a part, its layout, its master and a notes
-// master above them at most.
-constexpr uint32_t kMaxParentDepth = 4;
 // Groups deeper than this, and bodies with more paragraphs, are left to the
 // model, whose caps then decide what shows.
 constexpr uint32_t kMaxGroupDepth = 32;
@@ -46,7 +41,7 @@ std::string ParagraphUTF8(std::u16string& text)
 
 class SlideTextWalk {
 public:
-    explicit SlideTextWalk(PPTXDocument& package) : m_package(package) { }
+    explicit SlideTextWalk(PPTXDocument& package) : m_package(package), m_helpers(package, nullptr) { }
 
     bool ReadSlides(std::vector<PresentationSlideText>& out)
     {
@@ -66,24 +61,7 @@ public:
     }
 
 private:
-    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part, uint32_t depth = 0)
-    {
-        if (!part || depth > kMaxParentDepth)
-            return nullptr;
-        auto found = m_helpers.find(part);
-        if (found != m_helpers.end())
-            return found->second.get();
-        m_helpers[part] = nullptr;
-        XMLDocument* tree = part->GetXMLDocument(m_package);
-        if (!tree || !tree->GetRootTag() || !part->GetPartName())
-            return nullptr;
-        PPTXSetupShapeHelper* parent = HelperFor(part->GetParent(m_package), depth + 1);
-        Ref<PPTXSetupShapeHelper> helper
-            = PPTXSetupShapeHelper::Create(m_package, String::Create(part->GetPartName()->View()),
-                Ref<XMLDocument>(*tree), parent, part->GetThemeXMLDocument(m_package));
-        m_helpers[part] = helper.get();
-        return helper.get();
-    }
+    PPTXSetupShapeHelper* HelperFor(PPTXSlideBase* part) { return m_helpers.HelperFor(part); }
 
     bool ReadSlide(PPTXSlide& part, PresentationSlideText& slide)
     {
@@ -271,7 +249,7 @@ private:
     }
 
     PPTXDocument& m_package;
-    std::map<PPTXSlideBase*, RefPtr<PPTXSetupShapeHelper>> m_helpers;
+    PPTXSetupShapeHelpers m_helpers;
 };
 
 } // namespace
