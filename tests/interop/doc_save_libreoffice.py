@@ -114,7 +114,9 @@ def reading(docx):
 def main():
     kelmo, corpus = sys.argv[1], sys.argv[2]
     work = kc.scratch_dir()
-    rows = [r for r in kc.rows(corpus) if r["format"] == "doc" and (r["encrypted"] != "yes" or r["password"])]
+    # A workbook named .doc is saved as the workbook it is.
+    rows = [r for r in kc.rows(corpus) if r["format"] == "doc" and (r["encrypted"] != "yes" or r["password"])
+            and not kc.holds_workbook(kc.file_path(corpus, r))]
     jobs = []
     for index, row in enumerate(rows):
         pw = ["--password-file", kc.password_file(work, row["password"])] if row["password"] else []

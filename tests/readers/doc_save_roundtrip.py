@@ -49,21 +49,9 @@ SHORTFALLS = {
 DRAWING_REFUSAL = "floating pictures are saved once DOC drawings are supported"
 DOCUMENT_STREAMS = {"WordDocument", "0Table", "1Table", "Data"}
 
-
-
-def is_workbook(path):
-    """A compound file named .doc that holds a workbook, not a document:
-    kelmo saves it as the workbook it is."""
-    try:
-        with olefile.OleFileIO(path) as ole:
-            names = {"/".join(e).lower() for e in ole.listdir(streams=True, storages=False)}
-    except Exception:  # noqa: BLE001 - not a compound file: the save's refusal is checked
-        return False
-    return "worddocument" not in names and bool(names & {"workbook", "book"})
-
-
+# A workbook named .doc is saved as the workbook it is.
 rows = [r for r in kc.rows(corpus) if r["format"] == "doc" and (r["encrypted"] != "yes" or r["password"])
-        and not is_workbook(kc.file_path(corpus, r))]
+        and not kc.holds_workbook(kc.file_path(corpus, r))]
 jobs, cases = [], []
 for index, row in enumerate(rows):
     rel = row["path"]

@@ -201,6 +201,18 @@ def file_path(folder, row):
     return os.path.join(folder, row["path"])
 
 
+def holds_workbook(path):
+    """A compound file that holds a workbook stream and no document stream,
+    whatever its name: kelmo reads it as the workbook it is."""
+    try:
+        import olefile
+        with olefile.OleFileIO(path) as ole:
+            names = {"/".join(e).lower() for e in ole.listdir(streams=True, storages=False)}
+    except Exception:  # noqa: BLE001 - not a compound file (or no olefile): not a workbook here
+        return False
+    return "worddocument" not in names and bool(names & {"workbook", "book"})
+
+
 def files(folder, formats, encrypted=False):
     """(manifest path, file path) of each row of those formats, in manifest
     order; encrypted rows only when asked."""
