@@ -1,5 +1,6 @@
-"""Shared-string stress workbooks that LibreOffice writes through UNO, saved
-by `kelmo edit FILE -o OUT` and compared:
+"""Shared-string stress workbooks that LibreOffice writes through UNO, and
+xlwt too when it is installed (python3-xlwt), saved by `kelmo edit FILE -o
+OUT` and compared:
 - xlrd reads every cell's text, and its rich-text runs, of OUT as of FILE;
 - the record walker decodes OUT's SST to the strings, runs and phonetic
   bytes of FILE's, and OUT's ExtSST offsets point at the strings they name.
@@ -66,6 +67,35 @@ def write_books(folder):
     return paths
 
 
+def write_xlwt_books(folder):
+    """The same workbooks from a second writer; both cap a cell's text at
+    32,767 characters, so the longest cases are the unit tests'."""
+    try:
+        import xlwt
+    except ImportError:
+        print("xlwt is not installed (python3-xlwt): LibreOffice's workbooks alone")
+        return {}
+    paths = {}
+    for name, rows in list(CASES.items()) + [("rich", None)]:
+        book = xlwt.Workbook(encoding="utf-8")
+        sheet = book.add_sheet("Strings")
+        if rows is not None:
+            for r, row in enumerate(rows):
+                if len(row[0]) <= 32767:
+                    sheet.write(r, 0, row[0])
+        else:
+            bold = xlwt.Font()
+            bold.bold = True
+            for i in range(40):
+                text = "rich %d text with a bold middle" % i
+                cut = 5 + 4 + i % 5
+                sheet.write_rich_text(i, 0, [(text[:5], xlwt.Font()), (text[5:cut], bold), (text[cut:], xlwt.Font())])
+        path = os.path.join(folder, "xlwt-" + name + ".xls")
+        book.save(path)
+        paths["xlwt-" + name] = path
+    return paths
+
+
 def texts(path):
     book = xlrd.open_workbook(path, formatting_info=True)
     out = []
@@ -87,6 +117,7 @@ def table(path):
 def main(kelmo, work):
     faults = kc.Faults()
     paths = write_books(work)
+    paths.update(write_xlwt_books(work))
     for name, path in paths.items():
         out = os.path.join(work, name + "-saved.xls")
         result = kc.run(kelmo, "edit", path, "-o", out)
@@ -106,8 +137,8 @@ def main(kelmo, work):
         runs = sum(1 for _, r, _ in saved or () if r)
         print("%s: %d texts, longest %d characters, %d shared strings, %d with runs" % (
             name, len(before), longest, len(saved or ()), runs))
-        if name == "rich":
-            faults.check(runs > 0, "rich: LibreOffice wrote no runs")
+        if name.endswith("rich"):
+            faults.check(runs > 0, "%s: the writer wrote no runs" % name)
     faults.finish(len(paths), "workbooks")
 
 
