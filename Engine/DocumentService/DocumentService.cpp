@@ -30,6 +30,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <atomic>
+#include <filesystem>
 
 namespace kelmo {
 
@@ -728,6 +729,10 @@ DocumentOpenResult DocumentService::OpenPackageWhereItLies(const std::string& pa
 
 bool DocumentService::ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out)
 {
+    // A pipe or a device is read whole by the ordinary open.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return false;
     OpenRequest request;
     request.depth = DocumentDepth::Package;
     DocumentOpenResult lying = OpenPackageWhereItLies(path, request);

@@ -191,8 +191,8 @@ public:
     // opens the file whole, which says why.
     static DocumentOpenResult OpenPackageWhereItLies(const std::string& path, const OpenRequest& request);
     // The slide and notes text of a plain presentation package where it
-    // lies, read from its parts without the model; false for anything
-    // else, and for a deck that holds what only the model places: the
+    // lies (a regular file), read from its parts without the model; false
+    // for anything else, and for a deck that holds what only the model places: the
     // caller then opens the file and reads the model.
     static bool ReadSlideTextsWhereTheyLie(const std::string& path, std::vector<PresentationSlideText>& out);
 

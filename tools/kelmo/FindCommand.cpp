@@ -22,7 +22,6 @@
 #include "Platform/Foundation/Unicode.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,9 +142,7 @@ int RunFind(const std::vector<std::string>& args)
         // A plain deck is searched in the text its parts give, as "text"
         // reads it, its model never built.
         std::vector<SlideText> slides;
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(path, ignored)
-            && DocumentService::ReadSlideTextsWhereTheyLie(path, slides)) {
+        if (DocumentService::ReadSlideTextsWhereTheyLie(path, slides)) {
             const std::string out = FormatOccurrences(
                 FindOccurrences(ParagraphStrings(PresentationParagraphs(slides)), *text), options.json);
             if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 namespace kelmo::tool {
@@ -24,9 +23,6 @@ namespace {
 // never built; none when the parts hold something only the model places.
 std::optional<std::string> DeckTextFromParts(const std::string& path, bool asJson)
 {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return std::nullopt;
     std::vector<SlideText> slides;
     if (!DocumentService::ReadSlideTextsWhereTheyLie(path, slides))
         return std::nullopt;
