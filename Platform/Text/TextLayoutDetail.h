@@ -11,6 +11,7 @@
 #include <memory>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace kelmo::TextLayoutDetail {
 
@@ -45,6 +46,11 @@ struct LayRequest {
 // Lays [start, end) of `text` out as the request asks.
 std::shared_ptr<LaidText> Lay(
     const Ref<MutableAttributedString>& text, uint32_t start, uint32_t end, const LayRequest& request);
+
+// A slash inside a word ("and/or", a URL) does not end a line: the word
+// moves down whole, and only a word wider than the line is cut. Adds that
+// rule for `text`, laid out with `map`, to `list`.
+void KeepSlashedWordsWhole(PangoAttrList* list, std::u16string_view text, const TextIndexMap& map);
 
 // The font of unit `index`: its font attribute, else the system font at 12 pt.
 Ref<Font> FontAt(const MutableAttributedString& text, uint32_t index);

@@ -15,6 +15,20 @@
 
 namespace kelmo {
 
+namespace {
+
+bool IsBreakingSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F;
+}
+
+bool IsLineEnd(char16_t c)
+{
+    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85 || c == 0x0B || c == 0x0C;
+}
+
+} // namespace
+
 namespace TextLayoutDetail {
 
 namespace {
@@ -101,6 +115,19 @@ Ref<Font> FontAt(const MutableAttributedString& text, uint32_t index)
     if (auto* font = dynamic_cast<Font*>(text.AttributeAt(index, kFontAttributeName)))
         return Ref<Font>(*font);
     return Font::SystemFont(12);
+}
+
+void KeepSlashedWordsWhole(PangoAttrList* list, std::u16string_view text, const TextIndexMap& map)
+{
+    for (size_t i = text.find(u'/'); i != std::u16string_view::npos && i + 1 < text.size();
+         i = text.find(u'/', i + 1)) {
+        if (IsBreakingSpace(text[i + 1]) || IsLineEnd(text[i + 1]))
+            continue;
+        PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
+        attribute->start_index = map.ByteOf(static_cast<uint32_t>(i));
+        attribute->end_index = map.ByteOf(static_cast<uint32_t>(i + 2));
+        pango_attr_list_insert(list, attribute);
+    }
 }
 
 std::shared_ptr<LaidText> Lay(
@@ -191,6 +218,7 @@ std::shared_ptr<LaidText> Lay(
         PangoRectangle empty { 0, 0, 0, 0 };
         Insert(list, pango_attr_shape_new(&empty, &empty), laid->ByteOf(unit), laid->ByteOf(unit + 1));
     }
+    KeepSlashedWordsWhole(list, span, laid->map);
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
     return laid;
@@ -215,16 +243,6 @@ const PangoLayoutLine* LineOf(const void* line)
 PangoGlyphItem* ItemOf(const void* item)
 {
     return static_cast<PangoGlyphItem*>(const_cast<void*>(item));
-}
-
-bool IsBreakingSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A && c != 0x2007) || c == 0x205F;
-}
-
-bool IsLineEnd(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0x85 || c == 0x0B || c == 0x0C;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/TextIndexMap.h"
+#include "Platform/Text/TextLayoutDetail.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,10 @@ std::vector<TextRange> PangoLines(std::u16string_view text, const Font& font, do
     pango_layout_set_width(layout, static_cast<int>(std::lround(width * PANGO_SCALE)));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(layout, map.utf8().data(), static_cast<int>(map.utf8().size()));
+    PangoAttrList* attributes = pango_attr_list_new();
+    TextLayoutDetail::KeepSlashedWordsWhole(attributes, text, map);
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
     std::vector<TextRange> lines;
     std::vector<uint32_t> starts;
     for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next)
@@ -130,6 +135,33 @@ TEST(TextLayout, RectangleFramesBreakAsOnePangoLayout)
             }
         }
     }
+}
+
+TEST(TextLayout, ASlashInsideAWordDoesNotEndALine)
+{
+    Ref<Font> font = Font::CreateWithUTF8("Liberation Serif", 12);
+    auto lines = [&](std::u16string_view text, double width) {
+        Ref<MutableAttributedString> string = Text(text);
+        std::vector<std::u16string> out;
+        Ref<TextFrame> frame = Frame(*string, Rect(0, 0, width, 5000));
+        for (const Ref<TextLine>& line : frame->lines())
+            out.emplace_back(text.substr(line->stringRange().location, line->stringRange().length));
+        return out;
+    };
+    // Room for "tax and PRSI/" but not for "PRSI/levy": the word moves down
+    // whole, where Pango alone would break after the slash.
+    double room = StringDrawing::SizeOnOneLine(*font, u"tax and PRSI/le").width;
+    EXPECT_EQ(lines(u"tax and PRSI/levy changes", room),
+        (std::vector<std::u16string> { u"tax and ", u"PRSI/levy ", u"changes" }));
+    // A slash before a space breaks as the space does.
+    room = StringDrawing::SizeOnOneLine(*font, u"tax and/ le").width;
+    EXPECT_EQ(lines(u"tax and/ levy", room), (std::vector<std::u16string> { u"tax and/ ", u"levy" }));
+    // A slashed word wider than the line is still cut to fit.
+    room = StringDrawing::SizeOnOneLine(*font, u"http://www.").width;
+    std::vector<std::u16string> cut = lines(u"http://www.example.com/a/long/path", room);
+    ASSERT_GT(cut.size(), 2u);
+    for (const std::u16string& line : cut)
+        EXPECT_LE(StringDrawing::SizeOnOneLine(*font, line).width, room + 1e-6);
 }
 
 TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)

@@ -14,8 +14,8 @@ frame-lines, the same text and font in a frame 432 pt wide, a line's text
 split on white space and joined by one space after NFKC. Line k of
 paragraph i agrees when the texts are equal but for their spaces (pdftotext
 also splits words where a glyph of another face starts); the rate is over
-LibreOffice's lines, and the rate of texts equal word for word is printed
-beside it. The check fails below 98 %
+LibreOffice's lines and is printed beside the rate of texts equal word
+for word (pdftotext's word splits kept), which fails the check below 98 %
 over all sets, and prints the rate per face and every paragraph that
 differs with both line lists.
 
@@ -262,11 +262,12 @@ def main(argv):
             print("differs: %s %d pt paragraph %d" % (face, size, i))
     hole_measure(probe, paragraphs[:HOLE_PARAGRAPHS], hole_files, pdfs)
     rate = agreed / max(total, 1)
-    print("%d of %d lines agree word for word, with pdftotext's word splits: %.2f %%"
-          % (strict, total, 100.0 * strict / max(total, 1)))
-    print("%d of %d lines agree: %.2f %% (goal %.0f %%)" % (agreed, total, 100 * rate, 100 * GOAL))
-    if rate < GOAL:
-        k.fail("line agreement %.2f %% is below %.0f %%" % (100 * rate, 100 * GOAL))
+    word_rate = strict / max(total, 1)
+    print("%d of %d lines agree but for their spaces: %.2f %%" % (agreed, total, 100 * rate))
+    print("%d of %d lines agree word for word, with pdftotext's word splits: %.2f %% (goal %.0f %%)"
+          % (strict, total, 100 * word_rate, 100 * GOAL))
+    if word_rate < GOAL:
+        k.fail("word-for-word line agreement %.2f %% is below %.0f %%" % (100 * word_rate, 100 * GOAL))
     k.compared(total, "LibreOffice lines")
 
 

@@ -4,7 +4,8 @@ first 200 distinct paragraphs of the corpus's DOCX files with at least 40
 characters (as python-docx reads them, tabs and line breaks as spaces)
 laid in frames 432 pt wide in four faces at three sizes break into lines of
 the same UTF-16 lengths as one Pango layout of the same text, font and
-width. This pins the frame filler, which lays each line from its own
+width (with the layer's one rule over Pango's breaks: a slash inside a word
+does not end a line). This pins the frame filler, which lays each line from its own
 start, to Pango's own line breaking."""
 
 import kelmo_check as k
@@ -43,7 +44,7 @@ for family in FACES:
     for size in SIZES:
         ours = k.run(probe, "frame-wrap", family, size, WIDTH, stdin=text, text=True,
                      env={"ASAN_OPTIONS": "detect_leaks=0"}).stdout.splitlines()
-        theirs = k.run(probe, "pango-wrap", family, size, WIDTH, stdin=text, text=True,
+        theirs = k.run(probe, "pango-wrap", family, size, WIDTH, "slashes", stdin=text, text=True,
                        env={"ASAN_OPTIONS": "detect_leaks=0"}).stdout.splitlines()
         if not (len(ours) == len(theirs) == len(paragraphs)):
             k.fail("%s %s: %d and %d laid paragraphs of %d" % (family, size, len(ours), len(theirs), len(paragraphs)))

@@ -11,9 +11,12 @@
 //   kelmo_text_probe wrap NAME SIZE WIDTH < LINES
 //                                      each line's wrapped lines' UTF-16
 //                                      lengths, space-separated
-//   kelmo_text_probe pango-wrap FAMILY SIZE WIDTH < LINES
+//   kelmo_text_probe pango-wrap FAMILY SIZE WIDTH [slashes] < LINES
 //                                      the same from a plain Pango layout at
-//                                      72 dpi, unhinted, positions unrounded
+//                                      72 dpi, unhinted, positions unrounded;
+//                                      with "slashes", under the frames' rule
+//                                      that a slash inside a word does not
+//                                      end a line
 //   kelmo_text_probe frame-wrap FAMILY SIZE WIDTH < LINES
 //                                      the same from the text layout's
 //                                      rectangle frames
@@ -58,6 +61,8 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
 #include "Platform/Text/Framesetter.h"
+#include "Platform/Text/TextIndexMap.h"
+#include "Platform/Text/TextLayoutDetail.h"
 #include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/Spelling/SpellChecker.h"
@@ -152,7 +157,7 @@ int Wrap(const std::string& name, double size, double width)
     return 0;
 }
 
-int PangoWrap(const std::string& family, double size, double width)
+int PangoWrap(const std::string& family, double size, double width, bool keepSlashedWords)
 {
     PangoFontMap* map = pango_cairo_font_map_new();
     PangoContext* context = pango_font_map_create_context(map);
@@ -172,7 +177,17 @@ int PangoWrap(const std::string& family, double size, double width)
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     std::string line;
     while (std::getline(std::cin, line)) {
+        std::u16string units = Unicode::DecodeUTF8Lossy(line);
+        TextIndexMap map(units);
+        line = map.utf8();
         pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
+        // The frames' one rule over Pango's breaks.
+        if (keepSlashedWords) {
+            PangoAttrList* attributes = pango_attr_list_new();
+            TextLayoutDetail::KeepSlashedWordsWhole(attributes, units, map);
+            pango_layout_set_attributes(layout, attributes);
+            pango_attr_list_unref(attributes);
+        }
         const char* separator = "";
         for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
             auto* wrapped = static_cast<PangoLayoutLine*>(item->data);
@@ -372,8 +387,8 @@ int main(int argc, char** argv)
         return Measure(args[1], args[2], static_cast<uint32_t>(std::stoul(args[3])));
     if (args.size() == 4 && args[0] == "wrap")
         return Wrap(args[1], Number(args[2]), Number(args[3]));
-    if (args.size() == 4 && args[0] == "pango-wrap")
-        return PangoWrap(args[1], Number(args[2]), Number(args[3]));
+    if ((args.size() == 4 || (args.size() == 5 && args[4] == "slashes")) && args[0] == "pango-wrap")
+        return PangoWrap(args[1], Number(args[2]), Number(args[3]), args.size() == 5);
     if (args.size() == 4 && (args[0] == "frame-wrap" || args[0] == "frame-lines"))
         return FrameLines(args[1], Number(args[2]), Number(args[3]), args[0] == "frame-lines");
     if (args.size() == 7 && args[0] == "frame-hole")
