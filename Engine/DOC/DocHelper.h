@@ -134,8 +134,13 @@ public:
     // The FIB of a new document (or one made from another format).
     static void SetupFIB(DOCDocument& document);
     // A new document of these paragraphs (one empty one when none): the
-    // FIB, the fixed style sheet, one font, a Dop2007 and one section.
-    static Ref<DOCDocument> NewDocument(const std::vector<std::u16string>& paragraphs);
+    // FIB, the fixed style sheet, one font, a Dop2007 and one section. A
+    // paragraph holding cell marks is a table row: each mark ends a cell
+    // ("a\u0007b\u0007"), and the row gets its end mark. Null, with the
+    // reason, for a row of more columns than a row holds.
+    static RefPtr<DOCDocument> NewDocument(
+        const std::vector<std::u16string>& paragraphs, std::string* reason = nullptr);
+    static constexpr char16_t kCellMark = 0x0007;
     static constexpr uint32_t kDop2007Length = 674;
     // The modifiers of a new table row's end mark at nesting depth itap
     // over columns equal columns of 8522 twips in all; false, with the

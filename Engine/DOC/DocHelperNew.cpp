@@ -68,15 +68,37 @@ void DocHelper::SetupFIB(DOCDocument& document)
     fib.lidThemeOther = fib.lidThemeFE = fib.lidThemeCS = 0;
 }
 
-Ref<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& paragraphs)
+RefPtr<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& paragraphs, std::string* reason)
 {
     Ref<DOCDocument> document = DOCDocument::Create();
-    // The main story: each paragraph with its mark; at least one.
+    // The main story: each paragraph with its mark; at least one. A row's
+    // cells each end with their cell mark, and the row with one more.
     std::u16string text;
-    for (const std::u16string& paragraph : paragraphs)
-        text += paragraph + u"\r";
-    if (text.empty())
+    struct End {
+        uint32_t cp;
+        uint32_t rowColumns; // 0: not a row's end
+        bool inCell;
+    };
+    std::vector<End> ends;
+    for (const std::u16string& paragraph : paragraphs) {
+        const uint32_t columns = static_cast<uint32_t>(std::count(paragraph.begin(), paragraph.end(), kCellMark));
+        if (columns == 0) {
+            text += paragraph + u"\r";
+            ends.push_back({ static_cast<uint32_t>(text.size()), 0, false });
+            continue;
+        }
+        size_t from = 0;
+        for (size_t at; (at = paragraph.find(kCellMark, from)) != std::u16string::npos; from = at + 1) {
+            text += paragraph.substr(from, at + 1 - from);
+            ends.push_back({ static_cast<uint32_t>(text.size()), 0, true });
+        }
+        text += kCellMark;
+        ends.push_back({ static_cast<uint32_t>(text.size()), columns, true });
+    }
+    if (text.empty()) {
         text = u"\r";
+        ends.push_back({ 1, 0, false });
+    }
     const bool wide = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; });
     document->m_bUnicodeText = wide;
     document->m_cpFullTextLength = static_cast<uint32_t>(text.size());
@@ -109,11 +131,17 @@ Ref<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& parag
     document->m_pCHPXFKPs_->m_uiElements = 1;
     Ref<PAPX_FKP> paragraphRuns = PAPX_FKP::init(start, end);
     uint32_t from = 0;
-    for (uint32_t cp = 0; cp < text.size(); ++cp) {
-        if (text[cp] != u'\r')
-            continue;
-        paragraphRuns->AddPX(PAPX::init(start + from * width, start + (cp + 1) * width), 0x7FFFFFFF);
-        from = cp + 1;
+    for (const End& e : ends) {
+        Ref<PAPX> papx = PAPX::init(start + from * width, start + e.cp * width);
+        if (e.rowColumns) {
+            if (!SetupRowEndParagraphProperties1(*papx, 1, e.rowColumns, reason))
+                return nullptr;
+        } else if (e.inCell) {
+            SetPropertyByte(*papx, 0x2416, 1); // sprmPFInTable
+            SetPropertyDWORD(*papx, 0x6649, 1); // sprmPItap
+        }
+        paragraphRuns->AddPX(std::move(papx), 0x7FFFFFFF);
+        from = e.cp;
     }
     document->m_pPAPXFKPs_->m_pElements.push_back(paragraphRuns.get());
     document->m_pPAPXFKPs_->m_uiElements = 1;

@@ -9,6 +9,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DocParseState.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
@@ -388,7 +389,7 @@ namespace docsave {
 // paragraphs, saved and read back.
 TEST(DOCSave, NewDocumentSavesItsFixedParts)
 {
-    Ref<DOCDocument> made = DocHelper::NewDocument({ u"First paragraph", u"Zweiter \u00C4bsatz" });
+    Ref<DOCDocument> made = DocHelper::NewDocument({ u"First paragraph", u"Zweiter \u00C4bsatz" }).releaseNonNull();
     std::string reason;
     RefPtr<Data> saved = Save(*made, &reason);
     ASSERT_TRUE(saved) << reason;
@@ -435,11 +436,62 @@ TEST(DOCSave, NewDocumentSavesItsFixedParts)
     EXPECT_TRUE(again->m_pSections[0]);
 }
 
+// A paragraph of cell marks is a table row: each cell a paragraph in the
+// table, the row's end mark carrying the row's modifiers; a row wider than
+// a row holds refuses the document.
+TEST(DOCSave, NewDocumentRowsReadBackAsCellsAndRowEnds)
+{
+    for (uint32_t columns : { 1u, 3u, 7u }) {
+        SCOPED_TRACE(columns);
+        std::u16string row;
+        std::vector<std::u16string> expected { u"Before" };
+        for (uint32_t c = 0; c < columns; ++c) {
+            row += u"cell " + std::u16string(1, static_cast<char16_t>(u'A' + c)) + DocHelper::kCellMark;
+            expected.push_back(u"cell " + std::u16string(1, static_cast<char16_t>(u'A' + c)));
+        }
+        expected.push_back(u"After");
+        std::string reason;
+        RefPtr<DOCDocument> made = DocHelper::NewDocument({ u"Before", row, u"After" }, &reason);
+        ASSERT_TRUE(made) << reason;
+        RefPtr<Data> saved = Save(*made, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
+        ASSERT_TRUE(again) << reason;
+        // The row's end mark is no paragraph of the text.
+        std::vector<std::u16string> texts;
+        for (const DOCStoryText::Paragraph& p : DOCStoryText::ReadStory(*again, DOCDocument::kMainStory).paragraphs)
+            texts.push_back(p.text);
+        EXPECT_EQ(texts, expected);
+        // Paragraph runs: before, each cell, the row's end, after.
+        Ref<DocParseState> state = DocParseState::init();
+        const std::vector<Ref<PX>>& runs = state->GetPAPXs(*again);
+        ASSERT_EQ(runs.size(), columns + 3);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(i);
+            uint32_t inTable = 0, rowEnd = 0;
+            size_t columnsDefined = 0;
+            const bool cell = i >= 1 && i <= columns + 1;
+            EXPECT_EQ(DocHelper::GetSPRMValue(runs[i]->m_pSPRMs, 0x2416, &inTable) && inTable == 1, cell);
+            EXPECT_EQ(DocHelper::GetSPRMValue(runs[i]->m_pSPRMs, 0x2417, &rowEnd) && rowEnd == 1, i == columns + 1);
+            for (const Ref<SPRM>& sprm : runs[i]->m_pSPRMs) {
+                // n sits before the n + 1 edges and the n 20-byte cell records.
+                const std::vector<uint8_t> def = sprm->GetData();
+                if (sprm->m_usOpCode == SPRM::sprmTDefTable && def.size() > 22 * columns + 2)
+                    columnsDefined = def[def.size() - 22 * columns - 3];
+            }
+            EXPECT_EQ(columnsDefined, i == columns + 1 ? columns : 0u);
+        }
+    }
+    std::string reason;
+    EXPECT_FALSE(DocHelper::NewDocument({ std::u16string(64, DocHelper::kCellMark) }, &reason));
+    EXPECT_NE(reason.find("1 to 63 columns"), std::string::npos) << reason;
+}
+
 // A definition too large for its slot's size word fails the save with a
 // reason rather than writing its size alone.
 TEST(DOCSave, OversizedStyleRefusesTheSave)
 {
-    Ref<DOCDocument> made = DocHelper::NewDocument({ u"Text" });
+    Ref<DOCDocument> made = DocHelper::NewDocument({ u"Text" }).releaseNonNull();
     struct Case {
         size_t nameLength;
         bool saves;

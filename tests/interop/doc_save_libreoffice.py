@@ -15,6 +15,7 @@ Usage: doc_save_libreoffice.py KELMO CORPUS_DIR
 
 import os
 import re
+import subprocess
 import sys
 import zipfile
 
@@ -127,6 +128,13 @@ def main():
     failures = []
     if results[-1].returncode != 0:
         failures.append("the new DOC was not saved: %s" % results[-1].stderr.decode().strip())
+    # New rows of 3 and 7 cells between two paragraphs.
+    ROWS = [3, 7]
+    rows_doc = os.path.join(work, "rows.doc")
+    made = subprocess.run([kc.test_program("kelmo_doc_new_rows"), rows_doc] + [str(n) for n in ROWS],
+                          capture_output=True)
+    if made.returncode != 0:
+        failures.append("the new DOC with rows was not saved: %s" % made.stderr.decode().strip())
     results = results[:-1]
     plain, protected = [], []
     for index, (row, result) in enumerate(zip(rows, results)):
@@ -137,7 +145,7 @@ def main():
             g.write(f.read())
         entry = (row["path"], source, os.path.join(work, "%03d_saved.doc" % index), row["password"])
         (protected if row["password"] else plain).append(entry)
-    outputs = libreoffice.convert([e[1] for e in plain] + [e[2] for e in plain] + [new_doc], "docx",
+    outputs = libreoffice.convert([e[1] for e in plain] + [e[2] for e in plain] + [new_doc, rows_doc], "docx",
                                   os.path.join(work, "out"),
                                   timeout=float(os.environ.get("KELMO_LIBREOFFICE_TIMEOUT", "600")), missing_ok=True)
     converted = {}
@@ -174,6 +182,19 @@ def main():
             print("note: the new DOC's export %s the style %s" % ("lists" if name in listed else "drops", name))
         if [p[1] for p in reading(new_docx)["paragraphs"]] != ["A new Kelmo paragraph"]:
             failures.append("the new DOC's paragraph reads otherwise: %r" % reading(new_docx)["paragraphs"])
+    rows_docx = outputs.get(os.path.abspath(rows_doc))
+    if not rows_docx:
+        failures.append("LibreOffice did not convert the new DOC with rows")
+    else:
+        read = reading(rows_docx)
+        # Rows next to each other make one table: its rows in order.
+        tables = read["tables"]
+        texts = [p[1] for p in read["paragraphs"]]
+        want = ["r%d c%d" % (r + 1, c + 1) for r, n in enumerate(ROWS) for c in range(n)]
+        if sum(tables, ()) != tuple(ROWS) or [t for t in texts if t.startswith("r")] != want:
+            failures.append("the new rows read as tables %r with cells %r" % (tables, texts))
+        else:
+            print("new rows of %s cells read as table rows of as many cells" % " and ".join(map(str, ROWS)))
     agree = 0
     for rel, (a, b) in sorted(converted.items()):
         if not b:

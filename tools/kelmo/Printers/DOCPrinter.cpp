@@ -344,8 +344,10 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
 
 Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path)
 {
-    Ref<DOCDocument> document = DocHelper::NewDocument(paragraphs);
     std::string reason;
+    RefPtr<DOCDocument> document = DocHelper::NewDocument(paragraphs, &reason);
+    if (!document)
+        throw CommandError { path + ": not saved: " + reason };
     RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
     if (!bytes)
         throw CommandError { path + ": not saved: " + reason };
