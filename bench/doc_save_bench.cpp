@@ -58,7 +58,7 @@ void BM_SaveCharacters(benchmark::State& state)
     std::vector<std::u16string> paragraphs(characters / 100, std::u16string(99, u'x'));
     for (auto _ : state) {
         state.PauseTiming();
-        Ref<DOCDocument> document = DocHelper::NewDocument(paragraphs);
+        Ref<DOCDocument> document = DocHelper::NewDocument(paragraphs).releaseNonNull();
         state.ResumeTiming();
         RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr);
         benchmark::DoNotOptimize(saved.get());
