@@ -83,7 +83,10 @@ private:
             const std::string id = Id();
             const GraphicsSize o = layer.shadowOffset();
             m_defs += "<filter id='" + id
-                + "' filterUnits='userSpaceOnUse' x='-2000' y='-2000' width='4000' height='4000'>"
+                + "' filterUnits='userSpaceOnUse' x='-2000' y='-2000' width='4000' height='4000' "
+                  // Layers composite in sRGB; the filter's linear default
+                  // would blend a view's edge pixels over its shadow otherwise.
+                  "color-interpolation-filters='sRGB'>"
                   "<feGaussianBlur in='SourceAlpha' stdDeviation='"
                 + Num(layer.shadowRadius() / 2) + "'/><feOffset dx='" + Num(o.width) + "' dy='" + Num(o.height)
                 + "' result='o'/><feFlood flood-color='" + Colour(layer.shadowColor()) + "' flood-opacity='"
@@ -280,7 +283,7 @@ TEST(UISVGRender, ViewTreesMatchLibrsvg)
         GTEST_SKIP() << "rsvg-convert is not installed (Debian package librsvg2-bin)";
     const std::filesystem::path dir = std::filesystem::path(KELMO_BINARY_DIR) / "ui-svg";
     std::filesystem::create_directories(dir);
-    int passed = 0, strictPassed = 0, total = 0;
+    int passed = 0, total = 0;
     for (int i = 0; i < 30; ++i) {
         UIScreenProfile profile;
         profile.portraitSize = { kWidth, kHeight };
@@ -320,26 +323,21 @@ TEST(UISVGRender, ViewTreesMatchLibrsvg)
                 }
             }
             const Counts counts = Compare(a, b, base + "-diff.png");
-            strictPassed += ok && counts.strict == 0 ? 1 : 0;
+            EXPECT_EQ(counts.strict, 0) << "pixels off by the scene rule";
+            ok = ok && counts.strict == 0;
             if (tree.shadow) {
-                // A blurred shadow is judged by where its ink lies and how
-                // much there is; its edges by coverage.
+                // A blurred shadow also lies where rsvg's does, as much of it.
                 const Ink inkA = Measure(a), inkB = Measure(b);
                 EXPECT_NEAR(inkA.x, inkB.x, 0.5);
                 EXPECT_NEAR(inkA.y, inkB.y, 0.5);
                 EXPECT_NEAR(inkA.total, inkB.total, inkB.total * 0.05);
-                EXPECT_EQ(counts.asCoverage, 0);
                 ok = ok && std::fabs(inkA.x - inkB.x) <= 0.5 && std::fabs(inkA.y - inkB.y) <= 0.5
-                    && std::fabs(inkA.total - inkB.total) <= inkB.total * 0.05 && counts.asCoverage == 0;
-            } else {
-                EXPECT_EQ(counts.strict, 0) << "pixels off by the scene rule";
-                ok = ok && counts.strict == 0;
+                    && std::fabs(inkA.total - inkB.total) <= inkB.total * 0.05;
             }
             passed += ok ? 1 : 0;
         }
     }
-    std::printf(
-        "view trees matching rsvg: %d / %d (by the edge rule alone, shadows too: %d)\n", passed, total, strictPassed);
+    std::printf("view trees matching rsvg by the edge rule: %d / %d\n", passed, total);
 }
 
 } // namespace
