@@ -5,11 +5,13 @@ configuration and with unrounded glyph positions (--subpixel-positions;
 without it every advance is rounded to a whole pixel), renders 50 strings
 (the first distinct paragraphs of the corpus's DOCX files, cut at 40
 characters) in six faces, regular and bold,
-at sizes 9 to 24; the layer draws each at the same origin (pango-view's
-margin, top-left anchor) into an image context. Each string's ink box
+at sizes 9 to 24; the layer draws each from the same baseline (pango-view
+puts it on the whole pixel at or below its margin plus the ascent) into an
+image context. Each string's ink box
 agrees within a pixel; the graphics tests' raster rule is printed beside.
 This checks our font set-up and shaping against Pango's, not Pango."""
 
+import math
 import os
 import subprocess
 
@@ -72,8 +74,16 @@ diffs = os.path.join(k.binary_dir(), "text-strings")
 os.makedirs(diffs, exist_ok=True)
 theirs_path, ours_path = os.path.join(diffs, "pango-view.png"), os.path.join(diffs, "pango-ours.png")
 theirs.save(theirs_path)
-stdin = "".join("%s\t%s\t%d\t%d\t%d\t%s\n" % (f, s, t, MARGIN, y + MARGIN, text)
-                for (f, s, t, text), y in zip(rows, tops))
+# pango-view puts a layout's first baseline on the whole pixel at or below
+# the margin plus the font's ascent (the same ascent as ours, from the same
+# file): ours is drawn from that baseline.
+looked_up = k.run(probe, "lookup", stdin="".join("%s\t%s\t%d\n" % (f, s, t) for f, s, t, _ in rows),
+                  text=True).stdout.splitlines()
+if len(looked_up) != len(rows):
+    k.fail("%d fonts looked up of %d" % (len(looked_up), len(rows)))
+baselines = [math.ceil(MARGIN + float(line.split("\t")[5]) - 1e-6) for line in looked_up]
+stdin = "".join("%s\t%s\t%d\t%d\t%d\t%s\tbaseline\n" % (f, s, t, MARGIN, y + b, text)
+                for (f, s, t, text), y, b in zip(rows, tops, baselines))
 drawn = k.run(probe, "draw", os.path.join(folder, "ours.pdf"), ours_path, width, height, stdin=stdin, text=True)
 if drawn.returncode != 0:
     k.fail("draw ended with status %d: %s" % (drawn.returncode, drawn.stderr.strip()))
@@ -90,9 +100,9 @@ for (family, size, traits, text), render, y in zip(rows, renders, tops):
                  "%s traits %d %s pt %r: inked %s, pango-view %s" % (family, traits, size, text, mine, other))
 
 counts = k.run(probe, "compare", ours_path, theirs_path, os.path.join(diffs, "pango-diff.png"), text=True).stdout.split()
-# Not required: pango-view's baselines sit a fraction of a pixel (0.1 to 0.5
-# measured) below ours at the same origin, its own placing of a layout's first
-# line, which shifts every edge pixel.
-print("failing pixels: %s strict, %s with edges as coverage (not required: pango-view's baselines sit up to "
-      "half a pixel lower)" % (counts[0], counts[1]))
+# Not required: pango-view draws each glyph from Cairo's glyph cache at a
+# whole pixel, where the layer fills the outlines at their exact places, so
+# glyph edges differ by up to a pixel.
+print("failing pixels: %s strict, %s with edges as coverage (not required: pango-view's glyphs sit on "
+      "whole pixels)" % (counts[0], counts[1]))
 faults.finish(compared, "strings")

@@ -37,8 +37,11 @@
 //                                      its glyph runs' UTF-16 lengths,
 //                                      text
 //   kelmo_text_probe draw PDF PNG W H < ROWS
-//                                      NAME SIZE TRAITS X Y TEXT drawn at the
-//                                      point into a W x H pt PDF page and
+//                                      NAME SIZE TRAITS X Y TEXT [baseline]
+//                                      drawn at the point (its line's top
+//                                      left, or with "baseline" its
+//                                      baseline's start) into a W x H pt PDF
+//                                      page and
 //                                      image -> x, y, width, ascent, descent,
 //                                      PostScript name
 //   kelmo_text_probe spell LANG < LINES
@@ -307,8 +310,15 @@ int Draw(const std::string& pdfPath, const std::string& pngPath, double width, d
         Ref<Font> font = Font::CreateWithUTF8(f[0], Number(f[1]), static_cast<uint32_t>(std::stoul(f[2])));
         GraphicsPoint at { Number(f[3]), Number(f[4]) };
         std::u16string text = Unicode::DecodeUTF8Lossy(f[5]);
-        GraphicsSize size = StringDrawing::DrawAtPoint(*pdf, *font, text, at);
-        StringDrawing::DrawAtPoint(*image, *font, text, at);
+        GraphicsSize size;
+        if (f.size() > 6 && f[6] == "baseline") {
+            size = StringDrawing::SizeOnOneLine(*font, text);
+            StringDrawing::DrawAtBaseline(*pdf, *font, text, at);
+            StringDrawing::DrawAtBaseline(*image, *font, text, at);
+        } else {
+            size = StringDrawing::DrawAtPoint(*pdf, *font, text, at);
+            StringDrawing::DrawAtPoint(*image, *font, text, at);
+        }
         for (double v : { at.x, at.y, size.width, font->ascent(), font->descent() }) {
             Print(v);
             std::printf("\t");
