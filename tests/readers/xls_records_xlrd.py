@@ -9,6 +9,9 @@
   Font, Format and the Palette equal xlrd's reading;
 - the Workbook streams olefile extracts read exactly as the ones our
   compound-file reader gives;
+- on every worksheet of those workbooks, the merged ranges, hyperlink
+  ranges, notes (cell and author, for the notes xlrd keeps: those with a
+  text object) and the window and pane values equal xlrd's reading;
 - MsoCrc32 over the XF bodies as the engine writes them equals the XFCRC's
   checksum wherever its count equals the XF records', except where listed."""
 
@@ -37,7 +40,8 @@ def parse(output):
         if word == 'file':
             current = files.setdefault(rest.rsplit(' none', 1)[0] if rest.endswith(' none') else rest, {
                 'sheets': [], 'cells': {}, 'xfs': [], 'fonts': [], 'formats': {}, 'palette': None,
-                'xfcrc': None, 'encrypted': False, 'older': False, 'none': rest.endswith(' none')})
+                'xfcrc': None, 'encrypted': False, 'older': False, 'none': rest.endswith(' none'),
+                'sheetrecs': {}})
         elif word == 'stream':
             current['stream'] = rest
         elif word == 'substream':
@@ -48,6 +52,17 @@ def parse(output):
         elif word == 'cell':
             sub, row, col, kind, xf, value = rest.split(' ')
             current['cells'].setdefault(int(sub), {})[(int(row), int(col))] = (kind, int(xf), value)
+        elif word in ('merge', 'hlink', 'note', 'window2', 'pane'):
+            sub, _, values = rest.partition(' ')
+            recs = current['sheetrecs'].setdefault(int(sub), {'merge': [], 'hlink': [], 'note': {}})
+            if word == 'note':
+                row, col, _obj, author = values.split(' ', 3)
+                recs['note'][(int(row), int(col))] = unescape(author)
+            elif word in ('merge', 'hlink'):
+                recs[word].append(tuple(int(v) for v in values.split()))
+            else:
+                # The last of a sheet's windows and panes is the one in force.
+                recs[word] = tuple(int(v) for v in values.split())
         elif word == 'xf':
             current['xfs'].append(tuple(int(x) for x in rest.split()))
         elif word == 'font':
@@ -78,6 +93,55 @@ def parse(output):
 
 def bits(value):
     return '%016x' % struct.unpack('<Q', struct.pack('<d', value))[0]
+
+
+WINDOW2_FLAGS = ('show_grid_lines', 1), ('show_sheet_headers', 2), ('panes_are_frozen', 3), ('show_zero_values', 4)
+
+
+sheet_record_counts = {'merged ranges': 0, 'hyperlinks': 0, 'notes': 0, 'windows': 0, 'panes': 0}
+
+
+def compare_sheet_records(book, got):
+    """The differences between our sheet records and xlrd's sheets."""
+    out = []
+    counts = sheet_record_counts
+    for (pos, state, dt, name) in (s for s in got['sheets'] if s[2] == 0):
+        sheet = book.sheet_by_name(name)
+        recs = got['sheetrecs'].get(pos, {'merge': [], 'hlink': [], 'note': {}})
+        merged = sorted((r1, r2 + 1, c1, c2 + 1) for r1, r2, c1, c2 in recs['merge'])
+        counts['merged ranges'] += len(merged)
+        counts['hyperlinks'] += len(recs['hlink'])
+        counts['notes'] += len(sheet.cell_note_map)
+        counts['windows'] += 1 if recs.get('window2') else 0
+        counts['panes'] += 1 if recs.get('pane') else 0
+        if merged != sorted(sheet.merged_cells):
+            out.append('%s: merged ours %r xlrd %r' % (name, merged[:4], sorted(sheet.merged_cells)[:4]))
+        links = sorted(recs['hlink'])
+        theirs = sorted((h.frowx, h.lrowx, h.fcolx, h.lcolx) for h in sheet.hyperlink_list)
+        if links != theirs:
+            out.append('%s: hyperlinks ours %r xlrd %r' % (name, links[:4], theirs[:4]))
+        for cell, note in sheet.cell_note_map.items():
+            if recs['note'].get(cell) != note.author:
+                out.append('%s: note at %r ours %r xlrd %r' % (name, cell, recs['note'].get(cell), note.author))
+        window = recs.get('window2')
+        if window:
+            flags, top, left, icv, slv, normal = window
+            ours = [(flags >> bit) & 1 for _, bit in WINDOW2_FLAGS] + [top, left, icv, slv, normal]
+            theirs = [getattr(sheet, attr) for attr, _ in WINDOW2_FLAGS] + [
+                sheet.first_visible_rowx, sheet.first_visible_colx, sheet.gridline_colour_index,
+                sheet.cached_page_break_preview_mag_factor, sheet.cached_normal_view_mag_factor]
+            if ours != theirs:
+                out.append('%s: window ours %r xlrd %r' % (name, ours, theirs))
+        pane = recs.get('pane')
+        if pane:
+            ours = list(pane[:4])
+            theirs = [sheet.vert_split_pos, sheet.horz_split_pos, sheet.horz_split_first_visible,
+                      sheet.vert_split_first_visible]
+            if ours != theirs:
+                out.append('%s: pane ours %r xlrd %r' % (name, ours, theirs))
+        elif sheet.has_pane_record:
+            out.append('%s: xlrd has a pane, we have none' % name)
+    return out
 
 
 def compare(book, got):
@@ -198,7 +262,7 @@ for path in paths:
         faults.check(name in CRC_MISMATCHES, '%s: XFCRC %d, MsoCrc32 %d' % (name, stored, computed))
 print('XFCRC: MsoCrc32 equals the stored checksum in %d of %d files' % (crc_equal, crc_files))
 
-opened = equal = 0
+opened = equal = sheet_equal = 0
 compared_names = set()
 for path in paths:
     got = files.get(path)
@@ -218,8 +282,15 @@ for path in paths:
         compared_names.add(os.path.basename(path))
     for difference in differences[:5]:
         faults.bad('%s: %s' % (rel, difference))
+    sheet_differences = compare_sheet_records(book, got)
+    if not sheet_differences:
+        sheet_equal += 1
+    for difference in sheet_differences[:5]:
+        faults.bad('%s: %s' % (rel, difference))
     book.release_resources()
 print('files equal to xlrd: %d / %d' % (equal, opened))
+print('files whose sheet records equal xlrd\'s: %d / %d (%s)' % (
+    sheet_equal, opened, ', '.join('%d %s' % (n, what) for what, n in sheet_record_counts.items())))
 for name in sorted(OTHER_WRITERS - compared_names):
     faults.bad('%s: not compared equal' % name)
 faults.finish(opened, 'workbooks')

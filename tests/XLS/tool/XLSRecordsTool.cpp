@@ -22,6 +22,8 @@
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/String.h"
 #include "XLSNormalisations.h"
 
@@ -254,6 +256,26 @@ struct Walker {
                 value = std::to_string(formula->Getbyte(3));
             }
             PrintCell(substream, formula->Getrw(), formula->Getcol(), kind, formula->Getixfe(), value);
+        } else if (auto* merge = DynamicCast<XLS_MergeCells>(&record)) {
+            for (uint32_t i = 0; i < merge->CountRanges(); ++i) {
+                Ref8* range = merge->GetRange(i);
+                std::printf("merge %u %u %u %u %u\n", substream, range->GetrwFirst(), range->GetrwLast(),
+                    range->GetcolFirst(), range->GetcolLast());
+            }
+        } else if (auto* link = DynamicCast<HLink>(&record)) {
+            Ref8U* range = link->Getref8();
+            std::printf("hlink %u %u %u %u %u\n", substream, range->GetrwFirst(), range->GetrwLast(),
+                range->GetcolFirst(), range->GetcolLast());
+        } else if (auto* note = DynamicCast<Note>(&record)) {
+            NoteSh* body = note->Getbody();
+            std::printf("note %u %u %u %u %s\n", substream, body->Getrow(), body->Getcol(), body->GetidObj(),
+                Escaped(body->GetstAuthor()).c_str());
+        } else if (auto* window = DynamicCast<Window2>(&record)) {
+            std::printf("window2 %u %u %u %u %u %u %u\n", substream, window->GetwFlags(), window->GetrwTop(),
+                window->GetcolLeft(), window->GeticvHdr(), window->GetwScaleSLV(), window->GetwScaleNormal());
+        } else if (auto* pane = DynamicCast<XLS_Pane>(&record)) {
+            std::printf("pane %u %u %u %u %u %d\n", substream, pane->Getx(), pane->Gety(), pane->GetrwTop()->Getrw(),
+                pane->GetcolLeft()->Getcol(), pane->GetpnnAcct());
         } else if (!globals) {
             return;
         } else if (auto* sheet = DynamicCast<BoundSheet8>(&record)) {
