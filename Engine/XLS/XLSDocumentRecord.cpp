@@ -6,6 +6,7 @@
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
@@ -71,6 +72,14 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return Note::Create();
     case CellWatch::kRecordNumber:
         return CellWatch::Create();
+    case Lbl::kRecordNumber:
+        return Lbl::Create();
+    case SupBook::kRecordNumber:
+        return SupBook::Create();
+    case ExternSheet::kRecordNumber:
+        return ExternSheet::Create();
+    case ExternName::kRecordNumber:
+        return ExternName::Create();
     default:
         return nullptr;
     }

@@ -11,13 +11,18 @@
   compound-file reader gives;
 - on every worksheet of those workbooks, the merged ranges, hyperlink
   ranges, notes (cell and author, for the notes xlrd keeps: those with a
-  text object) and the window and pane values equal xlrd's reading;
+  text object) and the window and pane values equal xlrd's reading, and so
+  do the defined names (name, sheet index, hidden, function and built-in
+  flags);
+- every ExternSheet's XTI table equals a struct reading of its body;
 - MsoCrc32 over the XF bodies as the engine writes them equals the XFCRC's
   checksum wherever its count equals the XF records', except where listed."""
 
 import kelmo_check as kc
 kc.need_modules('xlrd', 'olefile')
 import os, struct, xlrd, olefile
+import xls_walk
+from xlrd.book import builtin_name_from_code
 
 corpus = kc.corpus()
 tool = kc.test_program('kelmo_xls_records')
@@ -41,7 +46,7 @@ def parse(output):
             current = files.setdefault(rest.rsplit(' none', 1)[0] if rest.endswith(' none') else rest, {
                 'sheets': [], 'cells': {}, 'xfs': [], 'fonts': [], 'formats': {}, 'palette': None,
                 'xfcrc': None, 'encrypted': False, 'older': False, 'none': rest.endswith(' none'),
-                'sheetrecs': {}})
+                'sheetrecs': {}, 'names': [], 'xtis': []})
         elif word == 'stream':
             current['stream'] = rest
         elif word == 'substream':
@@ -63,6 +68,11 @@ def parse(output):
             else:
                 # The last of a sheet's windows and panes is the one in force.
                 recs[word] = tuple(int(v) for v in values.split())
+        elif word == 'name':
+            flags, itab, name = rest.split(' ', 2)
+            current['names'].append((int(flags), int(itab), unescape(name)))
+        elif word == 'xti':
+            current['xtis'].append(tuple(int(v) for v in rest.split()[1:]))
         elif word == 'xf':
             current['xfs'].append(tuple(int(x) for x in rest.split()))
         elif word == 'font':
@@ -98,7 +108,7 @@ def bits(value):
 WINDOW2_FLAGS = ('show_grid_lines', 1), ('show_sheet_headers', 2), ('panes_are_frozen', 3), ('show_zero_values', 4)
 
 
-sheet_record_counts = {'merged ranges': 0, 'hyperlinks': 0, 'notes': 0, 'windows': 0, 'panes': 0}
+sheet_record_counts = {'names': 0, 'merged ranges': 0, 'hyperlinks': 0, 'notes': 0, 'windows': 0, 'panes': 0}
 
 
 def compare_sheet_records(book, got):
@@ -141,6 +151,27 @@ def compare_sheet_records(book, got):
                 out.append('%s: pane ours %r xlrd %r' % (name, ours, theirs))
         elif sheet.has_pane_record:
             out.append('%s: xlrd has a pane, we have none' % name)
+    names = []
+    for flags, itab, name in got['names']:
+        if flags & 0x20:
+            name = builtin_name_from_code.get(name, '??Unknown??')
+        names.append((name, itab, flags & 1, (flags >> 1) & 1, (flags >> 5) & 1))
+    theirs = [(n.name, n.excel_sheet_index, n.hidden, n.func, n.builtin) for n in book.name_obj_list]
+    counts['names'] += len(names)
+    if names != theirs:
+        out.append('names ours %r xlrd %r' % ([n for n in names if n not in theirs][:3],
+                                              [n for n in theirs if n not in names][:3]))
+    return out
+
+
+def struct_xtis(stream):
+    """The XTI tables of the globals' ExternSheet records in order (some
+    writers write one record per table entry), read with struct."""
+    out = []
+    for _, number, body, depth in xls_walk.records(stream, 0):
+        if number == 0x0017 and depth == 1 and len(body) >= 2:
+            count = min(struct.unpack_from('<H', body)[0], (len(body) - 2) // 6)
+            out += [struct.unpack_from('<Hhh', body, 2 + 6 * i) for i in range(count)]
     return out
 
 
@@ -225,6 +256,13 @@ with kc.scratch() as folder:
         kc.fail('kelmo_xls_records failed: %s' % (ours.stderr + olefile_run.stderr).decode('utf-8', 'replace')[-2000:])
     files, totals = parse(ours.stdout)
     by_stream, stream_totals = parse(olefile_run.stdout)
+    struct_tables = {}
+    for path, stream in streams.items():
+        with open(stream, 'rb') as f:
+            try:
+                struct_tables[path] = struct_xtis(f.read())
+            except xls_walk.Unwalkable:
+                pass
 # Where the two compound-file readers give the same stream, it reads the
 # same; malformed compound files may give different streams.
 same_streams = disagree = 0
@@ -235,6 +273,16 @@ for path, stream in streams.items():
         continue
     same_streams += 1
     faults.check(a == b, '%s: the olefile stream reads otherwise than ours' % os.path.relpath(path, corpus))
+xti_files = xti_entries = 0
+for path, theirs in struct_tables.items():
+    got = files.get(path)
+    if not got or got['encrypted'] or got['older']:
+        continue
+    xti_files += 1 if theirs else 0
+    xti_entries += len(theirs)
+    faults.check(got['xtis'] == theirs, '%s: XTIs ours %r struct %r' % (
+        os.path.relpath(path, corpus), got['xtis'][:4], theirs[:4]))
+print('ExternSheet XTIs equal to a struct reading: %d entries in %d files' % (xti_entries, xti_files))
 print('streams from olefile: %d read as ours, %d differ from our compound-file reader\'s' % (same_streams, disagree))
 
 for name, count in sorted(totals['counts'].items()):

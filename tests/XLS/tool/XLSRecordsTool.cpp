@@ -21,6 +21,7 @@
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
@@ -289,6 +290,15 @@ struct Walker {
                 d.dgTop, d.dgBottom, d.icvLeft->Geticv(), d.icvRight->Geticv(), d.icvTop->Geticv(),
                 d.icvBottom->Geticv(), (d.grbitDiag & 1), (d.grbitDiag >> 1) & 1, d.icvDiag->Geticv(), d.dgDiag,
                 d.icvFore->Geticv(), d.fls, d.icvBack->Geticv(), 0u);
+        } else if (auto* label = DynamicCast<Lbl>(&record)) {
+            std::printf("name %u %u %s\n", label->GetwFlags(), label->Getitab(), Escaped(label->Getname()).c_str());
+        } else if (auto* table = DynamicCast<ExternSheet>(&record)) {
+            for (uint32_t i = 0; i < table->GetNumXTIs(); ++i) {
+                uint16_t book = 0;
+                int16_t first = 0, last = 0;
+                table->GetXTI(i, &book, &first, &last);
+                std::printf("xti %u %u %d %d\n", i, book, first, last);
+            }
         } else if (auto* font = DynamicCast<XLS_Font>(&record)) {
             std::printf("font %u %d %d %d %d %u %u %u %u %u %u %s\n", font->dyHeight, font->fItalic, font->fStrikeOut,
                 font->fOutline, font->fShadow, font->icv, font->bls, font->sss, font->uls, font->bFamily,
