@@ -3,6 +3,7 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
@@ -72,6 +73,8 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return Note::Create();
     case CellWatch::kRecordNumber:
         return CellWatch::Create();
+    case XFExt::kRecordNumber:
+        return XFExt::Create();
     case Lbl::kRecordNumber:
         return Lbl::Create();
     case SupBook::kRecordNumber:
