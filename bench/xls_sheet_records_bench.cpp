@@ -5,8 +5,8 @@
 // - BM_MatchExt and BM_MatchColor: one extension compared with 10,000
 //   extensions of two colour properties each, as a format pool looking for
 //   an equal XF searches them.
-// No peer runs in this process; LibreOffice's UNO row insertion is timed by
-// hand on a workbook of the same records (see bench/README.md).
+// No peer runs in this process; bench/xls_sheet_records_uno_peer.py times
+// LibreOffice's UNO row insertion on a sheet of the same records.
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
