@@ -15,6 +15,10 @@
   do the defined names (name, sheet index, hidden, function and built-in
   flags);
 - every ExternSheet's XTI table equals a struct reading of its body;
+- a text colour of theme colour 10 or 11 without tint (the hyperlink
+  styles' colours) is, as the engine takes it, the colour of the XF's own
+  palette font colour, which writers set to the nearest palette colour
+  (files of another theme are listed);
 - MsoCrc32 over the XF bodies as the engine writes them equals the XFCRC's
   checksum wherever its count equals the XF records', except where listed."""
 
@@ -29,6 +33,9 @@ tool = kc.test_program('kelmo_xls_records')
 
 # Files whose XFCRC checksum matches no reading of their XF records.
 CRC_MISMATCHES = {'45538_form_Header.xls'}
+# Files whose theme is not the default one: their hyperlink colours are the
+# later theme's #0563C1 and #954F72 (palette 0,102,204 and 153,51,102).
+OTHER_THEMES = {'maxindextest.xls'}
 # Writers other than the corpus's usual ones, each of which must compare.
 OTHER_WRITERS = {'gen-xls-xlwt.xls', 'gen-xlsx-openpyxl-gnumeric.xls', 'gen-xlsx-formulas-lo.xls'}
 
@@ -46,7 +53,7 @@ def parse(output):
             current = files.setdefault(rest.rsplit(' none', 1)[0] if rest.endswith(' none') else rest, {
                 'sheets': [], 'cells': {}, 'xfs': [], 'fonts': [], 'formats': {}, 'palette': None,
                 'xfcrc': None, 'encrypted': False, 'older': False, 'none': rest.endswith(' none'),
-                'sheetrecs': {}, 'names': [], 'xtis': []})
+                'sheetrecs': {}, 'names': [], 'xtis': [], 'themetext': []})
         elif word == 'stream':
             current['stream'] = rest
         elif word == 'substream':
@@ -71,6 +78,9 @@ def parse(output):
         elif word == 'name':
             flags, itab, name = rest.split(' ', 2)
             current['names'].append((int(flags), int(itab), unescape(name)))
+        elif word == 'themetext':
+            xf, index, tint, rgba = rest.split()
+            current['themetext'].append((int(xf), int(index), int(tint), int(rgba, 16)))
         elif word == 'xti':
             current['xtis'].append(tuple(int(v) for v in rest.split()[1:]))
         elif word == 'xf':
@@ -310,7 +320,7 @@ for path in paths:
         faults.check(name in CRC_MISMATCHES, '%s: XFCRC %d, MsoCrc32 %d' % (name, stored, computed))
 print('XFCRC: MsoCrc32 equals the stored checksum in %d of %d files' % (crc_equal, crc_files))
 
-opened = equal = sheet_equal = 0
+opened = equal = sheet_equal = link_colours = 0
 compared_names = set()
 for path in paths:
     got = files.get(path)
@@ -330,6 +340,15 @@ for path in paths:
         compared_names.add(os.path.basename(path))
     for difference in differences[:5]:
         faults.bad('%s: %s' % (rel, difference))
+    for xf, index, tint, rgba in got['themetext']:
+        if index not in (10, 11) or tint != 0 or xf >= len(book.xf_list) or os.path.basename(path) in OTHER_THEMES:
+            continue
+        link_colours += 1
+        font = book.font_list[book.xf_list[xf].font_index]
+        palette = book.colour_map.get(font.colour_index)
+        ours = ((rgba >> 24) & 0xFF, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF)
+        faults.check(palette == ours, '%s: XF %d theme colour %d ours %r, its palette font colour %r' % (
+            rel, xf, index, ours, palette))
     sheet_differences = compare_sheet_records(book, got)
     if not sheet_differences:
         sheet_equal += 1
@@ -337,6 +356,7 @@ for path in paths:
         faults.bad('%s: %s' % (rel, difference))
     book.release_resources()
 print('files equal to xlrd: %d / %d' % (equal, opened))
+print('hyperlink theme colours equal to their XF\'s palette font colour: %d' % link_colours)
 print('files whose sheet records equal xlrd\'s: %d / %d (%s)' % (
     sheet_equal, opened, ', '.join('%d %s' % (n, what) for what, n in sheet_record_counts.items())))
 for name in sorted(OTHER_WRITERS - compared_names):

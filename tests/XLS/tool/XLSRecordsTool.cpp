@@ -16,6 +16,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/MsoCrc32Compute.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSRecordClasses.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
@@ -290,6 +291,14 @@ struct Walker {
                 d.dgTop, d.dgBottom, d.icvLeft->Geticv(), d.icvRight->Geticv(), d.icvTop->Geticv(),
                 d.icvBottom->Geticv(), (d.grbitDiag & 1), (d.grbitDiag >> 1) & 1, d.icvDiag->Geticv(), d.dgDiag,
                 d.icvFore->Geticv(), d.fls, d.icvBack->Geticv(), 0u);
+        } else if (auto* ext = DynamicCast<XFExt>(&record)) {
+            // Each theme text colour with the RGBA the engine takes it for.
+            for (auto& property : ext->GetrgExt()) {
+                FullColorExt* color = property->GetColor();
+                if (color && property->GetextType() == ExtProp::kTextColor && color->GetxclrType() == 3)
+                    std::printf("themetext %u %u %d %08x\n", ext->GetwXFIndex(), color->GetxclrValue(),
+                        color->GetnTintShade(), XFExt::GetThemeColor(color->GetxclrValue(), color->GetnTintShade()));
+            }
         } else if (auto* label = DynamicCast<Lbl>(&record)) {
             std::printf("name %u %u %s\n", label->GetwFlags(), label->Getitab(), Escaped(label->Getname()).c_str());
         } else if (auto* table = DynamicCast<ExternSheet>(&record)) {
