@@ -56,6 +56,45 @@ def main():
          after=h("3c00 0000".replace(" ", "")) + h("3c000800" "0000020002000000"))
     seed("dimensions", 0x0200, h("0000000005000000000003000000"))
     seed("defaultrowheight", 0x0225, h("f2004001"))
+    # Sheet records.
+    seed("mergecells", 0x00E5, h("0200" "0000010000000200" "0400050003000400"))
+    seed("mergecells-count-past", 0x00E5, h("ffff" "0000010000000200"))
+    seed("hlink", 0x01B8, h("0200020001000100" "d0c9ea79f9bace118c8200aa004ba90b" "02000000"))
+    seed("hlink-short", 0x01B8, h("0200020001000100" "d0c9ea79f9bace118c8200aa00"))
+    seed("hlinktooltip", 0x0800, h("0008" "0100010002000200" "41000000"))
+    seed("note", 0x001C, h("0400020000000100" "0300" "00" "414243" "00"))
+    seed("note-author-past", 0x001C, h("0400020000000100" "ff7f" "01" "4100"))
+    seed("cellwatch", 0x086C, h("6c080100" "0100010002000200" "00000000"))
+    seed("window2", 0x023E, h("b606000000004000000000000000000000 00".replace(" ", "")))
+    seed("window2-chart", 0x023E, h("b6060000000040000000"))
+    seed("pane", 0x0041, h("00000200020000000200"))
+    seed("selection", 0x001D, h("03010001000000" "0200" "010001000101" "020003000202"))
+    seed("selection-count-past", 0x001D, h("03010001000000" "0900" "010001000101"))
+    seed("wsbool", 0x0081, h("c104"))
+    seed("sheetext", 0x0862, h("620800000000000000000000" "14000000" "0a000000"))
+    seed("sheetext-colour", 0x0862, h("620800000000000000000000" "28000000" "0a000000" "7f010000"
+                                      "02000000123456ff0000000000000000"))
+    seed("sheetext-cb-past", 0x0862, h("620800000000000000000000" "28000000" "0a000000"))
+    seed("feathdr-protection", 0x0867, h("670800000000000000000000" "0200" "01" "ffffffff" "03440000"))
+    seed("feathdr-no-options", 0x0867, h("670800000000000000000000" "0200" "01" "00000000"))
+    seed("feathdr-other", 0x0867, h("670800000000000000000000" "0300" "01" "04000000" "0a0b0c0d"))
+    # Names and external references.
+    seed("lbl", 0x0018, h("000000050700000001000000000000" "4172656131" "3b00000100 0200".replace(" ", "")))
+    seed("lbl-name-past", 0x0018, h("0000000500000000000000000000" "00414243"))
+    seed("supbook", 0x01AE, h("01000500" "00622e786c73" "0200004131"))
+    seed("supbook-self", 0x01AE, h("02000104"))
+    seed("externsheet", 0x0017, h("0300" "000000000000" "000001000100"))
+    seed("externsheet-short", 0x0017, h("07"))
+    seed("externname", 0x0023, h("0000" "00000000" "0300414243" "02001c17"))
+    # Extended cell formats: a colour, a property of an unknown type with
+    # value bytes, and a gradient whose stop count passes the body.
+    seed("xfext", 0x087D, h("7d0800000000000000000000" "00000f000000" "0200"
+                            "04001400020000001234 56ff0000000000000000".replace(" ", "")
+                            + "0e00050002"))
+    seed("xfext-unknown-type", 0x087D, h("7d0800000000000000000000" "00000f000000" "0200" "14000800aabbccdd"
+                                         "04001400020000001234 56ff0000000000000000".replace(" ", "")))
+    seed("xfext-stops-past", 0x087D, h("7d0800000000000000000000" "00000f000000" "0100" "06003400"
+                                       + "00" * 44 + "ffffffff"))
 
 
 main()

@@ -3,9 +3,14 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSExtendedFormats.h"
+#include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
@@ -46,6 +51,38 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return BOF::Create();
     case XFCRC::kRecordNumber:
         return XFCRC::Create();
+    case Window2::kRecordNumber:
+        return Window2::Create();
+    case XLS_Pane::kRecordNumber:
+        return XLS_Pane::Create();
+    case Selection::kRecordNumber:
+        return Selection::Create();
+    case WsBool::kRecordNumber:
+        return WsBool::Create();
+    case SheetExt::kRecordNumber:
+        return SheetExt::Create();
+    case FeatHdr::kRecordNumber:
+        return FeatHdr::Create();
+    case XLS_MergeCells::kRecordNumber:
+        return XLS_MergeCells::Create();
+    case HLink::kRecordNumber:
+        return HLink::Create();
+    case HLinkTooltip::kRecordNumber:
+        return HLinkTooltip::Create();
+    case Note::kRecordNumber:
+        return Note::Create();
+    case CellWatch::kRecordNumber:
+        return CellWatch::Create();
+    case XFExt::kRecordNumber:
+        return XFExt::Create();
+    case Lbl::kRecordNumber:
+        return Lbl::Create();
+    case SupBook::kRecordNumber:
+        return SupBook::Create();
+    case ExternSheet::kRecordNumber:
+        return ExternSheet::Create();
+    case ExternName::kRecordNumber:
+        return ExternName::Create();
     default:
         return nullptr;
     }

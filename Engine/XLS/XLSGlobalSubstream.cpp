@@ -5,6 +5,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSSheet.h"
 
 #include <algorithm>
@@ -269,9 +270,7 @@ int32_t XLSGlobalSubstream::GetSelfSupBookIndex() const
     for (auto& record : m_pRecords) {
         if (record->GetRecordNumber() != kSupBook)
             continue;
-        const std::vector<uint8_t>& body = record->GetRawData();
-        // ctab, then cch 0x0401 for the workbook's own sheets.
-        if (body.size() >= 4 && LoadU16(body.data() + 2) == 0x0401)
+        if (auto* book = DynamicCast<SupBook>(record->GetXLSRecord()); book && book->IsSelfReferencing())
             return index;
         ++index;
     }
@@ -282,26 +281,20 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
 {
     int32_t self = GetSelfSupBookIndex();
     XLSDocumentRecord* record = GetRecord(kExternSheet);
-    if (self < 0 || !record || record->GetXLSRecord())
+    auto* table = record ? DynamicCast<ExternSheet>(record->GetXLSRecord()) : nullptr;
+    if (self < 0 || !table)
         return;
-    std::vector<uint8_t> body = record->GetRawData();
-    if (body.size() < 2)
-        return;
-    uint32_t count = std::min<uint32_t>(LoadU16(body.data()), static_cast<uint32_t>((body.size() - 2) / 6));
-    auto sheetAt = [&](uint32_t at) { return static_cast<int16_t>(LoadU16(body.data() + at)); };
-    auto setAt = [&](uint32_t at, int32_t value) {
-        body[at] = static_cast<uint8_t>(value);
-        body[at + 1] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> 8);
-    };
     int32_t deleted = -1;
     auto f = static_cast<int32_t>(from);
     auto t = static_cast<int32_t>(to);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t at = 2 + 6 * i;
-        if (LoadU16(body.data() + at) != static_cast<uint16_t>(self))
+    for (uint32_t i = 0; i < table->GetNumXTIs(); ++i) {
+        uint16_t book = 0;
+        int16_t itabFirst = 0, itabLast = 0;
+        table->GetXTI(i, &book, &itabFirst, &itabLast);
+        if (book != static_cast<uint16_t>(self))
             continue;
-        int32_t first = sheetAt(at + 2);
-        int32_t last = sheetAt(at + 4);
+        int32_t first = itabFirst;
+        int32_t last = itabLast;
         if (first < 0 || last < 0)
             continue;
         if (action == 1) {
@@ -309,7 +302,7 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
             last += last >= f;
         } else if (action == 2) {
             if (first == f && last == f) {
-                deleted = static_cast<int32_t>(at);
+                deleted = static_cast<int32_t>(i);
                 continue;
             }
             first -= first > f || (first == f && first > 0);
@@ -331,16 +324,12 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
             if (first > last)
                 std::swap(first, last);
         }
-        setAt(at + 2, first);
-        setAt(at + 4, last);
+        table->SetXTI(i, book, static_cast<int16_t>(first), static_cast<int16_t>(last));
     }
     // The XTI of a deleted sheet names no sheet, keeping its place so that
     // the formulas' XTI indexes still hold; they then read as #REF!.
-    if (deleted >= 0) {
-        setAt(static_cast<uint32_t>(deleted) + 2, -1);
-        setAt(static_cast<uint32_t>(deleted) + 4, -1);
-    }
-    record->SetRawData(std::move(body));
+    if (deleted >= 0)
+        table->DeleteXTI(static_cast<uint32_t>(deleted));
 }
 
 } // namespace kelmo

@@ -1,8 +1,8 @@
 #include "Engine/XLS/XLSSheet.h"
 
-#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 
 namespace kelmo {
 
@@ -27,7 +27,7 @@ int32_t XLSSheet::GetSheetIndex() const
     return GetDocument() ? GetDocument()->GetSheetIndex(this) : -1;
 }
 
-XLSDocumentRecord* XLSSheet::GetWindow2() const
+Window2* XLSSheet::GetWindow2() const
 {
     uint32_t depth = 0;
     for (auto& record : m_pRecords) {
@@ -36,35 +36,29 @@ XLSDocumentRecord* XLSSheet::GetWindow2() const
             ++depth;
         else if (number == kEOF && depth > 0)
             --depth;
-        else if (number == kWindow2 && depth == 1 && record->GetRawData().size() >= 2)
-            return record.get();
+        else if (number == kWindow2 && depth == 1)
+            if (auto* window = DynamicCast<Window2>(record->GetXLSRecord()))
+                return window;
     }
     return nullptr;
 }
 
 bool XLSSheet::IsDisplayed() const
 {
-    XLSDocumentRecord* window = GetWindow2();
-    return window && (LittleEndian::LoadU16(window->GetRawData().data()) & kfPaged);
+    Window2* window = GetWindow2();
+    return window && window->HasFlag(kfPaged);
 }
 
 bool XLSSheet::IsSelected() const
 {
-    XLSDocumentRecord* window = GetWindow2();
-    return window && (LittleEndian::LoadU16(window->GetRawData().data()) & kfSelected);
+    Window2* window = GetWindow2();
+    return window && window->HasFlag(kfSelected);
 }
 
 void XLSSheet::SetWindowFlag(uint16_t mask, bool on)
 {
-    XLSDocumentRecord* window = GetWindow2();
-    if (!window)
-        return;
-    std::vector<uint8_t> body = window->GetRawData();
-    uint16_t flags = LittleEndian::LoadU16(body.data());
-    flags = static_cast<uint16_t>(on ? flags | mask : flags & ~mask);
-    body[0] = static_cast<uint8_t>(flags);
-    body[1] = static_cast<uint8_t>(flags >> 8);
-    window->SetRawData(std::move(body));
+    if (Window2* window = GetWindow2())
+        window->SetFlag(mask, on);
 }
 
 void XLSSheet::Display(bool exclusive)

@@ -9,6 +9,8 @@
 
 namespace kelmo {
 
+class Window2;
+
 class XLSSheet : public XLSSubstream {
 public:
     static constexpr uint16_t kWindow2 = 0x023E;
@@ -48,7 +50,7 @@ public:
 protected:
     XLSSheet(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper, uint16_t sheetType);
     // The first Window2 of the sheet itself (not an embedded chart's).
-    XLSDocumentRecord* GetWindow2() const;
+    Window2* GetWindow2() const;
     void SetWindowFlag(uint16_t mask, bool on);
 
 private:

@@ -8,6 +8,7 @@
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSRecordClasses.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,7 @@ Ref<XLSWorksheet> XLSWorksheet::CreateNew(
     raw(0x0082, U16Body(1)); // GridSet
     raw(0x0080, std::vector<uint8_t>(8, 0)); // Guts
     raw(DefaultRowHeight::kRecordNumber, DefaultRowHeightBody(15));
-    raw(kWsBool, U16Body(0x04C1));
+    sheet->InsertXLSRecord_(kWsBool, WsBool::Create(0x04C1), kToEnd);
     raw(0x0014, {}); // Header
     raw(0x0015, {}); // Footer
     raw(0x0083, U16Body(0)); // HCenter
@@ -143,11 +144,16 @@ Ref<XLSWorksheet> XLSWorksheet::CreateNew(
     defColWidth->ReadFromStream(sheet->GetReadWriteHelper(), widthStream.get(), 2);
     sheet->InsertXLSRecord_(DefColWidth::kRecordNumber, defColWidth.releaseNonNull(), kToEnd);
     sheet->InsertXLSRecord_(Dimensions::kRecordNumber, Dimensions::Create(), kToEnd);
-    raw(kWindow2,
-        { 0xB6, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 });
-    raw(0x0041, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00 }); // Pane
-    raw(0x001D,
-        { 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }); // Selection
+    // Top-left cell first, automatic gridline colour, default zooms; gridlines,
+    // headers, zero values and outline symbols shown.
+    sheet->InsertXLSRecord_(kWindow2, Window2::Create(0, 0, 64, 0, 0, 0x00B6), kToEnd);
+    Ref<XLS_Pane> pane = XLS_Pane::Create();
+    pane->SetpnnAcct(3);
+    sheet->InsertXLSRecord_(XLS_Pane::kRecordNumber, std::move(pane), kToEnd);
+    Ref<Selection> selection = Selection::Create();
+    selection->Setpnn(3);
+    selection->AddRange(RefU::Create());
+    sheet->InsertXLSRecord_(Selection::kRecordNumber, std::move(selection), kToEnd);
     raw(0x00EF, { 0x00, 0x00, 0x37, 0x00, 0x00, 0x00 }); // PhoneticInfo
     raw(kEOF, {});
     return sheet;
@@ -155,8 +161,9 @@ Ref<XLSWorksheet> XLSWorksheet::CreateNew(
 
 bool XLSWorksheet::IsDialogSheet() const
 {
-    XLSDocumentRecord* wsBool = FindOwnRecord(kWsBool);
-    return wsBool && wsBool->GetRawData().size() >= 2 && (wsBool->GetRawData()[0] & 0x10);
+    XLSDocumentRecord* record = FindOwnRecord(kWsBool);
+    auto* wsBool = record ? DynamicCast<WsBool>(record->GetXLSRecord()) : nullptr;
+    return wsBool && wsBool->HasFlag(WsBool::kDialog);
 }
 
 void XLSWorksheet::TakeContents(XLSWorksheet& other)

@@ -1,3 +1,4 @@
+#include "Engine/XLS/XLSFrtHeaders.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSStrings.h"
 #include "XLSTestSupport.h"

@@ -25,6 +25,11 @@
 // DefaultRowHeight drh-flag-bits      flags word bits 4-15 written 0
 // PhoneticInfo  phs-bits              phonetic settings word bits 4-15 written 0
 // Index         index-offsets         the offsets after rwMac written 0 (patched by the sheet writer)
+// XFExt, SheetExt, FeatHdr, CellWatch, HLinkTooltip
+//               frt-flag-bits         header flags bits 2-15 written 0 (HLinkTooltip has none)
+// XFExt         xfext-reserved        reserved words (body 12 and 16) written 0
+// FeatHdr       protection-bits       sheet protection options (body 19) bits 15-31 written 0
+// XLS_Pane      pane-byte-9           the byte after the active pane written 0
 // fixed-length classes  body-tail     bytes past the class's fixed body are not kept
 //               (Table_ is always 16 bytes; a reader resumes at the stated end)
 
@@ -40,9 +45,9 @@ namespace kelmo {
 inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes)
 {
     std::vector<std::string> applied;
-    static const char* const fixedLength[]
-        = { "Blank", "BoolErr", "Number", "RK", "LabelSst", "Table_", "Row", "ColInfo", "Dimensions",
-              "DefaultRowHeight", "DefColWidth", "Window1", "XF", "XFCRC", "BOF", "CodePage_", "Country", "Compat12" };
+    static const char* const fixedLength[] = { "Blank", "BoolErr", "Number", "RK", "LabelSst", "Table_", "Row",
+        "ColInfo", "Dimensions", "DefaultRowHeight", "DefColWidth", "Window1", "XF", "XFCRC", "BOF", "CodePage_",
+        "Country", "Compat12", "Window2", "XLS_Pane", "WsBool", "CellWatch" };
     uint32_t fixed = record.GetDataLength();
     for (const char* name : fixedLength)
         if (std::strcmp(name, record.GetClassName()) == 0 && bytes.size() > 4u + fixed) {
@@ -100,6 +105,21 @@ inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8
         change(12, set ? 1 : 0, "compat12-field");
         for (size_t i = 13; i < 16; ++i)
             change(i, 0, "compat12-field");
+    } else if ((name == "XFExt" || name == "SheetExt" || name == "FeatHdr" || name == "CellWatch") && length >= 12) {
+        change(2, body[2] & 3, "frt-flag-bits");
+        change(3, 0, "frt-flag-bits");
+        if (name == "XFExt" && length >= 20)
+            for (size_t i : { 12, 13, 16, 17 })
+                change(i, 0, "xfext-reserved");
+        // Options are there for isf 2 when cbHdrData is not 0.
+        if (name == "FeatHdr" && length >= 23 && body[12] == 2 && body[13] == 0
+            && (body[15] | body[16] | body[17] | body[18])) {
+            change(20, body[20] & 0x7F, "protection-bits");
+            change(21, 0, "protection-bits");
+            change(22, 0, "protection-bits");
+        }
+    } else if (name == "XLS_Pane" && length >= 10) {
+        change(9, 0, "pane-byte-9");
     } else if (name == "DefaultRowHeight" && length >= 2) {
         change(0, body[0] & 0x0F, "drh-flag-bits");
         change(1, 0, "drh-flag-bits");

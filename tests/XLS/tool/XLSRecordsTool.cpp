@@ -16,12 +16,16 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/MsoCrc32Compute.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSRecordClasses.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/String.h"
 #include "XLSNormalisations.h"
 
@@ -254,6 +258,26 @@ struct Walker {
                 value = std::to_string(formula->Getbyte(3));
             }
             PrintCell(substream, formula->Getrw(), formula->Getcol(), kind, formula->Getixfe(), value);
+        } else if (auto* merge = DynamicCast<XLS_MergeCells>(&record)) {
+            for (uint32_t i = 0; i < merge->CountRanges(); ++i) {
+                Ref8* range = merge->GetRange(i);
+                std::printf("merge %u %u %u %u %u\n", substream, range->GetrwFirst(), range->GetrwLast(),
+                    range->GetcolFirst(), range->GetcolLast());
+            }
+        } else if (auto* link = DynamicCast<HLink>(&record)) {
+            Ref8U* range = link->Getref8();
+            std::printf("hlink %u %u %u %u %u\n", substream, range->GetrwFirst(), range->GetrwLast(),
+                range->GetcolFirst(), range->GetcolLast());
+        } else if (auto* note = DynamicCast<Note>(&record)) {
+            NoteSh* body = note->Getbody();
+            std::printf("note %u %u %u %u %s\n", substream, body->Getrow(), body->Getcol(), body->GetidObj(),
+                Escaped(body->GetstAuthor()).c_str());
+        } else if (auto* window = DynamicCast<Window2>(&record)) {
+            std::printf("window2 %u %u %u %u %u %u %u\n", substream, window->GetwFlags(), window->GetrwTop(),
+                window->GetcolLeft(), window->GeticvHdr(), window->GetwScaleSLV(), window->GetwScaleNormal());
+        } else if (auto* pane = DynamicCast<XLS_Pane>(&record)) {
+            std::printf("pane %u %u %u %u %u %d\n", substream, pane->Getx(), pane->Gety(), pane->GetrwTop()->Getrw(),
+                pane->GetcolLeft()->Getcol(), pane->GetpnnAcct());
         } else if (!globals) {
             return;
         } else if (auto* sheet = DynamicCast<BoundSheet8>(&record)) {
@@ -267,6 +291,23 @@ struct Walker {
                 d.dgTop, d.dgBottom, d.icvLeft->Geticv(), d.icvRight->Geticv(), d.icvTop->Geticv(),
                 d.icvBottom->Geticv(), (d.grbitDiag & 1), (d.grbitDiag >> 1) & 1, d.icvDiag->Geticv(), d.dgDiag,
                 d.icvFore->Geticv(), d.fls, d.icvBack->Geticv(), 0u);
+        } else if (auto* ext = DynamicCast<XFExt>(&record)) {
+            // Each theme text colour with the RGBA the engine takes it for.
+            for (auto& property : ext->GetrgExt()) {
+                FullColorExt* color = property->GetColor();
+                if (color && property->GetextType() == ExtProp::kTextColor && color->GetxclrType() == 3)
+                    std::printf("themetext %u %u %d %08x\n", ext->GetwXFIndex(), color->GetxclrValue(),
+                        color->GetnTintShade(), XFExt::GetThemeColor(color->GetxclrValue(), color->GetnTintShade()));
+            }
+        } else if (auto* label = DynamicCast<Lbl>(&record)) {
+            std::printf("name %u %u %s\n", label->GetwFlags(), label->Getitab(), Escaped(label->Getname()).c_str());
+        } else if (auto* table = DynamicCast<ExternSheet>(&record)) {
+            for (uint32_t i = 0; i < table->GetNumXTIs(); ++i) {
+                uint16_t book = 0;
+                int16_t first = 0, last = 0;
+                table->GetXTI(i, &book, &first, &last);
+                std::printf("xti %u %u %d %d\n", i, book, first, last);
+            }
         } else if (auto* font = DynamicCast<XLS_Font>(&record)) {
             std::printf("font %u %d %d %d %d %u %u %u %u %u %u %s\n", font->dyHeight, font->fItalic, font->fStrikeOut,
                 font->fOutline, font->fShadow, font->icv, font->bls, font->sss, font->uls, font->bFamily,

@@ -5,10 +5,15 @@
 //   kelmo_xls_sheets IN OUT [OP]...
 //
 // OP: new:INDEX:NAME, delete:INDEX, move:FROM:TO, rename:INDEX:NAME,
-// display:INDEX. Names are UTF-8. Exits 1 with one line when IN does not
+// display:INDEX; and moves of the records' cell references (the cells
+// themselves stay): insert-rows:SHEET:ROW:COUNT, delete-rows:SHEET:ROW:COUNT,
+// insert-cols:SHEET:COL:COUNT, delete-cols:SHEET:COL:COUNT and
+// move-cells:SHEET:COL1:ROW1:COL2:ROW2:DCOLS:DROWS (zero-based, inclusive).
+// Names are UTF-8. Exits 1 with one line when IN does not
 // read or an edit is refused.
 
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -38,8 +43,38 @@ std::vector<std::string> Split(const std::string& text)
     return parts;
 }
 
+bool ApplyMove(XLSDocument& document, const std::string& op)
+{
+    std::vector<int32_t> n;
+    size_t start = op.find(':');
+    std::string kind = op.substr(0, start);
+    while (start != std::string::npos) {
+        size_t next = op.find(':', start + 1);
+        n.push_back(std::stoi(op.substr(start + 1, next == std::string::npos ? next : next - start - 1)));
+        start = next;
+    }
+    auto u16 = [&](size_t i) { return static_cast<uint16_t>(n.at(i)); };
+    RefPtr<XLSMoveCellReferences> move;
+    if (kind == "insert-rows" && n.size() == 3)
+        move = XLSMoveCellReferences::InsertRows(u16(1), u16(2));
+    else if (kind == "delete-rows" && n.size() == 3)
+        move = XLSMoveCellReferences::DeleteRows(u16(1), u16(2));
+    else if (kind == "insert-cols" && n.size() == 3)
+        move = XLSMoveCellReferences::InsertCols(u16(1), u16(2));
+    else if (kind == "delete-cols" && n.size() == 3)
+        move = XLSMoveCellReferences::DeleteCols(u16(1), u16(2));
+    else if (kind == "move-cells" && n.size() == 7)
+        move = XLSMoveCellReferences::Create(u16(1), u16(2), u16(3), u16(4), n[5], n[6]);
+    if (!move || n[0] < 0 || static_cast<uint32_t>(n[0]) >= document.GetNumSheets())
+        return false;
+    document.MoveReferences(*move, n[0]);
+    return true;
+}
+
 bool Apply(XLSDocument& document, const std::string& op)
 {
+    if (op.rfind("insert-", 0) == 0 || op.rfind("delete-", 0) == 0 || op.rfind("move-cells", 0) == 0)
+        return ApplyMove(document, op);
     std::vector<std::string> p = Split(op);
     auto number = [&](size_t i) { return static_cast<uint32_t>(std::stoul(p.at(i))); };
     if (p[0] == "new" && p.size() == 3)
