@@ -1,0 +1,448 @@
+#include "Engine/PPT/PPTDrawingRecords.h"
+
+#include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTLookAhead.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <cstring>
+#include <limits>
+
+namespace kelmo {
+
+namespace {
+
+using MH = MobileHelper;
+
+bool FitsShort(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
+RefPtr<PPTRecordBase> InteractiveInfoFor(const OfficeBinaryRecordHeaderBase& header)
+{
+    // Only the two action kinds have a class; any other instance stays whole.
+    if (header.recInstance == 0)
+        return MouseClickInteractiveInfoContainer::Create();
+    if (header.recInstance == 1)
+        return MouseOverInteractiveInfoContainer::Create();
+    return nullptr;
+}
+
+RefPtr<PPTRecordBase> ClientDataChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    switch (header.recType) {
+    case PlaceholderAtom::kRecType:
+        return PlaceholderAtom::Create();
+    case InteractiveInfoContainerBase::kRecType:
+        return InteractiveInfoFor(header);
+    default:
+        return nullptr;
+    }
+}
+
+RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    switch (header.recType) {
+    case TextHeaderAtom::kRecType:
+        return TextHeaderAtom::Create();
+    case TextCharsAtom::kRecType:
+        return TextCharsAtom::Create();
+    case TextBytesAtom::kRecType:
+        return TextBytesAtom::Create();
+    case OutlineTextRefAtom::kRecType:
+        return OutlineTextRefAtom::Create();
+    case InteractiveInfoContainerBase::kRecType:
+        return InteractiveInfoFor(header);
+    default:
+        if (TextMetaCharacterAtom::IsMetaCharacter(header.recType))
+            return TextMetaCharacterAtom::Create(header.recType);
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// --- PlaceholderAtom ----------------------------------------------------------
+
+bool PlaceholderAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    position = MH::ReadIntX(stream);
+    placementId = MH::ReadByteX(stream);
+    size = MH::ReadByteX(stream);
+    unused = MH::ReadUShortX(stream);
+    return true;
+}
+
+bool PlaceholderAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return MH::WriteInt(stream, position) && MH::WriteByte(stream, placementId) && MH::WriteByte(stream, size)
+        && MH::WriteUShort(stream, unused);
+}
+
+bool PlaceholderAtom::Match(const PPTRecordBase* other) const
+{
+    auto* atom = dynamic_cast<const PlaceholderAtom*>(other);
+    return atom && PPTRecordBase::Match(other) && atom->position == position && atom->placementId == placementId
+        && atom->size == size;
+}
+
+void PlaceholderAtom::DescribeFields(std::string& fields) const
+{
+    fields = "position=" + std::to_string(position) + " placementId=" + std::to_string(placementId)
+        + " size=" + std::to_string(size);
+}
+
+// --- OutlineTextRefAtom, TextMetaCharacterAtom ------------------------------
+
+bool OutlineTextRefAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    index = MH::ReadIntX(stream);
+    return true;
+}
+
+bool OutlineTextRefAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return MH::WriteInt(stream, index);
+}
+
+bool OutlineTextRefAtom::Match(const PPTRecordBase* other) const
+{
+    auto* atom = dynamic_cast<const OutlineTextRefAtom*>(other);
+    return atom && PPTRecordBase::Match(other) && atom->index == index;
+}
+
+bool TextMetaCharacterAtom::IsMetaCharacter(uint16_t recType)
+{
+    switch (recType) {
+    case 0x0FD8:
+    case 0x0FF7:
+    case 0x0FF8:
+    case 0x0FF9:
+    case 0x0FFA:
+    case 0x1015:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TextMetaCharacterAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    position = MH::ReadIntX(stream);
+    return true;
+}
+
+bool TextMetaCharacterAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return MH::WriteInt(stream, position);
+}
+
+bool TextMetaCharacterAtom::Match(const PPTRecordBase* other) const
+{
+    auto* atom = dynamic_cast<const TextMetaCharacterAtom*>(other);
+    return atom && PPTRecordBase::Match(other) && atom->position == position;
+}
+
+// --- PPTOfficeArtClientAnchor ---------------------------------------------------
+
+bool PPTOfficeArtClientAnchor::ReadBody(BaseBinaryInputStream* stream)
+{
+    // The form follows from recLen alone; any other length keeps its bytes,
+    // so the shape's next child is not read from the anchor's body.
+    if (rh.recLen == 8) {
+        m_form = Form::Small;
+        top = MH::ReadShortX(stream);
+        left = MH::ReadShortX(stream);
+        right = MH::ReadShortX(stream);
+        bottom = MH::ReadShortX(stream);
+        return true;
+    }
+    if (rh.recLen == 16) {
+        m_form = Form::Large;
+        top = MH::ReadIntX(stream);
+        left = MH::ReadIntX(stream);
+        right = MH::ReadIntX(stream);
+        bottom = MH::ReadIntX(stream);
+        return true;
+    }
+    m_form = Form::Kept;
+    return m_kept.Read(stream, rh.recLen);
+}
+
+uint32_t PPTOfficeArtClientAnchor::GetBodyLength() const
+{
+    switch (m_form) {
+    case Form::Small:
+        return 8;
+    case Form::Large:
+        return 16;
+    case Form::Kept:
+        break;
+    }
+    return m_kept.Length();
+}
+
+bool PPTOfficeArtClientAnchor::WriteBody(BaseBinaryOutputStream* stream)
+{
+    switch (m_form) {
+    case Form::Small:
+        return MH::WriteShort(stream, static_cast<int16_t>(top)) && MH::WriteShort(stream, static_cast<int16_t>(left))
+            && MH::WriteShort(stream, static_cast<int16_t>(right))
+            && MH::WriteShort(stream, static_cast<int16_t>(bottom));
+    case Form::Large:
+        return MH::WriteInt(stream, top) && MH::WriteInt(stream, left) && MH::WriteInt(stream, right)
+            && MH::WriteInt(stream, bottom);
+    case Form::Kept:
+        break;
+    }
+    return m_kept.Write(stream);
+}
+
+void PPTOfficeArtClientAnchor::SetRectangle(int32_t newLeft, int32_t newTop, int32_t newRight, int32_t newBottom)
+{
+    left = newLeft;
+    top = newTop;
+    right = newRight;
+    bottom = newBottom;
+    // A value past 16 bits would wrap to the other side of the slide.
+    bool small = (m_form != Form::Large) && FitsShort(left) && FitsShort(top) && FitsShort(right) && FitsShort(bottom);
+    m_form = small ? Form::Small : Form::Large;
+    m_kept = {};
+}
+
+bool PPTOfficeArtClientAnchor::Match(const OfficeArtBase& other) const
+{
+    auto* anchor = dynamic_cast<const PPTOfficeArtClientAnchor*>(&other);
+    if (!anchor || !OfficeArtBase::Match(other) || anchor->m_form != m_form)
+        return false;
+    if (m_form == Form::Kept)
+        return anchor->m_kept.Length() == m_kept.Length()
+            && (!m_kept.Length()
+                || std::memcmp(anchor->m_kept.m_pData->Bytes(), m_kept.m_pData->Bytes(), m_kept.Length()) == 0);
+    return anchor->left == left && anchor->top == top && anchor->right == right && anchor->bottom == bottom;
+}
+
+void PPTOfficeArtClientAnchor::DescribeFields(std::string& fields) const
+{
+    if (m_form == Form::Kept)
+        return;
+    fields += " left=" + std::to_string(left) + " top=" + std::to_string(top) + " right=" + std::to_string(right)
+        + " bottom=" + std::to_string(bottom);
+}
+
+// --- PPTClientRecordList --------------------------------------------------------
+
+bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, Factory factory)
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    PPTLookAhead ahead(stream, helper.get(), length);
+    while (ahead.Has()) {
+        const RecordHeader& header = ahead.Header();
+        RefPtr<PPTRecordBase> child = factory(header);
+        if (!child)
+            child = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
+        m_records.push_back(*child);
+        if (!ahead.Take(*child))
+            return false;
+    }
+    ahead.Stop();
+    if (ahead.Failed())
+        return false;
+    // Fewer than 8 bytes left cannot hold a record: they are kept as one
+    // headerless tail, written back after the records.
+    uint32_t consumed = ahead.Consumed();
+    if (consumed < length) {
+        Ref<PPTBlobRecordBase> tail = PPTBlobRecordBase::Create(0, 0, 0);
+        std::vector<uint8_t> bytes(length - consumed);
+        stream->ReadDataEx(bytes.data(), 0, static_cast<uint32_t>(bytes.size()), true);
+        tail->SetData(std::move(bytes));
+        m_tail = tail;
+    }
+    return true;
+}
+
+uint32_t PPTClientRecordList::GetLength() const
+{
+    uint32_t length = m_tail ? m_tail->GetDataLength() : 0;
+    for (const Ref<PPTRecordBase>& record : m_records)
+        length += record->GetLength();
+    return length;
+}
+
+bool PPTClientRecordList::Write(BaseBinaryOutputStream* stream) const
+{
+    for (const Ref<PPTRecordBase>& record : m_records) {
+        if (!record->WriteToStream(stream, nullptr))
+            return false;
+    }
+    return !m_tail || !m_tail->GetDataLength()
+        || MH::WriteData(stream, m_tail->GetData().data(), 0, m_tail->GetDataLength());
+}
+
+bool PPTClientRecordList::Match(const PPTClientRecordList& other) const
+{
+    if (other.m_records.size() != m_records.size())
+        return false;
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (!m_records[i]->Match(other.m_records[i].get()))
+            return false;
+    }
+    return true;
+}
+
+void PPTClientRecordList::CollectChildren(std::vector<const PPTRecordBase*>& children) const
+{
+    for (const Ref<PPTRecordBase>& record : m_records)
+        children.push_back(record.get());
+}
+
+PPTRecordBase* PPTClientRecordList::Find(uint16_t recType) const
+{
+    for (const Ref<PPTRecordBase>& record : m_records) {
+        if (record->rh_.recType == recType)
+            return record.get();
+    }
+    return nullptr;
+}
+
+// --- Client data and textbox ------------------------------------------------
+
+bool PPTOfficeArtClientData::ReadBody(BaseBinaryInputStream* stream)
+{
+    return m_children.Read(stream, rh.recLen, ClientDataChild);
+}
+
+bool PPTOfficeArtClientData::Match(const OfficeArtBase& other) const
+{
+    auto* data = dynamic_cast<const PPTOfficeArtClientData*>(&other);
+    return data && OfficeArtBase::Match(other) && m_children.Match(data->m_children);
+}
+
+PlaceholderAtom* PPTOfficeArtClientData::GetPlaceholderAtom() const
+{
+    return dynamic_cast<PlaceholderAtom*>(m_children.Find(PlaceholderAtom::kRecType));
+}
+
+bool PPTOfficeArtClientTextbox::ReadBody(BaseBinaryInputStream* stream)
+{
+    return m_children.Read(stream, rh.recLen, ClientTextboxChild);
+}
+
+bool PPTOfficeArtClientTextbox::Match(const OfficeArtBase& other) const
+{
+    auto* box = dynamic_cast<const PPTOfficeArtClientTextbox*>(&other);
+    return box && OfficeArtBase::Match(other) && m_children.Match(box->m_children);
+}
+
+// --- Groups and shapes ------------------------------------------------------------
+
+RefPtr<OfficeArtSpgrContainer> PPTOfficeArtSpgrContainerFileBlock::CreateOfficeArtSpgrContainer()
+{
+    return PPTOfficeArtSpgrContainer::Create();
+}
+
+void PPTOfficeArtSpContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
+{
+    if (shapeProp)
+        helper.UpdateNextContainerID(shapeProp->spid);
+}
+
+void PPTOfficeArtSpgrContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
+{
+    std::vector<const OfficeArtSpgrContainer*> groups { this };
+    while (!groups.empty()) {
+        const OfficeArtSpgrContainer* group = groups.back();
+        groups.pop_back();
+        for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
+            OfficeArtBase* held = block->GetContainedObject();
+            if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(held))
+                shape->UpdateNextContainerID(helper);
+            else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
+                groups.push_back(nested);
+        }
+    }
+}
+
+void PPTOfficeArtDgContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
+{
+    if (auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(groupShape.get()))
+        group->UpdateNextContainerID(helper);
+}
+
+// --- Holders ------------------------------------------------------------------------
+
+bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    uint32_t start = stream->GetOffset();
+    m_officeArt = nullptr;
+    m_kept.clear();
+    if (rh_.recLen >= OfficeBinaryRecordHeaderBase::kLength) {
+        Ref<OfficeArtBase> record = NewOfficeArt();
+        bool read = false;
+        try {
+            read = record->Read(stream) && record->rh.recType == OfficeArtType()
+                && record->rh.recLen == rh_.recLen - OfficeBinaryRecordHeaderBase::kLength
+                && stream->GetOffset() - start == rh_.recLen;
+        } catch (const EngineException&) {
+            read = false;
+        }
+        if (read)
+            m_officeArt = record;
+        AfterRead(helper);
+        if (read) {
+            // A drawing whose classes would not give back what was read is
+            // kept as its bytes, so a save without an edit changes nothing.
+            Ref<MemoryOutputStream> out = MemoryOutputStream::Create(rh_.recLen);
+            uint32_t count = 0;
+            const uint8_t* bytes = record->Write(out.get()) ? out->GetBytes(&count) : nullptr;
+            std::vector<uint8_t> original(rh_.recLen);
+            stream->SetOffset(start);
+            if (rh_.recLen)
+                stream->ReadDataEx(original.data(), 0, rh_.recLen, true);
+            if (bytes && count == rh_.recLen && std::memcmp(bytes, original.data(), count) == 0)
+                return true;
+            m_officeArt = nullptr;
+            m_kept = std::move(original);
+            return true;
+        }
+    }
+    stream->SetOffset(start);
+    if (rh_.recLen > stream->GetBytesRemaining())
+        EngineException::RaiseReadError();
+    m_kept.resize(rh_.recLen);
+    if (rh_.recLen)
+        stream->ReadDataEx(m_kept.data(), 0, rh_.recLen, true);
+    return true;
+}
+
+uint32_t PPTOfficeArtHolderBase::GetLength()
+{
+    return kHeaderLength + (m_officeArt ? m_officeArt->GetFullLength() : static_cast<uint32_t>(m_kept.size()));
+}
+
+bool PPTOfficeArtHolderBase::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    if (m_officeArt)
+        return m_officeArt->Write(stream);
+    return m_kept.empty() || MH::WriteData(stream, m_kept.data(), 0, static_cast<uint32_t>(m_kept.size()));
+}
+
+bool PPTOfficeArtHolderBase::Match(const PPTRecordBase* other) const
+{
+    auto* holder = dynamic_cast<const PPTOfficeArtHolderBase*>(other);
+    if (!holder || !PPTRecordBase::Match(other) || !holder->m_officeArt != !m_officeArt)
+        return false;
+    return m_officeArt ? m_officeArt->Match(*holder->m_officeArt) : m_kept == holder->m_kept;
+}
+
+void DrawingContainer::AfterRead(OfficeBinaryReadWriteHelper* helper)
+{
+    if (helper && m_officeArt)
+        GetDrawing()->UpdateNextContainerID(*helper);
+}
+
+} // namespace kelmo
