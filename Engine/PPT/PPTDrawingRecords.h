@@ -258,10 +258,7 @@ private:
 // footer (0x0FFA) or formatted date (0x1015).
 class TextMetaCharacterAtom final : public ClosedLayoutRecordBase {
 public:
-    static Ref<TextMetaCharacterAtom> Create(uint16_t recType)
-    {
-        return adoptRef(new TextMetaCharacterAtom(recType));
-    }
+    static Ref<TextMetaCharacterAtom> Create(uint16_t recType) { return adoptRef(new TextMetaCharacterAtom(recType)); }
     static bool IsMetaCharacter(uint16_t recType);
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "TextMetaCharacterAtom"; }

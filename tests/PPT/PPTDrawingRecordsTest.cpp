@@ -1,0 +1,276 @@
+// The drawings of PPT slides read through the OfficeArt classes with the PPT
+// client records: anchors of both forms and of other lengths, client data
+// and client text boxes whose children keep their order (a second child of
+// a kind, an unlisted type, a short tail), the next shape id raised past
+// the spids read, and drawings that do not read kept as their bytes.
+
+#include "PPTTestDecks.h"
+
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/OfficeBinary/OfficeArtLimits.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+using test::In;
+using test::PutU16;
+using test::PutU32;
+using test::Record;
+using test::Written;
+
+Bytes U32s(std::initializer_list<uint32_t> values)
+{
+    Bytes out;
+    for (uint32_t value : values)
+        PutU32(out, value);
+    return out;
+}
+
+Bytes U16s(std::initializer_list<uint16_t> values)
+{
+    Bytes out;
+    for (uint16_t value : values)
+        PutU16(out, value);
+    return out;
+}
+
+// An OfficeArt record's body read after its header; false on failure,
+// Read Error included, or when bytes are left.
+bool ReadArt(OfficeArtBase& record, const Bytes& bytes)
+{
+    Ref<MemoryInputStream> in = In(bytes);
+    try {
+        return record.Read(in.get()) && in->GetOffset() == bytes.size();
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
+Bytes WriteArt(OfficeArtBase& record)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    EXPECT_TRUE(record.Write(out.get()));
+    return Written(out);
+}
+
+bool ReadPPT(PPTRecordBase& record, const Bytes& bytes, PPTReadWriteHelper& helper)
+{
+    Ref<MemoryInputStream> in = In(bytes);
+    try {
+        return record.ReadFromStream(in.get(), &helper) && in->GetOffset() == bytes.size();
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
+Bytes WritePPT(PPTRecordBase& record)
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    EXPECT_TRUE(record.WriteToStream(out.get(), helper.get()));
+    return Written(out);
+}
+
+Bytes Shape(uint32_t spid, const Bytes& more = {})
+{
+    return Record(0xF, 0, 0xF004, Concat({ Record(2, 1, 0xF00A, U32s({ spid, 0xA00 })), more }));
+}
+
+Bytes Group(uint32_t spid, const Bytes& children)
+{
+    Bytes groupShape = Record(0xF, 0, 0xF004,
+        Concat({ Record(1, 0, 0xF009, U32s({ 0, 0, 100, 100 })), Record(2, 0, 0xF00A, U32s({ spid, 5 })) }));
+    return Record(0xF, 0, 0xF003, Concat({ groupShape, children }));
+}
+
+Bytes Drawing(const Bytes& topGroup)
+{
+    return Record(0xF, 0, 0xF002, Concat({ Record(0, 1, 0xF008, U32s({ 7, 1030 })), topGroup }));
+}
+
+TEST(PPTDrawingRecords, ClientAnchorKeepsItsFormAndOtherLengths)
+{
+    struct Case {
+        const char* name;
+        Bytes body;
+        bool rectangle;
+        bool small;
+        int32_t left, top, right, bottom;
+    } cases[] = {
+        { "small form: top, left, right, bottom", U16s({ 1134, 2721, 4535, 2041 }), true, true, 2721, 1134, 4535,
+            2041 },
+        { "small form with negative values", U16s({ 0xFFF6, 0xFFEC, 10, 20 }), true, true, -20, -10, 10, 20 },
+        { "large form", U32s({ 40000, 70000, 90000, 80000 }), true, false, 70000, 40000, 90000, 80000 },
+        { "12 bytes are kept as read", U32s({ 1, 2, 3 }), false, false, 0, 0, 0, 0 },
+        { "an empty body is kept", Bytes(), false, false, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Record(0, 0, 0xF010, c.body);
+        Ref<PPTOfficeArtClientAnchor> anchor = PPTOfficeArtClientAnchor::Create();
+        ASSERT_TRUE(ReadArt(*anchor, bytes));
+        EXPECT_EQ(anchor->HasRectangle(), c.rectangle);
+        EXPECT_EQ(anchor->IsSmall(), c.small);
+        if (c.rectangle) {
+            EXPECT_EQ(anchor->left, c.left);
+            EXPECT_EQ(anchor->top, c.top);
+            EXPECT_EQ(anchor->right, c.right);
+            EXPECT_EQ(anchor->bottom, c.bottom);
+        }
+        EXPECT_EQ(anchor->GetFullLength(), bytes.size());
+        EXPECT_EQ(WriteArt(*anchor), bytes);
+    }
+}
+
+TEST(PPTDrawingRecords, ClientAnchorTakesTheLargeFormWhenAValueDoesNotFit)
+{
+    Ref<PPTOfficeArtClientAnchor> anchor = PPTOfficeArtClientAnchor::Create();
+    ASSERT_TRUE(ReadArt(*anchor, Record(0, 0, 0xF010, U16s({ 0, 0, 10, 10 }))));
+    anchor->SetRectangle(0, 0, 32767, -32768);
+    EXPECT_TRUE(anchor->IsSmall());
+    anchor->SetRectangle(0, 0, 32768, 100);
+    EXPECT_FALSE(anchor->IsSmall());
+    EXPECT_EQ(WriteArt(*anchor), Record(0, 0, 0xF010, U32s({ 0, 0, 32768, 100 })));
+}
+
+TEST(PPTDrawingRecords, ClientDataKeepsEveryChildInPlace)
+{
+    Bytes first = Record(0, 0, 0x0BC3, Concat({ U32s({ 1 }), Bytes { 13, 0, 0, 0 } }));
+    Bytes second = Record(0, 0, 0x0BC3, Concat({ U32s({ 2 }), Bytes { 14, 0, 0, 0 } }));
+    Bytes unknown = Record(0, 0, 0x1019, U32s({ 9 }));
+    Bytes otherAction = Record(0xF, 2, 0x0FF2, Record(0, 0, 0x0FF3, Bytes(16, 0)));
+    Bytes click = Record(0xF, 0, 0x0FF2, Record(0, 0, 0x0FF3, Bytes(16, 1)));
+    Bytes bytes = Record(0xF, 0, 0xF011, Concat({ unknown, first, click, second, otherAction }));
+    Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
+    ASSERT_TRUE(ReadArt(*data, bytes));
+    ASSERT_EQ(data->m_children.m_records.size(), 5u);
+    ASSERT_NE(data->GetPlaceholderAtom(), nullptr);
+    EXPECT_EQ(data->GetPlaceholderAtom()->position, 1);
+    EXPECT_EQ(data->GetPlaceholderAtom()->placementId, 13);
+    EXPECT_STREQ(data->m_children.m_records[2]->GetClassName(), "MouseClickInteractiveInfoContainer");
+    EXPECT_STREQ(data->m_children.m_records[4]->GetClassName(), "opaque");
+    EXPECT_EQ(data->GetFullLength(), bytes.size());
+    EXPECT_EQ(WriteArt(*data), bytes);
+}
+
+TEST(PPTDrawingRecords, ClientRecordsFailOnChildrenPastTheirBody)
+{
+    // A placeholder atom too short for its fields; in a text box, where it
+    // is no listed child, it is kept whole.
+    Bytes shortPlaceholder = Record(0, 0, 0x0BC3, U32s({ 1 }));
+    Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
+    EXPECT_FALSE(ReadArt(*data, Record(0xF, 0, 0xF011, shortPlaceholder)));
+    Ref<PPTOfficeArtClientTextbox> kept = PPTOfficeArtClientTextbox::Create();
+    EXPECT_TRUE(ReadArt(*kept, Record(0xF, 0, 0xF00D, shortPlaceholder)));
+
+    Bytes overrun = Concat({ Record(0, 0, 0x0F9F, U32s({ 0 })), Record(0, 0, 0x1019, {}, 40) });
+    data = PPTOfficeArtClientData::Create();
+    EXPECT_FALSE(ReadArt(*data, Record(0xF, 0, 0xF011, overrun)));
+    Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
+    EXPECT_FALSE(ReadArt(*box, Record(0xF, 0, 0xF00D, overrun)));
+}
+
+TEST(PPTDrawingRecords, ClientTextboxReadsItsTextAndKeepsTheRest)
+{
+    Bytes header = Record(0, 0, 0x0F9F, U32s({ 1 }));
+    Bytes chars = Record(0, 0, 0x0FA0, Bytes { 'H', 0, 'i', 0, '\r', 0, '*', 0 });
+    Bytes styles = Record(0, 0, 0x0FA1, Bytes(10, 3));
+    Bytes footer = Record(0, 0, 0x0FFA, U32s({ 3 }));
+    Bytes date = Record(0, 0, 0x1015, Concat({ U32s({ 0 }), Bytes(128, 'x') }));
+    Bytes outline = Record(0, 0, 0x0F9E, U32s({ 2 }));
+    Bytes bytes = Record(0xF, 0, 0xF00D, Concat({ header, chars, styles, footer, date, outline, Bytes { 1, 2, 3 } }));
+    Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
+    ASSERT_TRUE(ReadArt(*box, bytes));
+    const auto& children = box->m_children.m_records;
+    ASSERT_EQ(children.size(), 6u);
+    const char* classes[] = { "TextHeaderAtom", "TextCharsAtom", "opaque", "TextMetaCharacterAtom",
+        "TextMetaCharacterAtom", "OutlineTextRefAtom" };
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_STREQ(children[i]->GetClassName(), classes[i]) << i;
+    std::u16string text;
+    ASSERT_TRUE(children[1]->DescribeText(text));
+    EXPECT_EQ(text, u"Hi\r*");
+    EXPECT_EQ(static_cast<TextMetaCharacterAtom&>(*children[3]).position, 3);
+    EXPECT_EQ(static_cast<OutlineTextRefAtom&>(*children[5]).index, 2);
+    EXPECT_EQ(box->GetFullLength(), bytes.size());
+    EXPECT_EQ(WriteArt(*box), bytes);
+}
+
+TEST(PPTDrawingRecords, DrawingRaisesTheNextShapeIdAndWritesBack)
+{
+    Bytes clientData = Record(0xF, 0, 0xF011, Record(0, 0, 0x0BC3, Concat({ U32s({ 0 }), Bytes { 1, 0, 0, 0 } })));
+    Bytes anchor = Record(0, 0, 0xF010, U16s({ 1, 2, 3, 4 }));
+    Bytes inner = Group(1027, Concat({ Shape(1028), Shape(1030, Concat({ anchor, clientData })) }));
+    Bytes bytes = Record(0xF, 0, 0x040C, Drawing(Group(1024, Concat({ Shape(1025), inner, Shape(1029) }))));
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
+    ASSERT_TRUE(ReadPPT(*drawing, bytes, *helper));
+    ASSERT_NE(drawing->GetDrawing(), nullptr);
+    EXPECT_EQ(helper->GetNextContainerID(), OfficeBinaryReadWriteHelper::kFirstContainerID);
+    EXPECT_EQ(drawing->GetLength(), bytes.size());
+    EXPECT_EQ(WritePPT(*drawing), bytes);
+
+    Bytes high = Record(0xF, 0, 0x040C, Drawing(Group(4096, Concat({ Shape(4097), Group(5000, Shape(6000)) }))));
+    Ref<DrawingContainer> second = DrawingContainer::Create();
+    ASSERT_TRUE(ReadPPT(*second, high, *helper));
+    EXPECT_EQ(helper->GetNextContainerID(), 6001u);
+    EXPECT_TRUE(second->Match(second.get()));
+    EXPECT_FALSE(second->Match(drawing.get()));
+}
+
+// depth groups, each the last child of the one holding it, around a shape:
+// every group's header and group shape first, so the bytes are built in
+// one pass from the inside out.
+Bytes NestedGroups(uint32_t depth)
+{
+    Bytes groupShape = Record(0xF, 0, 0xF004,
+        Concat({ Record(1, 0, 0xF009, U32s({ 0, 0, 100, 100 })), Record(2, 0, 0xF00A, U32s({ 2, 5 })) }));
+    Bytes inner = Shape(1);
+    uint32_t level = static_cast<uint32_t>(8 + groupShape.size());
+    Bytes out;
+    out.reserve(uint64_t { depth } * level + inner.size());
+    for (uint32_t i = 0; i < depth; ++i) {
+        uint32_t body = (depth - i) * level - 8 + static_cast<uint32_t>(inner.size());
+        Bytes header = Record(0xF, 0, 0xF003, {}, body);
+        out.insert(out.end(), header.begin(), header.end());
+        out.insert(out.end(), groupShape.begin(), groupShape.end());
+    }
+    out.insert(out.end(), inner.begin(), inner.end());
+    return out;
+}
+
+TEST(PPTDrawingRecords, DrawingsThatDoNotReadAreKeptAsTheirBytes)
+{
+    struct Case {
+        const char* name;
+        Bytes body;
+    } cases[] = {
+        { "not an OfficeArt record", Bytes { 1, 2, 3, 4, 5 } },
+        { "a drawing group where a drawing stands", Record(0xF, 0, 0xF000, {}) },
+        { "a drawing shorter than the container", Concat({ Drawing(Group(1024, Shape(1025))), Bytes { 0 } }) },
+        { "groups nested just past the cap", Drawing(NestedGroups(OfficeArtLimits::kMaxGroupDepth + 2)) },
+        { "groups nested 100,000 deep", Drawing(NestedGroups(100000)) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = Record(0xF, 0, 0x040C, c.body);
+        Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+        Ref<DrawingContainer> drawing = DrawingContainer::Create();
+        ASSERT_TRUE(ReadPPT(*drawing, bytes, *helper));
+        EXPECT_EQ(drawing->GetDrawing(), nullptr);
+        EXPECT_STREQ(drawing->GetClassName(), "opaque");
+        EXPECT_EQ(drawing->GetKeptBody(), c.body);
+        EXPECT_EQ(WritePPT(*drawing), bytes);
+    }
+}
+
+} // namespace
+} // namespace kelmo
