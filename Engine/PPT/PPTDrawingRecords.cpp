@@ -5,6 +5,8 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTLookAhead.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTRoundTripRecords.h"
+#include "Engine/PPT/PPTTagRecords.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -39,9 +41,42 @@ RefPtr<PPTRecordBase> ClientDataChild(const OfficeBinaryRecordHeaderBase& header
         return PlaceholderAtom::Create();
     case InteractiveInfoContainerBase::kRecType:
         return InteractiveInfoFor(header);
+    case ExObjRefAtom::kRecType:
+        return ExObjRefAtom::Create();
+    case ShapeFlagsAtom::kRecType:
+        return ShapeFlagsAtom::Create();
+    case ShapeFlags10Atom::kRecType:
+        return ShapeFlags10Atom::Create();
+    case RoundTripShapeId12Atom::kRecType:
+        return RoundTripShapeId12Atom::Create();
+    case RoundTripHFPlaceholder12Atom::kRecType:
+        return RoundTripHFPlaceholder12Atom::Create();
+    case RoundTripShapeCheckSumForCustomLayouts12Atom::kRecType:
+        return RoundTripShapeCheckSumForCustomLayouts12Atom::Create();
+    case RoundTripNewPlaceholderId12Atom::kRecType:
+        return RoundTripNewPlaceholderId12Atom::Create();
+    case ShapeProgTagsContainer::kRecType:
+        return ShapeProgTagsContainer::Create();
     default:
         return nullptr;
     }
+}
+
+RefPtr<PPTRecordBase> ShapeTagChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    if (header.recType == ProgStringTagContainer::kRecType)
+        return ProgStringTagContainer::Create();
+    if (header.recType == ShapeProgBinaryTagContainer::kRecType)
+        return ShapeProgBinaryTagContainer::Create();
+    return nullptr;
+}
+
+RefPtr<PPTRecordBase> BinaryTagChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    // The data holds the version 9 to 11 text properties: kept whole.
+    if (header.recType == TagNameAtom::kRecType && header.recInstance == 0)
+        return TagNameAtom::Create();
+    return nullptr;
 }
 
 RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& header)
@@ -57,6 +92,15 @@ RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& hea
         return OutlineTextRefAtom::Create();
     case InteractiveInfoContainerBase::kRecType:
         return InteractiveInfoFor(header);
+    case TextBookmarkAtom::kRecType:
+        return TextBookmarkAtom::Create();
+    case MasterTextPropAtom::kRecType:
+        return MasterTextPropAtom::Create();
+    case TextInteractiveInfoAtom::kRecType:
+        // A range of another instance is kept whole, not taken for either.
+        if (header.recInstance <= 1)
+            return TextInteractiveInfoAtom::Create(header.recInstance);
+        return nullptr;
     default:
         if (TextMetaCharacterAtom::IsMetaCharacter(header.recType))
             return TextMetaCharacterAtom::Create(header.recType);
@@ -115,6 +159,32 @@ bool OutlineTextRefAtom::Match(const PPTRecordBase* other) const
     return atom && PPTRecordBase::Match(other) && atom->index == index;
 }
 
+bool MasterTextPropAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    // recLen was checked against the container, so the count is bounded.
+    runs.resize(rh_.recLen / 6);
+    for (Run& run : runs) {
+        run.count = MH::ReadUIntX(stream);
+        run.indentLevel = MH::ReadUShortX(stream);
+    }
+    return true;
+}
+
+bool MasterTextPropAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    for (const Run& run : runs) {
+        if (!MH::WriteUInt(stream, run.count) || !MH::WriteUShort(stream, run.indentLevel))
+            return false;
+    }
+    return true;
+}
+
+bool MasterTextPropAtom::Match(const PPTRecordBase* other) const
+{
+    auto* atom = dynamic_cast<const MasterTextPropAtom*>(other);
+    return atom && PPTRecordBase::Match(other) && atom->runs == runs;
+}
+
 bool TextMetaCharacterAtom::IsMetaCharacter(uint16_t recType)
 {
     switch (recType) {
@@ -145,6 +215,102 @@ bool TextMetaCharacterAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const TextMetaCharacterAtom*>(other);
     return atom && PPTRecordBase::Match(other) && atom->position == position;
+}
+
+// --- Small atoms -------------------------------------------------------------
+
+bool PPTInt32FieldsAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    for (int32_t& value : values)
+        value = MH::ReadIntX(stream);
+    return true;
+}
+
+bool PPTInt32FieldsAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    for (int32_t value : values) {
+        if (!MH::WriteInt(stream, value))
+            return false;
+    }
+    return true;
+}
+
+bool PPTInt32FieldsAtom::Match(const PPTRecordBase* other) const
+{
+    auto* atom = dynamic_cast<const PPTInt32FieldsAtom*>(other);
+    return atom && PPTRecordBase::Match(other) && atom->values == values;
+}
+
+void PPTInt32FieldsAtom::DescribeFields(std::string& fields) const
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        fields += (i ? " " : "") + std::string(m_names[i]) + "=" + std::to_string(values[i]);
+}
+
+bool ShapeFlagsAtomBase::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    flags = MH::ReadByteX(stream);
+    return true;
+}
+
+bool ShapeFlagsAtomBase::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return MH::WriteByte(stream, flags);
+}
+
+// --- Shape tags ------------------------------------------------------------------
+
+bool ShapeProgTagsContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Read(stream, rh_.recLen, ShapeTagChild);
+}
+
+bool ShapeProgTagsContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Write(stream);
+}
+
+bool ShapeProgTagsContainer::Match(const PPTRecordBase* other) const
+{
+    auto* tags = dynamic_cast<const ShapeProgTagsContainer*>(other);
+    return tags && PPTRecordBase::Match(other) && m_children.Match(tags->m_children);
+}
+
+bool ShapeProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Read(stream, rh_.recLen, BinaryTagChild);
+}
+
+bool ShapeProgBinaryTagContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Write(stream);
+}
+
+bool ShapeProgBinaryTagContainer::Match(const PPTRecordBase* other) const
+{
+    auto* tag = dynamic_cast<const ShapeProgBinaryTagContainer*>(other);
+    return tag && PPTRecordBase::Match(other) && m_children.Match(tag->m_children);
+}
+
+int32_t ShapeProgBinaryTagContainer::GetVersion() const
+{
+    // The name is the first child; a tag whose first child is another
+    // record has no name.
+    if (m_children.m_records.empty())
+        return 0;
+    std::u16string name;
+    if (!dynamic_cast<TagNameAtom*>(m_children.m_records[0].get()) || !m_children.m_records[0]->DescribeText(name))
+        return 0;
+    if (name == u"___PPT9")
+        return 9;
+    if (name == u"___PPT10")
+        return 10;
+    return name == u"___PPT11" ? 11 : 0;
+}
+
+void ShapeProgBinaryTagContainer::DescribeFields(std::string& fields) const
+{
+    fields = "version=" + std::to_string(GetVersion());
 }
 
 // --- PPTOfficeArtClientAnchor ---------------------------------------------------
@@ -351,7 +517,7 @@ void PPTOfficeArtSpContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper&
         helper.UpdateNextContainerID(shapeProp->spid);
 }
 
-void PPTOfficeArtSpgrContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
+void PPTOfficeArtSpgrContainer::ForEachShape(const std::function<void(const PPTOfficeArtSpContainer&)>& visit) const
 {
     std::vector<const OfficeArtSpgrContainer*> groups { this };
     while (!groups.empty()) {
@@ -360,17 +526,34 @@ void PPTOfficeArtSpgrContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelpe
         for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
             OfficeArtBase* held = block->GetContainedObject();
             if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(held))
-                shape->UpdateNextContainerID(helper);
+                visit(*shape);
             else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
                 groups.push_back(nested);
         }
     }
 }
 
+void PPTOfficeArtSpgrContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
+{
+    ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) { shape.UpdateNextContainerID(helper); });
+}
+
 void PPTOfficeArtDgContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const
 {
     if (auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(groupShape.get()))
         group->UpdateNextContainerID(helper);
+}
+
+void PPTOfficeArtDgContainer::UpdateNextPlaceholderPosition(PPTReadWriteHelper& helper) const
+{
+    auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(groupShape.get());
+    if (!group)
+        return;
+    group->ForEachShape([&helper](const PPTOfficeArtSpContainer& shape) {
+        auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+        if (PlaceholderAtom* atom = data ? data->GetPlaceholderAtom() : nullptr)
+            helper.UpdateNextPlaceholderPosition(atom->position);
+    });
 }
 
 // --- Holders ------------------------------------------------------------------------
@@ -441,8 +624,13 @@ bool PPTOfficeArtHolderBase::Match(const PPTRecordBase* other) const
 
 void DrawingContainer::AfterRead(OfficeBinaryReadWriteHelper* helper)
 {
-    if (helper && m_officeArt)
-        GetDrawing()->UpdateNextContainerID(*helper);
+    if (!helper || !m_officeArt)
+        return;
+    GetDrawing()->UpdateNextContainerID(*helper);
+    // New placeholders must not take a position a read one holds: it
+    // indexes the master's text styles.
+    if (auto* state = dynamic_cast<PPTReadWriteHelper*>(helper))
+        GetDrawing()->UpdateNextPlaceholderPosition(*state);
 }
 
 } // namespace kelmo

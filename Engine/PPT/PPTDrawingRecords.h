@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTSlideShowRecords.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 
+#include <functional>
 #include <vector>
 
 namespace kelmo {
@@ -151,8 +152,10 @@ public:
         return PPTOfficeArtSpgrContainerFileBlock::Create();
     }
 
-    // Raises the counter past the spid of every shape in the group and its
-    // nested groups; a worklist, so the depth costs no stack.
+    // Every shape of the group and its nested groups; a worklist, so the
+    // depth costs no stack.
+    void ForEachShape(const std::function<void(const PPTOfficeArtSpContainer&)>& visit) const;
+    // Raises the counter past the spid of every shape.
     void UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const;
 
 private:
@@ -166,6 +169,8 @@ public:
     // The top group's shapes only: the background and deleted shapes do
     // not take ids from the counter.
     void UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const;
+    // Raises the next placeholder position past every position read.
+    void UpdateNextPlaceholderPosition(PPTReadWriteHelper& helper) const;
 
 protected:
     RefPtr<OfficeArtSpgrContainer> NewGroupShape() override { return PPTOfficeArtSpgrContainer::Create(); }
@@ -253,6 +258,31 @@ private:
     uint32_t GetFieldsLength() override { return 4; }
 };
 
+// The indent levels of a master's text (0x0FA2): runs of a character count
+// and a level, as many whole runs as the body holds; bytes too few for a
+// run are kept and written back.
+class MasterTextPropAtom final : public ClosedLayoutRecordBase {
+public:
+    static constexpr uint16_t kRecType = 0x0FA2;
+    static Ref<MasterTextPropAtom> Create() { return adoptRef(new MasterTextPropAtom()); }
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "MasterTextPropAtom"; }
+    void DescribeFields(std::string& fields) const override { fields = "runs=" + std::to_string(runs.size()); }
+
+    struct Run {
+        uint32_t count = 0;
+        uint16_t indentLevel = 0;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs;
+
+private:
+    MasterTextPropAtom() : ClosedLayoutRecordBase(0, 0, kRecType) { }
+    bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t) override;
+    bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override;
+    uint32_t GetFieldsLength() override { return static_cast<uint32_t>(6 * runs.size()); }
+};
+
 // A field that stands at one character position of its text: slide number
 // (0x0FD8), date and time (0x0FF7), generic date (0x0FF8), header (0x0FF9),
 // footer (0x0FFA) or formatted date (0x1015).
@@ -271,6 +301,161 @@ private:
     bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t) override;
     bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override;
     uint32_t GetFieldsLength() override { return 4; }
+};
+
+// An atom of signed 32-bit fields (and, in FlagsAtom, one byte): the
+// shapes' flags and external object reference, text bookmarks and the
+// character ranges of a text's actions. Bytes past the fields are kept.
+class PPTInt32FieldsAtom : public ClosedLayoutRecordBase {
+public:
+    bool Match(const PPTRecordBase* other) const override;
+    void DescribeFields(std::string& fields) const override;
+
+    std::vector<int32_t> values;
+
+protected:
+    PPTInt32FieldsAtom(uint16_t recInstance, uint16_t recType, std::vector<const char*> names)
+        : ClosedLayoutRecordBase(0, recInstance, recType),
+          values(names.size(), 0),
+          m_names(std::move(names))
+    {
+    }
+
+private:
+    bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t) override;
+    bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override;
+    uint32_t GetFieldsLength() override { return static_cast<uint32_t>(4 * values.size()); }
+
+    std::vector<const char*> m_names;
+};
+
+// The shape's external object (0x0BC1).
+class ExObjRefAtom final : public PPTInt32FieldsAtom {
+public:
+    static constexpr uint16_t kRecType = 0x0BC1;
+    static Ref<ExObjRefAtom> Create() { return adoptRef(new ExObjRefAtom()); }
+    const char* GetClassName() const override { return "ExObjRefAtom"; }
+    uint32_t GetExObjIdRef() const { return static_cast<uint32_t>(values[0]); }
+
+private:
+    ExObjRefAtom() : PPTInt32FieldsAtom(0, kRecType, { "exObjIdRef" }) { }
+};
+
+// A named character range of a text (0x0FA7).
+class TextBookmarkAtom final : public PPTInt32FieldsAtom {
+public:
+    static constexpr uint16_t kRecType = 0x0FA7;
+    static Ref<TextBookmarkAtom> Create() { return adoptRef(new TextBookmarkAtom()); }
+    const char* GetClassName() const override { return "TextBookmarkAtom"; }
+
+private:
+    TextBookmarkAtom() : PPTInt32FieldsAtom(0, kRecType, { "begin", "end", "bookmarkID" }) { }
+};
+
+// The character range of a text's mouse-click (recInstance 0) or mouse-over
+// (1) action (0x0FDF).
+class TextInteractiveInfoAtom final : public PPTInt32FieldsAtom {
+public:
+    static constexpr uint16_t kRecType = 0x0FDF;
+    static Ref<TextInteractiveInfoAtom> Create(uint16_t recInstance)
+    {
+        return adoptRef(new TextInteractiveInfoAtom(recInstance));
+    }
+    const char* GetClassName() const override { return "TextInteractiveInfoAtom"; }
+
+private:
+    explicit TextInteractiveInfoAtom(uint16_t recInstance)
+        : PPTInt32FieldsAtom(recInstance, kRecType, { "begin", "end" })
+    {
+    }
+};
+
+// One flag byte, kept whole: bit 0 of ShapeFlagsAtom (0x0BDB) is
+// fAlwaysOnTop, bit 2 of ShapeFlags10Atom (0x0BDC) fIsPhotoAlbumPicture.
+class ShapeFlagsAtomBase : public ClosedLayoutRecordBase {
+public:
+    bool Match(const PPTRecordBase* other) const override { return PPTRecordBase::Match(other); }
+    void DescribeFields(std::string& fields) const override { fields = "flags=" + std::to_string(flags); }
+
+    uint8_t flags = 0;
+
+protected:
+    explicit ShapeFlagsAtomBase(uint16_t recType) : ClosedLayoutRecordBase(0, 0, recType) { }
+
+private:
+    bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t) override;
+    bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override;
+    uint32_t GetFieldsLength() override { return 1; }
+};
+
+class ShapeFlagsAtom final : public ShapeFlagsAtomBase {
+public:
+    static constexpr uint16_t kRecType = 0x0BDB;
+    static Ref<ShapeFlagsAtom> Create() { return adoptRef(new ShapeFlagsAtom()); }
+    const char* GetClassName() const override { return "ShapeFlagsAtom"; }
+    bool IsAlwaysOnTop() const { return flags & 0x01; }
+
+private:
+    ShapeFlagsAtom() : ShapeFlagsAtomBase(kRecType) { }
+};
+
+class ShapeFlags10Atom final : public ShapeFlagsAtomBase {
+public:
+    static constexpr uint16_t kRecType = 0x0BDC;
+    static Ref<ShapeFlags10Atom> Create() { return adoptRef(new ShapeFlags10Atom()); }
+    const char* GetClassName() const override { return "ShapeFlags10Atom"; }
+    bool IsPhotoAlbumPicture() const { return flags & 0x04; }
+
+private:
+    ShapeFlags10Atom() : ShapeFlagsAtomBase(kRecType) { }
+};
+
+// A shape's programmable tags (0x1388): string tags (0x1389) and binary
+// tags (0x138A); any other child is kept whole.
+class ShapeProgTagsContainer final : public PPTRecordBase {
+public:
+    static constexpr uint16_t kRecType = 0x1388;
+    static Ref<ShapeProgTagsContainer> Create() { return adoptRef(new ShapeProgTagsContainer()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override { return kHeaderLength + m_children.GetLength(); }
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "ShapeProgTagsContainer"; }
+    void CollectChildren(std::vector<const PPTRecordBase*>& children) const override
+    {
+        m_children.CollectChildren(children);
+    }
+
+    PPTClientRecordList m_children;
+
+private:
+    ShapeProgTagsContainer() : PPTRecordBase(0xF, 0, kRecType) { }
+};
+
+// A shape's binary tag (0x138A): its name atom and its data (0x138B), each
+// bounded by its own header; the version 9 to 11 text properties in the
+// data are kept as read. Records after the data are kept whole.
+class ShapeProgBinaryTagContainer final : public PPTRecordBase {
+public:
+    static constexpr uint16_t kRecType = 0x138A;
+    static Ref<ShapeProgBinaryTagContainer> Create() { return adoptRef(new ShapeProgBinaryTagContainer()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override { return kHeaderLength + m_children.GetLength(); }
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "ShapeProgBinaryTagContainer"; }
+    void DescribeFields(std::string& fields) const override;
+    void CollectChildren(std::vector<const PPTRecordBase*>& children) const override
+    {
+        m_children.CollectChildren(children);
+    }
+    // 9, 10 or 11 for the tags of those versions' text properties, else 0.
+    int32_t GetVersion() const;
+
+    PPTClientRecordList m_children;
+
+private:
+    ShapeProgBinaryTagContainer() : PPTRecordBase(0xF, 0, kRecType) { }
 };
 
 } // namespace kelmo
