@@ -226,6 +226,96 @@ TEST(PPTDrawingRecords, DrawingRaisesTheNextShapeIdAndWritesBack)
     EXPECT_FALSE(second->Match(drawing.get()));
 }
 
+Bytes TagNameUnits(const std::string& text)
+{
+    Bytes out;
+    for (char c : text)
+        PutU16(out, static_cast<uint8_t>(c));
+    return out;
+}
+
+Bytes BinaryTag(const std::string& name, const Bytes& data, const Bytes& after = {})
+{
+    return Record(
+        0xF, 0, 0x138A, Concat({ Record(0, 0, 0x0FBA, TagNameUnits(name)), Record(0, 0, 0x138B, data), after }));
+}
+
+TEST(PPTDrawingRecords, ShapeRoundTripDataAndTagsKeepTheirOrderAndBytes)
+{
+    Bytes shapeId = Record(0, 0, 0x041F, U32s({ 77 }));
+    Bytes prop9 = Record(0, 0, 0x0FAC, Bytes(6, 1));
+    Bytes prop11 = Record(0, 0, 0x0FB6, Bytes(4, 2));
+    Bytes tags = Record(0xF, 0, 0x1388,
+        Concat({ BinaryTag("___PPT9", prop9), BinaryTag("___PPT10", Concat({ prop9, prop9 })),
+            BinaryTag("___PPT11", Concat({ prop11, Record(0, 0, 0x1234, U32s({ 5 })) })), BinaryTag("___PPT12", prop9),
+            BinaryTag("___PPT9", prop9, Record(0, 0, 0x4321, {})) }));
+    // Flag bytes beyond the defined bits, and an unused placeholder word,
+    // are written back as read.
+    Bytes flags = Record(0, 0, 0x0BDB, Bytes { 0x03 });
+    Bytes flags10 = Record(0, 0, 0x0BDC, Bytes { 0x07 });
+    Bytes placeholder = Record(0, 0, 0x0BC3, Concat({ U32s({ 0xFFFFFFFF }), Bytes { 0x0E, 1, 0xFF, 0xFF } }));
+    Bytes bytes = Record(0xF, 0, 0xF011, Concat({ flags, flags10, placeholder, shapeId, tags }));
+    Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
+    ASSERT_TRUE(ReadArt(*data, bytes));
+    const auto& children = data->m_children.m_records;
+    ASSERT_EQ(children.size(), 5u);
+    EXPECT_TRUE(static_cast<ShapeFlagsAtom&>(*children[0]).IsAlwaysOnTop());
+    EXPECT_TRUE(static_cast<ShapeFlags10Atom&>(*children[1]).IsPhotoAlbumPicture());
+    EXPECT_EQ(data->GetPlaceholderAtom()->position, -1);
+    EXPECT_STREQ(children[3]->GetClassName(), "RoundTripShapeId12Atom");
+    auto& container = static_cast<ShapeProgTagsContainer&>(*children[4]);
+    std::vector<const PPTRecordBase*> binaryTags;
+    container.CollectChildren(binaryTags);
+    ASSERT_EQ(binaryTags.size(), 5u);
+    const int32_t versions[] = { 9, 10, 11, 0, 9 };
+    for (size_t i = 0; i < binaryTags.size(); ++i)
+        EXPECT_EQ(static_cast<const ShapeProgBinaryTagContainer*>(binaryTags[i])->GetVersion(), versions[i]) << i;
+    EXPECT_EQ(data->GetFullLength(), bytes.size());
+    EXPECT_EQ(WriteArt(*data), bytes);
+}
+
+TEST(PPTDrawingRecords, TextAnnotationsAndIndentLevels)
+{
+    Bytes click = Record(0, 0, 0x0FDF, U32s({ 2, 5 }));
+    Bytes over = Record(0, 1, 0x0FDF, U32s({ 0, 1 }));
+    Bytes unlisted = Record(0, 2, 0x0FDF, U32s({ 7, 9 }));
+    Bytes bookmark = Record(0, 0, 0x0FA7, U32s({ 0, 3, 12 }));
+    // Two whole runs and four bytes too few for a third.
+    Bytes levels = Record(0, 0, 0x0FA2, Concat({ U32s({ 4 }), U16s({ 0 }), U32s({ 6 }), U16s({ 1 }), U32s({ 9 }) }));
+    Bytes bytes = Record(0xF, 0, 0xF00D, Concat({ click, over, unlisted, bookmark, levels }));
+    Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
+    ASSERT_TRUE(ReadArt(*box, bytes));
+    const auto& children = box->m_children.m_records;
+    ASSERT_EQ(children.size(), 5u);
+    const char* classes[]
+        = { "TextInteractiveInfoAtom", "TextInteractiveInfoAtom", "opaque", "TextBookmarkAtom", "MasterTextPropAtom" };
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_STREQ(children[i]->GetClassName(), classes[i]) << i;
+    EXPECT_EQ(static_cast<PPTInt32FieldsAtom&>(*children[0]).values, (std::vector<int32_t> { 2, 5 }));
+    EXPECT_EQ(static_cast<PPTInt32FieldsAtom&>(*children[3]).values, (std::vector<int32_t> { 0, 3, 12 }));
+    auto& runs = static_cast<MasterTextPropAtom&>(*children[4]).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].count, 6u);
+    EXPECT_EQ(runs[1].indentLevel, 1u);
+    EXPECT_EQ(box->GetFullLength(), bytes.size());
+    EXPECT_EQ(WriteArt(*box), bytes);
+}
+
+TEST(PPTDrawingRecords, PlaceholderPositionsReadRaiseTheNextOne)
+{
+    auto placed = [](int32_t position) {
+        Bytes atom = Record(0, 0, 0x0BC3, Concat({ U32s({ static_cast<uint32_t>(position) }), Bytes { 2, 0, 0, 0 } }));
+        return Record(0xF, 0, 0xF011, atom);
+    };
+    Bytes bytes = Record(0xF, 0, 0x040C,
+        Drawing(Group(
+            1024, Concat({ Shape(1025, placed(3)), Group(1026, Shape(1027, placed(7))), Shape(1028, placed(-1)) }))));
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
+    ASSERT_TRUE(ReadPPT(*drawing, bytes, *helper));
+    EXPECT_EQ(helper->GetNextPlaceholderPosition(), 8);
+}
+
 // depth groups, each the last child of the one holding it, around a shape:
 // every group's header and group shape first, so the bytes are built in
 // one pass from the inside out.
