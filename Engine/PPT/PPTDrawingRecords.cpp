@@ -10,6 +10,9 @@
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Platform/Foundation/Exception.h"
 
+#include "Engine/OfficeBinary/OfficeArtLimits.h"
+
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -509,6 +512,88 @@ bool PPTOfficeArtClientTextbox::Match(const OfficeArtBase& other) const
 RefPtr<OfficeArtSpgrContainer> PPTOfficeArtSpgrContainerFileBlock::CreateOfficeArtSpgrContainer()
 {
     return PPTOfficeArtSpgrContainer::Create();
+}
+
+namespace {
+
+struct MasterRect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+int32_t ClampToInt32(double value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    value = std::trunc(value);
+    if (value <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+double Fraction(int32_t value, int32_t from, int32_t to)
+{
+    double span = static_cast<double>(to) - from;
+    return span == 0 ? 0 : (static_cast<double>(value) - from) / span;
+}
+
+// The anchor (x left, y top, x right, y bottom) placed by the group's
+// coordinate space onto the group's rectangle.
+MasterRect Place(const OfficeArtChildAnchor& anchor, const OfficeArtSpContainer* group, const MasterRect& rect)
+{
+    const OfficeArtFSPGR* space = group ? group->shapeGroup.get() : nullptr;
+    double fl = space ? Fraction(anchor.xLeft_, space->xLeft, space->xRight) : 0;
+    double fr = space ? Fraction(anchor.xRight_, space->xLeft, space->xRight) : 0;
+    double ft = space ? Fraction(anchor.yTop_, space->yTop, space->yBottom) : 0;
+    double fb = space ? Fraction(anchor.yBottom_, space->yTop, space->yBottom) : 0;
+    double width = rect.right - rect.left;
+    double height = rect.bottom - rect.top;
+    return { rect.left + fl * width, rect.top + ft * height, rect.left + fr * width, rect.top + fb * height };
+}
+
+} // namespace
+
+bool PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(const OfficeArtChildAnchor& childAnchor,
+    const PPTGroupFrame* group, int32_t* left, int32_t* right, int32_t* top, int32_t* bottom)
+{
+    // The groups from the one holding the anchor up to the first with a
+    // client anchor (or without what a nested group needs): a loop, so a
+    // deep nesting costs no stack, and bounded as a drawing's groups are.
+    std::vector<const PPTGroupFrame*> chain;
+    for (const PPTGroupFrame* frame = group; frame; frame = frame->parent) {
+        if (chain.size() > OfficeArtLimits::kMaxGroupDepth)
+            return false;
+        chain.push_back(frame);
+        const OfficeArtSpContainer* container = frame->container;
+        if (!container || container->clientAnchor || !container->childAnchor)
+            break;
+    }
+    MasterRect rect;
+    if (!chain.empty()) {
+        const OfficeArtSpContainer* top = chain.back()->container;
+        auto* anchor = top ? dynamic_cast<const PPTOfficeArtClientAnchor*>(top->clientAnchor.get()) : nullptr;
+        if (anchor && anchor->HasRectangle())
+            rect = { static_cast<double>(anchor->left), static_cast<double>(anchor->top),
+                static_cast<double>(anchor->right), static_cast<double>(anchor->bottom) };
+        // Down again: each nested group's rectangle from its child anchor
+        // in the group above it.
+        for (size_t i = chain.size() - 1; i-- > 0;)
+            rect = Place(*chain[i]->container->childAnchor, chain[i + 1]->container, rect);
+    }
+    MasterRect placed = Place(childAnchor, group ? group->container : nullptr, rect);
+    if (left)
+        *left = ClampToInt32(placed.left);
+    if (right)
+        *right = ClampToInt32(placed.right);
+    if (top)
+        *top = ClampToInt32(placed.top);
+    if (bottom)
+        *bottom = ClampToInt32(placed.bottom);
+    return true;
 }
 
 void PPTOfficeArtSpContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const

@@ -115,9 +115,29 @@ private:
     PPTOfficeArtClientTextbox() = default;
 };
 
+// What converting a child anchor needs of an enclosing group: the group's
+// own shape container (its coordinate space, FSPGR, and its client anchor
+// at the top or its child anchor inside another group) and the frame of
+// the group holding it, null at the top. The drawing model's group objects
+// give these; both are borrowed.
+struct PPTGroupFrame {
+    const OfficeArtSpContainer* container = nullptr;
+    const PPTGroupFrame* parent = nullptr;
+};
+
 class PPTOfficeArtSpContainer final : public OfficeArtSpContainer {
 public:
     static Ref<PPTOfficeArtSpContainer> Create() { return adoptRef(new PPTOfficeArtSpContainer()); }
+
+    // A child anchor in master units (576 to the inch) through the groups
+    // that hold it: each group maps its coordinate space onto its own
+    // rectangle, a zero-width (or zero-height) space giving the group's
+    // left (top) edge. Values past 32 bits are clamped. A group without
+    // its shape container or FSPGR places the child at the group's edge,
+    // one with neither anchor at 0. False, setting nothing, when the
+    // groups nest deeper than a drawing may.
+    static bool GetClientMasterUnitsFromChildAnchor(const OfficeArtChildAnchor& childAnchor, const PPTGroupFrame* group,
+        int32_t* left, int32_t* right, int32_t* top, int32_t* bottom);
 
     RefPtr<OfficeArtClientAnchor> CreateClientAnchor() override { return PPTOfficeArtClientAnchor::Create(); }
     RefPtr<OfficeArtClientData> CreateClientData() override { return PPTOfficeArtClientData::Create(); }

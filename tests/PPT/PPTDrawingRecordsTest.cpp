@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+
 namespace kelmo {
 namespace {
 
@@ -314,6 +317,88 @@ TEST(PPTDrawingRecords, PlaceholderPositionsReadRaiseTheNextOne)
     Ref<DrawingContainer> drawing = DrawingContainer::Create();
     ASSERT_TRUE(ReadPPT(*drawing, bytes, *helper));
     EXPECT_EQ(helper->GetNextPlaceholderPosition(), 8);
+}
+
+// A group's own shape container: its coordinate space and either a client
+// anchor (left, top, right, bottom) or a child anchor.
+Ref<OfficeArtSpContainer> GroupContainer(std::array<int32_t, 4> space, std::array<int32_t, 4> anchor, bool clientAnchor)
+{
+    Bytes body = Record(1, 0, 0xF009,
+        U32s({ static_cast<uint32_t>(space[0]), static_cast<uint32_t>(space[1]), static_cast<uint32_t>(space[2]),
+            static_cast<uint32_t>(space[3]) }));
+    if (clientAnchor) {
+        body = Concat({ body,
+            Record(0, 0, 0xF010,
+                Concat({ U32s({ static_cast<uint32_t>(anchor[1]), static_cast<uint32_t>(anchor[0]),
+                    static_cast<uint32_t>(anchor[2]), static_cast<uint32_t>(anchor[3]) }) })) });
+    } else {
+        body = Concat({ body,
+            Record(0, 0, 0xF00F,
+                U32s({ static_cast<uint32_t>(anchor[0]), static_cast<uint32_t>(anchor[1]),
+                    static_cast<uint32_t>(anchor[2]), static_cast<uint32_t>(anchor[3]) })) });
+    }
+    Ref<PPTOfficeArtSpContainer> container = PPTOfficeArtSpContainer::Create();
+    EXPECT_TRUE(ReadArt(*container, Record(0xF, 0, 0xF004, body)));
+    return container;
+}
+
+Ref<OfficeArtChildAnchor> ChildAnchor(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    Ref<OfficeArtChildAnchor> anchor = OfficeArtChildAnchor::Create();
+    anchor->xLeft_ = left;
+    anchor->yTop_ = top;
+    anchor->xRight_ = right;
+    anchor->yBottom_ = bottom;
+    return anchor;
+}
+
+TEST(PPTDrawingRecords, ChildAnchorsInMasterUnitsThroughNestedGroups)
+{
+    Ref<OfficeArtSpContainer> top = GroupContainer({ 0, 0, 100, 100 }, { 0, 0, 1000, 500 }, true);
+    Ref<OfficeArtSpContainer> inner = GroupContainer({ 0, 0, 10, 10 }, { 50, 50, 100, 100 }, false);
+    Ref<OfficeArtSpContainer> flat = GroupContainer({ 7, 7, 7, 7 }, { 100, 200, 300, 400 }, true);
+    Ref<OfficeArtSpContainer> narrow = GroupContainer({ 0, 0, 1, 1 }, { 0, 0, 1000, 1000 }, true);
+    PPTGroupFrame topFrame { top.get(), nullptr };
+    PPTGroupFrame innerFrame { inner.get(), &topFrame };
+    PPTGroupFrame flatFrame { flat.get(), nullptr };
+    PPTGroupFrame narrowFrame { narrow.get(), nullptr };
+    struct Case {
+        const char* name;
+        const PPTGroupFrame* group;
+        Ref<OfficeArtChildAnchor> anchor;
+        std::array<int32_t, 4> expected; // left, top, right, bottom
+    } cases[] = {
+        { "in the top group", &topFrame, ChildAnchor(10, 20, 30, 40), { 100, 100, 300, 200 } },
+        { "in a nested group", &innerFrame, ChildAnchor(0, 0, 5, 5), { 500, 250, 750, 375 } },
+        { "a zero-size space gives the group's edges", &flatFrame, ChildAnchor(1, 2, 30, 40), { 100, 200, 100, 200 } },
+        { "far out of a narrow group, clamped", &narrowFrame, ChildAnchor(-2000000000, 0, 2000000000, 1),
+            { INT32_MIN, 0, INT32_MAX, 1000 } },
+        { "no group", nullptr, ChildAnchor(1, 2, 3, 4), { 0, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t left = -1, right = -1, topEdge = -1, bottom = -1;
+        ASSERT_TRUE(PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+            *c.anchor, c.group, &left, &right, &topEdge, &bottom));
+        EXPECT_EQ((std::array<int32_t, 4> { left, topEdge, right, bottom }), c.expected);
+    }
+    // Only the values asked for are given.
+    int32_t onlyLeft = 0;
+    EXPECT_TRUE(PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+        *ChildAnchor(10, 20, 30, 40), &topFrame, &onlyLeft, nullptr, nullptr, nullptr));
+    EXPECT_EQ(onlyLeft, 100);
+}
+
+TEST(PPTDrawingRecords, ChildAnchorConversionRefusesGroupsNestedTooDeep)
+{
+    Ref<OfficeArtSpContainer> nested = GroupContainer({ 0, 0, 10, 10 }, { 0, 0, 10, 10 }, false);
+    std::vector<PPTGroupFrame> frames(100000);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = { nested.get(), i + 1 < frames.size() ? &frames[i + 1] : nullptr };
+    int32_t left = 7;
+    EXPECT_FALSE(PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+        *ChildAnchor(0, 0, 1, 1), &frames[0], &left, nullptr, nullptr, nullptr));
+    EXPECT_EQ(left, 7);
 }
 
 // depth groups, each the last child of the one holding it, around a shape:
