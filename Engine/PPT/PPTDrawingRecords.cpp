@@ -6,12 +6,17 @@
 #include "Engine/PPT/PPTLookAhead.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
+#include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTagRecords.h"
+#include "Engine/PPT/PPTTraverser.h"
+#include "Engine/Presentation/MasterSlideBase.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Platform/Foundation/Exception.h"
 
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -594,6 +599,90 @@ bool PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(const OfficeAr
     if (bottom)
         *bottom = ClampToInt32(placed.bottom);
     return true;
+}
+
+namespace {
+
+constexpr uint16_t kHspMaster = 0x0301;
+// Pages above a slide: master, title master or layout, main master.
+constexpr uint32_t kMaxParentSlides = 64;
+
+const OfficeArtSpgrContainer* GroupOfPage(SlideBase* slide)
+{
+    Object* container = nullptr;
+    if (dynamic_cast<MasterSlideBase*>(slide))
+        container = slide->m_pContainer.get();
+    else if (dynamic_cast<NotesMasterSlide*>(slide))
+        container = slide->m_pNotesContainer.get();
+    const DrawingContainer* drawing = nullptr;
+    if (auto* page = dynamic_cast<SlideContainerBase*>(container))
+        drawing = page->drawing.get();
+    else if (auto* notes = dynamic_cast<NotesContainer*>(container))
+        drawing = notes->drawing.get();
+    PPTOfficeArtDgContainer* art = drawing ? drawing->GetDrawing() : nullptr;
+    return art ? art->groupShape.get() : nullptr;
+}
+
+} // namespace
+
+PPTOfficeArtSpContainer* PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(
+    uint32_t spid, const std::vector<Ref<OfficeArtSpgrContainerFileBlock>>& fileBlocks)
+{
+    // Each entry: a group's blocks and the next block to visit.
+    std::vector<std::pair<const std::vector<Ref<OfficeArtSpgrContainerFileBlock>>*, size_t>> work { { &fileBlocks,
+        0 } };
+    while (!work.empty()) {
+        auto& [blocks, next] = work.back();
+        if (next == blocks->size() || work.size() > OfficeArtLimits::kMaxGroupDepth + 1) {
+            work.pop_back();
+            continue;
+        }
+        OfficeArtBase* held = (*blocks)[next++]->GetContainedObject();
+        if (auto* shape = dynamic_cast<PPTOfficeArtSpContainer*>(held)) {
+            if (shape->shapeProp && shape->shapeProp->spid == spid)
+                return shape;
+        } else if (auto* group = dynamic_cast<OfficeArtSpgrContainer*>(held)) {
+            work.emplace_back(&group->rgfb, 0);
+        }
+    }
+    return nullptr;
+}
+
+PPTOfficeArtSpContainer* PPTOfficeArtSpContainer::DoGetMasterShapeContainer(uint32_t spid, SlideBase* slide)
+{
+    std::vector<SlideBase*> seen;
+    for (; slide && seen.size() < kMaxParentSlides; slide = slide->GetParentSlide()) {
+        if (std::find(seen.begin(), seen.end(), slide) != seen.end())
+            return nullptr;
+        seen.push_back(slide);
+        if (const OfficeArtSpgrContainer* group = GroupOfPage(slide)) {
+            if (PPTOfficeArtSpContainer* found = DoGetShapeContainerFromShapeGroup(spid, group->rgfb))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+PPTOfficeArtSpContainer* PPTOfficeArtSpContainer::GetMasterShapeContainer(uint32_t spid, PPTTraverser* traverser)
+{
+    return traverser ? DoGetMasterShapeContainer(spid, traverser->GetCurrentSlide()) : nullptr;
+}
+
+void PPTOfficeArtSpContainer::SetupShapeMaster(PPTTraverser* traverser)
+{
+    std::vector<PPTOfficeArtSpContainer*> chain;
+    for (PPTOfficeArtSpContainer* shape = this; shape;) {
+        chain.push_back(shape);
+        const OfficeArtFOPTE* master
+            = shape->shapePrimaryOptions ? shape->shapePrimaryOptions->GetProperty(kHspMaster) : nullptr;
+        if (!shape->shapeProp || !shape->shapeProp->fHaveMaster || !master)
+            return;
+        PPTOfficeArtSpContainer* found = GetMasterShapeContainer(master->op, traverser);
+        if (!found || std::find(chain.begin(), chain.end(), found) != chain.end())
+            return;
+        shape->m_pMasterShape = found;
+        shape = found;
+    }
 }
 
 void PPTOfficeArtSpContainer::UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const

@@ -20,6 +20,8 @@
 namespace kelmo {
 
 class PPTReadWriteHelper;
+class PPTTraverser;
+class SlideBase;
 
 // The shape's rectangle in master units (576 to the inch): the 8-byte form
 // of 16-bit values or the 16-byte form of 32-bit ones, as read. A body of
@@ -144,6 +146,24 @@ public:
     RefPtr<OfficeArtClientTextbox> CreateClientTextbox() override { return PPTOfficeArtClientTextbox::Create(); }
 
     void UpdateNextContainerID(OfficeBinaryReadWriteHelper& helper) const;
+
+    // The master shape that the shape's hspMaster (0x0301) names, found on
+    // the current slide's parents, and its own master in turn; a chain
+    // that comes back to a shape on it ends there.
+    void SetupShapeMaster(PPTTraverser* traverser);
+    static PPTOfficeArtSpContainer* GetMasterShapeContainer(uint32_t spid, PPTTraverser* traverser);
+    // Searches the drawing of slide (a master, layout or notes master),
+    // then its parents', for the shape; parent chains that loop or climb
+    // past the cap find nothing.
+    static PPTOfficeArtSpContainer* DoGetMasterShapeContainer(uint32_t spid, SlideBase* slide);
+    // The first shape of that spid in the blocks and their nested groups,
+    // in file order; a loop, so the depth costs no stack.
+    static PPTOfficeArtSpContainer* DoGetShapeContainerFromShapeGroup(
+        uint32_t spid, const std::vector<Ref<OfficeArtSpgrContainerFileBlock>>& fileBlocks);
+
+    // Borrowed from a master's drawing, which outlives the shape; never
+    // written.
+    PPTOfficeArtSpContainer* m_pMasterShape = nullptr;
 
 private:
     PPTOfficeArtSpContainer() = default;

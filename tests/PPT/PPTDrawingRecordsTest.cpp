@@ -10,7 +10,13 @@
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/PPTTraverser.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>
@@ -399,6 +405,89 @@ TEST(PPTDrawingRecords, ChildAnchorConversionRefusesGroupsNestedTooDeep)
     EXPECT_FALSE(PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
         *ChildAnchor(0, 0, 1, 1), &frames[0], &left, nullptr, nullptr, nullptr));
     EXPECT_EQ(left, 7);
+}
+
+class PageTraverser final : public PPTTraverser {
+public:
+    static Ref<PageTraverser> Create(SlideBase* slide) { return adoptRef(new PageTraverser(slide)); }
+    SlideBase* GetCurrentSlide() const override { return m_slide; }
+
+private:
+    explicit PageTraverser(SlideBase* slide) : m_slide(slide) { }
+    SlideBase* m_slide;
+};
+
+// A shape whose FSP says it has a master and whose hspMaster names it.
+Bytes ShapeWithMaster(uint32_t spid, uint32_t master)
+{
+    return Record(0xF, 0, 0xF004,
+        Concat({ Record(2, 1, 0xF00A, U32s({ spid, 0xA20 })),
+            Record(3, 1, 0xF00B, Concat({ U16s({ 0x0301 }), U32s({ master }) })) }));
+}
+
+Ref<MainMasterContainer> MasterWithDrawing(const Bytes& topGroup)
+{
+    Ref<MainMasterContainer> container = MainMasterContainer::Create();
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    EXPECT_TRUE(ReadPPT(*container->drawing, Record(0xF, 0, 0x040C, Drawing(topGroup)), *helper));
+    return container;
+}
+
+PPTOfficeArtSpContainer* ShapeOf(const MainMasterContainer& container, uint32_t spid)
+{
+    return PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(
+        spid, container.drawing->GetDrawing()->groupShape->rgfb);
+}
+
+TEST(PPTDrawingRecords, MasterShapesAreFoundOnTheParentPages)
+{
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<MasterSlide> master = MasterSlide::Create(presentation.get());
+    Ref<LayoutSlide> layout = LayoutSlide::Create(presentation.get());
+    Ref<Slide> slide = Slide::Create(presentation.get());
+    // The master's shape 2000 sits in a nested group that another group
+    // follows; the layout's shape 3000 takes its master from it, and 3001
+    // names itself.
+    Ref<MainMasterContainer> masterRecords = MasterWithDrawing(Group(1024,
+        Concat({ Shape(1025), Group(1026, Concat({ Shape(1027), Group(1028, Shape(2000)) })),
+            Group(1029, Shape(1030)) })));
+    Ref<MainMasterContainer> layoutRecords
+        = MasterWithDrawing(Group(2048, Concat({ ShapeWithMaster(3000, 2000), ShapeWithMaster(3001, 3001) })));
+    master->m_pContainer = masterRecords;
+    layout->m_pContainer = layoutRecords;
+    layout->SetParentSlide(master.get());
+    slide->SetParentSlide(layout.get());
+
+    Ref<PageTraverser> onSlide = PageTraverser::Create(slide.get());
+    Bytes slideDrawing = Record(0xF, 0, 0x040C,
+        Drawing(Group(
+            4096, Concat({ ShapeWithMaster(4097, 3000), ShapeWithMaster(4098, 99), ShapeWithMaster(4099, 3001) }))));
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
+    ASSERT_TRUE(ReadPPT(*drawing, slideDrawing, *helper));
+    auto& blocks = drawing->GetDrawing()->groupShape->rgfb;
+    auto* follows = PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(4097, blocks);
+    auto* namesNone = PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(4098, blocks);
+    auto* namesLoop = PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(4099, blocks);
+    ASSERT_TRUE(follows && namesNone && namesLoop);
+
+    follows->SetupShapeMaster(onSlide.get());
+    ASSERT_EQ(follows->m_pMasterShape, ShapeOf(layoutRecords, 3000));
+    EXPECT_EQ(follows->m_pMasterShape->m_pMasterShape, ShapeOf(masterRecords, 2000));
+    namesNone->SetupShapeMaster(onSlide.get());
+    EXPECT_EQ(namesNone->m_pMasterShape, nullptr);
+    // 3001 names itself: the chain ends there.
+    namesLoop->SetupShapeMaster(onSlide.get());
+    EXPECT_EQ(namesLoop->m_pMasterShape, ShapeOf(layoutRecords, 3001));
+    EXPECT_EQ(ShapeOf(layoutRecords, 3001)->m_pMasterShape, nullptr);
+    // The slide's own drawing is not searched.
+    EXPECT_EQ(PPTOfficeArtSpContainer::GetMasterShapeContainer(4098, onSlide.get()), nullptr);
+
+    // Parent pages that come back round find nothing and end.
+    master->SetParentSlide(layout.get());
+    EXPECT_EQ(PPTOfficeArtSpContainer::DoGetMasterShapeContainer(12345, slide.get()), nullptr);
+    EXPECT_EQ(PPTOfficeArtSpContainer::DoGetMasterShapeContainer(2000, slide.get()), ShapeOf(masterRecords, 2000));
+    master->SetParentSlide(nullptr);
 }
 
 // depth groups, each the last child of the one holding it, around a shape:
