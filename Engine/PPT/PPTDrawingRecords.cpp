@@ -55,6 +55,8 @@ RefPtr<PPTRecordBase> ClientDataChild(const OfficeBinaryRecordHeaderBase& header
         return ShapeFlagsAtom::Create();
     case ShapeFlags10Atom::kRecType:
         return ShapeFlags10Atom::Create();
+    case RecolorInfoAtom::kRecType:
+        return RecolorInfoAtom::Create();
     case RoundTripShapeId12Atom::kRecType:
         return RoundTripShapeId12Atom::Create();
     case RoundTripHFPlaceholder12Atom::kRecType:
@@ -264,6 +266,76 @@ bool ShapeFlagsAtomBase::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryR
 bool ShapeFlagsAtomBase::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
 {
     return MH::WriteByte(stream, flags);
+}
+
+namespace {
+
+WideColor ReadWideColor(BaseBinaryInputStream* stream)
+{
+    WideColor color;
+    color.red = MH::ReadUShortX(stream);
+    color.green = MH::ReadUShortX(stream);
+    color.blue = MH::ReadUShortX(stream);
+    return color;
+}
+
+bool WriteWideColor(BaseBinaryOutputStream* stream, const WideColor& color)
+{
+    return MH::WriteUShort(stream, color.red) && MH::WriteUShort(stream, color.green)
+        && MH::WriteUShort(stream, color.blue);
+}
+
+} // namespace
+
+WideColor RecolorInfoAtom::Entry::FormColor() const
+{
+    // The colour form's fromColor follows its type; the brush form's
+    // lbColor follows type and lbStyle.
+    size_t at = FormType() == 1 ? 4 : 2;
+    auto word = [this](size_t i) { return static_cast<uint16_t>(colorOrBrush[i] | colorOrBrush[i + 1] << 8); };
+    return { word(at), word(at + 2), word(at + 4) };
+}
+
+bool RecolorInfoAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t)
+{
+    if (rh_.recLen < 12)
+        return false;
+    flags = MH::ReadUShortX(stream);
+    cColors = MH::ReadUShortX(stream);
+    cFills = MH::ReadUShortX(stream);
+    monoColor = ReadWideColor(stream);
+    // Entries past the body are not read from what follows it.
+    uint32_t count = uint32_t { cColors } + cFills;
+    if (uint64_t { count } * 44 > rh_.recLen - 12)
+        return false;
+    entries.resize(count);
+    for (Entry& entry : entries) {
+        entry.doRecolorWord = MH::ReadUShortX(stream);
+        entry.toColor = ReadWideColor(stream);
+        entry.toIndex = MH::ReadByteX(stream);
+        entry.unused = MH::ReadByteX(stream);
+        stream->ReadDataEx(entry.colorOrBrush.data(), 0, static_cast<uint32_t>(entry.colorOrBrush.size()), true);
+    }
+    return true;
+}
+
+bool RecolorInfoAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    if (!MH::WriteUShort(stream, flags) || !MH::WriteUShort(stream, cColors) || !MH::WriteUShort(stream, cFills)
+        || !WriteWideColor(stream, monoColor))
+        return false;
+    for (const Entry& entry : entries) {
+        if (!MH::WriteUShort(stream, entry.doRecolorWord) || !WriteWideColor(stream, entry.toColor)
+            || !MH::WriteByte(stream, entry.toIndex) || !MH::WriteByte(stream, entry.unused)
+            || !MH::WriteData(stream, entry.colorOrBrush.data(), 0, static_cast<uint32_t>(entry.colorOrBrush.size())))
+            return false;
+    }
+    return true;
+}
+
+void RecolorInfoAtom::DescribeFields(std::string& fields) const
+{
+    fields = "colors=" + std::to_string(cColors) + " fills=" + std::to_string(cFills);
 }
 
 // --- Shape tags ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTSlideShowRecords.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -448,6 +449,62 @@ public:
 
 private:
     ShapeFlags10Atom() : ShapeFlagsAtomBase(kRecType) { }
+};
+
+// A 48-bit colour: red, green, blue, 16 bits each.
+struct WideColor {
+    uint16_t red = 0;
+    uint16_t green = 0;
+    uint16_t blue = 0;
+    bool operator==(const WideColor&) const = default;
+};
+
+// A picture's colour and fill replacements (0x0FE7): a flag word, the
+// counts of colour and fill entries, the monochrome colour and the entries,
+// 44 bytes each. Every word and byte is kept as read, the undefined bits
+// and unused bytes too, so the atom writes back what it read; entries that
+// would run past recLen fail the read; bytes after the entries are kept.
+class RecolorInfoAtom final : public ClosedLayoutRecordBase {
+public:
+    static constexpr uint16_t kRecType = 0x0FE7;
+    static Ref<RecolorInfoAtom> Create() { return adoptRef(new RecolorInfoAtom()); }
+    bool Match(const PPTRecordBase* other) const override { return PPTRecordBase::Match(other); }
+    const char* GetClassName() const override { return "RecolorInfoAtom"; }
+    void DescribeFields(std::string& fields) const override;
+
+    bool ShouldRecolor() const { return flags & 0x01; }
+    bool MissingColors() const { return flags & 0x02; }
+    bool MissingFills() const { return flags & 0x04; }
+    bool MonoRecolor() const { return flags & 0x10; }
+
+    struct Entry {
+        uint16_t doRecolorWord = 0;
+        WideColor toColor;
+        uint8_t toIndex = 0;
+        uint8_t unused = 0;
+        // The colour form (type 0: type, fromColor, 26 unused bytes) or the
+        // brush form (type 1), or another form, kept whole.
+        std::array<uint8_t, 34> colorOrBrush {};
+
+        bool DoRecolor() const { return doRecolorWord & 1; }
+        uint16_t FormType() const { return static_cast<uint16_t>(colorOrBrush[0] | colorOrBrush[1] << 8); }
+        // The colour form's fromColor, the brush form's lbColor.
+        WideColor FormColor() const;
+        // The brush form's 8 pattern bytes (the last 8 of the form).
+        const uint8_t* Pattern() const { return colorOrBrush.data() + 26; }
+    };
+
+    uint16_t flags = 0;
+    uint16_t cColors = 0;
+    uint16_t cFills = 0;
+    WideColor monoColor;
+    std::vector<Entry> entries;
+
+private:
+    RecolorInfoAtom() : ClosedLayoutRecordBase(0, 0, kRecType) { }
+    bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*, uint32_t) override;
+    bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override;
+    uint32_t GetFieldsLength() override { return static_cast<uint32_t>(12 + 44 * entries.size()); }
 };
 
 // A shape's programmable tags (0x1388): string tags (0x1389) and binary

@@ -407,6 +407,65 @@ TEST(PPTDrawingRecords, ChildAnchorConversionRefusesGroupsNestedTooDeep)
     EXPECT_EQ(left, 7);
 }
 
+// A recolour entry: fDoRecolor word, toColor, toIndex, unused byte, then
+// the 34-byte form.
+Bytes RecolorEntry(uint16_t type, uint8_t fill)
+{
+    Bytes form = U16s({ type });
+    for (size_t i = form.size(); i < 34; ++i)
+        form.push_back(static_cast<uint8_t>(fill + i));
+    return Concat({ U16s({ 0xFFFF, 1, 2, 3 }), Bytes { 9, 0x77 }, form });
+}
+
+TEST(PPTDrawingRecords, RecolorInfoAtomKeepsWhatItReads)
+{
+    auto atom = [](uint16_t flags, uint16_t colors, uint16_t fills, const Bytes& rest) {
+        return Record(0, 0, 0x0FE7, Concat({ U16s({ flags, colors, fills, 10, 20, 30 }), rest }));
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool reads;
+        size_t entries;
+    } cases[] = {
+        { "two colours and a fill in recLen 144",
+            atom(0x0001, 2, 1, Concat({ RecolorEntry(0, 1), RecolorEntry(0, 2), RecolorEntry(1, 0x55) })), true, 3 },
+        { "one entry and four trailing bytes in recLen 60",
+            atom(0x001F, 1, 0, Concat({ RecolorEntry(0, 3), Bytes { 1, 2, 3, 4 } })), true, 1 },
+        { "a form of another type is kept whole", atom(0, 1, 0, RecolorEntry(7, 0x40)), true, 1 },
+        { "no entries in recLen 12", atom(0, 0, 0, {}), true, 0 },
+        { "entries past recLen", atom(0, 3, 0, Concat({ RecolorEntry(0, 1), Bytes(4, 0) })), false, 0 },
+        { "counts past recLen by a fill", atom(0, 1, 1, RecolorEntry(0, 1)), false, 0 },
+        { "a body shorter than the counts", Record(0, 0, 0x0FE7, U16s({ 0, 0, 0 })), false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes data = Record(0xF, 0, 0xF011, c.bytes);
+        Ref<PPTOfficeArtClientData> clientData = PPTOfficeArtClientData::Create();
+        ASSERT_EQ(ReadArt(*clientData, data), c.reads);
+        if (!c.reads)
+            continue;
+        auto& recolor = static_cast<RecolorInfoAtom&>(*clientData->m_children.m_records.at(0));
+        EXPECT_EQ(recolor.entries.size(), c.entries);
+        EXPECT_EQ(recolor.GetLength(), c.bytes.size());
+        EXPECT_EQ(WriteArt(*clientData), data);
+    }
+
+    Ref<PPTOfficeArtClientData> brush = PPTOfficeArtClientData::Create();
+    ASSERT_TRUE(ReadArt(*brush, Record(0xF, 0, 0xF011, atom(0x001F, 0, 1, RecolorEntry(1, 0x55)))));
+    auto& recolor = static_cast<RecolorInfoAtom&>(*brush->m_children.m_records.at(0));
+    EXPECT_TRUE(recolor.ShouldRecolor() && recolor.MissingColors() && recolor.MissingFills() && recolor.MonoRecolor());
+    EXPECT_EQ(recolor.monoColor, (WideColor { 10, 20, 30 }));
+    const RecolorInfoAtom::Entry& entry = recolor.entries[0];
+    EXPECT_TRUE(entry.DoRecolor());
+    EXPECT_EQ(entry.toColor, (WideColor { 1, 2, 3 }));
+    EXPECT_EQ(entry.toIndex, 9);
+    EXPECT_EQ(entry.FormType(), 1);
+    // lbColor after type and lbStyle: bytes 4 to 9 of the form.
+    EXPECT_EQ(entry.FormColor(), (WideColor { 0x5A59, 0x5C5B, 0x5E5D }));
+    EXPECT_EQ(entry.Pattern()[0], 0x55 + 26);
+}
+
 class PageTraverser final : public PPTTraverser {
 public:
     static Ref<PageTraverser> Create(SlideBase* slide) { return adoptRef(new PageTraverser(slide)); }
