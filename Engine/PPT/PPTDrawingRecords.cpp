@@ -813,9 +813,15 @@ bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
         Ref<OfficeArtBase> record = NewOfficeArt();
         bool read = false;
         try {
-            read = record->Read(stream) && record->rh.recType == OfficeArtType()
-                && record->rh.recLen == rh_.recLen - OfficeBinaryRecordHeaderBase::kLength
-                && stream->GetOffset() - start == rh_.recLen;
+            // The header first, so a record of another type or length is not
+            // read past the container's body.
+            OfficeArtRecordHeader header;
+            read = header.Read(stream) && header.recType == OfficeArtType()
+                && header.recLen == rh_.recLen - OfficeBinaryRecordHeaderBase::kLength;
+            if (read) {
+                record->SetupHeader(header);
+                read = record->ReadBody(stream) && stream->GetOffset() - start == rh_.recLen;
+            }
         } catch (const EngineException&) {
             read = false;
         }
