@@ -510,8 +510,9 @@ TEST(PPTDrawingRecords, MasterShapesAreFoundOnTheParentPages)
     Ref<MainMasterContainer> masterRecords = MasterWithDrawing(Group(1024,
         Concat({ Shape(1025), Group(1026, Concat({ Shape(1027), Group(1028, Shape(2000)) })),
             Group(1029, Shape(1030)) })));
-    Ref<MainMasterContainer> layoutRecords
-        = MasterWithDrawing(Group(2048, Concat({ ShapeWithMaster(3000, 2000), ShapeWithMaster(3001, 3001) })));
+    Ref<MainMasterContainer> layoutRecords = MasterWithDrawing(Group(2048,
+        Concat({ ShapeWithMaster(3000, 2000), ShapeWithMaster(3001, 3001), ShapeWithMaster(3002, 3003),
+            ShapeWithMaster(3003, 3002) })));
     master->m_pContainer = masterRecords;
     layout->m_pContainer = layoutRecords;
     layout->SetParentSlide(master.get());
@@ -539,6 +540,11 @@ TEST(PPTDrawingRecords, MasterShapesAreFoundOnTheParentPages)
     namesLoop->SetupShapeMaster(onSlide.get());
     EXPECT_EQ(namesLoop->m_pMasterShape, ShapeOf(layoutRecords, 3001));
     EXPECT_EQ(ShapeOf(layoutRecords, 3001)->m_pMasterShape, nullptr);
+    // 3002 and 3003 name each other: each gets the other, once.
+    PPTOfficeArtSpContainer* first = ShapeOf(layoutRecords, 3002);
+    first->SetupShapeMaster(onSlide.get());
+    EXPECT_EQ(first->m_pMasterShape, ShapeOf(layoutRecords, 3003));
+    EXPECT_EQ(ShapeOf(layoutRecords, 3003)->m_pMasterShape, nullptr);
     // The slide's own drawing is not searched.
     EXPECT_EQ(PPTOfficeArtSpContainer::GetMasterShapeContainer(4098, onSlide.get()), nullptr);
 
