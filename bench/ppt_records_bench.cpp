@@ -4,11 +4,15 @@
 // tree") and read and written back, for each file named in KELMO_PPT_BENCH_FILES
 // (colon-separated; bench/ppt_records_bench.py names the corpus decks and a
 // 500-slide deck and times catppt and an olefile walk on the same files);
-// and a directory of N persist ids built and looked up, and split into
-// entries.
+// a directory of N persist ids built and looked up, and split into
+// entries; and a drawing of 5,000 shapes in groups nested 20 deep, each shape
+// with an anchor, client data and a client text box, read and written back.
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
@@ -123,6 +127,115 @@ void BM_Directory(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Directory)->RangeMultiplier(10)->Range(50, 50000)->Complexity();
+
+// --- A synthetic drawing ------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+void Put(Bytes& out, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+Bytes Record(uint16_t verInstance, uint16_t type, const Bytes& body)
+{
+    Bytes out;
+    Put(out, verInstance, 2);
+    Put(out, type, 2);
+    Put(out, static_cast<uint32_t>(body.size()), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+Bytes Shape(uint32_t spid)
+{
+    Bytes fsp;
+    Put(fsp, spid, 4);
+    Put(fsp, 0xA00, 4);
+    Bytes anchor;
+    for (int i = 0; i < 4; ++i)
+        Put(anchor, 100 * i, 2);
+    Bytes placeholder;
+    Put(placeholder, 1, 4);
+    Put(placeholder, 14, 4);
+    Bytes header;
+    Put(header, 1, 4);
+    Bytes text;
+    for (char c : std::string("Shape text\rSecond line"))
+        Put(text, static_cast<uint8_t>(c), 2);
+    return Record(0xF, 0xF004,
+        Join(
+            { Record(0x12, 0xF00A, fsp), Record(0, 0xF010, anchor), Record(0xF, 0xF011, Record(0, 0x0BC3, placeholder)),
+                Record(0xF, 0xF00D, Join({ Record(0, 0x0F9F, header), Record(0, 0x0FA0, text) })) }));
+}
+
+Bytes Group(uint32_t& spid, uint32_t depth)
+{
+    Bytes space(16, 0);
+    Bytes fsp;
+    Put(fsp, spid++, 4);
+    Put(fsp, 5, 4);
+    Bytes children = Record(0xF, 0xF004, Join({ Record(1, 0xF009, space), Record(2, 0xF00A, fsp) }));
+    Bytes shape = Shape(spid++);
+    children.insert(children.end(), shape.begin(), shape.end());
+    if (depth > 1) {
+        Bytes nested = Group(spid, depth - 1);
+        children.insert(children.end(), nested.begin(), nested.end());
+    }
+    return Record(0xF, 0xF003, children);
+}
+
+// 250 chains of 20 nested groups, one shape in each group.
+Bytes SyntheticDrawing()
+{
+    uint32_t spid = 1024;
+    Bytes space(16, 0);
+    Bytes fsp;
+    Put(fsp, spid++, 4);
+    Put(fsp, 5, 4);
+    Bytes top = Record(0xF, 0xF004, Join({ Record(1, 0xF009, space), Record(2, 0xF00A, fsp) }));
+    for (int chain = 0; chain < 250; ++chain) {
+        Bytes group = Group(spid, 20);
+        top.insert(top.end(), group.begin(), group.end());
+    }
+    Bytes fdg;
+    Put(fdg, 5001, 4);
+    Put(fdg, spid, 4);
+    return Record(0xF, 0x040C, Record(0xF, 0xF002, Join({ Record(0x10, 0xF008, fdg), Record(0xF, 0xF003, top) })));
+}
+
+void BM_SyntheticDrawing(benchmark::State& state)
+{
+    const Bytes bytes = SyntheticDrawing();
+    for (auto _ : state) {
+        Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        Ref<DrawingContainer> drawing = DrawingContainer::Create();
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(bytes.size()));
+        if (!drawing->ReadFromStream(in.get(), helper.get()) || !drawing->GetDrawing()
+            || !drawing->WriteToStream(out.get(), helper.get())) {
+            state.SkipWithError("the synthetic drawing did not read and write");
+            return;
+        }
+        uint32_t count = 0;
+        out->GetBytes(&count);
+        if (count != bytes.size()) {
+            state.SkipWithError("the synthetic drawing wrote other bytes");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_SyntheticDrawing)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (Streams& streams : LoadFiles()) {

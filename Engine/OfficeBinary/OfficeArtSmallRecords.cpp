@@ -138,7 +138,9 @@ bool OfficeArtColorRecord::ReadBody(BaseBinaryInputStream* stream)
         color.red = MobileHelper::ReadByteX(stream);
         color.green = MobileHelper::ReadByteX(stream);
         color.blue = MobileHelper::ReadByteX(stream);
-        color.fSchemeIndex = (MobileHelper::ReadByteX(stream) & 0x08) != 0;
+        uint8_t flags = MobileHelper::ReadByteX(stream);
+        color.fSchemeIndex = (flags & 0x08) != 0;
+        color.otherFlags = flags & ~0x08;
         colors.push_back(color);
     }
     m_trailing.resize(rh.recLen % MSOCR::GetLength());
@@ -151,7 +153,8 @@ bool OfficeArtColorRecord::WriteBody(BaseBinaryOutputStream* stream)
     for (const MSOCR& color : colors)
         if (!MobileHelper::WriteByte(stream, color.red) || !MobileHelper::WriteByte(stream, color.green)
             || !MobileHelper::WriteByte(stream, color.blue)
-            || !MobileHelper::WriteByte(stream, color.fSchemeIndex ? 8 : 0))
+            || !MobileHelper::WriteByte(
+                stream, static_cast<uint8_t>((color.otherFlags & ~0x08) | (color.fSchemeIndex ? 8 : 0))))
             return false;
     return m_trailing.empty()
         || MobileHelper::WriteData(stream, m_trailing.data(), 0, static_cast<uint32_t>(m_trailing.size()));

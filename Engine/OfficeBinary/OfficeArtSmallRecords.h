@@ -128,6 +128,9 @@ struct MSOCR {
     uint8_t green = 0;
     uint8_t blue = 0;
     bool fSchemeIndex = false;
+    // The flag byte's other bits (palette, system colour forms), kept as
+    // read so a colour written back says what it said.
+    uint8_t otherFlags = 0;
     static uint32_t GetLength() { return 4; }
     bool Match(const MSOCR& other) const
     {

@@ -3,13 +3,14 @@
 // The root record of a presentation: the document atom, the lists that name
 // every master, slide and notes page, the text defaults and fonts, the
 // drawing group and a run of optional document records, up to the end atom.
-// The text information, drawing group, external objects, sound collection,
+// The text information, external objects, sound collection,
 // summary and the document info list's views and tags are kept as read
 // (opaque records of their headers) until their own classes read them.
 // Records between the known ones and the end atom, and records after the
 // end atom's follower, are kept and written back where they were.
 
 #include "Engine/PPT/PPTDocumentLists.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
@@ -162,7 +163,7 @@ public:
     RefPtr<PPTBlobRecordBase> exObjList;
     Ref<PPTBlobRecordBase> documentTextInfo = PPTBlobRecordBase::Create(0xF, 0, 0x03F2);
     RefPtr<PPTBlobRecordBase> soundCollection;
-    Ref<PPTBlobRecordBase> drawingGroup = PPTBlobRecordBase::Create(0xF, 0, 0x040B);
+    Ref<DrawingGroupContainer> drawingGroup = DrawingGroupContainer::Create();
     Ref<MasterListWithTextContainer> masterList = MasterListWithTextContainer::Create();
     RefPtr<DocInfoListContainer> docInfoList;
     RefPtr<SlideHeadersFootersContainer> slideHF;

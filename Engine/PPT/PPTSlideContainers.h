@@ -4,8 +4,10 @@
 // record of the "PowerPoint Document" stream, with the atoms that say what
 // it follows and how it looks. The drawing, the programmable tags and the
 // text master styles are kept as read (opaque records of their headers)
-// until their own classes read them.
+// until their own classes read them; the drawing is read by the OfficeArt
+// classes.
 
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
@@ -131,8 +133,7 @@ public:
     static constexpr uint16_t kProgTagsType = 0x1388;
 
     Ref<SlideAtom> slideAtom = SlideAtom::Create();
-    // The drawing, kept as read.
-    Ref<PPTBlobRecordBase> drawing = PPTBlobRecordBase::Create(0xF, 0, kDrawingType);
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
 
 protected:
@@ -196,7 +197,7 @@ public:
     const char* GetClassName() const override { return "NotesContainer"; }
 
     Ref<NotesAtom> notesAtom = NotesAtom::Create();
-    Ref<PPTBlobRecordBase> drawing = PPTBlobRecordBase::Create(0xF, 0, SlideContainerBase::kDrawingType);
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
     RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
@@ -216,7 +217,7 @@ public:
     void DoTraverse(OfficeBinaryTraverserBase*) override { }
     const char* GetClassName() const override { return "HandoutContainer"; }
 
-    Ref<PPTBlobRecordBase> drawing = PPTBlobRecordBase::Create(0xF, 0, SlideContainerBase::kDrawingType);
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
     RefPtr<PPTBlobRecordBase> slideProgTagsContainer;

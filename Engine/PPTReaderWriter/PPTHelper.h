@@ -68,6 +68,20 @@ public:
         PersistDirectoryAtom& directoryAtom, const uint32_t* offsets, const uint32_t* persistIds, uint32_t count);
     // The current user atom's record.
     static bool WriteCurrentUser(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper);
+
+    // --- Tables of the PPT reader -----------------------------------------
+
+    // The model's shape type of a placeholder atom's placementId: titles 1
+    // to 3, master kinds 6 to 15, notes 16 and 17, the rest 18 to 28; none
+    // and any value past the list give 0.
+    static int32_t ShapeTypeFromPlaceholderEnum(uint32_t placeholderType);
+    // Left 0, centre 1, right 2; justified, distributed, Thai distributed
+    // and justified low all 3; anything else 0.
+    static int32_t TextAlignmentFromTextAlignmentEnum(int32_t alignment);
+    // Paragraph spacing in inches: a value of zero or less is master units
+    // (576 to the inch) negated, a positive one hundredths of the line's
+    // height (lineHeight, in inches).
+    static double ParaSpacingToLogicalUnit(int16_t spacing, double lineHeight);
 };
 
 } // namespace kelmo

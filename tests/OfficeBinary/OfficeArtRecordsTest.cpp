@@ -583,8 +583,9 @@ TEST(OfficeArtDggContainer, DrawingGroupAndSmallRecords)
         size_t colours;
         Bytes written;
     } const colours[] = {
-        { "four", Bytes { 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0x11, 0x22, 0x33, 0x0F }, 4,
-            Bytes { 1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0x11, 0x22, 0x33, 0x08 } },
+        // The flag byte's palette and system bits are written back as read.
+        { "four", Bytes { 1, 2, 3, 0, 4, 5, 6, 0x10, 7, 8, 9, 0, 0x11, 0x22, 0x33, 0x0F }, 4,
+            Bytes { 1, 2, 3, 0, 4, 5, 6, 0x10, 7, 8, 9, 0, 0x11, 0x22, 0x33, 0x0F } },
         { "five by the header", Bytes(20, 0), 5, Bytes(20, 0) },
         { "a part colour kept", Bytes(18, 0), 4, Bytes(18, 0) },
     };

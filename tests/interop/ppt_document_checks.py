@@ -109,8 +109,9 @@ def ppt_slides(dump):
     return slides
 
 
-def check(kelmo, files, converted, scratch):
-    """Prints what it compared; returns the number of faults."""
+def check(kelmo, files, converted, scratch, dumps=None):
+    """Prints what it compared; returns the number of faults. Each deck's
+    dump result goes into dumps (path: result) for the checks after it."""
     faults = kc.Faults()
     source = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus", HIDDEN_SOURCE)
     hidden_ppt = None
@@ -120,6 +121,8 @@ def check(kelmo, files, converted, scratch):
     decks = [path for path in files if os.path.abspath(path) in converted]
     jobs = [["dump", path, "records"] for path in decks + ([hidden_ppt] if hidden_ppt else [])]
     results = kc.batch(kelmo, jobs)
+    if dumps is not None:
+        dumps.update(zip(decks, results))
     same = footers = 0
     for path, result in zip(decks, results):
         name = os.path.basename(path)

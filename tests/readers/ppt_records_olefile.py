@@ -22,7 +22,10 @@ from ppt_walk import Unwalkable, walk
 BUILT = {0x03E8, 0x03E9, 0x03EA, 0x03EE, 0x03EF, 0x03F0, 0x03F1, 0x03F3, 0x03F8, 0x03F9, 0x03FF, 0x0400,
          0x0401, 0x0406, 0x0410, 0x0411, 0x0412, 0x07D0, 0x07F0, 0x0F9F, 0x0FA0, 0x0FA8, 0x0FC9, 0x0FD9,
          0x0FDA, 0x0FF0, 0x0FF2, 0x0FF3, 0x1770, 0x040E, 0x040F, 0x041C, 0x041D, 0x041E, 0x0422, 0x0423,
-         0x0427, 0x0428, 0x2B0B, 0x2B0D, 0x3714, 0x3715}
+         0x0427, 0x0428, 0x2B0B, 0x2B0D, 0x3714, 0x3715,
+         # Drawings, the drawing group and the shapes' client records.
+         0x040B, 0x040C, 0x0BC3, 0x0F9E, 0x0FD8, 0x0FF7, 0x0FF8, 0x0FF9, 0x0FFA, 0x1015, 0x041F, 0x0420,
+         0x0426, 0x0BDD, 0x0BC1, 0x0BDB, 0x0BDC, 0x0FA7, 0x0FDF, 0x1389, 0x138A, 0x0FBA, 0x0FA2, 0x0FE7}
 
 
 def split_dump(lines):
@@ -44,13 +47,15 @@ def split_dump(lines):
     return head, trees
 
 
-def opaque_kinds(ours, top, inside, misplaced):
+def opaque_kinds(ours, top, inside, misplaced, fuzzed=False):
     """Counts the dump's opaque records: top-level ones (persist objects no
     list names, kept whole), and inside ones by type. A record of a type
     the classes read may be opaque only where its container's order left
     it: after an unknown sibling (a look-ahead stops there and keeps the
-    rest in place), or a headers-and-footers container in a notes page,
-    which has no slot for one. Anything else goes to misplaced."""
+    rest in place), a headers-and-footers container in a notes page,
+    which has no slot for one, or, in a fuzzed deck, a drawing or drawing
+    group whose OfficeArt records do not read. Anything else goes to
+    misplaced."""
     parents, unknown_seen = {}, {}
     for depth, _, _, _, rec_type, _, cls in ours:
         parents[depth] = cls
@@ -63,6 +68,8 @@ def opaque_kinds(ours, top, inside, misplaced):
         inside[rec_type] += 1
         if rec_type not in BUILT:
             unknown_seen[depth] = True
+        elif fuzzed and rec_type in (0x040B, 0x040C):
+            continue
         elif not unknown_seen.get(depth) and not (rec_type == 0x0FD9 and parents.get(depth - 1) == "NotesContainer"):
             misplaced.append("0x%04X in %s" % (rec_type, parents.get(depth - 1)))
 
@@ -141,7 +148,7 @@ for r, result in zip(rows, results):
         continue
     misplaced = []
     for tree in our_trees.values():
-        opaque_kinds(tree, top, inside, misplaced)
+        opaque_kinds(tree, top, inside, misplaced, "fuzzed" in r["notes"])
     faults.check(not misplaced, "%s: records left opaque though their class reads them: %s" % (rel, misplaced))
     compared["RC4 CryptoAPI" if r["encrypted"] == "yes" else "plain"] += 1
     if err:

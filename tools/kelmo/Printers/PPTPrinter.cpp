@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "PasswordInput.h"
 
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 #include "Platform/Foundation/Unicode.h"
 
@@ -100,14 +101,71 @@ const PPTRecordBase& Shown(const PPTRecordBase& record)
     return *shown;
 }
 
+// One line of the tree: a PPT record, or an OfficeArt record of a drawing
+// at the stream offset its place in the drawing gives it.
+struct DumpItem {
+    const PPTRecordBase* record = nullptr;
+    const OfficeArtBase* art = nullptr;
+    uint32_t offset = 0;
+    uint32_t depth = 0;
+};
+
+void PrintOfficeArtLine(const DumpItem& item, std::FILE* out)
+{
+    const OfficeArtBase& art = *item.art;
+    const char* name = dynamic_cast<const OfficeArtUnknownRecord*>(&art) ? "opaque" : art.GetClassName();
+    std::fprintf(out, "%*s%" PRIu32 "\t%X\t%u\t0x%04X\t%" PRIu32 "\t%s", static_cast<int>(2 * item.depth), "",
+        item.offset, art.rh.recVer & 0xF, art.rh.recInstance & 0xFFF, art.rh.recType, art.rh.recLen, name);
+    std::string fields;
+    art.DescribeFields(fields);
+    size_t first = fields.find_first_not_of(' ');
+    if (first != std::string::npos)
+        std::fprintf(out, "\t%s", fields.c_str() + first);
+    std::fputc('\n', out);
+}
+
+// The children of an OfficeArt record, last first for the worklist: PPT
+// records of a client record, else its OfficeArt children in stream order.
+void PushOfficeArtChildren(const DumpItem& item, std::vector<DumpItem>& work)
+{
+    std::vector<const PPTRecordBase*> records;
+    if (auto* data = dynamic_cast<const PPTOfficeArtClientData*>(item.art))
+        data->m_children.CollectChildren(records);
+    else if (auto* box = dynamic_cast<const PPTOfficeArtClientTextbox*>(item.art))
+        box->m_children.CollectChildren(records);
+    if (!records.empty()) {
+        for (auto child = records.rbegin(); child != records.rend(); ++child)
+            work.push_back({ *child, nullptr, 0, item.depth + 1 });
+        return;
+    }
+    std::vector<const OfficeArtBase*> children;
+    item.art->CollectChildren(children);
+    for (const Ref<OfficeArtBase>& unknown : item.art->GetUnknownRecords())
+        children.push_back(unknown.get());
+    std::vector<DumpItem> placed;
+    uint32_t at = item.offset + OfficeArtBase::GetHeaderLength();
+    for (const OfficeArtBase* child : children) {
+        placed.push_back({ nullptr, child, at, item.depth + 1 });
+        at += OfficeArtBase::GetHeaderLength() + child->rh.recLen;
+    }
+    work.insert(work.end(), placed.rbegin(), placed.rend());
+}
+
 void PrintRecord(const PPTRecordBase& root, std::FILE* out)
 {
     // A worklist, so a deep nesting costs memory, never stack.
-    std::vector<std::pair<const PPTRecordBase*, uint32_t>> work { { &root, 1 } };
+    std::vector<DumpItem> work { { &root, nullptr, 0, 1 } };
     std::vector<const PPTRecordBase*> children;
     while (!work.empty()) {
-        auto [record, depth] = work.back();
+        DumpItem item = work.back();
         work.pop_back();
+        if (item.art) {
+            PrintOfficeArtLine(item, out);
+            PushOfficeArtChildren(item, work);
+            continue;
+        }
+        const PPTRecordBase* record = item.record;
+        uint32_t depth = item.depth;
         const RecordHeader& rh = record->Header();
         const PPTRecordBase& shown = Shown(*record);
         std::fprintf(out, "%*s%" PRIu32 "\t%X\t%u\t0x%04X\t%" PRIu32 "\t%s", static_cast<int>(2 * depth), "",
@@ -121,13 +179,18 @@ void PrintRecord(const PPTRecordBase& root, std::FILE* out)
         if (!fields.empty())
             std::fprintf(out, "\t%s", fields.c_str());
         std::fputc('\n', out);
+        if (auto* holder = dynamic_cast<const PPTOfficeArtHolderBase*>(&shown)) {
+            if (const OfficeArtBase* art = holder->GetOfficeArt())
+                work.push_back({ nullptr, art, record->GetReadOffset() + PPTRecordBase::GetHeaderLength(), depth + 1 });
+            continue;
+        }
         children.clear();
         shown.CollectChildren(children);
         // Stream order, whatever order the class writes them in.
         std::stable_sort(children.begin(), children.end(),
             [](const PPTRecordBase* a, const PPTRecordBase* b) { return a->GetReadOffset() < b->GetReadOffset(); });
         for (auto child = children.rbegin(); child != children.rend(); ++child)
-            work.emplace_back(*child, depth + 1);
+            work.push_back({ *child, nullptr, 0, depth + 1 });
     }
 }
 
