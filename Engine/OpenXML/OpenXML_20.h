@@ -35,6 +35,8 @@ enum class DrawingMLVocabulary : uint8_t {
     kDrawingML, // DrawingML main ("a:")
     kRelationships, // "r:embed", "r:link"
     kDiagram, // diagram ("dgm:")
+    kSpreadsheetDrawing, // worksheet drawing ("xdr:")
+    kMarkupCompatibility, // alternate content ("mc:")
 };
 
 // The bindings a parse walks under. Made by the caller of a root parse (or
