@@ -15,6 +15,7 @@
 #include "Engine/OpenXML/A4_1_CT_TextBody.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXML_20_5.h"
 #include "Engine/OpenXML/OpenXML_21_1.h"
 
 #include <algorithm>
@@ -26,6 +27,51 @@
 namespace kelmo::tool {
 
 namespace {
+
+// A text as written, "-" when absent.
+std::string Written(const String* text)
+{
+    return text ? "\"" + PlainEscapedKeepingBackslashes(text->View()) + "\"" : std::string("-");
+}
+
+std::string Marker(const SML_MarkerBase* marker)
+{
+    if (!marker)
+        return "-";
+    auto value = [](const OpenXMLBase* part) { return part ? Written(part->GetCText()) : std::string("-"); };
+    return value(marker->m_pSML_col.get()) + "," + value(marker->m_pSML_colOff.get()) + ","
+        + value(marker->m_pSML_row.get()) + "," + value(marker->m_pSML_rowOff.get());
+}
+
+// A worksheet drawing part's anchors, one line each, in document order:
+// kind, editAs, the markers' texts, pos, ext and the class of the first
+// object the sheet shows.
+void DescribeSheetDrawing(std::string& out, XMLTag& root, const std::string& shown)
+{
+    Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(&root, nullptr, true);
+    out += "# anchors " + shown + "\n";
+    for (const Ref<SML_anchor_Base>& anchor : drawing->m_pAnchors) {
+        const auto* two = DynamicCast<SML_twoCellAnchor>(anchor.get());
+        const auto* one = DynamicCast<SML_oneCellAnchor>(anchor.get());
+        const auto* absolute = DynamicCast<SML_absoluteAnchor>(anchor.get());
+        const SML_pos* pos = absolute ? absolute->m_pSML_pos.get() : nullptr;
+        const SML_ext* ext = one ? one->m_pSML_ext.get() : (absolute ? absolute->m_pSML_ext.get() : nullptr);
+        out += two ? "anchor two" : (one ? "anchor one" : "anchor abs");
+        out += " editAs=" + Written(two ? two->m_psEditAs.get() : nullptr);
+        out += " from=" + Marker(two ? two->m_pSML_from_.get() : (one ? one->m_pSML_from_.get() : nullptr));
+        out += " to=" + Marker(two ? two->m_pSML_to.get() : nullptr);
+        out += " pos=" + (pos ? Written(pos->m_psX.get()) + "," + Written(pos->m_psY.get()) : std::string("-"));
+        out += " ext=" + (ext ? Written(ext->m_psCx.get()) + "," + Written(ext->m_psCy.get()) : std::string("-"));
+        const DrawingMLBase* objects[] = { anchor->m_pSML_sp_.get(), anchor->m_pSML_cxnSp_.get(),
+            anchor->m_pSML_pic_.get(), anchor->m_pSML_grpSp_.get(), anchor->m_pSML_graphicFrame_.get() };
+        const DrawingMLBase* first = nullptr;
+        for (const DrawingMLBase* object : objects) {
+            if (object && !first)
+                first = object;
+        }
+        out += std::string(" object=") + (first ? first->Class().name : "-") + "\n";
+    }
+}
 
 bool IsDeclaration(std::u16string_view name)
 {
@@ -274,7 +320,9 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
         MayHold may = WhatItMayHold(zip->GetZippedFileAt(i));
-        if (!may.shapeProperties && !may.diagramOrTheme && !may.tableStyles)
+        const bool sheetDrawing
+            = name.find("drawings/") != std::string::npos && name.find("_rels") == std::string::npos;
+        if (!may.shapeProperties && !may.diagramOrTheme && !may.tableStyles && !sheetDrawing)
             continue;
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         if (!tree || !tree->GetRootTag())
@@ -283,6 +331,12 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         if (may.diagramOrTheme)
             DescribeDiagramOrThemePart(out, *tree, shown);
         XMLTag* root = tree->GetRootTag();
+        if (sheetDrawing) {
+            Ref<OpenXMLParseContext> context = OpenXMLParseContext::Create();
+            if (context->IsElementOf(*root, DrawingMLVocabulary::kSpreadsheetDrawing)
+                && XMLNamespaceScope::LocalName(root->NameView()) == u"wsDr")
+                DescribeSheetDrawing(out, *root, shown);
+        }
         if (may.tableStyles && XMLNamespaceScope::LocalName(root->NameView()) == u"tblStyleLst") {
             Ref<OpenXMLParseContext> context = OpenXMLParseContext::Create();
             RefPtr<DML_20_1_4_2_tblStyleLst> list
