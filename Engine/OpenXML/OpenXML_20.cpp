@@ -22,6 +22,8 @@ bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexc
         return uri == N::kDiagram || uri == N::kDiagramStrict;
     case DrawingMLVocabulary::kSpreadsheetDrawing:
         return uri == N::kSpreadsheetDrawing || uri == N::kSpreadsheetDrawingStrict;
+    case DrawingMLVocabulary::kWordprocessingDrawing:
+        return uri == N::kWordprocessingDrawing || uri == N::kWordprocessingDrawingStrict;
     case DrawingMLVocabulary::kMarkupCompatibility:
         return uri == N::kMarkupCompatibility;
     }
@@ -77,6 +79,8 @@ std::u16string_view OpenXMLParseContext::URIForPrefix(const XMLTag& tag, std::u1
             return OpenXMLNamespaces::kDiagram;
         if (prefix == u"xdr")
             return OpenXMLNamespaces::kSpreadsheetDrawing;
+        if (prefix == u"wp")
+            return OpenXMLNamespaces::kWordprocessingDrawing;
         if (prefix == u"mc")
             return OpenXMLNamespaces::kMarkupCompatibility;
     }

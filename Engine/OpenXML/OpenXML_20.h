@@ -37,6 +37,7 @@ enum class DrawingMLVocabulary : uint8_t {
     kDiagram, // diagram ("dgm:")
     kSpreadsheetDrawing, // worksheet drawing ("xdr:")
     kMarkupCompatibility, // alternate content ("mc:")
+    kWordprocessingDrawing, // word-processing drawing ("wp:")
 };
 
 // The bindings a parse walks under. Made by the caller of a root parse (or

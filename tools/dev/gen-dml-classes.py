@@ -648,6 +648,57 @@ S('SML_wsDr', 'SML_20_5_Base', 'wsDr', own='SMLDrawingParse', shallow=True, pars
   kids=[xdr(a, 'SML_' + a, 'm_pAnchors') for a in ['absoluteAnchor', 'oneCellAnchor', 'twoCellAnchor']],
   extra=[('bool', 'm_bShallow', 'false', 'handed to every anchor')])
 
+# ---- Word-processing drawing anchors (20.4): "wp:inline" and "wp:anchor"
+# and what they hold, down to the graphic. Direct walks: attributes and
+# children no table names leave no trace, except that an anchor keeps its
+# unknown children (a "wp14:sizeRelH") among its unrecognised ones.
+WML = []
+
+
+def W(name, base, local=None, attrs=(), kids=(), **opts):
+    kids = list(kids)
+    opts.setdefault('direct', True)
+    opts['singles'] = [k[2] for k in kids if len(k) > 2]
+    WML.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=kids, opts=opts))
+
+
+def wp(local, cls=None, field=None):
+    cls = cls or 'WML_20_4_' + local
+    return ('wp:' + local, cls, field or 'm_pWML_' + local)
+
+
+WRAPS = ['wrapNone', 'wrapSquare', 'wrapThrough', 'wrapTight', 'wrapTopAndBottom']
+W('WML_20_4_drawing_Base', 'WML_20_4_Base', attrs=['distB', 'distL', 'distR', 'distT'], suffix='_',
+  kids=[wp('cNvGraphicFramePr', field='m_pWML_cNvGraphicFramePr_'), wp('docPr', field='m_pWML_docPr_'),
+        wp('effectExtent', field='m_pWML_effectExtent_'), wp('extent', field='m_pWML_extent_'),
+        ('a:graphic', 'DML_20_1_2_2_graphic', 'm_pDML_graphic_')])
+W('WML_20_4_inline', 'WML_20_4_drawing_Base', 'inline', parse='ParseInline')
+W('WML_20_4_anchor', 'WML_20_4_drawing_Base', 'anchor', parse='ParseAnchor', own='WMLAnchorParse',
+  attrs=['allowOverlap', 'behindDoc'],
+  kids=[wp('positionH'), wp('positionV'), wp('simplePos')] + [wp(w) for w in WRAPS])
+W('WML_20_4_cNvGraphicFramePr', 'WML_20_4_Base', 'cNvGraphicFramePr',
+  kids=[('a:extLst', 'DML_20_1_2_2_extLst', 'm_pDML_extLst'),
+        ('a:graphicFrameLocks', 'DML_20_1_2_2_graphicFrameLocks', 'm_pDML_graphicFrameLocks')])
+W('WML_20_4_docPr', 'WML_20_4_Base', 'docPr', attrs=['descr', 'hidden', 'id', 'name', 'title'],
+  kids=[('a:extLst', 'DML_20_1_2_2_extLst', 'm_pDML_extLst'),
+        ('a:hlinkClick', 'DML_21_1_2_3_hlinkClick', 'm_pDML_hlinkClick'),
+        ('a:hlinkHover', 'DML_20_1_2_2_hlinkHover', 'm_pDML_hlinkHover')])
+W('WML_20_4_effectExtent', 'WML_20_4_Base', 'effectExtent', attrs=['b', 'l', 'r', 't'])
+W('WML_20_4_extent', 'WML_20_4_Base', 'extent', attrs=['cx', 'cy'])
+W('WML_20_4_align_RHA', 'WML_20_4_Base', 'align', parse='ParseAlign_RHA')
+W('WML_20_4_align_RVA', 'WML_20_4_Base', 'align', parse='ParseAlign_RVA')
+W('WML_20_4_posOffset', 'WML_20_4_Base', 'posOffset', own='WMLPosOffsetParse',
+  extra=[('RefPtr<String>', 'm_psPosOffset', 'nullptr', 'the element\'s text, references decoded')])
+W('WML_20_4_positionH', 'WML_20_4_Base', 'positionH', attrs=['relativeFrom'],
+  kids=[wp('align', 'WML_20_4_align_RHA', 'm_pWML_align_RHA'), wp('posOffset')])
+W('WML_20_4_positionV', 'WML_20_4_Base', 'positionV', attrs=['relativeFrom'],
+  kids=[wp('align', 'WML_20_4_align_RVA', 'm_pWML_align_RVA'), wp('posOffset')])
+W('WML_20_4_simplePos', 'WML_20_4_Base', 'simplePos', attrs=['x', 'y'])
+W('WML_20_4_wrapSquare', 'WML_20_4_Base', 'wrapSquare', attrs=['distB', 'distL', 'distR', 'distT', 'wrapText'],
+  kids=[wp('effectExtent')])
+for shell in ['wrapNone', 'wrapThrough', 'wrapTight', 'wrapTopAndBottom', 'wrapPolygon', 'start', 'lineTo']:
+    W('WML_20_4_' + shell, 'WML_20_4_Base', shell)
+
 # ---- Picture and locked canvas shells.
 PICTURE = []
 for shell in ['blipFill', 'cNvPicPr', 'cNvPr', 'nvPicPr', 'pic', 'spPr']:
@@ -670,7 +721,7 @@ EG_OMathMathElements EG_OMathElements""".split()
 ATTRIBUTE_GROUPS = """AG_Password AG_SectPrAttributes AG_AutoFormat AG_RevData AG_TLBuild AG_Ole AG_ChildSlide
 AG_Blob AG_Locking AG_IteratorAttributes AG_ConstraintAttributes AG_ConstraintRefAttributes""".split()
 
-CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase', 'DrawingMLBase', 'SML_20_5_Base')
+CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase', 'DrawingMLBase', 'SML_20_5_Base', 'WML_20_4_Base')
 
 HEADER_NOTE = "// Written by tools/dev/gen-dml-classes.py from its tables; do not edit.\n"
 
@@ -691,6 +742,8 @@ def kid_vocabulary(kid):
     # A bare name is DrawingML main; "dgm:" names are diagram names.
     if kid[0].startswith('xdr:'):
         return 'DrawingMLVocabulary::kSpreadsheetDrawing'
+    if kid[0].startswith('wp:'):
+        return 'DrawingMLVocabulary::kWordprocessingDrawing'
     return 'DrawingMLVocabulary::kDiagram' if kid[0].startswith('dgm:') else 'DrawingMLVocabulary::kDrawingML'
 
 
@@ -989,6 +1042,10 @@ def main():
     chapter('OpenXML_20_5', 'The worksheet drawing part: its anchors, markers and the objects they\n'
             '// hold. Every class walks directly, keeping nothing unrecognised.', SML,
             ['Engine/OpenXML/OpenXML_21_1.h'], ['Engine/OpenXML/OpenXML_20_5_Hooks.h', 'Engine/OpenXML/OpenXML_21_1_Hooks.h'])
+    chapter('OpenXML_20_4', 'The word-processing drawing anchors: "wp:inline", "wp:anchor" and what\n'
+            '// they hold down to the graphic. Direct walks: only an anchor keeps what it\n'
+            '// does not name, among its unrecognised children.', WML,
+            ['Engine/OpenXML/OpenXML_21_1.h'], ['Engine/OpenXML/OpenXML_20_4_Hooks.h'])
     chapter('OpenXML_20_3', 'The locked canvas: a shell that takes nothing of its own.', CANVAS,
             ['Engine/OpenXML/OpenXML_20.h'])
     groups()
