@@ -189,9 +189,14 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
         // Chart categories read the sheets' cells.
         setup->SetChartWorkbook(worksheet.GetWorkbook());
         Ref<SML_wsDr> parsed = SML_wsDr::ParseSML_wsDr(drawingRoot, nullptr, true);
-        for (const Ref<SML_anchor_Base>& anchor : parsed->m_pAnchors) {
+        // Each anchor's objects are let go once it has placed its object, so
+        // a part of many anchors never holds them all beside the model's.
+        std::vector<RefPtr<SML_anchor_Base>> anchors(parsed->m_pAnchors.begin(), parsed->m_pAnchors.end());
+        parsed->m_pAnchors.clear();
+        for (RefPtr<SML_anchor_Base>& anchor : anchors) {
             if (RefPtr<SpreadsheetGraphicWrapper> wrapper = MakeFloatingItem(*setup, worksheet, *anchor, grid))
                 drawing->AddGraphicWrapper(wrapper.releaseNonNull());
+            anchor = nullptr;
         }
     }
 }
