@@ -19,6 +19,7 @@
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXML_20_5.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXSetupShapeHelper.h"
 #include "Engine/Presentation/Slide.h"
@@ -205,5 +206,49 @@ void BM_DrawingMLParts(benchmark::State& state)
     state.SetLabel(mode == 0 ? "parse alone" : typed ? "parse + typed pass" : "parse + walk without typing");
 }
 BENCHMARK(BM_DrawingMLParts)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// BM_SheetDrawingParse: a worksheet drawing of 10,000 two-cell anchored
+// text boxes (the part bench/xlsx_drawings_peer.py writes), parsed into its
+// element classes shallow (arg 0: markers typed, objects left over their
+// tags) and deep (arg 1: every object typed down to its runs).
+std::string SheetDrawingText(int count)
+{
+    auto marker = [](const char* tag, int col, int row) {
+        return std::string("<xdr:") + tag + "><xdr:col>" + std::to_string(col) + "</xdr:col><xdr:colOff>0</xdr:colOff>"
+            + "<xdr:row>" + std::to_string(row) + "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:" + tag + ">";
+    };
+    const std::string shape = "<xdr:sp><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"s\"/><xdr:cNvSpPr/></xdr:nvSpPr>"
+                              "<xdr:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"457200\"/>"
+                              "</a:xfrm><a:prstGeom prst=\"rect\"/></xdr:spPr><xdr:txBody><a:bodyPr/><a:p><a:r>"
+                              "<a:t>box</a:t></a:r></a:p></xdr:txBody></xdr:sp>";
+    std::string text = "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\""
+                       " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">";
+    for (int i = 0; i < count; ++i)
+        text += "<xdr:twoCellAnchor>" + marker("from", 1, i) + marker("to", 3, i + 2) + shape
+            + "<xdr:clientData/></xdr:twoCellAnchor>";
+    return text + "</xdr:wsDr>";
+}
+
+void BM_SheetDrawingParse(benchmark::State& state)
+{
+    const std::string text = SheetDrawingText(10000);
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    RefPtr<XMLDocument> document
+        = XMLHelper::ParseXMLData(reinterpret_cast<const uint8_t*>(text.data()), text.size(), *options);
+    if (!document || !document->GetRootTag()) {
+        state.SkipWithError("the drawing does not parse");
+        return;
+    }
+    const bool shallow = state.range(0) == 0;
+    size_t anchors = 0;
+    for (auto _ : state) {
+        Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(document->GetRootTag(), nullptr, shallow);
+        anchors += drawing->m_pAnchors.size();
+    }
+    benchmark::DoNotOptimize(anchors);
+    state.SetItemsProcessed(static_cast<int64_t>(anchors));
+    state.SetLabel(shallow ? "shallow" : "deep");
+}
+BENCHMARK(BM_SheetDrawingParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

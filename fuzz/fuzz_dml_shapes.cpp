@@ -95,9 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OpenXMLReaderWriter::AddShapesToContainer(*setup, tree, *container, nullptr);
     } else {
         OpenXMLReaderWriter::AddShapesToContainer(*setup, root, *container, nullptr);
-        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        for (uint32_t i = 0; i < root->GetSubTagCount(); ++i)
             OpenXMLReaderWriter::AddShapesToContainer(*setup, root->GetSubTag(i), *container, nullptr);
-            XLSXDrawingAnchor::Read(setup->GetScope(), root->GetSubTag(i));
+        Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(root, nullptr, true);
+        for (const Ref<SML_anchor_Base>& anchor : drawing->m_pAnchors) {
+            XLSXDrawingAnchor::FromAnchor(*anchor);
+            XLSXDrawingAnchor::FirstObjectTag(*anchor);
         }
     }
     Check(*container, setup->GetScope(), 0);

@@ -2,9 +2,12 @@
 // accepts gets a wrapper, whose geometry must stay finite and whose moves
 // (to the sheet's far corner, back to its origin, to a position that is no
 // number) must end inside the sheet's grid. Checked: no crash, no hang on
-// hidden or zero-width columns, anchors inside the grid.
+// hidden or zero-width columns, anchors inside the grid. The part is also
+// read deep: every object of every anchor and every group member, which
+// must stay bound to an element of the part.
 
 #include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/OpenXML/OpenXML_20_5.h"
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
@@ -52,6 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 || wrapper->GetFromRow_() >= uint32_t(SpreadsheetLimits::kMaxSheetRows)
                 || wrapper->GetToRow_() >= uint32_t(SpreadsheetLimits::kMaxSheetRows))
                 std::abort();
+        }
+    }
+    Ref<SML_wsDr> deep = SML_wsDr::ParseSML_wsDr(xml->GetRootTag(), nullptr, false);
+    for (const Ref<SML_anchor_Base>& anchor : deep->m_pAnchors) {
+        for (const SML_grpSp* group = anchor->m_pSML_grpSp_.get(); group; group = group->m_pSML_grpSp.get()) {
+            for (const Ref<SML_20_5_Base>& member : group->m_pMembers) {
+                if (!member->GetXMLTag())
+                    std::abort();
+            }
         }
     }
     return 0;

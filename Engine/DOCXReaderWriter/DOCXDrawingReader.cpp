@@ -28,6 +28,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/OpenXML/OpenXML_20_4.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
@@ -93,6 +94,11 @@ RefPtr<String> DrAttrNs(
 {
     XMLAttribute* attribute = tag ? scope.FindAttribute(*tag, uri, local) : nullptr;
     return attribute ? RefPtr<String>(attribute->GetUnquotedValue(true)) : nullptr;
+}
+
+std::u16string_view DrFieldText(const String* text)
+{
+    return text ? text->View() : std::u16string_view();
 }
 
 std::u16string DrText(const XMLTag* tag)
@@ -421,11 +427,21 @@ Ref<ParagraphObject> DrReadDrawingML(
     DrHere frame = DrInto(here.scope, anchor ? anchor : inlineTag);
     if (!frame.tag)
         return InlineItem::Create();
-    XMLTag* extent = DrChild(frame, NsD::kWordprocessingDrawing, u"extent");
-    int64_t cx = std::max<int64_t>(DrInteger(DrAttrText(extent, u"cx")), 0);
-    int64_t cy = std::max<int64_t>(DrInteger(DrAttrText(extent, u"cy")), 0);
-    XMLTag* docPr = DrChild(frame, NsD::kWordprocessingDrawing, u"docPr");
-    RefPtr<KelmoObjectBase> graphic = DrReadGraphic(context, frame, cx, cy, DrAttr(docPr, u"descr"));
+    // The anchor element read once; its fields give the size and the
+    // description.
+    Ref<OpenXMLParseContext> parse = OpenXMLParseContext::CreateWithScope(here.scope);
+    RefPtr<WML_20_4_anchor> parsedAnchor;
+    if (anchor)
+        parsedAnchor = WML_20_4_anchor::ParseAnchor(anchor, parse.get());
+    RefPtr<WML_20_4_drawing_Base> parsed = parsedAnchor
+        ? RefPtr<WML_20_4_drawing_Base>(parsedAnchor)
+        : RefPtr<WML_20_4_drawing_Base>(WML_20_4_inline::ParseInline(inlineTag, parse.get()));
+    const WML_20_4_extent* extent = parsed->m_pWML_extent_.get();
+    int64_t cx = std::max<int64_t>(DrInteger(DrFieldText(extent ? extent->m_psCx.get() : nullptr)), 0);
+    int64_t cy = std::max<int64_t>(DrInteger(DrFieldText(extent ? extent->m_psCy.get() : nullptr)), 0);
+    const WML_20_4_docPr* docPr = parsed->m_pWML_docPr_.get();
+    RefPtr<String> description = docPr ? docPr->m_psDescr : nullptr;
+    RefPtr<KelmoObjectBase> graphic = DrReadGraphic(context, frame, cx, cy, std::move(description));
     double width = cx / kDrEMUPerInch;
     double height = cy / kDrEMUPerInch;
     if (!anchor) {
@@ -440,7 +456,7 @@ Ref<ParagraphObject> DrReadDrawingML(
     }
     Ref<ObjectAnchor> node = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(node.get());
-    FloatingItem::Placement placement = DOCXDrawingReader::ReadAnchorPlacement(here.scope, *anchor);
+    FloatingItem::Placement placement = DOCXDrawingReader::ReadAnchorPlacement(here.scope, *parsedAnchor);
     item->SetPlacement_(placement);
     uint32_t zOrder = DOCXDrawingReader::ReadAnchorZOrder(here.scope, *anchor);
     node->SetZOrder_(zOrder);
@@ -1209,9 +1225,11 @@ Ref<ParagraphObject> DOCXDrawingReader::ReadDrawing(Context& context, const XMLN
     return InlineItem::Create();
 }
 
-FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(const XMLNamespaceScope& scope, XMLTag& anchor)
+FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(
+    const XMLNamespaceScope& scope, const WML_20_4_anchor& parsed)
 {
     FloatingItem::Placement placement;
+    XMLTag& anchor = *parsed.GetXMLTag();
     DrHere here = DrInto(scope, &anchor);
     auto position = [&](bool horizontal) {
         std::u16string_view name = horizontal ? u"positionH" : u"positionV";
@@ -1226,8 +1244,15 @@ FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(const XMLNamespac
             if (XMLTag* tag = DrChild(block, NsD::kWordprocessingDrawing, name))
                 found = DrInto(block.scope, tag);
         }
-        if (!found.tag)
-            found = DrInto(here.scope, DrChild(here, NsD::kWordprocessingDrawing, name));
+        // Else the anchor's own position, with its offset from the field.
+        const WML_20_4_posOffset* field = nullptr;
+        if (!found.tag) {
+            const WML_20_4_positionH* h = horizontal ? parsed.m_pWML_positionH.get() : nullptr;
+            const WML_20_4_positionV* v = horizontal ? nullptr : parsed.m_pWML_positionV.get();
+            if (h || v)
+                found = DrInto(here.scope, h ? h->GetXMLTag() : v->GetXMLTag());
+            field = h ? h->m_pWML_posOffset.get() : (v ? v->m_pWML_posOffset.get() : nullptr);
+        }
         if (!found.tag)
             return;
         double& offset = horizontal ? placement.left : placement.top;
@@ -1237,6 +1262,9 @@ FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(const XMLNamespac
             = DrChild(found, NsD::kWordprocessingDrawing2010, horizontal ? u"pctPosHOffset" : u"pctPosVOffset")) {
             offset = OpenXMLHelper::PercentageFromString(String::Create(DrText(percent)).get());
             alignment = 7;
+        } else if (field) {
+            offset = DrInteger(DrFieldText(field->m_psPosOffset.get())) / kDrEMUPerInch;
+            alignment = 6;
         } else if (XMLTag* absolute = DrChild(found, NsD::kWordprocessingDrawing, u"posOffset")) {
             offset = DrInteger(DrText(absolute)) / kDrEMUPerInch;
             alignment = 6;
@@ -1247,9 +1275,11 @@ FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(const XMLNamespac
     };
     position(true);
     position(false);
-    XMLTag* extent = DrChild(here, NsD::kWordprocessingDrawing, u"extent");
-    placement.width = std::max<int64_t>(DrInteger(DrAttrText(extent, u"cx")), 0) / kDrEMUPerInch;
-    placement.height = std::max<int64_t>(DrInteger(DrAttrText(extent, u"cy")), 0) / kDrEMUPerInch;
+    const WML_20_4_extent* extent = parsed.m_pWML_extent_.get();
+    placement.width
+        = std::max<int64_t>(DrInteger(DrFieldText(extent ? extent->m_psCx.get() : nullptr)), 0) / kDrEMUPerInch;
+    placement.height
+        = std::max<int64_t>(DrInteger(DrFieldText(extent ? extent->m_psCy.get() : nullptr)), 0) / kDrEMUPerInch;
     auto relativeSize = [&](bool horizontal) {
         DrHere size = DrInto(
             here.scope, DrChild(here, NsD::kWordprocessingDrawing2010, horizontal ? u"sizeRelH" : u"sizeRelV"));
@@ -1264,12 +1294,10 @@ FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(const XMLNamespac
     };
     relativeSize(true);
     relativeSize(false);
-    placement.belowText = DrInteger(DrAttrText(&anchor, u"behindDoc")) != 0;
-    if (DrChild(here, NsD::kWordprocessingDrawing, u"wrapTopAndBottom"))
+    placement.belowText = DrInteger(DrFieldText(parsed.m_psBehindDoc.get())) != 0;
+    if (parsed.m_pWML_wrapTopAndBottom)
         placement.wrapType = 2;
-    else if (DrChild(here, NsD::kWordprocessingDrawing, u"wrapSquare")
-        || DrChild(here, NsD::kWordprocessingDrawing, u"wrapTight")
-        || DrChild(here, NsD::kWordprocessingDrawing, u"wrapThrough"))
+    else if (parsed.m_pWML_wrapSquare || parsed.m_pWML_wrapTight || parsed.m_pWML_wrapThrough)
         placement.wrapType = 1;
     return placement;
 }

@@ -31,6 +31,7 @@
 namespace kelmo {
 
 class KelmoGraphicObjectBase;
+class WML_20_4_anchor;
 class KelmoGradient;
 class KelmoObjectBase;
 class ParagraphObject;
@@ -53,8 +54,11 @@ public:
     static Ref<ParagraphObject> ReadDrawing(Context& context, const XMLNamespaceScope& scope, XMLTag& element);
 
     // ---- DrawingML placement ----
-    // From a "wp:anchor" (scope: that of the anchor's parent).
-    static FloatingItem::Placement ReadAnchorPlacement(const XMLNamespaceScope& scope, XMLTag& anchor);
+    // From a "wp:anchor" parsed once (scope: that of the anchor's parent):
+    // the size, offsets, wrap kind and behindDoc from its fields; a
+    // position in alternate content, alignments, relativeFrom and the
+    // size-relative children from its tag.
+    static FloatingItem::Placement ReadAnchorPlacement(const XMLNamespaceScope& scope, const WML_20_4_anchor& anchor);
     // "relativeHeight" of the anchor, saturated to 32 bits.
     static uint32_t ReadAnchorZOrder(const XMLNamespaceScope& scope, XMLTag& anchor);
 

@@ -20,6 +20,12 @@ bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexc
         return uri == N::kRelationships || uri == N::kRelationshipsStrict;
     case DrawingMLVocabulary::kDiagram:
         return uri == N::kDiagram || uri == N::kDiagramStrict;
+    case DrawingMLVocabulary::kSpreadsheetDrawing:
+        return uri == N::kSpreadsheetDrawing || uri == N::kSpreadsheetDrawingStrict;
+    case DrawingMLVocabulary::kWordprocessingDrawing:
+        return uri == N::kWordprocessingDrawing || uri == N::kWordprocessingDrawingStrict;
+    case DrawingMLVocabulary::kMarkupCompatibility:
+        return uri == N::kMarkupCompatibility;
     }
     return false;
 }
@@ -71,6 +77,12 @@ std::u16string_view OpenXMLParseContext::URIForPrefix(const XMLTag& tag, std::u1
             return OpenXMLNamespaces::kRelationships;
         if (prefix == u"dgm")
             return OpenXMLNamespaces::kDiagram;
+        if (prefix == u"xdr")
+            return OpenXMLNamespaces::kSpreadsheetDrawing;
+        if (prefix == u"wp")
+            return OpenXMLNamespaces::kWordprocessingDrawing;
+        if (prefix == u"mc")
+            return OpenXMLNamespaces::kMarkupCompatibility;
     }
     return uri;
 }

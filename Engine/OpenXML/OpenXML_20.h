@@ -35,6 +35,9 @@ enum class DrawingMLVocabulary : uint8_t {
     kDrawingML, // DrawingML main ("a:")
     kRelationships, // "r:embed", "r:link"
     kDiagram, // diagram ("dgm:")
+    kSpreadsheetDrawing, // worksheet drawing ("xdr:")
+    kMarkupCompatibility, // alternate content ("mc:")
+    kWordprocessingDrawing, // word-processing drawing ("wp:")
 };
 
 // The bindings a parse walks under. Made by the caller of a root parse (or

@@ -1,6 +1,6 @@
 #include "Engine/OpenXML/SML_Anchors.h"
 
-#include "Engine/OpenXML/OpenXMLNamespaces.h"
+#include "Engine/Base/XML/XMLNamespaceScope.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,22 +10,6 @@
 namespace kelmo {
 
 namespace {
-
-bool IsDrawing(const XMLNamespaceScope& scope, const XMLTag* tag, std::u16string_view local)
-{
-    return tag
-        && (scope.NameIs(*tag, OpenXMLNamespaces::kSpreadsheetDrawing, local)
-            || scope.NameIs(*tag, OpenXMLNamespaces::kSpreadsheetDrawingStrict, local));
-}
-
-XMLTag* DrawingChild(const XMLNamespaceScope& scope, const XMLTag* parent, std::u16string_view local)
-{
-    if (!parent)
-        return nullptr;
-    if (XMLTag* child = scope.FindSubTag(*parent, OpenXMLNamespaces::kSpreadsheetDrawing, local))
-        return child;
-    return scope.FindSubTag(*parent, OpenXMLNamespaces::kSpreadsheetDrawingStrict, local);
-}
 
 std::u16string_view TrimSpace(std::u16string_view text)
 {
@@ -133,29 +117,12 @@ int64_t SML_ST_UniversalMeasure::FromLogicalUnit(double inches)
     return static_cast<int64_t>(emu);
 }
 
-// ---- Markers and pairs
+// ---- Markers
 
-Ref<SML_CT_Marker> SML_CT_Marker::Create(const XMLNamespaceScope& scope, XMLTag* marker)
+bool SML_MarkerBase::ReadIndex(const OpenXMLBase* element, uint32_t* index)
 {
-    Ref<SML_CT_Marker> object = adoptRef(new SML_CT_Marker(marker));
-    object->m_pCol = DrawingChild(scope, marker, u"col");
-    object->m_pColOff = DrawingChild(scope, marker, u"colOff");
-    object->m_pRow = DrawingChild(scope, marker, u"row");
-    object->m_pRowOff = DrawingChild(scope, marker, u"rowOff");
-    return object;
-}
-
-Ref<String> SML_CT_Marker::ValueText(const XMLTag* element)
-{
-    return element ? element->GetCTextNow(true) : String::Create();
-}
-
-bool SML_CT_Marker::ReadIndex(const XMLTag* element, uint32_t* index)
-{
-    if (!element)
-        return false;
-    Ref<String> text = ValueText(element);
-    std::u16string_view view = TrimSpace(text->View());
+    const String* text = element ? element->GetCText() : nullptr;
+    std::u16string_view view = TrimSpace(text ? text->View() : std::u16string_view());
     if (view.empty())
         return false;
     uint64_t value = 0;
@@ -171,76 +138,7 @@ bool SML_CT_Marker::ReadIndex(const XMLTag* element, uint32_t* index)
     return true;
 }
 
-Ref<SML_CT_Pair> SML_CT_Pair::Create(
-    const XMLNamespaceScope& scope, XMLTag* element, std::u16string_view first, std::u16string_view second)
-{
-    Ref<SML_CT_Pair> object = adoptRef(new SML_CT_Pair(element));
-    auto value = [&](std::u16string_view name) -> Ref<String> {
-        XMLAttribute* attribute = element ? scope.FindAttribute(*element, u"", name) : nullptr;
-        return attribute ? attribute->GetUnquotedValue(true) : String::Create();
-    };
-    object->m_psFirst = value(first);
-    object->m_psSecond = value(second);
-    return object;
-}
-
-// ---- Anchors
-
-Ref<SML_oneCellAnchor> SML_oneCellAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
-{
-    Ref<SML_oneCellAnchor> anchor = adoptRef(new SML_oneCellAnchor(element));
-    scope.Enter(*element);
-    anchor->m_pFrom = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"from"));
-    anchor->m_pExt = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"ext"), u"cx", u"cy");
-    scope.Leave();
-    return anchor;
-}
-
-Ref<SML_twoCellAnchor> SML_twoCellAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
-{
-    Ref<SML_twoCellAnchor> anchor = adoptRef(new SML_twoCellAnchor(element));
-    scope.Enter(*element);
-    anchor->m_pFrom = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"from"));
-    anchor->m_pTo = SML_CT_Marker::Create(scope, DrawingChild(scope, element, u"to"));
-    scope.Leave();
-    return anchor;
-}
-
-Ref<SML_absoluteAnchor> SML_absoluteAnchor::Create(XMLNamespaceScope& scope, XMLTag* element)
-{
-    Ref<SML_absoluteAnchor> anchor = adoptRef(new SML_absoluteAnchor(element));
-    scope.Enter(*element);
-    anchor->m_pPos = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"pos"), u"x", u"y");
-    anchor->m_pExt = SML_CT_Pair::Create(scope, DrawingChild(scope, element, u"ext"), u"cx", u"cy");
-    scope.Leave();
-    return anchor;
-}
-
-RefPtr<SML_AnchorBase> SML_AnchorBase::Parse(XMLNamespaceScope& scope, XMLTag* element)
-{
-    if (IsDrawing(scope, element, u"twoCellAnchor"))
-        return SML_twoCellAnchor::Create(scope, element);
-    if (IsDrawing(scope, element, u"oneCellAnchor"))
-        return SML_oneCellAnchor::Create(scope, element);
-    if (IsDrawing(scope, element, u"absoluteAnchor"))
-        return SML_absoluteAnchor::Create(scope, element);
-    return nullptr;
-}
-
-std::vector<Ref<SML_AnchorBase>> SML_AnchorBase::ParseDrawing(XMLTag& root)
-{
-    std::vector<Ref<SML_AnchorBase>> anchors;
-    XMLNamespaceScope scope;
-    scope.Enter(root);
-    for (uint32_t i = 0; i < root.GetSubTagCount(); ++i) {
-        if (RefPtr<SML_AnchorBase> anchor = Parse(scope, root.GetSubTag(i)))
-            anchors.push_back(anchor.releaseNonNull());
-    }
-    scope.Leave();
-    return anchors;
-}
-
-bool SML_AnchorBase::SetAnchorPosition(XMLTag* marker, uint32_t col, double colOffset, uint32_t row, double rowOffset)
+bool SML_anchor_Base::SetAnchorPosition(XMLTag* marker, uint32_t col, double colOffset, uint32_t row, double rowOffset)
 {
     if (!marker)
         return false;

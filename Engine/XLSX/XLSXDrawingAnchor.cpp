@@ -6,8 +6,6 @@
 
 namespace kelmo {
 
-using Ns = DrawingMLScope::Ns;
-
 namespace {
 
 // A number of EMU or a cell index, read as a double so no text overflows,
@@ -24,60 +22,63 @@ int64_t Whole(const String* text)
     return static_cast<int64_t>(value);
 }
 
-int64_t ChildText(const DrawingMLScope& scope, const XMLTag* marker, std::u16string_view local)
+int64_t Text(const OpenXMLBase* element)
 {
-    XMLTag* child = scope.Child(marker, Ns::XDR, local);
-    if (!child)
-        return 0;
-    Ref<String> text = child->GetCTextNow(true);
-    return Whole(text.get());
+    return element ? Whole(element->GetCText()) : 0;
 }
 
-int64_t Attribute(const XMLTag* tag, const char16_t* name)
-{
-    RefPtr<String> text = DrawingMLScope::Attr(tag, name);
-    return Whole(text.get());
-}
-
-XLSXCellMarker Marker(const DrawingMLScope& scope, const XMLTag* anchor, std::u16string_view local)
+XLSXCellMarker Marker(const SML_MarkerBase* element)
 {
     XLSXCellMarker marker;
-    XMLTag* element = scope.Child(anchor, Ns::XDR, local);
-    marker.col = ChildText(scope, element, u"col");
-    marker.colOff = ChildText(scope, element, u"colOff");
-    marker.row = ChildText(scope, element, u"row");
-    marker.rowOff = ChildText(scope, element, u"rowOff");
+    if (!element)
+        return marker;
+    marker.col = Text(element->m_pSML_col.get());
+    marker.colOff = Text(element->m_pSML_colOff.get());
+    marker.row = Text(element->m_pSML_row.get());
+    marker.rowOff = Text(element->m_pSML_rowOff.get());
     return marker;
+}
+
+void Extent(const SML_ext* ext, XLSXDrawingAnchor& anchor)
+{
+    anchor.cx = ext ? Whole(ext->m_psCx.get()) : 0;
+    anchor.cy = ext ? Whole(ext->m_psCy.get()) : 0;
 }
 
 } // namespace
 
-std::optional<XLSXDrawingAnchor> XLSXDrawingAnchor::Read(const DrawingMLScope& scope, const XMLTag* element)
+XLSXDrawingAnchor XLSXDrawingAnchor::FromAnchor(const SML_anchor_Base& element)
 {
     XLSXDrawingAnchor anchor;
-    if (scope.Is(element, Ns::XDR, u"twoCellAnchor"))
+    if (auto* twoCell = DynamicCast<SML_twoCellAnchor>(&element)) {
         anchor.kind = Kind::TwoCell;
-    else if (scope.Is(element, Ns::XDR, u"oneCellAnchor"))
+        anchor.from = Marker(twoCell->m_pSML_from_.get());
+        anchor.to = Marker(twoCell->m_pSML_to.get());
+    } else if (auto* oneCell = DynamicCast<SML_oneCellAnchor>(&element)) {
         anchor.kind = Kind::OneCell;
-    else if (scope.Is(element, Ns::XDR, u"absoluteAnchor"))
+        anchor.from = Marker(oneCell->m_pSML_from_.get());
+        Extent(oneCell->m_pSML_ext.get(), anchor);
+    } else if (auto* absolute = DynamicCast<SML_absoluteAnchor>(&element)) {
         anchor.kind = Kind::Absolute;
-    else
-        return std::nullopt;
-    if (anchor.kind != Kind::Absolute)
-        anchor.from = Marker(scope, element, u"from");
-    if (anchor.kind == Kind::TwoCell)
-        anchor.to = Marker(scope, element, u"to");
-    if (anchor.kind == Kind::Absolute) {
-        XMLTag* position = scope.Child(element, Ns::XDR, u"pos");
-        anchor.x = Attribute(position, u"x");
-        anchor.y = Attribute(position, u"y");
-    }
-    if (anchor.kind != Kind::TwoCell) {
-        XMLTag* extent = scope.Child(element, Ns::XDR, u"ext");
-        anchor.cx = Attribute(extent, u"cx");
-        anchor.cy = Attribute(extent, u"cy");
+        const SML_pos* pos = absolute->m_pSML_pos.get();
+        anchor.x = pos ? Whole(pos->m_psX.get()) : 0;
+        anchor.y = pos ? Whole(pos->m_psY.get()) : 0;
+        Extent(absolute->m_pSML_ext.get(), anchor);
     }
     return anchor;
+}
+
+XMLTag* XLSXDrawingAnchor::FirstObjectTag(const SML_anchor_Base& anchor)
+{
+    for (const OpenXMLBase* object : { static_cast<const OpenXMLBase*>(anchor.m_pSML_sp_.get()),
+             static_cast<const OpenXMLBase*>(anchor.m_pSML_cxnSp_.get()),
+             static_cast<const OpenXMLBase*>(anchor.m_pSML_pic_.get()),
+             static_cast<const OpenXMLBase*>(anchor.m_pSML_grpSp_.get()),
+             static_cast<const OpenXMLBase*>(anchor.m_pSML_graphicFrame_.get()) }) {
+        if (object && object->GetXMLTag())
+            return object->GetXMLTag();
+    }
+    return nullptr;
 }
 
 } // namespace kelmo

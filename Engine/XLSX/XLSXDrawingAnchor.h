@@ -7,10 +7,9 @@
 // the sheet. Cells count from 0; offsets, positions and sizes are EMU.
 
 #include "Engine/Base/XML/XMLTag.h"
-#include "Engine/OpenXML/DrawingMLScope.h"
+#include "Engine/OpenXML/OpenXML_20_5.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace kelmo {
 
@@ -33,11 +32,14 @@ struct XLSXDrawingAnchor {
     uint32_t firstObject = 0;
     uint32_t objectCount = 0;
 
-    // The anchor of an "xdr:twoCellAnchor", "xdr:oneCellAnchor" or
-    // "xdr:absoluteAnchor"; none for any other element. A missing marker or
-    // value reads as 0; numbers beyond 64 bits are held at the limit and
-    // text that is no number reads as 0.
-    static std::optional<XLSXDrawingAnchor> Read(const DrawingMLScope& scope, const XMLTag* element);
+    // The values of a parsed anchor. A missing marker or value reads as 0;
+    // numbers beyond 64 bits are held at the limit and text that is no
+    // number reads as 0.
+    static XLSXDrawingAnchor FromAnchor(const SML_anchor_Base& anchor);
+    // The tag of the anchor's object the sheet shows: the first present of
+    // its shape, connector, picture, group and graphic frame; null for none
+    // (a content part only).
+    static XMLTag* FirstObjectTag(const SML_anchor_Base& anchor);
 };
 
 } // namespace kelmo

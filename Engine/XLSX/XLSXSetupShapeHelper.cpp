@@ -115,18 +115,19 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
             helper->GetScope().AddDocument(tree.get());
             helper->SetChartWorkbook(cells);
             Ref<KelmoObjectGroup> shapes = KelmoObjectGroup::Create(nullptr, true);
-            // Each anchor holds one shape after its cell positions.
+            // Each anchor shows its first object after its cell positions.
             std::vector<XLSXDrawingAnchor> anchors;
             XMLTag* drawing = tree->GetRootTag();
-            for (uint32_t a = 0; a < drawing->GetSubTagCount(); ++a) {
-                XMLTag* element = drawing->GetSubTag(a);
-                uint32_t before = shapes->GetSubObjectCount();
-                OpenXMLReaderWriter::AddShapesToContainer(*helper, element, *shapes, nullptr);
-                if (std::optional<XLSXDrawingAnchor> anchor = XLSXDrawingAnchor::Read(helper->GetScope(), element)) {
-                    anchor->firstObject = before;
-                    anchor->objectCount = shapes->GetSubObjectCount() - before;
-                    anchors.push_back(*anchor);
+            Ref<SML_wsDr> parsed = SML_wsDr::ParseSML_wsDr(drawing, nullptr, true);
+            for (const Ref<SML_anchor_Base>& element : parsed->m_pAnchors) {
+                XLSXDrawingAnchor anchor = XLSXDrawingAnchor::FromAnchor(*element);
+                anchor.firstObject = shapes->GetSubObjectCount();
+                if (XMLTag* object = XLSXDrawingAnchor::FirstObjectTag(*element)) {
+                    DrawingMLScope::ElementScope entered(helper->GetScope(), element->GetXMLTag());
+                    OpenXMLReaderWriter::AddShapeToContainer(*helper, object, *shapes, nullptr);
                 }
+                anchor.objectCount = shapes->GetSubObjectCount() - anchor.firstObject;
+                anchors.push_back(anchor);
             }
             drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors) });
         }

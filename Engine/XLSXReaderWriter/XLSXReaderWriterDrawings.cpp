@@ -7,6 +7,7 @@
 #include "Engine/Spreadsheet/Drawings/Drawing.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSX/XLSXDrawingAnchor.h"
 #include "Engine/XLSX/XLSXSetupShapeHelper.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
@@ -22,16 +23,6 @@ namespace kelmo {
 namespace {
 
 using DrawingNs = DrawingMLScope::Ns;
-
-// Whether the anchor element holds an object element of its own.
-bool HasAnchoredObjectElement(const DrawingMLScope& scope, XMLTag* anchor)
-{
-    for (const char16_t* local : { u"sp", u"cxnSp", u"pic", u"grpSp", u"graphicFrame" }) {
-        if (scope.Child(anchor, DrawingNs::XDR, local))
-            return true;
-    }
-    return false;
-}
 
 // The left edges of a sheet's columns (top edges of its rows) in inches, as
 // the wrapper works them out: the visible sizes before the index over 72.
@@ -77,23 +68,25 @@ struct SheetDrawingGrid {
 // One anchor: a wrapper placed by it, holding the first object the shared
 // reader made from the anchor's children (none when it made nothing).
 RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
-    XLSXSetupShapeHelper& setup, Worksheet& worksheet, SML_AnchorBase& anchor, SheetDrawingGrid& grid)
+    XLSXSetupShapeHelper& setup, Worksheet& worksheet, SML_anchor_Base& anchor, SheetDrawingGrid& grid)
 {
-    XMLTag* element = anchor.GetXMLTag();
-    // Alternate content inside the anchor can still give an object.
-    Ref<KelmoObjectGroup> made = KelmoObjectGroup::Create(nullptr, true);
-    OpenXMLReaderWriter::AddShapesToContainer(setup, element, *made, nullptr);
-    if (made->GetSubObjectCount() == 0 && !HasAnchoredObjectElement(setup.GetScope(), element))
+    XMLTag* object = XLSXDrawingAnchor::FirstObjectTag(anchor);
+    if (!object)
         return nullptr;
+    Ref<KelmoObjectGroup> made = KelmoObjectGroup::Create(nullptr, true);
+    {
+        DrawingMLScope::ElementScope entered(setup.GetScope(), anchor.GetXMLTag());
+        OpenXMLReaderWriter::AddShapeToContainer(setup, object, *made, nullptr);
+    }
     Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(&worksheet);
     // Cells outside the sheet's grid place nothing.
     if (!wrapper->init(&worksheet, &anchor))
         return nullptr;
-    RefPtr<KelmoObjectBase> object = made->GetObjectAtIndex(0);
-    if (!object)
+    RefPtr<KelmoObjectBase> graphic = made->GetObjectAtIndex(0);
+    if (!graphic)
         return wrapper;
     made->GetMutableSubObjects()->Remove(0);
-    wrapper->SetGraphic_(object.get());
+    wrapper->SetGraphic_(graphic.get());
 
     double left = 0, top = 0, right = 0, bottom = 0;
     if (wrapper->GetAnchorType() == SpreadsheetGraphicWrapper::kAnchorAbsolute) {
@@ -111,15 +104,15 @@ RefPtr<SpreadsheetGraphicWrapper> MakeFloatingItem(
     }
     wrapper->SetAnchorExtent(left, top, right, bottom);
     double x = 0, y = 0;
-    XLSXReaderWriter::GetRotatedObjectExtent(object->GetRotation(), right - left, bottom - top, &x, &y);
-    if (auto* group = DynamicCast<KelmoObjectGroup>(object.get())) {
+    XLSXReaderWriter::GetRotatedObjectExtent(graphic->GetRotation(), right - left, bottom - top, &x, &y);
+    if (auto* group = DynamicCast<KelmoObjectGroup>(graphic.get())) {
         group->SetPositionMoveEnd_(0, 0);
         group->SetEnd_(x, y);
-    } else if (DynamicCast<KelmoDiagram>(object.get())) {
-        object->SetPosition_(0, 0);
+    } else if (DynamicCast<KelmoDiagram>(graphic.get())) {
+        graphic->SetPosition_(0, 0);
     } else {
-        object->SetPosition_(0, 0);
-        object->SetEnd_(x, y);
+        graphic->SetPosition_(0, 0);
+        graphic->SetEnd_(x, y);
     }
     return wrapper;
 }
@@ -195,9 +188,15 @@ void XLSXReaderWriter::SetupWorksheetDrawingsFromXLSXWorksheet(Worksheet& worksh
         setup->GetScope().AddDocument(tree);
         // Chart categories read the sheets' cells.
         setup->SetChartWorkbook(worksheet.GetWorkbook());
-        for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*drawingRoot)) {
+        Ref<SML_wsDr> parsed = SML_wsDr::ParseSML_wsDr(drawingRoot, nullptr, true);
+        // Each anchor's objects are let go once it has placed its object, so
+        // a part of many anchors never holds them all beside the model's.
+        std::vector<RefPtr<SML_anchor_Base>> anchors(parsed->m_pAnchors.begin(), parsed->m_pAnchors.end());
+        parsed->m_pAnchors.clear();
+        for (RefPtr<SML_anchor_Base>& anchor : anchors) {
             if (RefPtr<SpreadsheetGraphicWrapper> wrapper = MakeFloatingItem(*setup, worksheet, *anchor, grid))
                 drawing->AddGraphicWrapper(wrapper.releaseNonNull());
+            anchor = nullptr;
         }
     }
 }

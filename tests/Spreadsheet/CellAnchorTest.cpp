@@ -371,32 +371,37 @@ TEST(CellAnchor, CorpusDrawingsAgreeWithLxml)
         ASSERT_TRUE(text);
         RefPtr<XMLDocument> xml = XMLHelper::ParseXML(text.get(), false, false);
         ASSERT_TRUE(xml && xml->GetRootTag());
-        std::vector<Ref<SML_AnchorBase>> parsed = SML_AnchorBase::ParseDrawing(*xml->GetRootTag());
+        Ref<SML_wsDr> drawingPart = SML_wsDr::ParseSML_wsDr(xml->GetRootTag(), nullptr, true);
+        const std::vector<Ref<SML_anchor_Base>>& parsed = drawingPart->m_pAnchors;
         ASSERT_EQ(parsed.size(), lines.size());
         for (size_t i = 0; i < parsed.size(); ++i) {
             SCOPED_TRACE("anchor " + std::to_string(i));
-            const SML_AnchorBase& a = *parsed[i];
-            const char* kind = a.GetKind() == SML_AnchorBase::Kind::OneCell
-                ? "one"
-                : (a.GetKind() == SML_AnchorBase::Kind::TwoCell ? "two" : "abs");
-            std::vector<std::string> ours = { kind };
+            const SML_anchor_Base* a = parsed[i].get();
+            const auto* one = DynamicCast<SML_oneCellAnchor>(a);
+            const auto* two = DynamicCast<SML_twoCellAnchor>(a);
+            const auto* abs = DynamicCast<SML_absoluteAnchor>(a);
+            std::vector<std::string> ours = { one ? "one" : (two ? "two" : "abs") };
             auto emu = [](const String* t) {
                 return std::to_string(
                     SML_ST_UniversalMeasure::FromLogicalUnit(SML_ST_UniversalMeasure::ToLogicalUnit(t)));
             };
-            auto cell = [&](SML_CT_Marker* m) {
-                for (XMLTag* v : { m ? m->GetCol() : nullptr, m ? m->GetColOff() : nullptr, m ? m->GetRow() : nullptr,
-                         m ? m->GetRowOff() : nullptr })
-                    ours.push_back(emu(SML_CT_Marker::ValueText(v).get()));
+            auto cell = [&](const SML_MarkerBase* m) {
+                for (const OpenXMLBase* v : { m ? static_cast<const OpenXMLBase*>(m->m_pSML_col.get()) : nullptr,
+                         m ? static_cast<const OpenXMLBase*>(m->m_pSML_colOff.get()) : nullptr,
+                         m ? static_cast<const OpenXMLBase*>(m->m_pSML_row.get()) : nullptr,
+                         m ? static_cast<const OpenXMLBase*>(m->m_pSML_rowOff.get()) : nullptr })
+                    ours.push_back(emu(v ? v->GetCText() : nullptr));
             };
-            auto pair = [&](SML_CT_Pair* p) {
-                ours.push_back(p ? emu(p->GetFirst()) : "0");
-                ours.push_back(p ? emu(p->GetSecond()) : "0");
+            auto pair = [&](const String* first, const String* second) {
+                ours.push_back(emu(first));
+                ours.push_back(emu(second));
             };
-            cell(a.GetFrom());
-            cell(a.GetTo());
-            pair(a.GetPos());
-            pair(a.GetExt());
+            cell(one ? one->m_pSML_from_.get() : (two ? two->m_pSML_from_.get() : nullptr));
+            cell(two ? two->m_pSML_to.get() : nullptr);
+            const SML_pos* pos = abs ? abs->m_pSML_pos.get() : nullptr;
+            pair(pos ? pos->m_psX.get() : nullptr, pos ? pos->m_psY.get() : nullptr);
+            const SML_ext* ext = one ? one->m_pSML_ext.get() : (abs ? abs->m_pSML_ext.get() : nullptr);
+            pair(ext ? ext->m_psCx.get() : nullptr, ext ? ext->m_psCy.get() : nullptr);
             EXPECT_EQ(ours, lines[i]);
             ++anchors;
         }

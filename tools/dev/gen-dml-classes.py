@@ -528,6 +528,177 @@ D('DML_21_4_styleDef', 'DiagramMLBase', 'styleDef', root='ParseStyleDef', hook='
         ('dgm:extLst', 'DML_21_4_extLst'), ('dgm:scene3d', 'DML_21_4_scene3d'),
         ('dgm:styleLbl', 'DML_21_4_5_10_styleLbl', 'm_pStyleLbls'), ('dgm:title', 'DML_21_4_title', 'm_pTitles')])
 
+# ---- Worksheet drawing anchors (20.5): the drawing part's root, its three
+# anchors, markers and the objects they hold. Every class walks directly:
+# what no table names leaves no trace. Children named "xdr:" are in the
+# spreadsheet-drawing vocabulary, "a:" in DrawingML main.
+SML = []
+
+
+def S(name, base, local=None, attrs=(), kids=(), many=(), **opts):
+    # Every child field is a single object unless named in many.
+    kids = list(kids)
+    opts.setdefault('direct', True)
+    if local:
+        opts.setdefault('parse', 'ParseSML_' + local)
+    opts['singles'] = [k[2] for k in kids if len(k) > 2 and k[2] not in many]
+    SML.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=kids, opts=opts))
+
+
+def xdr(local, cls=None, field=None):
+    cls = cls or 'SML_' + local
+    return ('xdr:' + local, cls, field or 'm_p' + cls)
+
+
+SML_FILLS = [('a:' + f, c, 'm_pSML_' + f) for f, c in FILLS]
+SML_EXT = ('a:extLst', 'DML_20_1_2_2_extLst', 'm_pSML_extLst')
+OBJECTS = ['sp', 'grpSp', 'graphicFrame', 'cxnSp', 'pic']
+for marker in ['col', 'colOff', 'row', 'rowOff']:
+    S('SML_' + marker, 'SML_20_5_Base', marker, own='TextParse')
+S('SML_MarkerBase', 'SML_20_5_Base', kids=[xdr(m) for m in ['col', 'colOff', 'row', 'rowOff']],
+  declares=['// A cell index from a col or row text: a whole number from 0 up; false',
+            '// for a missing element, a sign, text that is no number or a number',
+            '// past 32 bits (SML_Anchors).',
+            'static bool ReadIndex(const OpenXMLBase* element, uint32_t* index);'])
+S('SML_from', 'SML_MarkerBase', 'from', parse='ParseSML_from')
+S('SML_to', 'SML_MarkerBase', 'to', parse='ParseSML_to')
+S('SML_pos', 'SML_20_5_Base', 'pos', attrs=['x', 'y'], parse='ParseSML_pos')
+S('SML_ext', 'SML_20_5_Base', 'ext', attrs=['cx', 'cy'], parse='ParseSML_ext')
+S('SML_clientData', 'SML_20_5_Base', 'clientData', attrs=['fLocksWithSheet', 'fPrintsWithSheet'],
+  parse='ParseSML_clientData')
+S('SML_contentPart', 'SML_20_5_Base', 'contentPart', attrs=['r:id'], parse='ParseSML_contentPart')
+# Non-visual properties.
+S('SML_cNvPr', 'SML_20_5_Base', 'cNvPr', attrs=['descr', 'hidden', 'id', 'name', 'title'],
+  kids=[('a:hlinkClick', 'DML_21_1_2_3_hlinkClick', 'm_pSML_hlinkClick'),
+        ('a:hlinkHover', 'DML_20_1_2_2_hlinkHover', 'm_pSML_hlinkHover'), SML_EXT])
+S('SML_cNvSpPr', 'SML_20_5_Base', 'cNvSpPr', attrs=['txBox'],
+  kids=[('a:spLocks', 'DML_20_1_2_2_spLocks', 'm_pSML_spLocks'), SML_EXT])
+S('SML_cNvPicPr', 'SML_20_5_Base', 'cNvPicPr', attrs=['preferRelativeResize'],
+  kids=[('a:picLocks', 'DML_20_1_2_2_picLocks', 'm_pSML_picLocks'), SML_EXT])
+S('SML_cNvCxnSpPr', 'SML_20_5_Base', 'cNvCxnSpPr',
+  kids=[('a:cxnSpLocks', 'DML_20_1_2_2_cxnSpLocks', 'm_pSML_cxnSpLocks'),
+        ('a:stCxn', 'DML_20_1_2_2_stCxn', 'm_pSML_stCxn'), ('a:endCxn', 'DML_20_1_2_2_endCxn', 'm_pSML_endCxn'),
+        SML_EXT])
+S('SML_cNvGrpSpPr', 'SML_20_5_Base', 'cNvGrpSpPr',
+  kids=[('a:grpSpLocks', 'DML_20_1_2_2_grpSpLocks', 'm_pSML_grpSpLocks'), SML_EXT])
+S('SML_cNvGraphicFramePr', 'SML_20_5_Base', 'cNvGraphicFramePr',
+  kids=[('a:graphicFrameLocks', 'DML_20_1_2_2_graphicFrameLocks', 'm_pSML_graphicFrameLocks'), SML_EXT])
+for nv, own in [('nvSpPr', 'cNvSpPr'), ('nvPicPr', 'cNvPicPr'), ('nvCxnSpPr', 'cNvCxnSpPr'),
+                ('nvGrpSpPr', 'cNvGrpSpPr'), ('nvGraphicFramePr', 'cNvGraphicFramePr')]:
+    S('SML_' + nv, 'SML_20_5_Base', nv, kids=[xdr('cNvPr'), xdr(own)])
+# Visual properties, style, text and transform.
+SML_EFFECTS = [('a:effectLst', 'DML_20_1_8_effectLst', 'm_pSML_effectLst'),
+               ('a:effectDag', 'DML_20_1_8_effectDag', 'm_pSML_effectDag'),
+               ('a:scene3d', 'DML_20_1_4_1_scene3d', 'm_pSML_scene3d')]
+S('SML_spPr', 'SML_20_5_Base', 'spPr', attrs=['bwMode'],
+  kids=[('a:xfrm', 'DML_20_1_7_6_xfrm', 'm_pSML_xfrm'), ('a:prstGeom', 'DML_20_1_9_prstGeom', 'm_pSML_prstGeom'),
+        ('a:custGeom', 'DML_20_1_9_custGeom', 'm_pSML_custGeom')] + SML_FILLS
+  + [('a:ln', 'DML_20_1_2_2_ln', 'm_pSML_ln')] + SML_EFFECTS + [('a:sp3d', 'DML_20_1_5_sp3d', 'm_pSML_sp3d'), SML_EXT])
+S('SML_grpSpPr', 'SML_20_5_Base', 'grpSpPr', attrs=['bwMode'],
+  kids=[('a:xfrm', 'DML_20_1_7_5_xfrm', 'm_pSML_xfrm')] + SML_FILLS + SML_EFFECTS + [SML_EXT])
+S('SML_blipFill', 'SML_20_5_Base', 'blipFill', attrs=['dpi', 'rotWithShape'],
+  kids=[('a:blip', 'DML_20_1_8_blip', 'm_pDML_20_1_8_blip'), ('a:srcRect', 'DML_20_1_8_srcRect', 'm_pSML_srcRect'),
+        ('a:stretch', 'DML_20_1_8_stretch', 'm_pSML_stretch'), ('a:tile', 'DML_20_1_8_tile', 'm_pSML_tile')])
+S('SML_style', 'SML_20_5_Base', 'style',
+  kids=[('a:lnRef', 'DML_20_1_4_2_lnRef', 'm_pSML_lnRef'), ('a:fillRef', 'DML_20_1_4_2_fillRef', 'm_pSML_fillRef'),
+        ('a:effectRef', 'DML_20_1_4_2_effectRef', 'm_pSML_effectRef'),
+        ('a:fontRef', 'DML_20_1_4_1_fontRef', 'm_pSML_fontRef')])
+S('SML_txBody', 'SML_20_5_Base', 'txBody', many=['m_pPs'],
+  kids=[('a:bodyPr', 'DML_21_1_2_1_bodyPr', 'm_pSML_bodyPr'),
+        ('a:lstStyle', 'DML_21_1_2_4_lstStyle', 'm_pSML_lstStyle'), ('a:p', 'DML_21_1_2_2_p', 'm_pPs')])
+S('SML_xfrm', 'SML_20_5_Base', 'xfrm', attrs=['rot', 'flipH', 'flipV'], parse='ParseSML_xfrm',
+  kids=[('a:off', 'DML_20_1_7_off', 'm_pSML_off'), ('a:ext', 'DML_20_1_7_ext', 'm_pSML_ext')])
+# Drawing objects.
+S('SML_sp', 'SML_20_5_Base', 'sp', attrs=['fLocksText', 'fPublished', 'macro', 'textlink'],
+  kids=[xdr('nvSpPr'), xdr('spPr'), xdr('style'), xdr('txBody')])
+S('SML_pic', 'SML_20_5_Base', 'pic', attrs=['fPublished', 'macro'],
+  kids=[xdr('nvPicPr'), xdr('blipFill'), xdr('spPr'), xdr('style')])
+S('SML_cxnSp', 'SML_20_5_Base', 'cxnSp', attrs=['fPublished', 'macro'],
+  kids=[xdr('nvCxnSpPr'), xdr('spPr'), xdr('style')])
+S('SML_graphicFrame', 'SML_20_5_Base', 'graphicFrame', attrs=['fPublished', 'macro'],
+  kids=[xdr('nvGraphicFramePr'), xdr('xfrm'), ('a:graphic', 'DML_20_1_2_2_graphic', 'm_pSML_graphic')])
+# A group's members are one list in document order; its per-kind fields
+# hold the last member of each kind.
+S('SML_grpSp', 'SML_20_5_Base', 'grpSp', own='SMLGroupParse', many=['m_pMembers'],
+  lists={'m_pMembers': 'SML_20_5_Base'},
+  kids=[xdr('nvGrpSpPr'), xdr('grpSpPr')] + [xdr(o, field='m_pMembers') for o in OBJECTS],
+  extra=[('RefPtr<SML_' + o + '>', 'm_pSML_' + o, 'nullptr', 'the last "xdr:%s" member' % o) for o in OBJECTS])
+# Anchors: a shallow parse makes the objects over their tags unparsed;
+# alternate content gives the objects of its chosen branch.
+S('SML_anchor_Base', 'SML_20_5_Base', own='SMLAnchorParse',
+  kids=[xdr(o, field='m_pSML_%s_' % o) for o in OBJECTS] + [xdr('contentPart', field='m_pSML_contentPart_'),
+                                                             xdr('clientData', field='m_pSML_clientData_')],
+  extra=[('bool', 'm_bShallow', 'false', 'objects made over their tags and not parsed')],
+  declares=['// Fills the object fields from the children of tag (a chosen branch of',
+            '// alternate content): objects only, everything else skipped.',
+            'void ParseContent(XMLTag* tag, Object* context, bool shallow);',
+            '// Writes col, colOff, row and rowOff into a marker element, making those',
+            '// that are missing (in that order, under the marker\'s own prefix): the',
+            '// column and row as whole numbers, the offsets converted from inches to',
+            '// EMU. False for a null marker (SML_Anchors).',
+            'static bool SetAnchorPosition(XMLTag* marker, uint32_t col, double colOffset, uint32_t row, double rowOffset);'])
+S('SML_absoluteAnchor', 'SML_anchor_Base', 'absoluteAnchor', shallow=True, parse='ParseSML_absoluteAnchor',
+  kids=[xdr('pos'), xdr('ext')])
+S('SML_oneCellAnchor', 'SML_anchor_Base', 'oneCellAnchor', shallow=True, parse='ParseSML_oneCellAnchor',
+  kids=[xdr('from', field='m_pSML_from_'), xdr('ext')])
+S('SML_twoCellAnchor', 'SML_anchor_Base', 'twoCellAnchor', shallow=True, parse='ParseSML_twoCellAnchor',
+  attrs=['editAs'], kids=[xdr('from', field='m_pSML_from_'), xdr('to')])
+S('SML_wsDr', 'SML_20_5_Base', 'wsDr', own='SMLDrawingParse', shallow=True, parse='ParseSML_wsDr',
+  many=['m_pAnchors'], lists={'m_pAnchors': 'SML_anchor_Base'},
+  kids=[xdr(a, 'SML_' + a, 'm_pAnchors') for a in ['absoluteAnchor', 'oneCellAnchor', 'twoCellAnchor']],
+  extra=[('bool', 'm_bShallow', 'false', 'handed to every anchor')])
+
+# ---- Word-processing drawing anchors (20.4): "wp:inline" and "wp:anchor"
+# and what they hold, down to the graphic. Direct walks: attributes and
+# children no table names leave no trace, except that an anchor keeps its
+# unknown children (a "wp14:sizeRelH") among its unrecognised ones.
+WML = []
+
+
+def W(name, base, local=None, attrs=(), kids=(), **opts):
+    kids = list(kids)
+    opts.setdefault('direct', True)
+    opts['singles'] = [k[2] for k in kids if len(k) > 2]
+    WML.append(dict(name=name, base=base, local=local, attrs=list(attrs), kids=kids, opts=opts))
+
+
+def wp(local, cls=None, field=None):
+    cls = cls or 'WML_20_4_' + local
+    return ('wp:' + local, cls, field or 'm_pWML_' + local)
+
+
+WRAPS = ['wrapNone', 'wrapSquare', 'wrapThrough', 'wrapTight', 'wrapTopAndBottom']
+W('WML_20_4_drawing_Base', 'WML_20_4_Base', attrs=['distB', 'distL', 'distR', 'distT'], suffix='_',
+  kids=[wp('cNvGraphicFramePr', field='m_pWML_cNvGraphicFramePr_'), wp('docPr', field='m_pWML_docPr_'),
+        wp('effectExtent', field='m_pWML_effectExtent_'), wp('extent', field='m_pWML_extent_'),
+        ('a:graphic', 'DML_20_1_2_2_graphic', 'm_pDML_graphic_')])
+W('WML_20_4_inline', 'WML_20_4_drawing_Base', 'inline', parse='ParseInline')
+W('WML_20_4_anchor', 'WML_20_4_drawing_Base', 'anchor', parse='ParseAnchor', own='WMLAnchorParse',
+  attrs=['allowOverlap', 'behindDoc'],
+  kids=[wp('positionH'), wp('positionV'), wp('simplePos')] + [wp(w) for w in WRAPS])
+W('WML_20_4_cNvGraphicFramePr', 'WML_20_4_Base', 'cNvGraphicFramePr',
+  kids=[('a:extLst', 'DML_20_1_2_2_extLst', 'm_pDML_extLst'),
+        ('a:graphicFrameLocks', 'DML_20_1_2_2_graphicFrameLocks', 'm_pDML_graphicFrameLocks')])
+W('WML_20_4_docPr', 'WML_20_4_Base', 'docPr', attrs=['descr', 'hidden', 'id', 'name', 'title'],
+  kids=[('a:extLst', 'DML_20_1_2_2_extLst', 'm_pDML_extLst'),
+        ('a:hlinkClick', 'DML_21_1_2_3_hlinkClick', 'm_pDML_hlinkClick'),
+        ('a:hlinkHover', 'DML_20_1_2_2_hlinkHover', 'm_pDML_hlinkHover')])
+W('WML_20_4_effectExtent', 'WML_20_4_Base', 'effectExtent', attrs=['b', 'l', 'r', 't'])
+W('WML_20_4_extent', 'WML_20_4_Base', 'extent', attrs=['cx', 'cy'])
+W('WML_20_4_align_RHA', 'WML_20_4_Base', 'align', parse='ParseAlign_RHA')
+W('WML_20_4_align_RVA', 'WML_20_4_Base', 'align', parse='ParseAlign_RVA')
+W('WML_20_4_posOffset', 'WML_20_4_Base', 'posOffset', own='WMLPosOffsetParse',
+  extra=[('RefPtr<String>', 'm_psPosOffset', 'nullptr', 'the element\'s text, references decoded')])
+W('WML_20_4_positionH', 'WML_20_4_Base', 'positionH', attrs=['relativeFrom'],
+  kids=[wp('align', 'WML_20_4_align_RHA', 'm_pWML_align_RHA'), wp('posOffset')])
+W('WML_20_4_positionV', 'WML_20_4_Base', 'positionV', attrs=['relativeFrom'],
+  kids=[wp('align', 'WML_20_4_align_RVA', 'm_pWML_align_RVA'), wp('posOffset')])
+W('WML_20_4_simplePos', 'WML_20_4_Base', 'simplePos', attrs=['x', 'y'])
+W('WML_20_4_wrapSquare', 'WML_20_4_Base', 'wrapSquare', attrs=['distB', 'distL', 'distR', 'distT', 'wrapText'],
+  kids=[wp('effectExtent')])
+for shell in ['wrapNone', 'wrapThrough', 'wrapTight', 'wrapTopAndBottom', 'wrapPolygon', 'start', 'lineTo']:
+    W('WML_20_4_' + shell, 'WML_20_4_Base', shell)
+
 # ---- Picture and locked canvas shells.
 PICTURE = []
 for shell in ['blipFill', 'cNvPicPr', 'cNvPr', 'nvPicPr', 'pic', 'spPr']:
@@ -550,7 +721,7 @@ EG_OMathMathElements EG_OMathElements""".split()
 ATTRIBUTE_GROUPS = """AG_Password AG_SectPrAttributes AG_AutoFormat AG_RevData AG_TLBuild AG_Ole AG_ChildSlide
 AG_Blob AG_Locking AG_IteratorAttributes AG_ConstraintAttributes AG_ConstraintRefAttributes""".split()
 
-CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase', 'DrawingMLBase')
+CHAPTER_BASES = ('DML_20_1_Base', 'DML_20_2_Base', 'DML_20_3_Base', 'DiagramMLBase', 'DrawingMLBase', 'SML_20_5_Base', 'WML_20_4_Base')
 
 HEADER_NOTE = "// Written by tools/dev/gen-dml-classes.py from its tables; do not edit.\n"
 
@@ -569,6 +740,10 @@ def kid_local(kid):
 
 def kid_vocabulary(kid):
     # A bare name is DrawingML main; "dgm:" names are diagram names.
+    if kid[0].startswith('xdr:'):
+        return 'DrawingMLVocabulary::kSpreadsheetDrawing'
+    if kid[0].startswith('wp:'):
+        return 'DrawingMLVocabulary::kWordprocessingDrawing'
     return 'DrawingMLVocabulary::kDiagram' if kid[0].startswith('dgm:') else 'DrawingMLVocabulary::kDrawingML'
 
 
@@ -614,7 +789,11 @@ def declare(cls, out):
     out.append(f"class {name} : public {base} {{\npublic:\n")
     if cls['local']:
         out.append(f"    // Made over the element and parsed; owned by the caller.\n")
-        out.append(f"    static Ref<{name}> {parse_name(cls)}(XMLTag* element, Object* context);\n")
+        if cls['opts'].get('shallow'):
+            out.append(f"    // shallow: the objects it holds are made over their tags, unparsed.\n")
+            out.append(f"    static Ref<{name}> {parse_name(cls)}(XMLTag* element, Object* context, bool shallow);\n")
+        else:
+            out.append(f"    static Ref<{name}> {parse_name(cls)}(XMLTag* element, Object* context);\n")
         out.append(f"    static Ref<OpenXMLBase> Make(XMLTag* element);\n")
     root = cls['opts'].get('root')
     if root:
@@ -684,8 +863,11 @@ def define(cls, out, known):
         out.append(f"{name}::{name}(XMLTag* element, const char16_t* tagName) : {base}(element, tagName) {{ }}\n\n")
     if cls['local']:
         out.append(f"Ref<OpenXMLBase> {name}::Make(XMLTag* element)\n{{\n    return adoptRef(new {name}(element));\n}}\n\n")
-        out.append(f"Ref<{name}> {name}::{parse_name(cls)}(XMLTag* element, Object* context)\n{{\n")
+        shallow = cls['opts'].get('shallow')
+        out.append(f"Ref<{name}> {name}::{parse_name(cls)}(XMLTag* element, Object* context{', bool shallow' if shallow else ''})\n{{\n")
         out.append(f"    Ref<{name}> object = adoptRef(new {name}(element));\n")
+        if shallow:
+            out.append("    object->m_bShallow = shallow;\n")
         out.append(f"    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}}\n\n")
     root = cls['opts'].get('root')
     if root:
@@ -857,6 +1039,13 @@ def main():
     chapter('OpenXML_21_4', 'Diagrams: the data model, layout, style and colours definitions. A direct\n'
             '// walk keeps only the names of its tables; the part roots own their documents.', DGM,
             ['Engine/Base/XML/XMLDocument.h', 'Engine/OpenXML/OpenXML_20_1.h'], ['Engine/OpenXML/OpenXML_20_1_Hooks.h'])
+    chapter('OpenXML_20_5', 'The worksheet drawing part: its anchors, markers and the objects they\n'
+            '// hold. Every class walks directly, keeping nothing unrecognised.', SML,
+            ['Engine/OpenXML/OpenXML_21_1.h'], ['Engine/OpenXML/OpenXML_20_5_Hooks.h', 'Engine/OpenXML/OpenXML_21_1_Hooks.h'])
+    chapter('OpenXML_20_4', 'The word-processing drawing anchors: "wp:inline", "wp:anchor" and what\n'
+            '// they hold down to the graphic. Direct walks: only an anchor keeps what it\n'
+            '// does not name, among its unrecognised children.', WML,
+            ['Engine/OpenXML/OpenXML_21_1.h'], ['Engine/OpenXML/OpenXML_20_4_Hooks.h'])
     chapter('OpenXML_20_3', 'The locked canvas: a shell that takes nothing of its own.', CANVAS,
             ['Engine/OpenXML/OpenXML_20.h'])
     groups()

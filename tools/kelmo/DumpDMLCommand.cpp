@@ -15,6 +15,8 @@
 #include "Engine/OpenXML/A4_1_CT_TextBody.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/OpenXML/OpenXML_20_1.h"
+#include "Engine/OpenXML/OpenXML_20_4.h"
+#include "Engine/OpenXML/OpenXML_20_5.h"
 #include "Engine/OpenXML/OpenXML_21_1.h"
 
 #include <algorithm>
@@ -26,6 +28,131 @@
 namespace kelmo::tool {
 
 namespace {
+
+// A text as written, "-" when absent.
+std::string Written(const String* text)
+{
+    return text ? "\"" + PlainEscapedKeepingBackslashes(text->View()) + "\"" : std::string("-");
+}
+
+std::string Marker(const SML_MarkerBase* marker)
+{
+    if (!marker)
+        return "-";
+    auto value = [](const OpenXMLBase* part) { return part ? Written(part->GetCText()) : std::string("-"); };
+    return value(marker->m_pSML_col.get()) + "," + value(marker->m_pSML_colOff.get()) + ","
+        + value(marker->m_pSML_row.get()) + "," + value(marker->m_pSML_rowOff.get());
+}
+
+// A worksheet drawing part's anchors, one line each, in document order:
+// kind, editAs, the markers' texts, pos, ext and the class of the first
+// object the sheet shows.
+void DescribeSheetDrawing(std::string& out, XMLTag& root, const std::string& shown)
+{
+    Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(&root, nullptr, true);
+    out += "# anchors " + shown + "\n";
+    for (const Ref<SML_anchor_Base>& anchor : drawing->m_pAnchors) {
+        const auto* two = DynamicCast<SML_twoCellAnchor>(anchor.get());
+        const auto* one = DynamicCast<SML_oneCellAnchor>(anchor.get());
+        const auto* absolute = DynamicCast<SML_absoluteAnchor>(anchor.get());
+        const SML_pos* pos = absolute ? absolute->m_pSML_pos.get() : nullptr;
+        const SML_ext* ext = one ? one->m_pSML_ext.get() : (absolute ? absolute->m_pSML_ext.get() : nullptr);
+        out += two ? "anchor two" : (one ? "anchor one" : "anchor abs");
+        out += " editAs=" + Written(two ? two->m_psEditAs.get() : nullptr);
+        out += " from=" + Marker(two ? two->m_pSML_from_.get() : (one ? one->m_pSML_from_.get() : nullptr));
+        out += " to=" + Marker(two ? two->m_pSML_to.get() : nullptr);
+        out += " pos=" + (pos ? Written(pos->m_psX.get()) + "," + Written(pos->m_psY.get()) : std::string("-"));
+        out += " ext=" + (ext ? Written(ext->m_psCx.get()) + "," + Written(ext->m_psCy.get()) : std::string("-"));
+        const DrawingMLBase* objects[] = { anchor->m_pSML_sp_.get(), anchor->m_pSML_cxnSp_.get(),
+            anchor->m_pSML_pic_.get(), anchor->m_pSML_grpSp_.get(), anchor->m_pSML_graphicFrame_.get() };
+        const DrawingMLBase* first = nullptr;
+        for (const DrawingMLBase* object : objects) {
+            if (object && !first)
+                first = object;
+        }
+        out += std::string(" object=") + (first ? first->Class().name : "-") + "\n";
+    }
+}
+
+std::string Pair(const String* a, const String* b)
+{
+    return Written(a) + "," + Written(b);
+}
+
+// One word-processing drawing's anchor element: its fields, the anchor's
+// also its position, wrap kind and the children it does not name.
+void DescribeWordDrawing(std::string& out, XMLTag& element, const XMLNamespaceScope& scope, bool floating)
+{
+    Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
+    RefPtr<WML_20_4_drawing_Base> parsed;
+    RefPtr<WML_20_4_anchor> anchor;
+    if (floating) {
+        anchor = WML_20_4_anchor::ParseAnchor(&element, context.get());
+        parsed = anchor;
+    } else {
+        parsed = WML_20_4_inline::ParseInline(&element, context.get());
+    }
+    const WML_20_4_extent* extent = parsed->m_pWML_extent_.get();
+    const WML_20_4_docPr* docPr = parsed->m_pWML_docPr_.get();
+    out += floating ? "anchor" : "inline";
+    out += " extent=" + (extent ? Pair(extent->m_psCx.get(), extent->m_psCy.get()) : std::string("-"));
+    out += " descr=" + Written(docPr ? docPr->m_psDescr.get() : nullptr);
+    out += " dist=" + Written(parsed->m_psDistT_.get()) + "," + Written(parsed->m_psDistB_.get()) + ","
+        + Written(parsed->m_psDistL_.get()) + "," + Written(parsed->m_psDistR_.get());
+    if (anchor) {
+        auto position = [](const String* from, const WML_20_4_posOffset* offset, bool present) {
+            if (!present)
+                return std::string("-");
+            return Written(from) + "," + Written(offset ? offset->m_psPosOffset.get() : nullptr);
+        };
+        const WML_20_4_positionH* h = anchor->m_pWML_positionH.get();
+        const WML_20_4_positionV* v = anchor->m_pWML_positionV.get();
+        out += " behindDoc=" + Written(anchor->m_psBehindDoc.get());
+        out += " allowOverlap=" + Written(anchor->m_psAllowOverlap.get());
+        out += " positionH="
+            + position(h ? h->m_psRelativeFrom.get() : nullptr, h ? h->m_pWML_posOffset.get() : nullptr, h);
+        out += " positionV="
+            + position(v ? v->m_psRelativeFrom.get() : nullptr, v ? v->m_pWML_posOffset.get() : nullptr, v);
+        // The wrap field whose element comes last in document order.
+        const OpenXMLBase* fields[] = { anchor->m_pWML_wrapNone.get(), anchor->m_pWML_wrapSquare.get(),
+            anchor->m_pWML_wrapThrough.get(), anchor->m_pWML_wrapTight.get(), anchor->m_pWML_wrapTopAndBottom.get() };
+        static const char* const kNames[]
+            = { "wrapNone", "wrapSquare", "wrapThrough", "wrapTight", "wrapTopAndBottom" };
+        const char* wrap = "-";
+        for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
+            for (size_t k = 0; k < std::size(fields); ++k) {
+                if (fields[k] && fields[k]->GetXMLTag() == element.GetSubTag(i))
+                    wrap = kNames[k];
+            }
+        }
+        out += std::string(" wrap=") + wrap;
+        std::string unknown;
+        for (const Ref<XMLTag>& child : anchor->GetUnrecognisedSubTags())
+            unknown += (unknown.empty() ? "" : ",") + PlainEscapedKeepingBackslashes(child->NameView());
+        out += " unrecognised=" + (unknown.empty() ? std::string("-") : unknown);
+    }
+    out += "\n";
+}
+
+// Every "wp:inline" and "wp:anchor" of a word-processing part, in document
+// order (alternate content's branches included).
+void FindWordDrawings(std::string& out, XMLTag& tag, XMLNamespaceScope& scope, uint32_t depth)
+{
+    if (depth > 256)
+        return;
+    for (uint32_t i = 0; i < tag.GetSubTagCount(); ++i) {
+        XMLTag* child = tag.GetSubTag(i);
+        std::u16string_view local = XMLNamespaceScope::LocalName(child->NameView());
+        if ((local == u"inline" || local == u"anchor")
+            && OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(*child), OpenXMLNamespaces::kWordprocessingDrawing)) {
+            DescribeWordDrawing(out, *child, scope, local == u"anchor");
+            continue;
+        }
+        scope.Enter(*child);
+        FindWordDrawings(out, *child, scope, depth + 1);
+        scope.Leave();
+    }
+}
 
 bool IsDeclaration(std::u16string_view name)
 {
@@ -274,7 +401,10 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0)
             continue;
         MayHold may = WhatItMayHold(zip->GetZippedFileAt(i));
-        if (!may.shapeProperties && !may.diagramOrTheme && !may.tableStyles)
+        const bool sheetDrawing
+            = name.find("drawings/") != std::string::npos && name.find("_rels") == std::string::npos;
+        const bool wordPart = name.starts_with("word/") && name.find('/', 5) == std::string::npos;
+        if (!may.shapeProperties && !may.diagramOrTheme && !may.tableStyles && !sheetDrawing && !wordPart)
             continue;
         RefPtr<XMLDocument> tree = package.GetXMLDocumentFromZippedFile(path);
         if (!tree || !tree->GetRootTag())
@@ -283,6 +413,20 @@ int RunDumpDML(const std::string& file, const std::string* onlyPart, const Passw
         if (may.diagramOrTheme)
             DescribeDiagramOrThemePart(out, *tree, shown);
         XMLTag* root = tree->GetRootTag();
+        if (sheetDrawing) {
+            Ref<OpenXMLParseContext> context = OpenXMLParseContext::Create();
+            if (context->IsElementOf(*root, DrawingMLVocabulary::kSpreadsheetDrawing)
+                && XMLNamespaceScope::LocalName(root->NameView()) == u"wsDr")
+                DescribeSheetDrawing(out, *root, shown);
+        }
+        if (wordPart) {
+            std::string drawings;
+            XMLNamespaceScope scope;
+            scope.Enter(*root);
+            FindWordDrawings(drawings, *root, scope, 0);
+            if (!drawings.empty())
+                out += "# drawings " + shown + "\n" + drawings;
+        }
         if (may.tableStyles && XMLNamespaceScope::LocalName(root->NameView()) == u"tblStyleLst") {
             Ref<OpenXMLParseContext> context = OpenXMLParseContext::Create();
             RefPtr<DML_20_1_4_2_tblStyleLst> list

@@ -12,8 +12,8 @@
 
 namespace kelmo {
 
-class SML_CT_Marker;
-class SML_CT_Pair;
+class String;
+class SML_MarkerBase;
 
 class CellAnchorBase : public Object {
 public:
@@ -31,9 +31,10 @@ public:
     // Column 0, row 0, no offsets.
     static Ref<CellAnchor> Create(XMLTag* tag = nullptr) { return adoptRef(new CellAnchor(tag)); }
     // From a marker: the column and row read as whole numbers (0 when the
-    // marker lacks them), the offsets converted from EMU. Null when a
-    // column or row is no number of 32 bits.
-    static RefPtr<CellAnchor> CreateFromMarker(const SML_CT_Marker& marker);
+    // marker lacks them), the offsets converted from EMU; a missing marker
+    // reads as column 0, row 0 bound to no element. Null when a column or
+    // row is no number of 32 bits.
+    static RefPtr<CellAnchor> CreateFromMarker(const SML_MarkerBase* marker);
 
     uint32_t m_uiRow = 0;
     uint32_t m_uiCol = 0;
@@ -48,8 +49,9 @@ private:
 class AnchorXY final : public CellAnchorBase {
 public:
     static Ref<AnchorXY> Create(XMLTag* tag = nullptr) { return adoptRef(new AnchorXY(tag)); }
-    // x and y from a pair's two values (cx and cy, or x and y), from EMU.
-    static Ref<AnchorXY> CreateFromPair(const SML_CT_Pair& pair);
+    // x and y from a pair's two values (cx and cy, or x and y), from EMU;
+    // a missing value reads 0.
+    static Ref<AnchorXY> CreateFromPair(XMLTag* tag, const String* x, const String* y);
 
     double m_luX = 0;
     double m_luY = 0;

@@ -26,7 +26,8 @@ uint32_t Drawing::CreateGraphicWrappers()
     XMLTag* root = xml ? xml->GetRootTag() : nullptr;
     if (!root)
         return 0;
-    for (const Ref<SML_AnchorBase>& anchor : SML_AnchorBase::ParseDrawing(*root)) {
+    Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(root, nullptr, true);
+    for (const Ref<SML_anchor_Base>& anchor : drawing->m_pAnchors) {
         Ref<SpreadsheetGraphicWrapper> wrapper = SpreadsheetGraphicWrapper::Create(m_pWorksheet);
         if (wrapper->init(m_pWorksheet, anchor.get()))
             AddGraphicWrapper(std::move(wrapper));

@@ -73,7 +73,7 @@ private:
 
 } // namespace
 
-bool SpreadsheetGraphicWrapper::init(Worksheet* worksheet, SML_AnchorBase* anchor)
+bool SpreadsheetGraphicWrapper::init(Worksheet* worksheet, SML_anchor_Base* anchor)
 {
     m_pWorksheet = worksheet;
     m_eAnchorType = kAnchorNone;
@@ -87,23 +87,33 @@ bool SpreadsheetGraphicWrapper::init(Worksheet* worksheet, SML_AnchorBase* ancho
     };
     RefPtr<CellAnchor> from;
     RefPtr<CellAnchor> to;
-    switch (anchor->GetKind()) {
-    case SML_AnchorBase::Kind::Absolute:
-        m_pPos = AnchorXY::CreateFromPair(*anchor->GetPos());
-        m_pExt = AnchorXY::CreateFromPair(*anchor->GetExt());
+    // A missing position, size or marker reads as zeros bound to no element.
+    auto pos = [](const SML_pos* p) {
+        return AnchorXY::CreateFromPair(
+            p ? p->GetXMLTag() : nullptr, p ? p->m_psX.get() : nullptr, p ? p->m_psY.get() : nullptr);
+    };
+    auto ext = [](const SML_ext* e) {
+        return AnchorXY::CreateFromPair(
+            e ? e->GetXMLTag() : nullptr, e ? e->m_psCx.get() : nullptr, e ? e->m_psCy.get() : nullptr);
+    };
+    if (auto* absolute = DynamicCast<SML_absoluteAnchor>(anchor)) {
+        m_pPos = pos(absolute->m_pSML_pos.get());
+        m_pExt = ext(absolute->m_pSML_ext.get());
         m_eAnchorType = kAnchorAbsolute;
         return true;
-    case SML_AnchorBase::Kind::OneCell:
-        from = CellAnchor::CreateFromMarker(*anchor->GetFrom());
+    }
+    if (auto* oneCell = DynamicCast<SML_oneCellAnchor>(anchor)) {
+        from = CellAnchor::CreateFromMarker(oneCell->m_pSML_from_.get());
         if (!inside(from.get()))
             return false;
         m_pFrom = std::move(from);
-        m_pExt = AnchorXY::CreateFromPair(*anchor->GetExt());
+        m_pExt = ext(oneCell->m_pSML_ext.get());
         m_eAnchorType = kAnchorOneCell;
         return true;
-    case SML_AnchorBase::Kind::TwoCell:
-        from = CellAnchor::CreateFromMarker(*anchor->GetFrom());
-        to = CellAnchor::CreateFromMarker(*anchor->GetTo());
+    }
+    if (auto* twoCell = DynamicCast<SML_twoCellAnchor>(anchor)) {
+        from = CellAnchor::CreateFromMarker(twoCell->m_pSML_from_.get());
+        to = CellAnchor::CreateFromMarker(twoCell->m_pSML_to.get());
         if (!inside(from.get()) || !inside(to.get()))
             return false;
         m_pFrom = std::move(from);
@@ -217,7 +227,7 @@ void Reanchor(AxisEdges& cols, AxisEdges& rows, CellAnchor& anchor, double x, do
     anchor.m_luColOff = x - cols.Edge(col);
     anchor.m_uiRow = uint32_t(row);
     anchor.m_luRowOff = y - rows.Edge(row);
-    SML_AnchorBase::SetAnchorPosition(
+    SML_anchor_Base::SetAnchorPosition(
         anchor.GetXMLTag(), anchor.m_uiCol, anchor.m_luColOff, anchor.m_uiRow, anchor.m_luRowOff);
 }
 

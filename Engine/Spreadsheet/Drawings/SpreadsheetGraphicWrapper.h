@@ -22,7 +22,7 @@
 namespace kelmo {
 
 class Drawing;
-class SML_AnchorBase;
+class SML_anchor_Base;
 class Worksheet;
 
 class SpreadsheetGraphicWrapper : public GraphicWrapper, public KelmoObjectHost {
@@ -78,7 +78,7 @@ public:
     // Takes the anchor of a drawing part's anchor element for the sheet
     // (borrowed; it also becomes the parent). False, with type 0, for a
     // null anchor, or one whose cells lie outside the sheet's grid.
-    bool init(Worksheet* worksheet, SML_AnchorBase* anchor);
+    bool init(Worksheet* worksheet, SML_anchor_Base* anchor);
     Worksheet* GetWorksheet() const { return m_pWorksheet; }
     // The drawing part that holds the wrapper (borrowed; it lets go of its
     // wrappers before it dies); none for a wrapper made on its own.
