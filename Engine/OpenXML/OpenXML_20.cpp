@@ -20,6 +20,8 @@ bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexc
         return uri == N::kRelationships || uri == N::kRelationshipsStrict;
     case DrawingMLVocabulary::kDiagram:
         return uri == N::kDiagram || uri == N::kDiagramStrict;
+    case DrawingMLVocabulary::kChart:
+        return uri == N::kChart || uri == N::kChartStrict;
     }
     return false;
 }

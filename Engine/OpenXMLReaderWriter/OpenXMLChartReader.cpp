@@ -402,8 +402,14 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     RefPtr<KelmoChartBase> chart = KelmoChartBase::CreateForChartElement(kindName.get(), parent);
     if (!chart)
         return nullptr;
-    chart->SetChartSpace_(&chartSpace);
+    // The typed tree, read once from the same document; it holds the
+    // document, so the kept tags outlive the package.
+    Ref<OpenXMLParseContext> treeContext = OpenXMLParseContext::CreateForScope(scope);
+    RefPtr<DML_21_2_chartSpace> tree = DML_21_2_chartSpace::ParseChartSpace(&chartSpace, treeContext.get());
+    chart->SetChartSpace_(tree.get());
     chart->SetThemeOverrideXMLDocument_(themeOverride);
+    if (tree && tree->m_pChart_ && tree->m_pChart_->m_pPlotArea && !tree->m_pChart_->m_pPlotArea->m_pCharts.empty())
+        tree->m_pChart_->m_pPlotArea->m_pCharts.front()->m_themeOverrideXMLDocument = themeOverride;
 
     // Kind settings.
     RefPtr<String> grouping = ValAttr(scope, kind, u"grouping");
@@ -625,6 +631,7 @@ KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelpe
     if (!chart)
         return nullptr;
     chart->m_pXMLGraphicFrameTag = RefPtr<Object>(frame);
+    chart->SetChartPartName_(part.get());
     chart->SetExtent_(transform.GetLeft(), transform.GetTop(), transform.GetRight(), transform.GetBottom());
     KelmoChartBase* made = chart.get();
     container.AddObject(Ref<KelmoObjectBase>(*made));

@@ -128,7 +128,9 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
                     anchors.push_back(*anchor);
                 }
             }
-            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors) });
+            RefPtr<String> sheetName = DrawingMLScope::Attr(sheets->GetSubTag(i), u"name");
+            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors),
+                sheetName ? Ref<String>(*sheetName) : String::Create() });
         }
     }
     return drawings;

@@ -126,6 +126,8 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
     target->m_b100Percent = m_b100Percent;
     target->m_bShowLegend = m_bShowLegend;
     target->m_uiStyle = m_uiStyle;
+    target->m_pChartSpace = m_pChartSpace;
+    target->m_themeOverrideXMLDocument = m_themeOverrideXMLDocument;
     CopyLayout(m_pTitleArea, target->m_pTitleArea);
     CopyLayout(m_pPlotArea, target->m_pPlotArea);
     CopyLayout(m_pLegendArea, target->m_pLegendArea);

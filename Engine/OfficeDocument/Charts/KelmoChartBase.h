@@ -12,7 +12,9 @@
 // indexes stay put. Title, flags, style, kind options and the chart part
 // are not part of it.
 
+#include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Platform/Foundation/String.h"
@@ -70,12 +72,15 @@ public:
     KelmoChartLayout* GetOrCreatePlotArea();
     KelmoChartLayout* GetOrCreateLegendArea();
 
-    // The chart part's element tree (shared) and its theme override
-    // (borrowed from that tree).
-    Object* GetChartSpace() const { return m_pChartSpace.get(); }
-    void SetChartSpace_(Object* chartSpace) { m_pChartSpace = chartSpace; }
-    Object* GetThemeOverrideXMLDocument() const { return m_themeOverrideXMLDocument; }
-    void SetThemeOverrideXMLDocument_(Object* document) { m_themeOverrideXMLDocument = document; }
+    // The chart part's element tree and its theme override, both held (and
+    // shared by a copy): the tree holds its source document.
+    DML_21_2_chartSpace* GetChartSpace() const { return m_pChartSpace.get(); }
+    void SetChartSpace_(DML_21_2_chartSpace* chartSpace) { m_pChartSpace = chartSpace; }
+    XMLDocument* GetThemeOverrideXMLDocument() const { return m_themeOverrideXMLDocument.get(); }
+    // The chart part's name in its package; null for a chart made in code.
+    String* GetChartPartName() const { return m_psChartPartName.get(); }
+    void SetChartPartName_(String* part) { m_psChartPartName = part; }
+    void SetThemeOverrideXMLDocument_(XMLDocument* document) { m_themeOverrideXMLDocument = document; }
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
     // The drawing object's copy only.
@@ -102,8 +107,9 @@ private:
     RefPtr<KelmoChartLayout> m_pPlotArea;
     RefPtr<KelmoChartLayout> m_pLegendArea;
     uint32_t m_uiStyle = 0;
-    RefPtr<Object> m_pChartSpace;
-    Object* m_themeOverrideXMLDocument = nullptr;
+    RefPtr<DML_21_2_chartSpace> m_pChartSpace;
+    RefPtr<XMLDocument> m_themeOverrideXMLDocument;
+    RefPtr<String> m_psChartPartName;
 };
 
 class KelmoBarChart : public KelmoChartBase {

@@ -1,0 +1,153 @@
+# kelmo-check
+"""kelmo dump FILE charts against lxml over every chart part of the
+corpus's DOCX, XLSX and PPTX files: the element lines under each chart's
+first line must equal, byte for byte, those chart_tree_model writes from
+the same part (names matched on namespace URI and local name, values by
+the chart tables' rules). Each chart's frame is checked against its
+graphic frame's extent where the part gives one in EMU. A part that is
+not well-formed must not stop the file's other charts."""
+
+import kelmo_check as kc
+kc.need_modules('lxml')
+import os
+import posixpath
+import zipfile
+
+import chart_tree_model as model
+from lxml import etree
+
+C_URI = "http://schemas.openxmlformats.org/drawingml/2006/chart"
+R_URI = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def chart_parts(path):
+    """Each chart part's bytes, None for one the archive cannot give."""
+    parts = {}
+    with zipfile.ZipFile(path) as z:
+        for n in z.namelist():
+            if (posixpath.dirname(n).endswith("charts") and posixpath.basename(n).startswith("chart")
+                    and n.endswith(".xml")):
+                try:
+                    parts[n] = z.read(n)
+                except (zipfile.BadZipFile, OSError, ValueError):
+                    parts[n] = None
+    return parts
+
+
+def frames(path):
+    """Each chart part's frame extent in points, as its graphic frame gives
+    it ("a:ext" of the frame's transform, or a word-processing extent)."""
+    out = {}
+    with zipfile.ZipFile(path) as z:
+        names = set(z.namelist())
+        for name in names:
+            rels = posixpath.join(posixpath.dirname(name), "_rels", posixpath.basename(name) + ".rels")
+            if not name.endswith(".xml") or rels not in names or "/charts/" in name:
+                continue
+            try:
+                targets = {r.get("Id"): posixpath.normpath(posixpath.join(posixpath.dirname(name), r.get("Target")))
+                           for r in etree.fromstring(z.read(rels)) if r.get("Target")}
+                root = etree.fromstring(z.read(name))
+            except Exception:
+                continue
+            for chart in root.iter("{%s}chart" % C_URI):
+                target = targets.get(chart.get("{%s}id" % R_URI))
+                if not target:
+                    continue
+                frame = chart
+                while frame is not None and etree.QName(frame).localname not in ("graphicFrame", "inline", "anchor"):
+                    frame = frame.getparent()
+                if frame is None:
+                    continue
+                ext = None
+                for e in frame.iter():
+                    if not isinstance(e.tag, str):
+                        continue
+                    local = etree.QName(e).localname
+                    if (local == "ext" and etree.QName(e.getparent()).localname == "xfrm") or local == "extent":
+                        ext = e
+                        break
+                if ext is not None:
+                    try:
+                        out[target] = "%.2f\u00d7%.2f" % (int(ext.get("cx")) / 12700, int(ext.get("cy")) / 12700)
+                    except (TypeError, ValueError):
+                        pass
+    return out
+
+
+def blocks(text):
+    """(header, lines) per chart of a dump."""
+    out = []
+    for line in text.split("\n"):
+        if line.startswith("chart "):
+            out.append((line, []))
+        elif line and out:
+            out[-1][1].append(line)
+    return out
+
+
+def main():
+    corpus = kc.corpus()
+    files = []
+    for row in kc.rows(corpus):
+        path = kc.file_path(corpus, row)
+        if row["format"] in ("docx", "xlsx", "pptx") and row["encrypted"] != "yes" and os.path.isfile(path):
+            try:
+                parts = chart_parts(path)
+            except (zipfile.BadZipFile, OSError, KeyError):
+                continue
+            if parts:
+                files.append((path, parts))
+    results = kc.batch(kc.kelmo(), [["dump", path, "charts"] for path, _ in files])
+    total = equal = 0
+    differences = []
+    for (path, parts), result in zip(files, results):
+        name = os.path.relpath(path, corpus)
+        if b"Sanitizer" in result.stderr or result.returncode not in (0, 1):
+            differences.append("%s: kelmo ended with %d: %s" % (name, result.returncode, result.stderr[-300:]))
+            continue
+        shown = {}
+        for header, lines in blocks(result.stdout.decode("utf-8")):
+            shown[header.split(" ")[2]] = (header, lines)
+        framed = frames(path)
+        for part, data in sorted(parts.items()):
+            total += 1
+            if data is None:
+                # The archive cannot give the part: one line on stderr, no
+                # crash, and no chart shown for it.
+                if part in shown or len(kc.lines(result.stderr)) != 1:
+                    differences.append("%s %s: unreadable part, yet shown or not one stderr line" % (name, part))
+                else:
+                    equal += 1
+                continue
+            try:
+                expected = model.chart_lines(data)
+            except Exception:  # lxml refuses the part: kelmo must skip it
+                if part in shown:
+                    differences.append("%s %s: not well-formed, yet dumped" % (name, part))
+                else:
+                    equal += 1
+                continue
+            if part not in shown:
+                differences.append("%s %s: no chart shown" % (name, part))
+                continue
+            header, got = shown[part]
+            frame = header.rsplit(" frame=", 1)[-1]
+            if part in framed and frame != framed[part]:
+                differences.append("%s %s: frame %s, the graphic frame's %s" % (name, part, frame, framed[part]))
+                continue
+            if got == expected:
+                equal += 1
+                continue
+            at = next(i for i in range(max(len(got), len(expected)))
+                      if i >= len(got) or i >= len(expected) or got[i] != expected[i])
+            differences.append("%s %s line %d:\n  kelmo: %s\n  lxml:  %s" % (
+                name, header.split(" ")[1], at + 2, got[at] if at < len(got) else "(end)",
+                expected[at] if at < len(expected) else "(end)"))
+    print("%d/%d chart parts equal" % (equal, total))
+    for line in differences:
+        print(line)
+    kc.compared(total, "chart parts", total - equal)
+
+
+main()
