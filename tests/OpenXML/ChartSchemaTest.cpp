@@ -167,5 +167,15 @@ TEST(ChartSchema, RepeatedChildKeepsTheLastWithoutGrowing)
     EXPECT_EQ(Dump(Part(body)), "chartSpace\n  style m_uiStyle=99999\n");
 }
 
+TEST(ChartSchema, DeepUnknownSubtreeIsKeptWhole)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<u>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</u>";
+    EXPECT_EQ(Dump(Part("<c:chart>" + deep + "</c:chart>")), "chartSpace\n  chart kept=0/1\n");
+}
+
 } // namespace charttest
 } // namespace kelmo
