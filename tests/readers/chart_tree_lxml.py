@@ -4,14 +4,18 @@ corpus's DOCX, XLSX and PPTX files: the element lines under each chart's
 first line must equal, byte for byte, those chart_tree_model writes from
 the same part (names matched on namespace URI and local name, values by
 the chart tables' rules). Each chart's frame is checked against its
-graphic frame's extent where the part gives one in EMU. A part that is
-not well-formed must not stop the file's other charts."""
+graphic frame's extent where the part gives one in EMU. A worksheet
+chart's references without a cache get one from the cells they name, as
+openpyxl reads those cells ("from=cells"). A part the archive cannot give
+must show no chart and one stderr line, never a crash."""
 
 import kelmo_check as kc
 kc.need_modules('lxml')
 import os
 import posixpath
 import zipfile
+
+import warnings
 
 import chart_tree_model as model
 from lxml import etree
@@ -87,6 +91,7 @@ def blocks(text):
 
 
 def main():
+    warnings.simplefilter("ignore")
     corpus = kc.corpus()
     files = []
     for row in kc.rows(corpus):
@@ -110,6 +115,13 @@ def main():
         for header, lines in blocks(result.stdout.decode("utf-8")):
             shown[header.split(" ")[2]] = (header, lines)
         framed = frames(path)
+        cells = None
+        if path.endswith(".xlsx"):
+            try:
+                import openpyxl
+                cells = model.workbook_cells(openpyxl.load_workbook(path, data_only=True))
+            except Exception:  # openpyxl absent or refusing the file: caches stay as written
+                cells = None
         for part, data in sorted(parts.items()):
             total += 1
             if data is None:
@@ -121,7 +133,7 @@ def main():
                     equal += 1
                 continue
             try:
-                expected = model.chart_lines(data)
+                expected = model.chart_lines(data, cells)
             except Exception:  # lxml refuses the part: kelmo must skip it
                 if part in shown:
                     differences.append("%s %s: not well-formed, yet dumped" % (name, part))

@@ -103,6 +103,7 @@ class Node:
         self.cls, self.el, self.values, self.kept = cls, el, {}, [0, 0]
         self.val = None
         self.paragraphs = []
+        self.from_cells = False
 
 
 def _read_values(node, el):
@@ -166,8 +167,48 @@ def _paragraph_text(p):
     return "".join(text)
 
 
-def parse(cls, el, depth=0):
+def _cells_cache(node, cells):
+    """A reference without a cache gets one of the cells its formula names
+    (cells(formula) gives the slot count, (index, text) points and the
+    format code, or None)."""
+    name = node.cls["name"]
+    field = {"DML_21_2_numRef": "m_pNumCache", "DML_21_2_strRef": "m_pStrCache"}.get(name)
+    if not field or cells is None or node.values.get(field) is not None or node.values.get("m_pF") is None:
+        return
+    made = cells(node.values["m_pF"].values.get("m_psCText"))
+    if made is None:
+        return
+    slots, points, code = made
+    numeric = name == "DML_21_2_numRef"
+    cache = Node(_BY_NAME["DML_21_2_numCache" if numeric else "DML_21_2_strCache"], None)
+    cache.from_cells = True
+    count = Node(_BY_NAME["DML_21_2_ptCount"], None)
+    count.values["m_uiPointCount"] = min(slots, 0xFFFFFFFF)
+    cache.values["m_pPtCount_"] = count
+    cache.values["m_pPts_"] = []
+    for index, text in points:
+        point = Node(_BY_NAME["DML_21_2_pt_Numeric" if numeric else "DML_21_2_pt_String"], None)
+        point.values["m_uiIdx"] = index
+        value = Node(_BY_NAME["DML_21_2_v_Numeric" if numeric else "DML_21_2_v_Text"], None)
+        value.values["m_psV"] = text
+        point.values["m_pV_Numeric" if numeric else "m_pV_Text"] = value
+        cache.values["m_pPts_"].append(point)
+    if numeric:
+        fmt = Node(_BY_NAME["DML_21_2_formatCode"], None)
+        fmt.values["m_psFormatCode"] = code
+        cache.values["m_pFormatCode"] = fmt
+    node.values[field] = cache
+
+
+def parse(cls, el, depth=0, cells=None):
     node = Node(cls, el)
+    try:
+        return _parse(node, cls, el, depth, cells)
+    finally:
+        _cells_cache(node, cells)
+
+
+def _parse(node, cls, el, depth, cells):
     if cls["rules"]:
         _read_values(node, el)
     pattern = cls["pattern"]
@@ -182,7 +223,7 @@ def parse(cls, el, depth=0):
             if named and _recognised(named, first):
                 chosen = named
         child_cls = _BY_NAME[chosen[1]]
-        _store(node, chosen[2], parse(child_cls, first, depth + 1) if first is not None else Node(child_cls, None))
+        _store(node, chosen[2], parse(child_cls, first, depth + 1, cells) if first is not None else Node(child_cls, None))
         return node
     if pattern != "walk":
         for key, value in el.attrib.items():
@@ -198,7 +239,7 @@ def parse(cls, el, depth=0):
         kid = _find(cls, _local(child))
         if kid and _recognised(kid, child) and depth < 127:
             child_cls = _BY_NAME.get(kid[1])
-            _store(node, kid[2], parse(child_cls, child, depth + 1) if child_cls else Node(None, child))
+            _store(node, kid[2], parse(child_cls, child, depth + 1, cells) if child_cls else Node(None, child))
         else:
             node.kept[1] += 1
     return node
@@ -246,15 +287,60 @@ def dump(node, depth, out):
         line += " text=" + _quote("\r".join(node.paragraphs))
     if node.kept[0] or node.kept[1]:
         line += " kept=%d/%d" % tuple(node.kept)
+    if node.from_cells:
+        line += " from=cells"
     out.append(line)
     for child in children:
         dump(child, depth + 1, out)
 
 
-def chart_lines(data):
+def chart_lines(data, cells=None):
     """The element lines of one chart part's bytes; raises on a part that
-    is not well-formed."""
+    is not well-formed. cells: the caches of references without one, for a
+    worksheet's chart (see _cells_cache)."""
     root = etree.fromstring(data, etree.XMLParser(resolve_entities=False, huge_tree=True))
     out = []
-    dump(parse(_BY_NAME["DML_21_2_chartSpace"], root), 1, out)
+    dump(parse(_BY_NAME["DML_21_2_chartSpace"], root, 0, cells), 1, out)
     return out
+
+
+def number_text(value):
+    """A number cell's value as the cache made from cells writes it."""
+    if isinstance(value, bool):
+        return "TRUE" if value else "FALSE"
+    if isinstance(value, int) or (isinstance(value, float) and value.is_integer() and abs(value) < 1e15):
+        return str(int(value))
+    return repr(float(value))
+
+
+def workbook_cells(workbook):
+    """The cells provider of _cells_cache over an openpyxl workbook."""
+    from openpyxl.utils.cell import range_boundaries
+
+    def cells(formula):
+        if not formula or "!" not in formula:
+            return None
+        sheet, area = formula.rsplit("!", 1)
+        if sheet.startswith("'") and sheet.endswith("'"):
+            sheet = sheet[1:-1].replace("''", "'")
+        if sheet not in workbook.sheetnames:
+            return None
+        try:
+            min_col, min_row, max_col, max_row = range_boundaries(area.replace("$", ""))
+        except ValueError:
+            return None
+        ws = workbook[sheet]
+        rows = max_row - min_row + 1
+        points, code = [], None
+        for col in range(min_col, max_col + 1):
+            for row in range(min_row, max_row + 1):
+                cell = ws._cells.get((row, col))
+                if cell is None or cell.value is None:
+                    continue
+                value = cell.value
+                text = number_text(value) if isinstance(value, (int, float)) else str(value)
+                points.append(((col - min_col) * rows + (row - min_row), text))
+                if code is None:
+                    code = cell.number_format or "General"
+        return (max_col - min_col + 1) * rows, points, code or "General"
+    return cells

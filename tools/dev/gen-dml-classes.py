@@ -1098,6 +1098,8 @@ def chart_declare(cls, out):
     if cls['local']:
         out.append(f"    static Ref<{name}> {chart_parse_name(cls)}(XMLTag* element, Object* context);\n")
         out.append(f"    static Ref<OpenXMLBase> Make(XMLTag* element);\n")
+        out.append(f"    // Built in code: every field at its default.\n")
+        out.append(f"    static Ref<{name}> Create() {{ return adoptRef(new {name}(nullptr)); }}\n")
         out.append(f"    const DML_21_2_Class& ChartClass() const override;\n")
         out.append(f"    static const DML_21_2_Class& ChartClassOf();\n")
     if cls['opts'].get('root'):

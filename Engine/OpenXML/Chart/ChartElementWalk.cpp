@@ -359,6 +359,26 @@ void DumpTree(const OpenXMLBase& root, std::string& out, uint32_t depth)
 
 } // namespace
 
+void ForEachChartElementOf(const OpenXMLBase& root, const std::function<void(const OpenXMLBase&)>& visit)
+{
+    std::vector<const OpenXMLBase*> stack { &root };
+    std::string ignored;
+    while (!stack.empty()) {
+        const OpenXMLBase* object = stack.back();
+        stack.pop_back();
+        auto* chart = DynamicCast<const DML_21_2_Base>(object);
+        if (!chart)
+            continue;
+        visit(*chart);
+        DML_21_2_DumpLine fields(ignored);
+        chart->ChartClass().dump(*chart, fields);
+        ignored.clear();
+        const std::vector<const OpenXMLBase*>& children = fields.Children();
+        for (size_t i = children.size(); i-- > 0;)
+            stack.push_back(children[i]);
+    }
+}
+
 void DumpChartElements(const DML_21_2_chartSpace& chartSpace, std::string& out, uint32_t depth)
 {
     DumpTree(chartSpace, out, depth);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,14 @@ private:
     std::string& m_line;
     std::vector<const OpenXMLBase*> m_children;
 };
+
+// Calls visit with every chart element object of the tree under root
+// (root first, then each child in declaration order), without recursion.
+void ForEachChartElementOf(const OpenXMLBase& root, const std::function<void(const OpenXMLBase&)>& visit);
+template <typename Visit> void ForEachChartElement(const OpenXMLBase& root, Visit visit)
+{
+    ForEachChartElementOf(root, std::function<void(const OpenXMLBase&)>(visit));
+}
 
 // Appends text as a JSON string: quotes, backslash and control characters
 // escaped, a lone surrogate as \uXXXX, everything else UTF-8.

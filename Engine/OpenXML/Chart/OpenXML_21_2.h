@@ -214,6 +214,8 @@ class DML_21_2_chartSpace : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_chartSpace> ParseChartSpace(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_chartSpace> Create() { return adoptRef(new DML_21_2_chartSpace(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     // Made over the document's root element and parsed; the chart space
@@ -246,6 +248,8 @@ class DML_21_2_chart_ : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_chart_> ParseChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_chart_> Create() { return adoptRef(new DML_21_2_chart_(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_chart_() override;
@@ -271,6 +275,8 @@ class DML_21_2_plotArea : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_plotArea> ParsePlotArea(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_plotArea> Create() { return adoptRef(new DML_21_2_plotArea(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_plotArea() override;
@@ -368,6 +374,8 @@ class DML_21_2_areaChart : public DML_21_2_area_chart_Base {
 public:
     static Ref<DML_21_2_areaChart> ParseAreaChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_areaChart> Create() { return adoptRef(new DML_21_2_areaChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_areaChart() override;
@@ -380,6 +388,8 @@ class DML_21_2_area3DChart : public DML_21_2_area_chart_Base {
 public:
     static Ref<DML_21_2_area3DChart> ParseArea3DChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_area3DChart> Create() { return adoptRef(new DML_21_2_area3DChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_area3DChart() override;
@@ -393,6 +403,8 @@ class DML_21_2_lineChart : public DML_21_2_line_chart_Base {
 public:
     static Ref<DML_21_2_lineChart> ParseLineChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_lineChart> Create() { return adoptRef(new DML_21_2_lineChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_lineChart() override;
@@ -409,6 +421,8 @@ class DML_21_2_line3DChart : public DML_21_2_line_chart_Base {
 public:
     static Ref<DML_21_2_line3DChart> ParseLine3DChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_line3DChart> Create() { return adoptRef(new DML_21_2_line3DChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_line3DChart() override;
@@ -422,6 +436,8 @@ class DML_21_2_stockChart : public DML_21_2_chart_Base {
 public:
     static Ref<DML_21_2_stockChart> ParseStockChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_stockChart> Create() { return adoptRef(new DML_21_2_stockChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_stockChart() override;
@@ -436,6 +452,8 @@ class DML_21_2_radarChart : public DML_21_2_chart_Base {
 public:
     static Ref<DML_21_2_radarChart> ParseRadarChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_radarChart> Create() { return adoptRef(new DML_21_2_radarChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_radarChart() override;
@@ -449,6 +467,8 @@ class DML_21_2_scatterChart : public DML_21_2_scatter_chart_Base {
 public:
     static Ref<DML_21_2_scatterChart> ParseScatterChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_scatterChart> Create() { return adoptRef(new DML_21_2_scatterChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_scatterChart() override;
@@ -462,6 +482,8 @@ class DML_21_2_pieChart : public DML_21_2_pie_chart_Base {
 public:
     static Ref<DML_21_2_pieChart> ParsePieChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pieChart> Create() { return adoptRef(new DML_21_2_pieChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pieChart() override;
@@ -475,6 +497,8 @@ class DML_21_2_pie3DChart : public DML_21_2_pie_chart_Base {
 public:
     static Ref<DML_21_2_pie3DChart> ParsePie3DChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pie3DChart> Create() { return adoptRef(new DML_21_2_pie3DChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pie3DChart() override;
@@ -487,6 +511,8 @@ class DML_21_2_doughnutChart : public DML_21_2_pie_chart_Base {
 public:
     static Ref<DML_21_2_doughnutChart> ParseDoughnutChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_doughnutChart> Create() { return adoptRef(new DML_21_2_doughnutChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_doughnutChart() override;
@@ -501,6 +527,8 @@ class DML_21_2_barChart : public DML_21_2_bar_chart_Base {
 public:
     static Ref<DML_21_2_barChart> ParseBarChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_barChart> Create() { return adoptRef(new DML_21_2_barChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_barChart() override;
@@ -515,6 +543,8 @@ class DML_21_2_bar3DChart : public DML_21_2_bar_chart_Base {
 public:
     static Ref<DML_21_2_bar3DChart> ParseBar3DChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bar3DChart> Create() { return adoptRef(new DML_21_2_bar3DChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bar3DChart() override;
@@ -529,6 +559,8 @@ class DML_21_2_ofPieChart : public DML_21_2_pie_chart_Base {
 public:
     static Ref<DML_21_2_ofPieChart> ParseOfPieChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ofPieChart> Create() { return adoptRef(new DML_21_2_ofPieChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ofPieChart() override;
@@ -548,6 +580,8 @@ class DML_21_2_surfaceChart : public DML_21_2_surface_chart_Base {
 public:
     static Ref<DML_21_2_surfaceChart> ParseSurfaceChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_surfaceChart> Create() { return adoptRef(new DML_21_2_surfaceChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_surfaceChart() override;
@@ -560,6 +594,8 @@ class DML_21_2_surface3DChart : public DML_21_2_surface_chart_Base {
 public:
     static Ref<DML_21_2_surface3DChart> ParseSurface3DChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_surface3DChart> Create() { return adoptRef(new DML_21_2_surface3DChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_surface3DChart() override;
@@ -572,6 +608,8 @@ class DML_21_2_bubbleChart : public DML_21_2_bubble_chart_Base {
 public:
     static Ref<DML_21_2_bubbleChart> ParseBubbleChart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bubbleChart> Create() { return adoptRef(new DML_21_2_bubbleChart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bubbleChart() override;
@@ -608,6 +646,8 @@ class DML_21_2_ser_Area : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Area> ParseSer_Area(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Area> Create() { return adoptRef(new DML_21_2_ser_Area(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Area() override;
@@ -621,6 +661,8 @@ class DML_21_2_ser_Bar : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Bar> ParseSer_Bar(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Bar> Create() { return adoptRef(new DML_21_2_ser_Bar(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Bar() override;
@@ -636,6 +678,8 @@ class DML_21_2_ser_Bubble : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Bubble> ParseSer_Bubble(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Bubble> Create() { return adoptRef(new DML_21_2_ser_Bubble(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Bubble() override;
@@ -653,6 +697,8 @@ class DML_21_2_ser_Line : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Line> ParseSer_Line(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Line> Create() { return adoptRef(new DML_21_2_ser_Line(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Line() override;
@@ -666,6 +712,8 @@ class DML_21_2_ser_Pie : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Pie> ParseSer_Pie(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Pie> Create() { return adoptRef(new DML_21_2_ser_Pie(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Pie() override;
@@ -679,6 +727,8 @@ class DML_21_2_ser_Radar : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Radar> ParseSer_Radar(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Radar> Create() { return adoptRef(new DML_21_2_ser_Radar(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Radar() override;
@@ -691,6 +741,8 @@ class DML_21_2_ser_Scatter : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Scatter> ParseSer_Scatter(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Scatter> Create() { return adoptRef(new DML_21_2_ser_Scatter(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Scatter() override;
@@ -706,6 +758,8 @@ class DML_21_2_ser_Surface : public DML_21_2_ser_Base {
 public:
     static Ref<DML_21_2_ser_Surface> ParseSer_Surface(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ser_Surface> Create() { return adoptRef(new DML_21_2_ser_Surface(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ser_Surface() override;
@@ -718,6 +772,8 @@ class DML_21_2_idx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_idx> ParseIdx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_idx> Create() { return adoptRef(new DML_21_2_idx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_idx() override;
@@ -731,6 +787,8 @@ class DML_21_2_order : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_order> ParseOrder(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_order> Create() { return adoptRef(new DML_21_2_order(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_order() override;
@@ -744,6 +802,8 @@ class DML_21_2_tx_Series : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_tx_Series> ParseTx_Series(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_tx_Series> Create() { return adoptRef(new DML_21_2_tx_Series(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_tx_Series() override;
@@ -758,6 +818,8 @@ class DML_21_2_cat : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_cat> ParseCat(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_cat> Create() { return adoptRef(new DML_21_2_cat(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_cat() override;
@@ -775,6 +837,8 @@ class DML_21_2_xVal : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_xVal> ParseXVal(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_xVal> Create() { return adoptRef(new DML_21_2_xVal(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_xVal() override;
@@ -792,6 +856,8 @@ class DML_21_2_val_Values : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_val_Values> ParseVal_Values(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_val_Values> Create() { return adoptRef(new DML_21_2_val_Values(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_val_Values() override;
@@ -806,6 +872,8 @@ class DML_21_2_yVal : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_yVal> ParseYVal(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_yVal> Create() { return adoptRef(new DML_21_2_yVal(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_yVal() override;
@@ -820,6 +888,8 @@ class DML_21_2_bubbleSize : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_bubbleSize> ParseBubbleSize(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bubbleSize> Create() { return adoptRef(new DML_21_2_bubbleSize(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bubbleSize() override;
@@ -834,6 +904,8 @@ class DML_21_2_numRef : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_numRef> ParseNumRef(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_numRef> Create() { return adoptRef(new DML_21_2_numRef(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_numRef() override;
@@ -849,6 +921,8 @@ class DML_21_2_strRef : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_strRef> ParseStrRef(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_strRef> Create() { return adoptRef(new DML_21_2_strRef(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_strRef() override;
@@ -864,6 +938,8 @@ class DML_21_2_multiLvlStrRef : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_multiLvlStrRef> ParseMultiLvlStrRef(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_multiLvlStrRef> Create() { return adoptRef(new DML_21_2_multiLvlStrRef(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_multiLvlStrRef() override;
@@ -879,6 +955,8 @@ class DML_21_2_multiLvlStrCache : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_multiLvlStrCache> ParseMultiLvlStrCache(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_multiLvlStrCache> Create() { return adoptRef(new DML_21_2_multiLvlStrCache(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_multiLvlStrCache() override;
@@ -894,6 +972,8 @@ class DML_21_2_lvl : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_lvl> ParseLvl(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_lvl> Create() { return adoptRef(new DML_21_2_lvl(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_lvl() override;
@@ -907,6 +987,8 @@ class DML_21_2_numLit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_numLit> ParseNumLit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_numLit> Create() { return adoptRef(new DML_21_2_numLit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_numLit() override;
@@ -923,6 +1005,8 @@ class DML_21_2_strLit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_strLit> ParseStrLit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_strLit> Create() { return adoptRef(new DML_21_2_strLit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_strLit() override;
@@ -951,6 +1035,8 @@ class DML_21_2_numCache : public DML_21_2_cache_Base {
 public:
     static Ref<DML_21_2_numCache> ParseNumCache(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_numCache> Create() { return adoptRef(new DML_21_2_numCache(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_numCache() override;
@@ -964,6 +1050,8 @@ class DML_21_2_strCache : public DML_21_2_cache_Base {
 public:
     static Ref<DML_21_2_strCache> ParseStrCache(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_strCache> Create() { return adoptRef(new DML_21_2_strCache(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_strCache() override;
@@ -976,6 +1064,8 @@ class DML_21_2_pt_Numeric : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pt_Numeric> ParsePt_Numeric(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pt_Numeric> Create() { return adoptRef(new DML_21_2_pt_Numeric(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pt_Numeric() override;
@@ -991,6 +1081,8 @@ class DML_21_2_pt_String : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pt_String> ParsePt_String(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pt_String> Create() { return adoptRef(new DML_21_2_pt_String(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pt_String() override;
@@ -1005,6 +1097,8 @@ class DML_21_2_ptCount : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_ptCount> ParsePtCount(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ptCount> Create() { return adoptRef(new DML_21_2_ptCount(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ptCount() override;
@@ -1018,6 +1112,8 @@ class DML_21_2_formatCode : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_formatCode> ParseFormatCode(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_formatCode> Create() { return adoptRef(new DML_21_2_formatCode(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_formatCode() override;
@@ -1031,6 +1127,8 @@ class DML_21_2_f : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_f> ParseF(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_f> Create() { return adoptRef(new DML_21_2_f(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_f() override;
@@ -1044,6 +1142,8 @@ class DML_21_2_v_Numeric : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_v_Numeric> ParseV_Numeric(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_v_Numeric> Create() { return adoptRef(new DML_21_2_v_Numeric(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_v_Numeric() override;
@@ -1057,6 +1157,8 @@ class DML_21_2_v_Text : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_v_Text> ParseV_Text(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_v_Text> Create() { return adoptRef(new DML_21_2_v_Text(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_v_Text() override;
@@ -1070,6 +1172,8 @@ class DML_21_2_catAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_catAx> ParseCatAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_catAx> Create() { return adoptRef(new DML_21_2_catAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_catAx() override;
@@ -1105,6 +1209,8 @@ class DML_21_2_dateAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dateAx> ParseDateAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dateAx> Create() { return adoptRef(new DML_21_2_dateAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dateAx() override;
@@ -1141,6 +1247,8 @@ class DML_21_2_serAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_serAx> ParseSerAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_serAx> Create() { return adoptRef(new DML_21_2_serAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_serAx() override;
@@ -1172,6 +1280,8 @@ class DML_21_2_valAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_valAx> ParseValAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_valAx> Create() { return adoptRef(new DML_21_2_valAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_valAx() override;
@@ -1205,6 +1315,8 @@ class DML_21_2_scaling : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_scaling> ParseScaling(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_scaling> Create() { return adoptRef(new DML_21_2_scaling(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_scaling() override;
@@ -1222,6 +1334,8 @@ class DML_21_2_majorGridlines : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_majorGridlines> ParseMajorGridlines(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_majorGridlines> Create() { return adoptRef(new DML_21_2_majorGridlines(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_majorGridlines() override;
@@ -1235,6 +1349,8 @@ class DML_21_2_minorGridlines : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_minorGridlines> ParseMinorGridlines(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minorGridlines> Create() { return adoptRef(new DML_21_2_minorGridlines(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_minorGridlines() override;
@@ -1248,6 +1364,8 @@ class DML_21_2_dispUnits : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dispUnits> ParseDispUnits(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dispUnits> Create() { return adoptRef(new DML_21_2_dispUnits(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dispUnits() override;
@@ -1261,6 +1379,8 @@ class DML_21_2_axId : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_axId> ParseAxId(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_axId> Create() { return adoptRef(new DML_21_2_axId(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_axId() override;
@@ -1274,6 +1394,8 @@ class DML_21_2_crossAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_crossAx> ParseCrossAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_crossAx> Create() { return adoptRef(new DML_21_2_crossAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_crossAx() override;
@@ -1287,6 +1409,8 @@ class DML_21_2_lblOffset : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_lblOffset> ParseLblOffset(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_lblOffset> Create() { return adoptRef(new DML_21_2_lblOffset(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_lblOffset() override;
@@ -1300,6 +1424,8 @@ class DML_21_2_auto : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_auto> ParseAuto(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_auto> Create() { return adoptRef(new DML_21_2_auto(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_auto() override;
@@ -1313,6 +1439,8 @@ class DML_21_2_delete : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_delete> ParseDelete(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_delete> Create() { return adoptRef(new DML_21_2_delete(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_delete() override;
@@ -1326,6 +1454,8 @@ class DML_21_2_noMultiLvlLbl : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_noMultiLvlLbl> ParseNoMultiLvlLbl(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_noMultiLvlLbl> Create() { return adoptRef(new DML_21_2_noMultiLvlLbl(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_noMultiLvlLbl() override;
@@ -1339,6 +1469,8 @@ class DML_21_2_axPos : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_axPos> ParseAxPos(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_axPos> Create() { return adoptRef(new DML_21_2_axPos(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_axPos() override;
@@ -1355,6 +1487,8 @@ class DML_21_2_crosses : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_crosses> ParseCrosses(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_crosses> Create() { return adoptRef(new DML_21_2_crosses(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_crosses() override;
@@ -1369,6 +1503,8 @@ class DML_21_2_crossBetween : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_crossBetween> ParseCrossBetween(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_crossBetween> Create() { return adoptRef(new DML_21_2_crossBetween(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_crossBetween() override;
@@ -1383,6 +1519,8 @@ class DML_21_2_lblAlgn : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_lblAlgn> ParseLblAlgn(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_lblAlgn> Create() { return adoptRef(new DML_21_2_lblAlgn(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_lblAlgn() override;
@@ -1398,6 +1536,8 @@ class DML_21_2_tickLblPos : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_tickLblPos> ParseTickLblPos(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_tickLblPos> Create() { return adoptRef(new DML_21_2_tickLblPos(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_tickLblPos() override;
@@ -1414,6 +1554,8 @@ class DML_21_2_majorTickMark : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_majorTickMark> ParseMajorTickMark(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_majorTickMark> Create() { return adoptRef(new DML_21_2_majorTickMark(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_majorTickMark() override;
@@ -1430,6 +1572,8 @@ class DML_21_2_minorTickMark : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_minorTickMark> ParseMinorTickMark(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minorTickMark> Create() { return adoptRef(new DML_21_2_minorTickMark(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_minorTickMark() override;
@@ -1446,6 +1590,8 @@ class DML_21_2_orientation : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_orientation> ParseOrientation(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_orientation> Create() { return adoptRef(new DML_21_2_orientation(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_orientation() override;
@@ -1459,6 +1605,8 @@ class DML_21_2_baseTimeUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_baseTimeUnit> ParseBaseTimeUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_baseTimeUnit> Create() { return adoptRef(new DML_21_2_baseTimeUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_baseTimeUnit() override;
@@ -1474,6 +1622,8 @@ class DML_21_2_numFmt : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_numFmt> ParseNumFmt(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_numFmt> Create() { return adoptRef(new DML_21_2_numFmt(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_numFmt() override;
@@ -1488,6 +1638,8 @@ class DML_21_2_crossesAt : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_crossesAt> ParseCrossesAt(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_crossesAt> Create() { return adoptRef(new DML_21_2_crossesAt(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_crossesAt() override;
@@ -1500,6 +1652,8 @@ class DML_21_2_logBase : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_logBase> ParseLogBase(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_logBase> Create() { return adoptRef(new DML_21_2_logBase(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_logBase() override;
@@ -1512,6 +1666,8 @@ class DML_21_2_max : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_max> ParseMax(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_max> Create() { return adoptRef(new DML_21_2_max(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_max() override;
@@ -1524,6 +1680,8 @@ class DML_21_2_min : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_min> ParseMin(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_min> Create() { return adoptRef(new DML_21_2_min(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_min() override;
@@ -1536,6 +1694,8 @@ class DML_21_2_majorUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_majorUnit> ParseMajorUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_majorUnit> Create() { return adoptRef(new DML_21_2_majorUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_majorUnit() override;
@@ -1548,6 +1708,8 @@ class DML_21_2_minorUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_minorUnit> ParseMinorUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minorUnit> Create() { return adoptRef(new DML_21_2_minorUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_minorUnit() override;
@@ -1560,6 +1722,8 @@ class DML_21_2_majorTimeUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_majorTimeUnit> ParseMajorTimeUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_majorTimeUnit> Create() { return adoptRef(new DML_21_2_majorTimeUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_majorTimeUnit() override;
@@ -1572,6 +1736,8 @@ class DML_21_2_minorTimeUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_minorTimeUnit> ParseMinorTimeUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minorTimeUnit> Create() { return adoptRef(new DML_21_2_minorTimeUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_minorTimeUnit() override;
@@ -1584,6 +1750,8 @@ class DML_21_2_tickLblSkip : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_tickLblSkip> ParseTickLblSkip(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_tickLblSkip> Create() { return adoptRef(new DML_21_2_tickLblSkip(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_tickLblSkip() override;
@@ -1596,6 +1764,8 @@ class DML_21_2_tickMarkSkip : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_tickMarkSkip> ParseTickMarkSkip(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_tickMarkSkip> Create() { return adoptRef(new DML_21_2_tickMarkSkip(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_tickMarkSkip() override;
@@ -1608,6 +1778,8 @@ class DML_21_2_builtInUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_builtInUnit> ParseBuiltInUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_builtInUnit> Create() { return adoptRef(new DML_21_2_builtInUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_builtInUnit() override;
@@ -1620,6 +1792,8 @@ class DML_21_2_custUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_custUnit> ParseCustUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_custUnit> Create() { return adoptRef(new DML_21_2_custUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_custUnit() override;
@@ -1632,6 +1806,8 @@ class DML_21_2_dispUnitsLbl : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dispUnitsLbl> ParseDispUnitsLbl(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dispUnitsLbl> Create() { return adoptRef(new DML_21_2_dispUnitsLbl(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dispUnitsLbl() override;
@@ -1644,6 +1820,8 @@ class DML_21_2_legend : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_legend> ParseLegend(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_legend> Create() { return adoptRef(new DML_21_2_legend(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_legend() override;
@@ -1663,6 +1841,8 @@ class DML_21_2_title : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_title> ParseTitle(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_title> Create() { return adoptRef(new DML_21_2_title(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_title() override;
@@ -1681,6 +1861,8 @@ class DML_21_2_tx_Chart : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_tx_Chart> ParseTx_Chart(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_tx_Chart> Create() { return adoptRef(new DML_21_2_tx_Chart(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_tx_Chart() override;
@@ -1695,6 +1877,8 @@ class DML_21_2_rich : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_rich> ParseRich(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_rich> Create() { return adoptRef(new DML_21_2_rich(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_rich() override;
@@ -1710,6 +1894,8 @@ class DML_21_2_txPr : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_txPr> ParseTxPr(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_txPr> Create() { return adoptRef(new DML_21_2_txPr(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_txPr() override;
@@ -1725,6 +1911,8 @@ class DML_21_2_spPr : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_spPr> ParseSpPr(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_spPr> Create() { return adoptRef(new DML_21_2_spPr(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_spPr() override;
@@ -1741,6 +1929,8 @@ class DML_21_2_legendPos : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_legendPos> ParseLegendPos(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_legendPos> Create() { return adoptRef(new DML_21_2_legendPos(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_legendPos() override;
@@ -1758,6 +1948,8 @@ class DML_21_2_overlay : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_overlay> ParseOverlay(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_overlay> Create() { return adoptRef(new DML_21_2_overlay(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_overlay() override;
@@ -1771,6 +1963,8 @@ class DML_21_2_legendEntry : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_legendEntry> ParseLegendEntry(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_legendEntry> Create() { return adoptRef(new DML_21_2_legendEntry(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_legendEntry() override;
@@ -1783,6 +1977,8 @@ class DML_21_2_layout : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_layout> ParseLayout(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_layout> Create() { return adoptRef(new DML_21_2_layout(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_layout() override;
@@ -1797,6 +1993,8 @@ class DML_21_2_manualLayout : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_manualLayout> ParseManualLayout(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_manualLayout> Create() { return adoptRef(new DML_21_2_manualLayout(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_manualLayout() override;
@@ -1819,6 +2017,8 @@ class DML_21_2_h : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_h> ParseH(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_h> Create() { return adoptRef(new DML_21_2_h(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_h() override;
@@ -1831,6 +2031,8 @@ class DML_21_2_hMode : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_hMode> ParseHMode(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_hMode> Create() { return adoptRef(new DML_21_2_hMode(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_hMode() override;
@@ -1843,6 +2045,8 @@ class DML_21_2_layoutTarget : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_layoutTarget> ParseLayoutTarget(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_layoutTarget> Create() { return adoptRef(new DML_21_2_layoutTarget(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_layoutTarget() override;
@@ -1855,6 +2059,8 @@ class DML_21_2_w : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_w> ParseW(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_w> Create() { return adoptRef(new DML_21_2_w(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_w() override;
@@ -1867,6 +2073,8 @@ class DML_21_2_wMode : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_wMode> ParseWMode(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_wMode> Create() { return adoptRef(new DML_21_2_wMode(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_wMode() override;
@@ -1879,6 +2087,8 @@ class DML_21_2_x : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_x> ParseX(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_x> Create() { return adoptRef(new DML_21_2_x(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_x() override;
@@ -1891,6 +2101,8 @@ class DML_21_2_xMode : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_xMode> ParseXMode(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_xMode> Create() { return adoptRef(new DML_21_2_xMode(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_xMode() override;
@@ -1903,6 +2115,8 @@ class DML_21_2_y : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_y> ParseY(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_y> Create() { return adoptRef(new DML_21_2_y(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_y() override;
@@ -1915,6 +2129,8 @@ class DML_21_2_yMode : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_yMode> ParseYMode(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_yMode> Create() { return adoptRef(new DML_21_2_yMode(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_yMode() override;
@@ -1927,6 +2143,8 @@ class DML_21_2_view3D : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_view3D> ParseView3D(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_view3D> Create() { return adoptRef(new DML_21_2_view3D(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_view3D() override;
@@ -1958,6 +2176,8 @@ class DML_21_2_sideWall : public DrawingMLWallBase {
 public:
     static Ref<DML_21_2_sideWall> ParseSideWall(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_sideWall> Create() { return adoptRef(new DML_21_2_sideWall(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_sideWall() override;
@@ -1970,6 +2190,8 @@ class DML_21_2_backWall : public DrawingMLWallBase {
 public:
     static Ref<DML_21_2_backWall> ParseBackWall(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_backWall> Create() { return adoptRef(new DML_21_2_backWall(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_backWall() override;
@@ -1982,6 +2204,8 @@ class DML_21_2_floor : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_floor> ParseFloor(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_floor> Create() { return adoptRef(new DML_21_2_floor(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_floor() override;
@@ -1998,6 +2222,8 @@ class DML_21_2_rotX : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_rotX> ParseRotX(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_rotX> Create() { return adoptRef(new DML_21_2_rotX(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_rotX() override;
@@ -2011,6 +2237,8 @@ class DML_21_2_rotY : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_rotY> ParseRotY(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_rotY> Create() { return adoptRef(new DML_21_2_rotY(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_rotY() override;
@@ -2024,6 +2252,8 @@ class DML_21_2_perspective : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_perspective> ParsePerspective(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_perspective> Create() { return adoptRef(new DML_21_2_perspective(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_perspective() override;
@@ -2037,6 +2267,8 @@ class DML_21_2_thickness : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_thickness> ParseThickness(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_thickness> Create() { return adoptRef(new DML_21_2_thickness(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_thickness() override;
@@ -2050,6 +2282,8 @@ class DML_21_2_rAngAx : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_rAngAx> ParseRAngAx(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_rAngAx> Create() { return adoptRef(new DML_21_2_rAngAx(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_rAngAx() override;
@@ -2063,6 +2297,8 @@ class DML_21_2_depthPercent : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_depthPercent> ParseDepthPercent(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_depthPercent> Create() { return adoptRef(new DML_21_2_depthPercent(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_depthPercent() override;
@@ -2075,6 +2311,8 @@ class DML_21_2_hPercent : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_hPercent> ParseHPercent(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_hPercent> Create() { return adoptRef(new DML_21_2_hPercent(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_hPercent() override;
@@ -2087,6 +2325,8 @@ class DML_21_2_pictureOptions : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pictureOptions> ParsePictureOptions(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pictureOptions> Create() { return adoptRef(new DML_21_2_pictureOptions(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pictureOptions() override;
@@ -2099,6 +2339,8 @@ class DML_21_2_pictureFormat : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pictureFormat> ParsePictureFormat(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pictureFormat> Create() { return adoptRef(new DML_21_2_pictureFormat(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pictureFormat() override;
@@ -2111,6 +2353,8 @@ class DML_21_2_pictureStackUnit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pictureStackUnit> ParsePictureStackUnit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pictureStackUnit> Create() { return adoptRef(new DML_21_2_pictureStackUnit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pictureStackUnit() override;
@@ -2123,6 +2367,8 @@ class DML_21_2_applyToFront : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_applyToFront> ParseApplyToFront(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_applyToFront> Create() { return adoptRef(new DML_21_2_applyToFront(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_applyToFront() override;
@@ -2135,6 +2381,8 @@ class DML_21_2_applyToSides : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_applyToSides> ParseApplyToSides(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_applyToSides> Create() { return adoptRef(new DML_21_2_applyToSides(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_applyToSides() override;
@@ -2147,6 +2395,8 @@ class DML_21_2_applyToEnd : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_applyToEnd> ParseApplyToEnd(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_applyToEnd> Create() { return adoptRef(new DML_21_2_applyToEnd(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_applyToEnd() override;
@@ -2159,6 +2409,8 @@ class DML_21_2_barDir : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_barDir> ParseBarDir(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_barDir> Create() { return adoptRef(new DML_21_2_barDir(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_barDir() override;
@@ -2172,6 +2424,8 @@ class DML_21_2_grouping_Bar : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_grouping_Bar> ParseGrouping_Bar(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_grouping_Bar> Create() { return adoptRef(new DML_21_2_grouping_Bar(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_grouping_Bar() override;
@@ -2187,6 +2441,8 @@ class DML_21_2_grouping_ : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_grouping_> ParseGrouping_(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_grouping_> Create() { return adoptRef(new DML_21_2_grouping_(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_grouping_() override;
@@ -2201,6 +2457,8 @@ class DML_21_2_gapWidth : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_gapWidth> ParseGapWidth(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_gapWidth> Create() { return adoptRef(new DML_21_2_gapWidth(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_gapWidth() override;
@@ -2214,6 +2472,8 @@ class DML_21_2_overlap : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_overlap> ParseOverlap(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_overlap> Create() { return adoptRef(new DML_21_2_overlap(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_overlap() override;
@@ -2227,6 +2487,8 @@ class DML_21_2_varyColors : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_varyColors> ParseVaryColors(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_varyColors> Create() { return adoptRef(new DML_21_2_varyColors(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_varyColors() override;
@@ -2240,6 +2502,8 @@ class DML_21_2_holeSize : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_holeSize> ParseHoleSize(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_holeSize> Create() { return adoptRef(new DML_21_2_holeSize(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_holeSize() override;
@@ -2253,6 +2517,8 @@ class DML_21_2_firstSliceAng : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_firstSliceAng> ParseFirstSliceAng(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_firstSliceAng> Create() { return adoptRef(new DML_21_2_firstSliceAng(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_firstSliceAng() override;
@@ -2266,6 +2532,8 @@ class DML_21_2_explosion : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_explosion> ParseExplosion(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_explosion> Create() { return adoptRef(new DML_21_2_explosion(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_explosion() override;
@@ -2279,6 +2547,8 @@ class DML_21_2_secondPieSize : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_secondPieSize> ParseSecondPieSize(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_secondPieSize> Create() { return adoptRef(new DML_21_2_secondPieSize(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_secondPieSize() override;
@@ -2292,6 +2562,8 @@ class DML_21_2_bubble3D : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_bubble3D> ParseBubble3D(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bubble3D> Create() { return adoptRef(new DML_21_2_bubble3D(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bubble3D() override;
@@ -2305,6 +2577,8 @@ class DML_21_2_bubbleScale : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_bubbleScale> ParseBubbleScale(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bubbleScale> Create() { return adoptRef(new DML_21_2_bubbleScale(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bubbleScale() override;
@@ -2318,6 +2592,8 @@ class DML_21_2_wireframe : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_wireframe> ParseWireframe(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_wireframe> Create() { return adoptRef(new DML_21_2_wireframe(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_wireframe() override;
@@ -2331,6 +2607,8 @@ class DML_21_2_smooth : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_smooth> ParseSmooth(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_smooth> Create() { return adoptRef(new DML_21_2_smooth(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_smooth() override;
@@ -2344,6 +2622,8 @@ class DML_21_2_invertIfNegative : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_invertIfNegative> ParseInvertIfNegative(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_invertIfNegative> Create() { return adoptRef(new DML_21_2_invertIfNegative(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_invertIfNegative() override;
@@ -2357,6 +2637,8 @@ class DML_21_2_ofPieType : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_ofPieType> ParseOfPieType(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_ofPieType> Create() { return adoptRef(new DML_21_2_ofPieType(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_ofPieType() override;
@@ -2370,6 +2652,8 @@ class DML_21_2_radarStyle : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_radarStyle> ParseRadarStyle(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_radarStyle> Create() { return adoptRef(new DML_21_2_radarStyle(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_radarStyle() override;
@@ -2383,6 +2667,8 @@ class DML_21_2_scatterStyle : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_scatterStyle> ParseScatterStyle(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_scatterStyle> Create() { return adoptRef(new DML_21_2_scatterStyle(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_scatterStyle() override;
@@ -2396,6 +2682,8 @@ class DML_21_2_shape : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_shape> ParseShape(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_shape> Create() { return adoptRef(new DML_21_2_shape(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_shape() override;
@@ -2409,6 +2697,8 @@ class DML_21_2_serLines : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_serLines> ParseSerLines(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_serLines> Create() { return adoptRef(new DML_21_2_serLines(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_serLines() override;
@@ -2422,6 +2712,8 @@ class DML_21_2_bandFmts : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_bandFmts> ParseBandFmts(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bandFmts> Create() { return adoptRef(new DML_21_2_bandFmts(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bandFmts() override;
@@ -2435,6 +2727,8 @@ class DML_21_2_gapDepth : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_gapDepth> ParseGapDepth(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_gapDepth> Create() { return adoptRef(new DML_21_2_gapDepth(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_gapDepth() override;
@@ -2447,6 +2741,8 @@ class DML_21_2_splitType : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_splitType> ParseSplitType(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_splitType> Create() { return adoptRef(new DML_21_2_splitType(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_splitType() override;
@@ -2459,6 +2755,8 @@ class DML_21_2_splitPos : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_splitPos> ParseSplitPos(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_splitPos> Create() { return adoptRef(new DML_21_2_splitPos(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_splitPos() override;
@@ -2471,6 +2769,8 @@ class DML_21_2_custSplit : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_custSplit> ParseCustSplit(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_custSplit> Create() { return adoptRef(new DML_21_2_custSplit(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_custSplit() override;
@@ -2483,6 +2783,8 @@ class DML_21_2_secondPiePt : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_secondPiePt> ParseSecondPiePt(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_secondPiePt> Create() { return adoptRef(new DML_21_2_secondPiePt(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_secondPiePt() override;
@@ -2495,6 +2797,8 @@ class DML_21_2_showNegBubbles : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_showNegBubbles> ParseShowNegBubbles(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showNegBubbles> Create() { return adoptRef(new DML_21_2_showNegBubbles(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_showNegBubbles() override;
@@ -2507,6 +2811,8 @@ class DML_21_2_sizeRepresents : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_sizeRepresents> ParseSizeRepresents(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_sizeRepresents> Create() { return adoptRef(new DML_21_2_sizeRepresents(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_sizeRepresents() override;
@@ -2519,6 +2825,8 @@ class DML_21_2_bandFmt : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_bandFmt> ParseBandFmt(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_bandFmt> Create() { return adoptRef(new DML_21_2_bandFmt(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_bandFmt() override;
@@ -2531,6 +2839,8 @@ class DML_21_2_date1904 : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_date1904> ParseDate1904(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_date1904> Create() { return adoptRef(new DML_21_2_date1904(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_date1904() override;
@@ -2544,6 +2854,8 @@ class DML_21_2_lang : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_lang> ParseLang(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_lang> Create() { return adoptRef(new DML_21_2_lang(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_lang() override;
@@ -2557,6 +2869,8 @@ class DML_21_2_roundedCorners : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_roundedCorners> ParseRoundedCorners(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_roundedCorners> Create() { return adoptRef(new DML_21_2_roundedCorners(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_roundedCorners() override;
@@ -2570,6 +2884,8 @@ class DML_21_2_style : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_style> ParseStyle(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_style> Create() { return adoptRef(new DML_21_2_style(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_style() override;
@@ -2583,6 +2899,8 @@ class DML_21_2_externalData : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_externalData> ParseExternalData(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_externalData> Create() { return adoptRef(new DML_21_2_externalData(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_externalData() override;
@@ -2597,6 +2915,8 @@ class DML_21_2_autoUpdate : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_autoUpdate> ParseAutoUpdate(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_autoUpdate> Create() { return adoptRef(new DML_21_2_autoUpdate(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_autoUpdate() override;
@@ -2610,6 +2930,8 @@ class DML_21_2_dispBlanksAs : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dispBlanksAs> ParseDispBlanksAs(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dispBlanksAs> Create() { return adoptRef(new DML_21_2_dispBlanksAs(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dispBlanksAs() override;
@@ -2625,6 +2947,8 @@ class DML_21_2_plotVisOnly : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_plotVisOnly> ParsePlotVisOnly(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_plotVisOnly> Create() { return adoptRef(new DML_21_2_plotVisOnly(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_plotVisOnly() override;
@@ -2638,6 +2962,8 @@ class DML_21_2_showDLblsOverMax : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_showDLblsOverMax> ParseShowDLblsOverMax(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showDLblsOverMax> Create() { return adoptRef(new DML_21_2_showDLblsOverMax(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_showDLblsOverMax() override;
@@ -2651,6 +2977,8 @@ class DML_21_2_autoTitleDeleted : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_autoTitleDeleted> ParseAutoTitleDeleted(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_autoTitleDeleted> Create() { return adoptRef(new DML_21_2_autoTitleDeleted(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_autoTitleDeleted() override;
@@ -2664,6 +2992,8 @@ class DML_21_2_clrMapOvr : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_clrMapOvr> ParseClrMapOvr(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_clrMapOvr> Create() { return adoptRef(new DML_21_2_clrMapOvr(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_clrMapOvr() override;
@@ -2676,6 +3006,8 @@ class DML_21_2_pivotSource : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pivotSource> ParsePivotSource(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pivotSource> Create() { return adoptRef(new DML_21_2_pivotSource(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pivotSource() override;
@@ -2688,6 +3020,8 @@ class DML_21_2_protection : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_protection> ParseProtection(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_protection> Create() { return adoptRef(new DML_21_2_protection(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_protection() override;
@@ -2700,6 +3034,8 @@ class DML_21_2_printSettings : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_printSettings> ParsePrintSettings(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_printSettings> Create() { return adoptRef(new DML_21_2_printSettings(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_printSettings() override;
@@ -2712,6 +3048,8 @@ class DML_21_2_pivotFmts : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_pivotFmts> ParsePivotFmts(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_pivotFmts> Create() { return adoptRef(new DML_21_2_pivotFmts(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_pivotFmts() override;
@@ -2724,6 +3062,8 @@ class DML_21_2_dTable : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dTable> ParseDTable(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dTable> Create() { return adoptRef(new DML_21_2_dTable(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dTable() override;
@@ -2736,6 +3076,8 @@ class DML_21_2_extLst : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_extLst> ParseExtLst(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_extLst> Create() { return adoptRef(new DML_21_2_extLst(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_extLst() override;
@@ -2748,6 +3090,8 @@ class DML_21_2_userShapes_Ref : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_userShapes_Ref> ParseUserShapes_Ref(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_userShapes_Ref> Create() { return adoptRef(new DML_21_2_userShapes_Ref(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_userShapes_Ref() override;
@@ -2760,6 +3104,8 @@ class DML_21_2_dLbls : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dLbls> ParseDLbls(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLbls> Create() { return adoptRef(new DML_21_2_dLbls(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dLbls() override;
@@ -2772,6 +3118,8 @@ class DML_21_2_dPt : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dPt> ParseDPt(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dPt> Create() { return adoptRef(new DML_21_2_dPt(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dPt() override;
@@ -2784,6 +3132,8 @@ class DML_21_2_errBars : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_errBars> ParseErrBars(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_errBars> Create() { return adoptRef(new DML_21_2_errBars(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_errBars() override;
@@ -2796,6 +3146,8 @@ class DML_21_2_trendline : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_trendline> ParseTrendline(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_trendline> Create() { return adoptRef(new DML_21_2_trendline(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_trendline() override;
@@ -2808,6 +3160,8 @@ class DML_21_2_upDownBars : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_upDownBars> ParseUpDownBars(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_upDownBars> Create() { return adoptRef(new DML_21_2_upDownBars(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_upDownBars() override;
@@ -2820,6 +3174,8 @@ class DML_21_2_hiLowLines : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_hiLowLines> ParseHiLowLines(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_hiLowLines> Create() { return adoptRef(new DML_21_2_hiLowLines(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_hiLowLines() override;
@@ -2832,6 +3188,8 @@ class DML_21_2_dropLines : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_dropLines> ParseDropLines(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dropLines> Create() { return adoptRef(new DML_21_2_dropLines(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_dropLines() override;
@@ -2844,6 +3202,8 @@ class DML_21_2_marker : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_marker> ParseMarker(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_marker> Create() { return adoptRef(new DML_21_2_marker(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker() override;
@@ -2856,6 +3216,8 @@ class DML_21_2_marker_Show : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_marker_Show> ParseMarker_Show(XMLTag* element, Object* context);
     static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_marker_Show> Create() { return adoptRef(new DML_21_2_marker_Show(nullptr)); }
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker_Show() override;
