@@ -90,24 +90,23 @@ def blocks(text):
     return out
 
 
-def main():
-    warnings.simplefilter("ignore")
-    corpus = kc.corpus()
+def compare(paths, base):
+    """Dumps every file's charts in one kelmo batch and compares each chart
+    part with the lxml walk: (equal, total, differences), each difference
+    naming the file (relative to base), the chart and the line."""
     files = []
-    for row in kc.rows(corpus):
-        path = kc.file_path(corpus, row)
-        if row["format"] in ("docx", "xlsx", "pptx") and row["encrypted"] != "yes" and os.path.isfile(path):
-            try:
-                parts = chart_parts(path)
-            except (zipfile.BadZipFile, OSError, KeyError):
-                continue
-            if parts:
-                files.append((path, parts))
+    for path in paths:
+        try:
+            parts = chart_parts(path)
+        except (zipfile.BadZipFile, OSError, KeyError):
+            continue
+        if parts:
+            files.append((path, parts))
     results = kc.batch(kc.kelmo(), [["dump", path, "charts"] for path, _ in files])
     total = equal = 0
     differences = []
     for (path, parts), result in zip(files, results):
-        name = os.path.relpath(path, corpus)
+        name = os.path.relpath(path, base)
         if b"Sanitizer" in result.stderr or result.returncode not in (0, 1):
             differences.append("%s: kelmo ended with %d: %s" % (name, result.returncode, result.stderr[-300:]))
             continue
@@ -156,10 +155,21 @@ def main():
             differences.append("%s %s line %d:\n  kelmo: %s\n  lxml:  %s" % (
                 name, header.split(" ")[1], at + 2, got[at] if at < len(got) else "(end)",
                 expected[at] if at < len(expected) else "(end)"))
+    return equal, total, differences
+
+
+def main():
+    warnings.simplefilter("ignore")
+    corpus = kc.corpus()
+    paths = [kc.file_path(corpus, row) for row in kc.rows(corpus)
+             if row["format"] in ("docx", "xlsx", "pptx") and row["encrypted"] != "yes"
+             and os.path.isfile(kc.file_path(corpus, row))]
+    equal, total, differences = compare(paths, corpus)
     print("%d/%d chart parts equal" % (equal, total))
     for line in differences:
         print(line)
     kc.compared(total, "chart parts", total - equal)
 
 
-main()
+if __name__ == "__main__":
+    main()
