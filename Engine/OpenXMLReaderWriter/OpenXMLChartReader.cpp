@@ -12,6 +12,7 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Drawing/DrawingLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/A4_1_CT_TextBody.h"

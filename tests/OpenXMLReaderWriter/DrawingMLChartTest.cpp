@@ -6,6 +6,7 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Drawing/KelmoRect.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"

@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"

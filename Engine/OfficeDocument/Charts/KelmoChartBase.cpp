@@ -1,5 +1,8 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartEntries.h"
@@ -112,6 +115,30 @@ KelmoChartLayout* KelmoChartBase::GetOrCreateLegendArea()
 void KelmoChartBase::Copy(KelmoObjectBase& dst) const
 {
     KelmoGraphicObjectBase::Copy(dst);
+}
+
+KelmoChartBase::KelmoChartBase(Object* parent) : KelmoGraphicObjectBase(parent) { }
+
+KelmoChartBase::~KelmoChartBase() = default;
+
+DML_21_2_chartSpace* KelmoChartBase::GetChartSpace() const
+{
+    return m_pChartSpace.get();
+}
+
+void KelmoChartBase::SetChartSpace_(DML_21_2_chartSpace* chartSpace)
+{
+    m_pChartSpace = chartSpace;
+}
+
+XMLDocument* KelmoChartBase::GetThemeOverrideXMLDocument() const
+{
+    return m_themeOverrideXMLDocument.get();
+}
+
+void KelmoChartBase::SetThemeOverrideXMLDocument_(XMLDocument* document)
+{
+    m_themeOverrideXMLDocument = document;
 }
 
 void KelmoChartBase::Copy_(KelmoObjectBase& dst) const

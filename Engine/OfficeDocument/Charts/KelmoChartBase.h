@@ -12,9 +12,7 @@
 // indexes stay put. Title, flags, style, kind options and the chart part
 // are not part of it.
 
-#include "Engine/Base/XML/XMLDocument.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
-#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Platform/Foundation/String.h"
@@ -22,6 +20,11 @@
 #include <vector>
 
 namespace kelmo {
+
+// Named only: the chart tree's header is large and this one is included
+// widely.
+class DML_21_2_chartSpace;
+class XMLDocument;
 
 class KelmoChartBase : public KelmoGraphicObjectBase {
 public:
@@ -74,13 +77,13 @@ public:
 
     // The chart part's element tree and its theme override, both held (and
     // shared by a copy): the tree holds its source document.
-    DML_21_2_chartSpace* GetChartSpace() const { return m_pChartSpace.get(); }
-    void SetChartSpace_(DML_21_2_chartSpace* chartSpace) { m_pChartSpace = chartSpace; }
-    XMLDocument* GetThemeOverrideXMLDocument() const { return m_themeOverrideXMLDocument.get(); }
+    DML_21_2_chartSpace* GetChartSpace() const;
+    void SetChartSpace_(DML_21_2_chartSpace* chartSpace);
+    XMLDocument* GetThemeOverrideXMLDocument() const;
     // The chart part's name in its package; null for a chart made in code.
     String* GetChartPartName() const { return m_psChartPartName.get(); }
     void SetChartPartName_(String* part) { m_psChartPartName = part; }
-    void SetThemeOverrideXMLDocument_(XMLDocument* document) { m_themeOverrideXMLDocument = document; }
+    void SetThemeOverrideXMLDocument_(XMLDocument* document);
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
     // The drawing object's copy only.
@@ -92,8 +95,10 @@ public:
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
+    ~KelmoChartBase() override;
+
 protected:
-    explicit KelmoChartBase(Object* parent) : KelmoGraphicObjectBase(parent) { }
+    explicit KelmoChartBase(Object* parent);
 
 private:
     RefPtr<String> m_psTitle;
