@@ -27,7 +27,7 @@ INLINE = ('<w:p><w:r><w:drawing><wp:inline xmlns:wp="http://schemas.openxmlforma
           '2006/relationships" r:id="rIdChart%d"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>')
 
 SOURCES = ["poi/slideshow/bar-chart.pptx", "poi/slideshow/pie-chart.pptx", "poi/slideshow/radar-chart.pptx",
-           "poi/spreadsheet/SimpleScatterChart.xlsx", "poi/spreadsheet/123233_charts.xlsx",
+           "poi/spreadsheet/SimpleScatterChart.xlsx", "poi/spreadsheet/45540_classic_Header.xlsx",
            "poi/spreadsheet/WithThreeCharts.xlsx", "poi/spreadsheet/chartTitle_withTitleFormula.xlsx",
            "poi/slideshow/aascu.org_workarea_downloadasset.aspx_id=5864.pptx", "poi/spreadsheet/45544.xlsx",
            "poi/spreadsheet/DataTableCities.xlsx"]
@@ -52,6 +52,9 @@ def main():
         if result.returncode != 0:
             kc.fail("%s: dump charts failed: %s" % (source, result.stderr))
         charts = charts_of(result.stdout)
+        # A worksheet's chart whose caches kelmo made from its cells has
+        # no cells in a DOCX: such charts are not picked.
+        charts = [c for c in charts if not any(l.endswith(" from=cells") for l in c[1])]
         for header, lines in charts:
             kind = next((l.split()[0] for l in lines if l.startswith(" " * 8) and l[8] != " "
                          and l.split()[0].endswith("Chart")), "")
