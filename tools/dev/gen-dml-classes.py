@@ -604,8 +604,10 @@ def is_list(field, cls=None):
 #   patterns: walk (named children; attributes neither read nor kept),
 #   base (named children; "val" kept as text, other attributes kept),
 #   opaque (base walk, no children), value (rules only, children neither
-#   walked nor kept), text (the element's text), first (the first child).
-#   drop: unrecognised children are ignored rather than kept.
+#   walked nor kept), text (the element's text), first (the first child;
+#   "*" names the class of any other first child), rich (children offered
+#   to a text body first). Every pattern that walks children keeps what it
+#   does not recognise.
 #   rules: (attribute, kind, field, ...): bool, uint, int, text, attr-bool
 #   (absent attribute false), flags [(field, [texts])] default-field, enum
 #   {text: n} default.
@@ -1009,10 +1011,9 @@ K('DML_21_2_marker', 'DML_21_2_Base', 'marker', 'opaque')
 K('DML_21_2_marker_Show', 'DML_21_2_Base', 'marker', 'opaque', parse='ParseMarker_Show')
 
 CHART_BY_NAME = {}
-
-
-def chart_kid_field(kid):
-    return kid[2]
+# The fields that hold every occurrence of their child, in document order.
+CHART_LISTS = ('m_pPts', 'm_pPts_', 'm_pLvls', 'm_pDPts', 'm_pAxIds', 'm_pSers', 'm_pCharts', 'm_pAxes', 'm_pSerLines_',
+               'm_pBandFmts')
 
 
 def chart_fields(cls):
@@ -1047,15 +1048,11 @@ def chart_fields(cls):
         field = kid[2]
         if field in fields or field in inherited:
             continue
-        many = field.startswith('m_p') and field.endswith('s') and field not in ('m_pPtCount', 'm_pBandFmts_x')
-        if field in lists or field in ('m_pPts', 'm_pPts_', 'm_pLvls', 'm_pDPts', 'm_pAxIds', 'm_pSers', 'm_pCharts',
-                                       'm_pAxes', 'm_pSerLines_', 'm_pBandFmts'):
+        if field in lists or field in CHART_LISTS:
             fields[field] = ('list', lists.get(field, kid[1]))
         else:
             fields[field] = ('single', kid[1])
     order = list(cls['order'] or [])
-    for rule in cls['rules']:
-        pass
     rest = [f for f in fields if f not in order]
     ordered = [f for f in order if f in fields] + rest if cls['order'] is not None else list(fields)
     return [(f, fields[f][0], fields[f][1]) for f in ordered]
