@@ -714,8 +714,11 @@ KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelpe
         return nullptr;
     RefPtr<String> part = OpenXMLDocument::ResolveTarget(source, *relationship);
     RefPtr<XMLDocument> chartSpace = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
-    if (!chartSpace || !chartSpace->GetRootTag())
+    if (!chartSpace || !chartSpace->GetRootTag()) {
+        if (part)
+            package->NoteUnreadablePart(*part);
         return nullptr;
+    }
     RefPtr<KelmoChartBase> chart
         = ChartFromChartSpace(setup, &container, *chartSpace, ChartThemeOverride(*package, part.get()));
     if (!chart)

@@ -165,10 +165,29 @@ def main():
              if row["format"] in ("docx", "xlsx", "pptx") and row["encrypted"] != "yes"
              and os.path.isfile(kc.file_path(corpus, row))]
     equal, total, differences = compare(paths, corpus)
-    print("%d/%d chart parts equal" % (equal, total))
+    print("corpus: %d/%d chart parts equal" % (equal, total))
+    # One chart part of a presentation made not well-formed: its chart is
+    # left out with one line on stderr, the other charts are shown.
+    source = os.path.join(corpus, "poi", "slideshow", "aascu.org_workarea_downloadasset.aspx_id=5864.pptx")
+    if os.path.isfile(source):
+        broken = os.path.join(kc.scratch_dir(), "broken-chart.pptx")
+        with zipfile.ZipFile(source) as src, zipfile.ZipFile(broken, "w", zipfile.ZIP_DEFLATED) as dst:
+            for item in src.infolist():
+                data = src.read(item.filename)
+                dst.writestr(item, data[:len(data) // 2] if item.filename == "ppt/charts/chart2.xml" else data)
+        more_equal, more_total, more = compare([broken], os.path.dirname(broken))
+        equal, total, differences = equal + more_equal, total + more_total, differences + more
+        run = kc.run_kelmo("dump", broken, "charts")
+        total += 1
+        if run.returncode == 0 and kc.lines(run.stderr) == [
+                "kelmo dump: %s: ppt/charts/chart2.xml is not well-formed; its chart is left out" % broken]:
+            equal += 1
+        else:
+            differences.append("broken-chart.pptx: status %d, stderr %r" % (run.returncode, run.stderr[-300:]))
+    print("with the made-broken presentation: %d/%d equal" % (equal, total))
     for line in differences:
         print(line)
-    kc.compared(total, "chart parts", total - equal)
+    kc.compared(total, "chart parts and checks", total - equal)
 
 
 if __name__ == "__main__":

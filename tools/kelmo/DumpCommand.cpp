@@ -20,6 +20,7 @@
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 
@@ -126,6 +127,13 @@ int DumpChartsView(const std::string& path, const PasswordOptions& options)
             throw CommandError { path + ": charts are shown for presentations, workbooks and DOCX documents" };
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
+    // A chart part that is not well-formed leaves its chart out; the rest is
+    // shown.
+    if (OpenXMLDocument* package = opened->GetPackage()) {
+        for (const Ref<String>& part : package->GetUnreadableParts())
+            std::fprintf(stderr, "kelmo dump: %s: %s is not well-formed; its chart is left out\n", path.c_str(),
+                part->UTF8().c_str());
+    }
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
