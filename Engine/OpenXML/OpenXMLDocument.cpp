@@ -259,6 +259,15 @@ RefPtr<XMLDocument> OpenXMLDocument::GetXMLDocumentFromZippedFileEx(
     return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
 }
 
+void OpenXMLDocument::NoteUnreadablePart(const String& partName)
+{
+    for (const Ref<String>& part : m_unreadableParts) {
+        if (part->View() == partName.View())
+            return;
+    }
+    m_unreadableParts.push_back(String::Create(partName.View()));
+}
+
 void OpenXMLDocument::QualifyPartFailure(const std::string& prefix)
 {
     if (m_partFailure.empty() || m_bPartFailureQualified)

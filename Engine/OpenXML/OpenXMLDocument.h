@@ -74,6 +74,12 @@ public:
     const std::string& GetPartFailure() const noexcept { return m_partFailure; }
     // The name of that part (no leading "/"); empty when none failed.
     const std::u16string& GetFailedPartName() const noexcept { return m_failedPartName; }
+    std::vector<Ref<String>> m_unreadableParts;
+    // Parts a reader found but could read no XML from (a chart part that is
+    // not well-formed), in the order met, each once: the document opens
+    // without what they hold, and a front end may say so.
+    void NoteUnreadablePart(const String& partName);
+    const std::vector<Ref<String>>& GetUnreadableParts() const noexcept { return m_unreadableParts; }
     // Puts what the part stood for in front of the reason ("sheet 'A': ").
     void QualifyPartFailure(const std::string& prefix);
 

@@ -26,6 +26,8 @@ bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexc
         return uri == N::kWordprocessingDrawing || uri == N::kWordprocessingDrawingStrict;
     case DrawingMLVocabulary::kMarkupCompatibility:
         return uri == N::kMarkupCompatibility;
+    case DrawingMLVocabulary::kChart:
+        return uri == N::kChart || uri == N::kChartStrict;
     }
     return false;
 }

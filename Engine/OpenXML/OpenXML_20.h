@@ -38,6 +38,7 @@ enum class DrawingMLVocabulary : uint8_t {
     kSpreadsheetDrawing, // worksheet drawing ("xdr:")
     kMarkupCompatibility, // alternate content ("mc:")
     kWordprocessingDrawing, // word-processing drawing ("wp:")
+    kChart, // chart ("c:")
 };
 
 // The bindings a parse walks under. Made by the caller of a root parse (or
@@ -184,9 +185,18 @@ class DML_20_3_Base : public DrawingMLBase {
 protected:
     DML_20_3_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
 };
+// The chart classes read through their own walk (Chart/ChartElementWalk.h).
+struct DML_21_2_Class;
 class DML_21_2_Base : public DrawingMLBase {
+public:
+    virtual const DML_21_2_Class& ChartClass() const = 0;
+    // An empty descriptor: the chart walk does not use it.
+    const DrawingMLClass& Class() const override;
+    void Parse(Object* context) override;
+    bool ParseSubTag(XMLTag& child, Object* context) override;
+
 protected:
-    DML_21_2_Base(XMLTag* element, const char16_t* tagName) : DrawingMLBase(element, tagName) { }
+    explicit DML_21_2_Base(XMLTag* element) : DrawingMLBase(element, nullptr) { }
 };
 class DML_21_3_Base : public DrawingMLBase {
 protected:

@@ -12,6 +12,8 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+#include "Engine/OfficeDocument/Drawing/DrawingLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OpenXML/A4_1_CT_TextBody.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
@@ -19,6 +21,7 @@
 #include "Engine/OpenXMLReaderWriter/OpenXMLSetupShapeHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLShapeProperties.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Drawings/SpreadsheetGraphicWrapper.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
@@ -171,6 +174,75 @@ public:
             }
         }
         return true;
+    }
+
+    // A cache of the cells the reference names: every slot of the range is
+    // counted, column by column, and every existing cell is a point at its
+    // slot; numbers take the first cell's format code. Null when the
+    // formula names no worksheet of the workbook.
+    RefPtr<DML_21_2_cache_Base> MakeCache(String* formula, bool numbers) const
+    {
+        if (!m_workbook || !formula)
+            return nullptr;
+        RefPtr<SpreadsheetReference> reference = SpreadsheetReference::ParseReference(false, formula);
+        if (!reference || !reference->IsValid() || !reference->GetWorksheetName())
+            return nullptr;
+        Worksheet* sheet = m_workbook->FindWorksheetByName(reference->GetWorksheetName());
+        if (!sheet)
+            return nullptr;
+        int64_t colFirst = std::max<int64_t>(std::min(reference->GetColMin(), reference->GetColMax()), 0);
+        int64_t colLast = std::max(reference->GetColMin(), reference->GetColMax());
+        int64_t rowFirst = std::max<int64_t>(std::min(reference->GetRowMin(), reference->GetRowMax()), 0);
+        int64_t rowLast = std::max(reference->GetRowMin(), reference->GetRowMax());
+        uint64_t slots = uint64_t(std::max<int64_t>(colLast - colFirst + 1, 0))
+            * uint64_t(std::max<int64_t>(rowLast - rowFirst + 1, 0));
+        Ref<DML_21_2_cache_Base> cache = numbers ? Ref<DML_21_2_cache_Base>(DML_21_2_numCache::Create())
+                                                 : Ref<DML_21_2_cache_Base>(DML_21_2_strCache::Create());
+        cache->m_bFromCells = true;
+        Ref<DML_21_2_ptCount> count = DML_21_2_ptCount::Create();
+        count->m_uiPointCount = uint32_t(std::min<uint64_t>(slots, UINT32_MAX));
+        cache->m_pPtCount_ = count.get();
+        RefPtr<String> formatCode;
+        const int64_t usedCols = int64_t(sheet->GetColExtent()) - 1;
+        const int64_t usedRows = int64_t(sheet->GetRowExtent()) - 1;
+        uint64_t visits = 0;
+        for (int64_t col = colFirst; col <= std::min(colLast, usedCols); ++col) {
+            for (int64_t row = rowFirst; row <= std::min(rowLast, usedRows); ++row) {
+                if (++visits > DrawingLimits::kMaxChartDataCount)
+                    break;
+                Cell* cell = sheet->GetCell(int32_t(col), int32_t(row));
+                if (!cell)
+                    continue;
+                const uint32_t index = uint32_t((col - colFirst) * (rowLast - rowFirst + 1) + (row - rowFirst));
+                Ref<String> text = CellText(*sheet, *cell, int32_t(col), int32_t(row));
+                if (numbers) {
+                    Ref<DML_21_2_pt_Numeric> point = DML_21_2_pt_Numeric::Create();
+                    point->m_uiIdx = index;
+                    Ref<DML_21_2_v_Numeric> value = DML_21_2_v_Numeric::Create();
+                    value->m_psV = text.get();
+                    point->m_pV_Numeric = value.get();
+                    cache->m_pPts_.push_back(point);
+                    if (!formatCode) {
+                        CellFormat* format = sheet->GetCellFormat(int32_t(col), int32_t(row));
+                        String* custom = format ? format->GetCustomType() : nullptr;
+                        formatCode = custom && custom->Length() ? RefPtr<String>(custom) : String::Create(u"General");
+                    }
+                } else {
+                    Ref<DML_21_2_pt_String> point = DML_21_2_pt_String::Create();
+                    point->m_uiIdx = index;
+                    Ref<DML_21_2_v_Text> value = DML_21_2_v_Text::Create();
+                    value->m_psV = text.get();
+                    point->m_pV_Text = value.get();
+                    cache->m_pPts_.push_back(point);
+                }
+            }
+        }
+        if (auto* numeric = DynamicCast<DML_21_2_numCache>(cache.get())) {
+            Ref<DML_21_2_formatCode> code = DML_21_2_formatCode::Create();
+            code->m_psFormatCode = formatCode ? formatCode : String::Create(u"General");
+            numeric->m_pFormatCode = code.get();
+        }
+        return cache;
     }
 
     // The first existing cell's text, or none.
@@ -402,8 +474,32 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     RefPtr<KelmoChartBase> chart = KelmoChartBase::CreateForChartElement(kindName.get(), parent);
     if (!chart)
         return nullptr;
-    chart->SetChartSpace_(&chartSpace);
+    // The typed tree, read once from the same document; it holds the
+    // document, so the kept tags outlive the package.
+    Ref<OpenXMLParseContext> treeContext = OpenXMLParseContext::CreateForScope(scope);
+    RefPtr<DML_21_2_chartSpace> tree = DML_21_2_chartSpace::ParseChartSpace(&chartSpace, treeContext.get());
+    // A worksheet chart whose references carry no cache (as some producers
+    // write them) would draw empty: its references get caches of the cells.
+    if (tree) {
+        ChartSheetCells sheetCells(ChartWorkbook(setup, parent));
+        ForEachChartElement(*tree, [&](const OpenXMLBase& element) {
+            if (auto* number = DynamicCast<DML_21_2_numRef>(const_cast<OpenXMLBase*>(&element))) {
+                if (!number->m_pNumCache && number->m_pF) {
+                    RefPtr<DML_21_2_cache_Base> cache = sheetCells.MakeCache(number->m_pF->m_psCText.get(), true);
+                    number->m_pNumCache = static_cast<DML_21_2_numCache*>(cache.get());
+                }
+            } else if (auto* text = DynamicCast<DML_21_2_strRef>(const_cast<OpenXMLBase*>(&element))) {
+                if (!text->m_pStrCache && text->m_pF) {
+                    RefPtr<DML_21_2_cache_Base> cache = sheetCells.MakeCache(text->m_pF->m_psCText.get(), false);
+                    text->m_pStrCache = static_cast<DML_21_2_strCache*>(cache.get());
+                }
+            }
+        });
+    }
+    chart->SetChartSpace_(tree.get());
     chart->SetThemeOverrideXMLDocument_(themeOverride);
+    if (tree && tree->m_pChart_ && tree->m_pChart_->m_pPlotArea && !tree->m_pChart_->m_pPlotArea->m_pCharts.empty())
+        tree->m_pChart_->m_pPlotArea->m_pCharts.front()->m_themeOverrideXMLDocument = themeOverride;
 
     // Kind settings.
     RefPtr<String> grouping = ValAttr(scope, kind, u"grouping");
@@ -618,13 +714,17 @@ KelmoObjectBase* OpenXMLReaderWriter::AddChartToContainer(OpenXMLSetupShapeHelpe
         return nullptr;
     RefPtr<String> part = OpenXMLDocument::ResolveTarget(source, *relationship);
     RefPtr<XMLDocument> chartSpace = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
-    if (!chartSpace || !chartSpace->GetRootTag())
+    if (!chartSpace || !chartSpace->GetRootTag()) {
+        if (part)
+            package->NoteUnreadablePart(*part);
         return nullptr;
+    }
     RefPtr<KelmoChartBase> chart
         = ChartFromChartSpace(setup, &container, *chartSpace, ChartThemeOverride(*package, part.get()));
     if (!chart)
         return nullptr;
     chart->m_pXMLGraphicFrameTag = RefPtr<Object>(frame);
+    chart->SetChartPartName_(part.get());
     chart->SetExtent_(transform.GetLeft(), transform.GetTop(), transform.GetRight(), transform.GetBottom());
     KelmoChartBase* made = chart.get();
     container.AddObject(Ref<KelmoObjectBase>(*made));

@@ -129,7 +129,9 @@ std::vector<XLSXSetupShapeHelper::ReadDrawing> XLSXSetupShapeHelper::ReadWorkshe
                 anchor.objectCount = shapes->GetSubObjectCount() - anchor.firstObject;
                 anchors.push_back(anchor);
             }
-            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors) });
+            RefPtr<String> sheetName = DrawingMLScope::Attr(sheets->GetSubTag(i), u"name");
+            drawings.push_back({ String::Create(drawingPart->View()), std::move(shapes), std::move(anchors),
+                sheetName ? Ref<String>(*sheetName) : String::Create() });
         }
     }
     return drawings;

@@ -46,6 +46,8 @@ public:
         Ref<KelmoObjectGroup> shapes;
         // In document order; each names the top-level objects it placed.
         std::vector<XLSXDrawingAnchor> anchors;
+        // The sheet's name in the workbook.
+        Ref<String> sheetName;
     };
     // cells (borrowed, may be none): the workbook whose cells the charts'
     // categories read.

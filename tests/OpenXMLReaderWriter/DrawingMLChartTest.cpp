@@ -6,6 +6,7 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Drawing/KelmoRect.h"
 #include "Engine/OpenXMLReaderWriter/DrawingMLLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -314,4 +315,59 @@ TEST(DrawingMLCharts, ThemeOverrideColoursTheSeries)
     RefPtr<KelmoChartBase> plain = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *again);
     ASSERT_TRUE(plain && plain->GetDataSeries(0));
     EXPECT_EQ(plain->GetDataSeries(0)->GetColor(), 0x4F81BDFFu);
+}
+
+TEST(DrawingMLChartsOnSheets, ReferencesWithoutCachesGetCachesOfTheirCells)
+{
+    SheetFixture f;
+    ReadChart read(ChartSpace(u"<c:barChart><c:ser><c:cat><c:strRef><c:f>'Data sheet'!$B$1:$B$4</c:f></c:strRef>"
+                              u"</c:cat><c:val><c:numRef><c:f>'Data sheet'!$A$2:$A$4</c:f></c:numRef></c:val>"
+                              u"<c:tx><c:strRef><c:f>'No sheet'!A1</c:f></c:strRef></c:tx></c:ser></c:barChart>"),
+        f.workbook.get());
+    ASSERT_TRUE(read.chart && read.chart->GetChartSpace());
+    std::string out;
+    DumpChartElements(*read.chart->GetChartSpace(), out, 0);
+    // Slots are counted whether or not a cell exists; a formula naming no
+    // sheet gets no cache.
+    EXPECT_EQ(out,
+        "chartSpace\n  chart\n    plotArea\n      barChart\n        ser\n          cat\n            strRef\n"
+        "              f m_psCText=\"'Data sheet'!$B$1:$B$4\"\n              strCache from=cells\n"
+        "                ptCount m_uiPointCount=4\n                pt idx=1 v=\"Q1\"\n                pt idx=2 "
+        "v=\"Q2\"\n"
+        "          tx\n            strRef\n              f m_psCText=\"'No sheet'!A1\"\n          val\n"
+        "            numRef\n              f m_psCText=\"'Data sheet'!$A$2:$A$4\"\n              numCache from=cells\n"
+        "                ptCount m_uiPointCount=3\n                pt idx=0 v=\"1234.5\"\n                pt idx=1 "
+        "v=\"2\"\n"
+        "                pt idx=2 v=\"-0.25\"\n                formatCode m_psFormatCode=\"General\"\n");
+}
+
+TEST(DrawingMLCharts, ChartTreeAndThemeOutliveTheirDocuments)
+{
+    RefPtr<KelmoChartBase> chart;
+    {
+        Ref<FragmentSetup> setup = FragmentSetup::Create();
+        setup->SetTheme(ThemeXML());
+        Ref<XMLDocument> override = ParseText(std::u16string(u"<a:themeOverride ") + kNamespaces + u"/>");
+        Ref<XMLDocument> space = ParseText(ChartSpace(u"<c:barChart>" + Series(0, u"A") + u"<c:odd/></c:barChart>",
+            u"<c:title><c:tx><c:rich><a:p><a:r><a:t>Held</a:t></a:r></a:p></c:rich></c:tx></c:title>"));
+        chart = OpenXMLReaderWriter::ChartFromChartSpace(*setup, nullptr, *space, override.get());
+    }
+    ASSERT_TRUE(chart && chart->GetChartSpace() && chart->GetThemeOverrideXMLDocument());
+    // A copy shares both.
+    RefPtr<KelmoObjectBase> copy = chart->GetObjectCopy();
+    chart->Copy_(*copy);
+    auto* copied = DynamicCast<KelmoChartBase>(copy.get());
+    ASSERT_TRUE(copied);
+    chart = nullptr;
+    ASSERT_TRUE(copied->GetChartSpace() && copied->GetThemeOverrideXMLDocument());
+    EXPECT_NE(copied->GetThemeOverrideXMLDocument()->GetRootTag(), nullptr);
+    std::string out;
+    DumpChartElements(*copied->GetChartSpace(), out, 0);
+    EXPECT_NE(out.find("rich text=\"Held\""), std::string::npos) << out;
+    EXPECT_NE(out.find("barChart kept=0/1"), std::string::npos) << out;
+    const DML_21_2_chart_* top = copied->GetChartSpace()->m_pChart_.get();
+    ASSERT_TRUE(top && top->m_pTitle && top->m_pTitle->m_pTx_Chart && top->m_pTitle->m_pTx_Chart->m_pRich);
+    EXPECT_EQ(top->m_pTitle->m_pTx_Chart->m_pRich->GetString()->UTF8(), "Held");
+    EXPECT_EQ(
+        top->m_pPlotArea->m_pCharts.at(0)->m_themeOverrideXMLDocument.get(), copied->GetThemeOverrideXMLDocument());
 }

@@ -772,6 +772,682 @@ def is_list(field, cls=None):
     return field.startswith('m_p') and field[3:4].isupper()
 
 
+# ---- Charts: the chart-part element classes, their own chapter. Each class
+# is one descriptor: a reading pattern, the children it recognises (local
+# name, class, field; "a:" names are DrawingML main, the rest chart names),
+# its value rules, and its fields in declaration order for the dump.
+#   patterns: walk (named children; attributes neither read nor kept),
+#   base (named children; "val" kept as text, other attributes kept),
+#   opaque (base walk, no children), value (rules only, children neither
+#   walked nor kept), text (the element's text), first (the first child;
+#   "*" names the class of any other first child), rich (children offered
+#   to a text body first). Every pattern that walks children keeps what it
+#   does not recognise.
+#   rules: (attribute, kind, field, ...): bool, uint, int, text, attr-bool
+#   (absent attribute false), flags [(field, [texts])] default-field, enum
+#   {text: n} default.
+CHART = []
+
+
+def K(name, base, local=None, pattern='walk', kids=(), rules=(), order=None, **opts):
+    CHART.append(dict(name=name, base=base, local=local, pattern=pattern, kids=list(kids), rules=list(rules),
+                      order=order, opts=opts))
+
+
+X = 'DML_21_2_extLst'
+K('DML_21_2_chartSpace', 'DML_21_2_Base', 'chartSpace', root=True,
+  kids=[('date1904', 'DML_21_2_date1904', 'm_pDate1904'), ('lang', 'DML_21_2_lang', 'm_pLang'),
+        ('roundedCorners', 'DML_21_2_roundedCorners', 'm_pRoundedCorners'), ('style', 'DML_21_2_style', 'm_pStyle'),
+        ('clrMapOvr', 'DML_21_2_clrMapOvr', 'm_pClrMapOvr'), ('pivotSource', 'DML_21_2_pivotSource', 'm_pPivotSource'),
+        ('protection', 'DML_21_2_protection', 'm_pProtection'), ('chart', 'DML_21_2_chart_', 'm_pChart_'),
+        ('spPr', 'DML_21_2_spPr', 'm_pSpPr'), ('txPr', 'DML_21_2_txPr', 'm_pTxPr'),
+        ('externalData', 'DML_21_2_externalData', 'm_pExternalData'),
+        ('printSettings', 'DML_21_2_printSettings', 'm_pPrintSettings'),
+        ('userShapes', 'DML_21_2_userShapes_Ref', 'm_pUserShapes_Ref'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pChart_', 'm_pClrMapOvr', 'm_pDate1904', 'm_pExternalData', 'm_pExtLst', 'm_pLang', 'm_pPivotSource',
+         'm_pPrintSettings', 'm_pProtection', 'm_pRoundedCorners', 'm_pSpPr', 'm_pStyle', 'm_pTxPr',
+         'm_pUserShapes_Ref'])
+K('DML_21_2_chart_', 'DML_21_2_Base', 'chart',
+  kids=[('title', 'DML_21_2_title', 'm_pTitle'), ('autoTitleDeleted', 'DML_21_2_autoTitleDeleted', 'm_pAutoTitleDeleted'),
+        ('pivotFmts', 'DML_21_2_pivotFmts', 'm_pPivotFmts'), ('view3D', 'DML_21_2_view3D', 'm_pView3D'),
+        ('floor', 'DML_21_2_floor', 'm_pFloor'), ('sideWall', 'DML_21_2_sideWall', 'm_pSideWall'),
+        ('backWall', 'DML_21_2_backWall', 'm_pBackWall'), ('plotArea', 'DML_21_2_plotArea', 'm_pPlotArea'),
+        ('legend', 'DML_21_2_legend', 'm_pLegend'), ('plotVisOnly', 'DML_21_2_plotVisOnly', 'm_pPlotVisOnly'),
+        ('dispBlanksAs', 'DML_21_2_dispBlanksAs', 'm_pDispBlanksAs'),
+        ('showDLblsOverMax', 'DML_21_2_showDLblsOverMax', 'm_pShowDLblsOverMax'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pAutoTitleDeleted', 'm_pBackWall', 'm_pDispBlanksAs', 'm_pExtLst', 'm_pFloor', 'm_pLegend',
+         'm_pPivotFmts', 'm_pPlotArea', 'm_pPlotVisOnly', 'm_pShowDLblsOverMax', 'm_pSideWall', 'm_pTitle',
+         'm_pView3D'])
+KINDS = ['areaChart', 'area3DChart', 'lineChart', 'line3DChart', 'stockChart', 'radarChart', 'scatterChart',
+         'pieChart', 'pie3DChart', 'doughnutChart', 'barChart', 'bar3DChart', 'ofPieChart', 'surfaceChart',
+         'surface3DChart', 'bubbleChart']
+AXES = ['valAx', 'catAx', 'dateAx', 'serAx']
+K('DML_21_2_plotArea', 'DML_21_2_Base', 'plotArea',
+  kids=[('layout', 'DML_21_2_layout', 'm_pLayout')] + [(k, 'DML_21_2_' + k, 'm_pCharts') for k in KINDS]
+  + [(a, 'DML_21_2_' + a, 'm_pAxes') for a in AXES]
+  + [('dTable', 'DML_21_2_dTable', 'm_pDTable'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pCharts', 'm_pDTable', 'm_pExtLst', 'm_pLayout', 'm_pSpPr', 'm_pAxes'],
+  lists={'m_pCharts': 'DML_21_2_chart_Base', 'm_pAxes': 'DML_21_2_Base'})
+
+# Chart types: the bases hold the shared fields; each kind lists what it
+# recognises.
+K('DML_21_2_chart_Base', 'DML_21_2_Base',
+  order=['m_pAxIds', 'm_pDLbls_', 'm_pExtLst_', 'm_pVaryColors_', 'm_pDropLines__', 'm_pSers'],
+  fields={'m_pAxIds': ('list', 'DML_21_2_axId'), 'm_pDLbls_': 'DML_21_2_dLbls', 'm_pExtLst_': X,
+          'm_pVaryColors_': 'DML_21_2_varyColors', 'm_pDropLines__': 'DML_21_2_dropLines',
+          'm_pSers': ('list', 'DML_21_2_ser_Base')},
+  extra=[('RefPtr<XMLDocument>', 'm_themeOverrideXMLDocument',
+          'the theme over the document\'s for this chart; held, so a copied chart keeps it')])
+KIND_BASE = {'areaChart': 'area', 'area3DChart': 'area', 'barChart': 'bar', 'bar3DChart': 'bar',
+             'lineChart': 'line', 'line3DChart': 'line', 'pieChart': 'pie', 'pie3DChart': 'pie',
+             'doughnutChart': 'pie', 'ofPieChart': 'pie', 'scatterChart': 'scatter', 'surfaceChart': 'surface',
+             'surface3DChart': 'surface', 'bubbleChart': 'bubble'}
+K('DML_21_2_area_chart_Base', 'DML_21_2_chart_Base', order=['m_pGrouping__'],
+  fields={'m_pGrouping__': 'DML_21_2_grouping_'})
+K('DML_21_2_bar_chart_Base', 'DML_21_2_chart_Base', order=['m_pBarDir_', 'm_pGapWidth_', 'm_pGrouping_Bar_'],
+  fields={'m_pBarDir_': 'DML_21_2_barDir', 'm_pGapWidth_': 'DML_21_2_gapWidth',
+          'm_pGrouping_Bar_': 'DML_21_2_grouping_Bar'})
+K('DML_21_2_line_chart_Base', 'DML_21_2_chart_Base', order=['m_pGrouping_'],
+  fields={'m_pGrouping_': 'DML_21_2_grouping_'})
+K('DML_21_2_surface_chart_Base', 'DML_21_2_chart_Base', order=['m_pBandFmts', 'm_pWireframe'],
+  fields={'m_pBandFmts': 'DML_21_2_bandFmts', 'm_pWireframe': 'DML_21_2_wireframe'})
+for b in ['pie', 'scatter', 'bubble']:
+    K(f'DML_21_2_{b}_chart_Base', 'DML_21_2_chart_Base')
+SERIES_OF = {'areaChart': 'Area', 'area3DChart': 'Area', 'barChart': 'Bar', 'bar3DChart': 'Bar', 'lineChart': 'Line',
+             'line3DChart': 'Line', 'stockChart': 'Line', 'pieChart': 'Pie', 'pie3DChart': 'Pie',
+             'doughnutChart': 'Pie', 'ofPieChart': 'Pie', 'radarChart': 'Radar', 'scatterChart': 'Scatter',
+             'surfaceChart': 'Surface', 'surface3DChart': 'Surface', 'bubbleChart': 'Bubble'}
+PIES = ['pieChart', 'pie3DChart', 'doughnutChart', 'ofPieChart']
+SURFACES = ['surfaceChart', 'surface3DChart']
+# (local, class, field, kinds that recognise it)
+KIND_KIDS = [
+    ('axId', 'DML_21_2_axId', 'm_pAxIds', [k for k in KINDS if k not in PIES]),
+    ('dLbls', 'DML_21_2_dLbls', 'm_pDLbls_', [k for k in KINDS if k not in SURFACES]),
+    ('extLst', X, 'm_pExtLst_', KINDS),
+    ('varyColors', 'DML_21_2_varyColors', 'm_pVaryColors_', [k for k in KINDS if k not in SURFACES + ['stockChart']]),
+    ('dropLines', 'DML_21_2_dropLines', 'm_pDropLines__',
+     ['areaChart', 'area3DChart', 'lineChart', 'line3DChart', 'stockChart']),
+    ('grouping', 'DML_21_2_grouping_', 'm_pGrouping__', ['areaChart', 'area3DChart']),
+    ('grouping', 'DML_21_2_grouping_', 'm_pGrouping_', ['lineChart', 'line3DChart']),
+    ('grouping', 'DML_21_2_grouping_Bar', 'm_pGrouping_Bar_', ['barChart', 'bar3DChart']),
+    ('barDir', 'DML_21_2_barDir', 'm_pBarDir_', ['barChart', 'bar3DChart']),
+    ('gapWidth', 'DML_21_2_gapWidth', 'm_pGapWidth_', ['barChart', 'bar3DChart']),
+    ('gapWidth', 'DML_21_2_gapWidth', 'm_pGapWidth', ['ofPieChart']),
+    ('gapDepth', 'DML_21_2_gapDepth', 'm_pGapDepth', ['area3DChart', 'bar3DChart']),
+    ('gapDepth', 'DML_21_2_gapDepth', 'm_pGapDepth_', ['line3DChart']),
+    ('overlap', 'DML_21_2_overlap', 'm_pOverlap', ['barChart']),
+    ('serLines', 'DML_21_2_serLines', 'm_pSerLines_', ['barChart', 'ofPieChart']),
+    ('shape', 'DML_21_2_shape', 'm_pShape', ['bar3DChart']),
+    ('hiLowLines', 'DML_21_2_hiLowLines', 'm_pHiLowLines', ['lineChart', 'stockChart']),
+    ('upDownBars', 'DML_21_2_upDownBars', 'm_pUpDownBars', ['lineChart', 'stockChart']),
+    ('marker', 'DML_21_2_marker_Show', 'm_pMarker_Show', ['lineChart']),
+    ('smooth', 'DML_21_2_smooth', 'm_pSmooth', ['lineChart']),
+    ('firstSliceAng', 'DML_21_2_firstSliceAng', 'm_pFirstSliceAng', ['pieChart', 'doughnutChart']),
+    ('holeSize', 'DML_21_2_holeSize', 'm_pHoleSize', ['doughnutChart']),
+    ('ofPieType', 'DML_21_2_ofPieType', 'm_pOfPieType', ['ofPieChart']),
+    ('splitType', 'DML_21_2_splitType', 'm_pSplitType', ['ofPieChart']),
+    ('splitPos', 'DML_21_2_splitPos', 'm_pSplitPos', ['ofPieChart']),
+    ('custSplit', 'DML_21_2_custSplit', 'm_pCustSplit', ['ofPieChart']),
+    ('secondPieSize', 'DML_21_2_secondPieSize', 'm_pSecondPieSize', ['ofPieChart']),
+    ('radarStyle', 'DML_21_2_radarStyle', 'm_pRadarStyle', ['radarChart']),
+    ('scatterStyle', 'DML_21_2_scatterStyle', 'm_pScatterStyle', ['scatterChart']),
+    ('wireframe', 'DML_21_2_wireframe', 'm_pWireframe', SURFACES),
+    ('bandFmts', 'DML_21_2_bandFmts', 'm_pBandFmts', SURFACES),
+    ('bubble3D', 'DML_21_2_bubble3D', 'm_pBubble3D', ['bubbleChart']),
+    ('bubbleScale', 'DML_21_2_bubbleScale', 'm_pBubbleScale', ['bubbleChart']),
+    ('showNegBubbles', 'DML_21_2_showNegBubbles', 'm_pShowNegBubbles', ['bubbleChart']),
+    ('sizeRepresents', 'DML_21_2_sizeRepresents', 'm_pSizeRepresents', ['bubbleChart']),
+]
+KIND_OWN = {'area3DChart': ['m_pGapDepth'], 'barChart': ['m_pOverlap', 'm_pSerLines_'],
+            'bar3DChart': ['m_pGapDepth', 'm_pShape'],
+            'lineChart': ['m_pHiLowLines', 'm_pMarker_Show', 'm_pSmooth', 'm_pUpDownBars'],
+            'line3DChart': ['m_pGapDepth_'], 'stockChart': ['m_pHiLowLines', 'm_pUpDownBars'],
+            'pieChart': ['m_pFirstSliceAng'], 'doughnutChart': ['m_pHoleSize', 'm_pFirstSliceAng'],
+            'ofPieChart': ['m_pCustSplit', 'm_pGapWidth', 'm_pOfPieType', 'm_pSecondPieSize', 'm_pSerLines_',
+                           'm_pSplitPos', 'm_pSplitType'],
+            'radarChart': ['m_pRadarStyle'], 'scatterChart': ['m_pScatterStyle'],
+            'bubbleChart': ['m_pBubble3D', 'm_pBubbleScale', 'm_pShowNegBubbles', 'm_pSizeRepresents']}
+for kind in KINDS:
+    base = f"DML_21_2_{KIND_BASE[kind]}_chart_Base" if kind in KIND_BASE else 'DML_21_2_chart_Base'
+    kids = [('ser', 'DML_21_2_ser_' + SERIES_OF[kind], 'm_pSers')] + [
+        (local, cls, field) for local, cls, field, kinds in KIND_KIDS if kind in kinds]
+    own = KIND_OWN.get(kind, [])
+    K('DML_21_2_' + kind, base, kind, kids=kids, order=own,
+      lists={'m_pSers': 'DML_21_2_ser_Base', 'm_pSerLines_': 'DML_21_2_serLines'})
+
+# Series.
+K('DML_21_2_ser_Base', 'DML_21_2_Base',
+  order=['m_pCat', 'm_pDLbls', 'm_pDPts', 'm_pErrBars', 'm_pExtLst', 'm_pIdx', 'm_pOrder', 'm_pSpPr',
+         'm_pTrendline', 'm_pTx_Series', 'm_pVal_Values', 'm_pMarker_'],
+  fields={'m_pCat': 'DML_21_2_cat', 'm_pDLbls': 'DML_21_2_dLbls', 'm_pDPts': ('list', 'DML_21_2_dPt'),
+          'm_pErrBars': 'DML_21_2_errBars', 'm_pExtLst': X, 'm_pIdx': 'DML_21_2_idx', 'm_pOrder': 'DML_21_2_order',
+          'm_pSpPr': 'DML_21_2_spPr', 'm_pTrendline': 'DML_21_2_trendline', 'm_pTx_Series': 'DML_21_2_tx_Series',
+          'm_pVal_Values': 'DML_21_2_val_Values', 'm_pMarker_': 'DML_21_2_marker'})
+SER_KINDS = ['Area', 'Bar', 'Bubble', 'Line', 'Pie', 'Radar', 'Scatter', 'Surface']
+SER_KIDS = [  # local, class, field, recognising kinds
+    ('idx', 'DML_21_2_idx', 'm_pIdx', SER_KINDS), ('order', 'DML_21_2_order', 'm_pOrder', SER_KINDS),
+    ('tx', 'DML_21_2_tx_Series', 'm_pTx_Series', SER_KINDS), ('spPr', 'DML_21_2_spPr', 'm_pSpPr', SER_KINDS),
+    ('extLst', X, 'm_pExtLst', SER_KINDS),
+    ('dPt', 'DML_21_2_dPt', 'm_pDPts', [k for k in SER_KINDS if k != 'Surface']),
+    ('dLbls', 'DML_21_2_dLbls', 'm_pDLbls', [k for k in SER_KINDS if k != 'Surface']),
+    ('cat', 'DML_21_2_cat', 'm_pCat', ['Area', 'Bar', 'Line', 'Pie', 'Radar', 'Surface']),
+    ('val', 'DML_21_2_val_Values', 'm_pVal_Values', ['Area', 'Bar', 'Line', 'Pie', 'Radar', 'Surface']),
+    ('trendline', 'DML_21_2_trendline', 'm_pTrendline', ['Area', 'Bar', 'Bubble', 'Line', 'Scatter']),
+    ('errBars', 'DML_21_2_errBars', 'm_pErrBars', ['Area', 'Bar', 'Bubble', 'Line', 'Scatter']),
+    ('marker', 'DML_21_2_marker', 'm_pMarker_', ['Line', 'Radar', 'Scatter']),
+    ('pictureOptions', 'DML_21_2_pictureOptions', 'm_pPictureOptions', ['Area', 'Bar']),
+    ('invertIfNegative', 'DML_21_2_invertIfNegative', 'm_pInvertIfNegative', ['Bar', 'Bubble']),
+    ('shape', 'DML_21_2_shape', 'm_pShape', ['Bar']),
+    ('smooth', 'DML_21_2_smooth', 'm_pSmooth', ['Line', 'Scatter']),
+    ('explosion', 'DML_21_2_explosion', 'm_pExplosion', ['Pie']),
+    ('xVal', 'DML_21_2_xVal', 'm_pXVal', ['Bubble', 'Scatter']),
+    ('yVal', 'DML_21_2_yVal', 'm_pYVal', ['Bubble', 'Scatter']),
+    ('bubbleSize', 'DML_21_2_bubbleSize', 'm_pBubbleSize', ['Bubble']),
+    ('bubble3D', 'DML_21_2_bubble3D', 'm_pBubble3D', ['Bubble']),
+]
+SER_OWN = {'Area': ['m_pPictureOptions'], 'Bar': ['m_pInvertIfNegative', 'm_pPictureOptions', 'm_pShape'],
+           'Bubble': ['m_pBubble3D', 'm_pBubbleSize', 'm_pInvertIfNegative', 'm_pXVal', 'm_pYVal'],
+           'Line': ['m_pSmooth'], 'Pie': ['m_pExplosion'], 'Scatter': ['m_pSmooth', 'm_pXVal', 'm_pYVal']}
+for kind in SER_KINDS:
+    K('DML_21_2_ser_' + kind, 'DML_21_2_ser_Base', 'ser', parse='ParseSer_' + kind,
+      kids=[(local, cls, field) for local, cls, field, kinds in SER_KIDS if kind in kinds],
+      order=SER_OWN.get(kind, []), lists={'m_pDPts': 'DML_21_2_dPt'})
+K('DML_21_2_idx', 'DML_21_2_Base', 'idx', 'value', rules=[('val', 'uint', 'm_uiIndex')])
+K('DML_21_2_order', 'DML_21_2_Base', 'order', 'value', rules=[('val', 'uint', 'm_uiOrder')])
+K('DML_21_2_tx_Series', 'DML_21_2_Base', 'tx', 'first', parse='ParseTx_Series',
+  kids=[('strRef', 'DML_21_2_strRef', 'm_pStrRef'), ('*', 'DML_21_2_v_Numeric', 'm_pV_Numeric')])
+
+# Data sources, references, literals and caches.
+for cls, local in [('DML_21_2_cat', 'cat'), ('DML_21_2_xVal', 'xVal')]:
+    K(cls, 'DML_21_2_Base', local,
+      kids=[('multiLvlStrRef', 'DML_21_2_multiLvlStrRef', 'm_pMultiLvlStrRef'),
+            ('numLit', 'DML_21_2_numLit', 'm_pNumLit'), ('numRef', 'DML_21_2_numRef', 'm_pNumRef'),
+            ('strLit', 'DML_21_2_strLit', 'm_pStrLit'), ('strRef', 'DML_21_2_strRef', 'm_pStrRef')])
+for cls, local, parse in [('DML_21_2_val_Values', 'val', 'ParseVal_Values'), ('DML_21_2_yVal', 'yVal', None),
+                          ('DML_21_2_bubbleSize', 'bubbleSize', None)]:
+    K(cls, 'DML_21_2_Base', local, parse=parse,
+      kids=[('numLit', 'DML_21_2_numLit', 'm_pNumLit'), ('numRef', 'DML_21_2_numRef', 'm_pNumRef')])
+K('DML_21_2_numRef', 'DML_21_2_Base', 'numRef',
+  kids=[('f', 'DML_21_2_f', 'm_pF'), ('numCache', 'DML_21_2_numCache', 'm_pNumCache'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pExtLst', 'm_pF', 'm_pNumCache'])
+K('DML_21_2_strRef', 'DML_21_2_Base', 'strRef', 'base',
+  kids=[('f', 'DML_21_2_f', 'm_pF'), ('strCache', 'DML_21_2_strCache', 'm_pStrCache'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pExtLst', 'm_pF', 'm_pStrCache'])
+# The multi-level reference's first level holds its categories.
+K('DML_21_2_multiLvlStrRef', 'DML_21_2_Base', 'multiLvlStrRef',
+  kids=[('f', 'DML_21_2_f', 'm_pF'), ('multiLvlStrCache', 'DML_21_2_multiLvlStrCache', 'm_pMultiLvlStrCache'),
+        ('extLst', X, 'm_pExtLst')],
+  order=['m_pExtLst', 'm_pF', 'm_pMultiLvlStrCache'])
+K('DML_21_2_multiLvlStrCache', 'DML_21_2_Base', 'multiLvlStrCache',
+  kids=[('ptCount', 'DML_21_2_ptCount', 'm_pPtCount'), ('lvl', 'DML_21_2_lvl', 'm_pLvls'), ('extLst', X, 'm_pExtLst')],
+  order=['m_pExtLst', 'm_pPtCount', 'm_pLvls'])
+K('DML_21_2_lvl', 'DML_21_2_Base', 'lvl', kids=[('pt', 'DML_21_2_pt_String', 'm_pPts')])
+K('DML_21_2_numLit', 'DML_21_2_Base', 'numLit', 'base',
+  kids=[('formatCode', 'DML_21_2_formatCode', 'm_formatCode'), ('ptCount', 'DML_21_2_ptCount', 'm_ptCount'),
+        ('pt', 'DML_21_2_pt_Numeric', 'm_pPts'), ('extLst', X, 'm_extLst')],
+  order=['m_extLst', 'm_formatCode', 'm_pPts', 'm_ptCount'])
+K('DML_21_2_strLit', 'DML_21_2_Base', 'strLit', 'base',
+  kids=[('ptCount', 'DML_21_2_ptCount', 'm_ptCount'), ('pt', 'DML_21_2_pt_String', 'm_pPts'),
+        ('extLst', X, 'm_extLst')],
+  order=['m_extLst', 'm_pPts', 'm_ptCount'])
+K('DML_21_2_cache_Base', 'DML_21_2_Base', order=['m_pExtLst_', 'm_pPtCount_', 'm_pPts_'],
+  fields={'m_pExtLst_': X, 'm_pPtCount_': 'DML_21_2_ptCount', 'm_pPts_': ('list', 'DML_21_2_Base')},
+  extra=[('bool', 'm_bFromCells', 'made from the cells its formula names, never written')])
+K('DML_21_2_numCache', 'DML_21_2_cache_Base', 'numCache',
+  kids=[('formatCode', 'DML_21_2_formatCode', 'm_pFormatCode'), ('ptCount', 'DML_21_2_ptCount', 'm_pPtCount_'),
+        ('pt', 'DML_21_2_pt_Numeric', 'm_pPts_'), ('extLst', X, 'm_pExtLst_')],
+  order=['m_pFormatCode'])
+K('DML_21_2_strCache', 'DML_21_2_cache_Base', 'strCache',
+  kids=[('ptCount', 'DML_21_2_ptCount', 'm_pPtCount_'), ('pt', 'DML_21_2_pt_String', 'm_pPts_'),
+        ('extLst', X, 'm_pExtLst_')])
+K('DML_21_2_pt_Numeric', 'DML_21_2_Base', 'pt', 'first', parse='ParsePt_Numeric',
+  rules=[('formatCode', 'text', 'm_psFormatCode'), ('idx', 'uint', 'm_uiIdx')],
+  kids=[('*', 'DML_21_2_v_Numeric', 'm_pV_Numeric')])
+K('DML_21_2_pt_String', 'DML_21_2_Base', 'pt', 'first', parse='ParsePt_String',
+  rules=[('idx', 'uint', 'm_uiIdx')], kids=[('*', 'DML_21_2_v_Text', 'm_pV_Text')])
+K('DML_21_2_ptCount', 'DML_21_2_Base', 'ptCount', 'value', rules=[('val', 'uint', 'm_uiPointCount')])
+K('DML_21_2_formatCode', 'DML_21_2_Base', 'formatCode', 'text', rules=[('', 'text', 'm_psFormatCode')])
+K('DML_21_2_f', 'DML_21_2_Base', 'f', 'text', rules=[('', 'text', 'm_psCText')])
+K('DML_21_2_v_Numeric', 'DML_21_2_Base', 'v', 'text', parse='ParseV_Numeric', rules=[('', 'text', 'm_psV')])
+K('DML_21_2_v_Text', 'DML_21_2_Base', 'v', 'text', parse='ParseV_Text', rules=[('', 'text', 'm_psV')])
+
+# Axes.
+AX_COMMON = {
+    'auto': 'DML_21_2_auto', 'axId': 'DML_21_2_axId', 'axPos': 'DML_21_2_axPos', 'baseTimeUnit': 'DML_21_2_baseTimeUnit',
+    'crossAx': 'DML_21_2_crossAx', 'crossBetween': 'DML_21_2_crossBetween', 'crosses': 'DML_21_2_crosses',
+    'crossesAt': 'DML_21_2_crossesAt', 'delete': 'DML_21_2_delete', 'dispUnits': 'DML_21_2_dispUnits', 'extLst': X,
+    'lblAlgn': 'DML_21_2_lblAlgn', 'lblOffset': 'DML_21_2_lblOffset', 'majorGridlines': 'DML_21_2_majorGridlines',
+    'majorTickMark': 'DML_21_2_majorTickMark', 'majorTimeUnit': 'DML_21_2_majorTimeUnit',
+    'majorUnit': 'DML_21_2_majorUnit', 'minorGridlines': 'DML_21_2_minorGridlines',
+    'minorTickMark': 'DML_21_2_minorTickMark', 'minorTimeUnit': 'DML_21_2_minorTimeUnit',
+    'minorUnit': 'DML_21_2_minorUnit', 'noMultiLvlLbl': 'DML_21_2_noMultiLvlLbl', 'numFmt': 'DML_21_2_numFmt',
+    'scaling': 'DML_21_2_scaling', 'spPr': 'DML_21_2_spPr', 'tickLblPos': 'DML_21_2_tickLblPos',
+    'tickLblSkip': 'DML_21_2_tickLblSkip', 'tickMarkSkip': 'DML_21_2_tickMarkSkip', 'title': 'DML_21_2_title',
+    'txPr': 'DML_21_2_txPr'}
+AX_KIDS = {
+    'catAx': ['auto', 'axId', 'axPos', 'crossAx', 'crosses', 'crossesAt', 'delete', 'extLst', 'lblAlgn', 'lblOffset',
+              'majorGridlines', 'majorTickMark', 'minorGridlines', 'minorTickMark', 'noMultiLvlLbl', 'numFmt',
+              'scaling', 'spPr', 'tickLblPos', 'tickLblSkip', 'tickMarkSkip', 'title', 'txPr'],
+    'dateAx': ['auto', 'axId', 'axPos', 'baseTimeUnit', 'crossAx', 'crosses', 'crossesAt', 'delete', 'extLst',
+               'lblOffset', 'majorGridlines', 'majorTickMark', 'majorTimeUnit', 'majorUnit', 'minorGridlines',
+               'minorTickMark', 'minorTimeUnit', 'minorUnit', 'numFmt', 'scaling', 'spPr', 'tickLblPos', 'title',
+               'txPr'],
+    'serAx': ['axId', 'axPos', 'crossAx', 'crosses', 'crossesAt', 'delete', 'extLst', 'majorGridlines',
+              'majorTickMark', 'minorGridlines', 'minorTickMark', 'numFmt', 'scaling', 'spPr', 'tickLblPos',
+              'tickLblSkip', 'tickMarkSkip', 'title', 'txPr'],
+    'valAx': ['axId', 'axPos', 'crossAx', 'crossBetween', 'crosses', 'crossesAt', 'delete', 'dispUnits', 'extLst',
+              'majorGridlines', 'majorTickMark', 'majorUnit', 'minorGridlines', 'minorTickMark', 'minorUnit', 'numFmt',
+              'scaling', 'spPr', 'tickLblPos', 'title', 'txPr']}
+for ax, kids in AX_KIDS.items():
+    K('DML_21_2_' + ax, 'DML_21_2_Base', ax, kids=[(k, AX_COMMON[k], 'm_p' + k[0].upper() + k[1:]) for k in kids])
+K('DML_21_2_scaling', 'DML_21_2_Base', 'scaling',
+  kids=[('extLst', X, 'm_pExtLst'), ('logBase', 'DML_21_2_logBase', 'm_pLogBase'), ('max', 'DML_21_2_max', 'm_pMax'),
+        ('min', 'DML_21_2_min', 'm_pMin'), ('orientation', 'DML_21_2_orientation', 'm_pOrientation')])
+for g in ['majorGridlines', 'minorGridlines']:
+    K('DML_21_2_' + g, 'DML_21_2_Base', g, kids=[('spPr', 'DML_21_2_spPr', 'm_pSpPr')])
+# Kept whole: a later writer must not lose a custom unit or its label.
+K('DML_21_2_dispUnits', 'DML_21_2_Base', 'dispUnits', kids=[('builtInUnit', 'DML_21_2_builtInUnit', 'm_pBuiltInUnit')])
+K('DML_21_2_axId', 'DML_21_2_Base', 'axId', 'value', rules=[('val', 'int', 'm_iAxId')])
+K('DML_21_2_crossAx', 'DML_21_2_Base', 'crossAx', 'value', rules=[('val', 'uint', 'm_uiCrossAx')])
+K('DML_21_2_lblOffset', 'DML_21_2_Base', 'lblOffset', 'value', rules=[('val', 'uint', 'm_uiLblOffset')])
+for flag in ['auto', 'delete', 'noMultiLvlLbl']:
+    K('DML_21_2_' + flag, 'DML_21_2_Base', flag, 'value', rules=[('val', 'bool', 'm_b' + flag[0].upper() + flag[1:])])
+K('DML_21_2_axPos', 'DML_21_2_Base', 'axPos', 'value',
+  rules=[('val', 'flags', [('m_bBottom', ['b']), ('m_bTop', ['t']), ('m_bLeft', ['l']), ('m_bRight', [])], 'm_bRight')])
+K('DML_21_2_crosses', 'DML_21_2_Base', 'crosses', 'value',
+  rules=[('val', 'flags', [('m_bMin', ['min']), ('m_bMax', ['max'])], None)])
+K('DML_21_2_crossBetween', 'DML_21_2_Base', 'crossBetween', 'value',
+  rules=[('val', 'flags', [('m_bBetween', ['between']), ('m_bMidCat', [])], 'm_bMidCat')])
+K('DML_21_2_lblAlgn', 'DML_21_2_Base', 'lblAlgn', 'value',
+  rules=[('val', 'flags', [('m_bL', ['l']), ('m_bR', ['r']), ('m_bCtr', [])], 'm_bCtr')])
+K('DML_21_2_tickLblPos', 'DML_21_2_Base', 'tickLblPos', 'value',
+  rules=[('val', 'flags', [('m_bHigh', ['high']), ('m_bLow', ['low']), ('m_bNextTo', ['nextTo']),
+                           ('m_bNone', ['none'])], None)])
+for tick in ['majorTickMark', 'minorTickMark']:
+    K('DML_21_2_' + tick, 'DML_21_2_Base', tick, 'value',
+      rules=[('val', 'flags', [('m_bCross', ['cross']), ('m_bIn', ['in']), ('m_bOut', ['out']), ('m_bNone', [])],
+              'm_bNone')])
+K('DML_21_2_orientation', 'DML_21_2_Base', 'orientation', 'value',
+  rules=[('val', 'flags', [('m_bMaxMin', ['maxMin'])], None)])
+K('DML_21_2_baseTimeUnit', 'DML_21_2_Base', 'baseTimeUnit', 'value',
+  rules=[('val', 'flags', [('m_bDays', ['days']), ('m_bMonths', ['months']), ('m_bYears', [])], 'm_bYears')])
+K('DML_21_2_numFmt', 'DML_21_2_Base', 'numFmt', 'value',
+  rules=[('formatCode', 'text', 'm_psFormatCode'), ('sourceLinked', 'attr-bool', 'm_bSourceLinked')])
+for opaque in ['crossesAt', 'logBase', 'max', 'min', 'majorUnit', 'minorUnit', 'majorTimeUnit', 'minorTimeUnit',
+               'tickLblSkip', 'tickMarkSkip', 'builtInUnit', 'custUnit', 'dispUnitsLbl']:
+    K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+
+# Legend, title, text and shape properties.
+K('DML_21_2_legend', 'DML_21_2_Base', 'legend',
+  kids=[('extLst', X, 'm_pExtLst'), ('layout', 'DML_21_2_layout', 'm_pLayout'),
+        ('legendEntry', 'DML_21_2_legendEntry', 'm_pLegendEntry'), ('legendPos', 'DML_21_2_legendPos', 'm_pLegendPos'),
+        ('overlay', 'DML_21_2_overlay', 'm_pOverlay'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'),
+        ('txPr', 'DML_21_2_txPr', 'm_pTxPr')])
+K('DML_21_2_title', 'DML_21_2_Base', 'title',
+  kids=[('extLst', X, 'm_pExtLst'), ('layout', 'DML_21_2_layout', 'm_pLayout'),
+        ('overlay', 'DML_21_2_overlay', 'm_pOverlay'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'),
+        ('tx', 'DML_21_2_tx_Chart', 'm_pTx_Chart'), ('txPr', 'DML_21_2_txPr', 'm_pTxPr')])
+K('DML_21_2_tx_Chart', 'DML_21_2_Base', 'tx', 'base', parse='ParseTx_Chart',
+  kids=[('rich', 'DML_21_2_rich', 'm_pRich'), ('strRef', 'DML_21_2_strRef', 'm_pStrRef')])
+K('DML_21_2_rich', 'DML_21_2_Base', 'rich', 'rich')
+# Kept whole, as every element: a later writer must not lose effects or
+# pattern fills.
+K('DML_21_2_txPr', 'DML_21_2_Base', 'txPr',
+  kids=[('a:bodyPr', 'DML_21_1_2_1_bodyPr', 'm_pBodyPr'), ('a:lstStyle', 'DML_21_1_2_4_lstStyle', 'm_pLstStyle'),
+        ('a:p', 'DML_21_1_2_2_p', 'm_pP')])
+K('DML_21_2_spPr', 'DML_21_2_Base', 'spPr',
+  kids=[('a:solidFill', 'DML_20_1_8_solidFill', 'm_pSolidFill'), ('a:gradFill', 'DML_20_1_8_gradFill', 'm_pGradFill'),
+        ('a:ln', 'DML_20_1_2_2_ln', 'm_pLn'), ('a:noFill', 'DML_20_1_8_noFill', 'm_pNoFill')])
+K('DML_21_2_legendPos', 'DML_21_2_Base', 'legendPos', 'value',
+  rules=[('val', 'flags', [('m_bBottom', ['b']), ('m_bTop', ['t']), ('m_bLeft', ['l']), ('m_bRight', ['r']),
+                           ('m_bTopRight', [])], 'm_bTopRight')])
+K('DML_21_2_overlay', 'DML_21_2_Base', 'overlay', 'value', rules=[('val', 'bool', 'm_bOverlay')])
+K('DML_21_2_legendEntry', 'DML_21_2_Base', 'legendEntry', 'opaque')
+
+# Layout.
+K('DML_21_2_layout', 'DML_21_2_Base', 'layout',
+  kids=[('extLst', X, 'm_pExtLst'), ('manualLayout', 'DML_21_2_manualLayout', 'm_pManualLayout')])
+LAYOUT = ['h', 'hMode', 'layoutTarget', 'w', 'wMode', 'x', 'xMode', 'y', 'yMode']
+K('DML_21_2_manualLayout', 'DML_21_2_Base', 'manualLayout', 'base',
+  kids=[('extLst', X, 'm_extLst')] + [(k, 'DML_21_2_' + k, 'm_' + k) for k in LAYOUT])
+for k in LAYOUT:
+    K('DML_21_2_' + k, 'DML_21_2_Base', k, 'opaque')
+
+# 3-D view, walls and floor.
+K('DML_21_2_view3D', 'DML_21_2_Base', 'view3D',
+  kids=[('depthPercent', 'DML_21_2_depthPercent', 'm_pDepthPercent'), ('extLst', X, 'm_pExtLst'),
+        ('hPercent', 'DML_21_2_hPercent', 'm_pHPercent'), ('perspective', 'DML_21_2_perspective', 'm_pPerspective'),
+        ('rAngAx', 'DML_21_2_rAngAx', 'm_pRAngAx'), ('rotX', 'DML_21_2_rotX', 'm_pRotX'),
+        ('rotY', 'DML_21_2_rotY', 'm_pRotY')])
+WALL = [('extLst', X, 'm_pExtLst'), ('pictureOptions', 'DML_21_2_pictureOptions', 'm_pPictureOptions'),
+        ('spPr', 'DML_21_2_spPr', 'm_pSpPr'), ('thickness', 'DML_21_2_thickness', 'm_pThickness')]
+K('DrawingMLWallBase', 'DML_21_2_Base', order=[w[2] for w in WALL], fields={w[2]: w[1] for w in WALL})
+for wall in ['sideWall', 'backWall']:
+    K('DML_21_2_' + wall, 'DrawingMLWallBase', wall, kids=WALL)
+K('DML_21_2_floor', 'DML_21_2_Base', 'floor', kids=WALL)
+K('DML_21_2_rotX', 'DML_21_2_Base', 'rotX', 'value', rules=[('val', 'int', 'm_iRotX')])
+K('DML_21_2_rotY', 'DML_21_2_Base', 'rotY', 'value', rules=[('val', 'int', 'm_iRotY')])
+K('DML_21_2_perspective', 'DML_21_2_Base', 'perspective', 'value', rules=[('val', 'uint', 'm_uiPerspective')])
+K('DML_21_2_thickness', 'DML_21_2_Base', 'thickness', 'value', rules=[('val', 'uint', 'm_uiThickness')])
+K('DML_21_2_rAngAx', 'DML_21_2_Base', 'rAngAx', 'value', rules=[('val', 'bool', 'm_bRAngAx')])
+for opaque in ['depthPercent', 'hPercent', 'pictureOptions', 'pictureFormat', 'pictureStackUnit', 'applyToFront',
+               'applyToSides', 'applyToEnd']:
+    K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+
+# Chart-type options.
+K('DML_21_2_barDir', 'DML_21_2_Base', 'barDir', 'value', rules=[('val', 'flags', [('m_bBar', ['bar'])], None)])
+K('DML_21_2_grouping_Bar', 'DML_21_2_Base', 'grouping', 'value', parse='ParseGrouping_Bar',
+  rules=[('val', 'flags', [('m_bClustered', ['clustered']), ('m_bStacked', ['stacked', 'percentStacked']),
+                           ('m_bPercentStacked', ['percentStacked'])], None)])
+K('DML_21_2_grouping_', 'DML_21_2_Base', 'grouping', 'value', parse='ParseGrouping_',
+  rules=[('val', 'flags', [('m_bStacked', ['stacked']), ('m_bPercentStacked', ['percentStacked'])], None)])
+for cls, field, kind in [('gapWidth', 'm_uiGapWidth', 'uint'), ('overlap', 'm_iOverlap', 'int'),
+                         ('varyColors', 'm_bVaryColors', 'bool'), ('holeSize', 'm_uiHoleSize', 'uint'),
+                         ('firstSliceAng', 'm_uiFirstSliceAng', 'uint'), ('explosion', 'm_uiExplosion', 'uint'),
+                         ('secondPieSize', 'm_uiSecondPieSize', 'uint'), ('bubble3D', 'm_bBubble3D', 'bool'),
+                         ('bubbleScale', 'm_uiBubbleScale', 'uint'), ('wireframe', 'm_bWireframe', 'bool'),
+                         ('smooth', 'm_bSmooth', 'bool'), ('invertIfNegative', 'm_bInvertIfNegative', 'bool')]:
+    K('DML_21_2_' + cls, 'DML_21_2_Base', cls, 'value', rules=[('val', kind, field)])
+K('DML_21_2_ofPieType', 'DML_21_2_Base', 'ofPieType', 'value', rules=[('val', 'flags', [('m_bBar', ['bar'])], None)])
+K('DML_21_2_radarStyle', 'DML_21_2_Base', 'radarStyle', 'value',
+  rules=[('val', 'enum', 'm_eRadarStyle', {'filled': 1, 'marker': 2}, 0)])
+K('DML_21_2_scatterStyle', 'DML_21_2_Base', 'scatterStyle', 'value',
+  rules=[('val', 'enum', 'm_eScatterStyle', {'line': 1, 'lineMarker': 2, 'marker': 3, 'smooth': 4,
+                                             'smoothMarker': 5}, 0)])
+K('DML_21_2_shape', 'DML_21_2_Base', 'shape', 'value',
+  rules=[('val', 'enum', 'm_eShape', {'box': 0, 'cone': 1, 'coneToMax': 2, 'cylinder': 3, 'pyramid': 4}, 5)])
+K('DML_21_2_serLines', 'DML_21_2_Base', 'serLines', kids=[('spPr', 'DML_21_2_spPr', 'm_pSpPr')])
+K('DML_21_2_bandFmts', 'DML_21_2_Base', 'bandFmts', kids=[('bandFmt', 'DML_21_2_bandFmt', 'm_pBandFmts')])
+for opaque in ['gapDepth', 'splitType', 'splitPos', 'custSplit', 'secondPiePt', 'showNegBubbles', 'sizeRepresents',
+               'bandFmt']:
+    K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+
+# Chart-space settings.
+K('DML_21_2_date1904', 'DML_21_2_Base', 'date1904', 'value', rules=[('val', 'bool', 'm_bDate1904')])
+K('DML_21_2_lang', 'DML_21_2_Base', 'lang', 'value', rules=[('val', 'text', 'm_psLang')])
+K('DML_21_2_roundedCorners', 'DML_21_2_Base', 'roundedCorners', 'value', rules=[('val', 'bool', 'm_bRoundedCorners')])
+K('DML_21_2_style', 'DML_21_2_Base', 'style', 'value', rules=[('val', 'uint', 'm_uiStyle')])
+K('DML_21_2_externalData', 'DML_21_2_Base', 'externalData',
+  rules=[('r:id', 'text', 'm_psId')], kids=[('autoUpdate', 'DML_21_2_autoUpdate', 'm_pAutoUpdate')],
+  order=['m_psId', 'm_pAutoUpdate'])
+K('DML_21_2_autoUpdate', 'DML_21_2_Base', 'autoUpdate', 'value', rules=[('val', 'bool', 'm_bAutoUpdate')])
+K('DML_21_2_dispBlanksAs', 'DML_21_2_Base', 'dispBlanksAs', 'value',
+  rules=[('val', 'flags', [('m_bGap', ['gap']), ('m_bSpan', ['span']), ('m_bZero', [])], 'm_bZero')])
+for flag in ['plotVisOnly', 'showDLblsOverMax', 'autoTitleDeleted']:
+    K('DML_21_2_' + flag, 'DML_21_2_Base', flag, 'value', rules=[('val', 'bool', 'm_b' + flag[0].upper() + flag[1:])])
+for opaque in ['clrMapOvr', 'pivotSource', 'protection', 'printSettings', 'pivotFmts', 'dTable', 'extLst']:
+    K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+K('DML_21_2_userShapes_Ref', 'DML_21_2_Base', 'userShapes', 'opaque', parse='ParseUserShapes_Ref')
+
+# Data labels and series decorations: held in place, read whole.
+for opaque in ['dLbls', 'dPt', 'errBars', 'trendline', 'upDownBars', 'hiLowLines', 'dropLines']:
+    K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+K('DML_21_2_marker', 'DML_21_2_Base', 'marker', 'opaque')
+K('DML_21_2_marker_Show', 'DML_21_2_Base', 'marker', 'opaque', parse='ParseMarker_Show')
+
+CHART_BY_NAME = {}
+# The fields that hold every occurrence of their child, in document order.
+CHART_LISTS = ('m_pPts', 'm_pPts_', 'm_pLvls', 'm_pDPts', 'm_pAxIds', 'm_pSers', 'm_pCharts', 'm_pAxes', 'm_pSerLines_',
+               'm_pBandFmts')
+
+
+def chart_fields(cls):
+    """The class's own fields, in declaration order: (field, kind, type)
+    with kind scalar, single or list."""
+    inherited = set()
+    base = CHART_BY_NAME.get(cls['base'])
+    while base:
+        inherited |= set(f for f, _, _ in chart_fields(base))
+        base = CHART_BY_NAME.get(base['base'])
+    fields = {}
+    for rule in cls['rules']:
+        kind = rule[1]
+        if kind == 'flags':
+            for flag, _ in rule[2]:
+                fields[flag] = ('scalar', 'bool')
+        elif kind in ('bool', 'attr-bool'):
+            fields[rule[2]] = ('scalar', 'bool')
+        elif kind == 'uint':
+            fields[rule[2]] = ('scalar', 'uint32_t')
+        elif kind in ('int', 'enum'):
+            fields[rule[2]] = ('scalar', 'int32_t')
+        elif kind == 'text':
+            fields[rule[2]] = ('scalar', 'RefPtr<String>')
+    lists = cls['opts'].get('lists', {})
+    for field, spec in cls['opts'].get('fields', {}).items():
+        if isinstance(spec, tuple):
+            fields[field] = ('list', spec[1])
+        else:
+            fields[field] = ('single', spec)
+    for kid in cls['kids']:
+        field = kid[2]
+        if field in fields or field in inherited:
+            continue
+        if field in lists or field in CHART_LISTS:
+            fields[field] = ('list', lists.get(field, kid[1]))
+        else:
+            fields[field] = ('single', kid[1])
+    order = list(cls['order'] or [])
+    rest = [f for f in fields if f not in order]
+    ordered = [f for f in order if f in fields] + rest if cls['order'] is not None else list(fields)
+    return [(f, fields[f][0], fields[f][1]) for f in ordered]
+
+
+def chart_all_fields(cls):
+    """Every field of the chain, bases first, for the dump."""
+    chain = []
+    c = cls
+    while c:
+        chain.insert(0, c)
+        c = CHART_BY_NAME.get(c['base'])
+    out = []
+    for c in chain:
+        out += chart_fields(c)
+    return out
+
+
+def chart_field_type(cls, field):
+    c = cls
+    while c:
+        for f, kind, t in chart_fields(c):
+            if f == field:
+                return kind, t
+        c = CHART_BY_NAME.get(c['base'])
+    sys.exit(f'{cls["name"]}: no field {field}')
+
+
+def chart_parse_name(cls):
+    return cls['opts'].get('parse') or 'Parse' + cap(cls['local'])
+
+
+PATTERNS = {'walk': 'kWalk', 'base': 'kBaseWalk', 'opaque': 'kOpaque', 'value': 'kValue', 'text': 'kText',
+            'first': 'kFirstChild', 'rich': 'kRich'}
+
+
+def chart_declare(cls, out):
+    name, base = cls['name'], cls['base']
+    out.append(f"class {name} : public {base} {{\npublic:\n")
+    if cls['local']:
+        out.append(f"    static Ref<{name}> {chart_parse_name(cls)}(XMLTag* element, Object* context);\n")
+        out.append(f"    static Ref<OpenXMLBase> Make(XMLTag* element);\n")
+        out.append(f"    // Built in code: every field at its default.\n")
+        out.append(f"    static Ref<{name}> Create() {{ return adoptRef(new {name}(nullptr)); }}\n")
+        out.append(f"    const DML_21_2_Class& ChartClass() const override;\n")
+        out.append(f"    static const DML_21_2_Class& ChartClassOf();\n")
+    if cls['opts'].get('root'):
+        out.append("    // Made over the document's root element and parsed; the chart space\n"
+                   "    // holds the document, so its kept tags outlive every other holder. A\n"
+                   "    // null document gives null.\n")
+        out.append(f"    static RefPtr<{name}> ParseChartSpace(XMLDocument* document, Object* context);\n")
+        out.append("    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument.get(); }\n")
+        out.append("    RefPtr<XMLDocument> m_pXMLDocument;\n")
+    out.append(f"    ~{name}() override;\n")
+    for field, kind, t in chart_fields(cls):
+        if kind == 'scalar':
+            initial = {'bool': ' = false', 'uint32_t': ' = 0', 'int32_t': ' = 0'}.get(t, '')
+            out.append(f"    {t} {field}{initial};\n")
+        elif kind == 'list':
+            out.append(f"    std::vector<Ref<{t}>> {field};\n")
+        else:
+            out.append(f"    RefPtr<{t}> {field};\n")
+    for kind, field, note in cls['opts'].get('extra', ()):
+        initial = ' = false' if kind == 'bool' else ''
+        out.append(f"    // {cap(note)}.\n    {kind} {field}{initial};\n")
+    if name == 'DML_21_2_rich':
+        out.append("    // The text of every run and field, paragraphs joined by U+000D.\n")
+        out.append("    Ref<String> GetString() const;\n")
+        out.append("    Ref<A4_1_CT_TextBody> m_pCT_TextBody;\n")
+    out.append("\nprotected:\n")
+    if name == 'DML_21_2_rich':
+        out.append(f"    explicit {name}(XMLTag* element);\n")
+    else:
+        out.append(f"    explicit {name}(XMLTag* element) : {base}(element) {{ }}\n")
+    out.append("};\n\n")
+
+
+def cpp_str(text):
+    return 'u"' + text + '"'
+
+
+def chart_define(cls, out):
+    name = cls['name']
+    out.append(f"// ---- {name}\n\n{name}::~{name}() = default;\n\n")
+    if not cls['local']:
+        return
+    if name == 'DML_21_2_rich':
+        out.append(f"{name}::{name}(XMLTag* element) : DML_21_2_Base(element), "
+                   "m_pCT_TextBody(A4_1_CT_TextBody::Create()) { }\n\n")
+    out.append(f"Ref<OpenXMLBase> {name}::Make(XMLTag* element)\n{{\n    return adoptRef(new {name}(element));\n}}\n\n")
+    out.append(f"Ref<{name}> {name}::{chart_parse_name(cls)}(XMLTag* element, Object* context)\n{{\n"
+               f"    Ref<{name}> object = adoptRef(new {name}(element));\n"
+               "    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}\n\n")
+    if cls['opts'].get('root'):
+        out.append(f"RefPtr<{name}> {name}::ParseChartSpace(XMLDocument* document, Object* context)\n{{\n"
+                   "    if (!document)\n        return nullptr;\n"
+                   f"    Ref<{name}> object = adoptRef(new {name}(document->GetRootTag()));\n"
+                   "    object->m_pXMLDocument = document;\n"
+                   "    DrawingMLBase::ParseElement(*object, context);\n    return object;\n}\n\n")
+    # Children, sorted by local name for the lookup.
+    kids = sorted(cls['kids'], key=lambda k: k[0].split(':')[-1])
+    if kids:
+        out.append(f"static const DML_21_2_ChildField k{name}Children[] = {{\n")
+        for kid in kids:
+            local = kid[0].split(':')[-1]
+            field = kid[2]
+            kind, t = chart_field_type(cls, field)
+            child = kid[1]
+            if kind == 'list':
+                store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field}.push_back("
+                         f"adoptRef(static_cast<{t}*>(static_cast<{child}*>(v.leakRef())))); }}")
+            else:
+                store = (f"[](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {{ static_cast<{name}&>(o).{field} = "
+                         f"adoptRef(static_cast<{child}*>(v.leakRef())); }}")
+            ns = 'true' if kid[0].startswith('a:') else 'false'
+            out.append(f"    {{ {cpp_str('' if local == '*' else local)}, {ns}, &{child}::Make,\n        {store} }},\n")
+        out.append("};\n\n")
+    rules = cls['rules']
+    reader = 'nullptr'
+    if rules:
+        reader = f"Read{name}"
+        out.append(f"static void {reader}(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)\n{{\n"
+                   f"    auto& o = static_cast<{name}&>(base);\n    (void)context;\n")
+        for rule in rules:
+            attr, kind = rule[0], rule[1]
+            if attr == '':
+                get = "DML_21_2_Values::Text(tag)"
+            elif attr.startswith('r:'):
+                get = f"DML_21_2_Values::RelationshipAttribute(tag, {cpp_str(attr[2:])}, context)"
+            else:
+                get = f"DML_21_2_Values::Attribute(tag, {cpp_str(attr)})"
+            if kind == 'text':
+                out.append(f"    o.{rule[2]} = {get};\n")
+            elif kind == 'bool':
+                out.append(f"    o.{rule[2]} = DML_21_2_Values::Boolean(tag, {get}.get());\n")
+            elif kind == 'attr-bool':
+                out.append(f"    o.{rule[2]} = OpenXMLHelper::BoolFromString({get}.get());\n")
+            elif kind == 'uint':
+                out.append(f"    o.{rule[2]} = static_cast<uint32_t>(DML_21_2_Values::Integer({get}.get()));\n")
+            elif kind == 'int':
+                out.append(f"    o.{rule[2]} = DML_21_2_Values::Integer({get}.get());\n")
+            elif kind == 'enum':
+                out.append(f"    {{\n        RefPtr<String> v = {get};\n        o.{rule[2]} = {rule[4]};\n")
+                for text, number in rule[3].items():
+                    out.append(f"        if (v && v->View() == {cpp_str(text)})\n            o.{rule[2]} = {number};\n")
+                out.append("    }\n")
+            elif kind == 'flags':
+                out.append(f"    {{\n        RefPtr<String> v = {get};\n        bool any = false;\n")
+                for flag, texts in rule[2]:
+                    for text in texts:
+                        out.append(f"        if (v && v->View() == {cpp_str(text)})\n"
+                                   f"            o.{flag} = any = true;\n")
+                if rule[3]:
+                    out.append(f"        if (!any)\n            o.{rule[3]} = true;\n")
+                else:
+                    out.append("        (void)any;\n")
+                out.append("    }\n")
+        out.append("}\n\n")
+    # The dump: every field of the chain in declaration order.
+    out.append(f"static void Dump{name}(const OpenXMLBase& base, DML_21_2_DumpLine& line)\n{{\n"
+               f"    const auto& o = static_cast<const {name}&>(base);\n    (void)o;\n    (void)line;\n")
+    for field, kind, t in chart_all_fields(cls):
+        if kind == 'scalar':
+            method = {'bool': 'Flag', 'uint32_t': 'Unsigned', 'int32_t': 'Signed'}.get(t, 'Text')
+            value = f"o.{field}.get()" if method == 'Text' else f"o.{field}"
+            out.append(f"    line.{method}(\"{field}\", {value});\n")
+        elif kind == 'list':
+            out.append(f"    for (const auto& item : o.{field})\n        line.Child(item.get());\n")
+        else:
+            out.append(f"    line.Child(o.{field}.get());\n")
+    out.append("}\n\n")
+    k = f"k{name}Children, std::size(k{name}Children)" if kids else "nullptr, 0"
+    out.append(f"const DML_21_2_Class& {name}::ChartClassOf()\n{{\n"
+               f"    static const DML_21_2_Class kClass {{ \"{cls['local']}\", DML_21_2_Pattern::{PATTERNS[cls['pattern']]}, "
+               f"{k}, {reader}, &Dump{name} }};\n    return kClass;\n}}\n\n")
+    out.append(f"const DML_21_2_Class& {name}::ChartClass() const\n{{\n    return ChartClassOf();\n}}\n\n")
+
+
+def chart_chapter():
+    for cls in CHART:
+        CHART_BY_NAME[cls['name']] = cls
+    ordered = []
+    done = {'DML_21_2_Base'}
+    pending = list(CHART)
+    while pending:
+        rest = []
+        for c in pending:
+            if c['base'] in done:
+                ordered.append(c)
+                done.add(c['name'])
+            else:
+                rest.append(c)
+        if len(rest) == len(pending):
+            sys.exit('unresolved chart bases: ' + ', '.join(c['name'] for c in rest))
+        pending = rest
+    h = ['#pragma once\n\n', HEADER_NOTE, "// The chart-part element classes: one class per element of a chart part,\n",
+         "// read by the chart walk (Engine/OpenXML/Chart/ChartElementWalk.h) from\n",
+         "// each class's descriptor. Children are matched on namespace URI and local\n",
+         "// name; a repeated single child leaves the last; what a class does not\n",
+         "// name is kept.\n\n",
+         '#include "Engine/Base/XML/XMLDocument.h"\n#include "Engine/OpenXML/A4_1_CT_TextBody.h"\n',
+         '#include "Engine/OpenXML/Chart/ChartElementWalk.h"\n#include "Engine/OpenXML/OpenXML_20_1.h"\n',
+         '#include "Engine/OpenXML/OpenXML_21_1.h"\n\n#include <vector>\n\nnamespace kelmo {\n\n']
+    for cls in ordered:
+        h.append(f"class {cls['name']};\n")
+    h.append('\n')
+    for cls in ordered:
+        decl = []
+        chart_declare(cls, decl)
+        h.append(''.join(decl))
+    h.append('} // namespace kelmo\n')
+    cpp = ['#include "Engine/OpenXML/Chart/OpenXML_21_2.h"\n\n', HEADER_NOTE,
+           '#include "Engine/OpenXML/OpenXMLHelper.h"\n\n#include <iterator>\n\nnamespace kelmo {\n\n']
+    for cls in ordered:
+        chart_define(cls, cpp)
+    cpp.append('} // namespace kelmo\n')
+    write('Engine/OpenXML/Chart/OpenXML_21_2.h', ''.join(h))
+    write('Engine/OpenXML/Chart/OpenXML_21_2.cpp', ''.join(cpp))
+
+
 BY_NAME = {}
 
 
@@ -1049,6 +1725,7 @@ def main():
     chapter('OpenXML_20_3', 'The locked canvas: a shell that takes nothing of its own.', CANVAS,
             ['Engine/OpenXML/OpenXML_20.h'])
     groups()
+    chart_chapter()
     # The house format, so the format check passes on what was written.
     subprocess.run(['clang-format', '-i'] + WRITTEN, check=True)
 

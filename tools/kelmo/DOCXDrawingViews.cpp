@@ -271,4 +271,15 @@ std::vector<std::string> ExtractDocumentPictures(DocumentBase& document, const s
     return written;
 }
 
+std::string DumpDocumentCharts(DocumentBase& document)
+{
+    std::string out;
+    uint32_t number = 0;
+    for (const DocumentDrawing& drawing : CollectDrawings(document)) {
+        if (KelmoObjectBase* graphic = GraphicOfDrawing(*drawing.node))
+            DumpChartsOf(*graphic, drawing.story, number, out);
+    }
+    return out;
+}
+
 } // namespace kelmo::tool

@@ -31,6 +31,10 @@ std::vector<DocumentDrawing> CollectDrawings(DocumentBase& document);
 // or "(no graphic)".
 std::string DumpDocumentDrawings(DocumentBase& document);
 
+// "dump charts" of the charts of every drawing, in drawing order; the host
+// is the drawing's story ("body", "header", "footer").
+std::string DumpDocumentCharts(DocumentBase& document);
+
 // Writes the picture bytes of every drawing (group members and picture
 // fills included) to DIR/picture-N.EXT, N from 1 in drawing order, EXT by
 // the picture's kind ("bin" when unknown). Answers the files written.

@@ -20,6 +20,7 @@
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 
@@ -111,6 +112,29 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
     }
     std::fputs(out.c_str(), stdout);
     return kExitOK;
+}
+
+// Every chart of a presentation, workbook or DOCX document with its
+// element tree (ShapeViews.h).
+int DumpChartsView(const std::string& path, const PasswordOptions& options)
+{
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    std::string out;
+    if (!PrinterOf(*opened).PrintCharts(*opened, out)) {
+        if (Document1* document = opened->GetWordDocument())
+            out = DumpDocumentCharts(*document);
+        else
+            throw CommandError { path + ": charts are shown for presentations, workbooks and DOCX documents" };
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    // A chart part that is not well-formed leaves its chart out; the rest is
+    // shown.
+    if (OpenXMLDocument* package = opened->GetPackage()) {
+        for (const Ref<String>& part : package->GetUnreadableParts())
+            std::fprintf(stderr, "kelmo dump: %s: %s is not well-formed; its chart is left out\n", path.c_str(),
+                part->UTF8().c_str());
+    }
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
 } // namespace
@@ -267,6 +291,7 @@ int DumpEachFormula(const std::string& path)
 const DumpView kDumpViews[] = {
     { "animations", RunDumpAnimations },
     { "cells", DumpCellsView },
+    { "charts", DumpChartsView },
     { "formula", DumpFormulaView },
     { "glyphs", RunDumpGlyphs },
     { "lists", DumpListsView },
@@ -341,6 +366,12 @@ const std::string kDumpDetails
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"
                   "         code, display-type=, colour= of the code's section (RGBA),\n"
                   "         pad=position:character and spaces=position:character\n"
+                  "  charts every chart of a PPTX (slides, then layouts and masters), XLSX\n"
+                  "         (sheets in workbook order) or DOCX (body, headers, footers):\n"
+                  "         \"chart N PART host=HOST frame=W\u00D7H\" (points), then one line per\n"
+                  "         element, two spaces a level: local name, typed fields as\n"
+                  "         name=value in declaration order, kept=A/C of what it did not\n"
+                  "         recognise; points as pt idx=I v=\"TEXT\"\n"
                   "  field  (with --new docx field INSTRUCTIONS...) one line per field\n"
                   "         instruction text: kind=, instructions=, url= or bookmark=\n"
                   "  number (with --new docx number TYPE N...) the text of each number in\n"

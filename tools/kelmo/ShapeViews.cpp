@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Styles/KelmoGradient.h"
@@ -439,6 +440,30 @@ std::string DumpShapes(const KelmoObjectGroup& container)
             DumpObject(*object, 0, out);
     }
     return out;
+}
+
+void DumpChartsOf(KelmoObjectBase& object, const std::string& host, uint32_t& number, std::string& out)
+{
+    if (auto* group = DynamicCast<KelmoObjectGroup>(&object)) {
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+            if (KelmoObjectBase* member = group->GetObjectAtIndex(i))
+                DumpChartsOf(*member, host, number, out);
+        }
+        return;
+    }
+    auto* chart = DynamicCast<KelmoChartBase>(&object);
+    if (!chart)
+        return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    chart->GetExtent(&left, &top, &right, &bottom);
+    // The model holds inches; the frame is shown in points.
+    char frame[64];
+    std::snprintf(frame, sizeof frame, "%.2f\u00D7%.2f", (right - left) * 72, (bottom - top) * 72);
+    String* part = chart->GetChartPartName();
+    out += "chart " + std::to_string(++number) + " " + (part ? part->UTF8() : std::string("-")) + " host=" + host
+        + " frame=" + frame + "\n";
+    if (DML_21_2_chartSpace* tree = chart->GetChartSpace())
+        DumpChartElements(*tree, out, 1);
 }
 
 } // namespace kelmo::tool

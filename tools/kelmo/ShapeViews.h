@@ -26,4 +26,9 @@ std::string DumpShapes(const KelmoObjectGroup& container);
 // it, indented by depth levels.
 std::string DumpShapeObject(KelmoObjectBase& object, int depth);
 
+// kelmo dump FILE charts: every chart object of the object (a group's
+// members in order), numbered on from number: "chart N PART host=HOST
+// frame=W×H" (points), then the chart part's element lines.
+void DumpChartsOf(KelmoObjectBase& object, const std::string& host, uint32_t& number, std::string& out);
+
 } // namespace kelmo::tool

@@ -1,5 +1,8 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartEntries.h"
@@ -114,6 +117,30 @@ void KelmoChartBase::Copy(KelmoObjectBase& dst) const
     KelmoGraphicObjectBase::Copy(dst);
 }
 
+KelmoChartBase::KelmoChartBase(Object* parent) : KelmoGraphicObjectBase(parent) { }
+
+KelmoChartBase::~KelmoChartBase() = default;
+
+DML_21_2_chartSpace* KelmoChartBase::GetChartSpace() const
+{
+    return m_pChartSpace.get();
+}
+
+void KelmoChartBase::SetChartSpace_(DML_21_2_chartSpace* chartSpace)
+{
+    m_pChartSpace = chartSpace;
+}
+
+XMLDocument* KelmoChartBase::GetThemeOverrideXMLDocument() const
+{
+    return m_themeOverrideXMLDocument.get();
+}
+
+void KelmoChartBase::SetThemeOverrideXMLDocument_(XMLDocument* document)
+{
+    m_themeOverrideXMLDocument = document;
+}
+
 void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
 {
     KelmoGraphicObjectBase::Copy_(dst);
@@ -126,6 +153,8 @@ void KelmoChartBase::Copy_(KelmoObjectBase& dst) const
     target->m_b100Percent = m_b100Percent;
     target->m_bShowLegend = m_bShowLegend;
     target->m_uiStyle = m_uiStyle;
+    target->m_pChartSpace = m_pChartSpace;
+    target->m_themeOverrideXMLDocument = m_themeOverrideXMLDocument;
     CopyLayout(m_pTitleArea, target->m_pTitleArea);
     CopyLayout(m_pPlotArea, target->m_pPlotArea);
     CopyLayout(m_pLegendArea, target->m_pLegendArea);

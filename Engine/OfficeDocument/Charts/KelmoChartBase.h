@@ -21,6 +21,11 @@
 
 namespace kelmo {
 
+// Named only: the chart tree's header is large and this one is included
+// widely.
+class DML_21_2_chartSpace;
+class XMLDocument;
+
 class KelmoChartBase : public KelmoGraphicObjectBase {
 public:
     static Ref<KelmoChartBase> Create(Object* parent) { return adoptRef(new KelmoChartBase(parent)); }
@@ -70,12 +75,15 @@ public:
     KelmoChartLayout* GetOrCreatePlotArea();
     KelmoChartLayout* GetOrCreateLegendArea();
 
-    // The chart part's element tree (shared) and its theme override
-    // (borrowed from that tree).
-    Object* GetChartSpace() const { return m_pChartSpace.get(); }
-    void SetChartSpace_(Object* chartSpace) { m_pChartSpace = chartSpace; }
-    Object* GetThemeOverrideXMLDocument() const { return m_themeOverrideXMLDocument; }
-    void SetThemeOverrideXMLDocument_(Object* document) { m_themeOverrideXMLDocument = document; }
+    // The chart part's element tree and its theme override, both held (and
+    // shared by a copy): the tree holds its source document.
+    DML_21_2_chartSpace* GetChartSpace() const;
+    void SetChartSpace_(DML_21_2_chartSpace* chartSpace);
+    XMLDocument* GetThemeOverrideXMLDocument() const;
+    // The chart part's name in its package; null for a chart made in code.
+    String* GetChartPartName() const { return m_psChartPartName.get(); }
+    void SetChartPartName_(String* part) { m_psChartPartName = part; }
+    void SetThemeOverrideXMLDocument_(XMLDocument* document);
 
     RefPtr<KelmoObjectBase> GetObjectCopy() const override { return Create(GetParent()); }
     // The drawing object's copy only.
@@ -87,8 +95,10 @@ public:
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
+    ~KelmoChartBase() override;
+
 protected:
-    explicit KelmoChartBase(Object* parent) : KelmoGraphicObjectBase(parent) { }
+    explicit KelmoChartBase(Object* parent);
 
 private:
     RefPtr<String> m_psTitle;
@@ -102,8 +112,9 @@ private:
     RefPtr<KelmoChartLayout> m_pPlotArea;
     RefPtr<KelmoChartLayout> m_pLegendArea;
     uint32_t m_uiStyle = 0;
-    RefPtr<Object> m_pChartSpace;
-    Object* m_themeOverrideXMLDocument = nullptr;
+    RefPtr<DML_21_2_chartSpace> m_pChartSpace;
+    RefPtr<XMLDocument> m_themeOverrideXMLDocument;
+    RefPtr<String> m_psChartPartName;
 };
 
 class KelmoBarChart : public KelmoChartBase {

@@ -67,6 +67,8 @@ public:
     {
         return false;
     }
+    // "dump charts" of the charts the package reads (ShapeViews.h).
+    virtual bool PrintCharts(ServiceDocument&, std::string& /*out*/) const { return false; }
     // "extract --pictures": the package's picture parts the sheets show, in
     // sheet order.
     virtual bool ListSheetPictures(ServiceDocument&, std::vector<Ref<String>>& /*parts*/) const { return false; }

@@ -337,6 +337,27 @@ public:
             out += "# part " + part.part->UTF8() + "\n" + DumpShapes(*part.slide->GetObjects());
         return true;
     }
+    bool PrintCharts(ServiceDocument& document, std::string& out) const override
+    {
+        auto* pptx = DynamicCast<PPTXDocument>(document.GetPackage());
+        if (!pptx)
+            return false;
+        Ref<PresentationDocument> presentation = PresentationDocument::Create();
+        uint32_t number = 0;
+        uint32_t slide = 0;
+        for (const PPTXSetupShapeHelper::ReadPart& part : PPTXSetupShapeHelper::ReadSlides(*pptx, presentation)) {
+            const std::string name = part.part->UTF8();
+            std::string host;
+            if (name.find("/slideLayouts/") != std::string::npos)
+                host = "layout:" + name;
+            else if (name.find("/slideMasters/") != std::string::npos)
+                host = "master:" + name;
+            else
+                host = "slide:" + std::to_string(++slide);
+            DumpChartsOf(*part.slide->GetObjects(), host, number, out);
+        }
+        return true;
+    }
 };
 
 } // namespace

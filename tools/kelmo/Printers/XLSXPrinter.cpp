@@ -283,6 +283,17 @@ public:
             out += "# part " + drawing.part->UTF8() + "\n" + DumpSheetDrawing(drawing.shapes, drawing.anchors);
         return true;
     }
+    bool PrintCharts(ServiceDocument& document, std::string& out) const override
+    {
+        auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
+        if (!xlsx)
+            return false;
+        uint32_t number = 0;
+        for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
+            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, document.GetWorkbook()))
+            DumpChartsOf(drawing.shapes, "sheet:" + drawing.sheetName->UTF8(), number, out);
+        return true;
+    }
     bool ListSheetPictures(ServiceDocument& document, std::vector<Ref<String>>& parts) const override
     {
         auto* xlsx = DynamicCast<XLSXDocument>(document.GetPackage());
