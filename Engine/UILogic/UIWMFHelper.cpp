@@ -146,6 +146,11 @@ struct Playback {
         canvas.concatCTM(canvas.makeScaleTransform(e, f).get());
     }
 
+    static QuvRect Box(double left, double top, double right, double bottom)
+    {
+        return { left, top, right - left, bottom - top };
+    }
+
     void Pen(const kelmo::Pen& pen)
     {
         canvas.setLineWidth(pen.Width.x == 0 ? 1.0f : float(pen.Width.x));
@@ -459,16 +464,17 @@ void Playback::Play(const WMFRecordBase& record)
         canvas.drawPath(path.get(), fillMode);
         break;
     }
-    case META_RECTANGLE:
-    case META_ELLIPSE: {
+    case META_RECTANGLE: {
         const auto& r = static_cast<const META_RECTANGLERecord&>(record);
         Ref<QuvPath> path = canvas.makePath();
-        const QuvRect box { double(r.LeftRect), double(r.TopRect), double(r.RightRect - r.LeftRect),
-            double(r.BottomRect - r.TopRect) };
-        if (record.RecordFunction == META_RECTANGLE)
-            path->addRect(box, false);
-        else
-            path->addEllipse(box, false);
+        path->addRect(Box(r.LeftRect, r.TopRect, r.RightRect, r.BottomRect), false);
+        canvas.drawPath(path.get(), fillMode);
+        break;
+    }
+    case META_ELLIPSE: {
+        const auto& r = static_cast<const META_ELLIPSERecord&>(record);
+        Ref<QuvPath> path = canvas.makePath();
+        path->addEllipse(Box(r.LeftRect, r.TopRect, r.RightRect, r.BottomRect), false);
         canvas.drawPath(path.get(), fillMode);
         break;
     }
