@@ -372,6 +372,24 @@ void Playback::Play(const WMFRecordBase& record)
         Map();
         break;
     }
+    // Moving or scaling the window is what a reader of the picture sees:
+    // shapes drawn between two offsets stay in place.
+    case META_OFFSETWINDOWORG: {
+        const auto& r = static_cast<const META_OFFSETWINDOWORGRecord&>(record);
+        orgX += r.XOffset;
+        orgY += r.YOffset;
+        Map();
+        break;
+    }
+    case META_SCALEWINDOWEXT: {
+        const auto& r = static_cast<const META_SCALEWINDOWEXTRecord&>(record);
+        if (r.xDenom == 0 || r.yDenom == 0 || r.xNum == 0 || r.yNum == 0)
+            break;
+        extX = extX * r.xNum / r.xDenom;
+        extY = extY * r.yNum / r.yDenom;
+        Map();
+        break;
+    }
     case META_SCALEVIEWPORTEXT: {
         const auto& r = static_cast<const META_SCALEVIEWPORTEXTRecord&>(record);
         // A zero factor would make the mapping singular: passed over.

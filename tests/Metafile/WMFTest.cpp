@@ -232,6 +232,15 @@ TEST(WMFPlayback, WindowMappingAndStates)
                    .Bytes());
     EXPECT_NE(log.find("@ R 0,0 r 50,0 r 50,50 r 0,50"), std::string::npos) << log;
 
+    // META_OFFSETWINDOWORG moves the window: the same rectangle lands 10
+    // pixels further left and up.
+    log = Play(WMFBuilder()
+                   .Record(META_SETWINDOWEXT, { 200, 200 })
+                   .Record(META_OFFSETWINDOWORG, { 20, 20 })
+                   .Record(META_RECTANGLE, { 100, 100, 20, 20 })
+                   .Bytes());
+    EXPECT_NE(log.find("@ R 0,0 r 40,0 r 40,40 r 0,40"), std::string::npos) << log;
+
     // Three saves, RESTOREDC 1 restores two; -32768 never more than open.
     auto restores = [](const std::string& text) {
         size_t count = 0;

@@ -111,12 +111,12 @@ public:
     void quadTo(float cx, float cy, float x, float y) override
     {
         if (Element("quadTo", { cx, cy, x, y }))
-            m_points.push_back({ 'L', { x, y } });
+            m_points.push_back({ 'Q', { x, y } });
     }
     void cubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y) override
     {
         if (Element("cubicTo", { c1x, c1y, c2x, c2y, x, y }))
-            m_points.push_back({ 'L', { x, y } });
+            m_points.push_back({ 'C', { x, y } });
     }
     void arcTo(float cx, float cy, float radius, float startAngle, float sweep) override
     {
@@ -176,8 +176,9 @@ public:
     }
     void reset() override { m_log->Add(Name() + " reset ignored"); }
 
-    // The path's points mapped by the matrix: " @ M x,y L x,y Z" (R and r
-    // a rectangle's corners, E and e an ellipse's box).
+    // The path's points mapped by the matrix: " @ M x,y L x,y Z" (Q and C
+    // the ends of curves, R and r a rectangle's corners, E and e an
+    // ellipse's box).
     std::string DevicePoints(const QuvMatrix& m) const
     {
         std::string text = " @";
