@@ -1,12 +1,14 @@
 // The metafile reader on hand-built records (edge cases, hostile sizes and
 // every prefix) and the playback's calls on the recording canvas.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/UILogic/UIWMFHelper.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -315,4 +317,145 @@ TEST(WMFPlayback, ComputeAngle)
     // A pie of a zero-size box draws nothing.
     const std::string log = Play(WMFBuilder().Record(META_PIE, { 0, 0, 0, 0, 10, 10, 10, 10 }).Bytes());
     EXPECT_EQ(log.find("drawPath"), std::string::npos) << log;
+}
+
+namespace {
+
+// A META_STRETCHDIB of the header words and extra bytes, at 8 x 8 pixels.
+std::vector<uint8_t> StretchDIB(uint32_t headerSize, int32_t width, int32_t height, uint16_t bitCount,
+    uint32_t compression, uint32_t imageSize, uint32_t colorUsed, size_t extra)
+{
+    WMFBuilder b;
+    std::vector<uint8_t> dib;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            dib.push_back(uint8_t(v >> (8 * i)));
+    };
+    u32(headerSize);
+    if (headerSize == 12) {
+        dib.insert(dib.end(),
+            { uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8), 1, 0, uint8_t(bitCount), 0 });
+    } else {
+        u32(uint32_t(width));
+        u32(uint32_t(height));
+        dib.insert(dib.end(), { 1, 0, uint8_t(bitCount), uint8_t(bitCount >> 8) });
+        u32(compression);
+        u32(imageSize);
+        u32(0);
+        u32(0);
+        u32(colorUsed);
+        u32(0);
+    }
+    dib.resize(dib.size() + extra, 0x5A);
+    if (dib.size() & 1)
+        dib.push_back(0);
+    b.U32(uint32_t(3 + 11 + dib.size() / 2));
+    b.Words({ META_STRETCHDIB });
+    b.U32(0x00CC0020);
+    b.Words({ 0, 8, 8, 0, 0, 8, 8, 0, 0 });
+    for (uint8_t byte : dib)
+        b.Raw({ byte });
+    b.Record(META_SAVEDC, {});
+    return b.Bytes();
+}
+
+} // namespace
+
+TEST(WMFReader, HostileInputIsRefusedOrBounded)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        // Whether the record after the hostile one is still read.
+        bool readOn;
+    };
+    const Case cases[] = {
+        { "DIB header size 0", StretchDIB(0, 2, 2, 24, 0, 0, 0, 64), false },
+        { "DIB core header", StretchDIB(12, 2, 2, 24, 0, 0, 0, 16), true },
+        { "DIB info header", StretchDIB(40, 2, 2, 24, 0, 0, 0, 16), true },
+        { "DIB V4 header", StretchDIB(108, 2, 2, 24, 0, 0, 0, 68 + 16), true },
+        { "DIB V5 header", StretchDIB(124, 2, 2, 24, 0, 0, 0, 84 + 16), true },
+        { "DIB garbage header size", StretchDIB(0x7FFFFFF1, 2, 2, 24, 0, 0, 0, 16), false },
+        { "width x planes x bits overflowing", StretchDIB(40, 0x7FFFFFFF, 2, 32, 0, 0, 0, 16), true },
+        { "negative height", StretchDIB(40, 2, -2, 24, 0, 0, 0, 16), true },
+        { "zero height", StretchDIB(40, 2, 0, 24, 0, 0, 0, 16), true },
+        { "height 2^31", StretchDIB(40, 2, int32_t(0x80000000u), 24, 0, 0, 0, 16), true },
+        { "ColorUsed 2^32-1", StretchDIB(40, 2, 2, 8, 0, 0, 0xFFFFFFFF, 16), false },
+        { "compressed with a huge ImageSize", StretchDIB(40, 2, 2, 24, 1, 0xFFFFFFF0, 0, 16), true },
+        { "8-bit indexes past the colour table", StretchDIB(40, 4, 4, 8, 0, 0, 1, 4 + 16), true },
+        { "poly-polygon counts past the record",
+            WMFBuilder().Record(META_POLYPOLYGON, { 2, 3, 40000, 0, 0, 1, 1, 2, 2 }).Record(META_SAVEDC, {}).Bytes(),
+            false },
+        { "65535 polygons", WMFBuilder().Record(META_POLYPOLYGON, { 0xFFFF }).Record(META_SAVEDC, {}).Bytes(), false },
+        { "region scans past the record",
+            WMFBuilder()
+                .Record(META_CREATEREGION, { 0, 6, 0, 0, 0, 30000, 0, 0, 0, 10, 10 })
+                .Record(META_SAVEDC, {})
+                .Bytes(),
+            false },
+        { "no objects, then creations and selections past the table",
+            WMFBuilder(0)
+                .Record(META_CREATEPENINDIRECT, { 0, 1, 0, 0, 0 })
+                .Record(META_SELECTOBJECT, { 0 })
+                .Record(META_DELETEOBJECT, { 9 })
+                .Record(META_SAVEDC, {})
+                .Bytes(),
+            true },
+        { "a font 32767 high",
+            WMFBuilder()
+                .Record(META_CREATEFONTINDIRECT, { 0x7FFF, 0, 0, 0, 400, 0, 0, 0, 0, 0x4141 })
+                .Record(META_SELECTOBJECT, { 0 })
+                .Record(META_TEXTOUT, { 1, 'a', 0, 0 })
+                .Record(META_SAVEDC, {})
+                .Bytes(),
+            true },
+        { "a font record below 12 words", WMFBuilder().Record(META_CREATEFONTINDIRECT, {}, 8).Bytes(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<WMFObject> wmf = Read(c.bytes);
+        ASSERT_TRUE(wmf);
+        const std::vector<uint16_t> functions = Functions(*wmf);
+        const bool readOn = std::find(functions.begin(), functions.end(), META_SAVEDC) != functions.end();
+        EXPECT_EQ(readOn, c.readOn);
+        Play(c.bytes, 64, 64);
+    }
+    // The V4 header's bits are found after its 108 bytes: the 2 x 2 picture
+    // is drawn from the 0x5A bytes past the header, not from its fields.
+    RefPtr<WMFObject> v4 = Read(cases[3].bytes);
+    const auto& dib = static_cast<META_STRETCHDIBRecord&>(*v4->m_pRecords[0]).DIB;
+    EXPECT_EQ(dib.BitmapBufferLen, 16u);
+    EXPECT_EQ(dib.BitmapBuffer[0], 0x5A);
+}
+
+TEST(WMFReader, AMillionRecordsReadAndPlayInTime)
+{
+    WMFBuilder b;
+    for (int i = 0; i < 1000000; ++i)
+        b.Record(META_SAVEDC, {});
+    b.Record(META_RESTOREDC, { 0 });
+    const std::vector<uint8_t> bytes = b.Bytes();
+    RefPtr<WMFObject> wmf = Read(bytes);
+    ASSERT_TRUE(wmf);
+    EXPECT_EQ(wmf->m_pRecords.size(), 1000002u);
+    // Every save is restored by the one RESTOREDC 0, and none beyond.
+    Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+    UIWMFHelper::drawWMFObject(wmf.get(), *canvas, 64, 64);
+    size_t restores = 0;
+    for (const std::string& line : canvas->GetLog())
+        restores += line == "restoreState";
+    EXPECT_EQ(restores, 1000000u);
+}
+
+TEST(WMFReader, EngineImagesOfOtherKindsReadNothing)
+{
+    Ref<ImageAttributes1> image = ImageAttributes1::Create();
+    const std::vector<uint8_t> bytes = WMFBuilder().Bytes();
+    image->SetData(Data::Create(std::span<const uint8_t>(bytes)).get());
+    image->m_type = ImageAttributes1::kImageEMF;
+    EXPECT_FALSE(WMFHelper::GetWMFObject(image.get()));
+    image->m_type = ImageAttributes1::kImageWMF;
+    RefPtr<WMFObject> wmf = WMFHelper::GetWMFObject(image.get());
+    ASSERT_TRUE(wmf);
+    EXPECT_TRUE(wmf->m_pHeaderRecord);
 }
