@@ -132,6 +132,8 @@ struct Playback {
     RefPtr<QuvColor> textColor;
     const Quv_Font* font = nullptr;
     const DeviceIndependentBitmap* mask = nullptr;
+    double penWidth = 0;
+    double appliedWidth = -1;
 
     Playback(QuvCanvas& c, uint32_t objectCount) : canvas(c), base(c.getCTM()), objects(objectCount), dc(c) { }
 
@@ -151,9 +153,26 @@ struct Playback {
         return { left, top, right - left, bottom - top };
     }
 
+    // Lines are at least one pixel wide, as the format's devices draw them:
+    // a pen of width 0, or one the window shrinks below a pixel.
+    void ApplyPenWidth()
+    {
+        const QuvMatrix m = canvas.getCTM()->ctm();
+        const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        double width = penWidth;
+        if (std::isfinite(scale) && scale > 0 && width * scale < 1)
+            width = 1 / scale;
+        if (std::isfinite(width) && width != appliedWidth) {
+            canvas.setLineWidth(float(width));
+            appliedWidth = width;
+        }
+    }
+
     void Pen(const kelmo::Pen& pen)
     {
-        canvas.setLineWidth(pen.Width.x == 0 ? 1.0f : float(pen.Width.x));
+        penWidth = std::abs(int32_t(pen.Width.x));
+        appliedWidth = -1;
+        ApplyPenWidth();
         if (pen.PenStyle_ == 5)
             canvas.setStrokeColorR(kTransparent);
         else
@@ -278,18 +297,28 @@ struct Playback {
                 mask = &dib;
             return;
         }
+        RefPtr<QuvImage> image = Image(dib, operation == SRCAND ? maskUsed : nullptr);
+        if (image)
+            canvas.drawImage({ double(xDest), double(yDest), double(destW), double(destH) }, image.get());
+    }
+
+    // The bitmap's pixels as an image, rows from its bottom, with alpha from
+    // the mask when one of the same size is given; none for a form not
+    // drawn (compressed, 16-bit, a size past the caps).
+    RefPtr<QuvImage> Image(const DeviceIndependentBitmap& dib, const DeviceIndependentBitmap* maskUsed)
+    {
         const BitmapInfoHeader& h = dib.DIBHeaderInfo;
         const uint16_t bits = h.BitCount;
         if (h.Compression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32))
-            return;
+            return nullptr;
         const int64_t width = std::abs(int64_t(h.Width));
         const int64_t height = std::abs(int64_t(h.Height));
         if (width == 0 || height == 0 || width > QuvCanvas::kMaxImageSide || height > QuvCanvas::kMaxImageSide
             || uint64_t(width * height) > kMaxBitmapPixels)
-            return;
+            return nullptr;
         const bool topDown = h.Height < 0;
         const uint64_t row = dib.GetRowLength();
-        const bool masked = operation == SRCAND && maskUsed && maskUsed->DIBHeaderInfo.Width == h.Width
+        const bool masked = maskUsed && maskUsed->DIBHeaderInfo.Width == h.Width
             && maskUsed->DIBHeaderInfo.Height == h.Height && maskUsed->DIBHeaderInfo.BitCount == 1
             && maskUsed->Colors.size() == 2;
         const uint64_t maskRow = masked ? maskUsed->GetRowLength() : 0;
@@ -344,10 +373,8 @@ struct Playback {
         }
         const size_t length = pixels.size();
         Ref<Data> bytes = Data::Create(std::move(pixels));
-        RefPtr<QuvImage> image = canvas.makeImage(
+        return canvas.makeImage(
             int32_t(width), int32_t(height), 8, 32, int32_t(width * 4), 0x4004, bytes.get(), 0, length);
-        if (image)
-            canvas.drawImage({ double(xDest), double(yDest), double(destW), double(destH) }, image.get());
     }
 
     void Play(const WMFRecordBase& record);
@@ -355,6 +382,21 @@ struct Playback {
 
 void Playback::Play(const WMFRecordBase& record)
 {
+    switch (record.RecordFunction) {
+    case META_POLYGON:
+    case META_POLYLINE:
+    case META_POLYPOLYGON:
+    case META_RECTANGLE:
+    case META_ELLIPSE:
+    case META_ROUNDRECT:
+    case META_PATBLT:
+    case META_PIE:
+    case META_LINETO:
+        ApplyPenWidth();
+        break;
+    default:
+        break;
+    }
     switch (record.RecordFunction) {
     case META_SETWINDOWORG: {
         const auto& r = static_cast<const META_SETWINDOWORGRecord&>(record);
@@ -405,6 +447,8 @@ void Playback::Play(const WMFRecordBase& record)
         break;
     case META_RESTOREDC:
         dc.RestoreDC(static_cast<const META_RESTOREDCRecord&>(record).nSavedDC);
+        // The restored state brings its own line width back.
+        appliedWidth = -1;
         break;
     case META_SETPOLYFILLMODE:
         fillMode = static_cast<const META_SETPOLYFILLMODERecord&>(record).PolyFillMode == 1 ? QuvCanvas::kEOFillStroke
@@ -451,6 +495,12 @@ void Playback::Play(const WMFRecordBase& record)
             Brush(brush->LogBrush_);
         else if (const auto* created = dynamic_cast<const META_CREATEFONTINDIRECTRecord*>(r))
             font = &created->Font_;
+        else if (const auto* pattern = dynamic_cast<const META_DIBCREATEPATTERNBRUSHRecord*>(r)) {
+            // A bitmap brush tiles its picture; one the playback cannot
+            // decode leaves the fill as it was.
+            if (RefPtr<QuvImage> image = Image(pattern->Target, nullptr))
+                canvas.setFillPattern(image.get());
+        }
         break;
     }
     case META_POLYGON: {
