@@ -15,7 +15,10 @@ def wmf(records, objects=4):
     return struct.pack("<HHHIHIH", 1, 9, 0x300, 0, objects, 0, 0) + b"".join(records) + record(0, [])
 
 FONT = [-12, 0, 0, 900, 400, 0, 0, 0, 0, 0x7241, 0x6169, 0x006C]
-DIB = (struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0) + b"\0" * 16)
+# A 2 x 2 8-bit DIB of four colours, and one whose colour count overflows.
+DIB = (struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 8, 0, 0, 0, 0, 4, 0)
+       + bytes([0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0]) + bytes([0, 1, 0, 0, 2, 3, 0, 0]))
+HUGE_DIB = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 8, 0, 0, 0, 0, 0xFFFFFFFF, 0) + b"\0" * 16
 SEEDS = {
     "shapes.wmf": wmf([record(0x20B, [0, 0]), record(0x20C, [-1000, 1000]), record(0x2FC, [0, 0xFF, 0, 0]),
                        record(0x12D, [0]), record(0x2FA, [0, 2, 0, 0xFF00, 0]), record(0x12D, [1]),
@@ -30,7 +33,9 @@ SEEDS = {
                      record(0xA32, [30, 5, 2, 4, 0, 0, 50, 50, 0x4241, 10, 12])]),
     "dib.wmf": wmf([record(0xF43, [0x20, 0xCC, 0, 2, 2, 0, 0, 40, 40, 0, 0], 3 + 11 + (len(DIB) + 1) // 2)
                     + DIB]),
-    "hostile.wmf": wmf([record(0x1E, [], 0), record(0x521, [-2, 0, 0]), record(0x1E, [], 0xFFFFFFFF)]),
+    "hostile.wmf": wmf([record(0x1E, [], 0), record(0x41B, [50, 50, 0, 0]),
+                        record(0xF43, [0x20, 0xCC, 0, 2, 2, 0, 0, 40, 40, 0, 0], 3 + 11 + len(HUGE_DIB) // 2) + HUGE_DIB,
+                        record(0x521, [-2, 0, 0]), record(0x1E, [], 0xFFFFFFFF)]),
 }
 
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "seeds", "fuzz_wmf")

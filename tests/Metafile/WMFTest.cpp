@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -458,4 +462,37 @@ TEST(WMFReader, EngineImagesOfOtherKindsReadNothing)
     RefPtr<WMFObject> wmf = WMFHelper::GetWMFObject(image.get());
     ASSERT_TRUE(wmf);
     EXPECT_TRUE(wmf->m_pHeaderRecord);
+}
+
+namespace {
+
+std::string MetafileGolden(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/Metafile/golden/" + name + ".log";
+    if (std::getenv("KELMO_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return actual;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// The fuzz seeds (fuzz/make_wmf_seeds.py: every shape, text with and
+// without spacing, a DIB, hostile sizes) played at 100 x 100: each call of
+// the playback against its golden log.
+TEST(WMFPlayback, SeedsLogAsTheirGoldenFiles)
+{
+    for (const char* name : { "shapes", "text", "dib", "hostile" }) {
+        SCOPED_TRACE(name);
+        std::ifstream in(
+            std::string(KELMO_TEST_SOURCE_DIR) + "/../fuzz/seeds/fuzz_wmf/" + name + ".wmf", std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        const std::string log = Play(bytes);
+        EXPECT_EQ(log, MetafileGolden(name, log));
+    }
 }
