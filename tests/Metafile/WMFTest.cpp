@@ -2,6 +2,7 @@
 // every prefix) and the playback's calls on the recording canvas.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/UILogic/UIWMFHelper.h"
@@ -495,4 +496,32 @@ TEST(WMFPlayback, SeedsLogAsTheirGoldenFiles)
         const std::string log = Play(bytes);
         EXPECT_EQ(log, MetafileGolden(name, log));
     }
+}
+
+TEST(WMFPlayback, TextIsDecodedByTheFontsCharacterSet)
+{
+    struct Case {
+        uint8_t charSet;
+        std::vector<uint8_t> bytes;
+        std::u16string text;
+    } cases[] = {
+        { 0, { 'H', 0xE9 }, u"H\u00E9" },
+        { 161, { 0xE9 }, u"\u03B9" },
+        { 134, { 0xD6, 0xD0, 0xCE, 0xC4 }, u"\u4E2D\u6587" },
+        { 128, { 0x82, 0xA0 }, u"\u3042" },
+        { 204, { 0xC4 }, u"\u0414" },
+        { 2, { 'a' }, u"\uF061" },
+        // A lead byte without its trail: the run is decoded leniently, not
+        // lost.
+        { 128, { 'a', 0x82 }, u"a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.charSet));
+        Ref<String> text = UIWMFHelper::DecodeText(c.bytes.data(), uint32_t(c.bytes.size()), c.charSet);
+        EXPECT_TRUE(text->Equals(c.text)) << text->UTF8();
+    }
+    // Strict decoding answers none for bytes the code page refuses.
+    const uint8_t broken[] = { 'a', 0x82 };
+    EXPECT_FALSE(MobileHelper::newStringWithBytes(broken, 0, 2, WindowsCodePageEncoding(932)));
+    EXPECT_TRUE(MobileHelper::newStringWithBytes(broken, 0, 1, WindowsCodePageEncoding(932)));
 }
