@@ -511,9 +511,9 @@ TEST(WMFPlayback, TextIsDecodedByTheFontsCharacterSet)
         { 128, { 0x82, 0xA0 }, u"\u3042" },
         { 204, { 0xC4 }, u"\u0414" },
         { 2, { 'a' }, u"\uF061" },
-        // A lead byte without its trail: the run is decoded leniently, not
-        // lost.
-        { 128, { 'a', 0x82 }, u"a" },
+        // A lead byte without its trail: the run is decoded leniently (the
+        // cut character as the converter's substitute), not lost.
+        { 128, { 'a', 0x82 }, u"a\u001A" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.charSet));
