@@ -62,6 +62,13 @@ std::vector<uint8_t> LargeMetafile()
         record(0x0324, { 3, x, y, uint16_t(x + 100), y, x, uint16_t(y + 100) });
     }
     record(0x0000, {});
+    // The header's size in words and largest record, which libwmf checks.
+    const uint32_t words = uint32_t(out.size() / 2);
+    out[6] = uint8_t(words);
+    out[7] = uint8_t(words >> 8);
+    out[8] = uint8_t(words >> 16);
+    out[9] = uint8_t(words >> 24);
+    out[12] = 10;
     return out;
 }
 
