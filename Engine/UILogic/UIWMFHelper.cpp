@@ -244,11 +244,15 @@ struct Playback {
     }
 
     // The x where spaced text ends (0 without spacing or font).
-    int16_t TextExt(const std::vector<uint8_t>& bytes, double x, double y, const std::vector<int16_t>* spacing)
+    int16_t TextExt(const std::vector<uint8_t>& bytes, double x, double y, const std::vector<int16_t>* spacing,
+        const WMFRect* clip = nullptr)
     {
         if (!font)
             return 0;
         canvas.saveState();
+        // Clipped text shows only inside its rectangle.
+        if (clip)
+            canvas.clipToRect(Box(clip->Left, clip->Top, clip->Right, clip->Bottom));
         const float theta = float(font->Orientation) * float(-M_PI) / 1800.0f;
         Ref<QuvTransform> T = canvas.getCTM();
         canvas.rotateCTM(theta);
@@ -584,7 +588,8 @@ void Playback::Play(const WMFRecordBase& record)
     case META_EXTTEXTOUT: {
         const auto& r = static_cast<const META_EXTTEXTOutRecord&>(record);
         const bool update = textAlign & 1;
-        curX = TextExt(r.String_, update ? curX : r.X, update ? curY : r.Y, &r.Dx);
+        const bool clipped = r.HasRectangle && (r.fwOpts & META_EXTTEXTOutRecord::ETO_CLIPPED);
+        curX = TextExt(r.String_, update ? curX : r.X, update ? curY : r.Y, &r.Dx, clipped ? &r.Rectangle : nullptr);
         break;
     }
     case META_DIBBITBLT: {

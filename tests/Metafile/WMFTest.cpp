@@ -308,6 +308,17 @@ TEST(WMFPlayback, ObjectsTextAndColours)
                    .Bytes());
     EXPECT_NE(log.find("drawTextAtPoint \"A\" 5 30"), std::string::npos) << log;
     EXPECT_NE(log.find("drawTextAtPoint \"B\" 15 30"), std::string::npos) << log;
+
+    // ETO_CLIPPED text is clipped to its rectangle; without the option the
+    // rectangle does not clip.
+    for (uint16_t options : { 4, 2 }) {
+        log = Play(WMFBuilder()
+                       .Record(META_CREATEFONTINDIRECT, ansiFont)
+                       .Record(META_SELECTOBJECT, { 0 })
+                       .Record(META_EXTTEXTOUT, { 30, 5, 1, options, 0, 0, 20, 40, 'A' })
+                       .Bytes());
+        EXPECT_EQ(log.find("clipToRect 0 0 20 40") != std::string::npos, options == 4) << log;
+    }
 }
 
 TEST(WMFPlayback, ComputeAngle)
