@@ -75,6 +75,29 @@ std::u16string Decode(uint16_t codePage, std::span<const uint8_t> bytes)
     return out;
 }
 
+bool DecodeStrict(uint16_t codePage, std::span<const uint8_t> bytes, std::u16string& out)
+{
+    out.clear();
+    Converter converter = Open(codePage);
+    if (!converter)
+        return false;
+    if (bytes.empty())
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return false;
+    out.resize(bytes.size() * 2);
+    int32_t count = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &status);
+    if ((U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) || count < 0) {
+        out.clear();
+        return false;
+    }
+    out.resize(static_cast<size_t>(count));
+    return true;
+}
+
 bool Encode(uint16_t codePage, std::u16string_view text, std::string& out)
 {
     out.clear();

@@ -21,6 +21,9 @@ bool IsKnown(uint16_t codePage);
 // U+FFFD. A code page ICU does not know (0 included) decodes as 1252, the
 // code page the binary formats fall back on. Never fails.
 std::u16string Decode(uint16_t codePage, std::span<const uint8_t> bytes);
+// The bytes decoded in the code page, strictly: false (out empty) when the
+// code page is unknown or some byte is ill-formed or unmapped in it.
+bool DecodeStrict(uint16_t codePage, std::span<const uint8_t> bytes, std::u16string& out);
 // The text encoded in the code page into out (replacing it). False, with out
 // empty, when the code page is unknown or holds some character of the text
 // not exactly (no best-fit substitutes).

@@ -756,9 +756,12 @@ TEST(MobileHelperMaths, VerifyAndReportError)
 {
     EXPECT_TRUE(MobileHelper::Verify(true, true));
     EXPECT_FALSE(MobileHelper::Verify(true, false));
+    // Reports go to standard error, never into a command's output.
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     MobileHelper::Verify_(true, KSTR("quiet"));
     MobileHelper::Verify_(false, KSTR("check failed: \u00e9"));
     MobileHelper::ReportError(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "check failed: \xC3\xA9\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "check failed: \xC3\xA9\n\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

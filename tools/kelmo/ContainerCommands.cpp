@@ -1,6 +1,7 @@
 // kelmo info / kelmo extract: what a ZIP package or a compound file holds.
 
 #include "Command.h"
+#include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
 #include "PasswordInput.h"
@@ -136,6 +137,8 @@ int RunInfo(const std::vector<std::string>& args)
     if (args.size() != 1)
         throw UsageError { "expected one FILE" };
     const std::string& path = args[0];
+    if (IsMetafileFile(path))
+        return RunMetafileInfo(path);
     Ref<OfficeFileIdentity> identity = IdentifyWholeFile(path);
     const char* kind = OfficeFileIdentity::DescribeKind(identity->GetKind());
     switch (identity->GetContainer()) {

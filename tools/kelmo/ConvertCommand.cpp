@@ -3,6 +3,7 @@
 // out.
 
 #include "Command.h"
+#include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
@@ -83,6 +84,8 @@ int ConvertToDOCX(ServiceDocument& document, const std::string& in, const std::s
 
 int RunConvert(const std::vector<std::string>& args)
 {
+    if (!args.empty() && IsMetafileFile(args[0]))
+        return RunMetafileConvert(args);
     bool recalculate = false;
     bool raw = false;
     bool fresh = false;

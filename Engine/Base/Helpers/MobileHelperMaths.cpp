@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -589,7 +590,14 @@ void MobileHelperMaths::Verify_(bool condition, const String* message)
 
 void MobileHelperMaths::ReportError(const String* message)
 {
-    MobileHelper::OutputMessage(message);
+    // Diagnostics go to standard error: standard output carries what a
+    // command was asked for (a dump, a picture).
+    if (message) {
+        const std::string bytes = message->UTF8();
+        std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    }
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 double MobileHelperMaths::RoundDecimal(double x, int32_t places, int32_t mode)

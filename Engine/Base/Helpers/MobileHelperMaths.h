@@ -159,7 +159,7 @@ public:
     static bool Verify(bool a, bool b) noexcept;
     // ReportError(message) when condition is false.
     static void Verify_(bool condition, const String* message);
-    // The message and a line feed on standard output.
+    // The message and a line feed on standard error.
     static void ReportError(const String* message);
 };
 

@@ -1,5 +1,7 @@
 #include "Engine/Base/Helpers/MobileHelperStrings.h"
 
+#include "Platform/Foundation/CodePage.h"
+
 #include "Engine/Base/Drawing/FontDescription.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/NumberText.h"
@@ -255,6 +257,20 @@ RefPtr<String> MobileHelperStrings::newStringWithBytes(
     }
     case StringEncoding::UTF8:
         return String::CreateFromUTF8(std::string_view(start, count));
+    case StringEncoding::Symbol: {
+        std::u16string units(count, u'\0');
+        for (uint32_t i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>(0xF000 | static_cast<unsigned char>(start[i]));
+        return String::Create(std::move(units));
+    }
+    }
+    const uint32_t value = static_cast<uint32_t>(encoding);
+    if (value >> 16 == 1) {
+        std::u16string units;
+        if (!CodePage::DecodeStrict(static_cast<uint16_t>(value & 0xFFFF),
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(start), count), units))
+            return nullptr;
+        return String::Create(std::move(units));
     }
     return nullptr;
 }

@@ -39,7 +39,17 @@ enum class StringEncoding : uint32_t {
     UTF8,
     UTF16, // UTF-16 in host order
     UTF16LE,
+    // The Symbol font's own set: each byte b as U+F000 + b, the private-use
+    // code points symbol fonts map their glyphs at.
+    Symbol,
 };
+
+// A Windows code page (1252, 932...) as an encoding of newStringWithBytes,
+// decoded strictly through ICU.
+constexpr StringEncoding WindowsCodePageEncoding(uint16_t codePage)
+{
+    return static_cast<StringEncoding>(0x10000u | codePage);
+}
 
 class MobileHelperStrings {
 public:

@@ -98,31 +98,60 @@ public:
     RecordingPath(Ref<QuvRecordingLog> log, uint32_t serial) : m_log(std::move(log)), m_serial(serial) { }
     std::string Name() const { return "path" + std::to_string(m_serial); }
 
-    void moveTo(float x, float y) override { Element("moveTo", { x, y }); }
-    void lineTo(float x, float y) override { Element("lineTo", { x, y }); }
-    void quadTo(float cx, float cy, float x, float y) override { Element("quadTo", { cx, cy, x, y }); }
+    void moveTo(float x, float y) override
+    {
+        if (Element("moveTo", { x, y }))
+            m_points.push_back({ 'M', { x, y } });
+    }
+    void lineTo(float x, float y) override
+    {
+        if (Element("lineTo", { x, y }))
+            m_points.push_back({ 'L', { x, y } });
+    }
+    void quadTo(float cx, float cy, float x, float y) override
+    {
+        if (Element("quadTo", { cx, cy, x, y }))
+            m_points.push_back({ 'Q', { x, y } });
+    }
     void cubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y) override
     {
-        Element("cubicTo", { c1x, c1y, c2x, c2y, x, y });
+        if (Element("cubicTo", { c1x, c1y, c2x, c2y, x, y }))
+            m_points.push_back({ 'C', { x, y } });
     }
     void arcTo(float cx, float cy, float radius, float startAngle, float sweep) override
     {
         Element("arcTo", { cx, cy, radius, startAngle, sweep });
     }
-    void addEllipse(const QuvRect& rect, bool direction) override { Shape("addEllipse", rect, direction); }
-    void addRect(const QuvRect& rect, bool direction) override { Shape("addRect", rect, direction); }
+    void addEllipse(const QuvRect& rect, bool direction) override
+    {
+        Shape("addEllipse", rect, direction);
+        m_points.push_back({ 'E', { rect.x, rect.y } });
+        m_points.push_back({ 'e', { rect.x + rect.width, rect.y + rect.height } });
+    }
+    void addRect(const QuvRect& rect, bool direction) override
+    {
+        Shape("addRect", rect, direction);
+        m_points.push_back({ 'R', { rect.x, rect.y } });
+        m_points.push_back({ 'r', { rect.x + rect.width, rect.y } });
+        m_points.push_back({ 'r', { rect.x + rect.width, rect.y + rect.height } });
+        m_points.push_back({ 'r', { rect.x, rect.y + rect.height } });
+    }
     void addPath(const QuvPath* other) override
     {
         const RecordingPath* path = dynamic_cast<const RecordingPath*>(other);
         m_log->Add(Name() + " addPath " + (path ? path->Name() : std::string("none")));
-        if (path)
+        if (path) {
             m_elements += path->m_elements;
+            m_points.insert(m_points.end(), path->m_points.begin(), path->m_points.end());
+        }
     }
     void closeSubPath() override
     {
         m_log->Add(Name() + " closeSubPath");
-        if (m_elements > 0)
+        if (m_elements > 0) {
             ++m_elements;
+            m_points.push_back({ 'Z', {} });
+        }
     }
     bool isEmpty() const override { return m_elements == 0; }
     Ref<QuvPath> transform(const QuvTransform* transform) const override
@@ -147,18 +176,37 @@ public:
     }
     void reset() override { m_log->Add(Name() + " reset ignored"); }
 
+    // The path's points mapped by the matrix: " @ M x,y L x,y Z" (Q and C
+    // the ends of curves, R and r a rectangle's corners, E and e an
+    // ellipse's box).
+    std::string DevicePoints(const QuvMatrix& m) const
+    {
+        std::string text = " @";
+        for (const auto& [tag, p] : m_points) {
+            text += ' ';
+            text += tag;
+            if (tag == 'Z')
+                continue;
+            text += " " + QuvRecordingCanvas::Number(m.a * p.x + m.c * p.y + m.tx) + ","
+                + QuvRecordingCanvas::Number(m.b * p.x + m.d * p.y + m.ty);
+        }
+        return text;
+    }
+
 private:
-    void Element(const char* call, std::initializer_list<float> values)
+    bool Element(const char* call, std::initializer_list<float> values)
     {
         std::string line = Name() + " " + call;
         for (float v : values)
             line += " " + QuvRecordingCanvas::Number(v);
-        if (!AllNumbers(values)) {
+        const bool kept = AllNumbers(values);
+        if (!kept) {
             line += " dropped";
         } else {
             ++m_elements;
         }
         m_log->Add(std::move(line));
+        return kept;
     }
     void Shape(const char* call, const QuvRect& rect, bool direction)
     {
@@ -176,6 +224,7 @@ private:
     Ref<QuvRecordingLog> m_log;
     uint32_t m_serial;
     size_t m_elements = 0;
+    std::vector<std::pair<char, QuvPoint>> m_points;
 };
 
 } // namespace
@@ -482,25 +531,39 @@ void QuvRecordingCanvas::drawPath(const QuvPath* path, int32_t mode)
     }
     const bool fill = mode != kStroke;
     const bool stroke = mode == kStroke || mode == kFillStroke || mode == kEOFillStroke;
-    Log(line + Paints(fill, stroke, false));
+    Log(line + Paints(fill, stroke, false) + DevicePointsOf(path));
+}
+
+std::string QuvRecordingCanvas::DevicePointsOf(const QuvPath* path) const
+{
+    const RecordingPath* recording = dynamic_cast<const RecordingPath*>(path);
+    if (!m_logDevicePoints || !recording)
+        return {};
+    return recording->DevicePoints(m_state.ctm);
 }
 
 void QuvRecordingCanvas::fillPath(const QuvPath* path)
 {
     const bool band = m_gradient.gradient != nullptr;
-    Log("fillPath " + Name(path) + Paints(true, false, band));
+    Log("fillPath " + Name(path) + Paints(true, false, band) + DevicePointsOf(path));
     if (band)
         m_state.lineWidth = 1.1f;
 }
 
 void QuvRecordingCanvas::strokePath(const QuvPath* path)
 {
-    Log("strokePath " + Name(path) + " | stroke" + Numbers({ m_state.lineWidth }));
+    Log("strokePath " + Name(path) + " | stroke" + Numbers({ m_state.lineWidth }) + DevicePointsOf(path));
 }
 
 void QuvRecordingCanvas::drawLine(const QuvPoint& p1, const QuvPoint& p2)
 {
-    Log("drawLine" + Numbers({ p1.x, p1.y, p2.x, p2.y }) + " | stroke");
+    std::string points;
+    if (m_logDevicePoints) {
+        const QuvMatrix& m = m_state.ctm;
+        points = " @ M " + Number(m.a * p1.x + m.c * p1.y + m.tx) + "," + Number(m.b * p1.x + m.d * p1.y + m.ty) + " L "
+            + Number(m.a * p2.x + m.c * p2.y + m.tx) + "," + Number(m.b * p2.x + m.d * p2.y + m.ty);
+    }
+    Log("drawLine" + Numbers({ p1.x, p1.y, p2.x, p2.y }) + " | stroke" + points);
 }
 
 void QuvRecordingCanvas::fillRect(const QuvRect& rect)

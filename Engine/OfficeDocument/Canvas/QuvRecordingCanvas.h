@@ -136,6 +136,9 @@ public:
     // The current line width as the state holds it (1.1 after a gradient
     // fillPath).
     double GetLineWidth() const { return m_state.lineWidth; }
+    // With on, each drawPath, fillPath and strokePath line ends with the
+    // path's points under the current transform (" @ M x,y L x,y Z").
+    void SetLogsDevicePoints(bool on) { m_logDevicePoints = on; }
     // Whether a gradient or a pattern is set on the canvas.
     bool HasGradient() const { return m_gradient.gradient != nullptr; }
     bool HasPattern() const { return m_pattern != nullptr; }
@@ -160,6 +163,7 @@ private:
     std::string Paints(bool fill, bool stroke, bool band);
     void ClearPatternForColor();
     QuvSize Measure(const String* text, const QuvFont* font, double maxWidth, double maxHeight) const;
+    std::string DevicePointsOf(const QuvPath* path) const;
 
     Ref<QuvRecordingLog> m_log;
     State m_state;
@@ -167,6 +171,7 @@ private:
     GradientEntry m_gradient;
     std::vector<GradientEntry> m_gradientStack;
     RefPtr<const QuvImage> m_pattern;
+    bool m_logDevicePoints = false;
 };
 
 } // namespace kelmo

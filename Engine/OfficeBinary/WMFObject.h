@@ -1,0 +1,32 @@
+#pragma once
+
+// A Windows Metafile read into records: the header record and every record
+// after it in file order. Made by WMFHelper, drawn by UIWMFHelper; never
+// changed after the read, so several playbacks may share one.
+
+#include "Engine/OfficeBinary/MSWMF.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class WMFObject final : public Object {
+public:
+    static Ref<WMFObject> Create() { return adoptRef(new WMFObject()); }
+
+    // A META_PLACEABLERecord or META_HEADERRecord; none when no header could
+    // be read (such an object holds no picture).
+    RefPtr<WMFControlRecordBase> m_pHeaderRecord;
+    // Behind a placeable header, element 0 is the META_HEADERRecord.
+    std::vector<Ref<WMFRecordBase>> m_pRecords;
+
+    // The placeable header, or none.
+    const META_PLACEABLERecord* GetPlaceable() const;
+    // The META_HEADER (element 0 behind a placeable header), or none.
+    const META_HEADERRecord* GetHeader() const;
+
+private:
+    WMFObject() = default;
+};
+
+} // namespace kelmo

@@ -1,0 +1,10 @@
+#!/bin/sh
+# The metafile playback's pixels and text against LibreOffice and
+# ImageMagick (see the .py). Exits 77 (skipped) without them.
+set -eu
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+export PYTHONDONTWRITEBYTECODE=1
+export PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}"
+exec "$PY" "$HERE/wmf_pictures_peers.py"
