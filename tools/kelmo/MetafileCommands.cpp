@@ -6,11 +6,13 @@
 #include "Command.h"
 #include "CommandFiles.h"
 
-#include "App/Classes/UI/UIWMF.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/UILogic/UIWMFHelper.h"
+#if KELMO_HAVE_APP
+#include "App/Classes/UI/UIWMF.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#endif
 
 #include <charconv>
 #include <cmath>
@@ -147,6 +149,12 @@ int RunMetafileConvert(const std::vector<std::string>& args)
         throw CommandError { "a metafile is converted to PNG (OUT.png)" };
     Ref<WMFObject> wmf = ReadMetafile(files[0]);
     DefaultSize(*wmf, size);
+#if !KELMO_HAVE_APP
+    // Pictures are drawn by the app's canvas, which this build leaves out.
+    throw CommandError { files[0]
+        + ": this kelmo is built without the drawing layers; metafiles convert in a "
+          "build with them (the test build)" };
+#else
     RefPtr<GraphicsContext> context = UIWMF::CGImageFromWMFObject(wmf.get(), size.width, size.height);
     RefPtr<GraphicsImage> image = context ? context->CreateImageSnapshot() : nullptr;
     if (!image)
@@ -156,6 +164,7 @@ int RunMetafileConvert(const std::vector<std::string>& args)
         throw CommandError { files[0] + ": the picture could not be encoded" };
     WriteWholeFile(out, png);
     return kExitOK;
+#endif
 }
 
 int RunMetafileDump(const std::vector<std::string>& args)
