@@ -45,7 +45,7 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
     if (source.m_fmtDets)
         copy->m_fmtDets = std::make_unique<FmtDets>(*source.m_fmtDets);
     copy->m_psCachedEditString = source.m_psCachedEditString;
-    copy->m_psComment = source.m_psComment;
+    copy->SetComment(source.GetComment());
     if (copyFormat) {
         copy->m_formatIndex = source.m_formatIndex;
         copy->m_newFormatIndex = source.m_newFormatIndex;
@@ -775,7 +775,8 @@ void Cell::ClearCache_()
     m_pConvertedContent = nullptr;
     m_pEvaluatedValue = nullptr;
     m_bEvaluatedValueCached = false;
-    m_uiCoveredByRow = m_uiCoveredByCol = -1;
+    if (m_pRare)
+        m_pRare->coveredByRow = m_pRare->coveredByCol = -1;
     m_uiCacheGeneration = CurrentCacheGeneration();
     if (m_pDisplayFormat)
         m_pDisplayFormat->SetCellFormat(GetFormat());

@@ -151,8 +151,12 @@ public:
     void ResetNonDataFormatting(int32_t clearType);
 
     // ---- Other
-    String* GetComment() const { return m_psComment.get(); }
-    void SetComment(const String* text) { m_psComment = const_cast<String*>(text); }
+    String* GetComment() const { return m_pRare ? m_pRare->comment.get() : nullptr; }
+    void SetComment(const String* text)
+    {
+        if (text || m_pRare)
+            GetRare().comment = const_cast<String*>(text);
+    }
     void InvalidateReferenceToWorksheet(Worksheet* worksheet);
 
     // ---- sheetshape: copies and merged regions
@@ -216,13 +220,10 @@ private:
     RefPtr<CellContentBase> m_pEvaluatedValue;
     RefPtr<String> m_psCachedValueString;
     RefPtr<String> m_psCachedEditString;
-    RefPtr<String> m_psComment;
     RefPtr<LowLevelCell> m_pLowLevelCell_;
     int32_t m_eCachedCellType = -1;
     uint32_t m_formatIndex = 0xFFFFFFFF;
     uint32_t m_newFormatIndex = 0xFFFFFFFF;
-    int32_t m_uiCoveredByRow = -1;
-    int32_t m_uiCoveredByCol = -1;
     // -1, 0 or 1 (GetFormulaState).
     int8_t m_b3ContentArrayFormula = -1;
     bool m_bValueSet : 1 = false;
@@ -241,9 +242,23 @@ private:
     // display format for every cell read was a tenth of a read-only open's
     // memory).
     CellDisplayFormat* DisplayFormatForText(RefPtr<CellDisplayFormat>& made);
-    // ---- xlsxbook: the hyperlink (a SpreadsheetHyperlink, held as Object
-    // so this header needs no definition).
-    RefPtr<Object> m_pHyperlink_;
+    // What few cells have, apart: a workbook holds a record per cell. The
+    // hyperlink is a SpreadsheetHyperlink, held as Object so this header
+    // needs no definition; the covering cell is a cache, cleared with the
+    // others.
+    struct Rare {
+        RefPtr<String> comment;
+        RefPtr<Object> hyperlink;
+        int32_t coveredByRow = -1;
+        int32_t coveredByCol = -1;
+    };
+    Rare& GetRare()
+    {
+        if (!m_pRare)
+            m_pRare = std::make_unique<Rare>();
+        return *m_pRare;
+    }
+    std::unique_ptr<Rare> m_pRare;
 };
 
 } // namespace kelmo

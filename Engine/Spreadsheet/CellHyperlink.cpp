@@ -8,12 +8,13 @@ namespace kelmo {
 
 SpreadsheetHyperlink* Cell::GetHyperlink() const
 {
-    return DynamicCast<SpreadsheetHyperlink>(m_pHyperlink_.get());
+    return m_pRare ? DynamicCast<SpreadsheetHyperlink>(m_pRare->hyperlink.get()) : nullptr;
 }
 
 void Cell::SetHyperlink_(SpreadsheetHyperlink* link)
 {
-    m_pHyperlink_ = link;
+    if (link || m_pRare)
+        GetRare().hyperlink = link;
 }
 
 } // namespace kelmo

@@ -20,7 +20,7 @@ public:
     Object* GetParent() const { return m_pParent; }
     int32_t Gettype() const { return m_type; }
     void Settype(int32_t type) { m_type = type; }
-    // The string getters lend; the setters keep a copy (empty for none).
+    // The string getters lend; the setters keep the text (empty for none).
     String* Getref() const { return m_psref.get(); }
     void Setref(const String* text) { m_psref = CopyOrEmpty(text); }
     String* Getr1() const { return m_psr1.get(); }
@@ -61,15 +61,23 @@ public:
 
 private:
     explicit FormulaInfo(Object* parent) : m_pParent(parent) { }
-    static Ref<String> CopyOrEmpty(const String* text) { return text ? text->Copy() : String::Create(); }
+    // Workbooks hold one record per formula cell: an immutable text is
+    // shared (a copy could not differ), and every empty field is one string.
+    static String* Empty() { return KSTR(""); }
+    static Ref<String> CopyOrEmpty(const String* text)
+    {
+        if (!text)
+            return Ref<String>(*Empty());
+        return text->IsMutable() ? text->Copy() : Ref<String>(const_cast<String&>(*text));
+    }
 
     // Pointers first and the small fields together, so a record costs no
     // padding: workbooks hold one per formula cell.
     Object* m_pParent;
-    Ref<String> m_psref = String::Create();
-    Ref<String> m_psr1 = String::Create();
-    Ref<String> m_psr2 = String::Create();
-    Ref<String> m_psformulaText = String::Create();
+    Ref<String> m_psref = Ref<String>(*Empty());
+    Ref<String> m_psr1 = Ref<String>(*Empty());
+    Ref<String> m_psr2 = Ref<String>(*Empty());
+    Ref<String> m_psformulaText = Ref<String>(*Empty());
     FormulaInfo* m_masterFormula_ = nullptr;
     RefPtr<Object> m_pParsedForm;
     const Object* m_pParsedSheet = nullptr;

@@ -115,7 +115,7 @@ int32_t XLSXCell::GetCellType()
     }
     for (int32_t code = 0; code < int32_t(std::size(kTypeCodes)); ++code) {
         if (t == kTypeCodes[code]) {
-            m_eCellType = code;
+            m_eCellType = static_cast<int8_t>(code);
             break;
         }
     }
@@ -128,7 +128,7 @@ void XLSXCell::SetCellType(int32_t type)
         return;
     Ref<String> code = String::Create(type > 0 && type < int32_t(std::size(kTypeCodes)) ? kTypeCodes[type] : u"");
     XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"t", code->IsEmpty() ? nullptr : code.get());
-    m_eCellType = type > 0 && type < int32_t(std::size(kTypeCodes)) ? type : kNumber;
+    m_eCellType = static_cast<int8_t>(type > 0 && type < int32_t(std::size(kTypeCodes)) ? type : kNumber);
     MarkChanged();
 }
 
@@ -239,8 +239,6 @@ void XLSXCell::SettingValue()
     if (m_pFormulaTokens)
         m_pFormulaTokens->clear();
     m_bTokensRead = false;
-    m_pXMLFormulaTag = nullptr;
-    m_bFormulaTagLookedFor = false;
     m_uiUpdateCount = 0;
     MarkChanged();
 }
@@ -304,11 +302,7 @@ void XLSXCell::SetEmpty()
 
 XMLTag* XLSXCell::GetFormulaTag()
 {
-    if (!m_bFormulaTagLookedFor) {
-        m_bFormulaTagLookedFor = true;
-        m_pXMLFormulaTag = FindChild(u"f");
-    }
-    return m_pXMLFormulaTag;
+    return FindChild(u"f");
 }
 
 void XLSXCell::DoGetFormulaInfo()
@@ -373,8 +367,6 @@ void XLSXCell::ForgetFormulaInfo()
     if (m_pFormulaTokens)
         m_pFormulaTokens->clear();
     m_bTokensRead = false;
-    m_pXMLFormulaTag = nullptr;
-    m_bFormulaTagLookedFor = false;
 }
 
 FormulaInfo* XLSXCell::GetFormulaInfo()
@@ -393,8 +385,6 @@ void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
     // A formula's cached value went with "v"; the type goes too.
     SetCellType(kNumber);
     XMLTag* f = GetOrCreateChild(u"f");
-    m_pXMLFormulaTag = f;
-    m_bFormulaTagLookedFor = true;
     f->SetCText(info.GetformulaText()->Copy().get());
     static constexpr std::u16string_view kTypes[] = { u"", u"array", u"dataTable", u"shared" };
     int32_t type = info.Gettype() >= 0 && info.Gettype() <= 3 ? info.Gettype() : 0;

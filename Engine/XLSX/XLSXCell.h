@@ -118,7 +118,9 @@ public:
     uint32_t GetUpdateCount();
     void IncUpdateCount() noexcept { ++m_uiUpdateCount; }
 
-    // The "f" element, found once; null without one.
+    // The "f" element, null without one. Looked for each time: a cell has
+    // one or two children, and a pointer kept in every record would cost
+    // more than the look.
     XMLTag* GetFormulaTag();
     // The formula was changed in the element by the sheet: read it again.
     void ForgetFormulaInfo();
@@ -141,12 +143,11 @@ private:
     int32_t m_colIndex;
     XLSXRow* m_pXLSXRow;
     XMLTag* m_pXMLCellTag;
-    XMLTag* m_pXMLFormulaTag = nullptr;
     RefPtr<FormulaInfo> m_pFormulaInfo;
     std::unique_ptr<std::vector<Ref<XLSXFormulaToken>>> m_pFormulaTokens;
     uint32_t m_uiUpdateCount = UINT32_MAX;
-    int32_t m_eCellType = kUnknown;
-    bool m_bFormulaTagLookedFor = false;
+    // A code of "t" (kUnknown to kFormulaString).
+    int8_t m_eCellType = kUnknown;
     bool m_bFormulaInfoRead = false;
     bool m_bTokensRead = false;
 };

@@ -239,9 +239,12 @@ XLSXStringTable* XLSXDocument::GetStringTable()
     RefPtr<XMLDocument> document = GetXMLDocumentFromZippedFile(name.get());
     if (!document)
         return nullptr;
-    m_pStringTable = XLSXStringTable::CreateFromXML(document.releaseNonNull());
+    // The table lives with this package, which its reader reads again.
+    Ref<String> part = name.releaseNonNull();
+    m_pStringTable = XLSXStringTable::CreateFromXML(
+        document.releaseNonNull(), [this, part] { return GetXMLDocumentFromZippedFile(part.get()); });
     if (m_pStringTable)
-        m_psStringTablePartName = name;
+        m_psStringTablePartName = part;
     return m_pStringTable.get();
 }
 
@@ -625,8 +628,12 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         }
     }
     if (ok && m_pStringTable && m_pStringTable->GetCount() > 0)
-        ok = AddTreeIfChanged(
-            m_psStringTablePartName.get(), m_pStringTable->GetXMLDocument(), m_pStringTable->IsChanged(), *trees);
+        // A table only read keeps its part's bytes, and its tree may be gone.
+        ok = AddTreeIfChanged(m_psStringTablePartName.get(),
+            m_pStringTable->IsChanged() || IsPartChanged(m_psStringTablePartName.get())
+                ? m_pStringTable->GetXMLDocument()
+                : m_pStringTable->PeekXMLDocument(),
+            m_pStringTable->IsChanged(), *trees);
     if (ok && m_pCalcChainXMLDocument)
         ok = AddTreeIfChanged(m_psCalcChainPartName.get(), m_pCalcChainXMLDocument.get(), m_bCalcChainChanged, *trees);
     if (ok)

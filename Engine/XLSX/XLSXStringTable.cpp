@@ -6,6 +6,7 @@
 #include "Engine/SpreadsheetBase/SheetLimits.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Platform/Foundation/Exception.h"
 
 #include <charconv>
 
@@ -77,7 +78,7 @@ Ref<XLSXStringTable> XLSXStringTable::CreateEmpty()
     return table;
 }
 
-RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document)
+RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document, Reader reader)
 {
     XMLTag* root = document->GetRootTag();
     XMLNamespaceScope scope;
@@ -101,15 +102,32 @@ RefPtr<XLSXStringTable> XLSXStringTable::CreateFromXML(Ref<XMLDocument> document
         scope.Enter(*si);
         AppendEntryText(scope, *si, uri, text, rich);
         scope.Leave();
-        table->AddEntry(String::Create(text), si, rich);
+        table->AddEntry(String::Create(text), rich);
+    }
+    if (reader) {
+        // The tree of a large table is many times its texts' size.
+        table->m_reader = std::move(reader);
+        table->m_pXMLDocument_ = nullptr;
     }
     return table;
 }
 
-void XLSXStringTable::AddEntry(Ref<String> text, XMLTag* tag, bool rich)
+XMLDocument* XLSXStringTable::GetXMLDocument()
+{
+    if (!m_pXMLDocument_ && m_reader) {
+        RefPtr<XMLDocument> document = m_reader();
+        XMLTag* root = document ? document->GetRootTag() : nullptr;
+        if (!root || XMLNamespaceScope::LocalName(root->NameView()) != u"sst")
+            EngineException::RaiseReadError();
+        m_pXMLDocument_ = std::move(document);
+    }
+    return m_pXMLDocument_.get();
+}
+
+void XLSXStringTable::AddEntry(Ref<String> text, bool rich)
 {
     uint32_t index = static_cast<uint32_t>(m_pEntries.size());
-    m_pEntries.push_back(XLSXStringTableEntry::Create(index, std::move(text), tag, rich));
+    m_pEntries.push_back(XLSXStringTableEntry::Create(index, std::move(text), rich));
     if (m_bIndexed && !rich)
         m_plainIndex.try_emplace(m_pEntries.back()->GetString()->View(), index);
 }
@@ -131,7 +149,7 @@ XLSXStringTableEntry* XLSXStringTable::FindEntry(const String* text) const
 
 void XLSXStringTable::BumpCount(const char16_t* name)
 {
-    XMLTag* root = m_pXMLDocument_->GetRootTag();
+    XMLTag* root = GetXMLDocument()->GetRootTag();
     Ref<String> attributeName = String::Create(name);
     RefPtr<String> value = root->GetUnquotedAttributeValue(attributeName.get());
     int64_t count = 0;
@@ -152,7 +170,7 @@ uint32_t XLSXStringTable::GetOrCreateEntry(const String* text)
         BumpCount(u"count");
         return entry->GetIndex();
     }
-    XMLTag* root = m_pXMLDocument_->GetRootTag();
+    XMLTag* root = GetXMLDocument()->GetRootTag();
     std::u16string siName
         = m_prefix.empty() ? std::u16string(m_entryName) : m_prefix + u":" + std::u16string(m_entryName);
     std::u16string tName = m_prefix.empty() ? u"t" : m_prefix + u":t";
@@ -162,7 +180,7 @@ uint32_t XLSXStringTable::GetOrCreateEntry(const String* text)
         t->SetAttribute(KSTR("xml:space"), KSTR("preserve"));
     // An edited text is escaped once, by the writer.
     t->SetCText(value.get());
-    AddEntry(value, si, false);
+    AddEntry(value, false);
     BumpCount(u"count");
     root->SetAttribute(KSTR("uniqueCount"), String::CreateFromLatin1(std::to_string(m_pEntries.size())).get());
     return static_cast<uint32_t>(m_pEntries.size() - 1);

@@ -9,12 +9,15 @@
 // space); a text is shared only with a plain entry of the same text, never
 // with a rich one, whose runs carry formatting the new cell did not ask for.
 // What a cell shows of an entry is made once per entry, so the cells that
-// show one entry share one string.
+// show one entry share one string. A table read with a way to read its part
+// again lets its tree go once the entries are made (the texts are all a
+// reader needs) and parses the part again for the first new entry.
 
 #include "Engine/Base/XML/XMLDocument.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,16 +27,14 @@ namespace kelmo {
 
 class XLSXStringTableEntry final : public Object {
 public:
-    static Ref<XLSXStringTableEntry> Create(uint32_t index, Ref<String> text, XMLTag* tag, bool rich)
+    static Ref<XLSXStringTableEntry> Create(uint32_t index, Ref<String> text, bool rich)
     {
-        return adoptRef(new XLSXStringTableEntry(index, std::move(text), tag, rich));
+        return adoptRef(new XLSXStringTableEntry(index, std::move(text), rich));
     }
 
     uint32_t GetIndex() const noexcept { return m_uiIndex; }
     // The decoded text, borrowed.
     String* GetString() const noexcept { return m_psString.get(); }
-    // The "si" element, borrowed from the table's tree.
-    XMLTag* GetXMLTag() const noexcept { return m_pXMLTag; }
     // The entry has runs ("r"), so its text carries formatting.
     bool IsRich() const noexcept { return m_bRich; }
     // The text a cell shows, borrowed: "_xHHHH_" escapes decoded and cut to
@@ -47,17 +48,15 @@ public:
     }
 
 private:
-    XLSXStringTableEntry(uint32_t index, Ref<String> text, XMLTag* tag, bool rich)
+    XLSXStringTableEntry(uint32_t index, Ref<String> text, bool rich)
         : m_uiIndex(index),
           m_psString(std::move(text)),
-          m_pXMLTag(tag),
           m_bRich(rich)
     {
     }
 
     uint32_t m_uiIndex;
     Ref<String> m_psString;
-    XMLTag* m_pXMLTag;
     bool m_bRich;
     mutable RefPtr<String> m_psCellText;
     mutable bool m_bCellTextCut = false;
@@ -67,11 +66,18 @@ class XLSXStringTable final : public Object {
 public:
     // An empty table over a new "sst" tree.
     static Ref<XLSXStringTable> CreateEmpty();
+    // Parses the part again (the same bytes the first tree came from).
+    using Reader = std::function<RefPtr<XMLDocument>()>;
     // The table of a parsed part; null when its root is not "sst" of the
-    // SpreadsheetML namespace.
-    static RefPtr<XLSXStringTable> CreateFromXML(Ref<XMLDocument> document);
+    // SpreadsheetML namespace. With a reader, the tree goes once the entries
+    // are made.
+    static RefPtr<XLSXStringTable> CreateFromXML(Ref<XMLDocument> document, Reader reader = {});
 
-    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument_.get(); }
+    // The part's tree, parsed again when it was let go; raises a read error
+    // when the part no longer parses.
+    XMLDocument* GetXMLDocument();
+    // The tree when it is held, without parsing.
+    XMLDocument* PeekXMLDocument() const noexcept { return m_pXMLDocument_.get(); }
     uint32_t GetCount() const noexcept { return static_cast<uint32_t>(m_pEntries.size()); }
     // Borrowed; null outside the table.
     XLSXStringTableEntry* GetEntry(int64_t index) const noexcept
@@ -87,9 +93,9 @@ public:
     bool IsChanged() const noexcept { return m_bChanged; }
 
 private:
-    explicit XLSXStringTable(Ref<XMLDocument> document) : m_pXMLDocument_(std::move(document)) { }
+    explicit XLSXStringTable(RefPtr<XMLDocument> document) : m_pXMLDocument_(std::move(document)) { }
 
-    void AddEntry(Ref<String> text, XMLTag* tag, bool rich);
+    void AddEntry(Ref<String> text, bool rich);
     void BumpCount(const char16_t* name);
 
     std::vector<Ref<XLSXStringTableEntry>> m_pEntries;
@@ -98,7 +104,8 @@ private:
     // never pays for it.
     mutable std::unordered_map<std::u16string_view, uint32_t> m_plainIndex;
     mutable bool m_bIndexed = false;
-    Ref<XMLDocument> m_pXMLDocument_;
+    RefPtr<XMLDocument> m_pXMLDocument_;
+    Reader m_reader;
     std::u16string m_prefix;
     // The local name of an entry: "si", or "sstItem" in the pre-release
     // namespace.

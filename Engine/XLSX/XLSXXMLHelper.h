@@ -124,8 +124,22 @@ inline void SetValue(XMLTag& tag, std::u16string_view name, const String* value)
 
 inline Ref<String> QualifiedName(const std::u16string& prefix, std::u16string_view local)
 {
-    if (prefix.empty())
+    if (prefix.empty()) {
+        // The names a cell edit makes, once per cell: shared constants.
+        if (local == u"v")
+            return Ref<String>(*KSTR("v"));
+        if (local == u"f")
+            return Ref<String>(*KSTR("f"));
+        if (local == u"c")
+            return Ref<String>(*KSTR("c"));
+        if (local == u"is")
+            return Ref<String>(*KSTR("is"));
+        if (local == u"t")
+            return Ref<String>(*KSTR("t"));
+        if (local == u"row")
+            return Ref<String>(*KSTR("row"));
         return String::Create(local);
+    }
     std::u16string name = prefix;
     name += u':';
     name += local;

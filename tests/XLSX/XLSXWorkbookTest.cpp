@@ -247,6 +247,35 @@ TEST(XLSXWorkbookTest, SharedStringsAreEscapedOnceAndReuseOnlyPlainEntries)
         EXPECT_EQ(Text(again->GetXLSXCell(0, static_cast<int32_t>(i))->GetValueText().get()), cases[i].text);
 }
 
+// A table only read holds its texts, not its part's tree; the first new
+// text parses the part again, and every entry read before stays in it, in
+// its place and with its bytes.
+TEST(XLSXWorkbookTest, SharedStringsTreeIsReadAgainForTheFirstNewText)
+{
+    const std::string strings = R"(<si><r><rPr><b/></rPr><t>Bold</t></r></si><si><t xml:space="preserve"> x </t></si>)";
+    const std::string cells = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
+                              R"(</row></sheetData>)";
+    Ref<Data> source = MakeZip(MakeWorkbookEntries({ { "S", cells } }, strings));
+    const std::string original = EntriesOf(*source)["xl/sharedStrings.xml"];
+
+    Ref<XLSXDocument> package = ReadPackage(source);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+    EXPECT_EQ(Text(sheet->GetXLSXCell(0, 0)->GetValueText().get()), "Bold");
+    EXPECT_EQ(Text(sheet->GetXLSXCell(1, 0)->GetValueText().get()), " x ");
+    ASSERT_TRUE(package->GetStringTable());
+    EXPECT_FALSE(package->GetStringTable()->PeekXMLDocument());
+    EXPECT_EQ(EntriesOf(*package->SaveToData())["xl/sharedStrings.xml"], original);
+
+    sheet->SetCellTextValue(0, 1, S(" x ").get());
+    sheet->SetCellTextValue(1, 1, S("new").get());
+    EXPECT_TRUE(package->GetStringTable()->PeekXMLDocument());
+    EXPECT_EQ(Text(sheet->GetXLSXCell(0, 1)->GetRawValue().get()), "1");
+    EXPECT_EQ(Text(sheet->GetXLSXCell(1, 1)->GetRawValue().get()), "2");
+    std::string part = EntriesOf(*package->SaveToData())["xl/sharedStrings.xml"];
+    EXPECT_NE(part.find(strings + "<si><t>new</t></si>"), std::string::npos) << part;
+    EXPECT_NE(part.find(R"(count="2" uniqueCount="3")"), std::string::npos) << part;
+}
+
 // The pre-release namespace names a shared string "sstItem": those are the
 // part's entries, the cells that point at them read their texts, and a new
 // text is an entry of that name after them. In the final namespace only

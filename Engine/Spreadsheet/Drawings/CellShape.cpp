@@ -16,16 +16,18 @@ void Cell::ShiftReferences(ShiftReferencesContext* context)
 bool Cell::GetCoveredBy_(int32_t* col, int32_t* row)
 {
     EnsureCacheCurrent();
-    *col = m_uiCoveredByCol;
-    *row = m_uiCoveredByRow;
-    return m_uiCoveredByCol != -1 && m_uiCoveredByRow != -1;
+    *col = m_pRare ? m_pRare->coveredByCol : -1;
+    *row = m_pRare ? m_pRare->coveredByRow : -1;
+    return *col != -1 && *row != -1;
 }
 
 void Cell::SetCoveredBy_(int32_t col, int32_t row)
 {
     EnsureCacheCurrent();
-    m_uiCoveredByCol = col;
-    m_uiCoveredByRow = row;
+    if (!m_pRare && col == -1 && row == -1)
+        return;
+    GetRare().coveredByCol = col;
+    GetRare().coveredByRow = row;
 }
 
 } // namespace kelmo
