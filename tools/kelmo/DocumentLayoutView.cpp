@@ -88,8 +88,10 @@ void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places,
             + Rect(frame.rect) + "\n";
         for (const ParagraphFrame::LinePlacement& line : paragraph.lines) {
             std::u16string text(story.GetTextInRange(line.start, line.start + line.length)->View());
+            // Marks and breaks show as spaces, other controls not at all.
+            std::erase_if(text, [](char16_t unit) { return unit < 32 && unit != 9 && unit != 11 && unit != 13; });
             for (char16_t& unit : text)
-                if (unit == 13 || unit == 11 || unit == 12 || unit == 14)
+                if (unit == 13 || unit == 11)
                     unit = u' ';
             while (!text.empty() && text.back() == u' ')
                 text.pop_back();
