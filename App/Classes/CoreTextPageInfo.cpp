@@ -382,8 +382,58 @@ DocumentPosition* CoreTextPageInfo::endingDocumentPositionForInfo() const
     return nullptr;
 }
 
+Ref<FootnoteInfo> FootnoteInfo::create(FootEndNote& note, uint32_t referenceOffset)
+{
+    Ref<FootnoteInfo> made = adoptRef(new FootnoteInfo());
+    made->footnote = &note;
+    made->glyphOffset = referenceOffset;
+    return made;
+}
+
+FootnoteInfo& CoreTextPageInfo::findOrCreateFootnoteInfo(FootEndNote& note, uint32_t referenceOffset)
+{
+    for (const Ref<FootnoteInfo>& each : m_footnotes)
+        if (each->footnote == &note)
+            return *each;
+    m_footnotes.push_back(FootnoteInfo::create(note, referenceOffset));
+    std::stable_sort(m_footnotes.begin(), m_footnotes.end(),
+        [](const Ref<FootnoteInfo>& a, const Ref<FootnoteInfo>& b) { return a->glyphOffset < b->glyphOffset; });
+    for (const Ref<FootnoteInfo>& each : m_footnotes)
+        if (each->footnote == &note)
+            return *each;
+    return *m_footnotes.back();
+}
+
+FootnoteInfo& CoreTextPageInfo::findOrCreateEndnoteInfo(FootEndNote& note)
+{
+    for (const Ref<FootnoteInfo>& each : m_endnotes)
+        if (each->footnote == &note)
+            return *each;
+    m_endnotes.push_back(FootnoteInfo::create(note, 0));
+    return *m_endnotes.back();
+}
+
+void CoreTextPageInfo::removeEndnoteInfo(const FootnoteInfo& info)
+{
+    std::erase_if(m_endnotes, [&](const Ref<FootnoteInfo>& each) { return each.get() == &info; });
+}
+
+void CoreTextPageInfo::removeFootnotesFrom(uint32_t offset)
+{
+    std::erase_if(m_footnotes, [&](const Ref<FootnoteInfo>& each) { return each->glyphOffset >= offset; });
+}
+
+double CoreTextPageInfo::nextAvailableY() const
+{
+    double bottom = bodyTop;
+    for (const Ref<ColumnInfo>& column : m_columnInfos)
+        bottom = std::max(bottom, column->rect.y + column->rect.height);
+    return bottom;
+}
+
 void CoreTextPageInfo::setNeedsLayout(bool)
 {
+    m_footnotes.clear();
     isSetup = false;
     pageFilledByLastAction = false;
     footnoteHeight = 0;

@@ -20,7 +20,9 @@ namespace kelmo {
 class BaseChildObject1;
 class CoreTextPageInfo;
 class DocumentInfo;
+class FootEndNote;
 class HeaderFooter1;
+class MutableAttributedString;
 class Section1;
 class SectionInfo;
 class Table1;
@@ -246,6 +248,22 @@ private:
     std::vector<Ref<TableRowFrame>> m_rows;
 };
 
+// A footnote or endnote shown on a page: its text, frame and rectangle.
+class FootnoteInfo final : public Object {
+public:
+    static Ref<FootnoteInfo> create(FootEndNote& note, uint32_t referenceOffset);
+    FootEndNote* footnote = nullptr;
+    // The reference's glyph in the main story.
+    uint32_t glyphOffset = 0;
+    RefPtr<MutableAttributedString> text;
+    RefPtr<ParagraphFrame> frame;
+    TextFrame* textFrame() const { return frame ? frame->textFrame() : nullptr; }
+    GraphicsRect drawRect;
+
+private:
+    FootnoteInfo() = default;
+};
+
 // One section's record on one page.
 class SectionInfo final : public Object {
 public:
@@ -325,6 +343,22 @@ public:
     double bodyTop = 0;
     double bodyBottom = 0;
 
+    const std::vector<Ref<FootnoteInfo>>& footnotes() const { return m_footnotes; }
+    const std::vector<Ref<FootnoteInfo>>& endnotes() const { return m_endnotes; }
+    FootnoteInfo& findOrCreateFootnoteInfo(FootEndNote& note, uint32_t referenceOffset);
+    FootnoteInfo& findOrCreateEndnoteInfo(FootEndNote& note);
+    void addEndnoteInfo(Ref<FootnoteInfo> info) { m_endnotes.push_back(std::move(info)); }
+    void removeEndnoteInfo(const FootnoteInfo& info);
+    // Drops the footnotes whose reference lies at or after the offset.
+    void removeFootnotesFrom(uint32_t offset);
+    void removeEndNotes() { m_endnotes.clear(); }
+    // Inches the page's footnotes need at its last section's column width.
+    double CalculateFootnotesHeight();
+    // Each footnote's frame, stacked in the footnote area.
+    void makeFootnoteFrames();
+    // Points: the bottom of the lowest column.
+    double nextAvailableY() const;
+
     // NO once a frame of a column covers a glyph.
     bool isEmpty() const;
     DocumentPosition* startingDocumentPositionForInfo() const;
@@ -340,6 +374,8 @@ private:
     std::vector<Ref<SectionInfo>> m_sectionInfos;
     RefPtr<HeaderFooterInfo> m_headerInfo;
     RefPtr<HeaderFooterInfo> m_footerInfo;
+    std::vector<Ref<FootnoteInfo>> m_footnotes;
+    std::vector<Ref<FootnoteInfo>> m_endnotes;
 };
 
 } // namespace kelmo

@@ -9,6 +9,8 @@
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/Note1.h"
+#include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -323,6 +325,10 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             spans.push_back({ local, 1, LookOf(nullptr, paragraph), RunDelegate::CreateWithSize(height, 0, width) });
             break;
         }
+        case NodeKind::FootEndNote:
+            if (page && !static_cast<FootEndNote&>(leaf).IsEndnote())
+                page->findOrCreateFootnoteInfo(static_cast<FootEndNote&>(leaf), at);
+            [[fallthrough]];
         default:
             // Anchors, note references and comment marks take no room.
             for (uint32_t i = 0; i < count; ++i)
@@ -370,8 +376,9 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
     for (char c : std::to_string(note.GetNumber()))
         number.push_back(static_cast<char16_t>(c));
     Ref<MutableAttributedString> text = MutableAttributedString::Create(number + u" ");
-    for (uint32_t i = 0; i < note.GetObjectCount(); ++i) {
-        auto* paragraph = dynamic_cast<Paragraph1*>(note.GetObjectEx(i));
+    BaseChildObject1* content = note.GetNoteContent(false);
+    for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(content->GetObjectEx(i));
         if (!paragraph)
             continue;
         const uint32_t at = paragraph->GetGlyphOffset();

@@ -11,6 +11,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/DocumentBase/DocumentTableCellMargins.h"
+#include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -333,6 +334,8 @@ CoreTextPageInfo* DocumentLayoutHelper::ensurePageSetup(int64_t index, DocumentI
         if (page.isSetup || page.markedForDeletion)
             continue;
         DocumentPosition* following = layoutPage(page, info);
+        if (!page.footnotes().empty() && page.footnoteHeight == 0)
+            following = PerformLayoutIterationForCorrectFootnotePlacement(page, info, following);
         if (!anyDocumentLeftToLayout(info, following)) {
             // Pages past the end of the text from an earlier layout.
             while (info.pageCount() > next + 1) {
@@ -341,6 +344,7 @@ CoreTextPageInfo* DocumentLayoutHelper::ensurePageSetup(int64_t index, DocumentI
                 info.mutablePageInfos().pop_back();
                 info.orphanPage(std::move(dropped));
             }
+            LayoutEndNotesFromPage(page, info, 0);
             if (next < index)
                 return nullptr;
         }
@@ -622,7 +626,10 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
 DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, DocumentInfo& info)
 {
     ++info.pagesLaidOut;
+    // The footnote pass decides the reserved height; a layout keeps it.
+    const double footnoteHeight = page.footnoteHeight;
     page.setNeedsLayout(false);
+    page.footnoteHeight = footnoteHeight;
     page.pageFilledByLastAction = false;
     page.lastPage = false;
     page.invalidatePageContinuationInfo();
@@ -720,7 +727,167 @@ DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, Docum
             break;
     }
     page.isSetup = true;
+    // Footnotes met by text that went on to the next page are its.
+    if (DocumentPosition* next = page.pageContinuationInfo().firstDocumentPosition();
+        next && anyDocumentLeftToLayout(info, next))
+        page.removeFootnotesFrom(OffsetOf(*next));
+    possibleCleanUpEndNotes(page);
     return page.pageContinuationInfo().firstDocumentPosition();
+}
+
+GraphicsRect DocumentLayoutHelper::footnoteRectForPage(const CoreTextPageInfo& page)
+{
+    const double height = std::max(0.0, page.footnoteHeight * 72);
+    GraphicsRect column { page.leftMargin() * 72, 0, page.printableWidth() * 72, 0 };
+    if (!page.columnInfos().empty())
+        column = page.columnInfos().back()->rect;
+    return { column.x, page.bodyBottom - height, column.width, height };
+}
+
+double DocumentLayoutHelper::lastSectionColumnWidthForPage(const CoreTextPageInfo& page)
+{
+    SectionInfo* last = page.lastSectionInfo();
+    const uint32_t n = last ? last->section().GetColumnCount() : 1;
+    const double spacing
+        = last && std::isfinite(last->section().GetColumnSpacing()) ? last->section().GetColumnSpacing() * 72 : 0;
+    return ColumnWidth(page.printableWidth() * 72, n, spacing);
+}
+
+double DocumentLayoutHelper::frameHeightForFootnoteInfo(
+    FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page)
+{
+    if (!note.text)
+        note.text = info.attributedStringFromFootnote(*note.footnote, &page);
+    Ref<Framesetter> setter = Framesetter::Create(*note.text);
+    return setter->suggestFrameSize({ 0, 0 }, { std::max(1.0, rect.width), 0 }).height;
+}
+
+void DocumentLayoutHelper::frameForFootnoteInfo(
+    FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page)
+{
+    if (!note.text)
+        note.text = info.attributedStringFromFootnote(*note.footnote, &page);
+    Ref<Framesetter> setter = Framesetter::Create(*note.text);
+    // A note taller than its room still shows its first line.
+    const double height = std::clamp(rect.height, 0.0, 1e5);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, std::max(1.0, rect.width), height });
+    Ref<TextFrame> frame = setter->createFrame({ 0, 0 }, *path, true);
+    Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(frame, *PositionAt(*note.footnote, 0));
+    placed->SetRect(rect);
+    placed->pathTop = rect.y;
+    placed->pathHeight = height;
+    for (size_t i = 0; i < frame->lines().size() && i < frame->lineOrigins().size(); ++i) {
+        const TextLine& line = *frame->lines()[i];
+        const TypographicBounds bounds = line.typographicBounds();
+        placed->lines.push_back(
+            { line.stringRange().location, line.stringRange().length, rect.x + frame->lineOrigins()[i].x,
+                rect.y + height - frame->lineOrigins()[i].y, bounds.width, bounds.ascent, bounds.descent });
+    }
+    note.frame = placed;
+    note.drawRect = rect;
+}
+
+DocumentPosition* DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
+    CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart)
+{
+    double trial = 0.25;
+    const double step = page.printableHeight() / 10;
+    DocumentPosition* next = nextStart;
+    for (int i = 0; i < 10; ++i) {
+        const double left = page.remainingHeightOnPage();
+        const double needed = page.CalculateFootnotesHeight();
+        if (left >= needed) {
+            page.footnoteHeight = needed;
+            break;
+        }
+        page.setNeedsLayout(false);
+        page.footnoteHeight = trial;
+        next = layoutPage(page, info);
+        trial += step;
+        if (page.footnotes().empty())
+            break;
+    }
+    page.makeFootnoteFrames();
+    return next;
+}
+
+int32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo& first, DocumentInfo& info, int32_t firstEndnote)
+{
+    DocumentContent* content = info.GetDocument().GetDocumentContent();
+    if (!content)
+        return 0;
+    CoreTextPageInfo* page = &first;
+    const double top = page->bodyTop;
+    double available = page->availableHeightForMainTextLayout() * 72;
+    GraphicsRect rect { page->leftMargin() * 72, page->nextAvailableY() + 20, page->printableWidth() * 72, available };
+    double y = rect.y;
+    int32_t index = -1;
+    int32_t placed = 0;
+    for (const Ref<FootEndNote>& note : content->GetFootEndNotes()) {
+        if (!note->IsEndnote())
+            continue;
+        if (++index < firstEndnote)
+            continue;
+        FootnoteInfo* record = &page->findOrCreateEndnoteInfo(*note);
+        const double height = frameHeightForFootnoteInfo(*record, info, rect, *page);
+        // An endnote taller than an empty page still takes that page.
+        if (y + height > available + top && y > top + 0.01) {
+            Ref<FootnoteInfo> moved = *record;
+            page->removeEndnoteInfo(*record);
+            CoreTextPageInfo& fresh = info.makeEmptyPageInfo();
+            fresh.pageIndex = page->pageIndex + 1;
+            fresh.pageNumber = page->pageNumber + 1;
+            if (SectionInfo* main = page->mainSectionInfo())
+                fresh.addSectionInfo(SectionInfo::initWithSection(main->section()));
+            fresh.bodyTop = fresh.topMargin() * 72;
+            fresh.bodyBottom = fresh.paperHeight() * 72 - fresh.bottomMargin() * 72;
+            fresh.isSetup = true;
+            fresh.endNotesPageOnly = true;
+            fresh.addEndnoteInfo(moved);
+            page = &fresh;
+            record = moved.get();
+            available = page->availableHeightForMainTextLayout() * 72;
+            y = page->bodyTop;
+            rect = { page->leftMargin() * 72, y, page->printableWidth() * 72, available };
+        }
+        rect.y = y;
+        frameForFootnoteInfo(*record, info, { rect.x, y, rect.width, height }, *page);
+        rect.height -= height;
+        y += height;
+        ++placed;
+    }
+    return placed;
+}
+
+void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo& page)
+{
+    if (!page.columnInfos().empty())
+        page.endNotesPageOnly = false;
+    if (page.pageFilledByLastAction)
+        page.removeEndNotes();
+}
+
+double CoreTextPageInfo::CalculateFootnotesHeight()
+{
+    const double width = DocumentLayoutHelper::lastSectionColumnWidthForPage(*this);
+    double total = 0;
+    for (const Ref<FootnoteInfo>& note : m_footnotes)
+        total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), { 0, 0, width, 0 }, *this);
+    return total / 72;
+}
+
+void CoreTextPageInfo::makeFootnoteFrames()
+{
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(*this);
+    double y = area.y;
+    for (const Ref<FootnoteInfo>& note : m_footnotes) {
+        const double height = DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), area, *this);
+        DocumentLayoutHelper::frameForFootnoteInfo(
+            *note, documentInfo(), { area.x, y, area.width, std::max(height, area.y + area.height - y) }, *this);
+        note->drawRect.height = height;
+        y += height;
+    }
 }
 
 bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(

@@ -65,6 +65,23 @@ public:
     static void layoutHeadersAndFooters(CoreTextPageInfo& page, DocumentInfo& info, double& nextY);
     static CoreTextPageInfo* previousPageInfo(const CoreTextPageInfo& page, DocumentInfo& info);
 
+    // Footnotes and endnotes (points unless said).
+    static GraphicsRect footnoteRectForPage(const CoreTextPageInfo& page);
+    static double lastSectionColumnWidthForPage(const CoreTextPageInfo& page);
+    static double frameHeightForFootnoteInfo(
+        FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
+    static void frameForFootnoteInfo(
+        FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
+    // Lays the page out again with more room reserved until its footnotes
+    // fit: 0.25 in, then a tenth of the printable height more, ten times at
+    // most. Answers where the next page starts.
+    static DocumentPosition* PerformLayoutIterationForCorrectFootnotePlacement(
+        CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart);
+    // The endnotes from the first index on, 20 points below the page's text
+    // and on endnote-only pages after it; answers how many were placed.
+    static int32_t LayoutEndNotesFromPage(CoreTextPageInfo& page, DocumentInfo& info, int32_t firstEndnote);
+    static void possibleCleanUpEndNotes(CoreTextPageInfo& page);
+
     // Lays the section's columns out again so that they end level; the
     // height they then take (points), 0 when they cannot be balanced.
     static double RedistributeLinesAcrossColumns(SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info,

@@ -8,6 +8,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Section1.h"
 
@@ -168,6 +169,27 @@ void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page
         out += "  column " + std::to_string(c) + " rect " + Rect(column.rect) + "\n";
         DumpColumn(out, column, places, content, "    ");
     }
+    auto notes = [&](const char* what, const std::vector<Ref<FootnoteInfo>>& list) {
+        for (const Ref<FootnoteInfo>& note : list) {
+            out += std::string("  ") + what + " " + std::to_string(note->footnote ? note->footnote->GetNumber() : 0)
+                + " at " + places.At(note->glyphOffset) + " rect " + Rect(note->drawRect) + "\n";
+            if (!note->frame || !note->text)
+                continue;
+            for (const ParagraphFrame::LinePlacement& line : note->frame->lines) {
+                std::u16string_view all = note->text->Text();
+                const size_t from = std::min<size_t>(line.start, all.size());
+                std::u16string text(all.substr(from, std::min<size_t>(line.length, all.size() - from)));
+                std::erase_if(text, [](char16_t unit) { return unit == 0x200B || unit == 0xFFFC || unit == 0x2028; });
+                while (!text.empty() && text.back() == u' ')
+                    text.pop_back();
+                out += "    line " + std::to_string(line.start) + " " + std::to_string(line.length) + " at "
+                    + Points(line.x) + " " + Points(line.baseline) + " width " + Points(line.width) + " "
+                    + PlainQuoted(text) + "\n";
+            }
+        }
+    };
+    notes("footnote", page.footnotes());
+    notes("endnote", page.endnotes());
 }
 
 } // namespace

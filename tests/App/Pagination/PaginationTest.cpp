@@ -16,6 +16,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -513,6 +514,84 @@ TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
     doc.Content().ClearCache();
     EXPECT_TRUE(
         DocumentLayoutHelper::relayoutColumnAtDocumentPosition(*at, page, static_cast<int32_t>(more.size()), *info));
+}
+
+// A note of the given lines of text at the end of the paragraph.
+FootEndNote& AddNote(Doc& doc, Paragraph1& paragraph, bool endnote, int lines, uint32_t number)
+{
+    FootEndNote* note = paragraph.NewFootEndNote(endnote);
+    note->SetNumber_(number);
+    std::u16string text;
+    for (int i = 0; i < lines * 12; ++i)
+        text += u"note words ";
+    note->SetText_(*String::Create(text));
+    doc.Content().ClearCache();
+    doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+    return *note;
+}
+
+TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
+{
+    // Room for the note under the text at once: the page keeps its text.
+    Doc roomy;
+    Section1& a = roomy.AddSection();
+    roomy.Lines(a, 5);
+    AddNote(roomy, *static_cast<Paragraph1*>(a.GetObjectEx(4)), false, 1, 1);
+    Ref<DocumentInfo> one = roomy.Layout();
+    ASSERT_EQ(PageCount(*one), 1);
+    const CoreTextPageInfo& page = *one->pageInfos()[0];
+    ASSERT_EQ(page.footnotes().size(), 1u);
+    EXPECT_GT(page.footnoteHeight, 0);
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+    EXPECT_NEAR(area.y + area.height, 792 - 72, 0.01);
+    ASSERT_TRUE(page.footnotes()[0]->frame);
+    EXPECT_FALSE(page.footnotes()[0]->frame->lines.empty());
+    EXPECT_GE(page.footnotes()[0]->drawRect.y, area.y - 0.01);
+
+    // A full page whose last line carries a long note: the pass reserves
+    // room and the referring text moves on with its note.
+    Doc full;
+    Section1& b = full.AddSection();
+    full.Lines(b, 40);
+    AddNote(full, *static_cast<Paragraph1*>(b.GetObjectEx(35)), false, 6, 1);
+    Ref<DocumentInfo> two = full.Layout();
+    ASSERT_EQ(PageCount(*two), 2);
+    const CoreTextPageInfo& first = *two->pageInfos()[0];
+    EXPECT_GE(first.footnoteHeight, 0.25);
+    EXPECT_LT(Lines(*first.columnInfos()[0]).size(), 36u);
+    // The reference's page shows the note; the other page none.
+    const bool onFirst = !first.footnotes().empty();
+    const bool onSecond = !two->pageInfos()[1]->footnotes().empty();
+    EXPECT_NE(onFirst, onSecond);
+    ExpectFramesCoverText(*two);
+
+    // Endnotes start 20 points below the last text; what does not fit
+    // opens an endnote-only page at the top margin.
+    Doc ending;
+    Section1& c = ending.AddSection();
+    ending.Lines(c, 30);
+    Paragraph1& last = *static_cast<Paragraph1*>(c.GetObjectEx(29));
+    for (uint32_t n = 1; n <= 3; ++n)
+        AddNote(ending, last, true, 4, n);
+    Ref<DocumentInfo> three = ending.Layout();
+    ASSERT_EQ(PageCount(*three), 2);
+    const CoreTextPageInfo& text = *three->pageInfos()[0];
+    ASSERT_FALSE(text.endnotes().empty());
+    EXPECT_NEAR(text.endnotes()[0]->drawRect.y, text.nextAvailableY() + 20, 0.01);
+    const CoreTextPageInfo& notes = *three->pageInfos()[1];
+    EXPECT_TRUE(notes.endNotesPageOnly);
+    ASSERT_FALSE(notes.endnotes().empty());
+    EXPECT_NEAR(notes.endnotes()[0]->drawRect.y, 72, 0.01);
+    EXPECT_EQ(text.endnotes().size() + notes.endnotes().size(), 3u);
+
+    // An endnote taller than a page still ends.
+    Doc huge;
+    Section1& d = huge.AddSection();
+    huge.Lines(d, 1);
+    AddNote(huge, *static_cast<Paragraph1*>(d.GetObjectEx(0)), true, 400, 1);
+    Ref<DocumentInfo> four = huge.Layout();
+    EXPECT_GE(PageCount(*four), 1);
+    EXPECT_LE(PageCount(*four), 3);
 }
 
 TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
