@@ -683,8 +683,11 @@ DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, Docum
             ? dynamic_cast<Section1*>(ContainerAt(*story, OffsetOf(*continues)))
             : nullptr;
         const int32_t breakType = nextSection ? nextSection->GetBreakType() : Section1::kContinuous;
-        const bool breakEndsPage
-            = breakType != Section1::kContinuous && (breakType != Section1::kNextColumn || allColumnsUsed);
+        // A next-column break ends the page too: with columns left the new
+        // section's first column would be laid over the finished section's
+        // text, since nothing moves the next y below it.
+        const bool breakEndsPage = breakType != Section1::kContinuous;
+        (void)allColumnsUsed;
         if (result == ColumnLayoutPageBreak) {
             page.pageFilledByLastAction = true;
             break;
@@ -720,7 +723,7 @@ DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, Docum
             page.pageFilledByLastAction = true;
             break;
         }
-        if (breakEndsPage && (result == ColumnLayoutFull || breakType >= Section1::kNextPage))
+        if (breakEndsPage)
             page.pageFilledByLastAction = true;
         page.lastPage = result == ColumnLayoutDocumentEnd;
         if (breakEndsPage)

@@ -209,6 +209,14 @@ TEST(Pagination, PagesBreakWhereTheTextSays)
                 d.Lines(d.AddSection(Section1::kOddPage), 3, 6);
             },
             3, { 0, 3, 6 } },
+        { "a next-column section after one column starts a page, not over its text",
+            [](Doc& d) {
+                Section1& a = d.AddSection();
+                d.Lines(a, 3);
+                Doc::EndSection(a);
+                d.Lines(d.AddSection(Section1::kNextColumn, 2), 3, 3);
+            },
+            2, { 0, 3 } },
         { "a continuous section stays on the page",
             [](Doc& d) {
                 Section1& a = d.AddSection();
