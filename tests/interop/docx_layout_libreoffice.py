@@ -26,7 +26,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
+import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
+
+# Every file's layout dump, from one kelmo batch.
+DUMPS = {}
 
 from lxml import etree  # noqa: E402
 
@@ -50,13 +54,13 @@ def word(text):
 
 def our_pages(kelmo, path):
     """[{paper: (w, h), margins: {...}, section: {...}, first: word}] from the dump."""
-    run = subprocess.run([kelmo, "dump", path, "layout"], capture_output=True, text=True, timeout=600)
+    run = DUMPS[path]
     if run.returncode != 0:
-        return None, run.stderr.strip()
+        return None, run.stderr.decode("utf-8", "replace").strip()
     pages = []
     page = None
     in_body = False
-    for line in run.stdout.splitlines():
+    for line in run.stdout.decode("utf-8", "replace").splitlines():
         if line.startswith("page "):
             page = {"first": None, "first_line": None}
             pages.append(page)
@@ -152,6 +156,7 @@ def main():
         links[row["path"]] = link
     outputs = libreoffice.convert(list(links.values()), "pdf", os.path.join(work, "out"), timeout=900,
                                   missing_ok=True)
+    DUMPS.update(zip(links.values(), kelmo_check.batch(kelmo, [["dump", p, "layout"] for p in links.values()])))
     held = {"rule 1": [], "rule 2": [], "geometry": []}
     failures = []
     unexpected = []

@@ -37,7 +37,12 @@ import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
+
+# Every file's layout dump, from one kelmo batch.
+DUMPS = {}
 
 from lxml import etree  # noqa: E402
 
@@ -46,7 +51,7 @@ WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron si
          "omega river stone window garden letter number paper market winter summer forest island bridge "
          "harbour signal voice morning evening quiet simple bright narrow").split()
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"rule 1 A": 0.0, "rule 1 B": 0.0, "rule 2 A": 0.0, "rule 3 A": 0.0, "rule 3 B": 0.0, "rule 4 A": 0.0}
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 0.95, "rule 2 A": 0.83, "rule 3 A": 0.885, "rule 3 B": 0.668, "rule 4 A": 0.946}
 
 
 def generate(path, index):
@@ -146,12 +151,12 @@ def word(text):
 
 
 def our_layout(kelmo, path):
-    run = subprocess.run([kelmo, "dump", path, "layout"], capture_output=True, text=True, timeout=600)
+    run = DUMPS[path]
     if run.returncode != 0:
         return None
     pages = []
     body = False
-    for line in run.stdout.splitlines():
+    for line in run.stdout.decode("utf-8", "replace").splitlines():
         s = line.strip()
         if line.startswith("page "):
             pages.append({"lines": []})
@@ -209,6 +214,7 @@ def main():
         generate(path, i)
         paths.append(path)
     outputs = libreoffice.convert(paths, "pdf", os.path.join(work, "pdf"), timeout=900)
+    DUMPS.update(zip(paths, kelmo_check.batch(kelmo, [["dump", p, "layout"] for p in paths])))
     count = {k: 0 for k in ("rule 1 A", "rule 1 B", "rule 2 A", "rule 2 B")}
     lines_total = {"A": 0, "B": 0}
     lines_agree = {"A": 0, "B": 0}
