@@ -649,6 +649,19 @@ TEST(Pagination, ColumnWidthsStayUsable)
     EXPECT_GE(DocumentLayoutHelper::ColumnWidth(-100, 2, 36), DocumentLayoutHelper::kMinimumColumnWidth);
 }
 
+TEST(Pagination, AnEmptyFirstParagraphEndsAtItsMarkNotWithoutLimit)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"");
+    doc.Add(section, u"second");
+    doc.Content().ClearCache();
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 0)), 1u);
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 3)), 8u);
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 99)),
+        DocumentLayoutHelper::kNoParagraphEnd);
+}
+
 TEST(Pagination, TheLayoutViewMatchesItsGoldenFile)
 {
     Doc doc;
