@@ -476,6 +476,58 @@ TEST(Pagination, EveryPageTakesSomethingWhateverTheGeometry)
     }
 }
 
+// A note of the given lines of text at the end of the paragraph.
+FootEndNote& AddNote(Doc& doc, Paragraph1& paragraph, bool endnote, int lines, uint32_t number)
+{
+    FootEndNote* note = paragraph.NewFootEndNote(endnote);
+    note->SetNumber_(number);
+    std::u16string text;
+    for (int i = 0; i < lines * 12; ++i)
+        text += u"note words ";
+    note->SetText_(*String::Create(text));
+    doc.Content().ClearCache();
+    doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+    return *note;
+}
+
+TEST(Pagination, HostileStructuresStillPaginate)
+{
+    // Tables nested past the deepest laid out as tables: those lay out as
+    // their text.
+    Doc nested;
+    Section1& section = nested.AddSection();
+    nested.Lines(section, 1);
+    Ref<Table1> outer = Table1::Create();
+    Table1* table = outer.get();
+    for (int depth = 0; depth < 36; ++depth) {
+        TableCell1* cell = table->NewRow_(kEnd)->NewCell_(kEnd);
+        nested.Add(*cell, u"deep");
+        Ref<Table1> inner = Table1::Create();
+        Table1* next = inner.get();
+        cell->AddObject_(inner, kEnd);
+        nested.Add(*cell, u"after");
+        table = next;
+    }
+    table->NewRow_(kEnd)->NewCell_(kEnd);
+    nested.Add(*table->GetRow(0)->GetObjectEx(0), u"bottom");
+    section.AddObject_(outer, kEnd);
+    nested.Lines(section, 1, 1);
+    Ref<DocumentInfo> deep = nested.Layout();
+    EXPECT_GE(PageCount(*deep), 1);
+
+    // A footnote taller than the page: the page still ends and the text
+    // goes on.
+    Doc tall;
+    Section1& body = tall.AddSection();
+    tall.Lines(body, 10);
+    AddNote(tall, *static_cast<Paragraph1*>(body.GetObjectEx(2)), false, 300, 1);
+    Ref<DocumentInfo> info = tall.Layout();
+    const int64_t pages = PageCount(*info);
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 10);
+    ExpectFramesCoverText(*info);
+}
+
 TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
 {
     Doc doc;
@@ -522,20 +574,6 @@ TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
     doc.Content().ClearCache();
     EXPECT_TRUE(
         DocumentLayoutHelper::relayoutColumnAtDocumentPosition(*at, page, static_cast<int32_t>(more.size()), *info));
-}
-
-// A note of the given lines of text at the end of the paragraph.
-FootEndNote& AddNote(Doc& doc, Paragraph1& paragraph, bool endnote, int lines, uint32_t number)
-{
-    FootEndNote* note = paragraph.NewFootEndNote(endnote);
-    note->SetNumber_(number);
-    std::u16string text;
-    for (int i = 0; i < lines * 12; ++i)
-        text += u"note words ";
-    note->SetText_(*String::Create(text));
-    doc.Content().ClearCache();
-    doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
-    return *note;
 }
 
 TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
