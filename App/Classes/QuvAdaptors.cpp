@@ -1,5 +1,8 @@
 #include "App/Classes/QuvAdaptors.h"
 
+#include "App/Classes/CoreTextPageInfo.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DOCX/DOCXHelper.h"
@@ -742,6 +745,18 @@ Section1* sectionAtIndex(Document1& document, int64_t index)
     if (!content || !FitsIndex(index))
         return nullptr;
     return dynamic_cast<Section1*>(content->GetObject(uint32_t(index)));
+}
+
+bool isInHeader(BaseChildObject1& node, const CoreTextPageInfo* pageInfo)
+{
+    const HeaderFooterInfo* header = pageInfo ? pageInfo->headerInfo() : nullptr;
+    return header && header->headerOrFooter && node.GetTopLevelParent_() == header->headerOrFooter;
+}
+
+bool isInFooter(BaseChildObject1& node, const CoreTextPageInfo* pageInfo)
+{
+    const HeaderFooterInfo* footer = pageInfo ? pageInfo->footerInfo() : nullptr;
+    return footer && footer->headerOrFooter && node.GetTopLevelParent_() == footer->headerOrFooter;
 }
 
 // ---- Engine helpers ------------------------------------------------------------------

@@ -29,7 +29,9 @@
 
 namespace kelmo {
 
+class BaseChildObject1;
 class Cell;
+class CoreTextPageInfo;
 class Date;
 class Document1;
 class DorvelPosition;
@@ -303,6 +305,10 @@ double width(const PaperInfo& paper);
 double height(const PaperInfo& paper);
 // The section at index of the document's content, or null.
 Section1* sectionAtIndex(Document1& document, int64_t index);
+// Whether the node's story is the header (footer) shown on the laid-out
+// page; NO when the page has none.
+bool isInHeader(BaseChildObject1& node, const CoreTextPageInfo* pageInfo);
+bool isInFooter(BaseChildObject1& node, const CoreTextPageInfo* pageInfo);
 
 // ---- Engine helpers ---------------------------------------------------------------
 // A date built in UTC from the seven values (the flag reduced to one bit:

@@ -1,11 +1,14 @@
 #include "App/Classes/QuvAdaptors.h"
 
+#include "App/Classes/DocumentLayoutHelper.h"
+
 #include "App/AppTestSupport.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
@@ -637,6 +640,34 @@ TEST(QuvAdaptorsWordProcessing, SectionsMarginsPaperAndFirstParagraph)
     EXPECT_NE(second, section->GetParagraphAtOffset(0));
     EXPECT_FALSE(qa::IsFirstParagraphInSection(*second));
     EXPECT_TRUE(qa::IsFirstParagraphInSection(*section->GetParagraphAtOffset(0)));
+}
+
+// A node is in the header or footer the laid-out page shows, not in
+// another slot's, and never on a page without one.
+TEST(QuvAdaptorsWordProcessing, NodesKnowTheHeaderAndFooterOfTheirPage)
+{
+    Ref<Document1> document = qa::DOCXReaderWriter::document(nullptr);
+    Section1* section = qa::sectionAtIndex(*document, 0);
+    ASSERT_TRUE(section);
+    HeaderFooter1* header = section->GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    HeaderFooter1* footer = section->GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+    HeaderFooter1* first = section->GetOrCreateHeaderFooter(Section1::kFirstHeader);
+    Paragraph1* inHeader = header->NewParagraph(BaseChildObject1::kAppend);
+    Paragraph1* inFooter = footer->NewParagraph(BaseChildObject1::kAppend);
+    Paragraph1* inFirst = first->NewParagraph(BaseChildObject1::kAppend);
+    auto* body = dynamic_cast<Paragraph1*>(section->GetParagraphAtOffset(0));
+    ASSERT_TRUE(body);
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    CoreTextPageInfo* page = info->pageInfoForPage(0);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(qa::isInHeader(*inHeader, page));
+    EXPECT_FALSE(qa::isInFooter(*inHeader, page));
+    EXPECT_TRUE(qa::isInFooter(*inFooter, page));
+    EXPECT_FALSE(qa::isInHeader(*inFooter, page));
+    EXPECT_FALSE(qa::isInHeader(*inFirst, page));
+    EXPECT_FALSE(qa::isInHeader(*body, page));
+    EXPECT_FALSE(qa::isInFooter(*body, page));
+    EXPECT_FALSE(qa::isInHeader(*inHeader, nullptr));
 }
 
 } // namespace

@@ -444,7 +444,12 @@ const std::string kDumpDetails
                   "         there places (paragraph, block, index, paragraph character\n"
                   "         index, caret point); --words adds each paragraph's word stops\n"
                   "         (next and previous boundary, starts of previous words, ends of\n"
-                  "         next words, as character indices)\n"
+                  "         next words, as character indices); of a word-processing\n"
+                  "         document, its pages (--page N: pages 1 to N laid out, page N\n"
+                  "         shown): number shown, paper, margins, header and footer slot\n"
+                  "         and rect, each column's rect, frames (kind, P:OFF LEN, rect),\n"
+                  "         lines (P:OFF LEN, baseline origin in points y down, width,\n"
+                  "         ascent, descent, text), table rows and cells\n"
                   "  shapes the drawing objects of a PPTX's slides (presentation order,\n"
                   "         then layouts and masters) or an XLSX's worksheet drawings,\n"
                   "         under \"# part NAME\": kind, prst=, off= and ext= in EMU,\n"
@@ -473,7 +478,8 @@ const std::string kDumpDetails
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",
     "[--password-file F] FILE VIEW | FILE.txt layout [--width W] [--scale S] [--fixed-metrics] [--at X,Y]... "
-    "[--words] | --new xlsx formula (FORMULA | --each FILE) | --new docx field INSTRUCTIONS... | "
+    "[--words] | FILE layout [--page N] | --new xlsx formula (FORMULA | --each FILE) | --new docx field "
+    "INSTRUCTIONS... | "
     "--new docx number TYPE N...",
     "show the engine's model of a file", RunDump, kDumpDetails.c_str() });
 

@@ -1,6 +1,7 @@
 // kelmo dump FILE layout [--width W] [--scale S] [--fixed-metrics]
 // [--at X,Y]... [--words]: a plain-text document's lines at a width and
-// zoom.
+// zoom; kelmo dump FILE layout [--page N]: a word-processing document's
+// pages.
 
 #include "DumpCommand.h"
 
@@ -10,6 +11,10 @@
 #include "PlainTextViews.h"
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "App/Classes/DocumentInfo.h"
+#include "DocumentLayoutView.h"
+#endif
 #if KELMO_HAVE_PLATFORM_FONTS
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #endif
@@ -37,7 +42,8 @@ bool IsLayoutDump(const std::vector<std::string>& args)
 {
     size_t files = 0;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--password-file" || args[i] == "--width" || args[i] == "--scale" || args[i] == "--at") {
+        if (args[i] == "--password-file" || args[i] == "--width" || args[i] == "--scale" || args[i] == "--at"
+            || args[i] == "--page") {
             ++i;
             continue;
         }
@@ -54,10 +60,11 @@ int RunDumpLayout(const std::vector<std::string>& args)
     PlainTextLayoutOptions layout;
     double scale = 1.5;
     bool fixedMetrics = false;
+    int64_t page = 0;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--width" || arg == "--scale" || arg == "--at";
+        const bool takesValue = arg == "--width" || arg == "--scale" || arg == "--at" || arg == "--page";
         if (takesValue && i + 1 >= args.size())
             throw UsageError { arg + " needs a value" };
         if (arg == "--width") {
@@ -71,6 +78,11 @@ int RunDumpLayout(const std::vector<std::string>& args)
                 throw UsageError { "--at takes X,Y, not '" + point + "'" };
             layout.taps.push_back({ ParseLayoutNumber(point.substr(0, comma), "--at"),
                 ParseLayoutNumber(point.substr(comma + 1), "--at") });
+        } else if (arg == "--page") {
+            const std::string& value = args[++i];
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
+            if (error != std::errc() || end != value.data() + value.size() || page < 1)
+                throw UsageError { "--page takes a page number from 1, not '" + value + "'" };
         } else if (arg == "--fixed-metrics") {
             fixedMetrics = true;
         } else if (arg == "--words") {
@@ -85,8 +97,19 @@ int RunDumpLayout(const std::vector<std::string>& args)
     const std::string& path = options.files[0];
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     wp::Document* plain = PlainTextDocumentOf(*opened);
+#if KELMO_HAVE_PAGE_LAYOUT
+    if (!plain && opened->GetWordDocument()) {
+        // As the editor lays a document out when it loads one.
+        LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+        std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page);
+        if (pages.empty())
+            throw CommandError { path + ": there is no page " + std::to_string(page) };
+        std::fwrite(pages.data(), 1, pages.size(), stdout);
+        return kExitOK;
+    }
+#endif
     if (!plain)
-        throw CommandError { path + ": layout is shown for plain text" };
+        throw CommandError { path + ": layout is shown for plain text and word-processing documents" };
     std::unique_ptr<wp::DocumentView> view;
     if (fixedMetrics)
         view = std::make_unique<wp::FixedMetricView>(scale);

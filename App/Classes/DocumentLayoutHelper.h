@@ -1,0 +1,91 @@
+#pragma once
+
+// Lazy pagination of a word-processing document: pages set up on demand,
+// each filled section by section and column by column, headers and
+// footers, tables row by row, balanced columns before a continuous
+// section. Class operations only; the state is the DocumentInfo's.
+
+#include "App/Classes/DocumentInfo.h"
+
+#include <cstdint>
+
+namespace kelmo {
+
+class DocumentBase;
+class Table1;
+
+class DocumentLayoutHelper final {
+public:
+    // Columns a section may have, and the narrowest a column gets (points).
+    static constexpr uint32_t kMaxColumnCount = 45;
+    static constexpr double kMinimumColumnWidth = 18;
+    // The height (inches) of a column that is not held to the page.
+    static constexpr double kUnconstrainedColumnHeight = 10000.0;
+    // 4294967295: no paragraph end (a paragraph-less position).
+    static constexpr uint32_t kNoParagraphEnd = UINT32_MAX;
+    // Nested tables deeper than this lay out as plain text of their cells.
+    static constexpr uint32_t kMaxTableLevel = 32;
+
+    static Ref<DocumentInfo> documentInfoFromDocument(DocumentBase& document, double pixelsPerLogicalUnit);
+    // The page at index, laid out (every missing page before it first, in
+    // order); none when the text does not reach it.
+    static CoreTextPageInfo* ensurePageSetup(int64_t index, DocumentInfo& info);
+    static CoreTextPageInfo* EnsurePagePositionSetup(int64_t index, DocumentInfo& info);
+    // Where the next page starts (none at the end of the text).
+    static DocumentPosition* layoutPage(CoreTextPageInfo& page, DocumentInfo& info);
+    static SectionInfo* addNextSectionInfoForPage(
+        CoreTextPageInfo& page, DocumentInfo& info, ColumnContinuationObject& start);
+    static ColumnInfo* addNextColumnForSection(
+        SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info, double& nextY);
+    static ColumnInfo* AddColumnInfo(uint32_t index, SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info,
+        double& nextY, uint32_t lastColumnIndex);
+    // Column widths of n columns with that spacing across a printable
+    // width (points): n below 1 counts as 1, n is capped, no width is
+    // below the minimum.
+    static double ColumnWidth(double printableWidth, uint32_t count, double spacing);
+    static bool IsFirstPage(const CoreTextPageInfo& page) { return page.pageIndex == 0; }
+    static int64_t pageCountForInfo(const DocumentInfo& info) { return info.pageCount(); }
+    static bool anyDocumentLeftToLayout(const DocumentInfo& info, const DocumentPosition* position);
+
+    // Fills one column from the start record; see ColumnLayoutResult.
+    static int32_t layoutColumn(ColumnInfo& column, uint32_t tableLevel, ColumnContinuationObject& start,
+        const DocumentPosition* end, DocumentInfo& info, CoreTextPageInfo& page, ColumnContinuationObject* out,
+        double* usedHeight);
+    // The glyph after the paragraph that holds the position, or
+    // kNoParagraphEnd.
+    static uint32_t offsetOfNextParagraphEnd(const DocumentPosition& position);
+    // After typing (delta glyphs inserted, negative removed) at the
+    // position: NO when the paragraph kept its extent and height (later
+    // frames are then shifted), YES when the pages must be laid out again.
+    static bool relayoutColumnAtDocumentPosition(
+        const DocumentPosition& position, CoreTextPageInfo& page, int32_t delta, DocumentInfo& info);
+
+    static HeaderFooterInfo* headerForPage(CoreTextPageInfo& page, DocumentInfo& info);
+    static HeaderFooterInfo* footerForPage(CoreTextPageInfo& page, DocumentInfo& info);
+    static void layoutHeadersAndFooters(CoreTextPageInfo& page, DocumentInfo& info, double& nextY);
+    static CoreTextPageInfo* previousPageInfo(const CoreTextPageInfo& page, DocumentInfo& info);
+
+    // Footnotes and endnotes (points unless said).
+    static GraphicsRect footnoteRectForPage(const CoreTextPageInfo& page);
+    static double lastSectionColumnWidthForPage(const CoreTextPageInfo& page);
+    static double frameHeightForFootnoteInfo(
+        FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
+    static void frameForFootnoteInfo(
+        FootnoteInfo& note, DocumentInfo& info, const GraphicsRect& rect, CoreTextPageInfo& page);
+    // Lays the page out again with more room reserved until its footnotes
+    // fit: 0.25 in, then a tenth of the printable height more, ten times at
+    // most. Answers where the next page starts.
+    static DocumentPosition* PerformLayoutIterationForCorrectFootnotePlacement(
+        CoreTextPageInfo& page, DocumentInfo& info, DocumentPosition* nextStart);
+    // The endnotes from the first index on, 20 points below the page's text
+    // and on endnote-only pages after it; answers how many were placed.
+    static int32_t LayoutEndNotesFromPage(CoreTextPageInfo& page, DocumentInfo& info, int32_t firstEndnote);
+    static void possibleCleanUpEndNotes(CoreTextPageInfo& page);
+
+    // Lays the section's columns out again so that they end level; the
+    // height they then take (points), 0 when they cannot be balanced.
+    static double RedistributeLinesAcrossColumns(SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info,
+        const ColumnContinuationObject& start, double nextY);
+};
+
+} // namespace kelmo

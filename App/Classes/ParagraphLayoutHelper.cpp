@@ -1,0 +1,215 @@
+#include "App/Classes/ParagraphLayoutHelper.h"
+
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Platform/Graphics/GraphicsPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// Taller than any page: what a line is measured in when it must be taken
+// whatever the room.
+constexpr double kUnlimitedHeight = 1e5;
+
+Ref<TextFrame> FrameFor(const MutableAttributedString& text, double width, double height, uint32_t length = 0)
+{
+    Ref<Framesetter> setter = Framesetter::Create(text);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, std::max(width, 1.0), std::clamp(height, 0.0, kUnlimitedHeight) });
+    return setter->createFrame({ 0, length }, *path, true);
+}
+
+void PlaceLines(ParagraphFrame& frame, double x, double top, double pathHeight, uint32_t storyStart)
+{
+    frame.lines.clear();
+    const TextFrame* text = frame.textFrame();
+    if (!text)
+        return;
+    for (size_t i = 0; i < text->lines().size() && i < text->lineOrigins().size(); ++i) {
+        const TextLine& line = *text->lines()[i];
+        const GraphicsPoint origin = text->lineOrigins()[i];
+        const TypographicBounds bounds = line.typographicBounds();
+        frame.lines.push_back({ storyStart + line.stringRange().location, line.stringRange().length, x + origin.x,
+            top + pathHeight - origin.y, bounds.width, bounds.ascent, bounds.descent });
+    }
+}
+
+double Finite(double value)
+{
+    return std::isfinite(value) ? value : 0;
+}
+
+double SpaceBefore(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    return margins ? std::clamp(Finite(margins->GetTopMarginEx(&paragraph)) * 72, 0.0, 1584.0) : 0;
+}
+
+double SpaceAfter(Paragraph1& paragraph)
+{
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    return margins ? std::clamp(Finite(margins->GetBottomMarginEx(&paragraph)) * 72, 0.0, 1584.0) : 0;
+}
+
+Ref<DocumentPosition> StoryPosition(const ColumnInfo& column, Paragraph1& paragraph, uint32_t offset)
+{
+    BaseChildObject1* story = column.start() ? column.start()->GetStart() : &paragraph;
+    return DocumentPosition::Create(story, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
+}
+
+} // namespace
+
+ParagraphLayoutHelper::ParagraphLayoutHelper(ColumnInfo& column, GraphicsRect& remainingRect, Paragraph1& paragraph,
+    uint32_t& start, uint32_t end, DocumentInfo& info, CoreTextPageInfo& page, ColumnContinuationObject* continuation,
+    uint32_t tableLevel, bool* encounteredPageBreak, bool* encounteredColumnBreak, bool isFirstParagraphInSection,
+    bool isLastParagraphInSection)
+    : m_column(column),
+      m_remaining(remainingRect),
+      m_paragraph(paragraph),
+      m_start(start),
+      m_end(end),
+      m_info(info),
+      m_page(page),
+      m_continuation(continuation),
+      m_tableLevel(tableLevel),
+      m_pageBreak(encounteredPageBreak),
+      m_columnBreak(encounteredColumnBreak),
+      m_first(isFirstParagraphInSection),
+      m_last(isLastParagraphInSection)
+{
+}
+
+bool ParagraphLayoutHelper::shouldRecogniseSpaceAboveDependingOnPolicy() const
+{
+    if (m_tableLevel)
+        return true;
+    if (m_first)
+        return LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore;
+    const auto& columns = m_page.columnInfos();
+    const bool isFirstColumn = columns.empty() || columns.front().get() == &m_column
+        || std::none_of(columns.begin(), columns.end(), [&](const Ref<ColumnInfo>& c) { return c.get() == &m_column; });
+    const bool isFirstParagraphInColumn = m_column.columnFrames().empty();
+    return !(isFirstColumn && isFirstParagraphInColumn);
+}
+
+bool ParagraphLayoutHelper::compute()
+{
+    const uint32_t paragraphStart = m_paragraph.GetGlyphOffset();
+    const uint32_t paragraphEnd = paragraphStart + m_paragraph.GetGlyphLength();
+    if (m_start >= m_end)
+        return shallContinue;
+    const bool continuation = m_start > paragraphStart;
+    double above = 0;
+    if (!continuation && shouldRecogniseSpaceAboveDependingOnPolicy()) {
+        const double before = SpaceBefore(m_paragraph);
+        above = LayoutPolicy::sharedInstance().shouldMergeSpaceBeforeAndAfter
+            ? std::max(before, m_column.spaceAfterLastParagraph)
+            : before + m_column.spaceAfterLastParagraph;
+    }
+    GraphicsRect layoutRect = m_remaining;
+    layoutRect.y += above;
+    layoutRect.height -= above;
+    bool pageBreak = false, columnBreak = false;
+    Ref<MutableAttributedString> text = m_info.attributedStringFromDocumentRange(
+        m_paragraph, m_start, m_end, &m_page, layoutRect, &pageBreak, &columnBreak, continuation);
+    const uint32_t length = text->Length();
+    double pathHeight = std::max(0.0, layoutRect.height);
+    Ref<TextFrame> frame = FrameFor(*text, layoutRect.width, pathHeight);
+    uint32_t fit = frame->visibleStringRange().length;
+    if (fit == 0 && length > 0) {
+        if (!m_column.columnFrames().empty() || !m_page.isEmpty()) {
+            // Nothing fits here; the paragraph starts the next column.
+            shallContinue = false;
+            fittedEntireRange = false;
+            return false;
+        }
+        // An empty column takes the first line whatever its height, so the
+        // pages always advance.
+        layoutOnlyFirstItemWithoutCutout = true;
+        Ref<TextFrame> tall = FrameFor(*text, layoutRect.width, kUnlimitedHeight);
+        const uint32_t first
+            = tall->lines().empty() ? length : std::max(1u, tall->lines().front()->stringRange().length);
+        pathHeight = kUnlimitedHeight;
+        frame = FrameFor(*text, layoutRect.width, pathHeight, first);
+        fit = std::max(1u, frame->visibleStringRange().length);
+    }
+    fittedEntireRange = fit >= length;
+    if (!fittedEntireRange)
+        pageBreak = columnBreak = false;
+    // Stopped at a page break with only the mark left: the mark goes too.
+    uint32_t extra = 0;
+    if (fittedEntireRange && pageBreak && m_start + fit + 1 == paragraphEnd && m_paragraph.HasEndMarker())
+        extra = 1;
+    Ref<ParagraphFrame> placed = ParagraphFrame::initWithCTFrame(frame, *StoryPosition(m_column, m_paragraph, m_start));
+    placed->setIsLastColumnFrameInSection(m_last);
+    placed->SetLength(fit + extra);
+    placed->paragraphOffset = m_start - paragraphStart;
+    const double height = std::min(frame->usedHeight(), std::max(0.0, layoutRect.height));
+    placed->setDrawRect({ m_column.rect.x, layoutRect.y, m_remaining.width, layoutRect.height });
+    placed->SetRect({ m_column.rect.x, layoutRect.y, m_remaining.width,
+        layoutOnlyFirstItemWithoutCutout ? height : frame->usedHeight() });
+    if (placed->rect.height > std::max(0.0, layoutRect.height))
+        placed->rect.height = std::max(0.0, layoutRect.height);
+    placed->pathTop = layoutRect.y;
+    placed->pathHeight = pathHeight;
+    PlaceLines(*placed, layoutRect.x, layoutRect.y, pathHeight, m_start);
+    m_column.addParagraphFrame(placed);
+    m_remaining.y = layoutRect.y + placed->rect.height;
+    m_remaining.height = layoutRect.height - placed->rect.height;
+    m_start += fit + extra;
+    m_column.spaceAfterLastParagraph = m_start >= paragraphEnd ? SpaceAfter(m_paragraph) : 0;
+    if (m_pageBreak && pageBreak)
+        *m_pageBreak = true;
+    if (m_columnBreak && columnBreak)
+        *m_columnBreak = true;
+    if (!fittedEntireRange || layoutOnlyFirstItemWithoutCutout) {
+        shallContinue = false;
+        if (layoutOnlyFirstItemWithoutCutout)
+            m_remaining.height = 0;
+    }
+    // updateColumnEnd
+    Ref<DocumentPosition> end = StoryPosition(m_column, m_paragraph, m_start);
+    m_column.setEnd(end.get());
+    if (m_continuation)
+        m_continuation->setPosition(end.get());
+    return shallContinue;
+}
+
+double ParagraphLayoutHelper::HeightOfLinesInFrame(const ParagraphFrame& frame)
+{
+    return frame.textFrame() ? frame.textFrame()->usedHeight() : 0;
+}
+
+bool ParagraphLayoutHelper::UpdateParagraphFrame(ParagraphFrame& frame, const GraphicsRect& rect, Paragraph1& paragraph,
+    uint32_t& start, uint32_t end, DocumentInfo& info, CoreTextPageInfo& page, bool isLastParagraphInSection)
+{
+    const uint32_t paragraphStart = paragraph.GetGlyphOffset();
+    bool pageBreak = false, columnBreak = false;
+    Ref<MutableAttributedString> text = info.attributedStringFromDocumentRange(
+        paragraph, start, end, &page, rect, &pageBreak, &columnBreak, start > paragraphStart);
+    const double pathHeight = std::max(0.0, rect.height);
+    Ref<TextFrame> laid = FrameFor(*text, rect.width, pathHeight);
+    const uint32_t fit = laid->visibleStringRange().length;
+    if (!fit)
+        return false;
+    frame.setTextFrame(laid);
+    frame.setIsLastColumnFrameInSection(isLastParagraphInSection);
+    frame.setStartPosition(*DocumentPosition::Create(
+        frame.startPosition() ? frame.startPosition()->GetStart() : &paragraph, static_cast<int32_t>(start)));
+    frame.SetLength(fit);
+    frame.SetRect({ rect.x, rect.y, rect.width, laid->usedHeight() });
+    frame.pathTop = rect.y;
+    frame.pathHeight = pathHeight;
+    PlaceLines(frame, rect.x, rect.y, pathHeight, start);
+    start += fit;
+    return true;
+}
+
+} // namespace kelmo

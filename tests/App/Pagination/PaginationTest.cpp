@@ -1,0 +1,728 @@
+// Pagination of hand-built word-processing documents: pages, breaks,
+// sections, columns, balancing, headers and footers, tables, tab stops,
+// laziness and the quick relayout after typing.
+
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/TabStopHelper.h"
+#include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Styles/TabInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+constexpr uint32_t kEnd = BaseChildObject1::kAppend;
+
+// Letter paper with inch margins: a body of 468 x 648 points, which lines
+// of exactly 18 points fill 36 to a page.
+struct Doc {
+    Ref<Document1> document = Document1::CreateEmpty();
+    DocumentContent& Content() { return *document->GetDocumentContent(); }
+
+    Section1& AddSection(int32_t breakType = Section1::kNextPage, uint32_t columns = 1)
+    {
+        Section1* section = Content().NewSection_(kEnd);
+        PaperInfo* paper = section->GetOrCreatePaperInfo();
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(11);
+        MarginInfo* margins = section->GetMarginInfoForWriting();
+        margins->SetLeftMargin_(1);
+        margins->SetRightMargin_(1);
+        margins->SetTopMargin_(1);
+        margins->SetBottomMargin_(1);
+        section->SetBreakType_(breakType);
+        section->SetColumnCount_(columns);
+        section->SetColumnSpacing_(0.5);
+        return *section;
+    }
+    static void Style(Paragraph1& paragraph, double exact = 18)
+    {
+        paragraph.GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Serif").get());
+        paragraph.GetOrCreateCharacterStyle()->SetFontSize(12);
+        if (exact > 0)
+            paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(exact, true);
+    }
+    Paragraph1& Add(BaseChildObject1& container, std::u16string_view text, bool mark = true)
+    {
+        auto& holder = static_cast<DocumentObjectContainer1&>(container);
+        Paragraph1* paragraph = holder.NewParagraphEx(kEnd, mark);
+        Style(*paragraph);
+        if (!text.empty())
+            paragraph->NewTextRun(kEnd)->SetText_(*String::Create(text));
+        return *paragraph;
+    }
+    // n one-line paragraphs "line K".
+    void Lines(BaseChildObject1& container, int n, int from = 0)
+    {
+        for (int i = 0; i < n; ++i) {
+            std::string text = "line " + std::to_string(from + i);
+            Add(container, std::u16string(text.begin(), text.end()));
+        }
+    }
+    // The last paragraph of a section followed by another has no mark.
+    static void EndSection(Section1& section)
+    {
+        if (auto* last = dynamic_cast<Paragraph1*>(section.GetObjectEx(section.GetObjectCount() - 1)))
+            last->SetHasEndMarker_(false);
+    }
+    Ref<DocumentInfo> Layout()
+    {
+        Content().ClearCache();
+        return DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    }
+};
+
+int64_t PageCount(DocumentInfo& info)
+{
+    int64_t index = 0;
+    while (info.pageInfoForPage(index))
+        ++index;
+    return index;
+}
+
+std::vector<ParagraphFrame::LinePlacement> Lines(const ColumnInfo& column)
+{
+    std::vector<ParagraphFrame::LinePlacement> lines;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames())
+        if (frame->kind() == ColumnFrame::Kind::Paragraph)
+            for (const auto& line : static_cast<const ParagraphFrame&>(*frame).lines)
+                lines.push_back(line);
+    return lines;
+}
+
+uint32_t FirstOffset(const CoreTextPageInfo& page)
+{
+    return static_cast<uint32_t>(page.startingDocumentPositionForInfo()->GetGlyphOffset());
+}
+
+// Every glyph of the main story lies in exactly one frame, in order.
+void ExpectFramesCoverText(DocumentInfo& info)
+{
+    uint32_t at = 0;
+    std::function<void(const ColumnInfo&)> walk = [&](const ColumnInfo& column) {
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            if (frame->kind() == ColumnFrame::Kind::Table) {
+                for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows())
+                    for (const Ref<TableCellFrame>& cell : row->cells()) {
+                        // A cell's first glyph follows its row's mark.
+                        at = std::max<uint32_t>(at, cell->columnInfo()->start()->GetGlyphOffset() - 1);
+                        walk(*cell->columnInfo());
+                    }
+                continue;
+            }
+            const auto start = static_cast<uint32_t>(frame->startPosition()->GetGlyphOffset());
+            EXPECT_LE(start, at + 1) << "a gap before glyph " << start;
+            EXPECT_GE(start, at) << "frames overlap at glyph " << start;
+            at = static_cast<uint32_t>(frame->endPosition()->GetGlyphOffset());
+        }
+    };
+    for (int64_t i = 0; CoreTextPageInfo* page = info.pageInfoForPage(i); ++i)
+        for (const Ref<ColumnInfo>& column : page->columnInfos())
+            walk(*column);
+    EXPECT_GE(at + 1, info.textLength());
+}
+
+TEST(Pagination, EmptyDocumentsYieldOnePage)
+{
+    Doc bare;
+    Ref<DocumentInfo> none = bare.Layout();
+    EXPECT_EQ(PageCount(*none), 1);
+
+    Doc one;
+    Section1& section = one.AddSection();
+    one.Add(section, u"");
+    Ref<DocumentInfo> info = one.Layout();
+    ASSERT_EQ(PageCount(*info), 1);
+    const CoreTextPageInfo& page = *info->pageInfos()[0];
+    EXPECT_EQ(page.pageNumber, 1);
+    ASSERT_EQ(page.columnInfos().size(), 1u);
+    EXPECT_EQ(Lines(*page.columnInfos()[0]).size(), 1u);
+}
+
+// How far the text gets and where each page starts, by document.
+TEST(Pagination, PagesBreakWhereTheTextSays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Doc&)> build;
+        int64_t pages;
+        std::vector<uint32_t> pageStarts; // paragraph index of each page's first line
+    };
+    const std::vector<Case> cases = {
+        { "36 lines fill a page", [](Doc& d) { d.Lines(d.AddSection(), 36); }, 1, { 0 } },
+        { "the 37th line starts page 2", [](Doc& d) { d.Lines(d.AddSection(), 40); }, 2, { 0, 36 } },
+        { "a page break",
+            [](Doc& d) {
+                Section1& s = d.AddSection();
+                d.Lines(s, 2);
+                Paragraph1& p = d.Add(s, u"before");
+                p.NewPageBreak(kEnd);
+                p.NewTextRun(kEnd)->SetText_(*String::Create(u"after"));
+                d.Lines(s, 2, 3);
+            },
+            2, { 0, 2 } },
+        { "a page break before a paragraph",
+            [](Doc& d) {
+                Section1& s = d.AddSection();
+                d.Lines(s, 3);
+                Paragraph1& p = d.Add(s, u"new page");
+                static_cast<DocumentParagraphStyle*>(p.GetOrCreateParagraphStyle())->SetPageBreakBefore_(true);
+            },
+            2, { 0, 3 } },
+        { "a next-page section",
+            [](Doc& d) {
+                Section1& a = d.AddSection();
+                d.Lines(a, 3);
+                Doc::EndSection(a);
+                d.Lines(d.AddSection(Section1::kNextPage), 3, 3);
+            },
+            2, { 0, 3 } },
+        { "even and odd section breaks end the page alike, with no blank page",
+            [](Doc& d) {
+                Section1& a = d.AddSection();
+                d.Lines(a, 3);
+                Doc::EndSection(a);
+                Section1& b = d.AddSection(Section1::kEvenPage);
+                d.Lines(b, 3, 3);
+                Doc::EndSection(b);
+                d.Lines(d.AddSection(Section1::kOddPage), 3, 6);
+            },
+            3, { 0, 3, 6 } },
+        { "a next-column section after one column starts a page, not over its text",
+            [](Doc& d) {
+                Section1& a = d.AddSection();
+                d.Lines(a, 3);
+                Doc::EndSection(a);
+                d.Lines(d.AddSection(Section1::kNextColumn, 2), 3, 3);
+            },
+            2, { 0, 3 } },
+        { "a continuous section stays on the page",
+            [](Doc& d) {
+                Section1& a = d.AddSection();
+                d.Lines(a, 3);
+                Doc::EndSection(a);
+                d.Lines(d.AddSection(Section1::kContinuous), 3, 3);
+            },
+            1, { 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        c.build(doc);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_EQ(PageCount(*info), c.pages);
+        std::vector<BaseChildObject1*> paragraphs;
+        for (uint32_t s = 0; s < doc.Content().GetObjectCount(); ++s)
+            for (uint32_t p = 0; p < doc.Content().GetObjectEx(s)->GetObjectCount(); ++p)
+                paragraphs.push_back(doc.Content().GetObjectEx(s)->GetObjectEx(p));
+        for (size_t i = 0; i < c.pageStarts.size() && i < info->pageInfos().size(); ++i) {
+            const uint32_t start = FirstOffset(*info->pageInfos()[i]);
+            const BaseChildObject1& expected = *paragraphs[c.pageStarts[i]];
+            EXPECT_GE(start, const_cast<BaseChildObject1&>(expected).GetGlyphOffset()) << "page " << i + 1;
+            EXPECT_LT(start,
+                const_cast<BaseChildObject1&>(expected).GetGlyphOffset()
+                    + const_cast<BaseChildObject1&>(expected).GetGlyphLength())
+                << "page " << i + 1;
+        }
+        ExpectFramesCoverText(*info);
+    }
+}
+
+TEST(Pagination, LinesStackAtTheirExactPitchFromTheTopMargin)
+{
+    Doc doc;
+    doc.Lines(doc.AddSection(), 3);
+    Ref<DocumentInfo> info = doc.Layout();
+    const std::vector<ParagraphFrame::LinePlacement> lines = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(lines[0].x, 72);
+    EXPECT_GT(lines[0].baseline, 72);
+    EXPECT_LT(lines[0].baseline, 90);
+    EXPECT_NEAR(lines[1].baseline - lines[0].baseline, 18, 0.01);
+    EXPECT_NEAR(lines[2].baseline - lines[1].baseline, 18, 0.01);
+}
+
+TEST(Pagination, TheFirstParagraphOfAPageGetsNoSpaceAbove)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 40);
+    for (uint32_t i = 0; i < section.GetObjectCount(); ++i)
+        static_cast<Paragraph1*>(section.GetObjectEx(i))
+            ->GetOrCreateParagraphStyle()
+            ->GetMarginInfoForWriting()
+            ->SetTopMargin_(0.25);
+    Ref<DocumentInfo> info = doc.Layout();
+    // 18 + 18 per paragraph after the first: 18 paragraphs fit 648 points.
+    ASSERT_GE(PageCount(*info), 2);
+    const auto first = Lines(*info->pageInfoForPage(0)->columnInfos()[0]);
+    const auto second = Lines(*info->pageInfoForPage(1)->columnInfos()[0]);
+    ASSERT_FALSE(second.empty());
+    EXPECT_NEAR(second[0].baseline, first[0].baseline, 0.01);
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_NEAR(first[1].baseline - first[0].baseline, 36, 0.01);
+}
+
+TEST(Pagination, PageNumbersCountOnAndRestart)
+{
+    Doc doc;
+    Section1& a = doc.AddSection();
+    for (int i = 0; i < 4; ++i) {
+        Paragraph1& p = doc.Add(a, u"page");
+        if (i < 3)
+            p.NewPageBreak(kEnd);
+    }
+    Doc::EndSection(a);
+    Section1& b = doc.AddSection(Section1::kNextPage);
+    b.SetPageNumberRestart_(true);
+    b.SetPageNumber_(1);
+    doc.Add(b, u"restarted").NewPageBreak(kEnd);
+    doc.Add(b, u"after");
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_EQ(PageCount(*info), 6);
+    const int64_t expected[] = { 1, 2, 3, 4, 1, 2 };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(info->pageInfos()[i]->pageNumber, expected[i]) << "page " << i + 1;
+}
+
+TEST(Pagination, TwoColumnsOfTwentyLinesBalanceBeforeAContinuousSection)
+{
+    Doc doc;
+    Section1& a = doc.AddSection(Section1::kNextPage, 2);
+    doc.Lines(a, 20);
+    Doc::EndSection(a);
+    Section1& b = doc.AddSection(Section1::kContinuous);
+    doc.Lines(b, 2, 20);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_EQ(PageCount(*info), 1);
+    const CoreTextPageInfo& page = *info->pageInfos()[0];
+    ASSERT_EQ(page.columnInfos().size(), 3u);
+    const auto left = Lines(*page.columnInfos()[0]);
+    const auto right = Lines(*page.columnInfos()[1]);
+    const auto below = Lines(*page.columnInfos()[2]);
+    EXPECT_EQ(left.size(), 10u);
+    EXPECT_EQ(right.size(), 10u);
+    ASSERT_FALSE(below.empty());
+    ASSERT_FALSE(left.empty());
+    EXPECT_GT(below[0].baseline, left.back().baseline);
+    EXPECT_GT(right[0].x, left[0].x + 234);
+    // A column break stops the first column and is not balanced away.
+    Doc broken;
+    Section1& c = broken.AddSection(Section1::kNextPage, 2);
+    broken.Lines(c, 3);
+    broken.Add(c, u"break").NewColumnBreak(kEnd);
+    broken.Lines(c, 3, 4);
+    Ref<DocumentInfo> breakInfo = broken.Layout();
+    ASSERT_EQ(PageCount(*breakInfo), 1);
+    ASSERT_EQ(breakInfo->pageInfos()[0]->columnInfos().size(), 2u);
+    // The broken paragraph's mark goes on at the top of the second column.
+    EXPECT_EQ(Lines(*breakInfo->pageInfos()[0]->columnInfos()[0]).size(), 4u);
+    EXPECT_EQ(Lines(*breakInfo->pageInfos()[0]->columnInfos()[1]).size(), 4u);
+}
+
+TEST(Pagination, HeadersFollowFirstEvenAndDefaultSlots)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    section.SetDifferentFirstPage_(true);
+    doc.Content().SetDifferentOddEvenHeaders_(true);
+    doc.Add(*section.GetOrCreateHeaderFooter(Section1::kFirstHeader), u"first");
+    doc.Add(*section.GetOrCreateHeaderFooter(Section1::kEvenHeader), u"even");
+    doc.Add(*section.GetOrCreateHeaderFooter(Section1::kDefaultHeader), u"default");
+    HeaderFooter1& footer = *section.GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+    doc.Lines(footer, 3);
+    doc.Lines(section, 100);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_EQ(PageCount(*info), 3);
+    const int32_t expected[] = { Section1::kFirstHeader, Section1::kEvenHeader, Section1::kDefaultHeader };
+    for (int i = 0; i < 3; ++i) {
+        const CoreTextPageInfo& page = *info->pageInfos()[i];
+        ASSERT_TRUE(page.headerInfo());
+        EXPECT_EQ(page.headerInfo()->slot, expected[i]) << "page " << i + 1;
+        EXPECT_EQ(Lines(*page.headerInfo()).size(), 1u);
+    }
+    // A three-line footer grows upwards from its distance above the edge.
+    const CoreTextPageInfo& second = *info->pageInfos()[1];
+    ASSERT_TRUE(second.footerInfo() && second.footerInfo()->headerOrFooter);
+    const auto lines = Lines(*second.footerInfo());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_LT(lines.back().baseline, 792 - 36);
+    EXPECT_GT(lines.back().baseline, 792 - 36 - 18);
+    EXPECT_LT(lines.front().baseline, lines.back().baseline - 30);
+}
+
+TEST(Pagination, TablesMoveRowsWholeAndKeepPageBreaksInTheirCells)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 30);
+    Ref<Table1> table = Table1::Create();
+    for (int r = 0; r < 4; ++r) {
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int c = 0; c < 2; ++c) {
+            TableCell1* cell = row->NewCell_(kEnd);
+            // Three lines a cell: the row is 54 points tall.
+            doc.Lines(*cell, 3, r * 10 + c * 3);
+            if (r == 0 && c == 0)
+                static_cast<Paragraph1*>(cell->GetObjectEx(0))->NewPageBreak(kEnd);
+        }
+    }
+    section.AddObject_(table, kEnd);
+    doc.Lines(section, 1, 99);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_EQ(PageCount(*info), 2);
+    // 30 lines take 540 of 648 points: two 54-point rows still fit, the
+    // third moves whole.
+    auto rowsOn = [&](int page) {
+        for (const Ref<ColumnFrame>& frame : info->pageInfos()[page]->columnInfos()[0]->columnFrames())
+            if (frame->kind() == ColumnFrame::Kind::Table)
+                return static_cast<const TableFrame&>(*frame).rows().size();
+        return size_t(0);
+    };
+    EXPECT_EQ(rowsOn(0), 2u);
+    EXPECT_EQ(rowsOn(1), 2u);
+    ExpectFramesCoverText(*info);
+}
+
+TEST(Pagination, LayoutIsLazyAndPagesPastTheEndAreOrphaned)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    for (int i = 0; i < 300; ++i) {
+        Paragraph1& p = doc.Add(section, u"page");
+        if (i + 1 < 300)
+            p.NewPageBreak(kEnd);
+    }
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(0));
+    EXPECT_EQ(info->pagesLaidOut, 1u);
+    EXPECT_EQ(info->pageCount(), 1);
+    // Page 300 first: every page before it once, in order, no recursion.
+    ASSERT_TRUE(info->pageInfoForPage(299));
+    EXPECT_EQ(info->pagesLaidOut, 300u);
+    EXPECT_FALSE(info->pageInfoForPage(300));
+    EXPECT_FALSE(info->pageInfoForPage(100000));
+
+    // Text removed after a layout: the pages past its new end move out.
+    Doc shrinking;
+    Section1& s = shrinking.AddSection();
+    shrinking.Lines(s, 100);
+    Ref<DocumentInfo> state = shrinking.Layout();
+    ASSERT_EQ(PageCount(*state), 3);
+    while (s.GetObjectCount() > 10)
+        s.RemoveObject(s.GetObjectCount() - 1);
+    shrinking.Content().ClearCache();
+    state->pageInfos()[0]->setNeedsLayout(false);
+    ASSERT_TRUE(state->pageInfoForPage(0));
+    EXPECT_EQ(state->pageCount(), 1);
+    EXPECT_EQ(state->orphanedPageInfos().size(), 2u);
+    for (const Ref<CoreTextPageInfo>& page : state->orphanedPageInfos())
+        EXPECT_TRUE(page->markedForDeletion);
+}
+
+TEST(Pagination, EveryPageTakesSomethingWhateverTheGeometry)
+{
+    struct Case {
+        const char* name;
+        double paperWidth, paperHeight, margin;
+        uint32_t columns;
+        double spacing;
+    };
+    const Case cases[] = {
+        { "no printable height", 8.5, 2, 1.5, 1, 0.5 },
+        { "no printable width", 2, 11, 1.5, 1, 0.5 },
+        { "no columns", 8.5, 11, 1, 0, 0.5 },
+        { "a million columns", 8.5, 11, 1, 1000000, 0.5 },
+        { "spacing wider than the page", 8.5, 11, 1, 3, 100 },
+        { "a page a million inches wide", 1e6, 11, 1, 1, 0.5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Section1& section = doc.AddSection(Section1::kNextPage, c.columns);
+        section.GetOrCreatePaperInfo()->SetWidth_(c.paperWidth);
+        section.GetOrCreatePaperInfo()->SetHeight_(c.paperHeight);
+        for (auto set : { &MarginInfo::SetTopMargin_, &MarginInfo::SetBottomMargin_, &MarginInfo::SetLeftMargin_,
+                 &MarginInfo::SetRightMargin_ })
+            (section.GetMarginInfoForWriting()->*set)(c.margin);
+        section.SetColumnSpacing_(c.spacing);
+        doc.Lines(section, 5);
+        Ref<DocumentInfo> info = doc.Layout();
+        const int64_t pages = PageCount(*info);
+        EXPECT_GE(pages, 1);
+        EXPECT_LE(pages, static_cast<int64_t>(info->textLength()));
+        ExpectFramesCoverText(*info);
+    }
+}
+
+// A note of the given lines of text at the end of the paragraph.
+FootEndNote& AddNote(Doc& doc, Paragraph1& paragraph, bool endnote, int lines, uint32_t number)
+{
+    FootEndNote* note = paragraph.NewFootEndNote(endnote);
+    note->SetNumber_(number);
+    std::u16string text;
+    for (int i = 0; i < lines * 12; ++i)
+        text += u"note words ";
+    note->SetText_(*String::Create(text));
+    doc.Content().ClearCache();
+    doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+    return *note;
+}
+
+TEST(Pagination, HostileStructuresStillPaginate)
+{
+    // Tables nested past the deepest laid out as tables: those lay out as
+    // their text.
+    Doc nested;
+    Section1& section = nested.AddSection();
+    nested.Lines(section, 1);
+    Ref<Table1> outer = Table1::Create();
+    Table1* table = outer.get();
+    for (int depth = 0; depth < 36; ++depth) {
+        TableCell1* cell = table->NewRow_(kEnd)->NewCell_(kEnd);
+        nested.Add(*cell, u"deep");
+        Ref<Table1> inner = Table1::Create();
+        Table1* next = inner.get();
+        cell->AddObject_(inner, kEnd);
+        nested.Add(*cell, u"after");
+        table = next;
+    }
+    table->NewRow_(kEnd)->NewCell_(kEnd);
+    nested.Add(*table->GetRow(0)->GetObjectEx(0), u"bottom");
+    section.AddObject_(outer, kEnd);
+    nested.Lines(section, 1, 1);
+    Ref<DocumentInfo> deep = nested.Layout();
+    EXPECT_GE(PageCount(*deep), 1);
+
+    // A footnote taller than the page: the page still ends and the text
+    // goes on.
+    Doc tall;
+    Section1& body = tall.AddSection();
+    tall.Lines(body, 10);
+    AddNote(tall, *static_cast<Paragraph1*>(body.GetObjectEx(2)), false, 300, 1);
+    Ref<DocumentInfo> info = tall.Layout();
+    const int64_t pages = PageCount(*info);
+    EXPECT_GE(pages, 1);
+    EXPECT_LE(pages, 10);
+    ExpectFramesCoverText(*info);
+}
+
+TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    std::u16string words;
+    for (int i = 0; i < 3000; ++i)
+        words += u"word ";
+    doc.Add(section, words);
+    Ref<DocumentInfo> info = doc.Layout();
+    const int64_t pages = PageCount(*info);
+    EXPECT_GE(pages, 2);
+    ExpectFramesCoverText(*info);
+    // The continuation starts on the line after the last one placed.
+    const auto first = Lines(*info->pageInfos()[0]->columnInfos()[0]);
+    const auto second = Lines(*info->pageInfos()[1]->columnInfos()[0]);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.front().start, first.back().start + first.back().length);
+    EXPECT_EQ(first.size(), 36u);
+}
+
+TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"short words here");
+    doc.Add(section, u"second paragraph");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Paragraph1& first = *static_cast<Paragraph1*>(section.GetObjectEx(0));
+    // One more letter inside the first word.
+    static_cast<TextRun*>(first.GetObjectEx(0))->InsertText_(1, u"x");
+    doc.Content().ClearCache();
+    Ref<DocumentPosition> at = DocumentPosition::Create(&doc.Content(), 1);
+    EXPECT_FALSE(DocumentLayoutHelper::relayoutColumnAtDocumentPosition(*at, page, 1, *info));
+    const auto& frames = page.columnInfos()[0]->columnFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1]->startPosition()->GetGlyphOffset(), first.GetGlyphLength());
+    // Enough to wrap a line.
+    std::u16string more;
+    for (int i = 0; i < 200; ++i)
+        more += u"wrap ";
+    static_cast<TextRun*>(first.GetObjectEx(0))->InsertText_(2, more);
+    doc.Content().ClearCache();
+    EXPECT_TRUE(
+        DocumentLayoutHelper::relayoutColumnAtDocumentPosition(*at, page, static_cast<int32_t>(more.size()), *info));
+}
+
+TEST(Pagination, FootnotesTakeRoomAtThePageBottomAndEndnotesFollowTheText)
+{
+    // Room for the note under the text at once: the page keeps its text.
+    Doc roomy;
+    Section1& a = roomy.AddSection();
+    roomy.Lines(a, 5);
+    AddNote(roomy, *static_cast<Paragraph1*>(a.GetObjectEx(4)), false, 1, 1);
+    Ref<DocumentInfo> one = roomy.Layout();
+    ASSERT_EQ(PageCount(*one), 1);
+    const CoreTextPageInfo& page = *one->pageInfos()[0];
+    ASSERT_EQ(page.footnotes().size(), 1u);
+    EXPECT_GT(page.footnoteHeight, 0);
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+    EXPECT_NEAR(area.y + area.height, 792 - 72, 0.01);
+    ASSERT_TRUE(page.footnotes()[0]->frame);
+    EXPECT_FALSE(page.footnotes()[0]->frame->lines.empty());
+    EXPECT_GE(page.footnotes()[0]->drawRect.y, area.y - 0.01);
+
+    // A full page whose last line carries a long note: the pass reserves
+    // room and the referring text moves on with its note.
+    Doc full;
+    Section1& b = full.AddSection();
+    full.Lines(b, 40);
+    AddNote(full, *static_cast<Paragraph1*>(b.GetObjectEx(35)), false, 6, 1);
+    Ref<DocumentInfo> two = full.Layout();
+    ASSERT_EQ(PageCount(*two), 2);
+    const CoreTextPageInfo& first = *two->pageInfos()[0];
+    EXPECT_GE(first.footnoteHeight, 0.25);
+    EXPECT_LT(Lines(*first.columnInfos()[0]).size(), 36u);
+    // The reference's page shows the note; the other page none.
+    const bool onFirst = !first.footnotes().empty();
+    const bool onSecond = !two->pageInfos()[1]->footnotes().empty();
+    EXPECT_NE(onFirst, onSecond);
+    ExpectFramesCoverText(*two);
+
+    // Endnotes start 20 points below the last text; what does not fit
+    // opens an endnote-only page at the top margin.
+    Doc ending;
+    Section1& c = ending.AddSection();
+    ending.Lines(c, 30);
+    Paragraph1& last = *static_cast<Paragraph1*>(c.GetObjectEx(29));
+    for (uint32_t n = 1; n <= 3; ++n)
+        AddNote(ending, last, true, 4, n);
+    Ref<DocumentInfo> three = ending.Layout();
+    ASSERT_EQ(PageCount(*three), 2);
+    const CoreTextPageInfo& text = *three->pageInfos()[0];
+    ASSERT_FALSE(text.endnotes().empty());
+    EXPECT_NEAR(text.endnotes()[0]->drawRect.y, text.nextAvailableY() + 20, 0.01);
+    const CoreTextPageInfo& notes = *three->pageInfos()[1];
+    EXPECT_TRUE(notes.endNotesPageOnly);
+    ASSERT_FALSE(notes.endnotes().empty());
+    EXPECT_NEAR(notes.endnotes()[0]->drawRect.y, 72, 0.01);
+    EXPECT_EQ(text.endnotes().size() + notes.endnotes().size(), 3u);
+
+    // An endnote taller than a page still ends.
+    Doc huge;
+    Section1& d = huge.AddSection();
+    huge.Lines(d, 1);
+    AddNote(huge, *static_cast<Paragraph1*>(d.GetObjectEx(0)), true, 400, 1);
+    Ref<DocumentInfo> four = huge.Layout();
+    EXPECT_GE(PageCount(*four), 1);
+    EXPECT_LE(PageCount(*four), 3);
+}
+
+TEST(Pagination, TabStopsComeFromTheStyleThenEveryHalfInch)
+{
+    auto locations = [](const std::vector<TextTab>& tabs) {
+        std::vector<double> out;
+        for (const TextTab& tab : tabs)
+            out.push_back(tab.location);
+        return out;
+    };
+    EXPECT_EQ(locations(TabStopHelper::TabStops(nullptr, 0, false, 0, 300)),
+        (std::vector<double> { 36, 72, 108, 144, 180, 216, 252, 288 }));
+    Ref<TabInfo> tabs = TabInfo::Create(nullptr);
+    tabs->AddTabStop_(1.0, 0, 0);
+    tabs->AddTabStop_(2.5, 3, 0);
+    const std::vector<TextTab> own = TabStopHelper::TabStops(tabs.get(), 0, false, 0, 300);
+    EXPECT_EQ(locations(own), (std::vector<double> { 72, 180, 216, 252, 288 }));
+    // A decimal stop lays out as a left one.
+    EXPECT_EQ(own[1].alignment, TextAlignment::kLeft);
+    Ref<TabInfo> far = TabInfo::Create(nullptr);
+    far->AddTabStop_(5, 2, 0);
+    const std::vector<TextTab> cut = TabStopHelper::TabStops(far.get(), 0.5, false, 0, 300);
+    ASSERT_FALSE(cut.empty());
+    EXPECT_DOUBLE_EQ(cut[0].location, 264);
+    EXPECT_EQ(cut[0].alignment, TextAlignment::kRight);
+    const std::vector<TextTab> absolute = TabStopHelper::TabStops(nullptr, 0.5, true, 0, 300);
+    ASSERT_FALSE(absolute.empty());
+    EXPECT_EQ(absolute[0].alignment, TextAlignment::kRight);
+    EXPECT_DOUBLE_EQ(absolute[0].location, 264);
+    const std::vector<TextTab> shifted = TabStopHelper::TabStops(nullptr, 0, false, 36, 300);
+    EXPECT_DOUBLE_EQ(shifted.back().location, 324);
+    // Ten thousand stops and a page a million inches wide stay capped.
+    Ref<TabInfo> many = TabInfo::Create(nullptr);
+    for (int i = 0; i < 10000; ++i)
+        many->AddTabStop_(i * 0.01, 0, 0);
+    EXPECT_LE(TabStopHelper::TabStops(many.get(), 0, false, 0, 300).size(), TabStopHelper::kTotalNumberOfTabStops);
+    EXPECT_EQ(TabStopHelper::TabStops(nullptr, 0, false, 0, 72e6).size(), TabStopHelper::kTotalNumberOfTabStops);
+}
+
+TEST(Pagination, ColumnWidthsStayUsable)
+{
+    EXPECT_DOUBLE_EQ(DocumentLayoutHelper::ColumnWidth(468, 1, 36), 468);
+    EXPECT_DOUBLE_EQ(DocumentLayoutHelper::ColumnWidth(468, 2, 36), 216);
+    EXPECT_DOUBLE_EQ(DocumentLayoutHelper::ColumnWidth(468, 0, 36), 468);
+    EXPECT_GE(DocumentLayoutHelper::ColumnWidth(468, 1000000, 36), DocumentLayoutHelper::kMinimumColumnWidth);
+    EXPECT_GE(DocumentLayoutHelper::ColumnWidth(468, 3, 7200), DocumentLayoutHelper::kMinimumColumnWidth);
+    EXPECT_GE(DocumentLayoutHelper::ColumnWidth(-100, 2, 36), DocumentLayoutHelper::kMinimumColumnWidth);
+}
+
+TEST(Pagination, AnEmptyFirstParagraphEndsAtItsMarkNotWithoutLimit)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"");
+    doc.Add(section, u"second");
+    doc.Content().ClearCache();
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 0)), 1u);
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 3)), 8u);
+    EXPECT_EQ(DocumentLayoutHelper::offsetOfNextParagraphEnd(*DocumentPosition::Create(&doc.Content(), 99)),
+        DocumentLayoutHelper::kNoParagraphEnd);
+}
+
+TEST(Pagination, TheLayoutViewMatchesItsGoldenFile)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(*section.GetOrCreateHeaderFooter(Section1::kDefaultHeader), u"Header text");
+    doc.Add(section, u"A first paragraph of the document.");
+    doc.Add(section, u"Second\tafter a tab.").NewPageBreak(kEnd);
+    doc.Add(section, u"On the second page.");
+    doc.Content().ClearCache();
+    const std::string out = tool::DumpDocumentLayout(*doc.document, 0);
+    const std::string path = std::string(KELMO_TEST_SOURCE_DIR) + "/App/Pagination/golden/simple-layout.txt";
+    if (const char* update = std::getenv("KELMO_UPDATE_LAYOUT_GOLDEN"); update && *update)
+        std::ofstream(path, std::ios::binary) << out;
+    std::ifstream golden(path, std::ios::binary);
+    ASSERT_TRUE(golden) << path;
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(out, expected.str());
+    // --page 2 shows that page alone.
+    const std::string second = tool::DumpDocumentLayout(*doc.document, 2);
+    EXPECT_EQ(second.rfind("page 2 number \"2\"\n", 0), 0u) << second;
+    EXPECT_TRUE(tool::DumpDocumentLayout(*doc.document, 3).empty());
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Page counts, page sizes and page starts of kelmo dump FILE layout against
+# LibreOffice's PDFs of the corpus DOCX files (docx_layout_libreoffice.py),
+# under the project's font configuration, and each section's geometry
+# against python-docx. Exits 77 (skipped) without soffice, poppler's
+# pdfinfo and pdftotext, python-docx, lxml or the corpus.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 \
+  || { echo "SKIP: poppler-utils (pdfinfo, pdftotext) is missing"; exit 77; }
+"$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or python3-lxml is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+CORPUS="${KELMO_SHARED_DIR:-}/corpus"
+[ -f "$CORPUS/MANIFEST.tsv" ] || { echo "SKIP: the corpus is missing"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/docx_layout_libreoffice.py" "$KELMO" "$CORPUS" "$WORK"

@@ -1,0 +1,309 @@
+"""The page layout against LibreOffice's on generated documents.
+
+A generator (python-docx and lxml) writes 120 documents in Liberation Serif
+and Sans, Carlito and Caladea at 9 to 16 pt, widow and orphan control off in
+the defaults and on every paragraph, no keep properties: set A (60) with
+exact line spacing, set B (60) with single, 1.5 and double. Content: sections
+of 1 to 3 columns with next-page, continuous and next-column breaks, page
+breaks, page-number restarts, first-page and odd/even headers and footers,
+tabs, and paragraphs with space after. LibreOffice converts each to PDF;
+`pdfinfo` and `pdftotext -bbox-layout` give its pages, lines and words.
+Rules, per document (words NFKC-normalised; the body band of a page is y
+from its top margin - 1 pt to paper height - bottom margin + 1 pt):
+  1. the page counts are equal and every page size is within 0.5 pt;
+  2. each page's first word inside the body band equals our first body
+     line's;
+  3. per page, LibreOffice's lines inside the band (first word, xMin, yMax)
+     and ours (first word, x, baseline) are aligned by first word
+     (difflib.SequenceMatcher, autojunk off); a line agrees when matched and
+     the x differ by at most 3 pt;
+  4. set A: for agreeing lines, (our baseline - our first agreeing line's)
+     and (LibreOffice's yMax - its first agreeing line's) differ by at most
+     1 pt.
+The rates are printed with every failing document, page and line; each rate
+must not fall below its floor (FLOORS), which may only rise.
+
+Usage: docx_pagination_libreoffice.py KELMO WORKDIR
+"""
+
+import difflib
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check  # noqa: E402
+import libreoffice  # noqa: E402
+
+# Every file's layout dump, from one kelmo batch.
+DUMPS = {}
+
+from lxml import etree  # noqa: E402
+
+FACES = ["Liberation Serif", "Liberation Sans", "Carlito", "Caladea"]
+WORDS = ("alpha beta gamma delta epsilon zeta theta iota kappa lambda omicron sigma tau upsilon phi chi psi "
+         "omega river stone window garden letter number paper market winter summer forest island bridge "
+         "harbour signal voice morning evening quiet simple bright narrow").split()
+# Rates measured when the floor was last raised; they may only rise.
+FLOORS = {"rule 1 A": 1.0, "rule 1 B": 0.95, "rule 2 A": 0.83, "rule 3 A": 0.88, "rule 3 B": 0.66, "rule 4 A": 0.94}
+
+
+def generate(path, index):
+    import docx
+    from docx.enum.section import WD_SECTION
+    from docx.enum.text import WD_BREAK, WD_LINE_SPACING
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+    from docx.shared import Pt
+
+    rng = random.Random(index)
+    exact = index < 60
+    face = FACES[index % 4]
+    size = 9 + (index * 5) % 8
+    spacing = ["single", "onehalf", "double"][index % 3]
+    d = docx.Document()
+    normal = d.styles["Normal"]
+    normal.font.name = face
+    normal.font.size = Pt(size)
+    rfonts = normal.element.get_or_add_rPr().get_or_add_rFonts()
+    for attr in ("w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"):
+        rfonts.set(qn(attr), face)
+    fmt = normal.paragraph_format
+    fmt.space_before = Pt(0)
+    fmt.space_after = Pt(0)
+    fmt.widow_control = False
+    if exact:
+        fmt.line_spacing_rule = WD_LINE_SPACING.EXACTLY
+        fmt.line_spacing = Pt(round(size * 1.25 + 1))
+    else:
+        fmt.line_spacing_rule = {"single": WD_LINE_SPACING.SINGLE, "onehalf": WD_LINE_SPACING.ONE_POINT_FIVE,
+                                 "double": WD_LINE_SPACING.DOUBLE}[spacing]
+    # Widow control off in the defaults too.
+    ppr_default = d.styles.element.find(qn("w:docDefaults"))
+    if ppr_default is not None:
+        for ppr in ppr_default.iter(qn("w:pPr")):
+            ppr.append(OxmlElement("w:widowControl"))
+            ppr[-1].set(qn("w:val"), "0")
+    for name in ("Header", "Footer"):
+        if name in [s.name for s in d.styles]:
+            d.styles[name].font.name = face
+    section = d.sections[0]
+    if index % 5 == 1:
+        section.different_first_page_header_footer = True
+        section.first_page_header.paragraphs[0].text = "First page header"
+    if index % 6 == 2:
+        d.settings.odd_and_even_pages_header_footer = True
+        section.even_page_header.paragraphs[0].text = "Even header"
+    if index % 3 == 0:
+        section.header.paragraphs[0].text = "Running header %d" % index
+        section.footer.paragraphs[0].text = "Footer line"
+
+    def paragraph(words, tab=False):
+        # Made-up words, nearly all different, so lines align by their first.
+        text = " ".join(rng.choice(WORDS)[:2] + "".join(rng.choice("aeioulnrstmkdp") for _ in range(rng.randint(1, 7)))
+                        for _ in range(words))
+        if tab:
+            text = text.replace(" ", "\t", 1)
+        p = d.add_paragraph(text)
+        p.paragraph_format.widow_control = False
+        if rng.random() < 0.2:
+            p.paragraph_format.space_after = Pt(6)
+        return p
+
+    blocks = 3 + index % 4
+    for block in range(blocks):
+        for _ in range(rng.randint(4, 10)):
+            p = paragraph(rng.randint(3, 45), tab=rng.random() < 0.1)
+        if block == blocks - 1:
+            break
+        choice = (index + block) % 5
+        if choice == 0:
+            p.add_run().add_break(WD_BREAK.PAGE)
+        else:
+            start = {1: WD_SECTION.NEW_PAGE, 2: WD_SECTION.CONTINUOUS, 3: WD_SECTION.NEW_PAGE,
+                     4: WD_SECTION.NEW_COLUMN}[choice]
+            new = d.add_section(start)
+            columns = 1 + (index + block) % 3
+            cols = new._sectPr.find(qn("w:cols"))
+            if cols is None:
+                cols = OxmlElement("w:cols")
+                new._sectPr.append(cols)
+            cols.set(qn("w:num"), str(columns))
+            cols.set(qn("w:space"), "720")
+            if choice == 3:
+                pg = OxmlElement("w:pgNumType")
+                pg.set(qn("w:start"), "5")
+                new._sectPr.append(pg)
+    d.save(path)
+
+
+def word(text):
+    # A tab between words shows in the PDF as no space at all: the first
+    # word is taken up to the first space, with tabs left out.
+    parts = unicodedata.normalize("NFKC", text).replace("\t", "").split()
+    return parts[0] if parts else ""
+
+
+def our_layout(kelmo, path):
+    run = DUMPS[path]
+    if run.returncode != 0:
+        return None
+    pages = []
+    body = False
+    for line in run.stdout.decode("utf-8", "replace").splitlines():
+        s = line.strip()
+        if line.startswith("page "):
+            pages.append({"lines": []})
+            body = False
+        elif not pages:
+            continue
+        elif line.startswith("  paper "):
+            pages[-1]["paper"] = tuple(float(v) for v in s.split()[1:3])
+        elif line.startswith("  margins "):
+            f = s.split()
+            pages[-1]["margins"] = {f[i]: float(f[i + 1]) for i in range(1, len(f), 2)}
+        elif line.startswith("  header") or line.startswith("  footer") or line.startswith("  footnote") \
+                or line.startswith("  endnote"):
+            body = False
+        elif line.startswith("  column "):
+            body = True
+        elif body and s.startswith("line "):
+            m = re.search(r' at ([-\d.]+) ([-\d.]+) width .*? descent [-\d.]+ "?(.*?)"?$', s)
+            if m:
+                w = word(m.group(3).replace("\\t", " "))
+                if w:
+                    pages[-1]["lines"].append((w, float(m.group(1)), float(m.group(2))))
+    for page in pages:
+        # Reading order: columns are listed left to right, lines top down
+        # within each; LibreOffice's text is in the same order.
+        pass
+    return pages
+
+
+def their_layout(pdf):
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf], capture_output=True, text=True).stdout
+    sizes = [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
+    count = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    pages = []
+    for page in root.iter("page"):
+        lines = []
+        for line in page.iter("line"):
+            words = list(line.iter("word"))
+            if words:
+                lines.append((word("".join(words[0].itertext())), float(line.get("xmin")), float(line.get("ymin")),
+                              float(line.get("ymax"))))
+        pages.append(lines)
+    return count, sizes, pages
+
+
+def main():
+    kelmo, work = sys.argv[1], sys.argv[2]
+    docs = os.path.join(work, "docs")
+    os.makedirs(docs, exist_ok=True)
+    paths = []
+    for i in range(120):
+        path = os.path.join(docs, "%s%03d.docx" % ("A" if i < 60 else "B", i))
+        generate(path, i)
+        paths.append(path)
+    outputs = libreoffice.convert(paths, "pdf", os.path.join(work, "pdf"), timeout=900)
+    DUMPS.update(zip(paths, kelmo_check.batch(kelmo, [["dump", p, "layout"] for p in paths])))
+    count = {k: 0 for k in ("rule 1 A", "rule 1 B", "rule 2 A", "rule 2 B")}
+    lines_total = {"A": 0, "B": 0}
+    lines_agree = {"A": 0, "B": 0}
+    rule4_total = 0
+    rule4_ok = 0
+    pitch = {}
+    notes = []
+    for path in paths:
+        name = os.path.basename(path)
+        kind = name[0]
+        ours = our_layout(kelmo, path)
+        if ours is None:
+            notes.append("%s: kelmo dump layout failed" % name)
+            continue
+        pages, sizes, their = their_layout(outputs[os.path.abspath(path)])
+        if pages == len(ours) and all(abs(a[0] - b["paper"][0]) <= 0.5 and abs(a[1] - b["paper"][1]) <= 0.5
+                                      for a, b in zip(sizes, ours)):
+            count["rule 1 " + kind] += 1
+        else:
+            notes.append("%s: rule 1: LibreOffice %d pages, ours %d" % (name, pages, len(ours)))
+        starts_ok = pages == len(ours)
+        for p, page in enumerate(ours[:len(their)]):
+            top = page["margins"]["top"] - 1
+            bottom = page["paper"][1] - page["margins"]["bottom"] + 1
+            band = [l for l in their[p] if l[2] >= top and l[3] <= bottom]
+            # A tab gap may or may not split a word in the PDF's text: a
+            # word that one side's word starts is taken as that word.
+            mine = sorted({l[0] for l in page["lines"]})
+            band = [(next((m for m in mine if len(m) >= 3 and len(l[0]) >= 3 and (l[0].startswith(m) or m.startswith(l[0]))),
+                          l[0]),) + l[1:] for l in band]
+            lines_total[kind] += len(band)
+            if (band[0][0] if band else None) != (page["lines"][0][0] if page["lines"] else None):
+                starts_ok = False
+                notes.append("%s: rule 2: page %d: LibreOffice %r, ours %r" % (
+                    name, p + 1, band[0][0] if band else None, page["lines"][0][0] if page["lines"] else None))
+            matcher = difflib.SequenceMatcher(None, [l[0] for l in band], [l[0] for l in page["lines"]],
+                                              autojunk=False)
+            agreeing = []
+            for block in matcher.get_matching_blocks():
+                for k in range(block.size):
+                    a, b = band[block.a + k], page["lines"][block.b + k]
+                    if abs(a[1] - b[1]) <= 3:
+                        agreeing.append((a, b))
+                    else:
+                        notes.append("%s: rule 3: page %d line %r: x %.2f, ours %.2f" % (name, p + 1, a[0], a[1], b[1]))
+            lines_agree[kind] += len(agreeing)
+            if len(agreeing) < len(band):
+                notes.append("%s: rule 3: page %d: %d of %d lines agree" % (name, p + 1, len(agreeing), len(band)))
+            if agreeing and kind == "A":
+                a0, b0 = agreeing[0]
+                for a, b in agreeing:
+                    rule4_total += 1
+                    if abs((b[2] - b0[2]) - (a[3] - a0[3])) <= 1:
+                        rule4_ok += 1
+                    else:
+                        notes.append("%s: rule 4: page %d line %r: %.2f, LibreOffice %.2f" % (
+                            name, p + 1, a[0], b[2] - b0[2], a[3] - a0[3]))
+            # Line pitch: consecutive agreeing lines in one column.
+            for (a1, b1), (a2, b2) in zip(agreeing, agreeing[1:]):
+                if abs(b1[1] - b2[1]) < 1 and 0 < b2[2] - b1[2] < 60 and 0 < a2[3] - a1[3] < 60:
+                    pitch.setdefault(name, []).append((b2[2] - b1[2], a2[3] - a1[3]))
+        if starts_ok:
+            count["rule 2 " + kind] += 1
+    rates = {
+        "rule 1 A": count["rule 1 A"] / 60, "rule 1 B": count["rule 1 B"] / 60, "rule 2 A": count["rule 2 A"] / 60,
+        "rule 3 A": lines_agree["A"] / max(1, lines_total["A"]), "rule 3 B": lines_agree["B"] / max(1, lines_total["B"]),
+        "rule 4 A": rule4_ok / max(1, rule4_total),
+    }
+    for line in notes:
+        print(line)
+    # Line pitch per face, size and spacing (the median over a document).
+    for name, pairs in sorted(pitch.items()):
+        i = int(name[1:4])
+        ours = statistics.median(p[0] for p in pairs)
+        theirs = statistics.median(p[1] for p in pairs)
+        if theirs and abs(ours - theirs) / theirs > 0.03:
+            print("%s: pitch %s %d pt %s: ours %.2f, LibreOffice %.2f" % (
+                name, FACES[i % 4], 9 + (i * 5) % 8, "exact" if i < 60 else ["single", "1.5", "double"][i % 3],
+                ours, theirs))
+    print("set A: rule 1 %d/60, rule 2 %d/60, rule 3 %d/%d lines (%.1f %%), rule 4 %d/%d (%.1f %%)" % (
+        count["rule 1 A"], count["rule 2 A"], lines_agree["A"], lines_total["A"], 100 * rates["rule 3 A"],
+        rule4_ok, rule4_total, 100 * rates["rule 4 A"]))
+    print("set B: rule 1 %d/60, rule 2 %d/60, rule 3 %d/%d lines (%.1f %%)" % (
+        count["rule 1 B"], count["rule 2 B"], lines_agree["B"], lines_total["B"], 100 * rates["rule 3 B"]))
+    low = [k for k, floor in FLOORS.items() if rates[k] + 1e-9 < floor]
+    for k in low:
+        print("%s at %.3f, below its floor %.3f" % (k, rates[k], FLOORS[k]))
+    return 1 if low else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,222 @@
+#include "DocumentLayoutView.h"
+
+#include "DocumentViews.h"
+#include "OutputQuoting.h"
+
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Section1.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+namespace kelmo::tool {
+
+namespace {
+
+const char* const kSlotNames[Section1::kSlotCount]
+    = { "even-header", "default-header", "even-footer", "default-footer", "first-header", "first-footer" };
+
+// Points to two decimals, trailing zeros dropped.
+std::string Points(double value)
+{
+    if (!std::isfinite(value))
+        return "nan";
+    const double rounded = std::round(value * 100) / 100;
+    char buffer[64];
+    auto [end, error]
+        = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0 ? 0.0 : rounded, std::chars_format::fixed, 2);
+    if (error != std::errc())
+        return "0";
+    std::string text(buffer, end);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+std::string Rect(const GraphicsRect& r)
+{
+    return Points(r.x) + " " + Points(r.y) + " " + Points(r.width) + " " + Points(r.height);
+}
+
+// P:OFF places of one story.
+class Places {
+public:
+    Places(BaseChildObject1& story, std::string prefix) : m_prefix(std::move(prefix))
+    {
+        for (BaseChildObject1* paragraph : ParagraphsInTextOrder(story))
+            m_starts.push_back({ paragraph->GetGlyphOffset(), paragraph->GetGlyphLength() });
+    }
+    std::string At(uint32_t offset) const
+    {
+        // The last paragraph starting at or before the offset.
+        auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset,
+            [](uint32_t value, const std::pair<uint32_t, uint32_t>& p) { return value < p.first; });
+        if (it == m_starts.begin())
+            return m_prefix + "0:" + std::to_string(offset);
+        --it;
+        return m_prefix + std::to_string(it - m_starts.begin()) + ":" + std::to_string(offset - it->first);
+    }
+
+private:
+    std::string m_prefix;
+    std::vector<std::pair<uint32_t, uint32_t>> m_starts;
+};
+
+uint32_t Offset(const DocumentPosition* position)
+{
+    return position ? static_cast<uint32_t>(std::clamp<int64_t>(position->GetGlyphOffset(), 0, UINT32_MAX)) : 0;
+}
+
+void DumpColumn(std::string& out, const ColumnInfo& column, const Places& places, BaseChildObject1& story,
+    const std::string& indent);
+
+void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places, BaseChildObject1& story,
+    const std::string& indent)
+{
+    const uint32_t start = Offset(frame.startPosition());
+    if (frame.kind() == ColumnFrame::Kind::Paragraph) {
+        const auto& paragraph = static_cast<const ParagraphFrame&>(frame);
+        out += indent + "frame paragraph " + places.At(start) + " " + std::to_string(frame.length()) + " rect "
+            + Rect(frame.rect) + "\n";
+        for (const ParagraphFrame::LinePlacement& line : paragraph.lines) {
+            std::u16string text(story.GetTextInRange(line.start, line.start + line.length)->View());
+            // Marks and breaks show as spaces, other controls not at all.
+            std::erase_if(text, [](char16_t unit) { return unit < 32 && unit != 9 && unit != 11 && unit != 13; });
+            for (char16_t& unit : text)
+                if (unit == 13 || unit == 11)
+                    unit = u' ';
+            while (!text.empty() && text.back() == u' ')
+                text.pop_back();
+            out += indent + "  line " + places.At(line.start) + " " + std::to_string(line.length) + " at "
+                + Points(line.x) + " " + Points(line.baseline) + " width " + Points(line.width) + " ascent "
+                + Points(line.ascent) + " descent " + Points(line.descent) + " " + PlainQuoted(text) + "\n";
+        }
+        return;
+    }
+    const auto& table = static_cast<const TableFrame&>(frame);
+    out += indent + "frame table " + places.At(start) + " " + std::to_string(frame.length()) + " rect "
+        + Rect(frame.rect) + "\n";
+    for (const Ref<TableRowFrame>& row : table.rows()) {
+        out += indent + "  row " + std::to_string(row->rowIndex) + " rect " + Rect(row->rect) + "\n";
+        for (size_t c = 0; c < row->cells().size(); ++c) {
+            const TableCellFrame& cell = *row->cells()[c];
+            out += indent + "    cell " + std::to_string(c) + " rect " + Rect(cell.containerFrameRect) + "\n";
+            DumpColumn(out, *cell.columnInfo(), places, story, indent + "      ");
+        }
+    }
+}
+
+void DumpColumn(std::string& out, const ColumnInfo& column, const Places& places, BaseChildObject1& story,
+    const std::string& indent)
+{
+    for (const Ref<ColumnFrame>& frame : column.columnFrames())
+        DumpFrame(out, *frame, places, story, indent);
+}
+
+int32_t SectionIndex(DocumentContent& content, const Section1& section)
+{
+    for (uint32_t i = 0; i < content.GetChildSlotCount(); ++i)
+        if (content.GetChildSlot(i) == &section)
+            return static_cast<int32_t>(i);
+    return 0;
+}
+
+void DumpHeaderFooter(std::string& out, const char* what, const HeaderFooterInfo* record, DocumentContent& content,
+    const CoreTextPageInfo& page)
+{
+    if (!record || !record->headerOrFooter || record->slot < 0 || record->slot >= Section1::kSlotCount) {
+        out += std::string("  ") + what + " none\n";
+        return;
+    }
+    const char* slot = kSlotNames[record->slot];
+    const char* kind = record->slot == Section1::kFirstHeader || record->slot == Section1::kFirstFooter ? "first"
+        : record->slot == Section1::kEvenHeader || record->slot == Section1::kEvenFooter                ? "even"
+                                                                                                        : "default";
+    SectionInfo* main = page.mainSectionInfo();
+    const std::string prefix
+        = std::string(slot) + (main ? "@" + std::to_string(SectionIndex(content, main->section())) : "") + ":";
+    out += std::string("  ") + what + " " + kind + " rect " + Rect(record->rect) + "\n";
+    Places places(*record->headerOrFooter, prefix);
+    DumpColumn(out, *record, places, *record->headerOrFooter, "    ");
+}
+
+void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
+{
+    DocumentContent& content = *info.GetDocument().GetDocumentContent();
+    out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber))
+        + "\n";
+    out += "  paper " + Points(page.paperWidth() * 72) + " " + Points(page.paperHeight() * 72) + "\n";
+    out += "  margins top " + Points(page.topMargin() * 72) + " bottom " + Points(page.bottomMargin() * 72) + " left "
+        + Points(page.leftMargin() * 72) + " right " + Points(page.rightMargin() * 72) + "\n";
+    if (SectionInfo* main = page.mainSectionInfo())
+        out += "  section " + std::to_string(SectionIndex(content, main->section())) + " header-distance "
+            + Points(main->section().GetHeaderDistance() * 72) + " footer-distance "
+            + Points(main->section().GetFooterDistance() * 72) + " columns "
+            + std::to_string(main->section().GetColumnCount()) + "\n";
+    DumpHeaderFooter(out, "header", page.headerInfo(), content, page);
+    DumpHeaderFooter(out, "footer", page.footerInfo(), content, page);
+    for (size_t c = 0; c < page.columnInfos().size(); ++c) {
+        const ColumnInfo& column = *page.columnInfos()[c];
+        out += "  column " + std::to_string(c) + " rect " + Rect(column.rect) + "\n";
+        DumpColumn(out, column, places, content, "    ");
+    }
+    auto notes = [&](const char* what, const std::vector<Ref<FootnoteInfo>>& list) {
+        for (const Ref<FootnoteInfo>& note : list) {
+            out += std::string("  ") + what + " " + std::to_string(note->footnote ? note->footnote->GetNumber() : 0)
+                + " at " + places.At(note->glyphOffset) + " rect " + Rect(note->drawRect) + "\n";
+            if (!note->frame || !note->text)
+                continue;
+            for (const ParagraphFrame::LinePlacement& line : note->frame->lines) {
+                std::u16string_view all = note->text->Text();
+                const size_t from = std::min<size_t>(line.start, all.size());
+                std::u16string text(all.substr(from, std::min<size_t>(line.length, all.size() - from)));
+                std::erase_if(text, [](char16_t unit) { return unit == 0x200B || unit == 0xFFFC || unit == 0x2028; });
+                while (!text.empty() && text.back() == u' ')
+                    text.pop_back();
+                out += "    line " + std::to_string(line.start) + " " + std::to_string(line.length) + " at "
+                    + Points(line.x) + " " + Points(line.baseline) + " width " + Points(line.width) + " "
+                    + PlainQuoted(text) + "\n";
+            }
+        }
+    };
+    notes("footnote", page.footnotes());
+    notes("endnote", page.endnotes());
+}
+
+} // namespace
+
+std::string DumpDocumentLayout(DocumentInfo& info, int64_t page)
+{
+    DocumentContent* content = info.GetDocument().GetDocumentContent();
+    if (!content)
+        return {};
+    Places places(*content, "");
+    std::string out;
+    if (page > 0) {
+        CoreTextPageInfo* shown = info.pageInfoForPage(page - 1);
+        if (!shown)
+            return {};
+        DumpPage(out, info, *shown, places);
+        return out;
+    }
+    for (int64_t index = 0; CoreTextPageInfo* each = info.pageInfoForPage(index); ++index)
+        DumpPage(out, info, *each, places);
+    return "pages " + std::to_string(info.pageCount()) + "\n" + out;
+}
+
+std::string DumpDocumentLayout(Document1& document, int64_t page)
+{
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
+    return DumpDocumentLayout(*info, page);
+}
+
+} // namespace kelmo::tool

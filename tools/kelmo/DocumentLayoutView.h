@@ -1,0 +1,22 @@
+#pragma once
+
+// kelmo dump FILE layout for a word-processing document: its pages as the
+// page layout makes them, in plain indented text.
+
+#include <cstdint>
+#include <string>
+
+namespace kelmo {
+class DocumentInfo;
+class Document1;
+} // namespace kelmo
+
+namespace kelmo::tool {
+
+// Every page, or (page from 1) pages 1 to page laid out and that one
+// shown; empty when there is no such page.
+std::string DumpDocumentLayout(Document1& document, int64_t page);
+// The same over a layout state the caller keeps (tests probe it after).
+std::string DumpDocumentLayout(DocumentInfo& info, int64_t page);
+
+} // namespace kelmo::tool
