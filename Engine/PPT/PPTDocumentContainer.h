@@ -13,6 +13,7 @@
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTSlotContainer.h"
 #include "Engine/PPT/PPTStructures.h"
 #include "Engine/PPT/PPTTagRecords.h"
@@ -161,7 +162,7 @@ public:
     Ref<DocumentAtom> documentAtom = DocumentAtom::Create();
     RefPtr<PPTBlobRecordBase> exObjList;
     Ref<PPTBlobRecordBase> documentTextInfo = PPTBlobRecordBase::Create(0xF, 0, 0x03F2);
-    RefPtr<PPTBlobRecordBase> soundCollection;
+    RefPtr<SoundCollectionContainer> soundCollection;
     Ref<PPTBlobRecordBase> drawingGroup = PPTBlobRecordBase::Create(0xF, 0, 0x040B);
     Ref<MasterListWithTextContainer> masterList = MasterListWithTextContainer::Create();
     RefPtr<DocInfoListContainer> docInfoList;

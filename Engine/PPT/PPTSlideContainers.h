@@ -9,6 +9,7 @@
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTSlotContainer.h"
 #include "Engine/PPT/PPTStringRecords.h"
 
@@ -151,8 +152,7 @@ public:
     RefPtr<PerSlideHeadersFootersContainer> perSlideHFContainer;
     RefPtr<RoundTripSlideSyncInfo12Container> rtSlideSyncInfo12;
     RefPtr<SlideNameAtom> slideNameAtom;
-    // Kept as read.
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<RoundTripSlideRecord>> rgRoundTripSlide;
 
 private:
@@ -178,7 +178,7 @@ public:
     RefPtr<SlideShowSlideInfoAtom> slideShowSlideInfoAtom;
     RefPtr<PerSlideHeadersFootersContainer> perSlideHeadersFootersContainer;
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<RoundTripMainMasterRecord>> rgRoundTripMainMaster;
     RefPtr<TemplateNameAtom> templateNameAtom;
 
@@ -199,7 +199,7 @@ public:
     Ref<PPTBlobRecordBase> drawing = PPTBlobRecordBase::Create(0xF, 0, SlideContainerBase::kDrawingType);
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<NotesRoundTripAtom>> rgNotesRoundTripAtom;
 
 private:
@@ -219,7 +219,7 @@ public:
     Ref<PPTBlobRecordBase> drawing = PPTBlobRecordBase::Create(0xF, 0, SlideContainerBase::kDrawingType);
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<HandoutRoundTripAtom>> rgHandoutRoundTripAtom;
 
 private:
