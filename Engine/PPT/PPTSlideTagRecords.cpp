@@ -155,8 +155,8 @@ bool PP10SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
             return false;
         // As many linked shapes as the atom says, while there are: a count
         // past the data, or a record of another type, ends them.
-        int32_t count = linkedSlideAtom->cLinkedShapes();
-        for (int32_t i = 0; i < count && ahead.Is(LinkedShape10Atom::kRecType); ++i) {
+        uint32_t count = linkedSlideAtom->Word(1);
+        for (uint32_t i = 0; i < count && ahead.Is(LinkedShape10Atom::kRecType); ++i) {
             if (!AppendTagSlot(ahead, rgLinkedShape10Atom))
                 return false;
         }
