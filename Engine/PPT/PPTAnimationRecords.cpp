@@ -556,7 +556,10 @@ TimeBehaviorBase* TimeNodeBase::GetFirstBehavior() const
 
 bool TimeNodeBase::ReadHead(PPTLookAhead& ahead, bool allBehaviors)
 {
-    if (!TakeAtom(ahead, *timeNodeAtom))
+    m_bHasAtom = ahead.Is(TimeNodeAtom::kRecType);
+    if (!m_bHasAtom)
+        return !ahead.Has();
+    if (!ahead.Take(*timeNodeAtom))
         return false;
     int32_t kind = GetKind();
     if (ahead.Is(TimePropertyList4TimeNodeContainer::kRecType) && !TakeSlot(ahead, timePropertyList))
@@ -605,7 +608,7 @@ bool SlaveContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWri
 
 void SlaveContainer::GetSlots(std::vector<PPTRecordBase*>& slots) const
 {
-    slots.push_back(timeNodeAtom.get());
+    slots.push_back(AtomSlot());
     PutSlot(slots, timePropertyList);
     PutSlot(slots, timeColorBehavior);
     PutSlot(slots, timeSetBehavior);
@@ -667,7 +670,7 @@ bool ExtTimeNodeContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryR
 
 void ExtTimeNodeContainer::GetSlots(std::vector<PPTRecordBase*>& slots) const
 {
-    slots.push_back(timeNodeAtom.get());
+    slots.push_back(AtomSlot());
     PutSlot(slots, timePropertyList);
     PutSlot(slots, timeAnimateBehavior);
     PutSlot(slots, timeColorBehavior);

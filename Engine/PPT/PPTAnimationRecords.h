@@ -607,9 +607,15 @@ public:
 
 protected:
     TimeNodeBase(uint16_t recType) : PPTSlotContainer(0xF, 1, recType) { }
+    // The atom, unless the node was read without one (an empty node some
+    // writers give a leaf): it is then written without one too.
+    PPTRecordBase* AtomSlot() const { return m_bHasAtom ? timeNodeAtom.get() : nullptr; }
     // The atom, then the optional positions up to the media target; the
     // slave container has only some of the behaviours.
     bool ReadHead(PPTLookAhead& ahead, bool allBehaviors);
+
+private:
+    bool m_bHasAtom = true;
 };
 
 class SlaveContainer final : public TimeNodeBase {

@@ -173,6 +173,10 @@ bool PP10SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
         return false;
     if (ahead.Is(ExtTimeNodeContainer::kRecType) && !TakeTagSlot(ahead, extTimeNodeContainer))
         return false;
+    while (ahead.Is(ExtTimeNodeContainer::kRecType)) {
+        if (!AppendTagSlot(ahead, rgExtraTimeNodeContainer))
+            return false;
+    }
     if (ahead.Is(BuildListContainer::kRecType) && !TakeTagSlot(ahead, buildListContainer))
         return false;
     return FinishRead(ahead);
@@ -188,6 +192,7 @@ void PP10SlideBinaryTagData::GetSlots(std::vector<PPTRecordBase*>& slots) const
     PutTagSlot(slots, slideTimeAtom);
     PutTagSlot(slots, hashCodeAtom);
     PutTagSlot(slots, extTimeNodeContainer);
+    PutTagSlot(slots, rgExtraTimeNodeContainer);
     PutTagSlot(slots, buildListContainer);
 }
 

@@ -203,6 +203,9 @@ public:
     RefPtr<SlideTime10Atom> slideTimeAtom;
     RefPtr<HashCode10Atom> hashCodeAtom;
     RefPtr<ExtTimeNodeContainer> extTimeNodeContainer;
+    // Further trees after the first, which some writers add: read and
+    // written in place, not traversed.
+    std::vector<Ref<ExtTimeNodeContainer>> rgExtraTimeNodeContainer;
     RefPtr<BuildListContainer> buildListContainer;
 
 private:

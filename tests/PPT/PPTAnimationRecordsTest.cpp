@@ -417,7 +417,11 @@ TEST(PPTTimeNodes, DamagedTrees)
     Bytes child = Node(0);
     Bytes lying = Record(0xF, 1, 0xF144, {}, child.size() - 8 + 20);
     Read<ExtTimeNodeContainer>(Record(0xF, 1, 0xF144, Cat({ NodeAtom(1), lying, Bytes(12, 0) })), false);
-    // A node without its atom, and an atom short of its fields.
+    // An empty node reads and is written empty; a node of other records
+    // without its atom, and an atom short of its fields, fail.
+    Ref<ExtTimeNodeContainer> empty = Read<ExtTimeNodeContainer>(Node(1, Record(0xF, 1, 0xF144, {})));
+    ASSERT_EQ(empty->rgExtTimeNodeChildren.size(), 1u);
+    EXPECT_EQ(empty->rgExtTimeNodeChildren[0]->GetLength(), 8u);
     Read<ExtTimeNodeContainer>(Record(0xF, 1, 0xF144, Condition(1)), false);
     Read<ExtTimeNodeContainer>(Record(0xF, 1, 0xF144, Record(0, 0, 0xF127, Words({ 0, 0 }))), false);
 }
@@ -540,8 +544,8 @@ TEST(PPTSlideTags, ExtensionsAndComments)
     Bytes linked = Cat({ Record(0, 0, 0x2EE7, Words({ 256, 0x80000000u })), Record(0, 0, 0x2EE6, Words({ 1025, 2049 })),
         Record(0, 0, 0x2EE6, Words({ 1026, 2050 })) });
     Bytes data = Cat({ comment, linked, Record(0, 0, 0x2EEA, Words({ 3 })), Record(0, 0, 0x2EEB, Words({ 1, 2 })),
-        Record(0, 0, 0x101D, { 5, 5 }), Record(0, 0, 0x2B00, Words({ 77 })), Node(1), Record(0xF, 0, 0x2B02, {}),
-        Record(0, 0, 0x7777, { 1 }) });
+        Record(0, 0, 0x101D, { 5, 5 }), Record(0, 0, 0x2B00, Words({ 77 })), Node(1), Node(0),
+        Record(0xF, 0, 0x2B02, {}), Record(0, 0, 0x7777, { 1 }) });
     Bytes tags = Record(0xF, 0, 0x1388,
         Cat({ Record(0xF, 0, 0x1389, Record(0, 0, 0x0FBA, Utf16(u"name"))), BinaryTag(u"___PPT10", data),
             BinaryTag(u"___PPT11", { 1, 2, 3 }), BinaryTag(u"___ppt10", Node(1)) }));
@@ -561,6 +565,7 @@ TEST(PPTSlideTags, ExtensionsAndComments)
     EXPECT_EQ(pp10->slideTimeAtom->Word(0), 1u);
     EXPECT_EQ(pp10->slideTimeAtom->Word(1), 2u);
     EXPECT_TRUE(pp10->hashCodeAtom && pp10->extTimeNodeContainer && pp10->buildListContainer);
+    EXPECT_EQ(pp10->rgExtraTimeNodeContainer.size(), 1u);
     // The record after the build list is kept.
     EXPECT_EQ(pp10->GetUnknownRecords().size(), 1u);
     for (size_t i : { 2u, 3u }) {
