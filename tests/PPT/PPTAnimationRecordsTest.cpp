@@ -6,6 +6,7 @@
 
 #include "PPTTestDecks.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 #include "Engine/PPT/PPTAnimationRecords.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -581,6 +584,114 @@ TEST(PPTSlideTags, ExtensionsAndComments)
     Read<SlideProgTagsContainer>(Record(0xF, 0, 0x1388, bad), false);
     Ref<SlideProgTagsContainer> other = Read<SlideProgTagsContainer>(Record(0xF, 0, 0x1388, Record(0, 0, 0x0FBA, {})));
     EXPECT_EQ(ClassOf(other->entries[0]->m_pContainedItem_.get()), "opaque");
+}
+
+// The stream's records read from their bytes alone: a container (recVer
+// 0xF) is entered, and so is the data block after a "___PPT10" tag name.
+// Gathers the time-node trees of the version 10 tag data.
+struct RawWalk {
+    const uint8_t* bytes;
+    size_t size;
+    std::vector<size_t> roots;
+
+    uint32_t U32(size_t at) const
+    {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+    }
+    uint16_t Type(size_t at) const { return static_cast<uint16_t>(bytes[at + 2] | bytes[at + 3] << 8); }
+    uint32_t Length(size_t at) const { return U32(at + 4); }
+    // The children of the record at at, while they fit in it.
+    std::vector<size_t> Children(size_t at) const
+    {
+        std::vector<size_t> out;
+        size_t end = at + 8 + Length(at);
+        for (size_t p = at + 8; p + 8 <= end && Length(p) <= end - p - 8; p += 8 + Length(p))
+            out.push_back(p);
+        return out;
+    }
+    void Walk(size_t at, bool data)
+    {
+        if (data && Type(at) == 0xF144) {
+            roots.push_back(at);
+            return;
+        }
+        if ((bytes[at] & 0xF) != 0xF && !data)
+            return;
+        bool pp10 = false;
+        for (size_t child : Children(at)) {
+            bool isData = pp10 && Type(at) == 0x138A && Type(child) == 0x138B;
+            if (isData) {
+                for (size_t record : Children(child))
+                    Walk(record, true);
+            } else if (!data) {
+                Walk(child, false);
+            }
+            std::u16string name;
+            for (size_t i = 0; Type(child) == 0x0FBA && i + 1 < Length(child); i += 2)
+                name.push_back(static_cast<char16_t>(bytes[child + 8 + i] | bytes[child + 9 + i] << 8));
+            pp10 = name == u"___PPT10";
+        }
+    }
+    // Depth first: each child node with its parent, entering all but
+    // behaviour nodes (the atom's type 3).
+    void Expect(size_t node, std::vector<std::pair<int32_t, int32_t>>& calls) const
+    {
+        for (size_t child : Children(node)) {
+            if (Type(child) != 0xF144)
+                continue;
+            calls.emplace_back(static_cast<int32_t>(child), static_cast<int32_t>(node));
+            std::vector<size_t> inner = Children(child);
+            bool behaviour = !inner.empty() && Type(inner[0]) == 0xF127 && U32(inner[0] + 16) == 3;
+            if (!behaviour)
+                Expect(child, calls);
+        }
+    }
+};
+
+// Records each hand-over by the stream offsets of the node and its parent.
+class OffsetRecorder final : public OfficeBinaryTraverserBase, public PPTAnimationBuilder {
+public:
+    void ReadAnimationIfNeeded(
+        ExtTimeNodeContainer& node, OfficeBinaryTraverserBase*, ExtTimeNodeContainer& parent) override
+    {
+        calls.emplace_back(static_cast<int32_t>(node.GetReadOffset()), static_cast<int32_t>(parent.GetReadOffset()));
+    }
+    std::vector<std::pair<int32_t, int32_t>> calls;
+};
+
+TEST(PPTTimeNodes, TraversalOverACorpusDeck)
+{
+    const char* env = std::getenv("KELMO_SHARED_DIR");
+    std::string path
+        = std::string(env && *env ? env : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/alterman_security.ppt";
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        GTEST_SKIP() << "no corpus deck " << path;
+    Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
+    ASSERT_TRUE(compound);
+    uint32_t length = 0;
+    const uint8_t* stream = compound->GetStreamData(String::Create(u"\\PowerPoint Document").get(), &length);
+    ASSERT_TRUE(stream);
+    RawWalk raw { stream, length, {} };
+    for (size_t at = 0; at + 8 <= length && raw.Length(at) <= length - at - 8; at += 8 + raw.Length(at))
+        raw.Walk(at, false);
+    ASSERT_FALSE(raw.roots.empty());
+    size_t nodes = 0;
+    for (size_t root : raw.roots) {
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(stream, length);
+        in->SetOffset(static_cast<uint32_t>(root));
+        Ref<ExtTimeNodeContainer> tree = ExtTimeNodeContainer::Create();
+        ASSERT_TRUE(tree->ReadFromStream(in.get(), nullptr)) << root;
+        EXPECT_EQ(tree->GetLength(), 8 + raw.Length(root));
+        OffsetRecorder recorder;
+        tree->Traverse(&recorder);
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        raw.Expect(root, expected);
+        EXPECT_EQ(recorder.calls, expected) << "tree at " << root;
+        nodes += expected.size();
+    }
+    EXPECT_GT(nodes, raw.roots.size());
 }
 
 } // namespace
