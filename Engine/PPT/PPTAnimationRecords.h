@@ -830,21 +830,4 @@ private:
     uint32_t GetFieldsLength() override { return 28; }
 };
 
-class SoundContainer;
-
-class AnimationInfoContainer final : public PPTSlotContainer {
-public:
-    static constexpr uint16_t kRecType = 0x1014;
-    static Ref<AnimationInfoContainer> Create() { return adoptRef(new AnimationInfoContainer()); }
-    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
-    void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
-    const char* GetClassName() const override { return "AnimationInfoContainer"; }
-
-    Ref<AnimationInfoAtom> animationAtom = AnimationInfoAtom::Create();
-    RefPtr<SoundContainer> animationSound;
-
-private:
-    AnimationInfoContainer() : PPTSlotContainer(0xF, 0, kRecType) { }
-};
-
 } // namespace kelmo

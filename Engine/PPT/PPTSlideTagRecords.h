@@ -79,6 +79,23 @@ private:
     SoundCollectionContainer() : PPTSlotContainer(1, 0, kRecType) { }
 };
 
+// The older per-shape animation data of a shape's client data, with the
+// sound it plays.
+class AnimationInfoContainer final : public PPTSlotContainer {
+public:
+    static constexpr uint16_t kRecType = 0x1014;
+    static Ref<AnimationInfoContainer> Create() { return adoptRef(new AnimationInfoContainer()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
+    const char* GetClassName() const override { return "AnimationInfoContainer"; }
+
+    Ref<AnimationInfoAtom> animationAtom = AnimationInfoAtom::Create();
+    RefPtr<SoundContainer> animationSound;
+
+private:
+    AnimationInfoContainer() : PPTSlotContainer(0xF, 0, kRecType) { }
+};
+
 // --- Comments -------------------------------------------------------------
 
 #define KELMO_PPT_COMMENT_STRING(Name, Instance)                                                                       \

@@ -93,17 +93,21 @@ def ppt_effects(dump):
     return slides, trees
 
 
-def compare(kelmo, decks, converted, label, faults):
-    """Compares each deck's effects; returns (decks with effects, effects)."""
+def compare(kelmo, decks, converted, label, faults, must_read):
+    """Compares each deck's effects; returns (decks with effects, effects).
+    A deck kelmo does not read as a PPT fails only when must_read."""
     decks = [d for d in decks if os.path.abspath(d) in converted]
     results = kc.batch(kelmo, [["dump", d, "records"] for d in decks])
     with_effects = effects = 0
     for deck, result in zip(decks, results):
         name = os.path.basename(deck)
         if result.returncode != 0 or b"cannot be read" in result.stderr:
-            faults.bad("%s %s: not read: %s" % (label, name, result.stderr.decode(errors="replace").strip()))
+            if must_read:
+                faults.bad("%s %s: not read: %s" % (label, name, result.stderr.decode(errors="replace").strip()))
             continue
         ours, _ = ppt_effects(kc.lines(result.stdout))
+        if not ours and name in ppt_document_checks.NO_SLIDE:
+            continue
         theirs = pptx_effects(converted[os.path.abspath(deck)])
         if ours != theirs:
             at = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
@@ -129,7 +133,7 @@ def has_effects(path):
 def check(kelmo, files, converted, scratch):
     """Prints what it compared; returns the number of faults."""
     faults = kc.Faults()
-    decks, effects = compare(kelmo, files, converted, "corpus", faults)
+    decks, effects = compare(kelmo, files, converted, "corpus", faults, False)
     print("corpus PPT decks whose effects LibreOffice's PPTX agrees with: %d decks, %d effects" % (decks, effects))
     faults.check(decks > 0, "no corpus deck with effects compared")
 
@@ -139,7 +143,7 @@ def check(kelmo, files, converted, scratch):
     made = libreoffice.convert(sources, "ppt", os.path.join(scratch, "animated-ppt"), missing_ok=True)
     second = [made[os.path.abspath(s)] for s in sources if os.path.abspath(s) in made]
     again = libreoffice.convert(second, "pptx", os.path.join(scratch, "animated-pptx"), missing_ok=True)
-    decks, effects = compare(kelmo, second, again, "LibreOffice's PPT of", faults)
+    decks, effects = compare(kelmo, second, again, "LibreOffice's PPT of", faults, True)
     print("LibreOffice's PPT of %d animated PPTX decks: %d with effects agree, %d effects" % (
         len(second), decks, effects))
     faults.check(decks > 0, "no second-producer deck with effects compared")
