@@ -147,10 +147,23 @@ RefPtr<TimeRecordBase> TimeVariant4TimeNode::Make(uint16_t propertyId)
     }
 }
 
+namespace {
+
+// A value whose body cannot hold its type byte is kept whole too.
+bool Fits(const RefPtr<TimeRecordBase>& value, uint32_t recLen)
+{
+    return value && recLen > 0;
+}
+
+} // namespace
+
 bool TimeVariant4TimeNode::SetupContainedItem(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper* helper)
 {
-    m_pContainedItem_ = Make(rh_.recInstance);
-    return m_pContainedItem_ ? true : KeepUnlistedItem(helper);
+    RefPtr<TimeRecordBase> value = Make(rh_.recInstance);
+    if (!Fits(value, rh_.recLen))
+        return KeepUnlistedItem(helper);
+    m_pContainedItem_ = value;
+    return true;
 }
 
 RefPtr<TimeRecordBase> TimeVariant4Behavior::Make(uint16_t propertyId)
@@ -181,8 +194,11 @@ RefPtr<TimeRecordBase> TimeVariant4Behavior::Make(uint16_t propertyId)
 
 bool TimeVariant4Behavior::SetupContainedItem(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper* helper)
 {
-    m_pContainedItem_ = Make(rh_.recInstance);
-    return m_pContainedItem_ ? true : KeepUnlistedItem(helper);
+    RefPtr<TimeRecordBase> value = Make(rh_.recInstance);
+    if (!Fits(value, rh_.recLen))
+        return KeepUnlistedItem(helper);
+    m_pContainedItem_ = value;
+    return true;
 }
 
 bool TimeVariant::SetupContainedItem(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)

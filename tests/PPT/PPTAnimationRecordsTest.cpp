@@ -204,6 +204,9 @@ TEST(PPTTimeValues, BytesAsRead)
     // type byte and fails.
     Read<TimeVariant>(Value(0, 3, { 'a', 0, 'b' }));
     Read<TimeVariantString>(Record(0, 0, 0xF142, {}), false);
+    Ref<TimePropertyList4TimeNodeContainer> bodiless
+        = Read<TimePropertyList4TimeNodeContainer>(Record(0xF, 0, 0xF13D, Record(0, 16, 0xF142, {})));
+    EXPECT_EQ(ClassOf(bodiless->entries[0]->m_pContainedItem_.get()), "opaque");
     // Entries that overrun their list fail it.
     Read<TimePropertyList4TimeNodeContainer>(Record(0xF, 0, 0xF13D, IntValue(9, 1), 10), false);
     Read<TimePropertyList4TimeNodeContainer>(Record(0xF, 0, 0xF13D, Record(0, 9, 0xF142, { 1, 2 }, 13)), false);
@@ -593,6 +596,8 @@ struct RawWalk {
     const uint8_t* bytes;
     size_t size;
     std::vector<size_t> roots;
+    // Shape animation information (in the shapes' client data).
+    std::vector<size_t> animationInfos;
 
     uint32_t U32(size_t at) const
     {
@@ -617,6 +622,10 @@ struct RawWalk {
         }
         if ((bytes[at] & 0xF) != 0xF && !data)
             return;
+        if (Type(at) == 0x1014 && !data) {
+            animationInfos.push_back(at);
+            return;
+        }
         bool pp10 = false;
         for (size_t child : Children(at)) {
             bool isData = pp10 && Type(at) == 0x138A && Type(child) == 0x138B;
@@ -659,31 +668,46 @@ public:
     std::vector<std::pair<int32_t, int32_t>> calls;
 };
 
-TEST(PPTTimeNodes, TraversalOverACorpusDeck)
+std::string SharedDir()
 {
     const char* env = std::getenv("KELMO_SHARED_DIR");
-    std::string path
-        = std::string(env && *env ? env : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/alterman_security.ppt";
+    return env && *env ? env : KELMO_SHARED_DIR;
+}
+
+// The "PowerPoint Document" stream of a corpus file; empty when it has none.
+Bytes DocumentStream(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        GTEST_SKIP() << "no corpus deck " << path;
     Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
-    ASSERT_TRUE(compound);
+    RefPtr<CompoundFile> compound
+        = bytes.empty() ? nullptr : CompoundFileHelper::ReadCompoundFileFromData(Data::Create(bytes).get());
     uint32_t length = 0;
-    const uint8_t* stream = compound->GetStreamData(String::Create(u"\\PowerPoint Document").get(), &length);
-    ASSERT_TRUE(stream);
-    RawWalk raw { stream, length, {} };
-    for (size_t at = 0; at + 8 <= length && raw.Length(at) <= length - at - 8; at += 8 + raw.Length(at))
+    const uint8_t* stream
+        = compound ? compound->GetStreamData(String::Create(u"\\PowerPoint Document").get(), &length) : nullptr;
+    return stream ? Bytes(stream, stream + length) : Bytes();
+}
+
+RawWalk WalkStream(const Bytes& stream)
+{
+    RawWalk raw { stream.data(), stream.size(), {}, {} };
+    for (size_t at = 0; at + 8 <= stream.size() && raw.Length(at) <= stream.size() - at - 8; at += 8 + raw.Length(at))
         raw.Walk(at, false);
+    return raw;
+}
+
+TEST(PPTTimeNodes, TraversalOverACorpusDeck)
+{
+    Bytes stream = DocumentStream(SharedDir() + "/corpus/poi/slideshow/alterman_security.ppt");
+    if (stream.empty())
+        GTEST_SKIP() << "no corpus deck";
+    RawWalk raw = WalkStream(stream);
     ASSERT_FALSE(raw.roots.empty());
     size_t nodes = 0;
     for (size_t root : raw.roots) {
-        Ref<MemoryInputStream> in = MemoryInputStream::Create(stream, length);
+        Ref<MemoryInputStream> in = In(stream);
         in->SetOffset(static_cast<uint32_t>(root));
         Ref<ExtTimeNodeContainer> tree = ExtTimeNodeContainer::Create();
         ASSERT_TRUE(tree->ReadFromStream(in.get(), nullptr)) << root;
-        EXPECT_EQ(tree->GetLength(), 8 + raw.Length(root));
         OffsetRecorder recorder;
         tree->Traverse(&recorder);
         std::vector<std::pair<int32_t, int32_t>> expected;
@@ -692,6 +716,56 @@ TEST(PPTTimeNodes, TraversalOverACorpusDeck)
         nodes += expected.size();
     }
     EXPECT_GT(nodes, raw.roots.size());
+}
+
+// Every time tree and every shape's animation information of the corpus's
+// plain decks, read from its bytes alone, writes them back with a length
+// equal to what it writes.
+TEST(PPTTimeNodes, CorpusTreesAndAnimationInformation)
+{
+    std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");
+    if (!manifest)
+        GTEST_SKIP() << "no corpus";
+    std::string line;
+    size_t trees = 0;
+    size_t infos = 0;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> fields;
+        for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
+            tab = line.find('\t', at);
+            tab = tab == std::string::npos ? line.size() : tab;
+            fields.push_back(line.substr(at, tab - at));
+        }
+        if (fields.size() < 4 || fields[1] != "ppt" || fields[3] == "yes")
+            continue;
+        Bytes stream = DocumentStream(SharedDir() + "/corpus/" + fields[0]);
+        RawWalk raw = WalkStream(stream);
+        auto roundTrip = [&](size_t at, PPTRecordBase& record) {
+            Ref<MemoryInputStream> in = In(stream);
+            in->SetOffset(static_cast<uint32_t>(at));
+            ASSERT_TRUE(record.ReadFromStream(in.get(), nullptr)) << fields[0] << " at " << at;
+            Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+            ASSERT_TRUE(record.WriteToStream(out.get(), nullptr));
+            Bytes written = Written(out);
+            EXPECT_EQ(written, Bytes(stream.begin() + at, stream.begin() + at + 8 + raw.Length(at)))
+                << fields[0] << " at " << at;
+            EXPECT_EQ(record.GetLength(), written.size());
+        };
+        for (size_t root : raw.roots) {
+            Ref<ExtTimeNodeContainer> tree = ExtTimeNodeContainer::Create();
+            roundTrip(root, *tree);
+            ++trees;
+        }
+        for (size_t at : raw.animationInfos) {
+            Ref<AnimationInfoContainer> info = AnimationInfoContainer::Create();
+            roundTrip(at, *info);
+            EXPECT_TRUE(info->GetUnknownRecords().empty()) << fields[0] << " at " << at;
+            ++infos;
+        }
+    }
+    std::printf("time trees %zu, shape animation informations %zu\n", trees, infos);
+    EXPECT_GT(trees, 0u);
+    EXPECT_GT(infos, 0u);
 }
 
 } // namespace
