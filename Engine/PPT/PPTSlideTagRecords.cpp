@@ -202,23 +202,59 @@ void PP10SlideBinaryTagData::DoTraverse(OfficeBinaryTraverserBase* traverser)
         extTimeNodeContainer->Traverse(traverser);
 }
 
+bool PP9SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    constexpr uint16_t kTextMasterStyle9Type = 0x0FAD;
+    PPTLookAhead ahead(stream, helper, rh_.recLen);
+    while (ahead.Is(kTextMasterStyle9Type)) {
+        RefPtr<PPTBlobRecordBase> style = TakeOpaque(ahead);
+        if (!style)
+            return false;
+        rgTextMasterStyleAtom.push_back(style.releaseNonNull());
+    }
+    return FinishRead(ahead);
+}
+
+void PP9SlideBinaryTagData::GetSlots(std::vector<PPTRecordBase*>& slots) const
+{
+    PutTagSlot(slots, rgTextMasterStyleAtom);
+}
+
+bool PP12SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    PPTLookAhead ahead(stream, helper, rh_.recLen);
+    if (ahead.Is(RoundTripHeaderFooterDefaults12Atom::kRecType)
+        && !TakeTagSlot(ahead, roundTripHeaderFooterDefaultsAtom))
+        return false;
+    return FinishRead(ahead);
+}
+
+void PP12SlideBinaryTagData::GetSlots(std::vector<PPTRecordBase*>& slots) const
+{
+    PutTagSlot(slots, roundTripHeaderFooterDefaultsAtom);
+}
+
 bool SlideProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
     PPTLookAhead ahead(stream, helper, rh_.recLen);
     if (!ahead.Is(TagNameAtom::kRecType) || !ahead.Take(*tagNameAtom))
         return false;
     if (ahead.Is(BinaryTagDataBlob::kRecType)) {
-        bool ok;
-        if (tagNameAtom->m_str.GetText() == u"___PPT10") {
-            Ref<PP10SlideBinaryTagData> extension = PP10SlideBinaryTagData::Create();
+        const std::u16string& name = tagNameAtom->m_str.GetText();
+        RefPtr<PPTRecordBase> extension;
+        if (name == u"___PPT9")
+            extension = PP9SlideBinaryTagData::Create();
+        else if (name == u"___PPT10")
+            extension = PP10SlideBinaryTagData::Create();
+        else if (name == u"___PPT12")
+            extension = PP12SlideBinaryTagData::Create();
+        if (extension) {
             data = extension;
-            ok = ahead.Take(*extension);
-        } else {
-            data = TakeOpaque(ahead);
-            ok = static_cast<bool>(data);
-        }
-        if (!ok)
+            if (!ahead.Take(*extension))
+                return false;
+        } else if (!(data = TakeOpaque(ahead))) {
             return false;
+        }
     }
     return FinishRead(ahead);
 }

@@ -7,6 +7,7 @@
 // Every record reports a GetLength equal to the bytes it writes.
 
 #include "Engine/PPT/PPTAnimationRecords.h"
+#include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTStringRecords.h"
 #include "Engine/PPT/PPTStructures.h"
 #include "Engine/PPT/PPTTagRecords.h"
@@ -229,9 +230,40 @@ private:
     PP10SlideBinaryTagData() : PPTSlotContainer(0, 0, kRecType) { }
 };
 
-// A binary tag: its name, then its data block, read into the version 10
-// extension's records for "___PPT10" (compared whole and case-sensitively)
-// and kept whole for any other name.
+// The data block of a "___PPT9" slide tag: its text master styles, kept as
+// read.
+class PP9SlideBinaryTagData final : public PPTSlotContainer {
+public:
+    static constexpr uint16_t kRecType = 0x138B;
+    static Ref<PP9SlideBinaryTagData> Create() { return adoptRef(new PP9SlideBinaryTagData()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
+    const char* GetClassName() const override { return "PP9SlideBinaryTagData"; }
+
+    std::vector<Ref<PPTBlobRecordBase>> rgTextMasterStyleAtom;
+
+private:
+    PP9SlideBinaryTagData() : PPTSlotContainer(0, 0, kRecType) { }
+};
+
+// The data block of a "___PPT12" slide tag: the header and footer defaults.
+class PP12SlideBinaryTagData final : public PPTSlotContainer {
+public:
+    static constexpr uint16_t kRecType = 0x138B;
+    static Ref<PP12SlideBinaryTagData> Create() { return adoptRef(new PP12SlideBinaryTagData()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
+    const char* GetClassName() const override { return "PP12SlideBinaryTagData"; }
+
+    RefPtr<RoundTripHeaderFooterDefaults12Atom> roundTripHeaderFooterDefaultsAtom;
+
+private:
+    PP12SlideBinaryTagData() : PPTSlotContainer(0, 0, kRecType) { }
+};
+
+// A binary tag: its name, then its data block, read into the version 9, 10
+// or 12 extension's records for "___PPT9", "___PPT10" and "___PPT12"
+// (compared whole and case-sensitively) and kept whole for any other name.
 class SlideProgBinaryTagContainer final : public PPTSlotContainer {
 public:
     static constexpr uint16_t kRecType = 0x138A;

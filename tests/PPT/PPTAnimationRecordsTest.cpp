@@ -554,9 +554,11 @@ TEST(PPTSlideTags, ExtensionsAndComments)
         Record(0xF, 0, 0x2B02, {}), Record(0, 0, 0x7777, { 1 }) });
     Bytes tags = Record(0xF, 0, 0x1388,
         Cat({ Record(0xF, 0, 0x1389, Record(0, 0, 0x0FBA, Utf16(u"name"))), BinaryTag(u"___PPT10", data),
-            BinaryTag(u"___PPT11", { 1, 2, 3 }), BinaryTag(u"___ppt10", Node(1)) }));
+            BinaryTag(u"___PPT11", { 1, 2, 3 }), BinaryTag(u"___ppt10", Node(1)),
+            BinaryTag(u"___PPT12", Record(0, 0, 0x0424, { 0x0B })), BinaryTag(u"___PPT12", {}),
+            BinaryTag(u"___PPT9", Record(0, 0, 0x0FAD, { 1, 0, 0, 0 })) }));
     Ref<SlideProgTagsContainer> read = Read<SlideProgTagsContainer>(tags);
-    ASSERT_EQ(read->entries.size(), 4u);
+    ASSERT_EQ(read->entries.size(), 7u);
     PP10SlideBinaryTagData* pp10 = read->GetPP10Data();
     ASSERT_TRUE(pp10);
     ASSERT_EQ(pp10->rgComment10Container.size(), 1u);
@@ -579,6 +581,19 @@ TEST(PPTSlideTags, ExtensionsAndComments)
         ASSERT_TRUE(tag);
         EXPECT_EQ(ClassOf(tag->data.get()), "opaque");
     }
+    auto dataOf = [&](size_t i) {
+        auto* tag = dynamic_cast<SlideProgBinaryTagContainer*>(read->entries[i]->m_pContainedItem_.get());
+        return tag ? tag->data.get() : nullptr;
+    };
+    auto* defaults = dynamic_cast<PP12SlideBinaryTagData*>(dataOf(4));
+    ASSERT_TRUE(defaults && defaults->roundTripHeaderFooterDefaultsAtom);
+    EXPECT_TRUE(defaults->roundTripHeaderFooterDefaultsAtom->fIncludeFooter);
+    auto* none = dynamic_cast<PP12SlideBinaryTagData*>(dataOf(5));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->roundTripHeaderFooterDefaultsAtom);
+    auto* styles = dynamic_cast<PP9SlideBinaryTagData*>(dataOf(6));
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->rgTextMasterStyleAtom.size(), 1u);
 
     // A tag whose child ends past the bytes it may use, and a tag entry of
     // another type.
