@@ -550,8 +550,8 @@ TEST(PPTSlideTags, ExtensionsAndComments)
     Bytes linked = Cat({ Record(0, 0, 0x2EE7, Words({ 256, 0x80000000u })), Record(0, 0, 0x2EE6, Words({ 1025, 2049 })),
         Record(0, 0, 0x2EE6, Words({ 1026, 2050 })) });
     Bytes data = Cat({ comment, linked, Record(0, 0, 0x2EEA, Words({ 3 })), Record(0, 0, 0x2EEB, Words({ 1, 2 })),
-        Record(0, 0, 0x101D, { 5, 5 }), Record(0, 0, 0x2B00, Words({ 77 })), Node(1), Node(0),
-        Record(0xF, 0, 0x2B02, {}), Record(0, 0, 0x7777, { 1 }) });
+        Record(0, 0, 0x101D, { 5, 5 }), Record(0, 0, 0x2B00, Words({ 77 })), Named(1, 1, Named(0, 2)),
+        Named(1, 3, Named(0, 4)), Record(0xF, 0, 0x2B02, {}), Record(0, 0, 0x7777, { 1 }) });
     Bytes tags = Record(0xF, 0, 0x1388,
         Cat({ Record(0xF, 0, 0x1389, Record(0, 0, 0x0FBA, Utf16(u"name"))), BinaryTag(u"___PPT10", data),
             BinaryTag(u"___PPT11", { 1, 2, 3 }), BinaryTag(u"___ppt10", Node(1)),
@@ -574,6 +574,10 @@ TEST(PPTSlideTags, ExtensionsAndComments)
     EXPECT_EQ(pp10->slideTimeAtom->Word(1), 2u);
     EXPECT_TRUE(pp10->hashCodeAtom && pp10->extTimeNodeContainer && pp10->buildListContainer);
     EXPECT_EQ(pp10->rgExtraTimeNodeContainer.size(), 1u);
+    // A slide's tags hand over the children of its first tree alone.
+    RecordingBuilder builder;
+    read->Traverse(&builder);
+    EXPECT_EQ(builder.calls, (std::vector<std::pair<int32_t, int32_t>> { { 2, 1 } }));
     // The record after the build list is kept.
     EXPECT_EQ(pp10->GetUnknownRecords().size(), 1u);
     for (size_t i : { 2u, 3u }) {
