@@ -5,14 +5,18 @@
 // (colon-separated; bench/ppt_records_bench.py names the corpus decks and a
 // 500-slide deck and times catppt and an olefile walk on the same files);
 // a directory of N persist ids built and looked up, and split into
-// entries; and a drawing of 5,000 shapes in groups nested 20 deep, each shape
-// with an anchor, client data and a client text box, read and written back.
+// entries; a drawing of 5,000 shapes in groups nested 20 deep, each shape
+// with an anchor, client data and a client text box, read and written back;
+// and one time-node tree N nodes wide with a chain 200 deep read and written
+// back (linear in the nodes: each length is patched from the bytes written,
+// none measured twice).
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTAnimationRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
@@ -236,6 +240,58 @@ void BM_SyntheticDrawing(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_SyntheticDrawing)->Unit(benchmark::kMillisecond);
+void PutRecordHeader(std::vector<uint8_t>& out, uint16_t verInstance, uint16_t type, uint32_t length)
+{
+    const uint8_t bytes[8] = { static_cast<uint8_t>(verInstance), static_cast<uint8_t>(verInstance >> 8),
+        static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8), static_cast<uint8_t>(length),
+        static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24) };
+    out.insert(out.end(), bytes, bytes + 8);
+}
+
+// A node: its header, an atom of 32 bytes and a property list of one
+// effect id, then room for children of childBytes.
+constexpr uint32_t kNodeOwnBytes = 40 + 8 + 13;
+void PutNode(std::vector<uint8_t>& out, uint32_t childBytes, uint32_t id)
+{
+    PutRecordHeader(out, 0x001F, 0xF144, kNodeOwnBytes + childBytes);
+    PutRecordHeader(out, 0x0000, 0xF127, 32);
+    const uint8_t atom[32] = { 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8 };
+    out.insert(out.end(), atom, atom + 32);
+    PutRecordHeader(out, 0x000F, 0xF13D, 13);
+    PutRecordHeader(out, 0x0090, 0xF142, 5);
+    const uint8_t value[5] = { 1, static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), 0, 0 };
+    out.insert(out.end(), value, value + 5);
+}
+
+std::vector<uint8_t> WideTree(uint32_t width, uint32_t depth)
+{
+    const uint32_t node = 8 + kNodeOwnBytes;
+    std::vector<uint8_t> out;
+    PutNode(out, (width - 1) * node + depth * node, 0);
+    for (uint32_t i = 0; i + 1 < width; ++i)
+        PutNode(out, 0, i);
+    for (uint32_t level = 0; level < depth; ++level)
+        PutNode(out, (depth - level - 1) * node, level);
+    return out;
+}
+
+void BM_TimeTreeReadAndWrite(benchmark::State& state)
+{
+    std::vector<uint8_t> bytes = WideTree(static_cast<uint32_t>(state.range(0)), 200);
+    for (auto _ : state) {
+        Ref<MemoryInputStream> in = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        Ref<ExtTimeNodeContainer> tree = ExtTimeNodeContainer::Create();
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(bytes.size()));
+        if (!tree->ReadFromStream(in.get(), nullptr) || !tree->WriteToStream(out.get(), nullptr)) {
+            state.SkipWithError("the tree did not read and write");
+            return;
+        }
+        benchmark::DoNotOptimize(out.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TimeTreeReadAndWrite)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kRegistered = [] {
     for (Streams& streams : LoadFiles()) {

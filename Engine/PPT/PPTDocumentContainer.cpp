@@ -131,7 +131,7 @@ bool DocumentContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryRead
         return false;
     if (!ahead.Take(*documentTextInfo))
         return false;
-    if (ahead.Is(kSoundCollectionType) && !(soundCollection = TakeOpaque(ahead)))
+    if (ahead.Is(kSoundCollectionType) && !TakeInto(ahead, soundCollection))
         return false;
     if (!ahead.Take(*drawingGroup) || !ahead.Take(*masterList))
         return false;

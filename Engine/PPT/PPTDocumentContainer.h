@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTSlotContainer.h"
 #include "Engine/PPT/PPTStructures.h"
 #include "Engine/PPT/PPTTagRecords.h"
@@ -162,7 +163,7 @@ public:
     Ref<DocumentAtom> documentAtom = DocumentAtom::Create();
     RefPtr<PPTBlobRecordBase> exObjList;
     Ref<PPTBlobRecordBase> documentTextInfo = PPTBlobRecordBase::Create(0xF, 0, 0x03F2);
-    RefPtr<PPTBlobRecordBase> soundCollection;
+    RefPtr<SoundCollectionContainer> soundCollection;
     Ref<DrawingGroupContainer> drawingGroup = DrawingGroupContainer::Create();
     Ref<MasterListWithTextContainer> masterList = MasterListWithTextContainer::Create();
     RefPtr<DocInfoListContainer> docInfoList;

@@ -19,4 +19,8 @@ inline constexpr uint32_t kMaxUserEdits = 0x10000;
 // SHA-1's size: the longest verifier hash RC4 CryptoAPI holds.
 inline constexpr uint32_t kMaxVerifierHash = 20;
 
+// Time nodes nested inside one another: real trees nest a handful deep; a
+// deeper one is taken as damaged, so reading it never exhausts the stack.
+inline constexpr uint32_t kMaxTimeNodeDepth = 512;
+
 } // namespace kelmo::PPTLimits

@@ -240,7 +240,7 @@ bool SlideContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWri
         return false;
     if (ahead.Is(SlideNameAtom::kRecType, SlideNameAtom::kRecInstance) && !TakeInto(ahead, slideNameAtom))
         return false;
-    if (ahead.Is(kProgTagsType) && !static_cast<bool>(slideProgTagsContainer = TakeOpaque(ahead)))
+    if (ahead.Is(kProgTagsType) && !TakeInto(ahead, slideProgTagsContainer))
         return false;
     while (ahead.Has() && RoundTripSlideRecord::Lists(ahead.Header().recType)) {
         if (!TakeAppend(ahead, rgRoundTripSlide))
@@ -326,7 +326,7 @@ bool MainMasterContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryRe
             if (slideProgTagsContainer)
                 ok = KeepExtra(ahead);
             else
-                ok = static_cast<bool>(slideProgTagsContainer = TakeOpaque(ahead));
+                ok = TakeInto(ahead, slideProgTagsContainer);
             break;
         default:
             ok = KeepExtra(ahead);
@@ -401,7 +401,7 @@ bool NotesContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWri
             if (slideProgTagsContainer)
                 ok = KeepExtra(ahead);
             else
-                ok = static_cast<bool>(slideProgTagsContainer = TakeOpaque(ahead));
+                ok = TakeInto(ahead, slideProgTagsContainer);
             break;
         default:
             ok = KeepExtra(ahead);
@@ -432,7 +432,7 @@ bool HandoutContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadW
         return false;
     if (ahead.Is(SlideNameAtom::kRecType, SlideNameAtom::kRecInstance) && !TakeInto(ahead, slideNameAtom))
         return false;
-    if (ahead.Is(SlideContainerBase::kProgTagsType) && !static_cast<bool>(slideProgTagsContainer = TakeOpaque(ahead)))
+    if (ahead.Is(SlideContainerBase::kProgTagsType) && !TakeInto(ahead, slideProgTagsContainer))
         return false;
     while (ahead.Has() && IsRoundTripOfHandout(ahead.Header().recType)) {
         if (!TakeAppend(ahead, rgHandoutRoundTripAtom))

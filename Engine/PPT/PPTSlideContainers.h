@@ -11,6 +11,7 @@
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTSlotContainer.h"
 #include "Engine/PPT/PPTStringRecords.h"
 
@@ -152,8 +153,7 @@ public:
     RefPtr<PerSlideHeadersFootersContainer> perSlideHFContainer;
     RefPtr<RoundTripSlideSyncInfo12Container> rtSlideSyncInfo12;
     RefPtr<SlideNameAtom> slideNameAtom;
-    // Kept as read.
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<RoundTripSlideRecord>> rgRoundTripSlide;
 
 private:
@@ -179,7 +179,7 @@ public:
     RefPtr<SlideShowSlideInfoAtom> slideShowSlideInfoAtom;
     RefPtr<PerSlideHeadersFootersContainer> perSlideHeadersFootersContainer;
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<RoundTripMainMasterRecord>> rgRoundTripMainMaster;
     RefPtr<TemplateNameAtom> templateNameAtom;
 
@@ -200,7 +200,7 @@ public:
     Ref<DrawingContainer> drawing = DrawingContainer::Create();
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<NotesRoundTripAtom>> rgNotesRoundTripAtom;
 
 private:
@@ -220,7 +220,7 @@ public:
     Ref<DrawingContainer> drawing = DrawingContainer::Create();
     Ref<SlideSchemeColorSchemeAtom> slideSchemeColorSchemeAtom = SlideSchemeColorSchemeAtom::Create();
     RefPtr<SlideNameAtom> slideNameAtom;
-    RefPtr<PPTBlobRecordBase> slideProgTagsContainer;
+    RefPtr<SlideProgTagsContainer> slideProgTagsContainer;
     std::vector<Ref<HandoutRoundTripAtom>> rgHandoutRoundTripAtom;
 
 private:

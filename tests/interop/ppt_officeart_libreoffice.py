@@ -10,7 +10,8 @@ header and footer placeholders and drops empty ones, so the check prints
 the rate and every difference, and fails only when kelmo reads a slide's
 drawing it could not find or reads fewer slides than there are. The same
 conversions then serve ppt_document_checks (slide list, hidden slides,
-footers) and ppt_text_checks (every slide's and notes page's text).
+footers), ppt_text_checks (every slide's and notes page's text) and
+ppt_animation_checks (each slide's effects).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -29,6 +30,7 @@ from lxml import etree  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import kelmo_check as kc  # noqa: E402
 import ppt_document_checks  # noqa: E402
+import ppt_animation_checks  # noqa: E402
 import ppt_text_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
@@ -171,8 +173,9 @@ def main():
         dumps = {}
         faults += ppt_document_checks.check(kelmo, files, converted, out, dumps)
         faults += ppt_document_checks.check_second_producer(kelmo, corpus, out)
-        # And every slide's and notes page's text.
+        # And every slide's and notes page's text, and each slide's effects.
         faults += ppt_text_checks.check(kelmo, files, converted, dumps)
+        faults += ppt_animation_checks.check(kelmo, files, converted, out)
         if faults or not compared:
             sys.exit(1)
 

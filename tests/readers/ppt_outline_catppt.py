@@ -2,7 +2,7 @@
 """The outline text of every readable plain corpus deck, as kelmo dump
 FILE records shows it, against catppt -d utf-8: every text chars and text
 bytes atom of the slide list and every string record (0x0FBA) of the live
-records outside the drawings, in stream order, split at carriage returns with empty lines
+records outside the drawings, programmable tags and sounds, in stream order, split at carriage returns with empty lines
 dropped, equal catppt's lines (form feeds removed, empty lines dropped).
 Decks with several user edits, whose superseded records catppt's linear
 walk also prints, hold our lines in catppt's in order; one deck whose
@@ -24,6 +24,9 @@ SEVERAL_EDITS = ("41071.ppt", "45537_Footer.ppt", "basic_test_ppt_file.ppt", "57
 MISSES_CURRENT = ("54332a.ppt",)
 SLIDE_LIST, STRING, DRAWING = (0x0FF0, 0), 0x0FBA, 0x040C
 TEXT_ATOMS = ("TextCharsAtom", "TextBytesAtom")
+# catppt prints no string of a programmable tag (tag names, comments) or of
+# the sound collection (sound names and ids).
+NOT_OUTLINE = (0x1388, 0x07E4)
 UNESCAPE = {"\\": "\\", '"': '"', "t": "\t", "n": "\n", "r": "\r", "v": "\v"}
 
 
@@ -57,9 +60,11 @@ def outline(dump):
         del path[depth - 1:]
         path.append((rec_type, instance))
         in_slide_list = SLIDE_LIST in path[:-1]
-        # catppt does not print the tag names of the shapes in drawings.
+        # catppt does not print the tag names of the shapes in drawings, nor
+        # the strings of programmable tags and sounds.
         in_drawing = any(t == DRAWING for t, _ in path[:-1])
-        if len(f) > 6 and ((f[5] in TEXT_ATOMS and in_slide_list) or (rec_type == STRING and not in_drawing)):
+        hidden = any(t in NOT_OUTLINE for t, _ in path[:-1])
+        if len(f) > 6 and not hidden and ((f[5] in TEXT_ATOMS and in_slide_list) or (rec_type == STRING and not in_drawing)):
             texts.append(unquote(f[6]))
     return [piece for text in texts for piece in text.split("\r") if piece]
 
