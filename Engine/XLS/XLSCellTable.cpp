@@ -43,7 +43,7 @@ XLSCell::Type XLSCell::GetCellType() const
         return BoolOrError;
     case LabelSst::kRecordNumber:
         return Text;
-    case Number::kRecordNumber:
+    case XLS_Number::kRecordNumber:
         return NumberValue;
     case RK::kRecordNumber:
         return RKNumberValue;

@@ -143,9 +143,9 @@ void BoolErr::DescribeFields(std::string& out) const
     XLSDescribe::Hex(out, "bes", m_bes);
 }
 
-Ref<Number> Number::Create(uint16_t rw, uint16_t col, uint16_t ixfe, double num)
+Ref<XLS_Number> XLS_Number::Create(uint16_t rw, uint16_t col, uint16_t ixfe, double num)
 {
-    Ref<Number> cell = adoptRef(new Number());
+    Ref<XLS_Number> cell = adoptRef(new XLS_Number());
     cell->m_rw = rw;
     cell->m_col = col;
     cell->m_ixfe = ixfe;
@@ -153,19 +153,19 @@ Ref<Number> Number::Create(uint16_t rw, uint16_t col, uint16_t ixfe, double num)
     return cell;
 }
 
-bool Number::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
+bool XLS_Number::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
 {
     ReadCell(stream);
     m_num = stream->ReadDouble();
     return true;
 }
 
-bool Number::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
+bool XLS_Number::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
 {
     return WriteCell(stream) && XLSWrite::F64(stream, m_num);
 }
 
-void Number::DescribeFields(std::string& out) const
+void XLS_Number::DescribeFields(std::string& out) const
 {
     XLSCellValue::DescribeFields(out);
     XLSDescribe::Double(out, "num", m_num);

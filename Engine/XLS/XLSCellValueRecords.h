@@ -84,10 +84,12 @@ private:
     uint16_t m_bes = 0;
 };
 
-class Number final : public XLSCellValue {
+// The Number record; named apart from the foundation's Number, which shares
+// the namespace.
+class XLS_Number final : public XLSCellValue {
 public:
     static constexpr uint16_t kRecordNumber = 0x0203;
-    static Ref<Number> Create(uint16_t rw = 0, uint16_t col = 0, uint16_t ixfe = 0, double num = 0);
+    static Ref<XLS_Number> Create(uint16_t rw = 0, uint16_t col = 0, uint16_t ixfe = 0, double num = 0);
     bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength() const override { return 14; }
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
@@ -97,7 +99,7 @@ public:
     void DescribeFields(std::string& out) const override;
 
 private:
-    Number() = default;
+    XLS_Number() = default;
     double m_num = 0;
 };
 

@@ -15,8 +15,8 @@ RefPtr<XLSRecord> XLSRecordClasses::Create(uint16_t number)
         return Blank::Create();
     case BoolErr::kRecordNumber:
         return BoolErr::Create();
-    case Number::kRecordNumber:
-        return Number::Create();
+    case XLS_Number::kRecordNumber:
+        return XLS_Number::Create();
     case RK::kRecordNumber:
         return RK::Create();
     case LabelSst::kRecordNumber:

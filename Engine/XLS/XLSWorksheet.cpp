@@ -231,7 +231,7 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
         return ReadMulCells(number, length, offset, stream);
     case LabelSst::kRecordNumber:
     case Blank::kRecordNumber:
-    case Number::kRecordNumber:
+    case XLS_Number::kRecordNumber:
     case BoolErr::kRecordNumber:
     case RK::kRecordNumber:
         if (m_readingChartData)

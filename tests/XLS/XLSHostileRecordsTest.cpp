@@ -25,7 +25,8 @@ struct Kind {
 const Kind kKinds[] = {
     { "Blank", [] { return RefPtr<XLSRecord>(Blank::Create()); }, "01 00 02 00 0f 00", 6 },
     { "BoolErr", [] { return RefPtr<XLSRecord>(BoolErr::Create()); }, "01 00 02 00 0f 00 07 01", 8 },
-    { "Number", [] { return RefPtr<XLSRecord>(Number::Create()); }, "01 00 02 00 0f 00 00 00 00 00 00 00 f0 3f", 14 },
+    { "Number", [] { return RefPtr<XLSRecord>(XLS_Number::Create()); }, "01 00 02 00 0f 00 00 00 00 00 00 00 f0 3f",
+        14 },
     { "RK", [] { return RefPtr<XLSRecord>(RK::Create()); }, "01 00 02 00 0f 00 16 00 00 00", 10 },
     { "LabelSst", [] { return RefPtr<XLSRecord>(LabelSst::Create()); }, "01 00 02 00 0f 00 05 00 00 00", 10 },
     { "MulRk", [] { return RefPtr<XLSRecord>(MulRk::Create()); },

@@ -228,7 +228,7 @@ struct Walker {
     {
         if (auto* cell = DynamicCast<Blank>(&record))
             PrintCell(substream, cell->Getrw(), cell->Getcol(), "blank", cell->Getixfe(), "-");
-        else if (auto* number = DynamicCast<Number>(&record))
+        else if (auto* number = DynamicCast<XLS_Number>(&record))
             PrintCell(
                 substream, number->Getrw(), number->Getcol(), "number", number->Getixfe(), Bits(number->Getnum()));
         else if (auto* rk = DynamicCast<RK>(&record))
