@@ -1294,7 +1294,9 @@ FloatingItem::Placement DOCXDrawingReader::ReadAnchorPlacement(
     };
     relativeSize(true);
     relativeSize(false);
-    placement.belowText = DrInteger(DrFieldText(parsed.m_psBehindDoc.get())) != 0;
+    // An XML boolean: "true" and "1" put the drawing behind the text.
+    const String* behind = parsed.m_psBehindDoc.get();
+    placement.belowText = behind && !behind->View().empty() && OpenXMLHelper::BoolFromString(behind);
     if (parsed.m_pWML_wrapTopAndBottom)
         placement.wrapType = 2;
     else if (parsed.m_pWML_wrapSquare || parsed.m_pWML_wrapTight || parsed.m_pWML_wrapThrough)
