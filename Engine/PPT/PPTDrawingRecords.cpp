@@ -7,6 +7,7 @@
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTTagRecords.h"
 #include "Engine/PPT/PPTTraverser.h"
 #include "Engine/Presentation/MasterSlideBase.h"
@@ -67,6 +68,8 @@ RefPtr<PPTRecordBase> ClientDataChild(const OfficeBinaryRecordHeaderBase& header
         return RoundTripNewPlaceholderId12Atom::Create();
     case ShapeProgTagsContainer::kRecType:
         return ShapeProgTagsContainer::Create();
+    case AnimationInfoContainer::kRecType:
+        return AnimationInfoContainer::Create();
     default:
         return nullptr;
     }
