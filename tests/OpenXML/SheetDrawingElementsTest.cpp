@@ -20,12 +20,12 @@ constexpr std::u16string_view kRoot
       u" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
       u" xmlns:a14=\"http://schemas.microsoft.com/office/drawing/2010/main\">";
 
-struct Parsed {
+struct ParsedSheetDrawing {
     Ref<XMLDocument> document;
     Ref<SML_wsDr> drawing;
 };
 
-Parsed ParseDrawing(std::u16string_view body, bool shallow)
+ParsedSheetDrawing ParseDrawing(std::u16string_view body, bool shallow)
 {
     Ref<XMLDocument> document = MustParse(std::u16string(kRoot) + std::u16string(body) + u"</xdr:wsDr>");
     Ref<SML_wsDr> drawing = SML_wsDr::ParseSML_wsDr(document->GetRootTag(), nullptr, shallow);
@@ -129,7 +129,7 @@ TEST(SheetDrawingElements, AnchorsAndAlternateContent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool shallow : { true, false }) {
-            Parsed parsed = ParseDrawing(c.body, shallow);
+            ParsedSheetDrawing parsed = ParseDrawing(c.body, shallow);
             EXPECT_EQ(DescribeAll(*parsed.drawing), c.anchors) << (shallow ? "shallow" : "deep");
         }
     }
@@ -137,7 +137,7 @@ TEST(SheetDrawingElements, AnchorsAndAlternateContent)
 
 TEST(SheetDrawingElements, MarkersPositionsAndShallowObjects)
 {
-    Parsed parsed = ParseDrawing(
+    ParsedSheetDrawing parsed = ParseDrawing(
         u"<xdr:twoCellAnchor editAs=\"oneCell\"><xdr:from><xdr:col>3</xdr:col><xdr:colOff>12&amp;</xdr:colOff>"
         u"<xdr:row>99999999999999999999999</xdr:row></xdr:from><xdr:to><xdr:rowOff>-5</xdr:rowOff></xdr:to>"
         u"<xdr:sp macro=\"m\"><xdr:spPr><a:prstGeom prst=\"rect\"/></xdr:spPr></xdr:sp></xdr:twoCellAnchor>"
@@ -173,11 +173,12 @@ TEST(SheetDrawingElements, MarkersPositionsAndShallowObjects)
     EXPECT_EQ(FieldText(absolute->m_pSML_pos->m_psY.get()), "2");
     EXPECT_EQ(FieldText(absolute->m_pSML_ext->m_psCy.get()), "<null>");
 
-    Parsed deep = ParseDrawing(u"<xdr:twoCellAnchor><xdr:sp macro=\"m\"><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"S\">"
-                               u"<a:hlinkClick r:id=\"rId3\"/><a:unknown/></xdr:cNvPr></xdr:nvSpPr>"
-                               u"<xdr:spPr><a:prstGeom prst=\"rect\"/><a:solidFill/></xdr:spPr>"
-                               u"<xdr:txBody><a:bodyPr/><a:p/><a:p/></xdr:txBody></xdr:sp></xdr:twoCellAnchor>",
-        false);
+    ParsedSheetDrawing deep
+        = ParseDrawing(u"<xdr:twoCellAnchor><xdr:sp macro=\"m\"><xdr:nvSpPr><xdr:cNvPr id=\"2\" name=\"S\">"
+                       u"<a:hlinkClick r:id=\"rId3\"/><a:unknown/></xdr:cNvPr></xdr:nvSpPr>"
+                       u"<xdr:spPr><a:prstGeom prst=\"rect\"/><a:solidFill/></xdr:spPr>"
+                       u"<xdr:txBody><a:bodyPr/><a:p/><a:p/></xdr:txBody></xdr:sp></xdr:twoCellAnchor>",
+            false);
     const SML_sp* sp = deep.drawing->m_pAnchors.at(0)->m_pSML_sp_.get();
     ASSERT_TRUE(sp && sp->m_pSML_nvSpPr && sp->m_pSML_nvSpPr->m_pSML_cNvPr);
     EXPECT_EQ(FieldText(sp->m_psMacro.get()), "m");
@@ -196,10 +197,11 @@ TEST(SheetDrawingElements, MarkersPositionsAndShallowObjects)
 // the last of that kind.
 TEST(SheetDrawingElements, GroupMembersInDocumentOrder)
 {
-    Parsed parsed = ParseDrawing(u"<xdr:absoluteAnchor><xdr:grpSp><xdr:nvGrpSpPr/><xdr:sp macro=\"1\"/><xdr:pic/>"
-                                 u"<xdr:sp macro=\"2\"/><xdr:grpSp><xdr:cxnSp/></xdr:grpSp></xdr:grpSp>"
-                                 u"</xdr:absoluteAnchor>",
-        false);
+    ParsedSheetDrawing parsed
+        = ParseDrawing(u"<xdr:absoluteAnchor><xdr:grpSp><xdr:nvGrpSpPr/><xdr:sp macro=\"1\"/><xdr:pic/>"
+                       u"<xdr:sp macro=\"2\"/><xdr:grpSp><xdr:cxnSp/></xdr:grpSp></xdr:grpSp>"
+                       u"</xdr:absoluteAnchor>",
+            false);
     const SML_grpSp* group = parsed.drawing->m_pAnchors.at(0)->m_pSML_grpSp_.get();
     ASSERT_TRUE(group);
     std::vector<std::u16string> names;
@@ -224,7 +226,7 @@ TEST(SheetDrawingElements, HostileDrawings)
         for (int i = 0; i < kDepth; ++i)
             body += u"</xdr:grpSp>";
         body += u"</xdr:twoCellAnchor>";
-        Parsed parsed = ParseDrawing(body, false);
+        ParsedSheetDrawing parsed = ParseDrawing(body, false);
         ASSERT_EQ(parsed.drawing->m_pAnchors.size(), 1u);
         uint32_t depth = 0;
         for (const SML_grpSp* group = parsed.drawing->m_pAnchors[0]->m_pSML_grpSp_.get(); group;
@@ -237,7 +239,7 @@ TEST(SheetDrawingElements, HostileDrawings)
         std::u16string body;
         for (int i = 0; i < 100000; ++i)
             body += u"<xdr:oneCellAnchor><xdr:ext cx=\"1\" cy=\"1\"/></xdr:oneCellAnchor>";
-        Parsed parsed = ParseDrawing(body, true);
+        ParsedSheetDrawing parsed = ParseDrawing(body, true);
         EXPECT_EQ(parsed.drawing->m_pAnchors.size(), 100000u);
     }
     {
@@ -245,7 +247,7 @@ TEST(SheetDrawingElements, HostileDrawings)
         for (int i = 0; i < 10000; ++i)
             body += u"<mc:Choice Requires=\"a14\"><xdr:twoCellAnchor/></mc:Choice>";
         body += u"<mc:Fallback><xdr:absoluteAnchor/></mc:Fallback></mc:AlternateContent>";
-        Parsed parsed = ParseDrawing(body, true);
+        ParsedSheetDrawing parsed = ParseDrawing(body, true);
         EXPECT_EQ(DescribeAll(*parsed.drawing), std::vector<std::string> { "abs" });
     }
 }

@@ -19,20 +19,20 @@ constexpr std::u16string_view kOpen
       u" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
       u" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
 
-struct Parsed {
+struct ParsedWordDrawing {
     Ref<XMLDocument> document;
     RefPtr<WML_20_4_inline> inlineObject;
     RefPtr<WML_20_4_anchor> anchor;
 };
 
 // The drawing's first child, parsed as the element it is.
-Parsed ParseDrawing(std::u16string_view body)
+ParsedWordDrawing ParseDrawing(std::u16string_view body)
 {
     Ref<XMLDocument> document = MustParse(std::u16string(kOpen) + std::u16string(body) + u"</w:drawing>");
     XMLTag* root = document->GetRootTag();
     XMLTag* element = root->GetSubTag(0);
     Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForElement(root, element);
-    Parsed parsed { document, nullptr, nullptr };
+    ParsedWordDrawing parsed { document, nullptr, nullptr };
     if (element->NameView() == u"wp:anchor")
         parsed.anchor = WML_20_4_anchor::ParseAnchor(element, context.get());
     else
@@ -55,7 +55,7 @@ std::string Unrecognised(const DrawingMLBase& object)
 
 TEST(WordDrawingElements, AnchorFields)
 {
-    Parsed parsed = ParseDrawing(
+    ParsedWordDrawing parsed = ParseDrawing(
         u"<wp:anchor distT=\"1\" distB=\"2\" distL=\"3\" distR=\"4\" simplePos=\"0\" relativeHeight=\"9\""
         u" behindDoc=\"1\" allowOverlap=\"0\"><wp:simplePos x=\"0\" y=\"0\"/>"
         u"<wp:positionH relativeFrom=\"column\"><wp:align>center</wp:align></wp:positionH>"
@@ -108,7 +108,7 @@ TEST(WordDrawingElements, InlineAndMissingParts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Parsed parsed = ParseDrawing(c.body);
+        ParsedWordDrawing parsed = ParseDrawing(c.body);
         const WML_20_4_drawing_Base* base = parsed.anchor
             ? static_cast<const WML_20_4_drawing_Base*>(parsed.anchor.get())
             : parsed.inlineObject.get();

@@ -64,10 +64,11 @@ for args, status in [(["--scale", "0"], 1), (["--scale", "nan"], 1), (["--scale"
                  "layout %s: status %d, %r" % (" ".join(args), run.returncode, run.stderr.strip()[:200]))
 corpus = kc.corpus_dir()
 docx = [p for p in kc.files(corpus, "docx")][:1] if corpus else []
+# A DOCX gets the page layout, not the plain-text one.
 for _, path in docx:
     run = kc.run_kelmo("dump", path, "layout", text=True)
-    faults.check(run.returncode == 1 and "plain text" in run.stderr, "layout of a DOCX: %d %r"
-                 % (run.returncode, run.stderr.strip()))
+    faults.check(run.returncode == 0 and run.stdout.startswith("pages ") and "\npage 1 " in run.stdout,
+                 "layout of a DOCX: %d %r" % (run.returncode, run.stderr.strip()))
 last = first[-1]
 faults.check(last[0] == str(len(texts) - 1) and int(last[3]) == plaintext_texts.utf16_length(texts[-1]),
              "a tap below the text: %s" % (last,))
