@@ -492,40 +492,39 @@ uint32_t DocumentLayoutHelper::offsetOfNextParagraphEnd(const DocumentPosition& 
     return static_cast<uint32_t>(std::min<uint64_t>(value, kNoParagraphEnd - 1));
 }
 
-HeaderFooterInfo* DocumentLayoutHelper::headerForPage(CoreTextPageInfo& page, DocumentInfo& info)
+// The page's header or footer record, made on first asking: its slot's rect
+// and the section's header or footer the page shows there.
+static HeaderFooterInfo* HeaderOrFooterForPage(CoreTextPageInfo& page, DocumentInfo& info, bool header)
 {
-    if (page.headerInfo())
-        return page.headerInfo();
+    if (HeaderFooterInfo* made = header ? page.headerInfo() : page.footerInfo())
+        return made;
     Ref<HeaderFooterInfo> record = page.makeHeaderFooterInfo();
-    page.setHeaderInfo(record);
-    const GraphicsRect area = page.headerRect();
+    if (header)
+        page.setHeaderInfo(record);
+    else
+        page.setFooterInfo(record);
+    const GraphicsRect area = header ? page.headerRect() : page.footerRect();
     record->rect = { area.x * 72, area.y * 72, area.width * 72, area.height * 72 };
     SectionInfo* main = page.mainSectionInfo();
     if (!main)
         return record.get();
-    CoreTextPageInfo* previous = previousPageInfo(page, info);
+    CoreTextPageInfo* previous = DocumentLayoutHelper::previousPageInfo(page, info);
     DocumentPosition* previousEnd = previous ? previous->pageContinuationInfo().firstDocumentPosition() : nullptr;
     const bool firstOfSection = !previousEnd || main->section().GetGlyphOffset() >= OffsetOf(*previousEnd);
-    record->headerOrFooter = main->headerForPage(page.pageIndex, firstOfSection ? 0 : 2147483647, &record->slot);
+    const uint32_t pageInSection = firstOfSection ? 0 : 2147483647;
+    record->headerOrFooter = header ? main->headerForPage(page.pageIndex, pageInSection, &record->slot)
+                                    : main->footerForPage(page.pageIndex, pageInSection, &record->slot);
     return record.get();
+}
+
+HeaderFooterInfo* DocumentLayoutHelper::headerForPage(CoreTextPageInfo& page, DocumentInfo& info)
+{
+    return HeaderOrFooterForPage(page, info, true);
 }
 
 HeaderFooterInfo* DocumentLayoutHelper::footerForPage(CoreTextPageInfo& page, DocumentInfo& info)
 {
-    if (page.footerInfo())
-        return page.footerInfo();
-    Ref<HeaderFooterInfo> record = page.makeHeaderFooterInfo();
-    page.setFooterInfo(record);
-    const GraphicsRect area = page.footerRect();
-    record->rect = { area.x * 72, area.y * 72, area.width * 72, area.height * 72 };
-    SectionInfo* main = page.mainSectionInfo();
-    if (!main)
-        return record.get();
-    CoreTextPageInfo* previous = previousPageInfo(page, info);
-    DocumentPosition* previousEnd = previous ? previous->pageContinuationInfo().firstDocumentPosition() : nullptr;
-    const bool firstOfSection = !previousEnd || main->section().GetGlyphOffset() >= OffsetOf(*previousEnd);
-    record->headerOrFooter = main->footerForPage(page.pageIndex, firstOfSection ? 0 : 2147483647, &record->slot);
-    return record.get();
+    return HeaderOrFooterForPage(page, info, false);
 }
 
 void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo& page, DocumentInfo& info, double& nextY)

@@ -8,6 +8,7 @@
 #include "Engine/OpenXML/OpenXML_21_1.h"
 #include "Engine/OpenXML/OpenXML_ComplexTypes.h"
 
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -20,6 +21,10 @@ public:
     bool ParseSubTag(XMLTag& element, Object* context) override;
     // The element classes write nothing; the tree is saved.
     void AddSubTags(XMLTag& parent) override;
+    // The text of every run and field ("a:fld"'s "a:t") in the order the
+    // paragraphs' tags hold them, paragraphs joined by `separator`. The typed
+    // paragraph holds the runs; its fields stay in its tag.
+    std::u16string RunsAndFieldsText(char16_t separator) const;
 
     RefPtr<DML_21_1_2_1_bodyPr> m_bodyPr;
     RefPtr<DML_21_1_2_4_lstStyle> m_lstStyle;

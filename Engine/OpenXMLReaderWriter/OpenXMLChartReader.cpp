@@ -106,34 +106,15 @@ RefPtr<String> FirstCachedString(const DrawingMLScope& scope, const XMLTag* hold
 // in its tag, whose children give the order of both.
 Ref<String> RichText(const DrawingMLScope& scope, XMLTag* rich)
 {
-    std::u16string text;
     if (!rich)
-        return String::Create(text);
+        return String::Create(u"");
     Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateForScope(scope);
     Ref<A4_1_CT_TextBody> body = A4_1_CT_TextBody::Create();
     for (uint32_t i = 0; i < rich->GetSubTagCount(); ++i) {
         if (XMLTag* child = rich->GetSubTag(i))
             body->ParseSubTag(*child, context.get());
     }
-    bool first = true;
-    for (const Ref<DML_21_1_2_2_p>& paragraph : body->m_pPs) {
-        if (!first)
-            text += u'\n';
-        first = false;
-        const XMLTag* p = paragraph->GetXMLTag();
-        size_t next = 0;
-        for (uint32_t r = 0; p && r < p->GetSubTagCount(); ++r) {
-            XMLTag* child = p->GetSubTag(r);
-            if (next < paragraph->m_pRs.size() && paragraph->m_pRs[next]->GetXMLTag() == child) {
-                if (const DML_21_1_2_3_t* t = paragraph->m_pRs[next++]->m_t.get())
-                    text += t->GetCText()->View();
-            } else if (scope.Is(child, Ns::A, u"fld")) {
-                if (XMLTag* t = scope.Child(child, Ns::A, u"t"))
-                    text += t->GetCText(true)->View();
-            }
-        }
-    }
-    return String::Create(text);
+    return String::Create(body->RunsAndFieldsText(u'\n'));
 }
 
 // The cells a chart reference ("c:f") names on the chart's workbook.

@@ -166,33 +166,7 @@ void DML_21_2_Base::Parse(Object* context)
 
 Ref<String> DML_21_2_rich::GetString() const
 {
-    std::u16string text;
-    bool first = true;
-    for (const Ref<DML_21_1_2_2_p>& paragraph : m_pCT_TextBody->m_pPs) {
-        if (!first)
-            text += u'\r';
-        first = false;
-        const XMLTag* p = paragraph->GetXMLTag();
-        size_t next = 0;
-        for (uint32_t r = 0; p && r < p->GetSubTagCount(); ++r) {
-            XMLTag* child = p->GetSubTag(r);
-            if (next < paragraph->m_pRs.size() && paragraph->m_pRs[next]->GetXMLTag() == child) {
-                if (const DML_21_1_2_3_t* t = paragraph->m_pRs[next++]->m_t.get()) {
-                    if (String* runText = t->GetCText())
-                        text += runText->View();
-                }
-            } else if (child && XMLNamespaceScope::LocalName(child->NameView()) == u"fld") {
-                for (uint32_t k = 0; k < child->GetSubTagCount(); ++k) {
-                    XMLTag* t = child->GetSubTag(k);
-                    if (t && XMLNamespaceScope::LocalName(t->NameView()) == u"t") {
-                        text += t->GetCText(true)->View();
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    return String::Create(std::move(text));
+    return String::Create(m_pCT_TextBody->RunsAndFieldsText(u'\r'));
 }
 
 // ---- Dump
