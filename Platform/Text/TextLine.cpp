@@ -123,10 +123,8 @@ void KeepSlashedWordsWhole(PangoAttrList* list, std::u16string_view text, const 
          i = text.find(u'/', i + 1)) {
         if (IsBreakingSpace(text[i + 1]) || IsLineEnd(text[i + 1]))
             continue;
-        PangoAttribute* attribute = pango_attr_allow_breaks_new(FALSE);
-        attribute->start_index = map.ByteOf(static_cast<uint32_t>(i));
-        attribute->end_index = map.ByteOf(static_cast<uint32_t>(i + 2));
-        pango_attr_list_insert(list, attribute);
+        Insert(list, pango_attr_allow_breaks_new(FALSE), static_cast<int>(map.ByteOf(i)),
+            static_cast<int>(map.ByteOf(i + 2)));
     }
 }
 
