@@ -549,21 +549,30 @@ TEST(DocumentTree, HeaderFooterChains)
 TEST(DocumentTree, TablesNestedTenThousandDeep)
 {
     TreeDocument t;
-    // Built from the inside out, then put into the document at once.
-    Ref<Paragraph1> paragraph = Paragraph1::Create();
-    paragraph->AddObject_(TextOf(u"deep"), kEnd);
-    Paragraph1* innermost = paragraph.get();
-    RefPtr<BaseChildObject1> inside = paragraph.get();
-    for (int level = 0; level < 10000; ++level) {
-        Ref<TableCell1> cell = TableCell1::Create();
-        cell->AddObject_(std::move(inside), kEnd);
+    // Built from the outside in while detached (each level enters empty),
+    // then put into the document at once: that one entry walks all 30,000
+    // nodes below it without recursing.
+    Ref<Table1> top = Table1::Create();
+    Table1* table = top.get();
+    for (int level = 0;; ++level) {
         Ref<TableRow1> row = TableRow1::Create();
-        row->AddObject_(cell.get(), kEnd);
-        Ref<Table1> table = Table1::Create();
+        Ref<TableCell1> cell = TableCell1::Create();
         table->AddObject_(row.get(), kEnd);
-        inside = table.get();
+        row->AddObject_(cell.get(), kEnd);
+        if (level == 9999) {
+            Ref<Paragraph1> paragraph = Paragraph1::Create();
+            cell->AddObject_(paragraph.get(), kEnd);
+            paragraph->AddObject_(TextOf(u"deep"), kEnd);
+            break;
+        }
+        Ref<Table1> inner = Table1::Create();
+        cell->AddObject_(inner.get(), kEnd);
+        table = inner.get();
     }
-    RefPtr<BaseChildObject1> top = inside;
+    Paragraph1* innermost = nullptr;
+    for (BaseChildObject1* node = top.get(); node && !innermost; node = node->GetChildSlot(0))
+        innermost = dynamic_cast<Paragraph1*>(node);
+    ASSERT_NE(innermost, nullptr);
     t.FirstSection().AddObject_(top.get(), kEnd);
     t.Content().ClearCache();
     // Each level adds a row end; the cell holds the paragraph.
