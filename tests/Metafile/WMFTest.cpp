@@ -521,7 +521,10 @@ TEST(WMFPlayback, TextIsDecodedByTheFontsCharacterSet)
         { 134, { 0xD6, 0xD0, 0xCE, 0xC4 }, u"\u4E2D\u6587" },
         { 128, { 0x82, 0xA0 }, u"\u3042" },
         { 204, { 0xC4 }, u"\u0414" },
-        { 2, { 'a' }, u"\uF061" },
+        // Symbol: Greek letters and operators by the font's published table;
+        // the bracket pieces (0xE6) and unmapped bytes (0xF0, 0xFF) keep their
+        // private-use point, which the text layer's symbol map draws.
+        { 2, { 'a', 'D', 0xE5, 0xB4, '(', 0xE6, 0xF0, 0xFF }, u"\u03B1\u0394\u2211\u00D7(\uF0E6\uF0F0\uF0FF" },
         // A lead byte without its trail: the run is decoded leniently (the
         // cut character as the converter's substitute), not lost.
         { 128, { 'a', 0x82 }, u"a\u001A" },

@@ -258,9 +258,12 @@ RefPtr<String> MobileHelperStrings::newStringWithBytes(
     case StringEncoding::UTF8:
         return String::CreateFromUTF8(std::string_view(start, count));
     case StringEncoding::Symbol: {
+        static constexpr char16_t kSymbolUnits[256] = {
+#include "Engine/Base/Helpers/SymbolEncoding.inc"
+        };
         std::u16string units(count, u'\0');
         for (uint32_t i = 0; i < count; ++i)
-            units[i] = static_cast<char16_t>(0xF000 | static_cast<unsigned char>(start[i]));
+            units[i] = kSymbolUnits[static_cast<unsigned char>(start[i])];
         return String::Create(std::move(units));
     }
     }

@@ -39,8 +39,9 @@ enum class StringEncoding : uint32_t {
     UTF8,
     UTF16, // UTF-16 in host order
     UTF16LE,
-    // The Symbol font's own set: each byte b as U+F000 + b, the private-use
-    // code points symbol fonts map their glyphs at.
+    // The Symbol font's own set, through its published table (Greek letters,
+    // mathematical operators...); a byte the table leaves unmapped becomes
+    // U+F000 + byte, the private-use point symbol fonts map their glyphs at.
     Symbol,
 };
 
