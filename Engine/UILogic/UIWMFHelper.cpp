@@ -230,7 +230,9 @@ struct Playback {
 
     void Text(const std::vector<uint8_t>& bytes, size_t first, size_t count, double x, double y)
     {
-        Ref<String> face = UIWMFHelper::DecodeText(font->Facename.data(), font->GetFacenameLength(), font->CharSet);
+        // A face name is never in the symbol set: "Symbol" is spelt in 1252.
+        Ref<String> face = UIWMFHelper::DecodeText(
+            font->Facename.data(), font->GetFacenameLength(), font->CharSet == 2 ? 0 : font->CharSet);
         Ref<String> text = UIWMFHelper::DecodeText(bytes.data() + first, uint32_t(count), font->CharSet);
         const float size = font->Height == 0 ? 12.0f : float(std::abs(int32_t(font->Height)));
         const int32_t traits = (font->Italic ? 1 : 0) | (font->Weight_ >= 600 ? 2 : 0);

@@ -299,6 +299,15 @@ TEST(WMFPlayback, ObjectsTextAndColours)
                    .Record(META_TEXTOUT, { 1, 0xC4, 20, 20 })
                    .Bytes());
     EXPECT_NE(log.find("drawTextAtPoint \"\xD0\x94\""), std::string::npos) << log;
+    // In the symbol set the text goes through the font's table, its face
+    // name does not: "Symbol" stays "Symbol".
+    log = Play(WMFBuilder()
+                   .Record(META_CREATEFONTINDIRECT, { 0xFFF4, 0, 0, 0, 400, 0, 0x0200, 0, 0, 0x7953, 0x626D, 0x6C6F })
+                   .Record(META_SELECTOBJECT, { 0 })
+                   .Record(META_TEXTOUT, { 1, 'a', 20, 20 })
+                   .Bytes());
+    EXPECT_NE(log.find("makeFont \"Symbol\""), std::string::npos) << log;
+    EXPECT_NE(log.find("drawTextAtPoint \"\xCE\xB1\""), std::string::npos) << log;
 
     // META_EXTTEXTOUT with Dx (10, 12) at 5: characters at 5 and 15.
     log = Play(WMFBuilder()

@@ -111,14 +111,16 @@ def characters(text):
 def our_words(log):
     fonts, out = {}, []
     for line in log.decode("utf-8", "replace").splitlines():
-        made = re.match(r'makeFont "((?:[^"\\]|\\.)*)".* -> (font\d+)$', line)
+        made = re.match(r'makeFont "((?:[^"\\]|\\.)*)".* -> (font\d+)\b', line)
         if made:
             fonts[made.group(2)] = made.group(1)
             continue
         drawn = re.match(r'drawTextAtPoint "((?:[^"\\]|\\.)*)" \S+ \S+ (font\d+)', line)
         if drawn:
             face = fonts.get(drawn.group(2), "")
-            if "symbol" in face.lower() or "wingding" in face.lower():
+            # The symbol fonts themselves (not faces that merely carry the
+            # word, as "Euclid Symbol"): LibreOffice's PDF gives no text for them.
+            if face.lower() in ("symbol", "symbolmt", "wingdings", "wingdings-regular"):
                 continue
             out.append(drawn.group(1).replace('\\"', '"').replace("\\\\", "\\"))
     return characters("".join(out))
