@@ -1,5 +1,7 @@
 #include "Engine/OfficeBinary/WMFObject.h"
 
+#include <cmath>
+
 namespace kelmo {
 
 const META_PLACEABLERecord* WMFObject::GetPlaceable() const
@@ -14,6 +16,34 @@ const META_HEADERRecord* WMFObject::GetHeader() const
     if (!m_pRecords.empty())
         return dynamic_cast<const META_HEADERRecord*>(m_pRecords.front().get());
     return nullptr;
+}
+
+bool WMFObject::GetDrawingWindowExtent(double& width, double& height) const
+{
+    bool drew = false, set = false;
+    for (const Ref<WMFRecordBase>& record : m_pRecords) {
+        const WMFRecordBase* base = &*record;
+        if (base->RecordFunction == META_SETWINDOWEXT) {
+            if (!set || !drew) {
+                const auto* ext = static_cast<const META_SETWINDOWEXTRecord*>(base);
+                width = std::abs(double(ext->X));
+                height = std::abs(double(ext->Y));
+            }
+            set = true;
+            if (drew)
+                break;
+            continue;
+        }
+        const bool draws = !dynamic_cast<const WMFStateRecordBase*>(base)
+            && !dynamic_cast<const WMFObjectRecordBase*>(base) && !dynamic_cast<const WMFControlRecordBase*>(base)
+            && base->RecordFunction != META_ESCAPE;
+        if (draws && !drew) {
+            drew = true;
+            if (set)
+                break;
+        }
+    }
+    return set;
 }
 
 } // namespace kelmo

@@ -24,6 +24,11 @@ public:
     const META_PLACEABLERecord* GetPlaceable() const;
     // The META_HEADER (element 0 behind a placeable header), or none.
     const META_HEADERRecord* GetHeader() const;
+    // The window extent the drawing is made in: the one in force at the
+    // first record that draws (producers often set a 1 x 1 window first and
+    // the real one after it); without one before any drawing, the first one
+    // set. False when no record sets one.
+    bool GetDrawingWindowExtent(double& width, double& height) const;
 
 private:
     WMFObject() = default;

@@ -330,6 +330,46 @@ TEST(WMFPlayback, ObjectsTextAndColours)
     }
 }
 
+TEST(WMFReader, DrawingWindowExtent)
+{
+    // Pair records hold Y then X.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool found;
+        double width, height;
+    } cases[] = {
+        { "a 1 x 1 window reset before the real one",
+            WMFBuilder()
+                .Record(META_SETMAPMODE, { 8 })
+                .Record(META_SETWINDOWEXT, { 1, 1 })
+                .Record(META_SETWINDOWORG, { 0, 0 })
+                .Record(META_SETWINDOWEXT, { 564, 553 })
+                .Record(META_RECTANGLE, { 50, 50, 0, 0 })
+                .Record(META_SETWINDOWEXT, { 9, 9 })
+                .Bytes(),
+            true, 553, 564 },
+        { "drawing before any window: the first set after it",
+            WMFBuilder()
+                .Record(META_RECTANGLE, { 50, 50, 0, 0 })
+                .Record(META_SETWINDOWEXT, { 50, 100 })
+                .Record(META_SETWINDOWEXT, { 7, 7 })
+                .Bytes(),
+            true, 100, 50 },
+        { "negative extents", WMFBuilder().Record(META_SETWINDOWEXT, { uint16_t(-40), 30 }).Bytes(), true, 30, 40 },
+        { "no window", WMFBuilder().Record(META_RECTANGLE, { 50, 50, 0, 0 }).Bytes(), false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<WMFObject> wmf = Read(c.bytes);
+        ASSERT_TRUE(wmf);
+        double width = 0, height = 0;
+        EXPECT_EQ(wmf->GetDrawingWindowExtent(width, height), c.found);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
 TEST(WMFPlayback, ComputeAngle)
 {
     const float pi = 3.14159265f;

@@ -86,8 +86,8 @@ SizeOptions ParseSizeOptions(const std::vector<std::string>& args, std::vector<s
     return options;
 }
 
-// The picture's size at dpi: the placeable box at its Inch, else the first
-// window extent at 1,440 units an inch.
+// The picture's size at dpi: the placeable box at its Inch, else its
+// drawing's window extent at 1,440 units an inch.
 void DefaultSize(const WMFObject& wmf, SizeOptions& size)
 {
     if (size.width > 0)
@@ -100,14 +100,7 @@ void DefaultSize(const WMFObject& wmf, SizeOptions& size)
         if (placeable->Inch)
             inch = placeable->Inch;
     } else {
-        for (const Ref<WMFRecordBase>& record : wmf.m_pRecords) {
-            if (record->RecordFunction == META_SETWINDOWEXT) {
-                const auto& ext = static_cast<const META_SETWINDOWEXTRecord&>(*record);
-                w = std::abs(double(ext.X));
-                h = std::abs(double(ext.Y));
-                break;
-            }
-        }
+        wmf.GetDrawingWindowExtent(w, h);
     }
     size.width = std::clamp(std::round(w / inch * dpi), 1.0, kMaxSide);
     size.height = std::clamp(std::round(h / inch * dpi), 1.0, kMaxSide);
