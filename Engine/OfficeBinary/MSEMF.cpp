@@ -832,6 +832,13 @@ void EmfMetafileHeaderExtension2::VisitFields(EMFFieldVisitor& v)
 
 void EmfMetafileHeaderExtension2::ReadVariable(BaseBinaryInputStream& stream)
 {
+    // A description or pixel format reaching past the header is left out:
+    // the picture after it is still whole.
+    const uint64_t length = stream.GetLength();
+    if (uint64_t(Header_.offDescription) + 2 * uint64_t(Header_.nDescription) > length)
+        Header_.nDescription = 0;
+    if (uint64_t(EmfHeaderExtension1.offPixelFormat) + EmfHeaderExtension1.cbPixelFormat > length)
+        EmfHeaderExtension1.cbPixelFormat = 0;
     if (Header_.nDescription) {
         EmfSeek(stream, Header_.offDescription);
         EmfRequireBytes(stream, Header_.nDescription, 2);

@@ -19,7 +19,6 @@ constexpr uint32_t kSRCPAINT = 0x00EE0086;
 constexpr uint32_t kPATCOPY = 0x00F00021;
 constexpr uint32_t kDSTCOPY = 0x00AA0029;
 constexpr uint32_t kPremultipliedFirstLittle = 0x2002;
-constexpr uint32_t kRGB555Little = 0x1006;
 
 uint32_t LE32(const uint8_t* p)
 {
@@ -331,31 +330,52 @@ struct EMFPlayback {
         ActivateLogBrushEx(brush);
     }
 
-    // The bitmap's pixels as an image, or none.
-    RefPtr<QuvImage> Image(
-        const EMFBitmapRecordBase& r, bool masked, const uint8_t* mask, size_t maskLength, uint32_t maskRowLength)
+    // The bitmap's pixels as an image, or none. The bitmap is decoded at
+    // its header's size, cut to the record's source rectangle when that lies
+    // inside it; top-down bitmaps are turned so the first row comes last, as
+    // the canvas draws the first row at the bottom.
+    RefPtr<QuvImage> Image(const EMFBitmapRecordBase& r, bool masked, const uint8_t* mask, size_t maskLength,
+        uint32_t maskRowLength, bool alpha = false)
     {
         if (!r.m_bHasBitmapBuffer || r.cbBmiSrc > r.BitmapBuffer.size())
             return nullptr;
         const BitmapInfoHeader h = UIEMFHelper::SetupBitmapHeader(r.BitmapBuffer.data(), r.cbBmiSrc);
-        const int64_t cx = std::abs(int64_t(r.cxSrc)), cy = std::abs(int64_t(r.cySrc));
-        if (cx == 0 || cy == 0 || cx > QuvCanvas::kMaxImageSide || cy > QuvCanvas::kMaxImageSide
-            || uint64_t(cx * cy) > UIEMFHelper::kMaxBitmapPixels)
+        const int64_t W = std::abs(int64_t(h.Width)), H = std::abs(int64_t(h.Height));
+        if (W == 0 || H == 0 || W > QuvCanvas::kMaxImageSide || H > QuvCanvas::kMaxImageSide
+            || uint64_t(W * H) > UIEMFHelper::kMaxBitmapPixels)
             return nullptr;
-        if (h.BitCount == 16 && !masked) {
-            // Raw 16-bit rows, only when the bits hold every row.
-            const uint64_t row = r.cySrc ? r.cbBitsSrc / uint64_t(cy) : 0;
-            if (row < uint64_t(cx) * 2 || row * uint64_t(cy) > r.BitmapBuffer.size() - r.cbBmiSrc)
-                return nullptr;
-            Ref<Data> bytes = Data::Create(
-                std::span<const uint8_t>(r.BitmapBuffer.data() + r.cbBmiSrc, size_t(row * uint64_t(cy))));
-            return canvas.makeImage(
-                int32_t(cx), int32_t(cy), 5, 16, int32_t(row), kRGB555Little, bytes.get(), 0, bytes->Length());
-        }
+        const uint64_t stride = (uint64_t(W) * h.BitCount + 31) / 32 * 4;
         std::vector<uint8_t> pixels = UIEMFHelper::BitmapBufferFromDibBitsExt(
-            h, r.cbBmiSrc, r.cbBitsSrc, int32_t(cx), int32_t(cy), r.BitmapBuffer);
+            h, r.cbBmiSrc, stride * uint64_t(H), int32_t(W), int32_t(H), r.BitmapBuffer);
         if (pixels.empty())
             return nullptr;
+        if (alpha && h.BitCount == 32) {
+            // Source alpha: the stored fourth bytes, premultiplied already.
+            const uint8_t* bits = r.BitmapBuffer.data() + r.cbBmiSrc;
+            const size_t present = r.BitmapBuffer.size() - r.cbBmiSrc;
+            for (int64_t y = 0; y < H; ++y) {
+                for (int64_t x = 0; x < W; ++x) {
+                    const uint64_t at = uint64_t(y) * stride + uint64_t(x) * 4 + 3;
+                    pixels[size_t((y * W + x) * 4 + 3)] = at < present ? bits[size_t(at)] : 0;
+                }
+            }
+        }
+        int64_t cx = W, cy = H;
+        if (r.xSrc >= 0 && r.ySrc >= 0 && r.cxSrc > 0 && r.cySrc > 0 && int64_t(r.xSrc) + r.cxSrc <= W
+            && int64_t(r.ySrc) + r.cySrc <= H && (r.cxSrc != W || r.cySrc != H)) {
+            cx = r.cxSrc;
+            cy = r.cySrc;
+            std::vector<uint8_t> cut(size_t(cx * cy * 4));
+            for (int64_t y = 0; y < cy; ++y)
+                std::copy_n(pixels.begin() + size_t(((y + r.ySrc) * W + r.xSrc) * 4), size_t(cx * 4),
+                    cut.begin() + size_t(y * cx * 4));
+            pixels = std::move(cut);
+        }
+        if (h.Height < 0) {
+            for (int64_t y = 0; y < cy / 2; ++y)
+                std::swap_ranges(pixels.begin() + size_t(y * cx * 4), pixels.begin() + size_t((y + 1) * cx * 4),
+                    pixels.begin() + size_t((cy - 1 - y) * cx * 4));
+        }
         if (masked) {
             for (int64_t y = 0; y < cy; ++y) {
                 for (int64_t x = 0; x < cx; ++x) {
@@ -366,13 +386,18 @@ struct EMFPlayback {
                 }
             }
         }
-        // Premultiplied: a pixel made clear by the mask shows nothing.
+        // Premultiplied: a pixel made clear shows nothing.
         for (size_t i = 0; i < pixels.size(); i += 4) {
             const uint8_t a = pixels[i + 3];
             if (a != 255) {
-                pixels[i] = uint8_t(pixels[i] * a / 255);
-                pixels[i + 1] = uint8_t(pixels[i + 1] * a / 255);
-                pixels[i + 2] = uint8_t(pixels[i + 2] * a / 255);
+                pixels[i] = uint8_t(std::min<unsigned>(pixels[i], a));
+                pixels[i + 1] = uint8_t(std::min<unsigned>(pixels[i + 1], a));
+                pixels[i + 2] = uint8_t(std::min<unsigned>(pixels[i + 2], a));
+                if (!alpha) {
+                    pixels[i] = uint8_t(pixels[i] * a / 255);
+                    pixels[i + 1] = uint8_t(pixels[i + 1] * a / 255);
+                    pixels[i + 2] = uint8_t(pixels[i + 2] * a / 255);
+                }
             }
         }
         const size_t length = pixels.size();
@@ -497,7 +522,7 @@ struct EMFPlayback {
 
     void AlphaBlend(const EMR_ALPHABLENDRecord& r)
     {
-        RefPtr<QuvImage> image = Image(r, false, nullptr, 0, 0);
+        RefPtr<QuvImage> image = Image(r, false, nullptr, 0, 0, r.AlphaFormat == 1);
         if (image)
             DrawImage(*image, r.xDest, r.yDest, r.cxDest, r.cyDest);
     }
@@ -952,8 +977,17 @@ std::vector<uint8_t> UIEMFHelper::BitmapBufferFromDibBitsExt(const BitmapInfoHea
     } catch (const std::bad_alloc&) {
         EngineException::RaiseOutOfMemory();
     }
+    // RLE-compressed bits are not decoded.
+    if (header.Compression != 0 && header.Compression != 3)
+        return {};
+    // The colour table follows the header, whatever its form.
+    const uint64_t table = header.HeaderSize >= 40 && header.HeaderSize <= bitsOffset ? header.HeaderSize : 40;
+    // 16-bit bit fields of 5-6-5 against the default 5-5-5.
+    bool rgb565 = false;
+    if (header.Compression == 3 && bits == 16 && bitsOffset >= 52 && buffer.size() >= 52)
+        rgb565 = LE32(buffer.data() + 44) == 0x07E0;
     auto entry = [&](uint32_t index, uint8_t* pixel) {
-        const uint64_t at = 40 + 4 * uint64_t(index);
+        const uint64_t at = table + 4 * uint64_t(index);
         if (at + 4 <= bitsOffset && at + 4 <= buffer.size()) {
             pixel[0] = buffer[size_t(at)];
             pixel[1] = buffer[size_t(at + 1)];
@@ -987,8 +1021,13 @@ std::vector<uint8_t> UIEMFHelper::BitmapBufferFromDibBitsExt(const BitmapInfoHea
             for (uint64_t x = 0; x < count; ++x) {
                 const uint32_t v = byteAt(row + 2 * x) | byteAt(row + 2 * x + 1) << 8;
                 line[x * 4] = uint8_t((v & 31) * 255 / 31);
-                line[x * 4 + 1] = uint8_t(((v >> 5) & 31) * 255 / 31);
-                line[x * 4 + 2] = uint8_t(((v >> 10) & 31) * 255 / 31);
+                if (rgb565) {
+                    line[x * 4 + 1] = uint8_t(((v >> 5) & 63) * 255 / 63);
+                    line[x * 4 + 2] = uint8_t(((v >> 11) & 31) * 255 / 31);
+                } else {
+                    line[x * 4 + 1] = uint8_t(((v >> 5) & 31) * 255 / 31);
+                    line[x * 4 + 2] = uint8_t(((v >> 10) & 31) * 255 / 31);
+                }
                 line[x * 4 + 3] = 255;
             }
             break;
