@@ -635,14 +635,16 @@ RefPtr<EMFCommentRecordBase> EMFCommentRecordBase::CreateComment(BaseBinaryInput
         view.SetOffset(start);
         return EMR_COMMENTRecord::Create();
     }
-    view.ReadUInt();
+    const uint32_t dataSize = view.ReadUInt();
     const uint32_t identifier = view.ReadUInt();
     RefPtr<EMFCommentRecordBase> made;
-    if (identifier == kEMFPlusIdentifier)
+    // Data too short for the identifiers its kind reads is a private
+    // comment's: kept as bytes, and the reading goes on after it.
+    if (identifier == kEMFPlusIdentifier && dataSize >= 4)
         made = EMR_COMMENT_EMFPLUSRecord::Create();
-    else if (identifier == 0)
+    else if (identifier == 0 && dataSize >= 8)
         made = EMR_COMMENT_EMFSPOOLRecord::Create();
-    else if (identifier == kPublicIdentifier) {
+    else if (identifier == kPublicIdentifier && dataSize >= 8) {
         const uint32_t type = view.GetBytesRemaining() >= 4 ? view.ReadUInt() : 0;
         if (type == 2)
             made = EMR_COMMENT_BEGINGROUP::Create();

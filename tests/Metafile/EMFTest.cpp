@@ -345,6 +345,22 @@ TEST(EMFReader, StructuresAreReadAtTheirOffsets)
     EXPECT_EQ(static_cast<const EMR_EOFRecord&>(*emf->m_pRecords[14]).SizeLast, 20u);
 }
 
+// A comment whose DataSize is smaller than its kind's identifiers is kept
+// as a private comment of that many bytes, and the reading goes on.
+TEST(EMFReader, ShortCommentsAreKeptAsPrivateOnes)
+{
+    RefPtr<EMFObject> emf = Read(EMF({ Rec(70, Bytes().U32({ 2, 0x2B464D45 })), Rec(70, Bytes().U32({ 2, 0 })),
+        Rec(70, Bytes().U32({ 4, 0x43494447, 2 })), Rectangle(0, 0, 1, 1) }));
+    ASSERT_TRUE(emf);
+    ASSERT_EQ(Types(*emf), std::vector<uint32_t>({ 70, 70, 70, 43, 14 }));
+    for (size_t i = 0; i < 3; ++i) {
+        const auto* comment = dynamic_cast<const EMR_COMMENTRecord*>(emf->m_pRecords[i].get());
+        ASSERT_TRUE(comment);
+        EXPECT_EQ(comment->PrivateData.size(), i == 2 ? 4u : 2u);
+    }
+    EXPECT_FALSE(emf->HasEMFPlus());
+}
+
 TEST(EMFReader, FontFormFollowsTheRecordSize)
 {
     struct Case {
@@ -387,8 +403,6 @@ TEST(EMFReader, HostileSizesEndTheReadKeepingEarlierRecords)
             Rec(84, Bytes().U32({ 0, 0, 0, 0, 2 }).F32({ 1, 1 }).U32({ 0, 0, 1, 60, 0x100, 9999 }).Zeros(4)) },
         { "Chars 2^31", Rec(84, Bytes().U32({ 0, 0, 0, 0, 2 }).F32({ 1, 1 }).U32({ 0, 0, big, 60, 0x2100, 60 })) },
         { "nDescription 2^31", Rec(70, Bytes().U32({ 28, 0x43494447, 2, 0, 0, 0, 0, big })) },
-        { "EMF+ DataSize below its identifier", Rec(70, Bytes().U32({ 2, 0x2B464D45 })) },
-        { "spool DataSize below its identifiers", Rec(70, Bytes().U32({ 4, 0, 0 })) },
         { "NumStyleEntries 2^32 - 1", Rec(95, Bytes().U32({ 1, 0, 0, 0, 0, 0x00010007, 1, 0, 0, 0, 0xFFFFFFFF })) },
         { "NumAxes 2^31", Rec(82, Bytes().U32({ 1 }).Zeros(92 + 256 + 4).U32({ big }).Zeros(8)) },
         { "RgnDataSize not 32 + 16k", Rec(75, Bytes().U32({ 40, 5 }).Zeros(32 + 8)) },
