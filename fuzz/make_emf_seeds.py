@@ -26,12 +26,13 @@ def f32(*values):
     return struct.pack("<%df" % len(values), *values)
 
 
+# The frame at 99 device units a millimetre spans the bounds exactly.
 def header(bounds, frame, records, total, size=88):
-    body = i32(*bounds) + i32(*frame) + u32(0x464D4520, 0x10000, total, records, 4, 0, 0, 0) + u32(640, 480, 169, 127)
+    body = i32(*bounds) + i32(*frame) + u32(0x464D4520, 0x10000, total, records, 4, 0, 0, 0) + u32(99, 99, 1, 1)
     return rec(1, body + b"\0" * (size - 88), size)
 
 
-def emf(records, bounds=(0, 0, 99, 99), frame=(0, 0, 2646, 2646)):
+def emf(records, bounds=(0, 0, 99, 99), frame=(0, 0, 100, 100)):
     records = list(records) + [rec(14, u32(0, 16, 20))]
     total = 88 + sum(len(r) for r in records)
     return header(bounds, frame, len(records) + 1, total) + b"".join(records)

@@ -672,6 +672,30 @@ void EMFPlayback::Play(const EMFRecordBase& record)
         saved -= int32_t(count);
         break;
     }
+    case EMR_INTERSECTCLIPRECT: {
+        // The clip is the canvas state's, so saved states bring it back.
+        const RectL& c = static_cast<const EMR_INTERSECTCLIPRECTRecord&>(record).Clip;
+        canvas.clipToRect({ double(c.Left), double(c.Top), double(c.Right) - c.Left, double(c.Bottom) - c.Top });
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN: {
+        // A region narrows the clip (RGN_AND, RGN_COPY); its rectangles are
+        // device units. An empty region, which lifts the clip, and the other
+        // modes are passed over: the canvas can only narrow its clip.
+        const auto& r = static_cast<const EMR_EXTSELECTCLIPRGNRecord&>(record);
+        if (!r.m_bHasRgnData || r.RgnData.Data.empty() || (r.RegionMode_ != 1 && r.RegionMode_ != 5))
+            break;
+        Ref<QuvPath> region = canvas.makePath();
+        for (const RectL& rect : r.RgnData.Data)
+            region->addRect(
+                { double(rect.Left), double(rect.Top), double(rect.Right) - rect.Left, double(rect.Bottom) - rect.Top },
+                false);
+        const QuvMatrix current = canvas.getCTM()->ctm();
+        ResetTo(base->ctm());
+        canvas.clipToPath(region.get());
+        ResetTo(current);
+        break;
+    }
     case EMR_SETPOLYFILLMODE:
         fillMode = static_cast<const EMFValueStateRecord&>(record).Value == 1 ? QuvCanvas::kEOFillStroke
                                                                               : QuvCanvas::kFillStroke;
@@ -1072,13 +1096,27 @@ void UIEMFHelper::drawEMFObject(const EMFObject* emf, QuvCanvas& canvas, double 
     if (!emf || !emf->m_pHeaderRecord)
         return;
     const EMFHeader& header = emf->m_pHeaderRecord->Header_;
-    const double w = double(header.Bounds.Right) - header.Bounds.Left;
-    const double h = double(header.Bounds.Bottom) - header.Bounds.Top;
-    if (w == 0 || h == 0 || !std::isfinite(width) || !std::isfinite(height))
+    // The picture's frame in device units by the reference device's pixels
+    // a millimetre: Bounds is only the ink the writer measured, often cut
+    // short or empty. Without a usable frame, Bounds stands.
+    double left = header.Bounds.Left, top = header.Bounds.Top;
+    double w = double(header.Bounds.Right) - left, h = double(header.Bounds.Bottom) - top;
+    const RectL& frame = header.Frame_;
+    if (header.Millimeters.cx && header.Millimeters.cy && header.Device.cx && header.Device.cy
+        && frame.Right > frame.Left && frame.Bottom > frame.Top) {
+        const double fx = double(header.Device.cx) / (double(header.Millimeters.cx) * 100);
+        const double fy = double(header.Device.cy) / (double(header.Millimeters.cy) * 100);
+        left = frame.Left * fx;
+        top = frame.Top * fy;
+        w = (double(frame.Right) - frame.Left) * fx;
+        h = (double(frame.Bottom) - frame.Top) * fy;
+    }
+    if (!(std::fabs(w) > 1e-9) || !(std::fabs(h) > 1e-9) || !std::isfinite(w) || !std::isfinite(h)
+        || !std::isfinite(width) || !std::isfinite(height))
         return;
     canvas.scaleCTM(float(width / w), float(height / h));
     canvas.setFillColorR(kEMFTransparent);
-    canvas.translateCTM(float(-double(header.Bounds.Left)), float(-double(header.Bounds.Top)));
+    canvas.translateCTM(float(-left), float(-top));
     EMFPlayback playback(canvas, header);
     canvas.setStrokeColorB(0, 0, 0, 255);
     for (const Ref<EMFRecordBase>& record : emf->m_pRecords)

@@ -83,8 +83,9 @@ std::vector<uint8_t> Rec(uint32_t type, const Bytes& payload = {}, int64_t size 
 Bytes Header(uint32_t size, uint32_t nDescription = 0, uint32_t offDescription = 0)
 {
     Bytes b;
-    b.U32({ 1, size, 0, 0, 99, 99, 0, 0, 2646, 2646, 0x464D4520, 0x10000, 0, 0, 4, nDescription, offDescription, 0, 640,
-        480, 169, 127 });
+    // The frame at 99 device units a millimetre spans the bounds exactly.
+    b.U32({ 1, size, 0, 0, 99, 99, 0, 0, 100, 100, 0x464D4520, 0x10000, 0, 0, 4, nDescription, offDescription, 0, 99,
+        99, 1, 1 });
     return b;
 }
 
