@@ -55,6 +55,14 @@ struct EMFPlayback {
     double winOrgX = 0, winOrgY = 0, winExtX = 1, winExtY = 1;
     double vpOrgX = 0, vpOrgY = 0, vpExtX = 1, vpExtY = 1;
     QuvMatrix world;
+    // What EMR_SAVEDC keeps of the mapping besides the canvas's transform,
+    // so that a later record maps from the restored state.
+    struct Mapping {
+        int32_t mapMode;
+        double winOrgX, winOrgY, winExtX, winExtY, vpOrgX, vpOrgY, vpExtX, vpExtY;
+        QuvMatrix world;
+    };
+    std::vector<Mapping> savedMappings;
     uint32_t textAlign = 0;
     RefPtr<QuvColor> textColor;
     bool clipPending = false;
@@ -661,6 +669,7 @@ void EMFPlayback::Play(const EMFRecordBase& record)
     case EMR_SAVEDC:
         canvas.saveState();
         ++saved;
+        savedMappings.push_back({ mapMode, winOrgX, winOrgY, winExtX, winExtY, vpOrgX, vpOrgY, vpExtX, vpExtY, world });
         break;
     case EMR_RESTOREDC: {
         const int32_t n = static_cast<const EMFValueStateRecord&>(record).GetSigned();
@@ -670,6 +679,20 @@ void EMFPlayback::Play(const EMFRecordBase& record)
         for (int64_t i = 0; i < count; ++i)
             canvas.restoreState();
         saved -= int32_t(count);
+        if (count > 0) {
+            const Mapping m = savedMappings[savedMappings.size() - size_t(count)];
+            savedMappings.resize(savedMappings.size() - size_t(count));
+            mapMode = m.mapMode;
+            winOrgX = m.winOrgX;
+            winOrgY = m.winOrgY;
+            winExtX = m.winExtX;
+            winExtY = m.winExtY;
+            vpOrgX = m.vpOrgX;
+            vpOrgY = m.vpOrgY;
+            vpExtX = m.vpExtX;
+            vpExtY = m.vpExtY;
+            world = m.world;
+        }
         break;
     }
     case EMR_INTERSECTCLIPRECT: {

@@ -485,6 +485,12 @@ TEST(EMFPlayback, WorldTransformModesCompose)
             { Xform(35, { NAN, 0, 0, 1, 0, 0 }), Xform(36, { INFINITY, 0, 0, 1, 0, 0 }, 2),
                 Xform(36, { 0, 0, 0, 0, 0, 0 }, 4), Xform(36, { 1, 0, 0, 1, 0, 0 }, 7) },
             "R 10,10 r 20,10 r 20,20 r 10,20" },
+        // The world transform saved with the state comes back with it, so
+        // a later left-multiply starts from the restored one.
+        { "saved and restored with the state",
+            { Rec(33), Xform(36, { 4, 0, 0, 4, 0, 0 }, 2), Rec(34, Bytes().U32({ uint32_t(-1) })),
+                Xform(36, { 0.5f, 0, 0, 0.5f, 0, 0 }, 2) },
+            "R 5,5 r 10,5 r 10,10 r 5,10" },
         { "zero window and viewport extents are passed over",
             { Rec(17, Bytes().U32({ 8 })), Rec(9, Bytes().U32({ 0, 0 })), Rec(11, Bytes().U32({ 0, 5 })) },
             "R 10,10 r 20,10 r 20,20 r 10,20" },

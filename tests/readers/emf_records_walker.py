@@ -13,6 +13,7 @@ the sanitizer build must report nothing."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
+import re
 import struct
 import emf_corpus
 
@@ -30,6 +31,7 @@ results = kc.batch(kc.kelmo(), jobs)
 faults = 0
 records = 0
 plus = 0
+scaled = 0
 counts_agree = 0
 for index, (name, path) in enumerate(found):
     dump, png, canvas = results[3 * index:3 * index + 3]
@@ -52,12 +54,20 @@ for index, (name, path) in enumerate(found):
     if header != emf_corpus.header_class(data):
         print("%s: header class %s, the size gives %s" % (name, header, emf_corpus.header_class(data)))
         faults += 1
+    if any(kind == 36 and struct.unpack_from("<I", data, at + 32)[0] == 2 for at, kind, size in expected
+           if size >= 36):
+        points = [abs(float(v)) for v in re.findall(rb"-?[0-9.]+(?:e[-+]?[0-9]+)?", b"\n".join(
+            line.split(b" @ ", 1)[1] for line in canvas.stdout.splitlines() if b" @ " in line))]
+        if points and max(points) > 128:
+            print("%s: drawn to %.0f on a 64 x 64 image across its world transforms" % (name, max(points)))
+            faults += 1
+        scaled += 1
     n_bytes, n_records = struct.unpack_from("<II", data, 48)
     if n_bytes == len(data) and n_records == len(expected) + 1:
         counts_agree += 1
     else:
         print("%s: header Bytes %d Records %d, read %d bytes and %d records" % (
             name, n_bytes, n_records, len(data), len(expected) + 1))
-print("%d records walked; %d of %d pictures carry EMF+; Bytes and Records agree in %d of %d" % (
-    records, plus, len(found), counts_agree, len(found)))
+print("%d records walked; %d of %d pictures carry EMF+; %d scale by left-multiplied transforms; "
+      "Bytes and Records agree in %d of %d" % (records, plus, len(found), scaled, counts_agree, len(found)))
 kc.compared(len(found), "metafiles", faults)
