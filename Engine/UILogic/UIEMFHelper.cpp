@@ -510,9 +510,26 @@ struct EMFPlayback {
         maskRecord = nullptr;
         RefPtr<QuvImage> image;
         if (mask && mask->cbBmiSrc <= mask->BitmapBuffer.size()) {
-            const uint32_t row = mask->cySrc ? uint32_t(mask->cbBitsSrc / uint64_t(std::abs(int64_t(mask->cySrc)))) : 0;
-            image = Image(
-                r, true, mask->BitmapBuffer.data() + mask->cbBmiSrc, mask->BitmapBuffer.size() - mask->cbBmiSrc, row);
+            // The mask as pixels, whatever its bit count or compression:
+            // dark where the picture is clear.
+            const BitmapInfoHeader mh = UIEMFHelper::SetupBitmapHeader(mask->BitmapBuffer.data(), mask->cbBmiSrc);
+            const int64_t mw = std::abs(int64_t(mh.Width)), mhh = std::abs(int64_t(mh.Height));
+            const uint64_t stride = (uint64_t(mw) * mh.BitCount + 31) / 32 * 4;
+            std::vector<uint8_t> pixels = UIEMFHelper::BitmapBufferFromDibBitsExt(
+                mh, mask->cbBmiSrc, stride * uint64_t(mhh), int32_t(mw), int32_t(mhh), mask->BitmapBuffer);
+            std::vector<uint8_t> bitsMask;
+            const uint32_t row = uint32_t((mw + 7) / 8);
+            if (!pixels.empty()) {
+                bitsMask.assign(size_t(row * mhh), 0);
+                for (int64_t y = 0; y < mhh; ++y) {
+                    for (int64_t x = 0; x < mw; ++x) {
+                        const uint8_t* p = pixels.data() + size_t((y * mw + x) * 4);
+                        if (p[0] + p[1] + p[2] >= 3 * 128)
+                            bitsMask[size_t(y * row + x / 8)] |= uint8_t(0x80 >> (x % 8));
+                    }
+                }
+            }
+            image = Image(r, true, bitsMask.data(), bitsMask.size(), row);
         } else
             image = Image(r, false, nullptr, 0, 0);
         if (!image)
@@ -985,6 +1002,58 @@ void EMFPlayback::Play(const EMFRecordBase& record)
 
 } // namespace
 
+namespace {
+
+// RLE8 or RLE4 bits as plain rows of the same bit count, bottom row first;
+// what the runs leave out stays 0, and nothing is written past the rows.
+std::vector<uint8_t> ExpandRunLength(const uint8_t* in, size_t length, uint64_t w, uint64_t h, uint16_t bits)
+{
+    const uint64_t stride = (w * bits + 31) / 32 * 4;
+    std::vector<uint8_t> out(size_t(stride * h), 0);
+    uint64_t x = 0, y = 0;
+    auto put = [&](uint8_t index) {
+        if (x < w && y < h) {
+            uint8_t& byte = out[size_t(y * stride + (bits == 8 ? x : x / 2))];
+            if (bits == 8)
+                byte = index;
+            else
+                byte = uint8_t(x % 2 ? (byte & 0xF0) | (index & 15) : (byte & 15) | (index << 4));
+        }
+        ++x;
+    };
+    size_t i = 0;
+    while (i + 1 < length && y < h) {
+        const uint8_t count = in[i], value = in[i + 1];
+        i += 2;
+        if (count) {
+            for (uint32_t k = 0; k < count; ++k)
+                put(bits == 8 ? value : (k % 2 ? value & 15 : value >> 4));
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            if (i + 1 >= length)
+                break;
+            x += in[i];
+            y += in[i + 1];
+            i += 2;
+        } else {
+            // An absolute run of value pixels, padded to a word.
+            const size_t bytes = bits == 8 ? value : (size_t(value) + 1) / 2;
+            for (uint32_t k = 0; k < value && i + (bits == 8 ? k : k / 2) < length; ++k) {
+                const uint8_t b = in[i + (bits == 8 ? k : k / 2)];
+                put(bits == 8 ? b : (k % 2 ? b & 15 : b >> 4));
+            }
+            i += bytes + (bytes & 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 BitmapInfoHeader UIEMFHelper::SetupBitmapHeader(const uint8_t* buffer, size_t length)
 {
     BitmapInfoHeader h;
@@ -1024,7 +1093,17 @@ std::vector<uint8_t> UIEMFHelper::BitmapBufferFromDibBitsExt(const BitmapInfoHea
     } catch (const std::bad_alloc&) {
         EngineException::RaiseOutOfMemory();
     }
-    // RLE-compressed bits are not decoded.
+    // Run-length bits are expanded first, then decoded as plain rows.
+    if ((header.Compression == 1 && bits == 8) || (header.Compression == 2 && bits == 4)) {
+        std::vector<uint8_t> rows = ExpandRunLength(
+            buffer.data() + bitsOffset, size_t(std::min<uint64_t>(bitsLength, buffer.size() - bitsOffset)), w, h, bits);
+        BitmapInfoHeader plain = header;
+        plain.Compression = 0;
+        std::vector<uint8_t> expanded(buffer.begin(), buffer.begin() + size_t(bitsOffset));
+        const uint64_t length = rows.size();
+        expanded.insert(expanded.end(), rows.begin(), rows.end());
+        return BitmapBufferFromDibBitsExt(plain, bitsOffset, length, width, height, expanded);
+    }
     if (header.Compression != 0 && header.Compression != 3)
         return {};
     // The colour table follows the header, whatever its form.

@@ -563,6 +563,31 @@ TEST(EMFPlayback, RestoresNeverPassTheSavedStates)
     }
 }
 
+// Run-length bits expand to the rows they describe: repeated runs,
+// absolute runs with their padding, the end of a row and of the bitmap.
+TEST(EMFPlayback, RunLengthBitmapsExpand)
+{
+    Bytes b;
+    b.U32({ 40, 4, 2, 0x00080001, 1, 0, 0, 0, 3, 0 });
+    b.U32({ 0x00000000, 0x00FF0000, 0x000000FF });
+    b.Raw({ 3, 1, 1, 2, 0, 0, 0, 3, 2, 1, 2, 0, 1, 0, 0, 1 });
+    const std::vector<uint8_t> buffer = b.Get();
+    const BitmapInfoHeader h = UIEMFHelper::SetupBitmapHeader(buffer.data(), 52);
+    const std::vector<uint8_t> pixels = UIEMFHelper::BitmapBufferFromDibBitsExt(h, 52, 16, 4, 2, buffer);
+    ASSERT_EQ(pixels.size(), 32u);
+    const uint8_t red[] = { 0, 0, 255, 255 }, blue[] = { 255, 0, 0, 255 }, black[] = { 0, 0, 0, 255 };
+    const uint8_t* expected[] = { red, red, red, blue, blue, red, blue, black };
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + 4 * i, pixels.begin() + 4 * i + 4),
+            std::vector<uint8_t>(expected[i], expected[i] + 4));
+    }
+    // Runs past the rows and a cut stream write nothing outside them.
+    Bytes hostile;
+    hostile.U32({ 40, 4, 2, 0x00080001, 1, 0, 0, 0, 3, 0 }).U32({ 0, 0, 0 }).Raw({ 255, 1, 0, 2, 255, 255, 0, 200 });
+    EXPECT_EQ(UIEMFHelper::BitmapBufferFromDibBitsExt(h, 52, 8, 4, 2, hostile.Get()).size(), 32u);
+}
+
 namespace {
 
 std::string EMFGolden(const std::string& name, const std::string& actual)
