@@ -1221,8 +1221,14 @@ void UIEMFHelper::drawEMFObject(const EMFObject* emf, QuvCanvas& canvas, double 
     canvas.translateCTM(float(-left), float(-top));
     EMFPlayback playback(canvas, header);
     canvas.setStrokeColorB(0, 0, 0, 255);
-    for (const Ref<EMFRecordBase>& record : emf->m_pRecords)
-        playback.Play(*record);
+    for (const Ref<EMFRecordBase>& record : emf->m_pRecords) {
+        // A bitmap too large for memory is left out; the rest still draws.
+        try {
+            playback.Play(*record);
+        } catch (const EngineException&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
 }
 
 } // namespace kelmo

@@ -22,7 +22,7 @@ namespace kelmo {
 class UIEMFHelper {
 public:
     // Draws the metafile at size (pixels); nothing without a header or with
-    // empty bounds.
+    // empty bounds. A record whose bitmap cannot be allocated is passed over.
     static void drawEMFObject(const EMFObject* emf, QuvCanvas& canvas, double width, double height);
 
     // The 40 header bytes at the buffer's start; all 0 with fewer.
