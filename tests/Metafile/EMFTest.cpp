@@ -123,14 +123,15 @@ std::string Play(const std::vector<uint8_t>& bytes, double w = 99, double h = 99
     return canvas->GetLogText();
 }
 
-// The device-space outlines the log's drawPath lines give, in order.
+// The device-space outlines the log's drawPath and drawLine lines give, in
+// order.
 std::vector<std::string> Drawn(const std::string& log)
 {
     std::vector<std::string> out;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         const size_t at = line.find(" @ ");
-        if (line.rfind("drawPath", 0) == 0 && at != std::string::npos)
+        if ((line.rfind("drawPath", 0) == 0 || line.rfind("drawLine", 0) == 0) && at != std::string::npos)
             out.push_back(line.substr(at + 3));
     }
     return out;
@@ -560,6 +561,54 @@ TEST(EMFPlayback, RestoresNeverPassTheSavedStates)
         for (size_t at = log.find("restoreState"); at != std::string::npos; at = log.find("restoreState", at + 1))
             ++count;
         EXPECT_EQ(count, c.restores);
+    }
+}
+
+std::vector<uint8_t> Poly(uint32_t type, std::initializer_list<int32_t> xy)
+{
+    Bytes b;
+    b.U32({ 0, 0, 0, 0, uint32_t(xy.size() / 2) });
+    for (int32_t v : xy)
+        b.U32({ uint32_t(v) });
+    return Rec(type, b);
+}
+
+// Paths and shapes: what a bracket collects, what is drawn at once, and
+// where a lone line starts.
+TEST(EMFPlayback, BracketsCollectAndShapesDrawAtOnce)
+{
+    const std::vector<uint8_t> triangle = Poly(3, { 10, 10, 30, 10, 20, 30 });
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> records;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        { "an ellipse in a bracket is drawn at once", { Rec(59), Rec(42, Bytes().U32({ 0, 0, 10, 10 })), Rec(60) },
+            { "E 0,0 e 10,10" } },
+        { "a polygon in a bracket waits for the path's drawing", { Rec(59), triangle, Rec(60) }, {} },
+        { "and is filled by EMR_FILLPATH", { Rec(59), triangle, Rec(60), Rec(62, Bytes().Zeros(16)) },
+            { "M 10,10 L 30,10 L 20,30 Z Z" } },
+        { "a polygon after EMR_STROKEANDFILLPATH is drawn alone",
+            { Rec(59), triangle, Rec(60), Rec(63, Bytes().Zeros(16)), Poly(3, { 0, 0, 5, 0, 5, 5 }) },
+            { "M 10,10 L 30,10 L 20,30 Z Z", "M 0,0 L 5,0 L 5,5 Z" } },
+        { "a line without a move starts at 0,0", { Rec(54, Bytes().U32({ 7, 8 })) }, { "M 0,0 L 7,8" } },
+        { "a pie of an empty box draws nothing", { Rec(47, Bytes().U32({ 0, 0, 0, 10, 0, 0, 0, 0 })) }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = Header(88);
+        for (const auto& r : c.records)
+            b.Raw(r);
+        EXPECT_EQ(Drawn(Play(b.Get())), c.drawn);
+    }
+    // The arc direction turns the pie's sweep: 3 pi / 2 counter-clockwise,
+    // -pi / 2 clockwise.
+    for (uint32_t direction : { 1u, 2u }) {
+        SCOPED_TRACE(direction);
+        const std::string log = Play(
+            EMF({ Rec(57, Bytes().U32({ direction })), Rec(47, Bytes().U32({ 60, 60, 90, 90, 90, 75, 75, 60 })) }));
+        EXPECT_NE(
+            log.find(direction == 1 ? "arcTo 75 75 15 0 4.712389" : "arcTo 75 75 15 0 -1.5707965"), std::string::npos);
     }
 }
 
