@@ -117,7 +117,7 @@ SEEDS = {
     ]),
     "bitmaps.emf": emf([
         stretchdibits(0, 0, 20, 20, BMI8, BITS8), stretchdibits(20, 20, 20, -20, BMI24, BITS24),
-        stretchdibits(40, 0, -20, 20, BMI1, BITS1), bitblt(60, 0, 2, 1, BMI32, BITS32),
+        stretchdibits(80, 20, -20, 20, BMI1, BITS1), bitblt(60, 0, 2, 1, BMI32, BITS32),
         bitblt(0, 40, 20, 20, BMI8, BITS8, xform=(0, 0, 0, 0, 0, 0)),
         rec(43, i32(0, 70, 10, 80)),
         bitblt(0, 40, 20, 20, BMI8, BITS8, rop=0x00AA0029),
