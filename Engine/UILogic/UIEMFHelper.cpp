@@ -557,15 +557,22 @@ struct EMFPlayback {
         if (r.cbBmi > r.BitmapBuffer.size())
             return;
         const BitmapInfoHeader h = UIEMFHelper::SetupBitmapHeader(r.BitmapBuffer.data(), r.cbBmi);
-        // Top-down patterns (negative height) are drawn as stored.
         const int64_t w = std::abs(int64_t(h.Width)), hh = std::abs(int64_t(h.Height));
         if (w == 0 || hh == 0 || w > QuvCanvas::kMaxImageSide || hh > QuvCanvas::kMaxImageSide
             || uint64_t(w * hh) > UIEMFHelper::kMaxBitmapPixels)
             return;
-        std::vector<uint8_t> pixels
-            = UIEMFHelper::BitmapBufferFromDibBitsExt(h, r.cbBmi, r.cbBits, int32_t(w), int32_t(hh), r.BitmapBuffer);
+        const uint64_t stride = (uint64_t(w) * h.BitCount + 31) / 32 * 4;
+        std::vector<uint8_t> pixels = UIEMFHelper::BitmapBufferFromDibBitsExt(
+            h, r.cbBmi, stride * uint64_t(hh), int32_t(w), int32_t(hh), r.BitmapBuffer);
         if (pixels.empty())
             return;
+        // A top-down pattern is turned, as the canvas draws the first row at
+        // the bottom.
+        if (h.Height < 0) {
+            for (int64_t y = 0; y < hh / 2; ++y)
+                std::swap_ranges(pixels.begin() + size_t(y * w * 4), pixels.begin() + size_t((y + 1) * w * 4),
+                    pixels.begin() + size_t((hh - 1 - y) * w * 4));
+        }
         const size_t length = pixels.size();
         Ref<Data> bytes = Data::Create(std::move(pixels));
         if (RefPtr<QuvImage> image = canvas.makeImage(

@@ -612,6 +612,38 @@ TEST(EMFPlayback, BracketsCollectAndShapesDrawAtOnce)
     }
 }
 
+// Pattern brushes: a top-down one makes a pattern of its size, one past the
+// pixel budget makes none, and the fill goes on as it was.
+TEST(EMFPlayback, PatternBrushesOfHostileHeaders)
+{
+    auto pattern = [](int32_t width, int32_t height, std::vector<uint8_t> bits) {
+        Bytes b;
+        b.U32({ 1, 0, 32, 48, 80, uint32_t(bits.size()) });
+        b.U32({ 40, uint32_t(width), uint32_t(height), 0x00080001, 0, 0, 0, 0, 2, 0 });
+        b.U32({ 0x00FF0000, 0x000000FF }).Raw(bits);
+        return Rec(94, b);
+    };
+    const std::string log = Play(EMF({ pattern(1, -2, { 0, 0, 0, 0, 1, 0, 0, 0 }), Rec(37, Bytes().U32({ 1 })),
+        pattern(0x10000, 0x10000, { 0, 0, 0, 0 }), Rec(37, Bytes().U32({ 1 })), Rectangle(0, 0, 9, 9) }));
+    // One pattern made and set; the huge one leaves it.
+    size_t made = 0;
+    for (size_t at = log.find("setFillPattern"); at != std::string::npos; at = log.find("setFillPattern", at + 1))
+        ++made;
+    EXPECT_EQ(made, 1u);
+    EXPECT_NE(log.find("makeImage 1 2 8 32 4 8194 0 8"), std::string::npos);
+    EXPECT_EQ(Drawn(log).size(), 1u);
+    // Decoding keeps the stored row order, each row's entry its colour.
+    RefPtr<EMFObject> emf = Read(EMF({ pattern(1, -2, { 0, 0, 0, 0, 1, 0, 0, 0 }) }));
+    ASSERT_TRUE(emf);
+    const auto& brush = static_cast<const EMR_CREATEDIBPATTERNBRUSHPTRecord&>(*emf->m_pRecords[0]);
+    const BitmapInfoHeader h = UIEMFHelper::SetupBitmapHeader(brush.BitmapBuffer.data(), brush.cbBmi);
+    const std::vector<uint8_t> rows
+        = UIEMFHelper::BitmapBufferFromDibBitsExt(h, brush.cbBmi, 8, 1, 2, brush.BitmapBuffer);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[2], 255); // stored first row: entry 0, red
+    EXPECT_EQ(rows[4], 255); // stored second row: entry 1, blue
+}
+
 // Run-length bits expand to the rows they describe: repeated runs,
 // absolute runs with their padding, the end of a row and of the bitmap.
 TEST(EMFPlayback, RunLengthBitmapsExpand)
