@@ -3,8 +3,15 @@
 // large metafile of 100,000 polygons written here; against libwmf's wmf2gd
 // and ImageMagick's convert as whole processes on the same files at the
 // same size, in the same run.
+//
+// Enhanced metafiles the same way, for each corpus .emf and for a large one
+// LibreOffice exports from a dense SVG written here; against LibreOffice's
+// --convert-to png as a whole process, whose start-up is measured on a
+// metafile of one record in the same run, to be taken off.
 
+#include "App/Classes/UI/UIEMF.h"
 #include "App/Classes/UI/UIWMF.h"
+#include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 
 #include <benchmark/benchmark.h>
@@ -158,6 +165,125 @@ void Each(benchmark::internal::Benchmark* b)
         b->Arg(int64_t(i));
     b->Unit(benchmark::kMillisecond);
 }
+
+// ---- Enhanced metafiles ----
+
+const char* kEMFDir = "/tmp/kelmo-metafile-bench-emf";
+
+// An SVG of 1,200 coloured shapes and paths, of which LibreOffice writes
+// about 10^5 records.
+void WriteDenseSVG(const std::string& path)
+{
+    std::ofstream out(path);
+    out << "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>\n";
+    for (int i = 0; i < 1200; ++i) {
+        const int x = (i * 97) % 990, y = (i * 61) % 990;
+        if (i % 3 == 0)
+            out << "<rect x='" << x << "' y='" << y << "' width='9' height='7' fill='#" << std::hex
+                << ((i * 2654435761u) & 0xFFFFFF) << std::dec << "'/>\n";
+        else if (i % 3 == 1)
+            out << "<circle cx='" << x << "' cy='" << y << "' r='4' fill='none' stroke='#" << std::hex
+                << ((i * 40503u) & 0xFFFFFF) << std::dec << "'/>\n";
+        else
+            out << "<path d='M" << x << " " << y << " c 3 -5 6 5 9 0' stroke='black' fill='none'/>\n";
+    }
+    out << "</svg>\n";
+}
+
+// A header and EMR_EOF: what LibreOffice's start-up alone costs.
+std::vector<uint8_t> OneRecordEMF()
+{
+    std::vector<uint8_t> out;
+    for (uint32_t v : { 1u, 88u, 0u, 0u, 99u, 99u, 0u, 0u, 2646u, 2646u, 0x464D4520u, 0x10000u, 108u, 2u, 1u, 0u, 0u,
+             0u, 1024u, 768u, 320u, 240u, 14u, 20u, 0u, 16u, 20u })
+        Put32(out, v);
+    return out;
+}
+
+std::vector<Picture>& EMFPictures()
+{
+    static std::vector<Picture> pictures = [] {
+        std::vector<Picture> out;
+        std::filesystem::create_directories(kEMFDir);
+        const std::string one = std::string(kEMFDir) + "/one.emf";
+        std::vector<uint8_t> bytes = OneRecordEMF();
+        std::ofstream(one, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        out.push_back({ one, bytes });
+        const std::string svg = std::string(kEMFDir) + "/dense.svg";
+        WriteDenseSVG(svg);
+        const std::string command
+            = "cd " + std::string(kEMFDir) + " && soffice --headless --convert-to emf dense.svg >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            std::ifstream in(std::string(kEMFDir) + "/dense.emf", std::ios::binary);
+            std::vector<uint8_t> dense((std::istreambuf_iterator<char>(in)), {});
+            if (!dense.empty())
+                out.push_back({ std::string(kEMFDir) + "/dense.emf", std::move(dense) });
+        }
+        const char* shared = std::getenv("KELMO_SHARED_DIR");
+        const std::filesystem::path corpus = std::filesystem::path(shared ? shared : "../shared") / "corpus";
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(corpus, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->path().extension() != ".emf")
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            out.push_back({ it->path().string(), std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}) });
+        }
+        return out;
+    }();
+    return pictures;
+}
+
+void BM_EMFRead(benchmark::State& state)
+{
+    const Picture& picture = EMFPictures()[size_t(state.range(0))];
+    state.SetLabel(std::filesystem::path(picture.path).filename().string());
+    size_t records = 0;
+    for (auto _ : state) {
+        RefPtr<EMFObject> emf
+            = EMFHelper::ReadFromEMFData(picture.bytes.data(), uint32_t(picture.bytes.size()), nullptr);
+        records += emf ? emf->m_pRecords.size() : 0;
+        benchmark::DoNotOptimize(emf);
+    }
+    state.counters["records/s"] = benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+}
+
+void BM_EMFReadAndDraw(benchmark::State& state)
+{
+    const Picture& picture = EMFPictures()[size_t(state.range(0))];
+    state.SetLabel(std::filesystem::path(picture.path).filename().string());
+    for (auto _ : state) {
+        RefPtr<EMFObject> emf
+            = EMFHelper::ReadFromEMFData(picture.bytes.data(), uint32_t(picture.bytes.size()), nullptr);
+        RefPtr<GraphicsContext> image = UIEMF::CGImageFromEMFObject(emf.get(), kSide, kSide);
+        benchmark::DoNotOptimize(image);
+    }
+}
+
+void BM_LibreOfficePNG(benchmark::State& state)
+{
+    const Picture& picture = EMFPictures()[size_t(state.range(0))];
+    state.SetLabel(std::filesystem::path(picture.path).filename().string());
+    const std::string command = "soffice --headless --convert-to png --outdir /tmp/kelmo-metafile-bench-lo '"
+        + picture.path + "' >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("the peer failed");
+            return;
+        }
+    }
+}
+
+void EachEMF(benchmark::internal::Benchmark* b)
+{
+    for (size_t i = 0; i < EMFPictures().size(); ++i)
+        b->Arg(int64_t(i));
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_EMFRead)->Apply(EachEMF);
+BENCHMARK(BM_EMFReadAndDraw)->Apply(EachEMF);
+BENCHMARK(BM_LibreOfficePNG)->Apply(EachEMF)->Iterations(3);
 
 BENCHMARK(BM_Read)->Apply(Each);
 BENCHMARK(BM_ReadAndDraw)->Apply(Each);

@@ -1,15 +1,20 @@
-// The Windows Metafile side of convert, dump and info: a file whose bytes
-// begin as a metafile is read into its records and drawn through the canvas.
+// The metafile side of convert, dump and info: a file whose bytes begin as a
+// Windows or an Enhanced Metafile is read into its records and drawn through
+// the canvas.
 
 #include "MetafileCommands.h"
 
 #include "Command.h"
 #include "CommandFiles.h"
 
+#include "Engine/OfficeBinary/EMFHelper.h"
 #include "Engine/OfficeBinary/WMFHelper.h"
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
+#include "Engine/UILogic/UIEMFHelper.h"
 #include "Engine/UILogic/UIWMFHelper.h"
+#include "Platform/Foundation/Exception.h"
 #if KELMO_HAVE_APP
+#include "App/Classes/UI/UIEMF.h"
 #include "App/Classes/UI/UIWMF.h"
 #include "Platform/Graphics/ImageDecoder.h"
 #endif
@@ -115,6 +120,143 @@ Ref<WMFObject> ReadMetafile(const std::string& path)
     return wmf.releaseNonNull();
 }
 
+// ---- Enhanced metafiles ----
+
+class EMFDumpVisitor final : public EMFFieldVisitor {
+public:
+    void U8(const char* name, uint8_t& value) override { Add(name, std::to_string(value)); }
+    void U16(const char* name, uint16_t& value) override { Add(name, std::to_string(value)); }
+    void S32(const char* name, int32_t& value) override { Add(name, std::to_string(value)); }
+    void U32(const char* name, uint32_t& value) override { Add(name, std::to_string(value)); }
+    void F32(const char* name, float& value) override { Add(name, QuvRecordingCanvas::Number(value)); }
+    void Begin(const char* name) override { m_prefix.push_back(name); }
+    void End() override
+    {
+        if (!m_prefix.empty())
+            m_prefix.pop_back();
+    }
+    std::string text;
+
+private:
+    void Add(const char* name, const std::string& value)
+    {
+        text += ' ';
+        for (const char* part : m_prefix)
+            text += std::string(part) + ".";
+        text += std::string(name) + "=" + value;
+    }
+    std::vector<const char*> m_prefix;
+};
+
+// offset, record name, type, size, fields; the header names its class.
+std::string EMFRecordLine(EMFRecordBase& record)
+{
+    EMFDumpVisitor fields;
+    record.VisitFields(fields);
+    std::string extra = record.DescribeExtra();
+    const bool header = dynamic_cast<EMR_HEADERRecordBase*>(&record) != nullptr;
+    const char* name = EMFRecordName(record.Type_);
+    return std::to_string(record.m_uiOffset) + " "
+        + (header      ? "EMR_HEADER"
+                : name ? name
+                       : "EMR_UNKNOWN")
+        + " " + std::to_string(record.Type_) + " " + std::to_string(record.Size_)
+        + (header || record.Type_ == EMR_COMMENT ? std::string(" class=") + record.GetName() : std::string())
+        + fields.text + (extra.empty() ? "" : " " + extra) + "\n";
+}
+
+bool IsEMFFile(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    uint8_t head[88] = {};
+    const size_t count = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return EMFHelper::LooksLikeEMF(head, uint32_t(count));
+}
+
+Ref<EMFObject> ReadEMF(const std::string& path)
+{
+    Ref<Data> bytes = ReadWholeFile(path);
+    RefPtr<EMFObject> emf = EMFHelper::ReadFromEMFData(bytes->Bytes(), uint32_t(bytes->Length()), nullptr);
+    if (!emf || !emf->m_pHeaderRecord)
+        throw CommandError { path + ": an unreadable enhanced metafile" };
+    return emf.releaseNonNull();
+}
+
+// The header's Frame (hundredths of a millimetre) at dpi.
+void DefaultEMFSize(const EMFObject& emf, SizeOptions& size)
+{
+    if (size.width > 0)
+        return;
+    const double dpi = size.dpi > 0 ? size.dpi : 96;
+    const RectL& frame = emf.m_pHeaderRecord->Header_.Frame_;
+    const double w = std::abs(double(frame.Right) - frame.Left) / 2540.0 * dpi;
+    const double h = std::abs(double(frame.Bottom) - frame.Top) / 2540.0 * dpi;
+    size.width = std::clamp(std::round(w), 1.0, kMaxSide);
+    size.height = std::clamp(std::round(h), 1.0, kMaxSide);
+}
+
+int RunEMFConvert(const std::vector<std::string>& files, SizeOptions size)
+{
+    Ref<EMFObject> emf = ReadEMF(files[0]);
+    DefaultEMFSize(*emf, size);
+#if !KELMO_HAVE_APP
+    throw CommandError { files[0]
+        + ": this kelmo is built without the drawing layers; metafiles convert in a "
+          "build with them (the test build)" };
+#else
+    RefPtr<GraphicsContext> context = UIEMF::CGImageFromEMFObject(emf.get(), size.width, size.height);
+    RefPtr<GraphicsImage> image = context ? context->CreateImageSnapshot() : nullptr;
+    if (!image)
+        throw CommandError { files[0] + ": the picture could not be drawn" };
+    const std::vector<uint8_t> png = ImageDecoder::EncodePNG(*image);
+    if (png.empty())
+        throw CommandError { files[0] + ": the picture could not be encoded" };
+    WriteWholeFile(files[1], png);
+    return kExitOK;
+#endif
+}
+
+int RunEMFDump(const std::vector<std::string>& files, SizeOptions size)
+{
+    Ref<EMFObject> emf = ReadEMF(files[0]);
+    std::string out;
+    if (files[1] == "records") {
+        out += EMFRecordLine(*emf->m_pHeaderRecord);
+        for (const Ref<EMFRecordBase>& record : emf->m_pRecords)
+            out += EMFRecordLine(*record);
+    } else if (files[1] == "canvas") {
+        DefaultEMFSize(*emf, size);
+        Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+        canvas->SetLogsDevicePoints(true);
+        try {
+            UIEMFHelper::drawEMFObject(emf.get(), *canvas, size.width, size.height);
+        } catch (const EngineException&) {
+            // A bitmap too large for memory ends the log there.
+        }
+        out = "size " + QuvRecordingCanvas::Number(size.width) + " " + QuvRecordingCanvas::Number(size.height) + "\n"
+            + canvas->GetLogText();
+    } else
+        throw UsageError { "a metafile's views are records and canvas" };
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
+int RunEMFInfo(const std::string& path)
+{
+    Ref<EMFObject> emf = ReadEMF(path);
+    const EMFHeader& h = emf->m_pHeaderRecord->Header_;
+    std::printf("kind: EMF\n");
+    std::printf("header: %s\n", emf->m_pHeaderRecord->GetName());
+    std::printf("bounds: %d %d %d %d\n", h.Bounds.Left, h.Bounds.Top, h.Bounds.Right, h.Bounds.Bottom);
+    std::printf("frame: %d %d %d %d\n", h.Frame_.Left, h.Frame_.Top, h.Frame_.Right, h.Frame_.Bottom);
+    std::printf("records: %zu\n", emf->m_pRecords.size() + 1);
+    std::printf("emf+: %s\n", emf->HasEMFPlus() ? "yes" : "no");
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
 } // namespace
 
 bool IsMetafileFile(const std::string& path)
@@ -125,10 +267,10 @@ bool IsMetafileFile(const std::string& path)
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
-    uint8_t head[40] = {};
+    uint8_t head[88] = {};
     const size_t count = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    return WMFHelper::LooksLikeWMF(head, uint32_t(count));
+    return WMFHelper::LooksLikeWMF(head, uint32_t(count)) || EMFHelper::LooksLikeEMF(head, uint32_t(count));
 }
 
 int RunMetafileConvert(const std::vector<std::string>& args)
@@ -140,6 +282,8 @@ int RunMetafileConvert(const std::vector<std::string>& args)
     const std::string& out = files[1];
     if (out.size() < 4 || (out.substr(out.size() - 4) != ".png" && out.substr(out.size() - 4) != ".PNG"))
         throw CommandError { "a metafile is converted to PNG (OUT.png)" };
+    if (IsEMFFile(files[0]))
+        return RunEMFConvert(files, size);
     Ref<WMFObject> wmf = ReadMetafile(files[0]);
     DefaultSize(*wmf, size);
 #if !KELMO_HAVE_APP
@@ -166,6 +310,8 @@ int RunMetafileDump(const std::vector<std::string>& args)
     SizeOptions size = ParseSizeOptions(args, files);
     if (files.size() != 2)
         throw UsageError { "FILE and VIEW are needed" };
+    if (IsEMFFile(files[0]))
+        return RunEMFDump(files, size);
     Ref<WMFObject> wmf = ReadMetafile(files[0]);
     std::string out;
     if (files[1] == "records") {
@@ -189,6 +335,8 @@ int RunMetafileDump(const std::vector<std::string>& args)
 
 int RunMetafileInfo(const std::string& path)
 {
+    if (IsEMFFile(path))
+        return RunEMFInfo(path);
     Ref<WMFObject> wmf = ReadMetafile(path);
     const META_PLACEABLERecord* placeable = wmf->GetPlaceable();
     const META_HEADERRecord* header = wmf->GetHeader();

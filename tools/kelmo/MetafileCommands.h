@@ -1,7 +1,7 @@
 #pragma once
 
-// convert, dump and info for Windows metafiles, told from documents by their
-// first bytes.
+// convert, dump and info for Windows and enhanced metafiles, told from
+// documents by their first bytes.
 
 #include <string>
 #include <vector>
@@ -10,9 +10,9 @@ namespace kelmo::tool {
 
 // Whether the regular file's first bytes are a metafile's.
 bool IsMetafileFile(const std::string& path);
-// convert FILE.wmf OUT.png [--size WxH | --dpi D]
+// convert FILE.wmf|FILE.emf OUT.png [--size WxH | --dpi D]
 int RunMetafileConvert(const std::vector<std::string>& args);
-// dump FILE.wmf (records | canvas) [--size WxH]
+// dump FILE.wmf|FILE.emf (records | canvas) [--size WxH]
 int RunMetafileDump(const std::vector<std::string>& args);
 int RunMetafileInfo(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "App/Classes/WordProcessor/ImageBlock.h"
 
+#include "Engine/OfficeBinary/EMFHelper.h"
+
 #include <cmath>
 #include <limits>
 
@@ -190,6 +192,17 @@ void ImageBlock::Copy(BaseChildObject& target) const
     Block::Copy(target);
     if (auto* block = DynamicCast<ImageBlock>(&target))
         block->m_imageAttributes = m_imageAttributes->Clone();
+}
+
+RefPtr<Object> ImageAttributes::GetEMFObject() const
+{
+    const std::span<const uint8_t> bytes = data();
+    if (m_type != kTypeEMF || bytes.empty())
+        return nullptr;
+    RefPtr<EMFObject> emf = EMFHelper::ReadFromEMFData(bytes.data(), uint32_t(bytes.size()), nullptr);
+    if (!emf || !emf->m_pHeaderRecord)
+        return nullptr;
+    return emf;
 }
 
 } // namespace kelmo::wp

@@ -48,9 +48,9 @@ public:
         if (description.get() != m_psDescription.get())
             m_psDescription = std::move(description);
     }
-    // The metafile of EMF bytes; no metafile reader is plugged in yet, so
-    // none.
-    RefPtr<Object> GetEMFObject() const noexcept { return nullptr; }
+    // The metafile the bytes hold when the type is EMF; none for other
+    // types or bytes without a metafile header.
+    RefPtr<Object> GetEMFObject() const;
     std::span<const uint8_t> data() const noexcept { return m_pData ? m_pData->Span() : std::span<const uint8_t>(); }
     uint32_t dataLength() const noexcept { return static_cast<uint32_t>(data().size()); }
     void setData(RefPtr<Data> bytes) noexcept { m_pData = std::move(bytes); }

@@ -21,6 +21,8 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Graphics/ImageDecoder.h"
 
+#include "Engine/OfficeBinary/EMFObject.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -86,6 +88,33 @@ TEST_F(PlainTextImage, SizesFromThePictureAndFromTheRecord)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(PixelsOf(ImageDecoder::EncodePNG(decoded->image())), PixelsOf(attributes.data()));
     EXPECT_FALSE(rebuilt->imageAttributes().GetEMFObject());
+}
+
+// The record's metafile is read from its bytes only when its type is EMF.
+TEST_F(PlainTextImage, AnEMFRecordAnswersItsMetafile)
+{
+    std::vector<uint8_t> bytes(88 + 20, 0);
+    const uint32_t words[] = { 1, 88, 0, 0, 9, 9, 0, 0, 254, 254, 0x464D4520, 0x10000, 108, 2, 1 };
+    for (size_t i = 0; i < std::size(words); ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[4 * i + k] = uint8_t(words[i] >> (8 * k));
+    const uint32_t eof[] = { 14, 20, 0, 16, 20 };
+    for (size_t i = 0; i < std::size(eof); ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[88 + 4 * i + k] = uint8_t(eof[i] >> (8 * k));
+    Ref<ImageAttributes> attributes = ImageAttributes::init();
+    attributes->setData(Data::Create(std::span<const uint8_t>(bytes)));
+    attributes->m_type = ImageAttributes::kTypeEMF;
+    RefPtr<Object> emf = attributes->GetEMFObject();
+    ASSERT_TRUE(emf);
+    auto* metafile = dynamic_cast<EMFObject*>(emf.get());
+    ASSERT_TRUE(metafile);
+    EXPECT_EQ(metafile->m_pRecords.size(), 1u);
+    attributes->m_type = ImageAttributes::kTypePNG;
+    EXPECT_FALSE(attributes->GetEMFObject());
+    attributes->m_type = ImageAttributes::kTypeEMF;
+    attributes->setData(Data::Create(std::span<const uint8_t>(bytes.data(), 40)));
+    EXPECT_FALSE(attributes->GetEMFObject());
 }
 
 TEST_F(PlainTextImage, WithoutAPictureABlockIsFortySquareAndKeepsItsBytes)
