@@ -33,10 +33,6 @@ public:
     void SetHideCol(int32_t col, int32_t count, bool hidden) override;
     void SetHideRow(int32_t row, int32_t count, bool hidden) override;
     void SetCellValue(int32_t col, int32_t row, Cell* cell) override;
-    // Shape edits have no records yet: refused.
-    int32_t CanInsertCols(int32_t, int32_t) override { return 4; }
-    int32_t CanInsertRows(int32_t, int32_t) override { return 4; }
-    int32_t CanDeleteCells(int32_t, int32_t, int32_t, int32_t) override { return 4; }
 
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.

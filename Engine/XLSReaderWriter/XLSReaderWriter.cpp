@@ -97,6 +97,26 @@ XLSRecord* OwnRecord(const XLSSheet& sheet, uint16_t number)
     return nullptr;
 }
 
+// The Protect record's fLock, parsed or kept raw.
+bool SheetLocked(const XLSSheet& sheet)
+{
+    uint32_t depth = 0;
+    for (const Ref<XLSDocumentRecord>& record : sheet.GetRecords()) {
+        const uint16_t at = record->GetRecordNumber();
+        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
+            ++depth;
+        else if (at == XLSSubstream::kEOF && depth > 0)
+            --depth;
+        else if (at == Protect::kRecordNumber && depth <= 1) {
+            if (auto* protect = DynamicCast<Protect>(record->GetXLSRecord()))
+                return protect->GetfLock();
+            const std::vector<uint8_t>& raw = record->GetRawData();
+            return raw.size() >= 2 && (raw[0] & 1);
+        }
+    }
+    return false;
+}
+
 uint32_t RGBA(uint32_t rgb)
 {
     return (rgb << 8) | 0xFF;
@@ -488,8 +508,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
         }
     }
     // Sheet protection is the Protect record's; ObjProtect is about objects.
-    if (auto* protect = DynamicCast<Protect>(OwnRecord(sheet, Protect::kRecordNumber)))
-        worksheet.HighLevelSetIsProtected(protect->GetfLock());
+    worksheet.HighLevelSetIsProtected(SheetLocked(sheet));
     worksheet.EnableCaching(caching);
 }
 
