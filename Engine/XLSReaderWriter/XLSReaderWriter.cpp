@@ -406,6 +406,13 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
     if (!document)
         return;
     const bool caching = worksheet.EnableCaching(false);
+    // A cell whose XF is past the table shows the default cell XF's format.
+    const size_t xfCount = GlobalRecords<XF>(*document, XF::kRecordNumber).size();
+    auto formatIndex = [&](uint16_t ixfe) -> uint32_t {
+        if (ixfe < xfCount)
+            return ixfe;
+        return xfCount > LowLevelXLSWorksheet::kDefaultCellXF ? LowLevelXLSWorksheet::kDefaultCellXF : 0;
+    };
     worksheet.HighLevelSetVisibleState(hsState >= 0 && hsState <= 2 ? hsState : 0);
 
     // Default sizes, in points.
@@ -430,7 +437,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
         info->SetBestFit(record->GetfBestFit());
         if (record->HasFlag(0x0001))
             info->SetHidden(true);
-        info->SetDefaultFormatIndex(record->Getixfe());
+        info->SetDefaultFormatIndex(formatIndex(record->Getixfe()));
     }
 
     for (const RefPtr<XLSRow>& xlsRow : sheet.GetRows()) {
@@ -451,7 +458,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
             if (record->HasFlag(0x20))
                 row->SetHidden(true);
             if (record->HasFlag(0x80))
-                row->SetDefaultFormatIndex(record->Getixfe_val());
+                row->SetDefaultFormatIndex(formatIndex(record->Getixfe_val()));
         }
         row->ReserveCells(row->GetOccupiedCount() + uint32_t(cells.size()));
         for (const XLSCell& cellRecord : cells) {
@@ -460,7 +467,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
             if (!cell)
                 continue;
             cell->SetLowLevelCell(LowLevelXLSCell::Create(lowLevel, cell.get(), uint16_t(c), uint16_t(r)).get());
-            cell->SetFormatIndex(cellRecord.Getixfe());
+            cell->SetFormatIndex(formatIndex(cellRecord.Getixfe()));
         }
     }
 
