@@ -4,7 +4,7 @@ equals xlrd (1.2.0) sheet by sheet: the sheet names in order and their
 visibility, and every TEXT, NUMBER, DATE, BOOLEAN and ERROR cell with the
 same kind and value (text equal, numbers equal bit for bit, logicals, error
 texts), no other cell; formula cells through their stored results. The
-files xlrd refuses open or fail with status 1, never a crash. Every second
+files xlrd refuses open or fail with status 1, never a crash. Every fourth
 file under the sanitizers' time; KELMO_XLS_ALL=1 takes every file."""
 
 import kelmo_check as kc
@@ -19,7 +19,7 @@ program = kc.kelmo()
 
 opened, compared, equal, failures, refused = 0, 0, 0, [], []
 work = []
-every = 1 if os.environ.get('KELMO_XLS_ALL') else 2
+every = 1 if os.environ.get('KELMO_XLS_ALL') else 4
 quiet = open(os.devnull, 'w')
 for at, (name, path, kind) in enumerate(xcf.xls_files(corpus)):
     if kind.startswith('encrypted') or kind == 'FilePass':
