@@ -437,6 +437,62 @@ TEST(XLSReaderWriterSheets, EditsReachTheRecords)
     EXPECT_EQ(reread->GetCell(0, 1)->GetFormatIndex(), 15u);
 }
 
+TEST(XLSReaderWriterSheets, ProtectionIsTheProtectRecords)
+{
+    struct Case {
+        const char* what;
+        std::vector<Rec> records;
+        bool locked;
+    };
+    const Case cases[] = {
+        { "Protect 1", { U16Rec(0x0012, 1) }, true },
+        { "Protect 0, ObjProtect 0", { U16Rec(0x0012, 0), U16Rec(0x0063, 0) }, false },
+        { "ObjProtect 1 alone", { U16Rec(0x0063, 1) }, false },
+        { "neither", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opened opened = Open(OneSheet(c.records));
+        ASSERT_TRUE(opened.workbook);
+        EXPECT_EQ(opened.workbook->FindWorksheetByIndex(0)->IsProtected(), c.locked);
+    }
+}
+
+TEST(XLSReaderWriterSheets, SheetEditsFindTheirOwnSubstreams)
+{
+    // A chart sheet between the worksheets is no model sheet: each edit
+    // reaches the substream its model sheet was read from.
+    std::vector<Rec> chart { { 0x0809, BofBody(0x0020) }, Eof() };
+    std::vector<uint8_t> stream = BuildWorkbook(Formats(),
+        { BoundSheetRec("A"), BoundSheetRec("Chart", 2), BoundSheetRec("B"), BoundSheetRec("C") }, {},
+        { SheetRecords({ Dimensions0(), NumRec(0, 0, 1), Window2Rec(0x06B6) }), chart,
+            SheetRecords({ Dimensions0(), NumRec(0, 0, 2), Window2Rec(0x00B6) }),
+            SheetRecords({ Dimensions0(), NumRec(0, 0, 3), Window2Rec(0x00B6) }) });
+    Opened opened = Open(stream);
+    ASSERT_TRUE(opened.workbook);
+    Workbook& workbook = *opened.workbook;
+    ASSERT_EQ(workbook.GetWorksheetCount(), 3u);
+    ASSERT_TRUE(workbook.DeleteWorksheet(1));
+    ASSERT_TRUE(workbook.CreateEmptyWorksheet(KSTR("D")));
+    workbook.FindWorksheetByIndex(2)->SetCellValue(0, 0, KSTR("4"), nullptr);
+    ASSERT_TRUE(workbook.MoveWorksheet(1, 0));
+    workbook.FindWorksheetByIndex(0)->SetName(KSTR("C2"));
+    RefPtr<Data> saved = opened.document->WriteWorkbookStream();
+    ASSERT_TRUE(saved);
+    Opened again = Open(std::vector<uint8_t>(saved->Bytes(), saved->Bytes() + saved->Length()));
+    ASSERT_TRUE(again.workbook);
+    ASSERT_EQ(again.document->GetNumSheets(), 4u);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < again.document->GetNumSheets(); ++i)
+        names.push_back(again.document->GetSheetName(i)->UTF8());
+    EXPECT_EQ(names, (std::vector<std::string> { "C2", "A", "Chart", "D" }));
+    Workbook& reread = *again.workbook;
+    ASSERT_EQ(reread.GetWorksheetCount(), 3u);
+    EXPECT_EQ(Shown(*reread.FindWorksheetByIndex(0), 0, 0), "number:3");
+    EXPECT_EQ(Shown(*reread.FindWorksheetByIndex(1), 0, 0), "number:1");
+    EXPECT_EQ(Shown(*reread.FindWorksheetByIndex(2), 0, 0), "number:4");
+}
+
 // ---- Hostile input
 
 TEST(XLSReaderWriterHostile, ShortAndOutOfRangeRecordsOpen)

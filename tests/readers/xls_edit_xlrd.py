@@ -64,12 +64,11 @@ for at, (name, path) in enumerate(xcf.plain_workbooks(corpus)):
                                 'D1': ('error', '#N/A')}))
     work.append((name, out, first, want))
 
-failures, refused, compared, equal = [], [], 0, 0
+failures, compared, equal = [], 0, 0
 for (name, out, first, want), result in zip(work, kc.batch(program, jobs)):
     if result.returncode != 0:
         reason = result.stderr.decode('utf-8', 'replace').strip()
-        # A protected sheet refuses the edit, as it should.
-        (refused if 'protected' in reason else failures).append('%s: %s' % (name, reason[:160]))
+        failures.append('%s: %s' % (name, reason[:160]))
         continue
     try:
         book = xlrd.open_workbook(out, logfile=quiet, formatting_info=True)
@@ -95,9 +94,8 @@ for (name, out, first, want), result in zip(work, kc.batch(program, jobs)):
     if faults:
         failures.append('%s: %s' % (name, '; '.join(faults[:4])))
 
-print('%d edited files read back; %d of %d cells as expected; %d refused (protected sheet), %d skipped '
-      '(sheet names the operations cannot name)' % (len(work) - len(failures) - len(refused), equal, compared,
-                                                     len(refused), skipped))
+print('%d edited files read back; %d of %d cells as expected; %d skipped (sheet names the operations '
+      'cannot name)' % (len(work) - len(failures), equal, compared, skipped))
 for line in failures:
     print('  ' + line)
 kc.compared(compared, 'cells', faults=len(failures))

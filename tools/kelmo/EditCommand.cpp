@@ -349,7 +349,7 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
     return kExitOK;
 }
 
-// An XLS workbook takes no operations yet: it is read into its records
+// An XLS workbook without operations: it is read into its records
 // and saved back through them.
 int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
     const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
@@ -605,7 +605,9 @@ std::string EditDetails()
           "edit changes its cell's record only, and formulas reading an edited cell\n"
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
-          "refused on it:\n"
+          "refused on it. An XLS workbook takes set (no formulas yet), clear, the\n"
+          "sheet operations, width, height, activate, gridlines and headings, each\n"
+          "written into its records; it refuses the others:\n"
         + SheetEditHelp()
         + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
           "the parts it edits, and the deck is saved as its package (encrypted again\n"
