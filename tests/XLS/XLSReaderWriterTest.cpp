@@ -540,4 +540,18 @@ TEST(XLSReaderWriterHostile, ManyRowsOfOneCell)
     EXPECT_EQ(Shown(*sheet, 0, 1000), "number:1000");
 }
 
+TEST(XLSReaderWriterHostile, TenThousandSheets)
+{
+    std::vector<Rec> bound;
+    std::vector<std::vector<Rec>> sheets;
+    for (int i = 0; i < 10000; ++i) {
+        bound.push_back(BoundSheetRec("S" + std::to_string(i)));
+        sheets.push_back(SheetRecords({ Dimensions0(), NumRec(0, 0, i), Window2Rec(0x00B6) }));
+    }
+    Opened opened = Open(BuildWorkbook(Formats(), bound, {}, sheets));
+    ASSERT_TRUE(opened.workbook);
+    ASSERT_EQ(opened.workbook->GetWorksheetCount(), 10000u);
+    EXPECT_EQ(Shown(*opened.workbook->FindWorksheetByIndex(9999), 0, 0), "number:9999");
+}
+
 } // namespace xlsreaderwritertest
