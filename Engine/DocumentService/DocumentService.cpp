@@ -367,6 +367,9 @@ bool CheckBinaryPassword(DocumentOpening& opening, const OfficeFileIdentity& ide
     OffCryptoCheck check = identity.CheckPassword(password.get());
     if (check != OffCryptoCheck::PasswordCorrect)
         return opening.Fail(DocumentService::OutcomeOfCheck(check), DocumentService::ReasonOfCheck(check));
+    // A plain workbook opens; its encrypted records are not read yet.
+    if (identity.GetKind() == OfficeFileKind::XLS)
+        return opening.Fail(DocumentOutcome::Failed, "encrypted XLS workbooks cannot be read yet");
     return opening.Fail(DocumentOutcome::Failed, UnreadableReason(identity));
 }
 
