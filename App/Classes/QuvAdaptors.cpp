@@ -32,6 +32,7 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "Platform/Foundation/FileManager.h"
 
 #include <cmath>
@@ -192,22 +193,22 @@ RefPtr<Data> DOCReaderWriter::dataFromDocument(Document1*, ErrorOb* error, Offic
     return nullptr;
 }
 
-RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromData(const Data*, ErrorOb* error, OfficeUIInfo*)
+RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    return WithCode(::kelmo::XLSReaderWriter::WorkbookFromXLSData(data, error, info), error);
 }
 
-RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromFile(const std::string&, ErrorOb* error, OfficeUIInfo*)
+RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromFile(const std::string& path, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    RefPtr<Data> bytes = ReadFileOrFlag(path, error);
+    return bytes ? documentFromData(bytes.get(), error, info) : nullptr;
 }
 
-RefPtr<Data> XLSReaderWriter::dataFromDocument(::kelmo::Workbook*, ErrorOb* error, OfficeUIInfo*)
+RefPtr<Data> XLSReaderWriter::dataFromDocument(::kelmo::Workbook* document, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    if (!document)
+        return WrittenWithCode(nullptr, error);
+    return WrittenWithCode(::kelmo::XLSReaderWriter::WorkbookToXLSData(*document, info, error), error);
 }
 
 RefPtr<PresentationDocument> PPTReaderWriter::documentFromData(

@@ -27,6 +27,7 @@
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <atomic>
@@ -247,6 +248,20 @@ bool OpenPPTX(DocumentOpening& opening, OfficeFileKind format)
     return opening.Opened(document);
 }
 
+// An XLS workbook: its records read into the model, which writes every edit
+// back into them.
+bool OpenXLS(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Workbook> workbook
+        = XLSReaderWriter::WorkbookFromXLSData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+    if (!workbook)
+        return opening.FailWith(*error, "not a readable workbook");
+    DocumentOpening::SetWorkbook(*document, workbook);
+    return opening.Opened(document);
+}
+
 // Text is read as comma-separated values into a one-sheet workbook.
 bool OpenText(DocumentOpening& opening, OfficeFileKind format)
 {
@@ -301,6 +316,7 @@ constexpr DocumentFormat kDocumentFormats[] = {
     { OfficeFileKind::PPTM, DocumentKind::Presentation, OpenPPTX },
     { OfficeFileKind::CSV, DocumentKind::Workbook, OpenText },
     { OfficeFileKind::Text, DocumentKind::Workbook, OpenText },
+    { OfficeFileKind::XLS, DocumentKind::Workbook, OpenXLS },
 };
 
 const DocumentFormat* FindFormat(OfficeFileKind format) noexcept
@@ -351,6 +367,9 @@ bool CheckBinaryPassword(DocumentOpening& opening, const OfficeFileIdentity& ide
     OffCryptoCheck check = identity.CheckPassword(password.get());
     if (check != OffCryptoCheck::PasswordCorrect)
         return opening.Fail(DocumentService::OutcomeOfCheck(check), DocumentService::ReasonOfCheck(check));
+    // A plain workbook opens; its encrypted records are not read yet.
+    if (identity.GetKind() == OfficeFileKind::XLS)
+        return opening.Fail(DocumentOutcome::Failed, "encrypted XLS workbooks cannot be read yet");
     return opening.Fail(DocumentOutcome::Failed, UnreadableReason(identity));
 }
 
@@ -433,6 +452,44 @@ RefPtr<Data> XLSXBytesFromText(ServiceDocument& document, const DocumentWriteOpt
     return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
 }
 
+// A new XLSX workbook holding a workbook read from another format: its
+// sheets by name and every cell's value written into the new package's
+// records (formats stay behind).
+RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& options)
+{
+    Worksheet* first = from.FindWorksheetByIndex(0);
+    if (!first)
+        return nullptr;
+    Ref<String> firstName = first->GetName();
+    Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(firstName.get());
+    for (uint32_t i = 1; i < from.GetWorksheetCount(); ++i) {
+        Ref<String> name = from.FindWorksheetByIndex(i)->GetName();
+        if (!workbook->CreateEmptyWorksheet(name.get()))
+            return nullptr;
+    }
+    for (uint32_t i = 0; i < from.GetWorksheetCount(); ++i) {
+        Worksheet* source = from.FindWorksheetByIndex(i);
+        Worksheet* to = workbook->FindWorksheetByIndex(i);
+        auto* lowLevel = to ? dynamic_cast<LowLevelXLSXWorksheet*>(to->GetLowLevelWorksheet()) : nullptr;
+        if (!lowLevel)
+            return nullptr;
+        const bool caching = to->EnableCaching(false);
+        ForEachExistingCell(source, 0, 0, INT32_MAX, INT32_MAX, [&](int32_t row, int32_t col, Cell* cell) {
+            if (!cell->GetCellContent_())
+                return true;
+            RefPtr<Cell> target = to->GetOrCreateCell(col, row);
+            if (target) {
+                target->SetValueFromCell(cell);
+                lowLevel->WriteCellValue(col, row, target.get(), true);
+            }
+            return true;
+        });
+        to->EnableCaching(caching);
+        to->ClearCache();
+    }
+    return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
+}
+
 // The document in its own format.
 RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptions& options, std::string& reason)
 {
@@ -452,7 +509,11 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
             bytes = OpenXMLReaderWriter::SavePackage(*document.GetPackage(), document.GetPassword());
         break;
     case DocumentKind::Workbook:
-        if (!document.GetPackage()) {
+        if (document.GetFormat() == OfficeFileKind::XLS) {
+            bytes = document.GetWorkbook()
+                ? XLSReaderWriter::WorkbookToXLSData(*document.GetWorkbook(), &document.GetUIInfo(), error.get())
+                : nullptr;
+        } else if (!document.GetPackage()) {
             bytes = document.GetWorkbook() ? CSVBytes(*document.GetWorkbook()) : nullptr;
         } else if (document.GetWorkbook()) {
             bytes = XLSXReaderWriter::WorkbookToXLSXData(
@@ -502,7 +563,7 @@ DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest&
         const DocumentFormat* entry = FindFormat(identity->GetKind());
         if (ReadsAsPlainText(request, identity.get()))
             OpenPlainText(opening, OfficeFileKind::Text);
-        else if (entry)
+        else if (entry && !(identity->GetContainer() == OfficeFileContainer::CompoundFile && identity->IsEncrypted()))
             entry->open(opening, entry->format);
         else if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             OpenEncryptedPackage(opening, *identity);
@@ -650,7 +711,9 @@ DocumentSaveResult DocumentService::Write(
                 result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as XLSX";
                 return result;
             }
-            if (!document.GetPackage())
+            if (document.GetFormat() == OfficeFileKind::XLS && document.GetWorkbook())
+                result.bytes = XLSXBytesFromWorkbook(*document.GetWorkbook(), options);
+            else if (!document.GetPackage())
                 result.bytes = XLSXBytesFromText(document, options);
             else
                 result.bytes = SameFormatBytes(document, options, result.reason);

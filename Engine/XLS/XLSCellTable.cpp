@@ -42,6 +42,8 @@ XLSCell::Type XLSCell::GetCellType() const
     case BoolErr::kRecordNumber:
         return BoolOrError;
     case LabelSst::kRecordNumber:
+    case Label::kRecordNumber:
+    case Label::kRStringRecordNumber:
         return Text;
     case XLS_Number::kRecordNumber:
         return NumberValue;

@@ -248,6 +248,40 @@ void LabelSst::DescribeFields(std::string& out) const
     XLSDescribe::Field(out, "isst", m_isst);
 }
 
+Label::Label(uint16_t recordNumber) : m_usNumber(recordNumber), m_pText(XLUnicodeString::Create()) { }
+
+bool Label::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
+{
+    ReadCell(stream);
+    if (!m_pText->ReadFromStream(stream))
+        return false;
+    const uint32_t left = stream->GetBytesRemaining();
+    m_rest.resize(left);
+    return left == 0 || stream->ReadDataEx(m_rest.data(), 0, left, false);
+}
+
+uint32_t Label::GetDataLength() const
+{
+    return 6 + m_pText->GetDataLength() + static_cast<uint32_t>(m_rest.size());
+}
+
+bool Label::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
+{
+    return WriteCell(stream) && m_pText->WriteToStream(stream)
+        && XLSWrite::Bytes(stream, m_rest.data(), static_cast<uint32_t>(m_rest.size()));
+}
+
+std::u16string Label::GetText() const
+{
+    return m_pText->GetString();
+}
+
+void Label::DescribeFields(std::string& out) const
+{
+    XLSCellValue::DescribeFields(out);
+    m_pText->DescribeFields(out);
+}
+
 namespace {
 
 // The cells a multi-cell record holds: n from its length, and a colLast

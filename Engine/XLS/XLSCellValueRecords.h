@@ -5,6 +5,10 @@
 // and the two multi-cell records the cell table splits into single cells.
 
 #include "Engine/XLS/XLSRecord.h"
+#include "Engine/XLS/XLSStrings.h"
+
+#include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -142,6 +146,30 @@ public:
 private:
     LabelSst() = default;
     uint32_t m_isst = 0;
+};
+
+// A cell of text held in the record itself: Label (an XLUnicodeString) and
+// RString (the same with formatting runs, kept as read). Writers before
+// the shared string table, and some since, store text this way.
+class Label final : public XLSCellValue {
+public:
+    static constexpr uint16_t kRecordNumber = 0x0204;
+    static constexpr uint16_t kRStringRecordNumber = 0x00D6;
+    static Ref<Label> Create(uint16_t recordNumber = kRecordNumber) { return adoptRef(new Label(recordNumber)); }
+    // A string count past the body fails the read.
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
+    uint32_t GetDataLength() const override;
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
+    std::u16string GetText() const;
+    const char* GetClassName() const override { return m_usNumber == kRecordNumber ? "Label" : "RString"; }
+    void DescribeFields(std::string& out) const override;
+
+private:
+    explicit Label(uint16_t recordNumber);
+    uint16_t m_usNumber;
+    Ref<XLUnicodeString> m_pText;
+    // An RString's runs (and any bytes past the text), written back.
+    std::vector<uint8_t> m_rest;
 };
 
 // rw, colFirst, n cells, colLast. A record without cells is empty: colLast

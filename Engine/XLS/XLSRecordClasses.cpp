@@ -21,6 +21,9 @@ RefPtr<XLSRecord> XLSRecordClasses::Create(uint16_t number)
         return RK::Create();
     case LabelSst::kRecordNumber:
         return LabelSst::Create();
+    case Label::kRecordNumber:
+    case Label::kRStringRecordNumber:
+        return Label::Create(number);
     case MulRk::kRecordNumber:
         return MulRk::Create();
     case MulBlank::kRecordNumber:

@@ -230,6 +230,8 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     case MulBlank::kRecordNumber:
         return ReadMulCells(number, length, offset, stream);
     case LabelSst::kRecordNumber:
+    case Label::kRecordNumber:
+    case Label::kRStringRecordNumber:
     case Blank::kRecordNumber:
     case XLS_Number::kRecordNumber:
     case BoolErr::kRecordNumber:

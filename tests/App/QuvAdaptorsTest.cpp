@@ -187,6 +187,45 @@ TEST(QuvAdaptorsEntryPoints, EncryptedCorpusDOCXAsksForItsPassword)
         GTEST_SKIP() << "no encrypted DOCX in the corpus";
 }
 
+// The XLS entry points read a workbook's records into the model, and write
+// an edited one back: reopened, the edit is there and the rest as read.
+TEST(QuvAdaptorsEntryPoints, XLSWorkbookOpensAndSavesEdits)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    const std::string path
+        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/generated/gen-xls-xlwt.xls";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no corpus";
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Workbook> workbook = qa::XLSReaderWriter::documentFromFile(path, error.get(), nullptr);
+    ASSERT_TRUE(workbook) << error->GetErrorCode();
+    EXPECT_EQ(error->GetErrorCode(), 0);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet);
+    auto shown = [](Worksheet& where, int32_t col, int32_t row) {
+        RefPtr<Cell> cell = where.GetCell(col, row);
+        RefPtr<String> text = cell ? cell->GetValueString() : nullptr;
+        return text ? text->UTF8() : std::string();
+    };
+    EXPECT_EQ(shown(*sheet, 0, 0), "Label");
+    EXPECT_EQ(shown(*sheet, 1, 1), "42");
+    sheet->SetCellValue(3, 1, S(u"edited").get(), nullptr);
+    RefPtr<Data> saved = qa::XLSReaderWriter::dataFromDocument(workbook.get(), error.get(), nullptr);
+    ASSERT_TRUE(saved) << error->GetErrorCode();
+    RefPtr<Workbook> reopened = qa::XLSReaderWriter::documentFromData(saved.get(), error.get(), nullptr);
+    ASSERT_TRUE(reopened);
+    Worksheet* again = reopened->FindWorksheetByIndex(0);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shown(*again, 3, 1), "edited");
+    EXPECT_EQ(shown(*again, 0, 0), "Label");
+    EXPECT_EQ(shown(*again, 1, 1), "42");
+    // A workbook that is not one the records hold has nothing to write.
+    Ref<Workbook> other = qa::XLSXReaderWriter::documentWithName(S(u"Sheet1").get());
+    Ref<ErrorOb> refused = ErrorOb::Create();
+    EXPECT_FALSE(qa::XLSReaderWriter::dataFromDocument(other.get(), refused.get(), nullptr));
+    EXPECT_NE(refused->GetErrorCode(), 0);
+}
+
 // Cut copies of small corpus packages, at the end of their own buffers so
 // an over-read shows: every one answers null and a code.
 TEST(QuvAdaptorsEntryPoints, TruncatedCorpusPackagesAnswerACode)

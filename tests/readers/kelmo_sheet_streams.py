@@ -126,7 +126,7 @@ book = hb.write_book(path("blanks.xlsx"), '<row r="1"><c r="A1" t="s"><v>0</v></
                      ["a", "b", ""])
 faults.count += kc.expect_outputs([
     ("# sheet Sheet1\na\n\tb\n\n\t\ta", "text", book),
-    ('{"sheets": [{"name": "Sheet1", "rows": [["a"], ["", "b"], [], ["", "", "a"]], "cells": ['
+    ('{"sheets": [{"name": "Sheet1", "state": "visible", "rows": [["a"], ["", "b"], [], ["", "", "a"]], "cells": ['
      '{"ref": "A1", "kind": "text", "value": "a"}, {"ref": "B2", "kind": "text", "value": "b"}, '
      '{"ref": "C2", "kind": "text", "value": ""}, {"ref": "C4", "kind": "text", "value": "a"}]}]}',
      "text", "--json", book),

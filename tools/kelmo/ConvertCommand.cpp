@@ -157,7 +157,7 @@ int RunConvert(const std::vector<std::string>& args)
         bound.limit = kCSVBoundFactor * uint64_t(opened->GetSourceData().Length()) + kCSVBoundMargin;
         bound.reason = "1,000 times the input's size plus 1 GiB";
     }
-    if (!opened->GetPackage()) {
+    if (!opened->GetPackage() && opened->GetFormat() != OfficeFileKind::XLS) {
         // Text: its one sheet, every formula computed afresh from the cells
         // read.
         if (recalculate)

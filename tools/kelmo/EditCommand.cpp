@@ -25,6 +25,7 @@
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -140,6 +141,63 @@ SheetEditRegistration s_moveSheet({ "move-sheet",
     ApplyMoveSheet });
 SheetEditRegistration s_deleteSheet(
     { "delete-sheet", "delete-sheet NAME        (the last sheet stays)", ApplyDeleteSheet });
+
+// The sheet settings a workbook's file keeps: a workbook with no file
+// behind its sheets (text read as CSV) refuses them.
+Worksheet& SettingSheet(Workbook& workbook, const SheetEditArgs& args, size_t count)
+{
+    const std::string& operation = args.operation;
+    RequireCount(args.words, count, count, operation);
+    Worksheet* sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, args.words[1], operation)));
+    if (!sheet->GetLowLevelWorksheet())
+        throw CommandError { "'" + operation + "': this workbook's format keeps no sheet settings" };
+    return *sheet;
+}
+
+bool OnOff(const SheetEditArgs& args)
+{
+    if (args.words[2] != "on" && args.words[2] != "off")
+        throw CommandError { "'" + args.operation + "': on or off, not '" + args.words[2] + "'" };
+    return args.words[2] == "on";
+}
+
+void ApplyActivate(Workbook& workbook, const SheetEditArgs& args)
+{
+    Worksheet& sheet = SettingSheet(workbook, args, 2);
+    workbook.SetActiveWorksheetIndex(uint32_t(workbook.FindWorksheetIndex(&sheet)));
+}
+
+void ApplyGridlines(Workbook& workbook, const SheetEditArgs& args)
+{
+    SettingSheet(workbook, args, 3).SetShowGridlines(OnOff(args));
+}
+
+void ApplyHeadings(Workbook& workbook, const SheetEditArgs& args)
+{
+    SettingSheet(workbook, args, 3).SetShowRowColHeaders(OnOff(args));
+}
+
+SheetEditRegistration s_activate({ "activate", "activate SHEET           the sheet shown on opening", ApplyActivate });
+SheetEditRegistration s_gridlines(
+    { "gridlines", "gridlines SHEET on|off   the sheet's gridlines shown or not", ApplyGridlines });
+SheetEditRegistration s_headings(
+    { "headings", "headings SHEET on|off    the row and column headings shown or not", ApplyHeadings });
+
+// The operations whose records an XLS workbook writes; the others wait for
+// theirs.
+void CheckXLSOperations(const std::vector<std::string>& operations)
+{
+    static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
+        "delete-sheet", "width", "height", "activate", "gridlines", "headings" };
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const std::vector<std::string> words = SplitWords(operations[i]);
+        if (words.empty())
+            continue;
+        if (std::find(std::begin(kWritten), std::end(kWritten), words[0]) == std::end(kWritten))
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
+                + "': an XLS workbook does not write this operation's records yet" };
+    }
+}
 
 // --new csv writes CSV: OUT.csv (any case) or standard output.
 bool CSVOutput(const std::string& output)
@@ -291,7 +349,7 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
     return kExitOK;
 }
 
-// An XLS workbook takes no operations yet: it is read into its records
+// An XLS workbook without operations: it is read into its records
 // and saved back through them.
 int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
     const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
@@ -440,7 +498,8 @@ int RunEdit(const std::vector<std::string>& args)
             return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         if (identity->GetKind() == OfficeFileKind::DOC)
             return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
-        if (identity->GetKind() == OfficeFileKind::XLS)
+        // With nothing to change, the records are written back as read.
+        if (identity->GetKind() == OfficeFileKind::XLS && operations.empty() && dump.empty())
             return SaveXLSFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     }
     // Opened and saved back with nothing changed: a presentation package is
@@ -478,6 +537,15 @@ int RunEdit(const std::vector<std::string>& args)
     }
     if (output.empty())
         output = input;
+    // An XLS workbook's edits reach its records, which it saves.
+    if (Workbook* workbook = opened->GetWorkbook(); workbook && opened->GetFormat() == OfficeFileKind::XLS) {
+        CheckXLSOperations(operations);
+        ApplyXLSXOperations(*workbook, operations);
+        SaveEdited(*opened, output);
+        if (dump == "cells")
+            PrintDumpCells(*workbook, stdout);
+        return kExitOK;
+    }
     if (Workbook* workbook = opened->GetWorkbook(); workbook && !opened->GetPackage())
         return EditWorkbook(*workbook, output, operations, dump);
     if (Workbook* workbook = opened->GetWorkbook()) {
@@ -537,7 +605,9 @@ std::string EditDetails()
           "edit changes its cell's record only, and formulas reading an edited cell\n"
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
-          "refused on it:\n"
+          "refused on it. An XLS workbook takes set (no formulas yet), clear, the\n"
+          "sheet operations, width, height, activate, gridlines and headings, each\n"
+          "written into its records; it refuses the others:\n"
         + SheetEditHelp()
         + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
           "the parts it edits, and the deck is saved as its package (encrypted again\n"

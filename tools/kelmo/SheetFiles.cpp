@@ -230,7 +230,10 @@ void PrintSheetJson(Workbook& workbook, std::FILE* file)
     for (uint32_t i = 0; i < workbook.GetWorksheetCount(); ++i) {
         Worksheet& sheet = *workbook.FindWorksheetByIndex(i);
         out.Put(i ? ", " : "");
-        out.Put("{\"name\": " + JsonQuoted(UTF8Of(*sheet.GetName_())) + ", \"rows\": [");
+        static constexpr const char* kStates[] = { "visible", "hidden", "veryHidden" };
+        const int32_t state = sheet.GetVisibleState();
+        out.Put("{\"name\": " + JsonQuoted(UTF8Of(*sheet.GetName_())) + ", \"state\": \""
+            + kStates[state >= 0 && state <= 2 ? state : 0] + "\", \"rows\": [");
         int32_t next = 0;
         ForEachShownRow(sheet, [&](int32_t row, const std::vector<std::pair<int32_t, Ref<String>>>& values) {
             if (next < row) {

@@ -19,6 +19,7 @@ constexpr FormatPrinterEntry kFormatPrinters[] = {
     { OfficeFileKind::XLSM, XLSXPrinter },
     { OfficeFileKind::PPTX, PPTXPrinter },
     { OfficeFileKind::PPTM, PPTXPrinter },
+    { OfficeFileKind::XLS, XLSWorkbookPrinter },
 };
 
 // The table reader's set-up object over the package, answering its lookup.

@@ -81,6 +81,7 @@ const FormatPrinter& PrinterOf(const ServiceDocument& document);
 // The printers, one a file.
 const FormatPrinter& DOCXPrinter();
 const FormatPrinter& XLSXPrinter();
+const FormatPrinter& XLSWorkbookPrinter();
 const FormatPrinter& PPTXPrinter();
 
 } // namespace kelmo::tool

@@ -100,8 +100,8 @@ void PrintCellTable(const XLSWorksheet& sheet, XLSRecordReadWriteHelper* helper,
             line += "  cell " + std::to_string(cell.GetCol()) + " " + CellKind(cell)
                 + " ixfe=" + std::to_string(cell.Getixfe());
             XLSCellValue* value = cell.GetCellValue();
-            if (cell.GetCellType() == XLSCell::Text)
-                line += " isst=" + std::to_string(static_cast<LabelSst*>(value)->Getisst());
+            if (auto* label = DynamicCast<LabelSst>(value))
+                line += " isst=" + std::to_string(label->Getisst());
             else if (cell.GetCellType() != XLSCell::Empty)
                 value->DescribeFields(line);
             line += '\n';

@@ -1,0 +1,45 @@
+#pragma once
+
+// The back-end record of one model cell read from (or written to) an XLS
+// worksheet: the place of its value record in the sheet's cell table. The
+// model takes the cell's value from it on first use. The record is looked
+// up at each use: the cell table holds its cells by value.
+
+#include "Engine/Spreadsheet/LowLevelCell.h"
+
+namespace kelmo {
+
+class XLSCell;
+
+class LowLevelXLSCell final : public LowLevelCell {
+public:
+    static Ref<LowLevelXLSCell> Create(LowLevelWorksheet* worksheet, Cell* cell, uint16_t col, uint16_t row)
+    {
+        return adoptRef(new LowLevelXLSCell(worksheet, cell, col, row));
+    }
+
+    RefPtr<LowLevelCell> Clone(Cell* cell) const override;
+    bool IsFormula() const override;
+    RefPtr<String> GetTextValue() const override;
+    void SetupCellFromLowLevelCell() override;
+    // A formula cell's model content. Until the formula tokens are read
+    // into formula text, the cell keeps the result the file stores.
+    void SetupCellFromLowLevelFormula() override;
+    RefPtr<Cell> CreateStoredResultCell() const override;
+
+    // The record (borrowed; valid until its row next changes), or none.
+    const XLSCell* GetXLSCell() const;
+
+private:
+    LowLevelXLSCell(LowLevelWorksheet* worksheet, Cell* cell, uint16_t col, uint16_t row)
+        : LowLevelCell(worksheet, cell),
+          m_col(col),
+          m_row(row)
+    {
+    }
+
+    uint16_t m_col;
+    uint16_t m_row;
+};
+
+} // namespace kelmo

@@ -1,0 +1,213 @@
+#include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
+
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
+#include "Engine/XLSReaderWriter/LowLevelXLSCell.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint32_t kGhostDirty = 0x80;
+constexpr uint32_t kDyZero = 0x20;
+
+} // namespace
+
+LowLevelXLSWorksheet::LowLevelXLSWorksheet(XLSSpreadsheetModifier* modifier, Worksheet* worksheet, XLSWorksheet* sheet)
+    : LowLevelWorksheet(modifier, worksheet),
+      m_pXLSWorksheet(sheet)
+{
+}
+
+XLSSpreadsheetModifier* LowLevelXLSWorksheet::Modifier() const
+{
+    return static_cast<XLSSpreadsheetModifier*>(m_pSpreadsheetModifier);
+}
+
+int32_t LowLevelXLSWorksheet::GetDocumentIndex() const
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    return document ? document->GetSheetIndex(m_pXLSWorksheet.get()) : -1;
+}
+
+Window2* LowLevelXLSWorksheet::GetWindow2() const
+{
+    uint32_t depth = 0;
+    for (const Ref<XLSDocumentRecord>& record : m_pXLSWorksheet->GetRecords()) {
+        const uint16_t at = record->GetRecordNumber();
+        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
+            ++depth;
+        else if (at == XLSSubstream::kEOF && depth > 0)
+            --depth;
+        else if (at == Window2::kRecordNumber && depth <= 1)
+            return DynamicCast<Window2>(record->GetXLSRecord());
+    }
+    return nullptr;
+}
+
+void LowLevelXLSWorksheet::SetName(const String* name)
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    const int32_t index = GetDocumentIndex();
+    if (document && name && index >= 0)
+        document->RenameSheet(uint32_t(index), name);
+}
+
+void LowLevelXLSWorksheet::SetSelected(bool selected)
+{
+    if (Window2* window = GetWindow2())
+        window->SetFlag(Window2::kSelected, selected);
+}
+
+void LowLevelXLSWorksheet::SetShowGridlines(bool show)
+{
+    if (Window2* window = GetWindow2())
+        window->SetFlag(Window2::kGridlines, show);
+}
+
+void LowLevelXLSWorksheet::SetShowRowColHeaders(bool show)
+{
+    if (Window2* window = GetWindow2())
+        window->SetFlag(Window2::kHeaders, show);
+}
+
+ColInfo& LowLevelXLSWorksheet::ColInfoFor(uint16_t col)
+{
+    if (XLSCol* found = m_pXLSWorksheet->GetCol(col))
+        return *found->GetColInfo();
+    // A new ColInfo starts at the width the column shows without one.
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    const double digit = document ? document->GetNormalFontWidth() : 0;
+    const double points = m_pXLSWorksheet->GetColWidth(col, digit) / 20.0;
+    const auto coldx
+        = static_cast<uint16_t>(digit > 0 ? std::clamp(std::lround(points / digit * 256), 0L, 255L * 256) : 8 * 256);
+    Ref<ColInfo> record = ColInfo::Create(col, col, coldx, kDefaultCellXF, 0, false, false, 0);
+    ColInfo& made = *record;
+    m_pXLSWorksheet->InsertCol(XLSCol::Create(std::move(record)));
+    return made;
+}
+
+Row& LowLevelXLSWorksheet::RowRecordFor(uint16_t row)
+{
+    return *m_pXLSWorksheet->GetOrCreateRow(row).GetRowRecord();
+}
+
+void LowLevelXLSWorksheet::SetColWidth(int32_t col, int32_t count, double size, int32_t bestFit)
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    const double digit = document ? document->GetNormalFontWidth() : 0;
+    if (!(digit > 0) || !std::isfinite(size))
+        return;
+    const auto coldx = static_cast<uint16_t>(std::clamp(std::lround(size / digit * 256), 0L, 255L * 256));
+    for (int32_t c = std::max(col, 0); c < col + count && c <= XLSWorksheet::kMaxCol; ++c) {
+        ColInfo& record = ColInfoFor(uint16_t(c));
+        record.Setcoldx(coldx);
+        record.SetfUserSet(true);
+        record.SetfBestFit(bestFit == 1);
+    }
+}
+
+void LowLevelXLSWorksheet::SetHideCol(int32_t col, int32_t count, bool hidden)
+{
+    for (int32_t c = std::max(col, 0); c < col + count && c <= XLSWorksheet::kMaxCol; ++c)
+        ColInfoFor(uint16_t(c)).SetFlag(0x0001, hidden);
+}
+
+void LowLevelXLSWorksheet::SetRowHeight(int32_t row, int32_t count, double size, int32_t customHeight)
+{
+    if (!std::isfinite(size))
+        return;
+    const auto twips = static_cast<uint16_t>(std::clamp(std::lround(size * 20), 0L, 409L * 20));
+    for (int32_t r = std::max(row, 0); r < row + count && r <= 0xFFFF; ++r) {
+        Row& record = RowRecordFor(uint16_t(r));
+        record.SetmiyRw(twips);
+        record.SetfUnsynced(customHeight != 0);
+        record.SetFlag(kDyZero, twips == 0);
+    }
+}
+
+void LowLevelXLSWorksheet::SetHideRow(int32_t row, int32_t count, bool hidden)
+{
+    for (int32_t r = std::max(row, 0); r < row + count && r <= 0xFFFF; ++r)
+        RowRecordFor(uint16_t(r)).SetFlag(kDyZero, hidden);
+}
+
+uint16_t LowLevelXLSWorksheet::NewCellXF(uint16_t col, uint16_t row) const
+{
+    if (XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row)) {
+        Row* record = xlsRow->GetRowRecord();
+        if (record && record->HasFlag(kGhostDirty))
+            return record->Getixfe_val();
+    }
+    if (XLSCol* xlsCol = m_pXLSWorksheet->GetCol(col))
+        return xlsCol->GetColInfo()->Getixfe();
+    return kDefaultCellXF;
+}
+
+void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
+{
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return;
+    const auto c = uint16_t(col);
+    const auto r = uint16_t(row);
+    XLSCell* existing = m_pXLSWorksheet->GetCell(c, r);
+    const uint16_t ixfe = existing ? existing->Getixfe() : NewCellXF(c, r);
+    if (cell && cell->GetCellContent_() && cell->IsFormula()) {
+        // Formulas are not written as tokens yet: the save says so rather
+        // than keep a stale formula or lose this one.
+        Modifier()->NoteUnwrittenFormula();
+        return;
+    }
+    RefPtr<XLSCellValue> record;
+    uint16_t number = 0;
+    switch (cell && cell->GetCellContent_() ? cell->GetCellType_() : 0) {
+    case 1: {
+        RefPtr<String> text = cell->GetTextValue_(nullptr);
+        uint32_t isst = 0;
+        XLSDocument* document = m_pXLSWorksheet->GetDocument();
+        XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
+        if (!globals || !globals->AddSSTString(text ? text->View() : std::u16string_view(), isst))
+            return;
+        record = LabelSst::Create(r, c, ixfe, isst);
+        number = LabelSst::kRecordNumber;
+        break;
+    }
+    case 2:
+        record = XLS_Number::Create(r, c, ixfe, cell->GetNumberValue_(nullptr));
+        number = XLS_Number::kRecordNumber;
+        break;
+    case 6:
+        record = BoolErr::CreateBool(r, c, ixfe, cell->GetLogicalValue_(nullptr));
+        number = BoolErr::kRecordNumber;
+        break;
+    case 7:
+        record = BoolErr::CreateError(r, c, ixfe, XLSReaderWriter::BErrFromModelError(cell->GetErrorValue_()));
+        number = BoolErr::kRecordNumber;
+        break;
+    default:
+        // An emptied cell keeps its format as a Blank; one of the default
+        // format goes.
+        if (existing && ixfe != kDefaultCellXF && ixfe != 0) {
+            record = Blank::Create(r, c, ixfe);
+            number = Blank::kRecordNumber;
+        } else if (XLSRow* xlsRow = m_pXLSWorksheet->GetRow(r)) {
+            xlsRow->RemoveCell(c);
+        }
+        break;
+    }
+    if (record)
+        m_pXLSWorksheet->InsertCell(XLSCell(number, record.releaseNonNull()));
+    if (cell && record)
+        cell->SetLowLevelCell(LowLevelXLSCell::Create(this, cell, c, r).get());
+}
+
+} // namespace kelmo

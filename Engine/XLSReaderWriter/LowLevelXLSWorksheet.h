@@ -1,0 +1,53 @@
+#pragma once
+
+// The back-end of one worksheet read from XLS records: it holds the sheet's
+// substream and writes every model edit into its records as it happens.
+
+#include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/XLS/XLSWorksheet.h"
+
+namespace kelmo {
+
+class XLSSpreadsheetModifier;
+
+class LowLevelXLSWorksheet final : public LowLevelWorksheet {
+public:
+    // The XF every new cell, row and column takes: MS-XLS's default cell XF.
+    static constexpr uint16_t kDefaultCellXF = 15;
+
+    static Ref<LowLevelXLSWorksheet> Create(XLSSpreadsheetModifier* modifier, Worksheet* worksheet, XLSWorksheet* sheet)
+    {
+        return adoptRef(new LowLevelXLSWorksheet(modifier, worksheet, sheet));
+    }
+
+    XLSWorksheet* GetXLSWorksheet() const { return m_pXLSWorksheet.get(); }
+
+    void SetName(const String* name) override;
+    void SetSelected(bool selected) override;
+    void SetShowGridlines(bool show) override;
+    void SetShowRowColHeaders(bool show) override;
+    // Sizes in points; ColInfo takes 1/256 of the normal font's digit
+    // width (at most 255 characters), Row twips (at most 409 points).
+    void SetColWidth(int32_t col, int32_t count, double size, int32_t bestFit) override;
+    void SetRowHeight(int32_t row, int32_t count, double size, int32_t customHeight) override;
+    void SetHideCol(int32_t col, int32_t count, bool hidden) override;
+    void SetHideRow(int32_t row, int32_t count, bool hidden) override;
+    void SetCellValue(int32_t col, int32_t row, Cell* cell) override;
+
+    // The XF a new cell at the place takes: the row's when its record says
+    // so (fGhostDirty), else the column's, else the default cell XF.
+    uint16_t NewCellXF(uint16_t col, uint16_t row) const;
+    // The document index of this sheet's substream; -1 when it left.
+    int32_t GetDocumentIndex() const;
+
+private:
+    LowLevelXLSWorksheet(XLSSpreadsheetModifier* modifier, Worksheet* worksheet, XLSWorksheet* sheet);
+    XLSSpreadsheetModifier* Modifier() const;
+    class Window2* GetWindow2() const;
+    ColInfo& ColInfoFor(uint16_t col);
+    Row& RowRecordFor(uint16_t row);
+
+    RefPtr<XLSWorksheet> m_pXLSWorksheet;
+};
+
+} // namespace kelmo

@@ -1,0 +1,60 @@
+#pragma once
+
+// The workbook-level back-end of a workbook read from XLS records: it keeps
+// the document for the workbook's life and carries sheet edits into the
+// globals. Worksheet indexes are the model's; the document's sheet list
+// also holds chart, macro and dialog sheets, and is mapped here.
+
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
+#include "Engine/XLS/XLSDocument.h"
+
+#include <vector>
+
+namespace kelmo {
+
+class LowLevelXLSWorksheet;
+class XLSWorksheet;
+
+class XLSSpreadsheetModifier final : public SpreadsheetModifier {
+public:
+    static Ref<XLSSpreadsheetModifier> Create(Workbook* workbook, XLSDocument* document)
+    {
+        return adoptRef(new XLSSpreadsheetModifier(workbook, document));
+    }
+
+    XLSDocument* GetXLSDocument() const { return m_pXLSDocument.get(); }
+
+    bool Use1904DateSystem() override;
+    RefPtr<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* worksheet) override;
+    bool DeleteWorksheet(uint32_t index) override;
+    bool MoveWorksheet(uint32_t from, uint32_t to) override;
+    bool SetActiveWorksheetIndex(uint32_t index) override;
+
+    // Whether the document's sheet becomes a model worksheet: a worksheet
+    // or dialog substream (chart and macro sheets stay records only).
+    static bool IsModelWorksheet(const XLSDocument& document, uint32_t sheetIndex);
+    // The document's index of the model's worksheet index, from the sheet's
+    // own substream (the model's index alone would count the sheets the
+    // model leaves out); -1 when none.
+    int32_t DocumentIndexOf(uint32_t worksheetIndex) const;
+    // The back-ends in model order (borrowed: each worksheet owns its own);
+    // the read adds each sheet's, the sheet edits keep the order.
+    void AddLowLevelWorksheet(LowLevelXLSWorksheet* sheet) { m_sheets.push_back(sheet); }
+    // An edit set a formula, which the records cannot hold yet: the save
+    // fails rather than write the file without it.
+    void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
+    bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
+
+private:
+    XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
+        : SpreadsheetModifier(workbook),
+          m_pXLSDocument(document)
+    {
+    }
+
+    RefPtr<XLSDocument> m_pXLSDocument;
+    std::vector<LowLevelXLSWorksheet*> m_sheets;
+    bool m_bUnwrittenFormula = false;
+};
+
+} // namespace kelmo
