@@ -31,6 +31,8 @@ GraphicsSize PaperOf(const CoreTextPageInfo& page)
 void RenderDocumentPages(
     Document1& document, const std::string& out, PageOutputKind kind, const PageOutputOptions& options)
 {
+    // As the editor (and kelmo dump layout) lays a document out.
+    LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
     if (kind == PageOutputKind::PDF) {
         RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
