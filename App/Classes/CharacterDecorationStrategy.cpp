@@ -89,34 +89,29 @@ bool UpdateField(std::vector<LineDecoration>& list, Quv_Field& field, const Para
     return true;
 }
 
-// Groups adjacent records by a descriptor and a match rule; each group is
-// handed to draw with its first descriptor, first and last record.
-template <typename Descriptor, typename Make, typename On, typename Match, typename Draw>
-void Group(const std::vector<LineDecoration>& list, Make make, On on, Match match, Draw draw)
+// Groups adjacent records: a record without the decoration ends the
+// group; one that does not match the group's first starts a new one.
+template <typename Make, typename On, typename Match>
+CharacterDecorationStrategy::Groups Group(const std::vector<LineDecoration>& list, Make make, On on, Match match)
 {
-    const LineDecoration* first = nullptr;
-    const LineDecoration* last = nullptr;
-    Descriptor reference {};
-    auto flush = [&] {
-        if (first)
-            draw(reference, *first, *last);
-        first = last = nullptr;
-    };
-    for (const LineDecoration& record : list) {
-        const Descriptor descriptor = make(record);
+    CharacterDecorationStrategy::Groups groups;
+    bool open = false;
+    decltype(make(list.front())) reference {};
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto descriptor = make(list[i]);
         if (!on(descriptor)) {
-            flush();
+            open = false;
             continue;
         }
-        if (first && match(reference, descriptor)) {
-            last = &record;
+        if (open && match(reference, descriptor)) {
+            groups.back().second = i;
             continue;
         }
-        flush();
-        first = last = &record;
+        groups.push_back({ i, i });
+        open = true;
         reference = descriptor;
     }
-    flush();
+    return groups;
 }
 
 } // namespace
@@ -417,104 +412,144 @@ bool CharacterDecorationStrategy::strikesMatch(const StrikethroughDescriptor& a,
         && (!a.isSuperOrSubscript || a.superSubscriptStyle == b.superSubscriptStyle) && a.hasShadow == b.hasShadow;
 }
 
-void CharacterDecorationStrategy::drawHighlightsForLine(
-    const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds, const std::vector<LineDecoration>& list)
+CharacterDecorationStrategy::Groups CharacterDecorationStrategy::underlineGroups(
+    const std::vector<LineDecoration>& list)
 {
-    Group<HighlightDescriptor>(
+    return Group(
+        list,
+        [](const LineDecoration& r) {
+            return CharacterStyleHelper::underlineDescriptorFromCharacterStyle(r.characterStyle);
+        },
+        [](const UnderlineDescriptor& d) { return d.underlined; }, underlinesMatch);
+}
+
+CharacterDecorationStrategy::Groups CharacterDecorationStrategy::strikethroughGroups(
+    const std::vector<LineDecoration>& list)
+{
+    return Group(
+        list,
+        [](const LineDecoration& r) {
+            return CharacterStyleHelper::strikethroughDescriptorFromCharacterStyle(r.characterStyle);
+        },
+        [](const StrikethroughDescriptor& d) { return d.struck; }, strikesMatch);
+}
+
+CharacterDecorationStrategy::Groups CharacterDecorationStrategy::highlightGroups(
+    const std::vector<LineDecoration>& list)
+{
+    return Group(
         list,
         [](const LineDecoration& r) {
             return CharacterStyleHelper::highlightDescriptorFromCharacterStyle(r.characterStyle);
         },
         [](const HighlightDescriptor& d) { return d.highlighted; },
-        [](const HighlightDescriptor& a, const HighlightDescriptor& b) { return a.colour == b.colour; },
-        [&](const HighlightDescriptor& d, const LineDecoration& first, const LineDecoration& last) {
-            DecorationTarget target
-                = targetFor(line, context, bounds, first.location, last.location + last.length, bounds.y);
-            target.endPoint.y = bounds.y + bounds.height;
-            CharacterStyleHelper::drawHighlight(d, target);
-        });
+        [](const HighlightDescriptor& a, const HighlightDescriptor& b) { return a.colour == b.colour; });
+}
+
+CharacterDecorationStrategy::Groups CharacterDecorationStrategy::tabLeaderGroups(
+    const std::vector<LineDecoration>& list)
+{
+    // The reference is the previous record's type.
+    Groups groups;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].leaderType)
+            continue;
+        if (!groups.empty() && groups.back().second + 1 == i && list[i - 1].leaderType == list[i].leaderType)
+            groups.back().second = i;
+        else
+            groups.push_back({ i, i });
+    }
+    return groups;
+}
+
+void CharacterDecorationStrategy::drawHighlightsForLine(
+    const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds, const std::vector<LineDecoration>& list)
+{
+    for (const auto& [f, l] : highlightGroups(list)) {
+        const LineDecoration& first = list[f];
+        const LineDecoration& last = list[l];
+        DecorationTarget target
+            = targetFor(line, context, bounds, first.location, last.location + last.length, bounds.y);
+        target.endPoint.y = bounds.y + bounds.height;
+        CharacterStyleHelper::drawHighlight(
+            CharacterStyleHelper::highlightDescriptorFromCharacterStyle(first.characterStyle), target);
+    }
 }
 
 void CharacterDecorationStrategy::drawUnderlinesForLine(const TextLine& line, GraphicsContext& context,
     const GraphicsRect& bounds, const std::vector<LineDecoration>& list, const ParagraphFrame& frame)
 {
-    Group<UnderlineDescriptor>(
-        list,
-        [](const LineDecoration& r) {
-            return CharacterStyleHelper::underlineDescriptorFromCharacterStyle(r.characterStyle);
-        },
-        [](const UnderlineDescriptor& d) { return d.underlined; }, underlinesMatch,
-        [&](UnderlineDescriptor d, const LineDecoration& first, const LineDecoration& last) {
-            const uint32_t start = first.location;
-            const uint32_t end = last.location + last.length;
-            const double y = underlineBaselineForRange(start, end - start, line, bounds);
-            if (d.type == 17) {
-                std::vector<LineDecoration> group(&first, &last + 1);
-                std::vector<LineDecoration> words;
-                wordTrimmedList(words, group, frame);
-                for (const LineDecoration& word : words) {
-                    d.range = { word.location, word.length };
-                    CharacterStyleHelper::drawUnderline(
-                        d, targetFor(line, context, bounds, word.location, word.location + word.length, y));
-                }
-                return;
+    for (const auto& [f, l] : underlineGroups(list)) {
+        const LineDecoration& first = list[f];
+        const LineDecoration& last = list[l];
+        UnderlineDescriptor d = CharacterStyleHelper::underlineDescriptorFromCharacterStyle(first.characterStyle);
+        const uint32_t start = first.location;
+        const uint32_t end = last.location + last.length;
+        const double y = underlineBaselineForRange(start, end - start, line, bounds);
+        if (d.type == 17) {
+            const std::vector<LineDecoration> group(list.begin() + f, list.begin() + l + 1);
+            std::vector<LineDecoration> words;
+            wordTrimmedList(words, group, frame);
+            for (const LineDecoration& word : words) {
+                d.range = { word.location, word.length };
+                CharacterStyleHelper::drawUnderline(
+                    d, targetFor(line, context, bounds, word.location, word.location + word.length, y));
             }
-            d.range = { start, end - start };
-            CharacterStyleHelper::drawUnderline(d, targetFor(line, context, bounds, start, end, y));
-        });
+            continue;
+        }
+        d.range = { start, end - start };
+        CharacterStyleHelper::drawUnderline(d, targetFor(line, context, bounds, start, end, y));
+    }
 }
 
 void CharacterDecorationStrategy::drawStrikeThroughsForLine(
     const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds, const std::vector<LineDecoration>& list)
 {
-    Group<StrikethroughDescriptor>(
-        list,
-        [](const LineDecoration& r) {
-            return CharacterStyleHelper::strikethroughDescriptorFromCharacterStyle(r.characterStyle);
-        },
-        [](const StrikethroughDescriptor& d) { return d.struck; }, strikesMatch,
-        [&](StrikethroughDescriptor d, const LineDecoration& first, const LineDecoration& last) {
-            const uint32_t start = first.location;
-            double ascent = 0;
-            typographicalOffsetInLine(line, start, &ascent, nullptr);
-            const double y = characterBaselineAt(start, line, bounds)
-                - ascent * CharacterStyleHelper::portionOfAscentBeforeStrikeThrough();
-            if (!d.hasFontSize)
-                d.fontSize = 11;
-            CharacterStyleHelper::drawStrikethrough(
-                d, targetFor(line, context, bounds, start, last.location + last.length, y));
-        });
+    for (const auto& [f, l] : strikethroughGroups(list)) {
+        const LineDecoration& first = list[f];
+        const LineDecoration& last = list[l];
+        StrikethroughDescriptor d
+            = CharacterStyleHelper::strikethroughDescriptorFromCharacterStyle(first.characterStyle);
+        const uint32_t start = first.location;
+        double ascent = 0;
+        typographicalOffsetInLine(line, start, &ascent, nullptr);
+        const double y = characterBaselineAt(start, line, bounds)
+            - ascent * CharacterStyleHelper::portionOfAscentBeforeStrikeThrough();
+        if (!d.hasFontSize)
+            d.fontSize = 11;
+        CharacterStyleHelper::drawStrikethrough(
+            d, targetFor(line, context, bounds, start, last.location + last.length, y));
+    }
 }
 
 void CharacterDecorationStrategy::drawTabLeadersForLine(
     const TextLine& line, GraphicsContext& context, const GraphicsRect& bounds, const std::vector<LineDecoration>& list)
 {
-    Group<LineDecoration>(
-        list, [](const LineDecoration& r) { return r; }, [](const LineDecoration& r) { return r.leaderType != 0; },
-        [](const LineDecoration& a, const LineDecoration& b) { return a.leaderType == b.leaderType; },
-        [&](const LineDecoration& reference, const LineDecoration& first, const LineDecoration& last) {
-            const uint32_t start = first.location;
-            double y = 0;
-            switch (reference.leaderType) {
-            case 1:
-                y = characterBaselineAt(start, line, bounds);
-                break;
-            case 2:
-                y = bounds.y + bounds.height / 2;
-                break;
-            case 3:
-                y = bounds.y + bounds.height;
-                break;
-            default:
-                break;
-            }
-            DecorationTarget target = targetFor(line, context, bounds, start, last.location + last.length, y);
-            target.startPoint.x += CharacterStyleHelper::tabLeaderHorizontalInset();
-            target.endPoint.x -= CharacterStyleHelper::tabLeaderHorizontalInset();
-            CharacterStyleHelper::drawTabLeaders(
-                CharacterStyleHelper::tabLeaderDescriptorFromCharacterStyle(first.characterStyle, reference.leaderType),
-                target);
-        });
+    for (const auto& [f, l] : tabLeaderGroups(list)) {
+        const LineDecoration& first = list[f];
+        const LineDecoration& last = list[l];
+        const uint32_t start = first.location;
+        double y = 0;
+        switch (first.leaderType) {
+        case 1:
+            y = characterBaselineAt(start, line, bounds);
+            break;
+        case 2:
+            y = bounds.y + bounds.height / 2;
+            break;
+        case 3:
+            y = bounds.y + bounds.height;
+            break;
+        default:
+            break;
+        }
+        DecorationTarget target = targetFor(line, context, bounds, start, last.location + last.length, y);
+        target.startPoint.x += CharacterStyleHelper::tabLeaderHorizontalInset();
+        target.endPoint.x -= CharacterStyleHelper::tabLeaderHorizontalInset();
+        CharacterStyleHelper::drawTabLeaders(
+            CharacterStyleHelper::tabLeaderDescriptorFromCharacterStyle(first.characterStyle, first.leaderType),
+            target);
+    }
 }
 
 void CharacterDecorationStrategy::drawBackgroundShadingForParagraph(

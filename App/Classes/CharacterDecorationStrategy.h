@@ -11,6 +11,8 @@
 #include "App/Classes/TextUnitMetricsProtocol.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -100,6 +102,13 @@ public:
         const ParagraphFrame& frame, GraphicsContext& context, const GraphicsRect& bounds);
     static GraphicsRect lineArea(const GraphicsRect& area, const ParagraphFrame& frame);
 
+    // The strokes of a line: each group of neighbouring records (first and
+    // last index) that draws as one.
+    using Groups = std::vector<std::pair<size_t, size_t>>;
+    static Groups underlineGroups(const std::vector<LineDecoration>& list);
+    static Groups strikethroughGroups(const std::vector<LineDecoration>& list);
+    static Groups highlightGroups(const std::vector<LineDecoration>& list);
+    static Groups tabLeaderGroups(const std::vector<LineDecoration>& list);
     // Whether two neighbours' underlines draw as one stroke.
     static bool underlinesMatch(const UnderlineDescriptor& a, const UnderlineDescriptor& b);
     static bool strikesMatch(const StrikethroughDescriptor& a, const StrikethroughDescriptor& b);

@@ -114,7 +114,7 @@ public:
     static double thicknessOfStrikethroughInTarget(const DecorationTarget& target);
     // Waves wider than this many periods are cut: a long span at a tiny
     // wavelength must still end quickly.
-    static constexpr uint32_t kMaxWavePeriods = 100000;
+    static constexpr uint32_t kMaxWavePeriods = 10000;
 
     static void drawSingleStraightUnderlineInTarget(const DecorationTarget& target);
     static void drawDoubleStraightUnderlineWithLineGap(const DecorationTarget& target, double gap);

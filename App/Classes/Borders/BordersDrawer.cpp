@@ -32,7 +32,7 @@ constexpr int32_t kTriple = 177;
 constexpr int32_t kWave = 181;
 constexpr int32_t kMaxStyle = 192;
 // Far past any page: a wave never makes more curves than this.
-constexpr uint32_t kMaxWaveCurves = 100000;
+constexpr uint32_t kMaxWaveCurves = 10000;
 
 double Finite(double value, double cap)
 {
