@@ -2,7 +2,10 @@
 
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "App/Classes/CharacterDecorationStrategy.h"
+#include "App/Classes/UI/ImageAttributesImage.h"
 #include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Platform/Text/TextLine.h"
 
@@ -150,7 +153,52 @@ void CoreTextPagePainter::drawInlineItemsOfColumn(ColumnInfo& column, GraphicsCo
     }
 }
 
-void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame&, GraphicsContext&) { }
+void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
+    if (!text || !paragraph)
+        return;
+    const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        BaseChildObject1* object = paragraph->GetObjectEx(i);
+        if (!object || object->GetKind() != NodeKind::InlineItem)
+            continue;
+        const int64_t at = static_cast<int64_t>(object->GetGlyphOffset()) - frameStart;
+        if (at < 0)
+            continue;
+        for (size_t l = 0; l < text->lines().size() && l < frame.lines.size(); ++l) {
+            const TextLine& line = *text->lines()[l];
+            const TextRange range = line.stringRange();
+            if (at < range.location || at >= range.end())
+                continue;
+            // The picture stands on the baseline at its run's place, as
+            // large as its run.
+            for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+                if (!run->delegate() || run->stringRange().location != static_cast<uint32_t>(at))
+                    continue;
+                const TypographicBounds bounds = run->typographicBounds();
+                const GraphicsRect rect { frame.lines[l].x + line.offsetForStringIndex(static_cast<uint32_t>(at)),
+                    frame.lines[l].baseline - bounds.ascent, bounds.width, bounds.ascent + bounds.descent };
+                auto* image = dynamic_cast<KelmoImage*>(static_cast<InlineItem*>(object)->GetGraphic());
+                RefPtr<UIImage> picture
+                    = image ? imageWithImageAttributes(image->GetImageAttributes(), m_pixelsPerTextUnit) : nullptr;
+                if (!picture || rect.IsEmpty())
+                    break;
+                context.SaveState();
+                // Clipped to the frame's column.
+                context.ClipToRect(frame.drawRect);
+                // Images draw their first row at the rect's greatest y.
+                context.TranslateCTM(rect.x, rect.y + rect.height);
+                context.ScaleCTM(1, -1);
+                context.DrawImage({ 0, 0, rect.width, rect.height }, picture->GetCGImage());
+                context.RestoreState();
+                break;
+            }
+            break;
+        }
+    }
+}
 
 void CoreTextPagePainter::drawNote(FootnoteInfo& note, GraphicsContext& context)
 {

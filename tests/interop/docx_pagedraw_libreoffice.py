@@ -1,0 +1,347 @@
+"""Our drawn pages against LibreOffice's rendering of the same documents.
+
+Documents: set P, a spread of the generated documents of the pagination
+check (docx_pagination_libreoffice.py, no list paragraphs); set D, written
+here by the same generator's means (python-docx and lxml): every underline
+kind, single and double strikes, highlights, dot, hyphen and underscore
+tab leaders, paragraph borders in patterned styles at 0.5 to 6 pt,
+shading, table cell borders and shading, and inline JPEG and PNG pictures.
+
+`kelmo convert F out.pdf` and LibreOffice's PDF of F (fresh profile, the
+project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
+  1. words: per page, the two word lists (reading order, NFKC) are aligned
+     with difflib.SequenceMatcher (autojunk off); the share of LibreOffice's
+     words matched on the same page;
+  2. positions: over matched words, the shares with |dxMin| and |dyMax| both
+     within 1.5 pt and within 4 pt;
+  3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
+     page, ink below grey 128; ink precision (our ink with theirs within
+     2 px) and recall (the reverse). A difference PNG (ours red, theirs
+     blue) is written for every page below its floor.
+Checks of our PDF against itself: pdfinfo's page count and sizes equal
+dump layout's (0.5 pt); pdffonts lists only embedded faces of the
+project's configuration; pdftoppm of our PDF matches our PNG by the ink
+rule at 0.99.
+The rates are printed per set with every failing page; each must stay at
+or above its floor (FLOORS), which may only rise.
+
+Usage: docx_pagedraw_libreoffice.py KELMO WORKDIR DIFFDIR
+"""
+
+import difflib
+import io
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import docx_pagination_libreoffice as pagination  # noqa: E402
+import libreoffice  # noqa: E402
+
+from lxml import etree  # noqa: E402
+
+# The pagination documents drawn (a spread of both of its sets).
+PAGINATION_INDEXES = [0, 9, 22, 37, 61, 74, 88, 117]
+UNDERLINES = ["single", "words", "double", "thick", "dotted", "dottedHeavy", "dash", "dashedHeavy", "dashLong",
+              "dashLongHeavy", "dotDash", "dashDotHeavy", "dotDotDash", "dashDotDotHeavy", "wave", "wavyHeavy",
+              "wavyDouble", "none"]
+BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSmallGap", 16), ("dotDash", 24),
+           ("dotDotDash", 48), ("thick", 18), ("triple", 6), ("single", 12)]
+# Measured when the floors were last raised; they may only rise.
+FLOORS = {
+    "P words": 0.99, "P xy 1.5": 0.95, "P xy 4": 0.99, "P precision": 0.97, "P recall": 0.97,
+    "D words": 0.97, "D xy 1.5": 0.60, "D xy 4": 0.90, "D precision": 0.80, "D recall": 0.75,
+    "self pdf pixels": 0.99,
+}
+
+
+def nfkc(text):
+    return unicodedata.normalize("NFKC", text)
+
+
+def decoration_documents(work):
+    import docx
+    from docx.enum.text import WD_TAB_LEADER
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+    from docx.shared import Inches, Pt
+    from PIL import Image
+
+    def base():
+        d = docx.Document()
+        normal = d.styles["Normal"]
+        normal.font.name = "Liberation Serif"
+        normal.font.size = Pt(12)
+        rfonts = normal.element.get_or_add_rPr().get_or_add_rFonts()
+        for attr in ("w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"):
+            rfonts.set(qn(attr), "Liberation Serif")
+        fmt = normal.paragraph_format
+        fmt.space_before = Pt(0)
+        fmt.space_after = Pt(6)
+        return d
+
+    def rpr(run, tag, **attrs):
+        element = OxmlElement(tag)
+        for key, value in attrs.items():
+            element.set(qn(key), value)
+        run._r.get_or_add_rPr().append(element)
+
+    paths = []
+    # Underlines, strikes, highlights and leaders.
+    d = base()
+    for kind in UNDERLINES:
+        p = d.add_paragraph()
+        p.add_run("Kind %s: " % kind)
+        run = p.add_run("the quick brown fox jumps")
+        rpr(run, "w:u", **{"w:val": kind})
+    p = d.add_paragraph()
+    run = p.add_run("Struck once across these words")
+    rpr(run, "w:strike", **{"w:val": "true"})
+    p = d.add_paragraph()
+    run = p.add_run("Struck twice across these words")
+    rpr(run, "w:dstrike", **{"w:val": "true"})
+    for colour in ("yellow", "green", "cyan"):
+        p = d.add_paragraph()
+        p.add_run("Highlighted %s " % colour)
+        run = p.add_run("behind these words")
+        rpr(run, "w:highlight", **{"w:val": colour})
+    for leader in (WD_TAB_LEADER.DOTS, WD_TAB_LEADER.HEAVY, WD_TAB_LEADER.DASHES):
+        p = d.add_paragraph()
+        p.paragraph_format.tab_stops.add_tab_stop(Inches(5), leader=leader)
+        p.add_run("Chapter\tpage")
+    path = os.path.join(work, "D-decorations.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Paragraph borders and shading.
+    d = base()
+    for style, size in BORDERS:
+        p = d.add_paragraph("A paragraph bordered %s at %g points, long enough to take two lines of text across "
+                            "the width of the page so that the sides run down both." % (style, size / 8))
+        pPr = p._p.get_or_add_pPr()
+        borders = OxmlElement("w:pBdr")
+        for side in ("top", "left", "bottom", "right"):
+            element = OxmlElement("w:" + side)
+            element.set(qn("w:val"), style)
+            element.set(qn("w:sz"), str(size))
+            element.set(qn("w:space"), "1")
+            element.set(qn("w:color"), "000000")
+            borders.append(element)
+        pPr.append(borders)
+        d.add_paragraph("Between the bordered paragraphs.")
+    p = d.add_paragraph("A shaded paragraph on a light grey ground.")
+    shading = OxmlElement("w:shd")
+    shading.set(qn("w:val"), "clear")
+    shading.set(qn("w:color"), "auto")
+    shading.set(qn("w:fill"), "C0C0C0")
+    p._p.get_or_add_pPr().append(shading)
+    path = os.path.join(work, "D-borders.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Table cell borders and shading.
+    d = base()
+    d.add_paragraph("A table follows.")
+    table = d.add_table(rows=3, cols=3)
+    for r, row in enumerate(table.rows):
+        for c, cell in enumerate(row.cells):
+            cell.text = "cell %d %d" % (r, c)
+            tcPr = cell._tc.get_or_add_tcPr()
+            borders = OxmlElement("w:tcBorders")
+            for side in ("top", "left", "bottom", "right"):
+                element = OxmlElement("w:" + side)
+                element.set(qn("w:val"), "single")
+                element.set(qn("w:sz"), "8")
+                element.set(qn("w:color"), "000000")
+                borders.append(element)
+            tcPr.append(borders)
+            if (r + c) % 2:
+                shading = OxmlElement("w:shd")
+                shading.set(qn("w:val"), "clear")
+                shading.set(qn("w:color"), "auto")
+                shading.set(qn("w:fill"), "A0A0A0")
+                tcPr.append(shading)
+    d.add_paragraph("After the table.")
+    path = os.path.join(work, "D-tables.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Inline pictures.
+    d = base()
+    for kind in ("PNG", "JPEG"):
+        image = Image.new("RGB", (120, 80), (255, 255, 255))
+        for x in range(120):
+            for y in range(80):
+                if (x // 20 + y // 20) % 2:
+                    image.putpixel((x, y), (0, 0, 0))
+        data = io.BytesIO()
+        image.save(data, kind)
+        data.seek(0)
+        d.add_paragraph("A %s picture follows." % kind)
+        d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+    path = os.path.join(work, "D-pictures.docx")
+    d.save(path)
+    paths.append(path)
+    return paths
+
+
+def bbox_pages(pdf):
+    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    pages = []
+    for page in root.iter("page"):
+        words = []
+        for w in page.iter("word"):
+            text = nfkc("".join(w.itertext())).strip()
+            if text:
+                words.append((text, float(w.get("xmin")), float(w.get("ymax"))))
+        pages.append(words)
+    return pages
+
+
+def page_sizes(pdf):
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf], capture_output=True, text=True).stdout
+    return [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
+
+
+def ink(path):
+    import numpy
+    from PIL import Image
+    return numpy.asarray(Image.open(path).convert("L")) < 128
+
+
+def near(a, b):
+    """Share of a's ink with b's ink within 2 px (Chebyshev)."""
+    import numpy
+    if not a.any():
+        return 1.0
+    h, w = b.shape
+    grown = numpy.zeros((h + 4, w + 4), dtype=bool)
+    for dy in range(5):
+        for dx in range(5):
+            grown[dy:dy + h, dx:dx + w] |= b
+    grown = grown[2:2 + h, 2:2 + w]
+    hh, ww = min(a.shape[0], h), min(a.shape[1], w)
+    return float((a[:hh, :ww] & grown[:hh, :ww]).sum()) / float(a.sum())
+
+
+def difference(ours, theirs, out):
+    import numpy
+    from PIL import Image
+    h, w = min(ours.shape[0], theirs.shape[0]), min(ours.shape[1], theirs.shape[1])
+    image = numpy.full((h, w, 3), 255, dtype=numpy.uint8)
+    image[theirs[:h, :w]] = (0, 0, 255)
+    image[ours[:h, :w]] = (255, 0, 0)
+    Image.fromarray(image).save(out)
+
+
+def run(cmd):
+    return subprocess.run(cmd, capture_output=True)
+
+
+def main():
+    kelmo, work, diffs = sys.argv[1:4]
+    os.makedirs(diffs, exist_ok=True)
+    sets = {"P": [], "D": []}
+    for index in PAGINATION_INDEXES:
+        path = os.path.join(work, "P-%03d.docx" % index)
+        pagination.generate(path, index)
+        sets["P"].append(path)
+    sets["D"] = decoration_documents(work)
+    paths = sets["P"] + sets["D"]
+    theirs_pdf = libreoffice.convert(paths, "pdf", os.path.join(work, "lo"), timeout=600)
+    totals = {}
+    failures = []
+
+    def add(key, good, count):
+        g, c = totals.get(key, (0, 0))
+        totals[key] = (g + good, c + count)
+
+    for name, files in sets.items():
+        for path in files:
+            stem = os.path.splitext(os.path.basename(path))[0]
+            ours_pdf = os.path.join(work, stem + ".pdf")
+            made = run([kelmo, "convert", path, ours_pdf])
+            if made.returncode != 0:
+                failures.append("%s: kelmo convert failed: %s" % (stem, made.stderr.decode(errors="replace")))
+                continue
+            dump = run([kelmo, "dump", path, "layout"]).stdout.decode()
+            want = [tuple(float(v) for v in m) for m in re.findall(r"^  paper ([\d.]+) ([\d.]+)$", dump, re.M)]
+            got = page_sizes(ours_pdf)
+            if len(want) != len(got) or any(abs(a - c) > 0.5 or abs(b - e) > 0.5 for (a, b), (c, e) in zip(want, got)):
+                failures.append("%s: PDF pages %s, layout %s" % (stem, got, want))
+            fonts = run(["pdffonts", ours_pdf]).stdout.decode().splitlines()[2:]
+            for line in fonts:
+                face = line.split()[0].split("+")[-1]
+                if " yes " not in line or not re.match(r"(Liberation|Carlito|Caladea|DejaVu|OpenSymbol)", face):
+                    failures.append("%s: font %s" % (stem, line.strip()))
+            theirs = theirs_pdf.get(path)
+            if not theirs:
+                failures.append("%s: LibreOffice wrote no PDF" % stem)
+                continue
+            our_pages, their_pages = bbox_pages(ours_pdf), bbox_pages(theirs)
+            for number, their_words in enumerate(their_pages):
+                our_words = our_pages[number] if number < len(our_pages) else []
+                matcher = difflib.SequenceMatcher(None, [w[0] for w in their_words], [w[0] for w in our_words],
+                                                  autojunk=False)
+                matched = []
+                for block in matcher.get_matching_blocks():
+                    for k in range(block.size):
+                        matched.append((their_words[block.a + k], our_words[block.b + k]))
+                add(name + " words", len(matched), len(their_words))
+                if len(matched) < 0.99 * len(their_words):
+                    failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
+                                                                             len(their_words)))
+                for (_, tx, ty), (_, ox, oy) in matched:
+                    d = max(abs(tx - ox), abs(ty - oy))
+                    add(name + " xy 1.5", d <= 1.5, 1)
+                    add(name + " xy 4", d <= 4, 1)
+            # Pixels, page by page at 96 dpi.
+            pages = min(len(our_pages), len(their_pages))
+            prefix = os.path.join(work, stem)
+            run(["pdftoppm", "-r", "96", "-gray", "-png", theirs, prefix + "-lo"])
+            run(["pdftoppm", "-r", "96", "-gray", "-png", ours_pdf, prefix + "-self"])
+            for number in range(1, pages + 1):
+                ours_png = "%s-%d.png" % (prefix, number)
+                if run([kelmo, "convert", path, ours_png, "--page", str(number)]).returncode != 0:
+                    failures.append("%s page %d: no PNG" % (stem, number))
+                    continue
+                digits = len(str(len(their_pages)))
+                theirs_png = "%s-lo-%0*d.png" % (prefix, digits, number)
+                self_png = "%s-self-%0*d.png" % (prefix, len(str(len(our_pages))), number)
+                a, b = ink(ours_png), ink(theirs_png)
+                precision, recall = near(a, b), near(b, a)
+                add(name + " precision", precision, 1)
+                add(name + " recall", recall, 1)
+                floor = 0.97 if name == "P" else 0.93
+                if precision < floor or recall < floor:
+                    out = os.path.join(diffs, "%s-page%d-diff.png" % (stem, number))
+                    difference(a, b, out)
+                    failures.append("%s page %d: ink precision %.3f recall %.3f (%s)" % (stem, number, precision,
+                                                                                       recall, out))
+                if os.path.exists(self_png):
+                    c = ink(self_png)
+                    add("self pdf pixels", min(near(a, c), near(c, a)), 1)
+    ok = True
+    for key in sorted(totals):
+        good, count = totals[key]
+        rate = good / count if count else 1.0
+        floor = FLOORS.get(key, 0)
+        print("%-16s %.4f over %d (floor %.2f)" % (key, rate, count, floor))
+        if rate + 1e-9 < floor:
+            ok = False
+    for line in failures:
+        print("  " + line)
+    hard = [f for f in failures if "kelmo convert failed" in f or "PDF pages" in f or "font " in f
+            or "no PNG" in f]
+    if hard:
+        ok = False
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
