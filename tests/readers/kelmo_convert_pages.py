@@ -1,0 +1,120 @@
+# kelmo-check
+"""kelmo convert of word-processing documents to PDF and PNG, read back by
+poppler: pdfinfo's page count and page sizes equal dump layout's (0.5 pt),
+pdffonts lists only embedded faces of the project's font configuration,
+pdftotext holds the words dump layout --words places on each page, and
+each PNG is paper x D / 72 pixels with its ink where pdftoppm draws ours
+(0.99 both ways, 2 px). The failures are one line on stderr and status 1:
+--page 0, a page past the end, --dpi 0, an unreadable file and an OUT in a
+folder that cannot be written; --dpi 100000 is drawn at what a page image
+holds, with a line saying so."""
+
+import kelmo_check as kc
+kc.need_modules("PIL", "numpy")
+import os
+import re
+import unicodedata
+import numpy
+from PIL import Image
+
+kc.need_programs("pdfinfo", "pdffonts", "pdftotext", "pdftoppm", package="poppler-utils")
+corpus = kc.corpus()
+work = kc.scratch_dir("kelmo-convert-pages-")
+faults = kc.Faults()
+FACES = re.compile(r"(Liberation|Carlito|Caladea|DejaVu|OpenSymbol|Nimbus|URW)")
+# A document with a landscape section (three pages, two sizes) and one with
+# a table.
+FILES = [os.path.join(corpus, "generated", "gen-docx-pydocx-sections.docx"),
+         os.path.join(corpus, "poi", "document", "Bug54771a.docx")]
+
+
+def ink(path):
+    return numpy.asarray(Image.open(path).convert("L")) < 128
+
+
+def near(a, b):
+    if not a.any():
+        return 1.0
+    h, w = min(a.shape[0], b.shape[0]), min(a.shape[1], b.shape[1])
+    a, b = a[:h, :w], b[:h, :w]
+    grown = numpy.zeros((h + 4, w + 4), dtype=bool)
+    for dy in range(5):
+        for dx in range(5):
+            grown[dy:dy + h, dx:dx + w] |= b
+    return float((a & grown[2:2 + h, 2:2 + w]).sum()) / float(a.sum())
+
+
+compared = 0
+for path in FILES:
+    if not os.path.exists(path):
+        kc.skip("%s is not in the corpus" % path)
+    stem = os.path.splitext(os.path.basename(path))[0]
+    pdf = os.path.join(work, stem + ".pdf")
+    made = kc.run_kelmo("convert", path, pdf)
+    if not faults.check(made.returncode == 0, "%s: convert to PDF: %s" % (stem, made.stderr.decode()[:200])):
+        continue
+    dump = kc.run_kelmo("dump", path, "layout", "--words").stdout.decode()
+    papers = [(float(a), float(b)) for a, b in re.findall(r"^  paper ([\d.]+) ([\d.]+)$", dump, re.M)]
+    info = kc.run("pdfinfo", "-f", "1", "-l", "10000", pdf, text=True).stdout
+    sizes = [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
+    faults.check(len(sizes) == len(papers) and all(abs(a - c) <= 0.5 and abs(b - d) <= 0.5
+                                                   for (a, b), (c, d) in zip(sizes, papers)),
+                 "%s: PDF pages %s, layout %s" % (stem, sizes, papers))
+    compared += 1
+    for line in kc.run("pdffonts", pdf, text=True).stdout.splitlines()[2:]:
+        face = line.split()[0].split("+")[-1]
+        faults.check(" yes " in line and FACES.match(face), "%s: face %s" % (stem, line.strip()))
+    # Every placed word is on its page of the PDF's text.
+    pages = kc.run("pdftotext", "-layout", pdf, "-", text=True).stdout.split("\f")
+    for number, word in re.findall(r'^  word \S+ page (\d+) x \S+ baseline \S+ "?(.*?)"?$', dump, re.M):
+        text = unicodedata.normalize("NFKC", pages[int(number) - 1]) if int(number) <= len(pages) else ""
+        faults.check(unicodedata.normalize("NFKC", word) in text, "%s: %r not on page %s" % (stem, word, number))
+        compared += 1
+    kc.run("pdftoppm", "-r", "96", "-gray", "-png", pdf, os.path.join(work, stem + "-pdf"))
+    for number, (w, h) in enumerate(papers, 1):
+        for dpi in (96, 50) if number == 1 else (96,):
+            png = os.path.join(work, "%s-%d-%d.png" % (stem, number, dpi))
+            made = kc.run_kelmo("convert", path, png, "--page", number, "--dpi", dpi)
+            if not faults.check(made.returncode == 0, "%s page %d: PNG: %s" % (stem, number, made.stderr.decode())):
+                continue
+            size = Image.open(png).size
+            want = (round(w * dpi / 72), round(h * dpi / 72))
+            faults.check(abs(size[0] - want[0]) <= 1 and abs(size[1] - want[1]) <= 1,
+                         "%s page %d at %d dpi: %s, not %s" % (stem, number, dpi, size, want))
+            compared += 1
+            if dpi != 96:
+                continue
+            theirs = os.path.join(work, "%s-pdf-%0*d.png" % (stem, len(str(len(papers))), number))
+            a, b = ink(png), ink(theirs)
+            precision, recall = near(a, b), near(b, a)
+            faults.check(precision >= 0.99 and recall >= 0.99, "%s page %d: our PNG against our PDF: %.3f %.3f"
+                         % (stem, number, precision, recall))
+
+# The failures: one line on stderr, status 1, nothing written.
+first = FILES[0]
+missing = os.path.join(work, "no-such-folder", "out.pdf")
+unreadable = os.path.join(work, "unreadable.docx")
+with open(unreadable, "wb") as f:
+    f.write(b"PK\x03\x04 not a package")
+cases = [
+    ("--page 0", ["convert", first, os.path.join(work, "p0.png"), "--page", "0"], 1),
+    ("a page past the end", ["convert", first, os.path.join(work, "p9.png"), "--page", "99"], 1),
+    ("--dpi 0", ["convert", first, os.path.join(work, "d0.png"), "--dpi", "0"], 1),
+    ("--dpi -5", ["convert", first, os.path.join(work, "dn.png"), "--dpi", "-5"], 1),
+    ("an unreadable file", ["convert", unreadable, os.path.join(work, "u.pdf")], 1),
+    ("an OUT folder that is missing", ["convert", first, missing], 1),
+    ("--dpi 100000, capped", ["convert", first, os.path.join(work, "big.png"), "--dpi", "100000"], 0),
+]
+for what, args, status in cases:
+    result = kc.run_kelmo(*args)
+    lines = result.stderr.decode().strip().splitlines()
+    faults.check(result.returncode == status and len(lines) == 1, "%s: status %d, stderr %r"
+                 % (what, result.returncode, lines))
+    if status:
+        faults.check(not os.path.exists(args[2]), "%s: %s was written" % (what, args[2]))
+    compared += 1
+big = os.path.join(work, "big.png")
+if os.path.exists(big):
+    w, h = Image.open(big).size
+    faults.check(w * h <= 1 << 25, "the capped image is %d x %d" % (w, h))
+faults.finish(compared, "pages, words and runs")
