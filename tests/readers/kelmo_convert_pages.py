@@ -1,10 +1,10 @@
 # kelmo-check
 """kelmo convert of word-processing documents to PDF and PNG, read back by
-poppler: pdfinfo's page count and page sizes equal dump layout's (0.5 pt),
+poppler and Ghostscript: pdfinfo's page count and page sizes equal dump layout's (0.5 pt),
 pdffonts lists only embedded faces of the project's font configuration,
 pdftotext holds the words dump layout --words places on each page, and
 each PNG is paper x D / 72 pixels with its ink where pdftoppm draws ours
-(0.99 both ways, 2 px). The failures are one line on stderr and status 1:
+and where Ghostscript draws it (0.99 both ways, 2 px). The failures are one line on stderr and status 1:
 --page 0, a page past the end, --dpi 0, an unreadable file and an OUT in a
 folder that cannot be written; --dpi 100000 is drawn at what a page image
 holds, with a line saying so."""
@@ -18,6 +18,7 @@ import numpy
 from PIL import Image
 
 kc.need_programs("pdfinfo", "pdffonts", "pdftotext", "pdftoppm", package="poppler-utils")
+gs = kc.need_programs("gs", package="ghostscript")
 corpus = kc.corpus()
 work = kc.scratch_dir("kelmo-convert-pages-")
 faults = kc.Faults()
@@ -89,6 +90,14 @@ for path in FILES:
             precision, recall = near(a, b), near(b, a)
             faults.check(precision >= 0.99 and recall >= 0.99, "%s page %d: our PNG against our PDF: %.3f %.3f"
                          % (stem, number, precision, recall))
+            # And Ghostscript's rendering of our PDF.
+            ghost = os.path.join(work, "%s-gs-%d.png" % (stem, number))
+            kc.run("gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pnggray", "-r96", "-dFirstPage=%d" % number,
+                   "-dLastPage=%d" % number, "-sOutputFile=" + ghost, pdf)
+            if faults.check(os.path.exists(ghost), "%s page %d: Ghostscript drew nothing" % (stem, number)):
+                c = ink(ghost)
+                faults.check(near(a, c) >= 0.99 and near(c, a) >= 0.99, "%s page %d: our PNG against gs: %.3f %.3f"
+                             % (stem, number, near(a, c), near(c, a)))
 
 # The failures: one line on stderr, status 1, nothing written.
 first = FILES[0]
