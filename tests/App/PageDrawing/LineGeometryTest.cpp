@@ -1,7 +1,10 @@
 // Line geometry, hit testing and line navigation on laid-out pages.
 
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Platform/Text/PangoSetup.h"
 #include "Platform/Text/TextLine.h"
+
+#include <pango/pango.h>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,48 @@ TEST(LineGeometry, EveryOffsetOfTwentyPagesComesBackFromItsPoint)
     }
     EXPECT_GT(checked, 10000u);
     EXPECT_TRUE(failures.empty()) << failures.size() << " offsets did not come back, the first " << failures.front();
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The caret of every index of a one-paragraph page stands where Pango puts
+// it for the same text, font and width.
+TEST(LineGeometry, CaretsMatchPangoOnTheSameTextFontAndWidth)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    const std::u16string text = Words(30);
+    doc.Add(section, text);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    ASSERT_GE(frame.lines.size(), 2u);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    Ref<Font> font = Font::Create(String::Create(u"Liberation Serif").get(), 12, 0);
+    PangoFontDescription* description = PangoSetup::CreateDescription(*font);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_width(layout, static_cast<int>(frame.drawRect.width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    const std::string utf8(text.begin(), text.end());
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    uint32_t compared = 0;
+    for (uint32_t index = 0; index < text.size(); ++index) {
+        PangoRectangle caret;
+        pango_layout_index_to_pos(layout, static_cast<int>(index), &caret);
+        const GraphicsPoint point = DocumentLayoutHelper::pointFromDocumentPosition(*doc.At(index), page, true);
+        const int64_t line = DocumentLayoutHelper::lineIndexAtDocumentPosition(*doc.At(index), page, true);
+        ASSERT_NE(line, DocumentLayoutHelper::kNotFound);
+        EXPECT_NEAR(point.x - frame.lines[static_cast<size_t>(line)].x, caret.x / double(PANGO_SCALE), 0.01)
+            << "index " << index;
+        ++compared;
+    }
+    EXPECT_EQ(compared, text.size());
+    pango_font_description_free(description);
+    g_object_unref(layout);
 }
 
 } // namespace
