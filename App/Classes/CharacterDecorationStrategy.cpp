@@ -400,7 +400,7 @@ bool CharacterDecorationStrategy::underlinesMatch(const UnderlineDescriptor& a, 
         || (a.superSubscriptStyle == 2 && b.superSubscriptStyle == 2);
     const bool size = (a.hasFontSize == b.hasFontSize && (!a.hasFontSize || std::fabs(a.fontSize - b.fontSize) < 0.1))
         || (raisedOrNone(a.superSubscriptStyle) && raisedOrNone(b.superSubscriptStyle));
-    const bool shadow = a.hasShadow == b.hasShadow;
+    const bool shadow = a.hasShadow == b.hasShadow && a.shadowStyle == b.shadowStyle;
     return colour && style && superSub && size && shadow;
 }
 
@@ -409,7 +409,8 @@ bool CharacterDecorationStrategy::strikesMatch(const StrikethroughDescriptor& a,
     return a.type == b.type && a.hasFontSize == b.hasFontSize
         && (!a.hasFontSize || std::fabs(a.fontSize - b.fontSize) < 0.1) && a.hasColour == b.hasColour
         && (!a.hasColour || a.colour == b.colour) && a.isSuperOrSubscript == b.isSuperOrSubscript
-        && (!a.isSuperOrSubscript || a.superSubscriptStyle == b.superSubscriptStyle) && a.hasShadow == b.hasShadow;
+        && (!a.isSuperOrSubscript || a.superSubscriptStyle == b.superSubscriptStyle) && a.hasShadow == b.hasShadow
+        && a.shadowStyle == b.shadowStyle;
 }
 
 CharacterDecorationStrategy::Groups CharacterDecorationStrategy::underlineGroups(
@@ -492,13 +493,17 @@ void CharacterDecorationStrategy::drawUnderlinesForLine(const TextLine& line, Gr
             wordTrimmedList(words, group, frame);
             for (const LineDecoration& word : words) {
                 d.range = { word.location, word.length };
-                CharacterStyleHelper::drawUnderline(
-                    d, targetFor(line, context, bounds, word.location, word.location + word.length, y));
+                DecorationTarget target
+                    = targetFor(line, context, bounds, word.location, word.location + word.length, y);
+                target.shadowStyle = d.shadowStyle;
+                CharacterStyleHelper::drawUnderline(d, target);
             }
             continue;
         }
         d.range = { start, end - start };
-        CharacterStyleHelper::drawUnderline(d, targetFor(line, context, bounds, start, end, y));
+        DecorationTarget target = targetFor(line, context, bounds, start, end, y);
+        target.shadowStyle = d.shadowStyle;
+        CharacterStyleHelper::drawUnderline(d, target);
     }
 }
 
@@ -517,8 +522,9 @@ void CharacterDecorationStrategy::drawStrikeThroughsForLine(
             - ascent * CharacterStyleHelper::portionOfAscentBeforeStrikeThrough();
         if (!d.hasFontSize)
             d.fontSize = 11;
-        CharacterStyleHelper::drawStrikethrough(
-            d, targetFor(line, context, bounds, start, last.location + last.length, y));
+        DecorationTarget target = targetFor(line, context, bounds, start, last.location + last.length, y);
+        target.shadowStyle = d.shadowStyle;
+        CharacterStyleHelper::drawStrikethrough(d, target);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "App/Classes/CharacterStyleHelper.h"
 
+#include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Platform/Text/TextLine.h"
 
 #include <algorithm>
@@ -115,6 +117,10 @@ UnderlineDescriptor CharacterStyleHelper::underlineDescriptorFromCharacterStyle(
         out.isSuperOrSubscript = true;
         out.superSubscriptStyle = superSub;
     }
+    if (KelmoShadowStyle* shadow = style->GetShadowStyle_(); shadow && shadow->GetHasShadow()) {
+        out.hasShadow = true;
+        out.shadowStyle = shadow;
+    }
     return out;
 }
 
@@ -137,6 +143,10 @@ StrikethroughDescriptor CharacterStyleHelper::strikethroughDescriptorFromCharact
     if (style->GetSuperSubscriptStyle(&superSub) && superSub != -1 && superSub != 0) {
         out.isSuperOrSubscript = true;
         out.superSubscriptStyle = superSub;
+    }
+    if (KelmoShadowStyle* shadow = style->GetShadowStyle_(); shadow && shadow->GetHasShadow()) {
+        out.hasShadow = true;
+        out.shadowStyle = shadow;
     }
     return out;
 }
@@ -220,6 +230,28 @@ GraphicsColor CharacterStyleHelper::colorForTabLeader(const TabLeaderDescriptor&
     return leader.hasColour ? ColorFromRGBA(leader.colour) : GraphicsColor { 0, 0, 0, 1 };
 }
 
+void CharacterStyleHelper::addShadow(const DecorationTarget& target)
+{
+    GraphicsContext& context = *target.context;
+    KelmoShadowStyle* shadow = target.shadowStyle;
+    if (!shadow || shadow->GetShadowStyle() != 1) {
+        context.ClearShadow();
+        return;
+    }
+    double height = 0;
+    if (target.line && !target.line->glyphRuns().empty()) {
+        const TypographicBounds bounds = target.line->glyphRuns().front()->typographicBounds();
+        height = bounds.ascent + bounds.descent;
+    }
+    const double d = shadow->GetDistance() * height / 72;
+    const double a = shadow->GetAngle() * 6.28318530717958 / 360;
+    const uint32_t rgba = shadow->GetColor()->GetColor_();
+    GraphicsColor colour = ColorFromRGBA(rgba);
+    colour.alpha = std::clamp(1 - shadow->GetTransparency(), 0.0, 1.0);
+    context.SetShadow({ d * std::cos(a) * target.scale, -d * std::sin(a) * target.scale },
+        std::max(0.0, shadow->GetBlur() * target.scale), colour);
+}
+
 double CharacterStyleHelper::thicknessOfStrikethroughInTarget(const DecorationTarget& target)
 {
     if (!target.line)
@@ -282,6 +314,7 @@ void CharacterStyleHelper::drawUnderline(const UnderlineDescriptor& underline, c
     const double thickness = thicknessOfUnderline(underline, target.scale);
     context.SetLineWidth(thickness);
     context.SetLineDash(kind.phase, kind.dash.data(), kind.dash.size());
+    addShadow(target);
     const double wavelength = kind.wavy ? wavelengthOfWaveForUnderline(target) : 0;
     // A line with no descent has no wave to draw: it gets a straight line.
     if (!kind.wavy || wavelength <= 0) {
@@ -310,6 +343,7 @@ void CharacterStyleHelper::drawStrikethrough(const StrikethroughDescriptor& stri
     context.SetStrokeColor(colorForStrike(strike));
     const double width = std::max(1.0, strike.fontSize * 0.05);
     context.SetLineWidth(width);
+    addShadow(target);
     if (strike.type == 2) {
         const double gap = static_cast<double>(1.1f) * width;
         StrokeLine(context, { target.startPoint.x, target.startPoint.y - gap },

@@ -14,6 +14,7 @@
 namespace kelmo {
 
 class CharacterStyle;
+class KelmoShadowStyle;
 class TextLine;
 
 inline constexpr uint32_t kNoDecorationColour = 0xFFFFFF00u;
@@ -34,6 +35,8 @@ struct UnderlineDescriptor {
     bool isSuperOrSubscript = false;
     int32_t superSubscriptStyle = 0;
     bool hasShadow = false;
+    // Borrowed.
+    KelmoShadowStyle* shadowStyle = nullptr;
 };
 
 struct StrikethroughDescriptor {
@@ -46,6 +49,8 @@ struct StrikethroughDescriptor {
     bool isSuperOrSubscript = false;
     int32_t superSubscriptStyle = 0;
     bool hasShadow = false;
+    // Borrowed.
+    KelmoShadowStyle* shadowStyle = nullptr;
 };
 
 struct TabLeaderDescriptor {
@@ -73,6 +78,8 @@ struct DecorationTarget {
     GraphicsPoint endPoint;
     GraphicsContext* context = nullptr;
     double scale = 1;
+    // The stretch's shadow, borrowed; none clears the context's.
+    KelmoShadowStyle* shadowStyle = nullptr;
 };
 
 class CharacterStyleHelper final {
@@ -112,6 +119,10 @@ public:
     static GraphicsColor colorForStrike(const StrikethroughDescriptor& strike);
     static GraphicsColor colorForTabLeader(const TabLeaderDescriptor& leader);
     static double thicknessOfStrikethroughInTarget(const DecorationTarget& target);
+    // Sets the context's shadow from the target's outer shadow (kind 1),
+    // its distance scaled by the line's first run's height; any other kind,
+    // or none, clears it.
+    static void addShadow(const DecorationTarget& target);
     // Waves wider than this many periods are cut: a long span at a tiny
     // wavelength must still end quickly.
     static constexpr uint32_t kMaxWavePeriods = 10000;

@@ -2,6 +2,7 @@
 
 #include "App/Classes/CharacterStyleHelper.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,44 @@ TEST(CharacterStyleHelper, WavesFitWholePeriodsAndEndOnHostileSpans)
     CharacterStyleHelper::drawSingleWavyUnderline(Target(*wide, 1, 0, 1e9), NAN);
     CharacterStyleHelper::drawSingleWavyUnderline(Target(*wide, 1, 0, 1e9), -1);
     EXPECT_EQ(wide->GetStateDepth(), 0u);
+}
+
+TEST(CharacterStyleHelper, AShadowOfAnotherKindClearsTheContextsShadow)
+{
+    // The context carries a shadow below its strokes; an outer shadow (kind 1)
+    // replaces it (no line: no run height, so no distance), any other kind
+    // clears it.
+    for (const int kind : { 1, 0, 2 }) {
+        Ref<GraphicsContext> context = Canvas();
+        context->SetShadow({ 0, 5 }, 0, { 0, 0, 0, 1 });
+        Ref<KelmoShadowStyle> shadow = KelmoShadowStyle::Create(nullptr);
+        shadow->SetHasShadow_(true);
+        shadow->SetShadowStyle_(kind);
+        shadow->SetDistance_(10);
+        DecorationTarget target = Target(*context, 1);
+        target.shadowStyle = shadow.get();
+        CharacterStyleHelper::drawUnderline(Underline(1), target);
+        EXPECT_EQ(Strokes(*context, 50), (std::vector<std::pair<double, double>> { { 9.75, 0.5 } })) << "kind " << kind;
+    }
+    // Left alone, the context's shadow shows as a second stroke.
+    Ref<GraphicsContext> shown = Canvas();
+    shown->SetShadow({ 0, 5 }, 0, { 0, 0, 0, 1 });
+    shown->SetLineWidth(0.5);
+    CharacterStyleHelper::drawSingleStraightUnderlineInTarget(Target(*shown, 1));
+    EXPECT_EQ(Strokes(*shown, 50).size(), 2u);
+    // Without a shadow style the context's shadow is cleared too.
+    Ref<GraphicsContext> context = Canvas();
+    context->SetShadow({ 0, 5 }, 0, { 0, 0, 0, 1 });
+    CharacterStyleHelper::drawUnderline(Underline(1), Target(*context, 1));
+    EXPECT_EQ(Strokes(*context, 50).size(), 1u);
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    style->SetUnderlineStyle_(1);
+    Ref<KelmoShadowStyle> shadow = KelmoShadowStyle::Create(nullptr);
+    shadow->SetHasShadow_(true);
+    style->SetShadowStyle_(shadow);
+    const UnderlineDescriptor d = CharacterStyleHelper::underlineDescriptorFromCharacterStyle(style.get());
+    EXPECT_TRUE(d.hasShadow);
+    EXPECT_EQ(d.shadowStyle, shadow.get());
 }
 
 } // namespace
