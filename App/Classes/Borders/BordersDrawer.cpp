@@ -68,6 +68,56 @@ void SetDash(GraphicsContext& context, int32_t lineStyle)
     }
 }
 
+bool SameLine(const BorderLineInfo* a, const BorderLineInfo* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Match(*b);
+}
+
+bool SameSet(const BorderInfoBase* a, const BorderInfoBase* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return SameLine(a->GetLeftBorder(), b->GetLeftBorder()) && SameLine(a->GetTopBorder(), b->GetTopBorder())
+        && SameLine(a->GetRightBorder(), b->GetRightBorder()) && SameLine(a->GetBottomBorder(), b->GetBottomBorder());
+}
+
+// A style's left and right border positions, inches.
+void Positions(ParagraphStyleBase* style, double& left, double& right)
+{
+    left = right = 0;
+    if (!style)
+        return;
+    double first = 0;
+    style->GetFirstLineOffset(&first);
+    const MarginInfo* margins = style->GetMarginInfo();
+    const double margin = margins ? margins->GetLeftMargin() : 0;
+    left = std::min(margin + (std::isfinite(first) ? first : 0), margin);
+    right = margins ? margins->GetRightMargin() : 0;
+}
+
+Paragraph1* Sibling(Paragraph1& paragraph, int32_t step)
+{
+    BaseChildObject1* parent = paragraph.GetParent();
+    const int32_t index = paragraph.GetIndexInParent();
+    if (!parent || index < 0)
+        return nullptr;
+    const int64_t at = int64_t(index) + step;
+    if (at < 0 || at >= parent->GetObjectCount())
+        return nullptr;
+    BaseChildObject1* object = parent->GetObjectEx(static_cast<uint32_t>(at));
+    return object && object->IsParagraph() ? static_cast<Paragraph1*>(object) : nullptr;
+}
+
+double Margin(ParagraphStyleBase* style, Paragraph1& paragraph, bool top)
+{
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    const double inches
+        = margins ? (top ? margins->GetTopMarginEx(&paragraph) : margins->GetBottomMarginEx(&paragraph)) : 0;
+    return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 1584.0) : 0;
+}
+
 } // namespace
 
 double Border::totalLinesThickness() const
@@ -186,8 +236,12 @@ void BordersDrawer::setCorners()
 
 void BordersDrawer::layoutWithinRect(const GraphicsRect& r)
 {
-    const double top = r.y - (showTop ? borderTop.space : 0);
-    const double bottom = r.y + r.height + (showBottom ? borderBottom.space : 0);
+    const double top = r.y - (showTop ? borderTop.space : 0) - (topMarginBeforeBorder ? topMargin : 0);
+    const double bottom = r.y + r.height
+        + (showBottom               ? borderBottom.space
+                : showBottomBetween ? borderBottomBetween.space
+                                    : 0)
+        + (bottomMarginBeforeBorder ? bottomMargin : 0);
     const double left = r.x + leftIndentation - borderLeft.space;
     const double right = r.x + r.width - rightIndentation + borderRight.space;
     borderingRect = { left, top, right - left, bottom - top };
@@ -196,7 +250,9 @@ void BordersDrawer::layoutWithinRect(const GraphicsRect& r)
         const double l = borderLeft.lineOffsetAtIndex(i);
         const double rr = borderRight.lineOffsetAtIndex(i);
         const double t = showTop ? borderTop.lineOffsetAtIndex(i) : 0;
-        const double b = showBottom ? borderBottom.lineOffsetAtIndex(i) : 0;
+        const double b = showBottom ? borderBottom.lineOffsetAtIndex(i)
+            : showBottomBetween     ? borderBottomBetween.lineOffsetAtIndex(i)
+                                    : 0;
         m_lineRects.push_back({ left - l, top - t, right - left + l + rr, bottom - top + t + b });
     }
 }
@@ -241,30 +297,66 @@ void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
     }
     if (showBottom)
         horizontal(borderBottom, false, isBottomLeftMerged, isRightBottomMerged);
+    if (showBottomBetween)
+        for (size_t n = borderBottomBetween.lines.size(); n-- > 0;) {
+            const double t = borderBottomBetween.lines[n].thickness;
+            const double y = rect(n).MaxY() + t / 2;
+            drawLineWithContext(context, { B.MaxX() + borderRight.lineThicknessAtIndex(0), y },
+                { B.x - borderLeft.lineThicknessAtIndex(0), y }, t, borderBottomBetween.colour,
+                borderBottomBetween.lines[n].lineStyle);
+        }
 }
 
-void BordersDrawer::drawBordersAndShadingForParagraph(
-    Paragraph1& paragraph, const GraphicsRect& rect, GraphicsContext& context, const TextUnitMetricsProtocol&)
+bool BordersDrawer::sameBorderAndMarginsBetween(Paragraph1& paragraph, Paragraph1& neighbour)
 {
-    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
-    BorderInfoBase* borders = style ? style->GetBorderInfo() : nullptr;
-    if (!borders)
-        return;
+    ParagraphStyleBase* a = paragraph.GetParagraphStyle();
+    ParagraphStyleBase* b = neighbour.GetParagraphStyle();
+    if (!SameSet(a ? a->GetBorderInfo() : nullptr, b ? b->GetBorderInfo() : nullptr))
+        return false;
+    double leftA = 0, rightA = 0, leftB = 0, rightB = 0;
+    Positions(a, leftA, rightA);
+    Positions(b, leftB, rightB);
+    return std::fabs(leftA - leftB) < 0.01 && std::fabs(rightA - rightB) < 0.01;
+}
+
+BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
+{
     BordersDrawer drawer;
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
+    if (!borders)
+        return drawer;
+    Paragraph1* previous = Sibling(paragraph, -1);
+    Paragraph1* next = Sibling(paragraph, 1);
+    const bool joinedPrevious = previous && sameBorderAndMarginsBetween(paragraph, *previous);
+    const bool joinedNext = next && sameBorderAndMarginsBetween(paragraph, *next);
     drawer.borderTop = Border::FromLineInfo(borders->GetTopBorder());
     drawer.borderLeft = Border::FromLineInfo(borders->GetLeftBorder());
     drawer.borderBottom = Border::FromLineInfo(borders->GetBottomBorder());
     drawer.borderRight = Border::FromLineInfo(borders->GetRightBorder());
-    if (!drawer.borderTop.hasBorder() && !drawer.borderLeft.hasBorder() && !drawer.borderBottom.hasBorder()
-        && !drawer.borderRight.hasBorder())
-        return;
-    drawer.showTop = drawer.borderTop.hasBorder();
-    drawer.showBottom = drawer.borderBottom.hasBorder();
+    drawer.borderBottomBetween = joinedNext ? Border::FromLineInfo(borders->GetBetweenBorder()) : Border();
+    drawer.showTop = drawer.borderTop.hasBorder() && !joinedPrevious;
+    drawer.showBottom = drawer.borderBottom.hasBorder() && !joinedNext;
+    drawer.showBottomBetween = drawer.borderBottomBetween.hasBorder();
+    drawer.topMarginBeforeBorder = joinedPrevious;
+    drawer.bottomMarginBeforeBorder = joinedNext;
+    drawer.topMargin = Margin(style, paragraph, true);
+    drawer.bottomMargin = Margin(style, paragraph, false);
     if (MarginInfo* margins = style->GetMarginInfo()) {
         drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
         drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
     }
     drawer.setCorners();
+    return drawer;
+}
+
+void BordersDrawer::drawBordersAndShadingForParagraph(
+    Paragraph1& paragraph, const GraphicsRect& rect, GraphicsContext& context, const TextUnitMetricsProtocol&)
+{
+    BordersDrawer drawer = initWithParagraph(paragraph);
+    if (!drawer.borderTop.hasBorder() && !drawer.borderLeft.hasBorder() && !drawer.borderBottom.hasBorder()
+        && !drawer.borderRight.hasBorder() && !drawer.borderBottomBetween.hasBorder())
+        return;
     drawer.layoutWithinRect(rect);
     drawer.drawBorderUsingContext(context);
 }

@@ -45,6 +45,13 @@ struct Border {
 class BordersDrawer {
 public:
     virtual ~BordersDrawer() = default;
+    // The drawer of a paragraph: its sides, joined with the neighbours in
+    // its parent whose four sides and left and right positions are the
+    // same (no top under a joined previous, no bottom over a joined next
+    // but the between border instead).
+    static BordersDrawer initWithParagraph(Paragraph1& paragraph);
+    // Whether two neighbouring paragraphs form one bordered group.
+    static bool sameBorderAndMarginsBetween(Paragraph1& paragraph, Paragraph1& neighbour);
     static void drawBordersAndShadingForParagraph(Paragraph1& paragraph, const GraphicsRect& rect,
         GraphicsContext& context, const TextUnitMetricsProtocol& metrics);
 
@@ -58,8 +65,13 @@ public:
     void layoutWithinRect(const GraphicsRect& rect);
     void drawBorderUsingContext(GraphicsContext& context) const;
     GraphicsRect borderingRect;
-    Border borderTop, borderRight, borderBottom, borderLeft;
-    bool showTop = false, showBottom = false;
+    Border borderTop, borderRight, borderBottom, borderLeft, borderBottomBetween;
+    bool showTop = false, showBottom = false, showBottomBetween = false;
+    // A paragraph joined with its neighbour runs its box over its own space
+    // before or after (points), so the sides of a group run on between its
+    // paragraphs.
+    bool topMarginBeforeBorder = false, bottomMarginBeforeBorder = false;
+    double topMargin = 0, bottomMargin = 0;
     bool isLeftTopMerged = false, isTopRightMerged = false, isRightBottomMerged = false, isBottomLeftMerged = false;
     double leftIndentation = 0, rightIndentation = 0;
 

@@ -1,6 +1,7 @@
 // Paragraph and cell borders, probed in the pixels they draw.
 
 #include "App/Classes/BackgroundShadingHelper.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/DocumentBase/DocumentTableBorderInfo.h"
@@ -15,7 +16,6 @@
 namespace kelmo {
 namespace {
 
-constexpr uint32_t kEnd = BaseChildObject1::kAppend;
 // Border style codes.
 constexpr int32_t kSingle = 143, kDouble = 61, kDashed = 52, kDashDotStroked = 51, kWave = 181;
 
@@ -137,9 +137,9 @@ void SetCellBorder(TableCell1& cell, uint32_t side, RefPtr<BorderLineInfo> line)
 TEST(TableCellBordersDrawer, ACellUnderABottomBorderDrawsNoTopAndShadingFillsBorderlessCells)
 {
     Ref<Table1> table = Table1::Create();
-    TableCell1* upper = table->NewRow_(kEnd)->NewCell_(kEnd);
-    TableCell1* lower = table->NewRow_(kEnd)->NewCell_(kEnd);
-    TableCell1* shaded = table->NewRow_(kEnd)->NewCell_(kEnd);
+    TableCell1* upper = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    TableCell1* lower = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    TableCell1* shaded = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
     SetCellBorder(*upper, DocumentTableBorderInfo::kBottom, Line(kSingle, 1));
     SetCellBorder(*lower, DocumentTableBorderInfo::kTop, Line(kSingle, 1));
     SetCellBorder(*lower, DocumentTableBorderInfo::kBottom, Line(kSingle, 1));
@@ -162,6 +162,59 @@ TEST(TableCellBordersDrawer, ACellUnderABottomBorderDrawsNoTopAndShadingFillsBor
     EXPECT_EQ(canvas.context->GetPixel(150, 150).red, 255) << "outside the cell";
     // Clear over an automatic background shows nothing.
     EXPECT_FALSE(BackgroundShadingHelper::colorOfShading(DocumentShading::Create(0, 0, true, true, 0).get()));
+}
+
+// A paragraph boxed in single lines with a between border.
+Paragraph1& Boxed(testing::LaidDoc& doc, Section1& section, double rightMargin = 0, double firstLine = 0)
+{
+    Paragraph1& paragraph = doc.Add(section, u"boxed words");
+    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+    BorderInfo* borders = style->GetBorderInfoForWriting();
+    for (const uint32_t side :
+        { BorderInfoBase::kTop, BorderInfoBase::kBottom, BorderInfoBase::kLeft, BorderInfoBase::kRight })
+        borders->SetLine(side, Line(kSingle, 1));
+    borders->SetLine(BorderInfo::kBetween, Line(kDashed, 1));
+    style->GetMarginInfoForWriting()->SetRightMargin_(rightMargin);
+    style->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    style->SetFirstLineOffset_(firstLine);
+    return paragraph;
+}
+
+TEST(BordersDrawer, JoinedParagraphsShareOneBoxWithBetweenLines)
+{
+    testing::LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& first = Boxed(doc, section);
+    Paragraph1& second = Boxed(doc, section);
+    Paragraph1& third = Boxed(doc, section);
+    doc.Add(section, u"plain");
+    struct Case {
+        const char* what;
+        Paragraph1* paragraph;
+        bool top, bottom, between;
+    };
+    const Case cases[] = {
+        { "the first draws top, sides and a between line", &first, true, false, true },
+        { "the second sides and a between line", &second, false, false, true },
+        { "the third sides and the bottom", &third, false, true, false },
+    };
+    for (const Case& c : cases) {
+        const BordersDrawer drawer = BordersDrawer::initWithParagraph(*c.paragraph);
+        EXPECT_EQ(drawer.showTop, c.top) << c.what;
+        EXPECT_EQ(drawer.showBottom, c.bottom) << c.what;
+        EXPECT_EQ(drawer.showBottomBetween, c.between) << c.what;
+        EXPECT_TRUE(drawer.borderLeft.hasBorder() && drawer.borderRight.hasBorder()) << c.what;
+    }
+    // A hanging first line on both still joins; 0.02 inch of right margin
+    // does not.
+    testing::LaidDoc other;
+    Section1& s = other.AddSection();
+    Paragraph1& hanging = Boxed(other, s, 0, -0.5);
+    Paragraph1& hangingToo = Boxed(other, s, 0, -0.5);
+    Paragraph1& narrower = Boxed(other, s, 0.02, -0.5);
+    EXPECT_TRUE(BordersDrawer::sameBorderAndMarginsBetween(hanging, hangingToo));
+    EXPECT_FALSE(BordersDrawer::sameBorderAndMarginsBetween(hangingToo, narrower));
+    EXPECT_TRUE(BordersDrawer::initWithParagraph(hangingToo).showBottom);
 }
 
 } // namespace
