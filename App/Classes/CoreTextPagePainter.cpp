@@ -7,6 +7,8 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextLine.h"
 
 #include <algorithm>
@@ -162,11 +164,15 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
     const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
     for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
         BaseChildObject1* object = paragraph->GetObjectEx(i);
-        if (!object || object->GetKind() != NodeKind::InlineItem)
+        if (!object || (object->GetKind() != NodeKind::InlineItem && object->GetKind() != NodeKind::FootEndNote))
             continue;
         const int64_t at = static_cast<int64_t>(object->GetGlyphOffset()) - frameStart;
         if (at < 0)
             continue;
+        if (object->GetKind() == NodeKind::FootEndNote) {
+            drawNoteReference(static_cast<FootEndNote&>(*object), frame, static_cast<uint32_t>(at), context);
+            continue;
+        }
         for (size_t l = 0; l < text->lines().size() && l < frame.lines.size(); ++l) {
             const TextLine& line = *text->lines()[l];
             const TextRange range = line.stringRange();
@@ -197,6 +203,34 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
             }
             break;
         }
+    }
+}
+
+void CoreTextPagePainter::drawNoteReference(
+    FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        const TextRange range = line.stringRange();
+        if (at < range.location || at >= range.end())
+            continue;
+        // The note's number as a superscript of the text it follows: two
+        // thirds of its size, raised a third.
+        const GlyphRun* near = nullptr;
+        for (const Ref<GlyphRun>& run : line.glyphRuns())
+            if (!run->delegate() && (!near || run->stringRange().location <= at))
+                near = run.get();
+        const double size = near ? near->font().pointSize() : 12;
+        Ref<Font> font = near ? near->font().CopyWithSize(size * 2 / 3) : Font::SystemFont(size * 2 / 3);
+        const std::string number = std::to_string(note.GetNumber());
+        const std::u16string mark(number.begin(), number.end());
+        context.SaveState();
+        context.SetFillColor({ 0, 0, 0, 1 });
+        StringDrawing::DrawAtBaseline(context, *font, mark,
+            { frame.lines[l].x + line.offsetForStringIndex(at), frame.lines[l].baseline - size / 3 });
+        context.RestoreState();
+        return;
     }
 }
 

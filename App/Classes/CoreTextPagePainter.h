@@ -14,6 +14,7 @@
 namespace kelmo {
 
 class CharacterDecorationStrategy;
+class FootEndNote;
 class TextLine;
 
 // Mirrors rect about its horizontal centre line, so that text laid out y up
@@ -46,6 +47,8 @@ private:
     void drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth);
     void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     void drawNote(FootnoteInfo& note, GraphicsContext& context);
+    // The note's reference mark where its glyph stands in the frame.
+    void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     CoreTextPageInfo& m_page;
     double m_pixelsPerTextUnit;
     std::unique_ptr<CharacterDecorationStrategy> m_decorationHelper;
