@@ -46,7 +46,7 @@ import libreoffice  # noqa: E402
 from lxml import etree  # noqa: E402
 
 # The pagination documents drawn (a spread of both of its sets).
-PAGINATION_INDEXES = [9, 22, 74, 117]
+PAGINATION_INDEXES = [9, 22, 37, 74, 117]
 UNDERLINES = ["single", "words", "double", "thick", "dotted", "dottedHeavy", "dash", "dashedHeavy", "dashLong",
               "dashLongHeavy", "dotDash", "dashDotHeavy", "dotDotDash", "dashDotDotHeavy", "wave", "wavyHeavy",
               "wavyDouble", "none"]
