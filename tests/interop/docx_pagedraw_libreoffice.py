@@ -18,6 +18,10 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
      page, ink below grey 128; ink precision (our ink with theirs within
      2 px) and recall (the reverse). A difference PNG (ours red, theirs
      blue) is written for every page below its floor.
+At 192 dpi, along ten columns through the underlined words without
+descenders, the strokes of the solid underline kinds (count, y below the
+glyphs' bottom and thickness within 1 px) and the presence of the others'
+strokes agree with LibreOffice's page rasterised by pdftoppm.
 Checks of our PDF against itself: pdfinfo's page count and sizes equal
 dump layout's (0.5 pt); pdffonts lists only embedded faces of the
 project's configuration; pdftoppm of our PDF matches our PNG by the ink
@@ -60,7 +64,7 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 FLOORS = {
     "P words": 0.94, "P xy 1.5": 0.22, "P xy 4": 0.56, "P precision": 0.68, "P recall": 0.68,
     "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.38, "D precision": 0.54, "D recall": 0.49,
-    "self pdf pixels": 0.99,
+    "self pdf pixels": 0.99, "D strokes 192": 0.88,
 }
 
 
@@ -213,10 +217,10 @@ def page_sizes(pdf):
     return [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
 
 
-def ink(path):
+def ink(path, threshold=128):
     import numpy
     from PIL import Image
-    return numpy.asarray(Image.open(path).convert("L")) < 128
+    return numpy.asarray(Image.open(path).convert("L")) < threshold
 
 
 def near(a, b):
@@ -242,6 +246,93 @@ def difference(ours, theirs, out):
     image[theirs[:h, :w]] = (0, 0, 255)
     image[ours[:h, :w]] = (255, 0, 0)
     Image.fromarray(image).save(out)
+
+
+# Underline kinds drawn as solid strokes, and how many strokes each has.
+SOLID_STROKES = {"single": 1, "words": 1, "double": 2, "thick": 1}
+
+
+def strokes_below(image, x, y0, y1):
+    """The ink runs of column x between rows y0 and y1: (centre, rows)."""
+    runs, start = [], None
+    for y in range(max(0, y0), min(image.shape[0], y1) + 1):
+        on = y < min(image.shape[0], y1) and image[y, x]
+        if on and start is None:
+            start = y
+        if not on and start is not None:
+            runs.append(((start + y - 1) / 2.0, y - start))
+            start = None
+    return runs
+
+
+def decoration_strokes(kelmo, path, theirs_pdf, work):
+    """At 192 dpi, ten columns through "brown" and "fox" (no descenders) of
+    each underline kind's line: for the solid kinds the number of strokes,
+    their y below the word and their thickness within 1 px of
+    LibreOffice's; for the others a stroke in some column. Returns (agreeing,
+    compared, failures)."""
+    ours_png = os.path.join(work, "decorations-192.png")
+    if run([kelmo, "convert", path, ours_png, "--dpi", "192"]).returncode != 0:
+        return 0, 1, ["decorations: no 192 dpi PNG"]
+    run(["pdftoppm", "-r", "192", "-gray", "-png", "-f", "1", "-l", "1", theirs_pdf, os.path.join(work, "lo-192")])
+    theirs_png = [f for f in os.listdir(work) if f.startswith("lo-192")]
+    # Thin antialiased strokes are light grey: any mark counts.
+    ours_img, theirs_img = ink(ours_png, 224), ink(os.path.join(work, sorted(theirs_png)[0]), 224)
+    ours_pdf = os.path.join(work, "D-decorations.pdf")
+    ours_words, theirs_words = bbox_pages(ours_pdf)[0], bbox_pages(theirs_pdf)[0]
+    scale = 192 / 72.0
+    good = count = 0
+    failures = []
+
+    def boxes(words, wanted):
+        found, kind = [], None
+        for i, w in enumerate(words):
+            if w[0] == "Kind" and i + 1 < len(words):
+                kind = words[i + 1][0].rstrip(":")
+            elif w[0] in wanted and kind:
+                found.append((kind, w))
+        return found
+
+    def full_boxes(pdf):
+        html = subprocess.run(["pdftotext", "-bbox-layout", "-f", "1", "-l", "1", pdf, "-"], capture_output=True).stdout
+        root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+        return [(nfkc("".join(w.itertext())).strip(), float(w.get("xmin")), float(w.get("xmax")),
+                 float(w.get("ymin")), float(w.get("ymax"))) for w in root.iter("word")]
+
+    def baseline(img, x0, x1, y0, y1):
+        # The bottom row of the glyphs' block: the first run of inked rows
+        # across the word (its letters have no descenders).
+        rows = img[y0:y1, x0:x1].any(axis=1)
+        y = 0
+        while y < len(rows) and not rows[y]:
+            y += 1
+        while y < len(rows) and rows[y]:
+            y += 1
+        return y0 + y - 1
+
+    mine, theirs = boxes(full_boxes(ours_pdf), ("brown", "fox")), boxes(full_boxes(theirs_pdf), ("brown", "fox"))
+    del ours_words, theirs_words
+    for (kind, a), (kind2, b) in zip(mine, theirs):
+        if kind != kind2 or kind == "none":
+            continue
+        for k in range(10):
+            columns = []
+            for img, (_, x0, x1, y0, y1) in ((ours_img, a), (theirs_img, b)):
+                base = baseline(img, int(x0 * scale), int(x1 * scale), int(y0 * scale), int((y1 + 6) * scale))
+                x = int((x0 + (x1 - x0) * (k + 0.5) / 10) * scale)
+                runs = strokes_below(img, x, base + 2, base + int(7 * scale))
+                columns.append([(c - base, t) for c, t in runs])
+            ours_runs, their_runs = columns
+            count += 1
+            if kind in SOLID_STROKES:
+                ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
+                    abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
+            else:
+                ok = bool(ours_runs) or not their_runs
+            good += ok
+            if not ok and len(failures) < 20:
+                failures.append("decorations %s column %d: ours %s, LibreOffice %s" % (kind, k, ours_runs, their_runs))
+    return good, count, failures
 
 
 def run(cmd):
@@ -352,6 +443,11 @@ def main():
                 if os.path.exists(self_png):
                     c = ink(self_png)
                     add("self pdf pixels", min(near(a, c), near(c, a)), 1)
+    decorations = [p for p in sets["D"] if p.endswith("D-decorations.docx")]
+    if decorations and theirs_pdf.get(decorations[0]):
+        good, count, lines = decoration_strokes(kelmo, decorations[0], theirs_pdf[decorations[0]], work)
+        add("D strokes 192", good, count)
+        failures.extend(lines)
     ok = True
     for key in sorted(totals):
         good, count = totals[key]
