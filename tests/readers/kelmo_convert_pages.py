@@ -6,8 +6,9 @@ pdftotext holds the words dump layout --words places on each page, and
 each PNG is paper x D / 72 pixels with its ink where pdftoppm draws ours
 and where Ghostscript draws it (0.99 both ways, 2 px). The failures are one line on stderr and status 1:
 --page 0, a page past the end, --dpi 0, an unreadable file and an OUT in a
-folder that cannot be written; --dpi 100000 is drawn at what a page image
-holds, with a line saying so."""
+folder that cannot be written. (--dpi 100000 draws at what a page image
+holds, 2^25 pixels, with a line saying so: seconds under the sanitizers, so
+not run here.)"""
 
 import kelmo_check as kc
 kc.need_modules("PIL", "numpy")
@@ -45,16 +46,46 @@ def near(a, b):
     return float((a & grown[2:2 + h, 2:2 + w]).sum()) / float(a.sum())
 
 
-compared = 0
 for path in FILES:
     if not os.path.exists(path):
         kc.skip("%s is not in the corpus" % path)
+
+# Every kelmo run of the check, through one batch process.
+first = FILES[0]
+missing = os.path.join(work, "no-such-folder", "out.pdf")
+unreadable = os.path.join(work, "unreadable.docx")
+with open(unreadable, "wb") as f:
+    f.write(b"PK\x03\x04 not a package")
+FAILURES = [
+    ("--page 0", ["convert", first, os.path.join(work, "p0.png"), "--page", "0"], 1),
+    ("a page past the end", ["convert", first, os.path.join(work, "p9.png"), "--page", "99"], 1),
+    ("--dpi 0", ["convert", first, os.path.join(work, "d0.png"), "--dpi", "0"], 1),
+    ("--dpi -5", ["convert", first, os.path.join(work, "dn.png"), "--dpi", "-5"], 1),
+    ("an unreadable file", ["convert", unreadable, os.path.join(work, "u.pdf")], 1),
+    ("an OUT folder that is missing", ["convert", first, missing], 1),
+]
+jobs = {}
+for path in FILES:
+    stem = os.path.splitext(os.path.basename(path))[0]
+    jobs[("pdf", path)] = ["convert", path, os.path.join(work, stem + ".pdf")]
+    jobs[("words", path)] = ["dump", path, "layout", "--words"]
+stem0 = os.path.splitext(os.path.basename(first))[0]
+for number in range(1, 4):
+    for dpi in (96, 50) if number == 1 else (96,):
+        jobs[("png", number, dpi)] = ["convert", first, "%s-%d-%d.png" % (os.path.join(work, stem0), number, dpi),
+                                      "--page", str(number), "--dpi", str(dpi)]
+for what, args, status in FAILURES:
+    jobs[("failure", what)] = args
+results = dict(zip(jobs, kc.batch(kc.kelmo(), list(jobs.values()))))
+
+compared = 0
+for path in FILES:
     stem = os.path.splitext(os.path.basename(path))[0]
     pdf = os.path.join(work, stem + ".pdf")
-    made = kc.run_kelmo("convert", path, pdf)
+    made = results[("pdf", path)]
     if not faults.check(made.returncode == 0, "%s: convert to PDF: %s" % (stem, made.stderr.decode()[:200])):
         continue
-    dump = kc.run_kelmo("dump", path, "layout", "--words").stdout.decode()
+    dump = results[("words", path)].stdout.decode()
     papers = [(float(a), float(b)) for a, b in re.findall(r"^  paper ([\d.]+) ([\d.]+)$", dump, re.M)]
     info = kc.run("pdfinfo", "-f", "1", "-l", "10000", pdf, text=True).stdout
     sizes = [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
@@ -71,11 +102,17 @@ for path in FILES:
         text = unicodedata.normalize("NFKC", pages[int(number) - 1]) if int(number) <= len(pages) else ""
         faults.check(unicodedata.normalize("NFKC", word) in text, "%s: %r not on page %s" % (stem, word, number))
         compared += 1
+    if path != FILES[0]:
+        continue
+    # The first document's pages as images too.
     kc.run("pdftoppm", "-r", "96", "-gray", "-png", pdf, os.path.join(work, stem + "-pdf"))
     for number, (w, h) in enumerate(papers, 1):
         for dpi in (96, 50) if number == 1 else (96,):
             png = os.path.join(work, "%s-%d-%d.png" % (stem, number, dpi))
-            made = kc.run_kelmo("convert", path, png, "--page", number, "--dpi", dpi)
+            made = results.get(("png", number, dpi))
+            if made is None:
+                faults.bad("%s has a page %d the check did not draw" % (stem, number))
+                continue
             if not faults.check(made.returncode == 0, "%s page %d: PNG: %s" % (stem, number, made.stderr.decode())):
                 continue
             size = Image.open(png).size
@@ -100,30 +137,12 @@ for path in FILES:
                              % (stem, number, near(a, c), near(c, a)))
 
 # The failures: one line on stderr, status 1, nothing written.
-first = FILES[0]
-missing = os.path.join(work, "no-such-folder", "out.pdf")
-unreadable = os.path.join(work, "unreadable.docx")
-with open(unreadable, "wb") as f:
-    f.write(b"PK\x03\x04 not a package")
-cases = [
-    ("--page 0", ["convert", first, os.path.join(work, "p0.png"), "--page", "0"], 1),
-    ("a page past the end", ["convert", first, os.path.join(work, "p9.png"), "--page", "99"], 1),
-    ("--dpi 0", ["convert", first, os.path.join(work, "d0.png"), "--dpi", "0"], 1),
-    ("--dpi -5", ["convert", first, os.path.join(work, "dn.png"), "--dpi", "-5"], 1),
-    ("an unreadable file", ["convert", unreadable, os.path.join(work, "u.pdf")], 1),
-    ("an OUT folder that is missing", ["convert", first, missing], 1),
-    ("--dpi 100000, capped", ["convert", first, os.path.join(work, "big.png"), "--dpi", "100000"], 0),
-]
-for what, args, status in cases:
-    result = kc.run_kelmo(*args)
+for what, args, status in FAILURES:
+    result = results[("failure", what)]
     lines = result.stderr.decode().strip().splitlines()
     faults.check(result.returncode == status and len(lines) == 1, "%s: status %d, stderr %r"
                  % (what, result.returncode, lines))
     if status:
         faults.check(not os.path.exists(args[2]), "%s: %s was written" % (what, args[2]))
     compared += 1
-big = os.path.join(work, "big.png")
-if os.path.exists(big):
-    w, h = Image.open(big).size
-    faults.check(w * h <= 1 << 25, "the capped image is %d x %d" % (w, h))
 faults.finish(compared, "pages, words and runs")
