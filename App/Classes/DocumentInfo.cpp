@@ -20,6 +20,7 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/RunDelegate.h"
+#include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextAttributes.h"
 
 #include <algorithm>
@@ -325,10 +326,23 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             spans.push_back({ local, 1, LookOf(nullptr, paragraph), RunDelegate::CreateWithSize(height, 0, width) });
             break;
         }
-        case NodeKind::FootEndNote:
-            if (page && !static_cast<FootEndNote&>(leaf).IsEndnote())
-                page->findOrCreateFootnoteInfo(static_cast<FootEndNote&>(leaf), at);
-            [[fallthrough]];
+        case NodeKind::FootEndNote: {
+            auto& note = static_cast<FootEndNote&>(leaf);
+            if (page && !note.IsEndnote())
+                page->findOrCreateFootnoteInfo(note, at);
+            // The reference takes the room of its number, drawn by the page
+            // as a superscript: two thirds of the text's size.
+            const RunLook look = LookOf(nullptr, paragraph);
+            const std::string number = std::to_string(note.GetNumber());
+            const std::u16string mark(number.begin(), number.end());
+            const double width
+                = StringDrawing::SizeOnOneLine(*Font::Create(look.fontName.get(), look.size * 2 / 3, 0), mark).width;
+            for (uint32_t i = 0; i < count; ++i)
+                units[local + i] = kObjectReplacementCharacter;
+            spans.push_back({ local, count, look,
+                RunDelegate::CreateWithSize(0, 0, std::isfinite(width) ? std::clamp(width, 0.0, 144.0) : 0) });
+            break;
+        }
         default:
             // Anchors, note references and comment marks take no room.
             for (uint32_t i = 0; i < count; ++i)

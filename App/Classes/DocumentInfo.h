@@ -67,6 +67,15 @@ public:
     // A note's text: its number, then its paragraphs.
     Ref<MutableAttributedString> attributedStringFromFootnote(FootEndNote& note, CoreTextPageInfo* page);
 
+    // The caret's choices at a line or page boundary, and the insertion
+    // point's.
+    bool favourStartOfLine = true;
+    bool favourEarlierPage = false;
+    bool favoursStartOfLine = true;
+    // The page whose body holds the glyph offset (pages laid out as
+    // needed); at the boundary of two pages the earlier one when asked.
+    CoreTextPageInfo* pageContainingDocumentPosition(int64_t offset, bool favourEarlierPage);
+
     // Page set-ups so far (a probe of laziness).
     uint64_t pagesLaidOut = 0;
 

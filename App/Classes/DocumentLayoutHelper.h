@@ -8,11 +8,14 @@
 #include "App/Classes/DocumentInfo.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kelmo {
 
 class DocumentBase;
+class GlyphRun;
 class Table1;
+class TextLine;
 
 class DocumentLayoutHelper final {
 public:
@@ -86,6 +89,57 @@ public:
     // height they then take (points), 0 when they cannot be balanced.
     static double RedistributeLinesAcrossColumns(SectionInfo& section, CoreTextPageInfo& page, DocumentInfo& info,
         const ColumnContinuationObject& start, double nextY);
+
+    // Line geometry and hit testing over a page's body frames (points, y
+    // down). At a boundary between two lines an offset belongs to the
+    // later line when the start of a line is favoured, else the earlier.
+    static constexpr int64_t kNotFound = INT64_MAX;
+    // The body's paragraph frames in layout order, table cells included.
+    static std::vector<ParagraphFrame*> paragraphFramesOfPage(const CoreTextPageInfo& page);
+    static ParagraphFrame* paragraphFrameFromDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    // The frame holding the point, else (findClosest) the nearest.
+    static ParagraphFrame* paragraphFrameFromPoint(GraphicsPoint point, const CoreTextPageInfo& page, bool findClosest);
+    static int64_t lineIndexAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static TextLine* lineAtDocumentPosition(const DocumentPosition& position, const CoreTextPageInfo& page,
+        bool favourStartOfLine, uint32_t* frameStart = nullptr);
+    static GlyphRun* runAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static double glyphHeightAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static double glyphDescentHeightAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static double descentOfLineAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static double lineHeightAtDocumentPosition(
+        const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
+    static double lineHeightInFrame(const ParagraphFrame& frame, uint32_t lineIndex);
+    static double heightOfLastLineInFrame(const ParagraphFrame* frame);
+    static GraphicsRect rectOfLineInFrame(const ParagraphFrame& frame, uint32_t lineIndex);
+    // (-1, -1) when the page holds no line for the position.
+    static GraphicsPoint pointFromDocumentPosition(const DocumentPosition& position, const CoreTextPageInfo& page,
+        bool favourStartOfLine, bool bottomOfLine = false);
+    // 0 when no paragraph frame is near; startOfLine is set when the
+    // offset is its line's start.
+    static uint32_t documentOffsetFromPoint(GraphicsPoint point, const CoreTextPageInfo& page, bool* startOfLine);
+    static bool RangeContainsParagraphEndMarker(int32_t offset, const DocumentPosition& position);
+    static void updateDocumentPosition(
+        DocumentPosition& position, GraphicsPoint point, const CoreTextPageInfo& page, bool* startOfLine);
+    static void updateDocumentPositionTableLevel(DocumentPosition& position);
+    static bool isLineEmptyAtDocumentPosition(const DocumentPosition& position, DocumentInfo& info, bool favour);
+    static bool isAtEndOfLine(const DocumentPosition& position, DocumentInfo& info, bool favour);
+
+    // Line navigation: the caret's point probed 2 points at a time above or
+    // below it until the text under the probe lies on another line, across
+    // pages (laid out as needed).
+    static TextLine* nextLineFromDocumentPosition(
+        DocumentPosition& position, bool down, DocumentInfo& info, GraphicsPoint* lineOrigin, uint32_t* frameStart);
+    static void moveDocumentPositionByOneLine(DocumentPosition& position, double x, bool down, DocumentInfo& info);
+    static void moveDocumentPosition(DocumentPosition& position, int32_t lines, double x, DocumentInfo& info);
+    static void moveDocumentPositionToStartOfLine(DocumentPosition& position, DocumentInfo& info);
+    static void moveDocumentPositionToEndOfLine(DocumentPosition& position, DocumentInfo& info);
+    static bool isPositionAtEndOfLine(const DocumentPosition& position, DocumentInfo& info);
 };
 
 } // namespace kelmo

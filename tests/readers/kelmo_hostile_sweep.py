@@ -103,6 +103,8 @@ def verbs(item, pw, out):
         jobs.append(("convert --recalc", ["convert", "--recalc"] + p + [item.path, out + ".xlsx"]))
     if kind in ("docx", "cfb"):
         jobs.append(("convert docx", ["convert"] + p + [item.path, out + ".docx"]))
+    if kind == "docx":
+        jobs.append(("convert pdf", ["convert"] + p + [item.path, out + ".pdf"]))
     jobs.append(("edit", ["edit"] + p + [item.path, "-o", out + "-edited"]))
     jobs.append(("extract --pictures", ["extract", "--pictures", item.path, out + "-pictures"]))
     return jobs

@@ -1,12 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build needs; with --tests also what the
-# test and benchmark builds add (the graphics layer's Cairo and picture
-# libraries, the text layer's fontconfig and the fonts the app's font list
-# maps onto) and the light independent readers and rasterisers the tests
-# call. Does nothing when all are present.
+# Installs the Debian packages the build needs (the app's layers and fonts
+# among them, which kelmo draws pages with); with --tests also what the
+# test and benchmark builds add and the light independent readers and
+# rasterisers the tests call. Does nothing when all are present.
 set -eu
 
 PACKAGES="cmake ninja-build g++ pkg-config zlib1g-dev libdeflate-dev libssl-dev libicu-dev libgtest-dev libgmock-dev"
+# kelmo draws pages (convert to PDF and PNG) through the app's graphics and
+# text layers: Cairo, the picture libraries, Pango and the project's fonts.
+PACKAGES="$PACKAGES libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev libfontconfig-dev libfreetype-dev"
+PACKAGES="$PACKAGES libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"
+PACKAGES="$PACKAGES fonts-dejavu-core fonts-liberation2 fonts-crosextra-carlito fonts-crosextra-caladea fonts-urw-base35 fonts-opensymbol"
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES="$PACKAGES ccache libbenchmark-dev libcairo2-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev"
   PACKAGES="$PACKAGES libfontconfig-dev libfreetype-dev libpango1.0-dev libharfbuzz-dev libhunspell-dev hunspell-en-us libx11-dev"

@@ -8,12 +8,17 @@
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
 #include "SheetFiles.h"
+#if KELMO_HAVE_APP
+#include "PageRendering.h"
+#endif
 
 #include "Engine/Spreadsheet/Workbook.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +66,22 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
         return DocumentWriteFormat::CSV;
     if (extension == "txt")
         return DocumentWriteFormat::Text;
-    throw CommandError { "OUT is written as CSV, XLSX, DOCX or plain text (OUT.csv, OUT.xlsx, OUT.docx, OUT.txt)" };
+    throw CommandError { "OUT is written as CSV, XLSX, DOCX, plain text, PDF or PNG (OUT.csv, OUT.xlsx, OUT.docx, "
+                         "OUT.txt, OUT.pdf, OUT.png)" };
+}
+
+// The page output OUT names by its extension (any case), if any.
+std::optional<std::string> PageExtensionOf(const std::string& out)
+{
+    const size_t dot = out.rfind('.');
+    if (dot == std::string::npos || out.find('/', dot) != std::string::npos)
+        return std::nullopt;
+    std::string extension = out.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "pdf" || extension == "png")
+        return extension;
+    return std::nullopt;
 }
 
 // A word-processing IN written as DOCX: a package IN keeps its package (its
@@ -92,8 +112,29 @@ int RunConvert(const std::vector<std::string>& args)
     bool bounded = true;
     std::string sheetName;
     std::vector<std::string> rest;
+    bool pageGiven = false, dpiGiven = false;
+    int64_t pageNumber = 1;
+    double dpi = 96;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--recalc")
+        if (args[i] == "--page" || args[i] == "--dpi") {
+            if (i + 1 >= args.size())
+                throw UsageError { args[i] + " needs a value" };
+            const std::string& value = args[i + 1];
+            const char* first = value.data();
+            const char* last = first + value.size();
+            if (args[i] == "--page") {
+                auto [end, error] = std::from_chars(first, last, pageNumber);
+                if (error != std::errc() || end != last)
+                    throw UsageError { "--page takes a page number from 1, not '" + value + "'" };
+                pageGiven = true;
+            } else {
+                auto [end, error] = std::from_chars(first, last, dpi);
+                if (error != std::errc() || end != last)
+                    throw UsageError { "--dpi takes a resolution, not '" + value + "'" };
+                dpiGiven = true;
+            }
+            ++i;
+        } else if (args[i] == "--recalc")
             recalculate = true;
         else if (args[i] == "--raw")
             raw = true;
@@ -121,6 +162,23 @@ int RunConvert(const std::vector<std::string>& args)
     std::error_code error;
     const bool special
         = out == "-" || (std::filesystem::exists(out, error) && !std::filesystem::is_regular_file(out, error));
+    if (const std::optional<std::string> page = special ? std::nullopt : PageExtensionOf(out)) {
+#if KELMO_HAVE_APP
+        if ((pageGiven || dpiGiven) && *page == "pdf")
+            throw UsageError { "--page and --dpi go with a PNG OUT" };
+        Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+        Document1& document = RequireWordDocument(*opened, in);
+        PageOutputOptions rendering;
+        rendering.page = pageNumber;
+        rendering.dpi = dpi;
+        RenderDocumentPages(document, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, rendering);
+        return kExitOK;
+#else
+        throw CommandError { "this kelmo is built without the page painter: no PDF or PNG" };
+#endif
+    }
+    if (pageGiven || dpiGiven)
+        throw UsageError { "--page and --dpi go with a PDF or PNG OUT" };
     const DocumentWriteFormat format = OutputFormatOf(out, special);
     if (fresh && format != DocumentWriteFormat::FreshDOCX && format != DocumentWriteFormat::Text)
         throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
@@ -197,8 +255,8 @@ int RunConvert(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX, DOCX, plain text) in OUT's format (CSV, XLSX, DOCX, plain text)",
+    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--password-file F] IN OUT",
+    "write IN (CSV, XLSX, DOCX, plain text) in OUT's format (CSV, XLSX, DOCX, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
@@ -238,6 +296,13 @@ const KelmoCommandRegistration s_convertCommand({
     "read with; --fresh writes CR LF between paragraphs and none after the last.\n"
     "OUT.docx gets a new package from its paragraphs (C0 controls other than tab\n"
     "and form feed left out, with a line on stderr).\n"
+    "\n"
+    "PDF and PNG OUT: a word-processing IN laid out in pages and drawn. OUT.pdf\n"
+    "holds every page at its section's paper size, its text as text in embedded\n"
+    "faces; OUT.png is page N (--page, from 1; 1 by default) at D dots per inch\n"
+    "(--dpi, 96 by default; a page image holds at most 2^25 pixels, past that the\n"
+    "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
+    "of 0 or less gives status 1.\n"
     "\n"
     "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
     "password statuses of decrypt.\n",

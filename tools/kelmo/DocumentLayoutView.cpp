@@ -192,9 +192,35 @@ void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page
     notes("endnote", page.endnotes());
 }
 
+// Every word of the page's body frames: its place, page, x and baseline.
+void DumpWords(std::string& out, const CoreTextPageInfo& page, const Places& places, BaseChildObject1& story)
+{
+    for (const ParagraphFrame* frame : DocumentLayoutHelper::paragraphFramesOfPage(page)) {
+        for (const ParagraphFrame::LinePlacement& line : frame->lines) {
+            const std::u16string text(story.GetTextInRange(line.start, line.start + line.length)->View());
+            size_t i = 0;
+            while (i < text.size()) {
+                while (i < text.size() && (text[i] <= 32 || text[i] == 0xA0))
+                    ++i;
+                const size_t from = i;
+                while (i < text.size() && text[i] > 32 && text[i] != 0xA0)
+                    ++i;
+                if (i == from)
+                    continue;
+                Ref<DocumentPosition> at = DocumentPosition::Create(&story, 0);
+                at->MoveTo(static_cast<uint32_t>(line.start + from));
+                const GraphicsPoint point = DocumentLayoutHelper::pointFromDocumentPosition(*at, page, true);
+                out += "  word " + places.At(static_cast<uint32_t>(line.start + from)) + " page "
+                    + std::to_string(page.pageIndex + 1) + " x " + Points(point.x) + " baseline "
+                    + Points(line.baseline) + " " + PlainQuoted(text.substr(from, i - from)) + "\n";
+            }
+        }
+    }
+}
+
 } // namespace
 
-std::string DumpDocumentLayout(DocumentInfo& info, int64_t page)
+std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words)
 {
     DocumentContent* content = info.GetDocument().GetDocumentContent();
     if (!content)
@@ -206,17 +232,22 @@ std::string DumpDocumentLayout(DocumentInfo& info, int64_t page)
         if (!shown)
             return {};
         DumpPage(out, info, *shown, places);
+        if (words)
+            DumpWords(out, *shown, places, *content);
         return out;
     }
-    for (int64_t index = 0; CoreTextPageInfo* each = info.pageInfoForPage(index); ++index)
+    for (int64_t index = 0; CoreTextPageInfo* each = info.pageInfoForPage(index); ++index) {
         DumpPage(out, info, *each, places);
+        if (words)
+            DumpWords(out, *each, places, *content);
+    }
     return "pages " + std::to_string(info.pageCount()) + "\n" + out;
 }
 
-std::string DumpDocumentLayout(Document1& document, int64_t page)
+std::string DumpDocumentLayout(Document1& document, int64_t page, bool words)
 {
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
-    return DumpDocumentLayout(*info, page);
+    return DumpDocumentLayout(*info, page, words);
 }
 
 } // namespace kelmo::tool

@@ -101,7 +101,7 @@ int RunDumpLayout(const std::vector<std::string>& args)
     if (!plain && opened->GetWordDocument()) {
         // As the editor lays a document out when it loads one.
         LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
-        std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page);
+        std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page, layout.words);
         if (pages.empty())
             throw CommandError { path + ": there is no page " + std::to_string(page) };
         std::fwrite(pages.data(), 1, pages.size(), stdout);

@@ -1,0 +1,399 @@
+#include "App/Classes/Borders/BordersDrawer.h"
+
+#include "App/Classes/BackgroundShadingHelper.h"
+#include "App/Classes/CharacterStyleHelper.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/DocumentBase/BorderInfoBase.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// The style codes of the border kinds told apart here.
+constexpr int32_t kDashDotStroked = 51;
+constexpr int32_t kDashed = 52;
+constexpr int32_t kDashSmallGap = 53;
+constexpr int32_t kDotDash = 58;
+constexpr int32_t kDotDotDash = 59;
+constexpr int32_t kDotted = 60;
+constexpr int32_t kDouble = 61;
+constexpr int32_t kDoubleWave = 64;
+constexpr int32_t kNil = 108;
+constexpr int32_t kNone = 109;
+constexpr int32_t kTriple = 177;
+constexpr int32_t kWave = 181;
+constexpr int32_t kMaxStyle = 192;
+// Far past any page: a wave never makes more curves than this.
+constexpr uint32_t kMaxWaveCurves = 10000;
+
+double Finite(double value, double cap)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, cap) : 0;
+}
+
+void SetDash(GraphicsContext& context, int32_t lineStyle)
+{
+    static const double k2[] = { 2, 2 };
+    static const double k3[] = { 4, 1 };
+    static const double k4[] = { 4, 2 };
+    static const double k5[] = { 2, 2, 6, 2 };
+    static const double k6[] = { 2, 2, 2, 2, 6, 2 };
+    switch (lineStyle) {
+    case 2:
+        context.SetLineDash(0, k2, 2);
+        break;
+    case 3:
+        context.SetLineDash(0, k3, 2);
+        break;
+    case 4:
+        context.SetLineDash(0, k4, 2);
+        break;
+    case 5:
+        context.SetLineDash(0, k5, 4);
+        break;
+    case 6:
+        context.SetLineDash(0, k6, 6);
+        break;
+    default:
+        context.SetLineDash(0, nullptr, 0);
+        break;
+    }
+}
+
+bool SameLine(const BorderLineInfo* a, const BorderLineInfo* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->Match(*b);
+}
+
+bool SameSet(const BorderInfoBase* a, const BorderInfoBase* b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return SameLine(a->GetLeftBorder(), b->GetLeftBorder()) && SameLine(a->GetTopBorder(), b->GetTopBorder())
+        && SameLine(a->GetRightBorder(), b->GetRightBorder()) && SameLine(a->GetBottomBorder(), b->GetBottomBorder());
+}
+
+// A style's left and right border positions, inches.
+void Positions(ParagraphStyleBase* style, double& left, double& right)
+{
+    left = right = 0;
+    if (!style)
+        return;
+    double first = 0;
+    style->GetFirstLineOffset(&first);
+    const MarginInfo* margins = style->GetMarginInfo();
+    const double margin = margins ? margins->GetLeftMargin() : 0;
+    left = std::min(margin + (std::isfinite(first) ? first : 0), margin);
+    right = margins ? margins->GetRightMargin() : 0;
+}
+
+Paragraph1* Sibling(Paragraph1& paragraph, int32_t step)
+{
+    BaseChildObject1* parent = paragraph.GetParent();
+    const int32_t index = paragraph.GetIndexInParent();
+    if (!parent || index < 0)
+        return nullptr;
+    const int64_t at = int64_t(index) + step;
+    if (at < 0 || at >= parent->GetObjectCount())
+        return nullptr;
+    BaseChildObject1* object = parent->GetObjectEx(static_cast<uint32_t>(at));
+    return object && object->IsParagraph() ? static_cast<Paragraph1*>(object) : nullptr;
+}
+
+double Margin(ParagraphStyleBase* style, Paragraph1& paragraph, bool top)
+{
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    const double inches
+        = margins ? (top ? margins->GetTopMarginEx(&paragraph) : margins->GetBottomMarginEx(&paragraph)) : 0;
+    return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, 1584.0) : 0;
+}
+
+} // namespace
+
+double Border::totalLinesThickness() const
+{
+    if (lines.empty())
+        return 0;
+    return lines.back().offset + lines.back().thickness;
+}
+
+bool Border::styleEquivalentToBorder(const Border& other) const
+{
+    if (lines.size() != other.lines.size() || style != other.style)
+        return false;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (std::fabs(lines[i].thickness - other.lines[i].thickness) > 1e-6)
+            return false;
+    return colour.red == other.colour.red && colour.green == other.colour.green && colour.blue == other.colour.blue;
+}
+
+Border Border::FromLineInfo(const BorderLineInfo* info)
+{
+    Border border;
+    if (!info)
+        return border;
+    const int32_t style = info->GetStyle();
+    if (style < 0 || style > kMaxStyle || style == kNil || style == kNone)
+        return border;
+    border.style = style;
+    const double t = Finite(info->GetThickness(), kMaxThickness);
+    border.space = Finite(info->GetSpace(), kMaxSpace);
+    border.shadow = info->GetShadow();
+    if (const KelmoColor* colour = info->GetColor(); colour && !colour->GetIsAuto())
+        border.colour = CharacterStyleHelper::ColorFromRGBA(colour->GetColor_() | 0xFF);
+    int32_t lineStyle = 0;
+    switch (style) {
+    case kDashed:
+        lineStyle = 4;
+        break;
+    case kDashSmallGap:
+        lineStyle = 3;
+        break;
+    case kDotted:
+        lineStyle = 2;
+        break;
+    case kDotDash:
+        lineStyle = 5;
+        break;
+    case kDotDotDash:
+        lineStyle = 6;
+        break;
+    case kDashDotStroked:
+        lineStyle = 7;
+        break;
+    case kWave:
+    case kDoubleWave:
+        lineStyle = 1;
+        break;
+    default:
+        break;
+    }
+    const int count = style == kDouble || style == kDoubleWave ? 2 : style == kTriple ? 3 : 1;
+    for (int i = 0; i < count; ++i)
+        border.lines.push_back({ t, i * 2 * t, lineStyle });
+    return border;
+}
+
+uint32_t BordersDrawer::waveCurveCount(double length, double thickness)
+{
+    const double p = 5 * thickness;
+    // No period, no curve: a thickness of 0 would divide by zero.
+    if (!(p > 0) || !std::isfinite(p) || !std::isfinite(length))
+        return 0;
+    return static_cast<uint32_t>(std::min(std::floor(std::fabs(length) / p), double(kMaxWaveCurves)));
+}
+
+void BordersDrawer::drawLineWithContext(GraphicsContext& context, GraphicsPoint from, GraphicsPoint to,
+    double thickness, const GraphicsColor& colour, int32_t lineStyle)
+{
+    if (lineStyle == 7)
+        return;
+    context.SaveState();
+    context.SetLineWidth(thickness);
+    context.SetStrokeColor(colour);
+    context.BeginPath();
+    context.MoveTo(from.x, from.y);
+    if (lineStyle == 1) {
+        context.SetAntialias(true);
+        const double p = 5 * thickness;
+        const bool horizontal = from.y == to.y;
+        const bool vertical = from.x == to.x;
+        const uint32_t n = waveCurveCount(horizontal ? to.x - from.x : to.y - from.y, thickness);
+        for (uint32_t i = 0; i < n && (horizontal || vertical); ++i) {
+            if (horizontal) {
+                const double g = from.x + (to.x - from.x) / n * i;
+                context.CurveTo(g + 0.25 * p, from.y + p, g + 0.75 * p, from.y - p, g + p, to.y);
+            } else {
+                const double g = from.y + (to.y - from.y) / n * i;
+                context.CurveTo(from.x - p, g + 0.25 * p, from.x - p, g + 0.75 * p, to.x, g + p);
+            }
+        }
+    } else {
+        SetDash(context, lineStyle);
+        context.LineTo(to.x, to.y);
+    }
+    context.StrokePath();
+    context.RestoreState();
+}
+
+void BordersDrawer::setCorners()
+{
+    isLeftTopMerged = borderLeft.styleEquivalentToBorder(borderTop);
+    isTopRightMerged = borderTop.styleEquivalentToBorder(borderRight);
+    isRightBottomMerged = borderRight.styleEquivalentToBorder(borderBottom);
+    isBottomLeftMerged = borderBottom.styleEquivalentToBorder(borderLeft);
+}
+
+void BordersDrawer::layoutWithinRect(const GraphicsRect& r)
+{
+    const double top = r.y - (showTop ? borderTop.space : 0) - (topMarginBeforeBorder ? topMargin : 0);
+    const double bottom = r.y + r.height
+        + (showBottom               ? borderBottom.space
+                : showBottomBetween ? borderBottomBetween.space
+                                    : 0)
+        + (bottomMarginBeforeBorder ? bottomMargin : 0);
+    const double left = r.x + leftIndentation - borderLeft.space;
+    const double right = r.x + r.width - rightIndentation + borderRight.space;
+    borderingRect = { left, top, right - left, bottom - top };
+    m_lineRects.clear();
+    for (size_t i = 0; i < 3; ++i) {
+        const double l = borderLeft.lineOffsetAtIndex(i);
+        const double rr = borderRight.lineOffsetAtIndex(i);
+        const double t = showTop ? borderTop.lineOffsetAtIndex(i) : 0;
+        const double b = showBottom ? borderBottom.lineOffsetAtIndex(i)
+            : showBottomBetween     ? borderBottomBetween.lineOffsetAtIndex(i)
+                                    : 0;
+        m_lineRects.push_back({ left - l, top - t, right - left + l + rr, bottom - top + t + b });
+    }
+}
+
+void BordersDrawer::drawBorderUsingContext(GraphicsContext& context) const
+{
+    const GraphicsRect& B = borderingRect;
+    auto rect = [&](size_t n) { return m_lineRects[std::min<size_t>(n, m_lineRects.size() - 1)]; };
+    if (m_lineRects.empty())
+        return;
+    for (size_t n = borderLeft.lines.size(); n-- > 0;) {
+        const GraphicsRect R = rect(n);
+        const double t = borderLeft.lines[n].thickness;
+        const double x = R.x - t / 2;
+        const double bottom = isBottomLeftMerged ? R.MaxY() + borderBottom.lineThicknessAtIndex(n) : B.MaxY();
+        const double top = isLeftTopMerged ? R.y - borderTop.lineThicknessAtIndex(n) : B.y;
+        drawLineWithContext(context, { x, bottom }, { x, top }, t, borderLeft.colour, borderLeft.lines[n].lineStyle);
+    }
+    auto horizontal = [&](const Border& side, bool atTop, bool mergedLeft, bool mergedRight) {
+        for (size_t n = side.lines.size(); n-- > 0;) {
+            const GraphicsRect R = rect(n);
+            const double t = side.lines[n].thickness;
+            const double y = atTop ? R.y - t / 2 : R.MaxY() + t / 2;
+            const double left = mergedLeft ? R.x - borderLeft.lineThicknessAtIndex(n)
+                : borderLeft.hasBorder()   ? B.x - borderLeft.totalLinesThickness()
+                                           : B.x;
+            const double right = mergedRight ? R.MaxX() + borderRight.lineThicknessAtIndex(n)
+                : borderRight.hasBorder()    ? B.MaxX() + borderRight.totalLinesThickness()
+                                             : B.MaxX();
+            drawLineWithContext(context, { left, y }, { right, y }, t, side.colour, side.lines[n].lineStyle);
+        }
+    };
+    if (showTop)
+        horizontal(borderTop, true, isLeftTopMerged, isTopRightMerged);
+    for (size_t n = borderRight.lines.size(); n-- > 0;) {
+        const GraphicsRect R = rect(n);
+        const double t = borderRight.lines[n].thickness;
+        const double x = R.MaxX() + t / 2;
+        const double top = isTopRightMerged ? R.y - borderTop.lineThicknessAtIndex(n) : B.y;
+        const double bottom = isRightBottomMerged ? R.MaxY() + borderBottom.lineThicknessAtIndex(n) : B.MaxY();
+        drawLineWithContext(context, { x, top }, { x, bottom }, t, borderRight.colour, borderRight.lines[n].lineStyle);
+    }
+    if (showBottom)
+        horizontal(borderBottom, false, isBottomLeftMerged, isRightBottomMerged);
+    if (showBottomBetween)
+        for (size_t n = borderBottomBetween.lines.size(); n-- > 0;) {
+            const double t = borderBottomBetween.lines[n].thickness;
+            const double y = rect(n).MaxY() + t / 2;
+            drawLineWithContext(context, { B.MaxX() + borderRight.lineThicknessAtIndex(0), y },
+                { B.x - borderLeft.lineThicknessAtIndex(0), y }, t, borderBottomBetween.colour,
+                borderBottomBetween.lines[n].lineStyle);
+        }
+}
+
+bool BordersDrawer::sameBorderAndMarginsBetween(Paragraph1& paragraph, Paragraph1& neighbour)
+{
+    ParagraphStyleBase* a = paragraph.GetParagraphStyle();
+    ParagraphStyleBase* b = neighbour.GetParagraphStyle();
+    if (!SameSet(a ? a->GetBorderInfo() : nullptr, b ? b->GetBorderInfo() : nullptr))
+        return false;
+    double leftA = 0, rightA = 0, leftB = 0, rightB = 0;
+    Positions(a, leftA, rightA);
+    Positions(b, leftB, rightB);
+    return std::fabs(leftA - leftB) < 0.01 && std::fabs(rightA - rightB) < 0.01;
+}
+
+BordersDrawer BordersDrawer::initWithParagraph(Paragraph1& paragraph)
+{
+    BordersDrawer drawer;
+    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
+    BorderInfo* borders = style ? style->GetBorderInfo() : nullptr;
+    if (!borders)
+        return drawer;
+    Paragraph1* previous = Sibling(paragraph, -1);
+    Paragraph1* next = Sibling(paragraph, 1);
+    const bool joinedPrevious = previous && sameBorderAndMarginsBetween(paragraph, *previous);
+    const bool joinedNext = next && sameBorderAndMarginsBetween(paragraph, *next);
+    drawer.borderTop = Border::FromLineInfo(borders->GetTopBorder());
+    drawer.borderLeft = Border::FromLineInfo(borders->GetLeftBorder());
+    drawer.borderBottom = Border::FromLineInfo(borders->GetBottomBorder());
+    drawer.borderRight = Border::FromLineInfo(borders->GetRightBorder());
+    drawer.borderBottomBetween = joinedNext ? Border::FromLineInfo(borders->GetBetweenBorder()) : Border();
+    drawer.showTop = drawer.borderTop.hasBorder() && !joinedPrevious;
+    drawer.showBottom = drawer.borderBottom.hasBorder() && !joinedNext;
+    drawer.showBottomBetween = drawer.borderBottomBetween.hasBorder();
+    drawer.topMarginBeforeBorder = joinedPrevious;
+    drawer.bottomMarginBeforeBorder = joinedNext;
+    drawer.topMargin = Margin(style, paragraph, true);
+    drawer.bottomMargin = Margin(style, paragraph, false);
+    if (MarginInfo* margins = style->GetMarginInfo()) {
+        drawer.leftIndentation = Finite(margins->GetLeftMargin() * 72, 1584);
+        drawer.rightIndentation = Finite(margins->GetRightMargin() * 72, 1584);
+    }
+    drawer.setCorners();
+    return drawer;
+}
+
+void BordersDrawer::drawBordersAndShadingForParagraph(
+    Paragraph1& paragraph, const GraphicsRect& rect, GraphicsContext& context, const TextUnitMetricsProtocol&)
+{
+    BordersDrawer drawer = initWithParagraph(paragraph);
+    if (!drawer.borderTop.hasBorder() && !drawer.borderLeft.hasBorder() && !drawer.borderBottom.hasBorder()
+        && !drawer.borderRight.hasBorder() && !drawer.borderBottomBetween.hasBorder())
+        return;
+    drawer.layoutWithinRect(rect);
+    drawer.drawBorderUsingContext(context);
+}
+
+TableCellBordersDrawer TableCellBordersDrawer::initWithTable(Table1& table, uint32_t row, uint32_t column)
+{
+    TableCellBordersDrawer drawer;
+    drawer.borderLeft = Border::FromLineInfo(table.GetCellLeftBorder(row, column));
+    drawer.borderTop = Border::FromLineInfo(table.GetCellTopBorder(row, column));
+    drawer.borderRight = Border::FromLineInfo(table.GetCellRightBorder(row, column));
+    drawer.borderBottom = Border::FromLineInfo(table.GetCellBottomBorder(row, column));
+    const bool aboveDrawsBottom
+        = row > 0 && Border::FromLineInfo(table.GetCellBottomBorder(row - 1, column)).hasBorder();
+    drawer.showTop = drawer.borderTop.hasBorder() && !aboveDrawsBottom;
+    drawer.showBottom = drawer.borderBottom.hasBorder();
+    drawer.setCorners();
+    return drawer;
+}
+
+void TableCellBordersDrawer::drawBordersForTable(Table1& table, uint32_t row, uint32_t column, const GraphicsRect& rect,
+    GraphicsContext& context, const TextUnitMetricsProtocol&)
+{
+    TableCellBordersDrawer drawer = initWithTable(table, row, column);
+    if (!drawer.borderTop.hasBorder() && !drawer.borderLeft.hasBorder() && !drawer.borderBottom.hasBorder()
+        && !drawer.borderRight.hasBorder())
+        return;
+    drawer.layoutWithinRect(rect);
+    drawer.drawBorderUsingContext(context);
+}
+
+void TableCellBordersDrawer::drawShadingForTable(Table1& table, uint32_t row, uint32_t column, const GraphicsRect& rect,
+    GraphicsContext& context, const TextUnitMetricsProtocol&)
+{
+    TableCellBordersDrawer drawer = initWithTable(table, row, column);
+    drawer.layoutWithinRect(rect);
+    BackgroundShadingHelper::fillBackgroundShadingRectUsingContext(
+        table.GetCellBackgroundShading(row, column), drawer.borderingRect, context);
+}
+
+} // namespace kelmo

@@ -1,0 +1,221 @@
+// Paragraph and cell borders, probed in the pixels they draw.
+
+#include "App/Classes/BackgroundShadingHelper.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "App/Classes/Borders/BordersDrawer.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/DocumentBase/DocumentTableBorderInfo.h"
+#include "Engine/DocumentBase/DocumentTableRowCellProperties.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+// Border style codes.
+constexpr int32_t kSingle = 143, kDouble = 61, kDashed = 52, kDashDotStroked = 51, kWave = 181;
+
+// Thickness in points (eighths in the model).
+Ref<BorderLineInfo> Line(int32_t style, double points, double space = 0)
+{
+    Ref<BorderLineInfo> line = BorderLineInfo::Create(nullptr);
+    line->SetStyle_(style);
+    line->SetThickness(static_cast<uint32_t>(points * 8));
+    line->SetSpace(static_cast<uint32_t>(space));
+    return line;
+}
+
+struct Canvas {
+    Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 100, 100 }, 2);
+    Canvas() { context->Clear({ 1, 1, 1, 1 }); }
+    bool Ink(double x, double y) const
+    {
+        const GraphicsPixel p = context->GetPixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
+        return p.red < 160;
+    }
+};
+
+// A box drawer over (20, 20, 60, 60) with those sides.
+BordersDrawer Box(const BorderLineInfo& top, const BorderLineInfo& side, const BorderLineInfo& bottom)
+{
+    BordersDrawer drawer;
+    drawer.borderTop = Border::FromLineInfo(&top);
+    drawer.borderLeft = drawer.borderRight = Border::FromLineInfo(&side);
+    drawer.borderBottom = Border::FromLineInfo(&bottom);
+    drawer.showTop = drawer.borderTop.hasBorder();
+    drawer.showBottom = drawer.borderBottom.hasBorder();
+    drawer.isLeftTopMerged = drawer.borderLeft.styleEquivalentToBorder(drawer.borderTop);
+    drawer.isTopRightMerged = drawer.borderTop.styleEquivalentToBorder(drawer.borderRight);
+    drawer.isRightBottomMerged = drawer.borderRight.styleEquivalentToBorder(drawer.borderBottom);
+    drawer.isBottomLeftMerged = drawer.borderBottom.styleEquivalentToBorder(drawer.borderLeft);
+    drawer.layoutWithinRect({ 20, 20, 60, 60 });
+    return drawer;
+}
+
+TEST(BordersDrawer, BoxesJoinMatchingCornersAndDrawEachStyle)
+{
+    // One single line all round: every corner joined, each line reaching
+    // the outer edge of the one it meets.
+    Ref<BorderLineInfo> single = Line(kSingle, 2);
+    BordersDrawer box = Box(*single, *single, *single);
+    EXPECT_TRUE(box.isLeftTopMerged && box.isTopRightMerged && box.isRightBottomMerged && box.isBottomLeftMerged);
+    Canvas a;
+    box.drawBorderUsingContext(*a.context);
+    EXPECT_TRUE(a.Ink(18.5, 18.5)) << "the top-left corner is closed";
+    EXPECT_TRUE(a.Ink(81.5, 81.5)) << "the bottom-right corner is closed";
+    EXPECT_TRUE(a.Ink(50, 19)) << "top";
+    EXPECT_TRUE(a.Ink(19, 50)) << "left";
+    EXPECT_FALSE(a.Ink(50, 50)) << "inside";
+    EXPECT_FALSE(a.Ink(50, 16)) << "outside";
+
+    // A double top over single sides: no corner joined, two top lines
+    // across the full width including the sides.
+    Ref<BorderLineInfo> twin = Line(kDouble, 1);
+    BordersDrawer doubled = Box(*twin, *single, *single);
+    EXPECT_FALSE(doubled.isLeftTopMerged);
+    EXPECT_FALSE(doubled.isTopRightMerged);
+    Canvas b;
+    doubled.drawBorderUsingContext(*b.context);
+    EXPECT_TRUE(b.Ink(50, 19.5)) << "inner top line";
+    EXPECT_FALSE(b.Ink(50, 18.5)) << "the gap between the two";
+    EXPECT_TRUE(b.Ink(50, 17.5)) << "outer top line";
+    EXPECT_TRUE(b.Ink(18.25, 17.5)) << "the outer line spans over the left side";
+
+    // A dashed bottom is dashed; dashDotStroked is not drawn at all.
+    Ref<BorderLineInfo> dashed = Line(kDashed, 1);
+    Ref<BorderLineInfo> none = Line(109, 1);
+    BordersDrawer dashes = Box(*none, *none, *dashed);
+    Canvas c;
+    dashes.drawBorderUsingContext(*c.context);
+    int inked = 0;
+    for (double x = 30; x < 70; x += 0.5)
+        inked += c.Ink(x, 80.5);
+    EXPECT_GT(inked, 30);
+    EXPECT_LT(inked, 70);
+    Ref<BorderLineInfo> stroked = Line(kDashDotStroked, 2);
+    BordersDrawer skipped = Box(*stroked, *stroked, *stroked);
+    Canvas d;
+    skipped.drawBorderUsingContext(*d.context);
+    EXPECT_FALSE(d.Ink(50, 19));
+    EXPECT_FALSE(d.Ink(19, 50));
+}
+
+TEST(BordersDrawer, WavesAndHostileSizesAndStyles)
+{
+    EXPECT_EQ(BordersDrawer::waveCurveCount(47, 1), 9u);
+    EXPECT_EQ(BordersDrawer::waveCurveCount(47, 0), 0u) << "thickness 0 has no period";
+    EXPECT_EQ(BordersDrawer::waveCurveCount(1e300, 1e-300), 10000u) << "capped";
+    EXPECT_EQ(BordersDrawer::waveCurveCount(NAN, 1), 0u);
+    Canvas a;
+    BordersDrawer::drawLineWithContext(*a.context, { 0, 50 }, { 100, 50 }, 0, { 0, 0, 0, 1 }, 1);
+    EXPECT_EQ(a.context->GetStateDepth(), 0u);
+    // Sizes of a million points are cut; styles past 192 and negative
+    // draw nothing.
+    const Border huge = Border::FromLineInfo(Line(kSingle, 1e6, 1e6).get());
+    EXPECT_LE(huge.lineThicknessAtIndex(0), Border::kMaxThickness);
+    EXPECT_LE(huge.space, Border::kMaxSpace);
+    EXPECT_FALSE(Border::FromLineInfo(Line(193, 1).get()).hasBorder());
+    EXPECT_FALSE(Border::FromLineInfo(Line(-5, 1).get()).hasBorder());
+    EXPECT_FALSE(Border::FromLineInfo(nullptr).hasBorder());
+    EXPECT_EQ(Border::FromLineInfo(Line(kWave, 1).get()).lines.at(0).lineStyle, 1);
+}
+
+void SetCellBorder(TableCell1& cell, uint32_t side, RefPtr<BorderLineInfo> line)
+{
+    if (!cell.GetTableCellProperties())
+        cell.SetTableCellProperties_(DocumentTableCellProperties::Create());
+    DocumentTableCellProperties& properties = *cell.GetTableCellProperties();
+    if (!properties.GetBorders())
+        properties.SetBorders(DocumentTableCellBorderInfo::Create());
+    properties.GetBorders()->SetLine(side, std::move(line));
+}
+
+TEST(TableCellBordersDrawer, ACellUnderABottomBorderDrawsNoTopAndShadingFillsBorderlessCells)
+{
+    Ref<Table1> table = Table1::Create();
+    TableCell1* upper = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    TableCell1* lower = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    TableCell1* shaded = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    SetCellBorder(*upper, DocumentTableBorderInfo::kBottom, Line(kSingle, 1));
+    SetCellBorder(*lower, DocumentTableBorderInfo::kTop, Line(kSingle, 1));
+    SetCellBorder(*lower, DocumentTableBorderInfo::kBottom, Line(kSingle, 1));
+    EXPECT_TRUE(TableCellBordersDrawer::initWithTable(*table, 0, 0).showBottom);
+    const TableCellBordersDrawer under = TableCellBordersDrawer::initWithTable(*table, 1, 0);
+    EXPECT_TRUE(under.borderTop.hasBorder());
+    EXPECT_FALSE(under.showTop);
+    EXPECT_TRUE(under.showBottom);
+
+    shaded->SetBackgroundShading_(DocumentShading::Create(0x000000FFu, 0x336699FFu, false, false, 0).get());
+    struct Metrics final : TextUnitMetricsProtocol {
+        double pixelsPerTextUnit() const override { return 1; }
+    } metrics;
+    Canvas canvas;
+    TableCellBordersDrawer::drawShadingForTable(*table, 2, 0, { 10, 10, 50, 20 }, *canvas.context, metrics);
+    const GraphicsPixel p = canvas.context->GetPixel(60, 40);
+    EXPECT_EQ(p.red, 0x33);
+    EXPECT_EQ(p.green, 0x66);
+    EXPECT_EQ(p.blue, 0x99);
+    EXPECT_EQ(canvas.context->GetPixel(150, 150).red, 255) << "outside the cell";
+    // Clear over an automatic background shows nothing.
+    EXPECT_FALSE(BackgroundShadingHelper::colorOfShading(DocumentShading::Create(0, 0, true, true, 0).get()));
+}
+
+// A paragraph boxed in single lines with a between border.
+Paragraph1& Boxed(testing::LaidDoc& doc, Section1& section, double rightMargin = 0, double firstLine = 0)
+{
+    Paragraph1& paragraph = doc.Add(section, u"boxed words");
+    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+    BorderInfo* borders = style->GetBorderInfoForWriting();
+    for (const uint32_t side :
+        { BorderInfoBase::kTop, BorderInfoBase::kBottom, BorderInfoBase::kLeft, BorderInfoBase::kRight })
+        borders->SetLine(side, Line(kSingle, 1));
+    borders->SetLine(BorderInfo::kBetween, Line(kDashed, 1));
+    style->GetMarginInfoForWriting()->SetRightMargin_(rightMargin);
+    style->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    style->SetFirstLineOffset_(firstLine);
+    return paragraph;
+}
+
+TEST(BordersDrawer, JoinedParagraphsShareOneBoxWithBetweenLines)
+{
+    testing::LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& first = Boxed(doc, section);
+    Paragraph1& second = Boxed(doc, section);
+    Paragraph1& third = Boxed(doc, section);
+    doc.Add(section, u"plain");
+    struct Case {
+        const char* what;
+        Paragraph1* paragraph;
+        bool top, bottom, between;
+    };
+    const Case cases[] = {
+        { "the first draws top, sides and a between line", &first, true, false, true },
+        { "the second sides and a between line", &second, false, false, true },
+        { "the third sides and the bottom", &third, false, true, false },
+    };
+    for (const Case& c : cases) {
+        const BordersDrawer drawer = BordersDrawer::initWithParagraph(*c.paragraph);
+        EXPECT_EQ(drawer.showTop, c.top) << c.what;
+        EXPECT_EQ(drawer.showBottom, c.bottom) << c.what;
+        EXPECT_EQ(drawer.showBottomBetween, c.between) << c.what;
+        EXPECT_TRUE(drawer.borderLeft.hasBorder() && drawer.borderRight.hasBorder()) << c.what;
+    }
+    // A hanging first line on both still joins; 0.02 inch of right margin
+    // does not.
+    testing::LaidDoc other;
+    Section1& s = other.AddSection();
+    Paragraph1& hanging = Boxed(other, s, 0, -0.5);
+    Paragraph1& hangingToo = Boxed(other, s, 0, -0.5);
+    Paragraph1& narrower = Boxed(other, s, 0.02, -0.5);
+    EXPECT_TRUE(BordersDrawer::sameBorderAndMarginsBetween(hanging, hangingToo));
+    EXPECT_FALSE(BordersDrawer::sameBorderAndMarginsBetween(hangingToo, narrower));
+    EXPECT_TRUE(BordersDrawer::initWithParagraph(hangingToo).showBottom);
+}
+
+} // namespace
+} // namespace kelmo

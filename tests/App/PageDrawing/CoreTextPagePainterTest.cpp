@@ -1,0 +1,119 @@
+// The page painter on hand-built pages: text where the layout placed it,
+// note references and their notes under the separator, decorations over
+// the text.
+
+#include "App/Classes/CoreTextPagePainter.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Platform/Text/TextLine.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+using testing::LaidDoc;
+
+// The page drawn at one pixel a point, white.
+Ref<GraphicsContext> Draw(CoreTextPageInfo& page)
+{
+    Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+    context->Clear({ 1, 1, 1, 1 });
+    CoreTextPagePainter(page, 1).drawPage(*context);
+    EXPECT_EQ(context->GetStateDepth(), 0u);
+    return context;
+}
+
+// Dark pixels in the rectangle.
+int InkIn(const GraphicsContext& context, const GraphicsRect& r)
+{
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.MaxY()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.MaxX()); ++x)
+            count += context.GetPixel(x, y).red < 128;
+    return count;
+}
+
+TEST(CoreTextPagePainter, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"word");
+    FootEndNote* note = paragraph.NewFootEndNote(false);
+    note->SetNumber_(7);
+    note->SetText_(*String::Create(u"the note"));
+    doc.AddRun(paragraph, u"after");
+    doc.Content().ClearCache();
+    doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+    doc.Add(section, u"second line");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+    // Ink above each baseline, none in the blank band between the lines.
+    EXPECT_GT(InkIn(*context, { line.x, line.baseline - line.ascent, 100, line.ascent }), 20);
+    EXPECT_EQ(InkIn(*context, { 300, line.baseline - line.ascent, 200, line.ascent + line.descent }), 0);
+    // The reference takes the room of its number: "after" starts past the
+    // end of "word" by its width, and the number is drawn there, raised.
+    const TextLine& laid = *frame.textFrame()->lines().at(0);
+    const double wordEnd = laid.offsetForStringIndex(4);
+    const double afterStart = laid.offsetForStringIndex(5);
+    EXPECT_GT(afterStart - wordEnd, 2);
+    EXPECT_GT(InkIn(*context, { line.x + wordEnd, line.baseline - line.ascent, afterStart - wordEnd, line.ascent }), 3);
+    // The note under its separator near the page's bottom.
+    ASSERT_EQ(page.footnotes().size(), 1u);
+    const FootnoteInfo& placed = *page.footnotes().front();
+    EXPECT_GT(placed.drawRect.y, 600);
+    EXPECT_GT(InkIn(*context, { placed.drawRect.x, placed.drawRect.y - 6, 100, 4 }), 50) << "the separator";
+    EXPECT_GT(InkIn(*context, placed.drawRect), 20) << "the note's text";
+}
+
+TEST(CoreTextPagePainter, UnderlinesAndHighlightsSitUnderAndOverTheirWords)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"");
+    doc.AddRun(paragraph, u"ace ");
+    TextRun& underlined = doc.AddRun(paragraph, u"underlined");
+    underlined.GetOrCreateCharacterStyle()->SetUnderlineStyle_(1);
+    doc.AddRun(paragraph, u" gap ");
+    TextRun& highlit = doc.AddRun(paragraph, u"highlit   ");
+    highlit.GetOrCreateCharacterStyle()->SetHighlightColor_(0x00FF00FFu);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+    const TextLine& laid = *frame.textFrame()->lines().at(0);
+    // An underline row just below the baseline under "underlined" only.
+    auto rowInk = [&](double from, double to, double y) {
+        int count = 0;
+        for (int x = static_cast<int>(line.x + from) + 1; x < static_cast<int>(line.x + to) - 1; ++x)
+            count += context->GetPixel(x, static_cast<int>(y)).red < 128;
+        return count;
+    };
+    const double width = laid.offsetForStringIndex(14) - laid.offsetForStringIndex(4);
+    int best = 0;
+    for (double y = line.baseline + 1; y <= line.baseline + line.descent; y += 1)
+        best = std::max(best, rowInk(laid.offsetForStringIndex(4), laid.offsetForStringIndex(14), y));
+    EXPECT_GT(best, width * 0.9) << "a continuous underline";
+    int plain = 0;
+    for (double y = line.baseline + 1; y <= line.baseline + line.descent; y += 1)
+        plain = std::max(plain, rowInk(0, laid.offsetForStringIndex(3), y));
+    EXPECT_LT(plain, 3) << "nothing under the plain word (no descenders)";
+    // The highlight is green behind its word and stops before the
+    // trailing spaces.
+    const int y = static_cast<int>(line.baseline - 1);
+    const GraphicsPixel past = context->GetPixel(static_cast<int>(line.x + laid.offsetForStringIndex(27)), y);
+    EXPECT_EQ(past.red, 255) << "the trailing spaces are not highlighted";
+    int green = 0;
+    for (double x = laid.offsetForStringIndex(19); x < laid.offsetForStringIndex(26); x += 1) {
+        const GraphicsPixel p = context->GetPixel(static_cast<int>(line.x + x), static_cast<int>(line.baseline + 1));
+        green += p.green > 200 && p.red < 60;
+    }
+    EXPECT_GT(green, 10);
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,472 @@
+"""Our drawn pages against LibreOffice's rendering of the same documents.
+
+Documents: set P, a spread of the generated documents of the pagination
+check (docx_pagination_libreoffice.py, no list paragraphs); set D, written
+here by the same generator's means (python-docx and lxml): every underline
+kind, single and double strikes, highlights, dot, hyphen and underscore
+tab leaders, paragraph borders in patterned styles at 0.5 to 6 pt,
+shading, table cell borders and shading, and inline JPEG and PNG pictures.
+
+`kelmo convert F out.pdf` and LibreOffice's PDF of F (fresh profile, the
+project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
+  1. words: per page, the two word lists (reading order, NFKC) are aligned
+     with difflib.SequenceMatcher (autojunk off); the share of LibreOffice's
+     words matched on the same page;
+  2. positions: over matched words, the shares with |dxMin| and |dyMax| both
+     within 1.5 pt and within 4 pt;
+  3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
+     page, ink below grey 128; ink precision (our ink with theirs within
+     2 px) and recall (the reverse). A difference PNG (ours red, theirs
+     blue) is written for every page below its floor.
+At 192 dpi, along ten columns through the underlined words without
+descenders, the strokes of the solid underline kinds (count, y below the
+glyphs' bottom and thickness within 1 px) and the presence of the others'
+strokes agree with LibreOffice's page rasterised by pdftoppm.
+Checks of our PDF against itself: pdfinfo's page count and sizes equal
+dump layout's (0.5 pt); pdffonts lists only embedded faces of the
+project's configuration; pdftoppm of our PDF matches our PNG by the ink
+rule at 0.99.
+The rates are printed per set with every failing page; each must stay at
+or above its floor (FLOORS), which may only rise.
+
+Usage: docx_pagedraw_libreoffice.py KELMO WORKDIR DIFFDIR
+"""
+
+import difflib
+import io
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import docx_pagination_libreoffice as pagination  # noqa: E402
+import kelmo_check  # noqa: E402
+import libreoffice  # noqa: E402
+
+from lxml import etree  # noqa: E402
+
+# The pagination documents drawn (a spread of both of its sets).
+PAGINATION_INDEXES = [9, 22, 37, 74, 117]
+UNDERLINES = ["single", "words", "double", "thick", "dotted", "dottedHeavy", "dash", "dashedHeavy", "dashLong",
+              "dashLongHeavy", "dotDash", "dashDotHeavy", "dotDotDash", "dashDotDotHeavy", "wave", "wavyHeavy",
+              "wavyDouble", "none"]
+BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSmallGap", 16), ("dotDash", 24),
+           ("dotDotDash", 48), ("thick", 18), ("triple", 6), ("single", 12)]
+# Measured when the floors were last raised; they may only rise.
+# The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
+# 0.93 (D) for ink; the differences left are the layout's (line placement
+# under proportional and exact spacing, table row heights, border spacing),
+# not the drawing's.
+FLOORS = {
+    "P words": 0.94, "P xy 1.5": 0.22, "P xy 4": 0.56, "P precision": 0.68, "P recall": 0.68,
+    "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.38, "D precision": 0.54, "D recall": 0.49,
+    "self pdf pixels": 0.99, "D strokes 192": 0.88,
+}
+
+
+def nfkc(text):
+    return unicodedata.normalize("NFKC", text)
+
+
+def decoration_documents(work):
+    import docx
+    from docx.enum.text import WD_TAB_LEADER
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+    from docx.shared import Inches, Pt
+    from PIL import Image
+
+    def base():
+        d = docx.Document()
+        normal = d.styles["Normal"]
+        normal.font.name = "Liberation Serif"
+        normal.font.size = Pt(12)
+        rfonts = normal.element.get_or_add_rPr().get_or_add_rFonts()
+        for attr in ("w:ascii", "w:hAnsi", "w:cs", "w:eastAsia"):
+            rfonts.set(qn(attr), "Liberation Serif")
+        fmt = normal.paragraph_format
+        fmt.space_before = Pt(0)
+        fmt.space_after = Pt(6)
+        return d
+
+    def rpr(run, tag, **attrs):
+        element = OxmlElement(tag)
+        for key, value in attrs.items():
+            element.set(qn(key), value)
+        run._r.get_or_add_rPr().append(element)
+
+    paths = []
+    # Underlines, strikes, highlights and leaders.
+    d = base()
+    for kind in UNDERLINES:
+        p = d.add_paragraph()
+        p.add_run("Kind %s: " % kind)
+        run = p.add_run("the quick brown fox jumps")
+        rpr(run, "w:u", **{"w:val": kind})
+    p = d.add_paragraph()
+    run = p.add_run("Struck once across these words")
+    rpr(run, "w:strike", **{"w:val": "true"})
+    p = d.add_paragraph()
+    run = p.add_run("Struck twice across these words")
+    rpr(run, "w:dstrike", **{"w:val": "true"})
+    for colour in ("yellow", "green", "cyan"):
+        p = d.add_paragraph()
+        p.add_run("Highlighted %s " % colour)
+        run = p.add_run("behind these words")
+        rpr(run, "w:highlight", **{"w:val": colour})
+    for leader in (WD_TAB_LEADER.DOTS, WD_TAB_LEADER.HEAVY, WD_TAB_LEADER.DASHES):
+        p = d.add_paragraph()
+        p.paragraph_format.tab_stops.add_tab_stop(Inches(5), leader=leader)
+        p.add_run("Chapter\tpage")
+    path = os.path.join(work, "D-decorations.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Paragraph borders and shading.
+    d = base()
+    for style, size in BORDERS:
+        p = d.add_paragraph("A paragraph bordered %s at %g points, long enough to take two lines of text across "
+                            "the width of the page so that the sides run down both." % (style, size / 8))
+        pPr = p._p.get_or_add_pPr()
+        borders = OxmlElement("w:pBdr")
+        for side in ("top", "left", "bottom", "right"):
+            element = OxmlElement("w:" + side)
+            element.set(qn("w:val"), style)
+            element.set(qn("w:sz"), str(size))
+            element.set(qn("w:space"), "1")
+            element.set(qn("w:color"), "000000")
+            borders.append(element)
+        pPr.append(borders)
+        d.add_paragraph("Between the bordered paragraphs.")
+    p = d.add_paragraph("A shaded paragraph on a light grey ground.")
+    shading = OxmlElement("w:shd")
+    shading.set(qn("w:val"), "clear")
+    shading.set(qn("w:color"), "auto")
+    shading.set(qn("w:fill"), "C0C0C0")
+    p._p.get_or_add_pPr().append(shading)
+    path = os.path.join(work, "D-borders.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Table cell borders and shading.
+    d = base()
+    d.add_paragraph("A table follows.")
+    table = d.add_table(rows=3, cols=3)
+    for r, row in enumerate(table.rows):
+        for c, cell in enumerate(row.cells):
+            cell.text = "cell %d %d" % (r, c)
+            tcPr = cell._tc.get_or_add_tcPr()
+            borders = OxmlElement("w:tcBorders")
+            for side in ("top", "left", "bottom", "right"):
+                element = OxmlElement("w:" + side)
+                element.set(qn("w:val"), "single")
+                element.set(qn("w:sz"), "8")
+                element.set(qn("w:color"), "000000")
+                borders.append(element)
+            tcPr.append(borders)
+            if (r + c) % 2:
+                shading = OxmlElement("w:shd")
+                shading.set(qn("w:val"), "clear")
+                shading.set(qn("w:color"), "auto")
+                shading.set(qn("w:fill"), "A0A0A0")
+                tcPr.append(shading)
+    d.add_paragraph("After the table.")
+    path = os.path.join(work, "D-tables.docx")
+    d.save(path)
+    paths.append(path)
+
+    # Inline pictures.
+    d = base()
+    for kind in ("PNG", "JPEG"):
+        image = Image.new("RGB", (120, 80), (255, 255, 255))
+        for x in range(120):
+            for y in range(80):
+                if (x // 20 + y // 20) % 2:
+                    image.putpixel((x, y), (0, 0, 0))
+        data = io.BytesIO()
+        image.save(data, kind)
+        data.seek(0)
+        d.add_paragraph("A %s picture follows." % kind)
+        d.add_paragraph().add_run().add_picture(data, width=Inches(1.5))
+    path = os.path.join(work, "D-pictures.docx")
+    d.save(path)
+    paths.append(path)
+    return paths
+
+
+def bbox_pages(pdf):
+    html = subprocess.run(["pdftotext", "-bbox-layout", pdf, "-"], capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    pages = []
+    for page in root.iter("page"):
+        words = []
+        for w in page.iter("word"):
+            text = nfkc("".join(w.itertext())).strip()
+            if text:
+                words.append((text, float(w.get("xmin")), float(w.get("ymax"))))
+        pages.append(words)
+    return pages
+
+
+def page_sizes(pdf):
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "100000", pdf], capture_output=True, text=True).stdout
+    return [(float(a), float(b)) for a, b in re.findall(r"Page\s+\d+\s+size:\s+([\d.]+) x ([\d.]+)", info)]
+
+
+def ink(path, threshold=128):
+    import numpy
+    from PIL import Image
+    return numpy.asarray(Image.open(path).convert("L")) < threshold
+
+
+def near(a, b):
+    """Share of a's ink with b's ink within 2 px (Chebyshev)."""
+    import numpy
+    if not a.any():
+        return 1.0
+    h, w = b.shape
+    grown = numpy.zeros((h + 4, w + 4), dtype=bool)
+    for dy in range(5):
+        for dx in range(5):
+            grown[dy:dy + h, dx:dx + w] |= b
+    grown = grown[2:2 + h, 2:2 + w]
+    hh, ww = min(a.shape[0], h), min(a.shape[1], w)
+    return float((a[:hh, :ww] & grown[:hh, :ww]).sum()) / float(a.sum())
+
+
+def difference(ours, theirs, out):
+    import numpy
+    from PIL import Image
+    h, w = min(ours.shape[0], theirs.shape[0]), min(ours.shape[1], theirs.shape[1])
+    image = numpy.full((h, w, 3), 255, dtype=numpy.uint8)
+    image[theirs[:h, :w]] = (0, 0, 255)
+    image[ours[:h, :w]] = (255, 0, 0)
+    Image.fromarray(image).save(out)
+
+
+# Underline kinds drawn as solid strokes, and how many strokes each has.
+SOLID_STROKES = {"single": 1, "words": 1, "double": 2, "thick": 1}
+
+
+def strokes_below(image, x, y0, y1):
+    """The ink runs of column x between rows y0 and y1: (centre, rows)."""
+    runs, start = [], None
+    for y in range(max(0, y0), min(image.shape[0], y1) + 1):
+        on = y < min(image.shape[0], y1) and image[y, x]
+        if on and start is None:
+            start = y
+        if not on and start is not None:
+            runs.append(((start + y - 1) / 2.0, y - start))
+            start = None
+    return runs
+
+
+def decoration_strokes(kelmo, path, theirs_pdf, work):
+    """At 192 dpi, ten columns through "brown" and "fox" (no descenders) of
+    each underline kind's line: for the solid kinds the number of strokes,
+    their y below the word and their thickness within 1 px of
+    LibreOffice's; for the others a stroke in some column. Returns (agreeing,
+    compared, failures)."""
+    ours_png = os.path.join(work, "decorations-192.png")
+    if run([kelmo, "convert", path, ours_png, "--dpi", "192"]).returncode != 0:
+        return 0, 1, ["decorations: no 192 dpi PNG"]
+    run(["pdftoppm", "-r", "192", "-gray", "-png", "-f", "1", "-l", "1", theirs_pdf, os.path.join(work, "lo-192")])
+    theirs_png = [f for f in os.listdir(work) if f.startswith("lo-192")]
+    # Thin antialiased strokes are light grey: any mark counts.
+    ours_img, theirs_img = ink(ours_png, 224), ink(os.path.join(work, sorted(theirs_png)[0]), 224)
+    ours_pdf = os.path.join(work, "D-decorations.pdf")
+    ours_words, theirs_words = bbox_pages(ours_pdf)[0], bbox_pages(theirs_pdf)[0]
+    scale = 192 / 72.0
+    good = count = 0
+    failures = []
+
+    def boxes(words, wanted):
+        found, kind = [], None
+        for i, w in enumerate(words):
+            if w[0] == "Kind" and i + 1 < len(words):
+                kind = words[i + 1][0].rstrip(":")
+            elif w[0] in wanted and kind:
+                found.append((kind, w))
+        return found
+
+    def full_boxes(pdf):
+        html = subprocess.run(["pdftotext", "-bbox-layout", "-f", "1", "-l", "1", pdf, "-"], capture_output=True).stdout
+        root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+        return [(nfkc("".join(w.itertext())).strip(), float(w.get("xmin")), float(w.get("xmax")),
+                 float(w.get("ymin")), float(w.get("ymax"))) for w in root.iter("word")]
+
+    def baseline(img, x0, x1, y0, y1):
+        # The bottom row of the glyphs' block: the first run of inked rows
+        # across the word (its letters have no descenders).
+        rows = img[y0:y1, x0:x1].any(axis=1)
+        y = 0
+        while y < len(rows) and not rows[y]:
+            y += 1
+        while y < len(rows) and rows[y]:
+            y += 1
+        return y0 + y - 1
+
+    mine, theirs = boxes(full_boxes(ours_pdf), ("brown", "fox")), boxes(full_boxes(theirs_pdf), ("brown", "fox"))
+    del ours_words, theirs_words
+    for (kind, a), (kind2, b) in zip(mine, theirs):
+        if kind != kind2 or kind == "none":
+            continue
+        for k in range(10):
+            columns = []
+            for img, (_, x0, x1, y0, y1) in ((ours_img, a), (theirs_img, b)):
+                base = baseline(img, int(x0 * scale), int(x1 * scale), int(y0 * scale), int((y1 + 6) * scale))
+                x = int((x0 + (x1 - x0) * (k + 0.5) / 10) * scale)
+                runs = strokes_below(img, x, base + 2, base + int(7 * scale))
+                columns.append([(c - base, t) for c, t in runs])
+            ours_runs, their_runs = columns
+            count += 1
+            if kind in SOLID_STROKES:
+                ok = len(ours_runs) == len(their_runs) == SOLID_STROKES[kind] and all(
+                    abs(p[0] - q[0]) <= 1 and abs(p[1] - q[1]) <= 1 for p, q in zip(ours_runs, their_runs))
+            else:
+                ok = bool(ours_runs) or not their_runs
+            good += ok
+            if not ok and len(failures) < 20:
+                failures.append("decorations %s column %d: ours %s, LibreOffice %s" % (kind, k, ours_runs, their_runs))
+    return good, count, failures
+
+
+def run(cmd):
+    return subprocess.run(cmd, capture_output=True)
+
+
+def main():
+    kelmo, work, diffs = sys.argv[1:4]
+    os.makedirs(diffs, exist_ok=True)
+    sets = {"P": [], "D": []}
+    for index in PAGINATION_INDEXES:
+        path = os.path.join(work, "P-%03d.docx" % index)
+        pagination.generate(path, index)
+        sets["P"].append(path)
+    sets["D"] = decoration_documents(work)
+    paths = sets["P"] + sets["D"]
+    theirs_pdf = libreoffice.convert(paths, "pdf", os.path.join(work, "lo"), timeout=600)
+    totals = {}
+    failures = []
+
+    per_file = {}
+
+    def add(key, good, count, stem=None):
+        g, c = totals.get(key, (0, 0))
+        totals[key] = (g + good, c + count)
+        if stem:
+            rule = key.split(" ", 1)[1]
+            g, c = per_file.setdefault(stem, {}).get(rule, (0, 0))
+            per_file[stem][rule] = (g + good, c + count)
+
+    def stem_of(path):
+        return os.path.splitext(os.path.basename(path))[0]
+
+    # One kelmo process for the PDFs and layouts, one for the page images.
+    first = kelmo_check.batch(kelmo, [job for path in paths for job in (
+        ["convert", path, os.path.join(work, stem_of(path) + ".pdf")], ["dump", path, "layout"])])
+    made, dumps = dict(zip(paths, first[0::2])), dict(zip(paths, first[1::2]))
+    pngs = []
+    for path in paths:
+        count = re.search(r"^pages (\d+)", dumps[path].stdout.decode(errors="replace"), re.M)
+        for number in range(1, int(count.group(1)) + 1 if count else 1):
+            pngs.append((path, number))
+    images = dict(zip(pngs, kelmo_check.batch(kelmo, [
+        ["convert", path, "%s-%d.png" % (os.path.join(work, stem_of(path)), number), "--page", str(number)]
+        for path, number in pngs])))
+
+    for name, files in sets.items():
+        for path in files:
+            stem = stem_of(path)
+            ours_pdf = os.path.join(work, stem + ".pdf")
+            if made[path].returncode != 0:
+                failures.append("%s: kelmo convert failed: %s" % (stem, made[path].stderr.decode(errors="replace")))
+                continue
+            dump = dumps[path].stdout.decode(errors="replace")
+            want = [tuple(float(v) for v in m) for m in re.findall(r"^  paper ([\d.]+) ([\d.]+)$", dump, re.M)]
+            got = page_sizes(ours_pdf)
+            if len(want) != len(got) or any(abs(a - c) > 0.5 or abs(b - e) > 0.5 for (a, b), (c, e) in zip(want, got)):
+                failures.append("%s: PDF pages %s, layout %s" % (stem, got, want))
+            fonts = run(["pdffonts", ours_pdf]).stdout.decode().splitlines()[2:]
+            for line in fonts:
+                face = line.split()[0].split("+")[-1]
+                if " yes " not in line or not re.match(r"(Liberation|Carlito|Caladea|DejaVu|OpenSymbol)", face):
+                    failures.append("%s: font %s" % (stem, line.strip()))
+            theirs = theirs_pdf.get(path)
+            if not theirs:
+                failures.append("%s: LibreOffice wrote no PDF" % stem)
+                continue
+            our_pages, their_pages = bbox_pages(ours_pdf), bbox_pages(theirs)
+            for number, their_words in enumerate(their_pages):
+                our_words = our_pages[number] if number < len(our_pages) else []
+                matcher = difflib.SequenceMatcher(None, [w[0] for w in their_words], [w[0] for w in our_words],
+                                                  autojunk=False)
+                matched = []
+                for block in matcher.get_matching_blocks():
+                    for k in range(block.size):
+                        matched.append((their_words[block.a + k], our_words[block.b + k]))
+                add(name + " words", len(matched), len(their_words), stem)
+                if len(matched) < 0.99 * len(their_words):
+                    failures.append("%s page %d: %d of %d words matched" % (stem, number + 1, len(matched),
+                                                                             len(their_words)))
+                for (_, tx, ty), (_, ox, oy) in matched:
+                    d = max(abs(tx - ox), abs(ty - oy))
+                    add(name + " xy 1.5", d <= 1.5, 1, stem)
+                    add(name + " xy 4", d <= 4, 1, stem)
+            # Pixels, page by page at 96 dpi.
+            pages = min(len(our_pages), len(their_pages))
+            prefix = os.path.join(work, stem)
+            run(["pdftoppm", "-r", "96", "-gray", "-png", theirs, prefix + "-lo"])
+            run(["pdftoppm", "-r", "96", "-gray", "-png", ours_pdf, prefix + "-self"])
+            for number in range(1, pages + 1):
+                ours_png = "%s-%d.png" % (prefix, number)
+                if (path, number) not in images or images[(path, number)].returncode != 0:
+                    failures.append("%s page %d: no PNG" % (stem, number))
+                    continue
+                digits = len(str(len(their_pages)))
+                theirs_png = "%s-lo-%0*d.png" % (prefix, digits, number)
+                self_png = "%s-self-%0*d.png" % (prefix, len(str(len(our_pages))), number)
+                a, b = ink(ours_png), ink(theirs_png)
+                precision, recall = near(a, b), near(b, a)
+                add(name + " precision", precision, 1, stem)
+                add(name + " recall", recall, 1, stem)
+                floor = 0.97 if name == "P" else 0.93
+                if precision < floor or recall < floor:
+                    out = os.path.join(diffs, "%s-page%d-diff.png" % (stem, number))
+                    difference(a, b, out)
+                    failures.append("%s page %d: ink precision %.3f recall %.3f (%s)" % (stem, number, precision,
+                                                                                       recall, out))
+                if os.path.exists(self_png):
+                    c = ink(self_png)
+                    add("self pdf pixels", min(near(a, c), near(c, a)), 1)
+    decorations = [p for p in sets["D"] if p.endswith("D-decorations.docx")]
+    if decorations and theirs_pdf.get(decorations[0]):
+        good, count, lines = decoration_strokes(kelmo, decorations[0], theirs_pdf[decorations[0]], work)
+        add("D strokes 192", good, count)
+        failures.extend(lines)
+    ok = True
+    for key in sorted(totals):
+        good, count = totals[key]
+        rate = good / count if count else 1.0
+        floor = FLOORS.get(key, 0)
+        print("%-16s %.4f over %d (floor %.2f)" % (key, rate, count, floor))
+        if rate + 1e-9 < floor:
+            ok = False
+    for stem in sorted(per_file):
+        print("  %-14s " % stem + " ".join("%s %.3f" % (rule, g / c if c else 1.0)
+                                           for rule, (g, c) in sorted(per_file[stem].items())))
+    for line in failures:
+        print("  " + line)
+    hard = [f for f in failures if "kelmo convert failed" in f or "PDF pages" in f or "font " in f
+            or "no PNG" in f]
+    if hard:
+        ok = False
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

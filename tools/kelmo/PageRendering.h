@@ -1,0 +1,28 @@
+#pragma once
+
+// kelmo convert of a word-processing document to PDF (every page at its
+// paper size, text as text) or PNG (one page at a resolution), through the
+// page layout and the page painter.
+
+#include <cstdint>
+#include <string>
+
+namespace kelmo {
+class Document1;
+}
+
+namespace kelmo::tool {
+
+enum class PageOutputKind { PDF, PNG };
+
+struct PageOutputOptions {
+    // From 1.
+    int64_t page = 1;
+    double dpi = 96;
+};
+
+// The bytes written to out; CommandError with one line on failure.
+void RenderDocumentPages(
+    Document1& document, const std::string& out, PageOutputKind kind, const PageOutputOptions& options);
+
+} // namespace kelmo::tool
