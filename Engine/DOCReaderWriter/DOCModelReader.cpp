@@ -1,0 +1,593 @@
+#include "Engine/DOCReaderWriter/DOCModelReader.h"
+
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableLimits.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+// Modifiers the walk reads.
+enum : uint16_t {
+    sprmCFRMarkDel = 0x0800,
+    sprmCFRMarkIns = 0x0801,
+    sprmCIbstRMark = 0x4804,
+    sprmCDttmRMark = 0x6805,
+    sprmCIbstRMarkDel = 0x4863,
+    sprmCDttmRMarkDel = 0x6864,
+    sprmCFBold = 0x0835,
+    sprmCFItalic = 0x0836,
+    sprmCFStrike = 0x0837,
+    sprmCFSmallCaps = 0x083A,
+    sprmCFCaps = 0x083B,
+    sprmCFVanish = 0x083C,
+    sprmCKul = 0x2A3E,
+    sprmCIco = 0x2A42,
+    sprmCHps = 0x4A43,
+    sprmCIss = 0x2A48,
+    sprmCRgFtc0 = 0x4A4F,
+    sprmCFDStrike = 0x2A53,
+    sprmCCv = 0x6870,
+    sprmPJc80 = 0x2403,
+    sprmPJc = 0x2461,
+    sprmPDxaLeft80 = 0x840F,
+    sprmPDxaLeft = 0x845E,
+    sprmPDxaRight80 = 0x840E,
+    sprmPDxaRight = 0x845D,
+    sprmPDxaLeft180 = 0x8411,
+    sprmPDxaLeft1 = 0x8460,
+    sprmPDyaBefore = 0xA413,
+    sprmPDyaAfter = 0xA414,
+    sprmPFInnerTableCell = 0x244B,
+    sprmSBkc = 0x3009,
+    sprmSCcolumns = 0x500B,
+    sprmSDxaColumns = 0x900C,
+    sprmSDyaHdrTop = 0xB017,
+    sprmSDyaHdrBottom = 0xB018,
+    sprmSBOrientation = 0x301D,
+    sprmSXaPage = 0xB01F,
+    sprmSYaPage = 0xB020,
+    sprmSDxaLeft = 0xB021,
+    sprmSDxaRight = 0xB022,
+    sprmSDyaTop = 0x9023,
+    sprmSDyaBottom = 0x9024,
+};
+
+constexpr char16_t kLineSeparator = 0x2028;
+
+// The operand of the last modifier with the opcode (a later one wins), its
+// first four bytes little-endian.
+bool FindOperand(const SPRMList& list, uint16_t opcode, uint32_t* value)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->m_usOpCode != opcode)
+            continue;
+        std::vector<uint8_t> bytes = (*it)->GetData();
+        uint32_t result = 0;
+        for (size_t i = 0; i < bytes.size() && i < 4; ++i)
+            result |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        *value = result;
+        return true;
+    }
+    return false;
+}
+
+bool FindOperand(const PX* px, uint16_t opcode, uint32_t* value)
+{
+    return px && FindOperand(px->m_pSPRMs, opcode, value);
+}
+
+double Inches(int32_t twips)
+{
+    return twips / 1440.0;
+}
+
+// A COLORREF (0x00BBGGRR; high byte 0xFF the automatic colour) as RGBA.
+bool ColorOfCOLORREF(uint32_t cv, uint32_t* rgba)
+{
+    if ((cv >> 24) == 0xFF)
+        return false;
+    const uint32_t r = cv & 0xFF, g = (cv >> 8) & 0xFF, b = (cv >> 16) & 0xFF;
+    *rgba = r << 24 | g << 16 | b << 8 | 0xFF;
+    return true;
+}
+
+// A forward cursor over an ordered PX list that falls back to a search
+// when the pieces leave file order.
+struct PXCursor {
+    const std::vector<Ref<PX>>& list;
+    size_t at = 0;
+    PX* Find(uint32_t fc)
+    {
+        if (at < list.size() && list[at]->m_fcMin <= fc && fc < list[at]->m_fcMax)
+            return list[at].get();
+        if (at + 1 < list.size() && list[at + 1]->m_fcMin <= fc && fc < list[at + 1]->m_fcMax)
+            return list[++at].get();
+        const int64_t found = DocParseState::FindPX(list, fc);
+        if (found < 0)
+            return nullptr;
+        at = static_cast<size_t>(found);
+        return list[at].get();
+    }
+};
+
+class ModelReader {
+public:
+    ModelReader(DOCDocument& source, Document1& document)
+        : m_source(source),
+          m_document(document),
+          m_content(*document.GetDocumentContent()),
+          m_views(DocHelper::GetRecordViews(source))
+    {
+    }
+    void Run();
+
+private:
+    struct PendingRun {
+        std::u16string text;
+        CHPX* chpx;
+    };
+    struct OpenTable {
+        Table1* table;
+        TableRow1* row = nullptr;
+        TableCell1* cell = nullptr;
+    };
+
+    void ReadStyles();
+    void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
+    void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
+    void ApplySection(Section1& section, uint32_t index);
+    // The toggle's value in the paragraph style's chain (base first).
+    bool StyleToggle(uint16_t istd, uint16_t opcode);
+    void ReadMainStory();
+    void EndParagraph(uint32_t cp, char16_t mark);
+    // Where the paragraph goes: its section, or the cell its depth opens;
+    // none for a row's end mark, which closes the row.
+    DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
+    void AddRuns(Paragraph1& paragraph, uint16_t istd);
+    RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
+
+    DOCDocument& m_source;
+    Document1& m_document;
+    DocumentContent& m_content;
+    DOCRecordViews m_views;
+    std::vector<NamedStyle*> m_styles;
+    std::map<uint32_t, bool> m_toggles;
+    Ref<DocParseState> m_state = DocParseState::init();
+    Section1* m_section = nullptr;
+    uint32_t m_sectionIndex = 0;
+    std::vector<OpenTable> m_tables;
+    std::vector<PendingRun> m_runs;
+    uint32_t m_paragraphCP = 0;
+    uint32_t m_nextChange = 1;
+};
+
+void ModelReader::Run()
+{
+    ReadStyles();
+    ReadMainStory();
+    if (m_content.GetObjectCount() == 0) {
+        m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        ApplySection(*m_section, 0);
+    }
+    auto* last = static_cast<Section1*>(m_content.GetObjectEx(m_content.GetObjectCount() - 1));
+    if (last && last->GetObjectCount() == 0)
+        last->NewParagraph(BaseChildObject1::kAppend);
+    m_content.ClearCache();
+    if (m_nextChange > 1)
+        m_document.SetNextTrackChangeNumber(m_nextChange);
+}
+
+void ModelReader::ReadStyles()
+{
+    const auto& stds = m_source.m_pSTDs;
+    m_styles.assign(stds.size(), nullptr);
+    for (size_t istd = 0; istd < stds.size(); ++istd) {
+        const DOC_STD* std = stds[istd].get();
+        if (!std)
+            continue;
+        const uint16_t stk = std->stdfBase.stk;
+        const int32_t type = stk == 2 ? NamedStyle::kCharacter
+            : stk == 3                ? NamedStyle::kTable
+            : stk == 4                ? NamedStyle::kNumbering
+                                      : NamedStyle::kParagraph;
+        std::u16string name = std->m_psName;
+        if (name.empty()) {
+            const std::string number = std::to_string(istd);
+            name = u"Style" + std::u16string(number.begin(), number.end());
+        }
+        m_styles[istd] = m_document.AddNamedStyle(*String::Create(name), type);
+    }
+    for (size_t istd = 0; istd < stds.size(); ++istd) {
+        NamedStyle* style = m_styles[istd];
+        if (!style)
+            continue;
+        const DOC_STD& std = *stds[istd];
+        const uint16_t base = std.stdfBase.istdBase;
+        // The model refuses a link that would close a loop or make the
+        // chain too long.
+        if (base < m_styles.size() && m_styles[base] && base != istd)
+            style->SetBasedOnStyle(m_styles[base]);
+        const uint16_t next = std.stdfBase.istdNext;
+        if (next < m_styles.size() && m_styles[next])
+            style->SetNextParagraphStyle(m_styles[next]);
+        if (CharacterStyle* character = style->GetCharacterStyle(); character && std.m_pCharacterUPX)
+            ApplyCharacterModifiers(std.m_pCharacterUPX->m_sprms, *character, DOC_STD::kNoStyle);
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX)
+            ApplyParagraphModifiers(std.m_pParagraphUPX->m_sprms, *paragraph);
+    }
+}
+
+bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
+{
+    const uint32_t key = static_cast<uint32_t>(istd) << 16 | opcode;
+    if (auto found = m_toggles.find(key); found != m_toggles.end())
+        return found->second;
+    const auto& stds = m_source.m_pSTDs;
+    // The chain from the style to its root, walked at most once per style
+    // so that a loop ends.
+    std::vector<const DOC_STD*> chain;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
+        chain.push_back(stds[at].get());
+        at = stds[at]->stdfBase.istdBase;
+    }
+    bool value = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        uint32_t operand = 0;
+        if ((*it)->m_pCharacterUPX && FindOperand((*it)->m_pCharacterUPX->m_sprms, opcode, &operand))
+            value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), value);
+    }
+    m_toggles.emplace(key, value);
+    return value;
+}
+
+void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+{
+    auto toggle = [&](uint16_t opcode, bool* value) {
+        uint32_t operand = 0;
+        if (!FindOperand(list, opcode, &operand))
+            return false;
+        const bool inherited = istd == DOC_STD::kNoStyle ? false : StyleToggle(istd, opcode);
+        *value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), inherited);
+        return true;
+    };
+    bool flag = false;
+    if (toggle(sprmCFBold, &flag))
+        style.SetBold_(flag);
+    if (toggle(sprmCFItalic, &flag))
+        style.SetItalic_(flag);
+    if (toggle(sprmCFStrike, &flag))
+        style.SetStrikethroughStyle_(flag ? 1 : 0);
+    if (toggle(sprmCFDStrike, &flag) && flag)
+        style.SetStrikethroughStyle_(2);
+    if (toggle(sprmCFCaps, &flag))
+        style.SetAllCaps_(flag);
+    if (toggle(sprmCFSmallCaps, &flag))
+        style.SetSmallCaps_(flag);
+    if (toggle(sprmCFVanish, &flag))
+        style.SetHidden_(flag);
+    uint32_t operand = 0;
+    if (FindOperand(list, sprmCKul, &operand))
+        style.SetUnderlineStyle_(DocHelper::DocumentUnderlineStyleFromDOCUnderlineStyleTo(operand & 0xFF));
+    if (FindOperand(list, sprmCHps, &operand) && (operand & 0xFFFF) >= 2 && (operand & 0xFFFF) <= 3276)
+        style.SetFontSize_((operand & 0xFFFF) / 2.0, 1);
+    uint32_t rgba = 0;
+    if (FindOperand(list, sprmCCv, &operand) && ColorOfCOLORREF(operand, &rgba))
+        style.SetTextColor_(rgba);
+    else if (FindOperand(list, sprmCIco, &operand) && (operand & 0xFF) != 0)
+        style.SetTextColor_(DocHelper::ColorFromIco(operand & 0xFF, 0x000000FF));
+    if (FindOperand(list, sprmCIss, &operand) && (operand & 0xFF) <= 2)
+        style.SetSuperSubscriptStyle_(static_cast<int32_t>(operand & 0xFF));
+    if (FindOperand(list, sprmCRgFtc0, &operand) && (operand & 0xFFFF) < m_views.fonts.size())
+        style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
+}
+
+void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style)
+{
+    uint32_t operand = 0;
+    if (FindOperand(list, sprmPJc, &operand) || FindOperand(list, sprmPJc80, &operand)) {
+        static constexpr int32_t kAlignments[] = { ParagraphStyleBase::kLeft, ParagraphStyleBase::kCentre,
+            ParagraphStyleBase::kRight, ParagraphStyleBase::kJustified, ParagraphStyleBase::kDistributed };
+        if ((operand & 0xFF) < 5)
+            style.SetAlignment_(kAlignments[operand & 0xFF]);
+    }
+    auto twips = [&](uint16_t opcode, uint16_t fallback, int32_t* value) {
+        if (!FindOperand(list, opcode, &operand) && !FindOperand(list, fallback, &operand))
+            return false;
+        *value = static_cast<int16_t>(operand & 0xFFFF);
+        return true;
+    };
+    int32_t value = 0;
+    if (twips(sprmPDxaLeft, sprmPDxaLeft80, &value))
+        style.GetMarginInfoForWriting()->SetLeftMargin_(Inches(value));
+    if (twips(sprmPDxaRight, sprmPDxaRight80, &value))
+        style.GetMarginInfoForWriting()->SetRightMargin_(Inches(value));
+    if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
+        style.SetFirstLineOffset_(Inches(value));
+    if (FindOperand(list, sprmPDyaBefore, &operand))
+        style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
+    if (FindOperand(list, sprmPDyaAfter, &operand))
+        style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(operand & 0xFFFF));
+}
+
+void ModelReader::ApplySection(Section1& section, uint32_t index)
+{
+    static const SPRMList kNone;
+    const SEPX* sepx = index < m_source.m_pSections.size() ? m_source.m_pSections[index].get() : nullptr;
+    const SPRMList& list = sepx ? sepx->m_pSPRMs : kNone;
+    // The values a section without its own takes.
+    auto value = [&](uint16_t opcode, int32_t fallback, bool isSigned) {
+        uint32_t operand = 0;
+        if (!FindOperand(list, opcode, &operand))
+            return fallback;
+        return isSigned ? static_cast<int32_t>(static_cast<int16_t>(operand & 0xFFFF))
+                        : static_cast<int32_t>(operand & 0xFFFF);
+    };
+    PaperInfo* paper = section.GetOrCreatePaperInfo();
+    const int32_t width = value(sprmSXaPage, 12240, false);
+    const int32_t height = value(sprmSYaPage, 15840, false);
+    if (width > 0)
+        paper->SetWidth_(Inches(width));
+    if (height > 0)
+        paper->SetHeight_(Inches(height));
+    paper->SetPortrait_(value(sprmSBOrientation, 1, false) != 2);
+    MarginInfo* margins = section.GetMarginInfoForWriting();
+    margins->SetTopMargin_(Inches(std::abs(value(sprmSDyaTop, 1440, true))));
+    margins->SetBottomMargin_(Inches(std::abs(value(sprmSDyaBottom, 1440, true))));
+    margins->SetLeftMargin_(Inches(value(sprmSDxaLeft, 1800, false)));
+    margins->SetRightMargin_(Inches(value(sprmSDxaRight, 1800, false)));
+    section.SetHeaderDistance_(Inches(value(sprmSDyaHdrTop, 720, false)));
+    section.SetFooterDistance_(Inches(value(sprmSDyaHdrBottom, 720, false)));
+    const int32_t columns = value(sprmSCcolumns, 0, false);
+    section.SetColumnCount_(static_cast<uint32_t>(std::clamp(columns, 0, 44) + 1));
+    section.SetColumnSpacing_(Inches(value(sprmSDxaColumns, 720, false)));
+    static constexpr int32_t kBreaks[] = { Section1::kContinuous, Section1::kNextColumn, Section1::kNextPage,
+        Section1::kEvenPage, Section1::kOddPage };
+    const int32_t bkc = value(sprmSBkc, 2, false);
+    section.SetBreakType_(bkc >= 0 && bkc < 5 ? kBreaks[bkc] : Section1::kNextPage);
+}
+
+void ModelReader::ReadMainStory()
+{
+    const uint64_t end = std::min<uint64_t>(m_source.GetMainDocumentSize(), m_source.m_cpFullTextLength);
+    PXCursor chpxs { m_state->GetCHPXs(m_source) };
+    // Per open field: whether its instructions still run; and how many do.
+    std::vector<bool> fields;
+    size_t instructions = 0;
+    m_paragraphCP = 0;
+    for (uint32_t cp = 0; cp < end; ++cp) {
+        const char16_t c = m_source.GetCharacter(cp);
+        if (c == 13 || c == 7 || c == 12) {
+            EndParagraph(cp, c);
+            m_paragraphCP = cp + 1;
+            continue;
+        }
+        if (c == 19) {
+            fields.push_back(true);
+            ++instructions;
+            continue;
+        }
+        if (c == 20) {
+            if (!fields.empty() && fields.back()) {
+                fields.back() = false;
+                --instructions;
+            }
+            continue;
+        }
+        if (c == 21) {
+            if (!fields.empty()) {
+                instructions -= fields.back() ? 1 : 0;
+                fields.pop_back();
+            }
+            continue;
+        }
+        if (instructions || c == 31)
+            continue;
+        auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp)));
+        char16_t shown = c;
+        uint32_t symbol = 0;
+        if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
+            shown = static_cast<char16_t>(symbol >> 16);
+        } else if (chpx && chpx->IsSpecial() && c < 0x20) {
+            // Pictures, drawn objects and note marks have no text here.
+            continue;
+        } else if (c == 30) {
+            shown = 0x2011;
+        } else if (c == 11 || c == 14) {
+            shown = kLineSeparator;
+        } else if (c < 0x20 && c != 9) {
+            continue;
+        }
+        if (!m_runs.empty() && m_runs.back().chpx == chpx)
+            m_runs.back().text.push_back(shown);
+        else
+            m_runs.push_back({ std::u16string(1, shown), chpx });
+    }
+    // Text after the last mark still makes a paragraph.
+    if (!m_runs.empty())
+        EndParagraph(static_cast<uint32_t>(end), 13);
+}
+
+DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEnd)
+{
+    // A paragraph that starts a later section opens it; tables end there.
+    const PLC_SED& seds = *m_source.m_pSectionTable;
+    const uint32_t sections = seds.GetElementCount();
+    while (!m_section
+        || (m_sectionIndex + 1 < sections && m_sectionIndex + 1 < seds.m_pCPs.size()
+            && m_paragraphCP >= seds.m_pCPs[m_sectionIndex + 1])) {
+        if (m_section)
+            ++m_sectionIndex;
+        m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        ApplySection(*m_section, m_sectionIndex);
+        m_tables.clear();
+    }
+    while (m_tables.size() > depth)
+        m_tables.pop_back();
+    while (m_tables.size() < depth) {
+        DocumentObjectContainer1* parent = m_tables.empty()
+            ? static_cast<DocumentObjectContainer1*>(m_section)
+            : static_cast<DocumentObjectContainer1*>(m_tables.back().cell);
+        if (!parent) {
+            OpenTable& outer = m_tables.back();
+            if (!outer.row)
+                outer.row = outer.table->NewRow_(BaseChildObject1::kAppend);
+            outer.cell = outer.row->NewCell_(BaseChildObject1::kAppend);
+            parent = outer.cell;
+        }
+        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend) });
+    }
+    if (m_tables.empty())
+        return m_section;
+    OpenTable& table = m_tables.back();
+    if (rowEnd) {
+        table.row = nullptr;
+        table.cell = nullptr;
+        return nullptr;
+    }
+    if (!table.row)
+        table.row = table.table->NewRow_(BaseChildObject1::kAppend);
+    if (!table.cell) {
+        // A row holds so many cells; the rest of its paragraphs join the
+        // last one.
+        if (table.row->GetObjectCount() < TableLimits::kMaxCellsPerRow)
+            table.cell = table.row->NewCell_(BaseChildObject1::kAppend);
+        else
+            table.cell = static_cast<TableCell1*>(table.row->GetObjectEx(table.row->GetObjectCount() - 1));
+    }
+    return table.cell;
+}
+
+void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
+{
+    const PX* papx = nullptr;
+    {
+        const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
+        const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
+        papx = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+    }
+    uint32_t operand = 0;
+    const bool inTable = FindOperand(papx, SPRM::sprmPFInTable, &operand) && (operand & 0xFF);
+    uint32_t depth = inTable ? 1 : 0;
+    if (inTable && FindOperand(papx, SPRM::sprmPItap, &operand))
+        depth = std::max<uint32_t>(operand, 1);
+    if (depth > DOCModelReader::kMaxTableDepth)
+        EngineException::RaiseReadError();
+    auto flag = [&](uint16_t opcode) { return FindOperand(papx, opcode, &operand) && (operand & 0xFF); };
+    // At depth 1 a cell ends at its cell mark (7) and a row at the mark its
+    // properties call a row's end; deeper, both are said by the paragraph's
+    // own properties.
+    const bool rowEnd = depth == 1 ? mark == 7 && flag(SPRM::sprmPFTtp) : depth > 1 && flag(SPRM::sprmPFInnerTtp);
+    const bool cellEnd = depth == 1 ? mark == 7 : depth > 1 && flag(sprmPFInnerTableCell);
+    DocumentObjectContainer1* container = PlaceParagraph(depth, rowEnd);
+    if (!container) {
+        m_runs.clear();
+        return;
+    }
+    Paragraph1* paragraph = container->NewParagraph(BaseChildObject1::kAppend);
+    const uint16_t istd = papx ? static_cast<const PAPX*>(papx)->m_usISTD : 0;
+    NamedStyle* named = istd < m_styles.size() ? m_styles[istd] : nullptr;
+    if (named && named->GetStyleType() != NamedStyle::kParagraph)
+        named = nullptr;
+    if (named || (papx && !papx->m_pSPRMs.empty())) {
+        ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
+        if (named)
+            style->SetParentNamedStyle(named);
+        if (papx)
+            ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        if (named)
+            paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
+    if (cellEnd && !m_tables.empty())
+        m_tables.back().cell = nullptr;
+}
+
+RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode)
+{
+    Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+    info->SetTrackChangeNumber_(m_nextChange < UINT32_MAX ? m_nextChange++ : m_nextChange);
+    uint32_t operand = 0;
+    if (FindOperand(chpx.m_pSPRMs, authorOpcode, &operand) && (operand & 0xFFFF) < m_views.revisionAuthors.size())
+        info->SetAuthorIndex(m_document.GetOrAddAuthor(*String::Create(m_views.revisionAuthors[operand & 0xFFFF])));
+    double seconds = 0;
+    if (FindOperand(chpx.m_pSPRMs, dateOpcode, &operand) && DOCModelReader::SecondsOfDTTM(operand, &seconds))
+        info->SetTimestamp(Date::Create(seconds));
+    return info;
+}
+
+void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
+{
+    for (PendingRun& run : m_runs) {
+        uint32_t operand = 0;
+        // The marks are read from their operands: a mark of 0 marks nothing.
+        const bool deleted = run.chpx && FindOperand(run.chpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF);
+        const bool inserted = run.chpx && FindOperand(run.chpx->m_pSPRMs, sprmCFRMarkIns, &operand) && (operand & 0xFF);
+        RefPtr<TextRunBase> node;
+        if (deleted)
+            node = HiddenTextRun::Create(run.text);
+        else
+            node = TextRun::Create(run.text);
+        if (run.chpx && !run.chpx->m_pSPRMs.empty()) {
+            Ref<CharacterStyle> style = CharacterStyle::Create();
+            ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+            node->SetStyleClone(style.get());
+        }
+        if (deleted)
+            node->m_pTrackDeleteInfo_ = Revision(*run.chpx, sprmCIbstRMarkDel, sprmCDttmRMarkDel);
+        if (inserted)
+            node->m_pTrackInsertInfo = Revision(*run.chpx, sprmCIbstRMark, sprmCDttmRMark);
+        paragraph.AddObject_(std::move(node), BaseChildObject1::kAppend);
+    }
+    m_runs.clear();
+}
+
+} // namespace
+
+void DOCModelReader::Read(DOCDocument& source, Document1& document)
+{
+    ModelReader(source, document).Run();
+}
+
+bool DOCModelReader::SecondsOfDTTM(uint32_t dttm, double* seconds)
+{
+    const int minute = dttm & 0x3F;
+    const int hour = (dttm >> 6) & 0x1F;
+    const int day = (dttm >> 11) & 0x1F;
+    const int month = (dttm >> 16) & 0x0F;
+    const int year = 1900 + static_cast<int>((dttm >> 20) & 0x1FF);
+    if (dttm == 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
+        return false;
+    // Days from civil (proleptic Gregorian).
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const double days = static_cast<double>(era) * 146097 + doe - 719468;
+    *seconds = days * 86400 + hour * 3600 + minute * 60;
+    return true;
+}
+
+} // namespace kelmo

@@ -1,0 +1,185 @@
+"""The word-processing model of DOC files against LibreOffice's DOCX of them,
+sharing doc_text_libreoffice.py's one conversion.
+
+For each Word 97-2003 file (protected ones with their passwords), one
+`kelmo batch` runs `text`, `text --original`, `text --json` and `convert`
+to DOCX, and a second one reads the converted files back with `text --json`:
+
+- `text` equals LibreOffice's body paragraphs without w:delText (deleted
+  text is left out of the model's text); `text --original` equals them with
+  w:delText and without the w:ins runs;
+- for a file without tracked changes, `text` equals the main story of
+  `dump glyphs` (the record-level reading);
+- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
+- the `"tables"` of `text --json` against python-docx's cell texts of
+  LibreOffice's DOCX, reported as a rate with the files that differ.
+
+All lists are normalised as the glyph check does.
+"""
+
+import json
+import os
+import re
+
+from lxml import etree
+
+import kelmo_check
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+
+# Where LibreOffice's reading differs from the file's own text, by file.
+KNOWN = {
+    "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
+    "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
+}
+
+
+def body_paragraphs(root, original):
+    """The body's paragraphs in order, table cells in place; deleted text
+    in only for the original, inserted runs out of it."""
+    body = root.find("{%s}body" % W)
+    paragraphs = []
+
+    def text_of(p):
+        parts = []
+
+        def inner(element):
+            for child in element:
+                tag = child.tag
+                if tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC, "{%s}p" % W):
+                    continue
+                if tag == "{%s}ins" % W and original:
+                    continue
+                if tag == "{%s}t" % W or (tag == "{%s}delText" % W and original):
+                    parts.append(child.text or "")
+                elif tag == "{%s}tab" % W:
+                    parts.append("\t")
+                elif tag in ("{%s}br" % W, "{%s}cr" % W):
+                    parts.append("\n")
+                elif tag == "{%s}noBreakHyphen" % W:
+                    parts.append("-")
+                elif tag == "{%s}sym" % W:
+                    code = child.get("{%s}char" % W)
+                    if code:
+                        parts.append(chr(int(code, 16)))
+                else:
+                    inner(child)
+
+        inner(p)
+        return "".join(parts)
+
+    def walk(element):
+        for child in element:
+            if child.tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC):
+                continue
+            if child.tag == "{%s}p" % W:
+                paragraphs.append(text_of(child))
+            else:
+                walk(child)
+
+    if body is not None:
+        walk(body)
+    return paragraphs
+
+
+def has_revisions(root):
+    return root.find(".//{%s}ins" % W) is not None or root.find(".//{%s}del" % W) is not None
+
+
+def docx_tables(docx):
+    import docx as python_docx
+    document = python_docx.Document(docx)
+    return [[[c.text for c in r.cells] for r in t.rows] for t in document.tables]
+
+
+def squash(text):
+    return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text.replace("\ufffc", "")).strip()
+
+
+def squash_tables(tables):
+    return [[[squash(c) for c in row] for row in table] for table in tables]
+
+
+def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
+    """compare: (relative path, file, LibreOffice input, password); outputs:
+    LibreOffice's DOCX by input; glyphs: the glyph view's main story by
+    relative path. Appends to failures and notes; answers the summary lines."""
+    import zipfile
+    jobs, order = [], []
+    os.makedirs(os.path.join(work, "model"), exist_ok=True)
+    for index, (rel, path, target, password) in enumerate(compare):
+        extra = []
+        if password:
+            secret = os.path.join(work, "model", "%03d.pw" % index)
+            with open(secret, "w") as f:
+                f.write(password + "\n")
+            extra = ["--password-file", secret]
+        converted = os.path.join(work, "model", "%03d.docx" % index)
+        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
+            tail = [path, converted] if args[0] == "convert" else [path]
+            jobs.append(args + extra + tail)
+        order.append((rel, target, converted))
+    results = kelmo_check.batch(kelmo, jobs)
+    reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
+    agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
+    table_files = table_agree = 0
+    table_differences = []
+    for index, (rel, target, converted) in enumerate(order):
+        text, original, as_json, convert = results[4 * index:4 * index + 4]
+        docx = outputs.get(os.path.abspath(target))
+        if text.returncode != 0:
+            failures.append("%s: kelmo text failed (status %d): %s" % (rel, text.returncode, text.stderr.decode().strip()))
+            continue
+        if not docx:
+            continue
+        with zipfile.ZipFile(docx) as package:
+            root = etree.fromstring(package.read("word/document.xml"))
+        ours = normalise(text.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        theirs = normalise(body_paragraphs(root, False))
+        if ours == theirs:
+            agree += 1
+        else:
+            first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+            detail = "text: %d vs %d paragraphs; first difference at %d: ours %r, LibreOffice %r" % (
+                len(ours), len(theirs), first, ours[first][:80] if first < len(ours) else None,
+                theirs[first][:80] if first < len(theirs) else None)
+            if rel in KNOWN:
+                notes.append("%s: differs as known (%s): %s" % (rel, KNOWN[rel], detail))
+            else:
+                failures.append("%s: %s" % (rel, detail))
+        ours_original = normalise(original.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        if ours_original == normalise(body_paragraphs(root, True)):
+            original_agree += 1
+        elif rel not in KNOWN:
+            failures.append("%s: text --original differs from LibreOffice's reading with deletions in" % rel)
+        if not has_revisions(root) and rel in glyphs:
+            glyph_compared += 1
+            if normalise(glyphs[rel]) == ours:
+                glyph_agree += 1
+            else:
+                failures.append("%s: text differs from the main story of dump glyphs" % rel)
+        if convert.returncode != 0:
+            failures.append("%s: convert to DOCX failed: %s" % (rel, convert.stderr.decode().strip()))
+        elif reread[index].returncode != 0 or json.loads(reread[index].stdout)["paragraphs"] != json.loads(
+                as_json.stdout)["paragraphs"]:
+            failures.append("%s: the converted DOCX reads back otherwise" % rel)
+        else:
+            convert_agree += 1
+        theirs_tables = docx_tables(docx)
+        if theirs_tables:
+            table_files += 1
+            ours_tables = json.loads(as_json.stdout).get("tables", [])
+            if squash_tables(ours_tables) == squash_tables(theirs_tables):
+                table_agree += 1
+            else:
+                table_differences.append(rel)
+    return [
+        "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
+        "model text --original: %d of %d agree" % (original_agree, len(order)),
+        "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
+        "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
+        "tables: %d of %d files agree with python-docx%s" % (
+            table_agree, table_files, (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
+    ]
