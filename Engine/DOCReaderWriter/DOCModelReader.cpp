@@ -148,10 +148,18 @@ private:
         std::u16string text;
         CHPX* chpx;
     };
+    // A row's cell edges (twips from the row's start, one more than its
+    // cells) and vertical merges, from its end mark's sprmTDefTable.
+    struct RowGeometry {
+        TableRow1* row;
+        std::vector<int16_t> edges;
+        std::vector<bool> mergedAbove;
+    };
     struct OpenTable {
         Table1* table;
         TableRow1* row = nullptr;
         TableCell1* cell = nullptr;
+        std::vector<RowGeometry> rows;
     };
 
     void ReadStyles();
@@ -161,6 +169,12 @@ private:
     // The toggle's value in the paragraph style's chain (base first).
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     void ReadMainStory();
+    // The row's geometry as its end mark gives it; nothing without one.
+    static void ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows);
+    // The grid of the table: every row's cell edges, and each cell's span
+    // over them.
+    static void FinishTable(OpenTable& table);
+    void CloseTables(size_t depth);
     void EndParagraph(uint32_t cp, char16_t mark);
     // Where the paragraph goes: its section, or the cell its depth opens;
     // none for a row's end mark, which closes the row.
@@ -178,6 +192,7 @@ private:
     Section1* m_section = nullptr;
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
+    const PX* m_rowEndPAPX = nullptr;
     std::vector<PendingRun> m_runs;
     uint32_t m_paragraphCP = 0;
     uint32_t m_nextChange = 1;
@@ -427,6 +442,77 @@ void ModelReader::ReadMainStory()
     // Text after the last mark still makes a paragraph.
     if (!m_runs.empty())
         EndParagraph(static_cast<uint32_t>(end), 13);
+    CloseTables(0);
+}
+
+void ModelReader::CloseTables(size_t depth)
+{
+    while (m_tables.size() > depth) {
+        FinishTable(m_tables.back());
+        m_tables.pop_back();
+    }
+}
+
+void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows)
+{
+    if (!papx)
+        return;
+    const SPRM* definition = nullptr;
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode == SPRM::sprmTDefTable)
+            definition = sprm.get();
+    }
+    // The operand: the length's high byte, the cell count, the edges, then
+    // a 20-byte TC80 per cell (which may be left out).
+    if (!definition || definition->m_baParam.size() < 2)
+        return;
+    const std::vector<uint8_t>& bytes = definition->m_baParam;
+    const uint32_t cells = bytes[1];
+    if (cells == 0 || 2 + 2 * (cells + 1) > bytes.size())
+        return;
+    RowGeometry geometry { row, {}, {} };
+    for (uint32_t i = 0; i <= cells; ++i)
+        geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
+    const size_t tcs = 2 + 2 * (cells + 1);
+    for (uint32_t i = 0; i < cells; ++i) {
+        const size_t at = tcs + 20 * i;
+        const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
+        // fVertMerge without fVertRestart: the cell continues the one above.
+        geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
+    }
+    rows.push_back(std::move(geometry));
+}
+
+void ModelReader::FinishTable(OpenTable& open)
+{
+    // The grid's edges: every row's, in order; a row whose edges do not
+    // ascend gives none.
+    std::vector<int16_t> edges;
+    for (const RowGeometry& row : open.rows) {
+        if (!std::is_sorted(row.edges.begin(), row.edges.end()))
+            continue;
+        edges.insert(edges.end(), row.edges.begin(), row.edges.end());
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    if (edges.size() < 2 || edges.size() - 1 > TableLimits::kMaxGridColumns)
+        return;
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+        open.table->SetColumnWidth_(static_cast<uint32_t>(i), edges[i + 1] - edges[i]);
+    for (const RowGeometry& row : open.rows) {
+        if (!std::is_sorted(row.edges.begin(), row.edges.end()))
+            continue;
+        const uint32_t cells = std::min<uint32_t>(row.row->GetObjectCount(), row.edges.size() - 1);
+        for (uint32_t c = 0; c < cells; ++c) {
+            auto* cell = static_cast<TableCell1*>(row.row->GetObjectEx(c));
+            const auto from = std::lower_bound(edges.begin(), edges.end(), row.edges[c]);
+            const auto to = std::lower_bound(edges.begin(), edges.end(), row.edges[c + 1]);
+            if (to - from > 1)
+                cell->SetColSpan_(static_cast<uint32_t>(to - from));
+            if (c < row.mergedAbove.size() && row.mergedAbove[c])
+                cell->SetMergedWithCellAbove_(true);
+        }
+    }
 }
 
 DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEnd)
@@ -441,10 +527,9 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
             ++m_sectionIndex;
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
         ApplySection(*m_section, m_sectionIndex);
-        m_tables.clear();
+        CloseTables(0);
     }
-    while (m_tables.size() > depth)
-        m_tables.pop_back();
+    CloseTables(depth);
     while (m_tables.size() < depth) {
         DocumentObjectContainer1* parent = m_tables.empty()
             ? static_cast<DocumentObjectContainer1*>(m_section)
@@ -456,12 +541,14 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
             outer.cell = outer.row->NewCell_(BaseChildObject1::kAppend);
             parent = outer.cell;
         }
-        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend) });
+        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend), nullptr, nullptr, {} });
     }
     if (m_tables.empty())
         return m_section;
     OpenTable& table = m_tables.back();
     if (rowEnd) {
+        if (table.row)
+            ReadRowGeometry(m_rowEndPAPX, table.row, table.rows);
         table.row = nullptr;
         table.cell = nullptr;
         return nullptr;
@@ -500,6 +587,7 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
     // own properties.
     const bool rowEnd = depth == 1 ? mark == 7 && flag(SPRM::sprmPFTtp) : depth > 1 && flag(SPRM::sprmPFInnerTtp);
     const bool cellEnd = depth == 1 ? mark == 7 : depth > 1 && flag(sprmPFInnerTableCell);
+    m_rowEndPAPX = papx;
     DocumentObjectContainer1* container = PlaceParagraph(depth, rowEnd);
     if (!container) {
         m_runs.clear();

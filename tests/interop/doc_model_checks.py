@@ -11,7 +11,7 @@ to DOCX, and a second one reads the converted files back with `text --json`:
 - for a file without tracked changes, `text` equals the main story of
   `dump glyphs` (the record-level reading);
 - `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
-- the `"tables"` of `text --json` against python-docx's cell texts of
+- the `"tables"` of `text --json` against python-docx's cells of
   LibreOffice's DOCX, reported as a rate with the files that differ.
 
 All lists are normalised as the glyph check does.
@@ -36,6 +36,36 @@ KNOWN = {
 }
 
 
+def paragraph_text(p, original=False):
+    """A paragraph's text as the body reading gives it."""
+    parts = []
+
+    def inner(element):
+        for child in element:
+            tag = child.tag
+            if tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC, "{%s}p" % W):
+                continue
+            if tag == "{%s}ins" % W and original:
+                continue
+            if tag == "{%s}t" % W or (tag == "{%s}delText" % W and original):
+                parts.append(child.text or "")
+            elif tag == "{%s}tab" % W:
+                parts.append("\t")
+            elif tag in ("{%s}br" % W, "{%s}cr" % W):
+                parts.append("\n")
+            elif tag == "{%s}noBreakHyphen" % W:
+                parts.append("-")
+            elif tag == "{%s}sym" % W:
+                code = child.get("{%s}char" % W)
+                if code:
+                    parts.append(chr(int(code, 16)))
+            else:
+                inner(child)
+
+    inner(p)
+    return "".join(parts)
+
+
 def body_paragraphs(root, original):
     """The body's paragraphs in order, table cells in place; deleted text
     in only for the original, inserted runs out of it."""
@@ -43,32 +73,7 @@ def body_paragraphs(root, original):
     paragraphs = []
 
     def text_of(p):
-        parts = []
-
-        def inner(element):
-            for child in element:
-                tag = child.tag
-                if tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC, "{%s}p" % W):
-                    continue
-                if tag == "{%s}ins" % W and original:
-                    continue
-                if tag == "{%s}t" % W or (tag == "{%s}delText" % W and original):
-                    parts.append(child.text or "")
-                elif tag == "{%s}tab" % W:
-                    parts.append("\t")
-                elif tag in ("{%s}br" % W, "{%s}cr" % W):
-                    parts.append("\n")
-                elif tag == "{%s}noBreakHyphen" % W:
-                    parts.append("-")
-                elif tag == "{%s}sym" % W:
-                    code = child.get("{%s}char" % W)
-                    if code:
-                        parts.append(chr(int(code, 16)))
-                else:
-                    inner(child)
-
-        inner(p)
-        return "".join(parts)
+        return paragraph_text(p, original)
 
     def walk(element):
         for child in element:
@@ -89,9 +94,17 @@ def has_revisions(root):
 
 
 def docx_tables(docx):
+    """python-docx's cells of each table (spanned and merged cells
+    repeated), each cell's text its own paragraphs' as the body reading
+    gives them: python-docx's own cell text leaves out hyperlinks and
+    non-breaking hyphens."""
     import docx as python_docx
     document = python_docx.Document(docx)
-    return [[[c.text for c in r.cells] for r in t.rows] for t in document.tables]
+
+    def text(cell):
+        return "\n".join(paragraph_text(p) for p in cell._tc.iterchildren("{%s}p" % W))
+
+    return [[[text(c) for c in r.cells] for r in t.rows] for t in document.tables]
 
 
 def squash(text):

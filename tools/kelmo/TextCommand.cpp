@@ -90,8 +90,9 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
-    // A package's tables are laid out on their grid.
-    bool docx = opened->GetPackage() != nullptr;
+    // A package's tables, and a DOC file's, are laid out on their grid.
+    bool docx
+        = opened->GetPackage() != nullptr || (opened->GetWordDocument() && opened->GetWordDocument()->m_pDOCDocument);
     std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
         : withLabels         ? LabelledPlainText(*content)
                              : PlainText(*content);
