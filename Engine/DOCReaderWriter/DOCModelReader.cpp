@@ -13,6 +13,9 @@
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -61,6 +64,7 @@ enum : uint16_t {
     sprmPDyaAfter = 0xA414,
     sprmPFInnerTableCell = 0x244B,
     sprmSBkc = 0x3009,
+    sprmSFTitlePage = 0x300A,
     sprmSCcolumns = 0x500B,
     sprmSDxaColumns = 0x900C,
     sprmSDyaHdrTop = 0xB017,
@@ -147,7 +151,27 @@ private:
     struct PendingRun {
         std::u16string text;
         CHPX* chpx;
+        // An object in the text instead (a note's reference).
+        RefPtr<BaseChildObject1> node = nullptr;
     };
+    // A note found in the main story, read once the story is done.
+    struct PendingNote {
+        FootEndNote* note;
+        uint32_t cpMin;
+        uint32_t cpMax;
+    };
+    // A PLC of the table stream: its CPs and the data of each entry.
+    struct PLCRead {
+        std::vector<uint32_t> cps;
+        std::vector<uint8_t> data;
+        uint32_t count = 0;
+    };
+    PLCRead ReadPLC(uint32_t pair, uint32_t dataSize) const;
+    // The reference CPs of a note kind, each to its text's range in the
+    // story (clipped to it; empty when reversed).
+    void ReadNoteReferences(bool endnote);
+    void ReadNotes();
+    void ReadHeadersFooters();
     // A row's cell edges (twips from the row's start, one more than its
     // cells) and vertical merges, from its end mark's sprmTDefTable.
     struct RowGeometry {
@@ -169,6 +193,9 @@ private:
     // The toggle's value in the paragraph style's chain (base first).
     bool StyleToggle(uint16_t istd, uint16_t opcode);
     void ReadMainStory();
+    // The paragraphs of [start, end) into root, or with none into the
+    // sections of the main story.
+    void ReadStoryRange(uint32_t start, uint32_t end, DocumentObjectContainer1* root);
     // The row's geometry as its end mark gives it; nothing without one.
     static void ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows);
     // The grid of the table: every row's cell edges, and each cell's span
@@ -179,6 +206,7 @@ private:
     // Where the paragraph goes: its section, or the cell its depth opens;
     // none for a row's end mark, which closes the row.
     DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
+    DocumentObjectContainer1* PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base);
     void AddRuns(Paragraph1& paragraph, uint16_t istd);
     RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
 
@@ -193,6 +221,15 @@ private:
     uint32_t m_sectionIndex = 0;
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
+    DocumentObjectContainer1* m_root = nullptr;
+    // Note references by CP: endnote or not, and the text's CP range.
+    struct NoteReference {
+        bool endnote;
+        uint32_t cpMin;
+        uint32_t cpMax;
+    };
+    std::map<uint32_t, NoteReference> m_noteReferences;
+    std::vector<PendingNote> m_pendingNotes;
     std::vector<PendingRun> m_runs;
     uint32_t m_paragraphCP = 0;
     uint32_t m_nextChange = 1;
@@ -201,7 +238,11 @@ private:
 void ModelReader::Run()
 {
     ReadStyles();
+    ReadNoteReferences(false);
+    ReadNoteReferences(true);
     ReadMainStory();
+    ReadNotes();
+    ReadHeadersFooters();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
         ApplySection(*m_section, 0);
@@ -381,17 +422,122 @@ void ModelReader::ApplySection(Section1& section, uint32_t index)
         Section1::kEvenPage, Section1::kOddPage };
     const int32_t bkc = value(sprmSBkc, 2, false);
     section.SetBreakType_(bkc >= 0 && bkc < 5 ? kBreaks[bkc] : Section1::kNextPage);
+    section.SetDifferentFirstPage_(value(sprmSFTitlePage, 0, false) & 0xFF);
+}
+
+ModelReader::PLCRead ModelReader::ReadPLC(uint32_t pair, uint32_t dataSize) const
+{
+    PLCRead plc;
+    const GenericUnknown* block = pair < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[pair].get() : nullptr;
+    if (!block)
+        return plc;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    if (bytes.size() < 4)
+        return plc;
+    const size_t count = (bytes.size() - 4) / (4 + dataSize);
+    plc.count = static_cast<uint32_t>(count);
+    for (size_t i = 0; i <= count; ++i) {
+        const uint8_t* at = bytes.data() + 4 * i;
+        plc.cps.push_back(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    }
+    const size_t data = 4 * (count + 1);
+    plc.data.assign(bytes.begin() + data, bytes.begin() + data + count * dataSize);
+    return plc;
+}
+
+void ModelReader::ReadNoteReferences(bool endnote)
+{
+    const PLCRead refs = ReadPLC(endnote ? FIB::kPlcfendRef : FIB::kPlcffndRef, 2);
+    const PLCRead texts = ReadPLC(endnote ? FIB::kPlcfendTxt : FIB::kPlcffndTxt, 0);
+    const DOCDocument::Story story = endnote ? DOCDocument::kEndnoteStory : DOCDocument::kFootnoteStory;
+    const uint64_t storyStart = m_source.GetStoryOffset(story);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(story);
+    // Each reference is matched to its text by its own position, so a
+    // reference the text lacks shifts none of the others.
+    for (uint32_t i = 0; i < refs.count; ++i) {
+        uint64_t from = storyStart, to = storyStart;
+        if (i + 1 < texts.cps.size()) {
+            from = std::min(storyEnd, storyStart + texts.cps[i]);
+            to = std::min(storyEnd, storyStart + texts.cps[i + 1]);
+        }
+        if (to < from)
+            to = from;
+        m_noteReferences[refs.cps[i]]
+            = { endnote, static_cast<uint32_t>(from), static_cast<uint32_t>(to) };
+    }
+}
+
+void ModelReader::ReadNotes()
+{
+    uint32_t counts[2] = {};
+    uint32_t index = 0;
+    for (const PendingNote& pending : m_pendingNotes) {
+        Ref<NoteContent> content = NoteContent::Create();
+        pending.note->SetNoteContent_(content.get());
+        ReadStoryRange(pending.cpMin, pending.cpMax, content.get());
+        CloseTables(0);
+        if (content->GetObjectCount() == 0)
+            content->NewParagraph(BaseChildObject1::kAppend);
+        pending.note->SetIndex_(index++);
+        pending.note->SetNoteIndex_(counts[pending.note->IsEndnote() ? 1 : 0]++);
+    }
+    m_root = nullptr;
+}
+
+void ModelReader::ReadHeadersFooters()
+{
+    const PLCRead stories = ReadPLC(FIB::kPlcfhdd, 0);
+    const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kHeaderStory);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(DOCDocument::kHeaderStory);
+    HeaderFooter1* previous[Section1::kSlotCount] = {};
+    // Six separator stories come first, then six slots per section.
+    for (uint32_t s = 0; s < m_content.GetObjectCount(); ++s) {
+        auto* section = static_cast<Section1*>(m_content.GetObjectEx(s));
+        for (int32_t slot = 0; slot < Section1::kSlotCount; ++slot) {
+            const uint64_t index = 6 + 6 * uint64_t(s) + slot;
+            HeaderFooter1* own = nullptr;
+            if (index + 1 < stories.cps.size()) {
+                const uint64_t from = std::min(storyEnd, storyStart + stories.cps[index]);
+                const uint64_t to = std::min(storyEnd, storyStart + stories.cps[index + 1]);
+                if (from < to) {
+                    own = section->GetOrCreateHeaderFooter(slot);
+                    own->DeleteAllObjects();
+                    ReadStoryRange(static_cast<uint32_t>(from), static_cast<uint32_t>(to), own);
+                    CloseTables(0);
+                    if (own->GetObjectCount() == 0)
+                        own->NewParagraph(BaseChildObject1::kAppend);
+                }
+            }
+            // A slot without a story of its own shows the previous
+            // section's.
+            if (!own && previous[slot]) {
+                own = section->GetOrCreateHeaderFooter(slot);
+                own->SetInheritFrom(previous[slot]);
+            }
+            if (own)
+                previous[slot] = own;
+        }
+    }
+    m_root = nullptr;
 }
 
 void ModelReader::ReadMainStory()
 {
-    const uint64_t end = std::min<uint64_t>(m_source.GetMainDocumentSize(), m_source.m_cpFullTextLength);
+    ReadStoryRange(0, m_source.GetMainDocumentSize(), nullptr);
+}
+
+void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObjectContainer1* root)
+{
+    const uint64_t end = std::min<uint64_t>(storyEnd, m_source.m_cpFullTextLength);
+    m_root = root;
+    m_runs.clear();
+    m_tables.clear();
     PXCursor chpxs { m_state->GetCHPXs(m_source) };
     // Per open field: whether its instructions still run; and how many do.
     std::vector<bool> fields;
     size_t instructions = 0;
-    m_paragraphCP = 0;
-    for (uint32_t cp = 0; cp < end; ++cp) {
+    m_paragraphCP = start;
+    for (uint32_t cp = start; cp < end; ++cp) {
         const char16_t c = m_source.GetCharacter(cp);
         if (c == 13 || c == 7 || c == 12) {
             EndParagraph(cp, c);
@@ -425,7 +571,14 @@ void ModelReader::ReadMainStory()
         if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
             shown = static_cast<char16_t>(symbol >> 16);
         } else if (chpx && chpx->IsSpecial() && c < 0x20) {
-            // Pictures, drawn objects and note marks have no text here.
+            // A note's reference in the main story is the note; pictures,
+            // drawn objects and other marks have no text here.
+            auto reference = m_noteReferences.find(cp);
+            if (c == 2 && !root && reference != m_noteReferences.end()) {
+                Ref<FootEndNote> note = FootEndNote::Create(reference->second.endnote);
+                m_pendingNotes.push_back({ note.get(), reference->second.cpMin, reference->second.cpMax });
+                m_runs.push_back({ std::u16string(), chpx, note });
+            }
             continue;
         } else if (c == 30) {
             shown = 0x2011;
@@ -434,7 +587,7 @@ void ModelReader::ReadMainStory()
         } else if (c < 0x20 && c != 9) {
             continue;
         }
-        if (!m_runs.empty() && m_runs.back().chpx == chpx)
+        if (!m_runs.empty() && m_runs.back().chpx == chpx && !m_runs.back().node)
             m_runs.back().text.push_back(shown);
         else
             m_runs.push_back({ std::u16string(1, shown), chpx });
@@ -517,6 +670,10 @@ void ModelReader::FinishTable(OpenTable& open)
 
 DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEnd)
 {
+    if (m_root) {
+        CloseTables(depth);
+        return PlaceInTable(depth, rowEnd, m_root);
+    }
     // A paragraph that starts a later section opens it; tables end there.
     const PLC_SED& seds = *m_source.m_pSectionTable;
     const uint32_t sections = seds.GetElementCount();
@@ -530,9 +687,14 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
         CloseTables(0);
     }
     CloseTables(depth);
+    return PlaceInTable(depth, rowEnd, m_section);
+}
+
+DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base)
+{
     while (m_tables.size() < depth) {
         DocumentObjectContainer1* parent = m_tables.empty()
-            ? static_cast<DocumentObjectContainer1*>(m_section)
+            ? base
             : static_cast<DocumentObjectContainer1*>(m_tables.back().cell);
         if (!parent) {
             OpenTable& outer = m_tables.back();
@@ -544,7 +706,7 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
         m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend), nullptr, nullptr, {} });
     }
     if (m_tables.empty())
-        return m_section;
+        return base;
     OpenTable& table = m_tables.back();
     if (rowEnd) {
         if (table.row)
@@ -628,6 +790,10 @@ RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t aut
 void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
 {
     for (PendingRun& run : m_runs) {
+        if (run.node) {
+            paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
+            continue;
+        }
         uint32_t operand = 0;
         // The marks are read from their operands: a mark of 0 marks nothing.
         const bool deleted = run.chpx && FindOperand(run.chpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF);

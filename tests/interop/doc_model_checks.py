@@ -20,6 +20,7 @@ All lists are normalised as the glyph check does.
 import json
 import os
 import re
+import unicodedata
 
 from lxml import etree
 
@@ -108,7 +109,8 @@ def docx_tables(docx):
 
 
 def squash(text):
-    return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text.replace("\ufffc", "")).strip()
+    text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
+    return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
 
 
 def squash_tables(tables):
