@@ -462,8 +462,7 @@ void ModelReader::ReadNoteReferences(bool endnote)
         }
         if (to < from)
             to = from;
-        m_noteReferences[refs.cps[i]]
-            = { endnote, static_cast<uint32_t>(from), static_cast<uint32_t>(to) };
+        m_noteReferences[refs.cps[i]] = { endnote, static_cast<uint32_t>(from), static_cast<uint32_t>(to) };
     }
 }
 
@@ -693,9 +692,8 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
 DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base)
 {
     while (m_tables.size() < depth) {
-        DocumentObjectContainer1* parent = m_tables.empty()
-            ? base
-            : static_cast<DocumentObjectContainer1*>(m_tables.back().cell);
+        DocumentObjectContainer1* parent
+            = m_tables.empty() ? base : static_cast<DocumentObjectContainer1*>(m_tables.back().cell);
         if (!parent) {
             OpenTable& outer = m_tables.back();
             if (!outer.row)
