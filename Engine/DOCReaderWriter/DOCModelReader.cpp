@@ -3,6 +3,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
@@ -17,6 +18,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Platform/Foundation/Date.h"
@@ -79,6 +81,11 @@ enum : uint16_t {
 };
 
 constexpr char16_t kLineSeparator = 0x2028;
+
+// FIB pairs the walk reads that the FIB names no constant for.
+constexpr uint32_t kSttbfAtnBkmk = 37;
+constexpr uint32_t kPlcfAtnBkf = 42;
+constexpr uint32_t kAtrdExtra = 112;
 
 // The operand of the last modifier with the opcode (a later one wins), its
 // first four bytes little-endian.
@@ -171,6 +178,10 @@ private:
     // story (clipped to it; empty when reversed).
     void ReadNoteReferences(bool endnote);
     void ReadNotes();
+    // The comments' references, authors, dates and anchors; each one's
+    // text read once the main story is done.
+    void ReadCommentReferences();
+    void ReadComments();
     void ReadHeadersFooters();
     // A row's cell edges (twips from the row's start, one more than its
     // cells) and vertical merges, from its end mark's sprmTDefTable.
@@ -230,6 +241,33 @@ private:
     };
     std::map<uint32_t, NoteReference> m_noteReferences;
     std::vector<PendingNote> m_pendingNotes;
+    struct CommentEntry {
+        uint32_t cpMin;
+        uint32_t cpMax;
+        uint16_t author;
+        RefPtr<Date> date;
+    };
+    std::map<uint32_t, CommentEntry> m_commentReferences;
+    struct PendingComment {
+        Ref<CommentX> comment;
+        uint32_t cpMin;
+        uint32_t cpMax;
+        uint32_t reference;
+    };
+    std::vector<PendingComment> m_pendingComments;
+    // Anchor starts by main-story CP: the references of the comments
+    // starting there; and where each starts in the model, by reference,
+    // once its paragraph is made.
+    std::multimap<uint32_t, uint32_t> m_anchorStarts;
+    std::map<uint32_t, std::pair<Paragraph1*, uint32_t>> m_anchorPlaces;
+    // Anchors met in the paragraph being read: the comment's reference and
+    // the run and character where it starts.
+    struct AnchorMark {
+        uint32_t reference;
+        size_t run;
+        size_t character;
+    };
+    std::vector<AnchorMark> m_anchorMarks;
     std::vector<PendingRun> m_runs;
     uint32_t m_paragraphCP = 0;
     uint32_t m_nextChange = 1;
@@ -240,8 +278,10 @@ void ModelReader::Run()
     ReadStyles();
     ReadNoteReferences(false);
     ReadNoteReferences(true);
+    ReadCommentReferences();
     ReadMainStory();
     ReadNotes();
+    ReadComments();
     ReadHeadersFooters();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
@@ -466,6 +506,100 @@ void ModelReader::ReadNoteReferences(bool endnote)
     }
 }
 
+void ModelReader::ReadCommentReferences()
+{
+    // ATRDPre10: initials (10 units), the author's index, two unused words
+    // and the anchor bookmark's tag.
+    const PLCRead refs = ReadPLC(FIB::kPlcfandRef, 30);
+    const PLCRead texts = ReadPLC(FIB::kPlcfandTxt, 0);
+    // ATRDPost10 (the dates): 18 bytes per comment, a DTTM first.
+    const GenericUnknown* extra
+        = kAtrdExtra < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kAtrdExtra].get() : nullptr;
+    // The anchors: a bookmark per tag (SttbfAtnBkmk's extra data), started
+    // and ended in their PLCs.
+    std::map<uint32_t, int64_t> anchorByTag;
+    {
+        const GenericUnknown* names
+            = kSttbfAtnBkmk < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kSttbfAtnBkmk].get() : nullptr;
+        const PLCRead starts = ReadPLC(kPlcfAtnBkf, 4);
+        if (names && names->m_pData.size() >= 6) {
+            const std::vector<uint8_t>& b = names->m_pData;
+            const bool extended = b[0] == 0xFF && b[1] == 0xFF;
+            size_t at = extended ? 2 : 0;
+            const uint32_t count = b[at] | b[at + 1] << 8;
+            const uint32_t cbExtra = b[at + 2] | b[at + 3] << 8;
+            at += 4;
+            for (uint32_t j = 0; j < count && at + 2 <= b.size(); ++j) {
+                const size_t cch = b[at] | b[at + 1] << 8;
+                at += 2 + (extended ? 2 : 1) * cch;
+                if (at + cbExtra > b.size() || cbExtra < 6)
+                    break;
+                const uint32_t tag
+                    = b[at + 2] | b[at + 3] << 8 | b[at + 4] << 16 | static_cast<uint32_t>(b[at + 5]) << 24;
+                if (j < starts.count)
+                    anchorByTag.emplace(tag, starts.cps[j]);
+                at += cbExtra;
+            }
+        }
+    }
+    const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kAnnotationStory);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(DOCDocument::kAnnotationStory);
+    for (uint32_t i = 0; i < refs.count; ++i) {
+        const uint8_t* atrd = refs.data.data() + 30 * size_t(i);
+        CommentEntry entry {};
+        entry.author = static_cast<uint16_t>(atrd[20] | atrd[21] << 8);
+        const uint32_t tag = atrd[26] | atrd[27] << 8 | atrd[28] << 16 | static_cast<uint32_t>(atrd[29]) << 24;
+        if (auto found = anchorByTag.find(tag); found != anchorByTag.end() && found->second <= refs.cps[i])
+            m_anchorStarts.emplace(static_cast<uint32_t>(found->second), refs.cps[i]);
+        uint64_t from = storyStart, to = storyStart;
+        if (i + 1 < texts.cps.size()) {
+            from = std::min(storyEnd, storyStart + texts.cps[i]);
+            to = std::min(storyEnd, storyStart + texts.cps[i + 1]);
+        }
+        entry.cpMin = static_cast<uint32_t>(from);
+        entry.cpMax = static_cast<uint32_t>(std::max(from, to));
+        double seconds = 0;
+        if (extra && extra->m_pData.size() >= 18 * (size_t(i) + 1)) {
+            const uint8_t* d = extra->m_pData.data() + 18 * size_t(i);
+            if (DOCModelReader::SecondsOfDTTM(
+                    d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24, &seconds))
+                entry.date = Date::Create(seconds);
+        }
+        m_commentReferences[refs.cps[i]] = entry;
+    }
+}
+
+void ModelReader::ReadComments()
+{
+    m_content.ClearCache();
+    for (PendingComment& pending : m_pendingComments) {
+        // The text's paragraphs, each a line of the comment.
+        Ref<NoteContent> story = NoteContent::Create();
+        ReadStoryRange(pending.cpMin, pending.cpMax, story.get());
+        CloseTables(0);
+        std::u16string text;
+        for (uint32_t i = 0; i < story->GetObjectCount(); ++i) {
+            if (i)
+                text.push_back(kLineSeparator);
+            text += story->GetObjectEx(i)->GetText()->View();
+        }
+        while (!text.empty() && (text.back() == kLineSeparator || text.back() == 13))
+            text.pop_back();
+        pending.comment->SetText(String::Create(text).get());
+        CommentReference* reference = pending.comment->GetCommentReference();
+        const uint32_t end = reference && reference->GetParent() ? reference->GetGlyphOffset() : 0;
+        uint32_t start = end;
+        if (auto place = m_anchorPlaces.find(pending.reference); place != m_anchorPlaces.end()) {
+            const uint64_t at = uint64_t(place->second.first->GetGlyphOffset()) + place->second.second;
+            start = at < end ? static_cast<uint32_t>(at) : end;
+        }
+        pending.comment->SetGlyphOffset_(start);
+    }
+    m_root = nullptr;
+    m_document.SortComments_();
+    m_document.RemoveUnreferencedComments();
+}
+
 void ModelReader::ReadNotes()
 {
     uint32_t counts[2] = {};
@@ -538,6 +672,11 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     m_paragraphCP = start;
     for (uint32_t cp = start; cp < end; ++cp) {
         const char16_t c = m_source.GetCharacter(cp);
+        if (!root) {
+            for (auto [at, last] = m_anchorStarts.equal_range(cp); at != last; ++at)
+                m_anchorMarks.push_back({ at->second, m_runs.size() - (m_runs.empty() ? 0 : 1),
+                    m_runs.empty() ? 0 : m_runs.back().text.size() });
+        }
         if (c == 13 || c == 7 || c == 12) {
             EndParagraph(cp, c);
             m_paragraphCP = cp + 1;
@@ -572,6 +711,21 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
         } else if (chpx && chpx->IsSpecial() && c < 0x20) {
             // A note's reference in the main story is the note; pictures,
             // drawn objects and other marks have no text here.
+            auto comment = m_commentReferences.find(cp);
+            if (c == 5 && !root && comment != m_commentReferences.end()) {
+                Ref<CommentReference> reference = CommentReference::Create();
+                Ref<CommentX> model = CommentX::Create(&m_document, 0);
+                model->m_uiCommentID = static_cast<uint32_t>(m_pendingComments.size());
+                if (comment->second.author < m_views.commentAuthors.size())
+                    model->SetAuthorIndex(
+                        m_document.GetOrAddAuthor(*String::Create(m_views.commentAuthors[comment->second.author])));
+                model->SetTimestamp(comment->second.date);
+                model->SetCommentReference(reference.get());
+                reference->m_pComment_ = model;
+                m_pendingComments.push_back({ model, comment->second.cpMin, comment->second.cpMax, cp });
+                m_runs.push_back({ std::u16string(), chpx, reference });
+                continue;
+            }
             auto reference = m_noteReferences.find(cp);
             if (c == 2 && !root && reference != m_noteReferences.end()) {
                 Ref<FootEndNote> note = FootEndNote::Create(reference->second.endnote);
@@ -787,6 +941,29 @@ RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t aut
 
 void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
 {
+    // Each anchor's offset in the paragraph: the glyphs of the runs before
+    // its run, and its characters in that run (a deleted run counts none).
+    std::vector<uint32_t> before(m_runs.size() + 1, 0);
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        uint32_t operand = 0;
+        const bool deleted = m_runs[i].chpx && FindOperand(m_runs[i].chpx->m_pSPRMs, sprmCFRMarkDel, &operand)
+            && (operand & 0xFF) && !m_runs[i].node;
+        const uint32_t length = m_runs[i].node ? 1 : deleted ? 0 : static_cast<uint32_t>(m_runs[i].text.size());
+        before[i + 1] = before[i] + length;
+    }
+    for (const AnchorMark& mark : m_anchorMarks) {
+        // The mark was taken before the character at its CP was added: at
+        // the end of the run it names (or the paragraph's start).
+        uint32_t offset = 0;
+        if (mark.run < m_runs.size()) {
+            const bool textRun = !m_runs[mark.run].node;
+            offset = textRun && mark.character < m_runs[mark.run].text.size()
+                ? before[mark.run] + static_cast<uint32_t>(mark.character)
+                : before[mark.run + 1];
+        }
+        m_anchorPlaces[mark.reference] = { &paragraph, offset };
+    }
+    m_anchorMarks.clear();
     for (PendingRun& run : m_runs) {
         if (run.node) {
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);

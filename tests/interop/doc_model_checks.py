@@ -11,6 +11,9 @@ to DOCX, and a second one reads the converted files back with `text --json`:
 - for a file without tracked changes, `text` equals the main story of
   `dump glyphs` (the record-level reading);
 - `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
+- the notes of `dump tree` and the comments of `text --json` (author,
+  date, text) against LibreOffice's footnotes, endnotes and comments
+  parts, reported as rates with the files that differ;
 - the `"tables"` of `text --json` against python-docx's cells of
   LibreOffice's DOCX, reported as a rate with the files that differ.
 
@@ -108,6 +111,56 @@ def docx_tables(docx):
     return [[[text(c) for c in r.cells] for r in t.rows] for t in document.tables]
 
 
+def unquote(text):
+    """A value of `dump tree` (its escapes undone)."""
+    out, i = [], 0
+    simple = {"t": "\t", "n": "\n", "r": "\r", '"': '"', "\\": "\\", "a": "\a", "b": "\b", "v": "\v", "f": "\f"}
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            n = text[i + 1]
+            if n in simple:
+                out.append(simple[n]); i += 2; continue
+            m = re.match(r"[0-7]{1,3}", text[i + 1:i + 4])
+            if m:
+                out.append(chr(int(m.group(0), 8))); i += 1 + len(m.group(0)); continue
+        out.append(text[i]); i += 1
+    return "".join(out)
+
+
+def tree_notes(tree):
+    """(kind, text) of each note in `dump tree`, in order."""
+    out = []
+    for line in tree.split("\n"):
+        m = re.match(r'\s*FootEndNote .* kind=(\w+) .* text="(.*)"$', line)
+        if m:
+            out.append((m.group(1), unquote(m.group(2))))
+    return out
+
+
+def docx_notes(package, kind):
+    name = "word/%ss.xml" % kind
+    if name not in package.namelist():
+        return []
+    root = etree.fromstring(package.read(name))
+    out = []
+    for note in root.iterchildren("{%s}%s" % (W, kind)):
+        if note.get("{%s}type" % W) in ("separator", "continuationSeparator", "continuationNotice"):
+            continue
+        out.append("\n".join(paragraph_text(p) for p in note.iter("{%s}p" % W)))
+    return out
+
+
+def docx_comments(package):
+    if "word/comments.xml" not in package.namelist():
+        return []
+    root = etree.fromstring(package.read("word/comments.xml"))
+    out = []
+    for comment in root.iterchildren("{%s}comment" % W):
+        text = "\n".join(paragraph_text(p) for p in comment.iter("{%s}p" % W))
+        out.append((comment.get("{%s}author" % W) or "", (comment.get("{%s}date" % W) or "")[:19], squash(text)))
+    return out
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -132,8 +185,8 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                 f.write(password + "\n")
             extra = ["--password-file", secret]
         converted = os.path.join(work, "model", "%03d.docx" % index)
-        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
-            tail = [path, converted] if args[0] == "convert" else [path]
+        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"], ["dump"]):
+            tail = [path, converted] if args[0] == "convert" else [path, "tree"] if args[0] == "dump" else [path]
             jobs.append(args + extra + tail)
         order.append((rel, target, converted))
     results = kelmo_check.batch(kelmo, jobs)
@@ -141,8 +194,9 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
     agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
     table_files = table_agree = 0
     table_differences = []
+    story_files, story_agree, story_differences = {}, {}, {}
     for index, (rel, target, converted) in enumerate(order):
-        text, original, as_json, convert = results[4 * index:4 * index + 4]
+        text, original, as_json, convert, tree = results[5 * index:5 * index + 5]
         docx = outputs.get(os.path.abspath(target))
         if text.returncode != 0:
             failures.append("%s: kelmo text failed (status %d): %s" % (rel, text.returncode, text.stderr.decode().strip()))
@@ -182,6 +236,25 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
             failures.append("%s: the converted DOCX reads back otherwise" % rel)
         else:
             convert_agree += 1
+        with zipfile.ZipFile(docx) as package:
+            notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace"))
+            comments_ours = [(c["author"], (c["date"] or "")[:19], squash(c["text"].replace("\u2028", "\n")))
+                             for c in json.loads(as_json.stdout).get("comments", [])]
+            stories = {
+                "footnotes": ([squash(t) for k, t in notes_ours if k == "footnote"],
+                              [squash(t) for t in docx_notes(package, "footnote")]),
+                "endnotes": ([squash(t) for k, t in notes_ours if k == "endnote"],
+                             [squash(t) for t in docx_notes(package, "endnote")]),
+                "comments": (comments_ours, docx_comments(package)),
+            }
+        for story, (a, b) in stories.items():
+            if not a and not b:
+                continue
+            story_files[story] = story_files.get(story, 0) + 1
+            if a == b:
+                story_agree[story] = story_agree.get(story, 0) + 1
+            else:
+                story_differences.setdefault(story, []).append("%s (ours %r, LibreOffice %r)" % (rel, a[:1], b[:1]))
         theirs_tables = docx_tables(docx)
         if theirs_tables:
             table_files += 1
@@ -190,7 +263,11 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                 table_agree += 1
             else:
                 table_differences.append(rel)
-    return [
+    story_lines = ["model %s: %d of %d files agree with LibreOffice%s" % (
+        story, story_agree.get(story, 0), story_files[story],
+        (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
+        for story in sorted(story_files)]
+    return story_lines + [
         "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
