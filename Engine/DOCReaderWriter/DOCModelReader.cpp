@@ -631,7 +631,12 @@ void ModelReader::ReadHeadersFooters()
             HeaderFooter1* own = nullptr;
             if (index + 1 < stories.cps.size()) {
                 const uint64_t from = std::min(storyEnd, storyStart + stories.cps[index]);
-                const uint64_t to = std::min(storyEnd, storyStart + stories.cps[index + 1]);
+                uint64_t to = std::min(storyEnd, storyStart + stories.cps[index + 1]);
+                // A story's last paragraph mark ends the story and shows no
+                // paragraph of its own.
+                if (to - from >= 2 && m_source.GetCharacter(static_cast<uint32_t>(to - 1)) == 13
+                    && m_source.GetCharacter(static_cast<uint32_t>(to - 2)) == 13)
+                    --to;
                 if (from < to) {
                     own = section->GetOrCreateHeaderFooter(slot);
                     own->DeleteAllObjects();
