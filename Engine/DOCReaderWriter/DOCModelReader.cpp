@@ -3,6 +3,9 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -86,6 +89,41 @@ constexpr char16_t kLineSeparator = 0x2028;
 constexpr uint32_t kSttbfAtnBkmk = 37;
 constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
+constexpr uint32_t kPlfLfo = 74;
+constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPIlfo = 0x460B;
+
+// The model's list type (its number-format table, from 1) of a DOC number
+// format; decimal for those it has no name for.
+int32_t ListTypeOfNfc(uint8_t nfc)
+{
+    switch (nfc) {
+    case 0:
+        return 15; // decimal
+    case 1:
+        return 62; // upper roman
+    case 2:
+        return 49; // lower roman
+    case 3:
+        return 61; // upper letter
+    case 4:
+        return 48; // lower letter
+    case 5:
+        return 51; // ordinal
+    case 6:
+        return 8; // cardinal text
+    case 7:
+        return 52; // ordinal text
+    case 22:
+        return 23; // decimal zero
+    case 23:
+        return 2; // bullet
+    case 255:
+        return 1; // none
+    default:
+        return 15;
+    }
+}
 
 // The operand of the last modifier with the opcode (a later one wins), its
 // first four bytes little-endian.
@@ -198,6 +236,9 @@ private:
     };
 
     void ReadStyles();
+    // A group per LFO (a paragraph's own list instance), each built from
+    // the list its lsid names.
+    void ReadLists();
     void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
     void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
     void ApplySection(Section1& section, uint32_t index);
@@ -226,6 +267,7 @@ private:
     DocumentContent& m_content;
     DOCRecordViews m_views;
     std::vector<NamedStyle*> m_styles;
+    std::vector<RefPtr<DocumentListLevelGroup>> m_listGroups;
     std::map<uint32_t, bool> m_toggles;
     Ref<DocParseState> m_state = DocParseState::init();
     Section1* m_section = nullptr;
@@ -275,6 +317,7 @@ private:
 
 void ModelReader::Run()
 {
+    ReadLists();
     ReadStyles();
     ReadNoteReferences(false);
     ReadNoteReferences(true);
@@ -293,6 +336,114 @@ void ModelReader::Run()
     m_content.ClearCache();
     if (m_nextChange > 1)
         m_document.SetNextTrackChangeNumber(m_nextChange);
+}
+
+void ModelReader::ReadLists()
+{
+    const GenericUnknown* block
+        = kPlfLfo < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kPlfLfo].get() : nullptr;
+    if (!block || block->m_pData.size() < 4)
+        return;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    auto u32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    // No more LFOs than the block holds.
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(u32(0), (bytes.size() - 4) / 16));
+    // The overrides after the LFOs: per LFO its CP, then its LFOLVLs (a
+    // start-at value, the level and flags, and a whole LVL when it says so).
+    // Data shorter than the LFOs ask for leaves the rest without overrides.
+    std::vector<std::vector<std::pair<uint32_t, int32_t>>> starts(count);
+    size_t at = 4 + 16 * size_t(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t levels = bytes[4 + 16 * size_t(i) + 12];
+        if (levels == 0)
+            continue;
+        if (at + 4 > bytes.size())
+            break;
+        at += 4;
+        bool ok = true;
+        for (uint8_t l = 0; l < levels && ok; ++l) {
+            if (at + 8 > bytes.size()) {
+                ok = false;
+                break;
+            }
+            const int32_t startAt = static_cast<int32_t>(u32(at));
+            const uint32_t bits = u32(at + 4);
+            at += 8;
+            if (bits & 0x10)
+                starts[i].emplace_back(bits & 0x0F, startAt);
+            if (bits & 0x20) {
+                // An LVL: 28 fixed bytes, its two property lists, its text.
+                if (at + 28 > bytes.size()) {
+                    ok = false;
+                    break;
+                }
+                const size_t lists = bytes[at + 24] + bytes[at + 25];
+                at += 28 + lists;
+                if (at + 2 > bytes.size()) {
+                    ok = false;
+                    break;
+                }
+                at += 2 + 2 * size_t(bytes[at] | bytes[at + 1] << 8);
+                if (at > bytes.size())
+                    ok = false;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    std::map<uint32_t, RefPtr<DocumentListLevelGroup>> shared;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t lsid = u32(4 + 16 * size_t(i));
+        const DOCRecordViews::List* list = nullptr;
+        for (const DOCRecordViews::List& candidate : m_views.lists) {
+            if (candidate.lsid == lsid) {
+                list = &candidate;
+                break;
+            }
+        }
+        if (!list || list->levels.empty()) {
+            m_listGroups.push_back(nullptr);
+            continue;
+        }
+        // LFOs of one list share its numbering; one that restarts a level
+        // is an instance of its own.
+        if (starts[i].empty()) {
+            if (auto found = shared.find(lsid); found != shared.end()) {
+                m_listGroups.push_back(found->second);
+                continue;
+            }
+        }
+        Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+        for (uint32_t level = 0; level < list->levels.size() && level < 9; ++level) {
+            const DOCRecordViews::Level& lvl = list->levels[level];
+            Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+            style->SetListType(ListTypeOfNfc(lvl.nfc));
+            int32_t startAt = lvl.start;
+            for (auto [overridden, value] : starts[i]) {
+                if (overridden == level)
+                    startAt = value;
+            }
+            if (startAt >= 0)
+                style->SetStartAt(static_cast<uint32_t>(startAt));
+            // The number text's placeholders (0 to 8) name the levels.
+            std::u16string format;
+            for (char16_t c : lvl.text) {
+                if (c < 9) {
+                    format.push_back(u'%');
+                    format.push_back(static_cast<char16_t>(u'1' + c));
+                } else {
+                    format.push_back(c);
+                }
+            }
+            style->SetFormat(String::Create(format));
+            group->SetListLevelStyleAt(level, style);
+        }
+        if (starts[i].empty())
+            shared.emplace(lsid, group);
+        m_listGroups.push_back(group);
+    }
 }
 
 void ModelReader::ReadStyles()
@@ -425,6 +576,26 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))
         style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(operand & 0xFFFF));
+    // The paragraph's own list instance (1 on), or none (0).
+    if (FindOperand(list, sprmPIlfo, &operand)) {
+        const uint32_t ilfo = operand & 0xFFFF;
+        auto* info = static_cast<DocumentListInfo*>(style.GetListInfoForWriting());
+        DocumentListLevelGroup* group
+            = ilfo >= 1 && ilfo <= m_listGroups.size() ? m_listGroups[ilfo - 1].get() : nullptr;
+        if (!group) {
+            info->SetList_(false);
+        } else {
+            info->SetList_(true);
+            ListLevelStyleBase* first = group->GetListLevelStyleAt(0);
+            info->SetListStyle_(first && first->GetListStyle() == ListLevelStyleBase::kListStyleBulleted
+                    ? ListLevelStyleBase::kListStyleBulleted
+                    : ListLevelStyleBase::kListStyleNumbered);
+            info->SetListLevelGroup_(group, true);
+        }
+    }
+    // A level past the nine a list has is the first.
+    if (FindOperand(list, sprmPIlvl, &operand))
+        style.SetListIndentLevel_((operand & 0xFF) <= 8 ? operand & 0xFF : 0);
 }
 
 void ModelReader::ApplySection(Section1& section, uint32_t index)

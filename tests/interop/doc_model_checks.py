@@ -161,6 +161,53 @@ def docx_comments(package):
     return out
 
 
+LIST_FILES = ["Lists.doc", "simple-list.doc", "lists-margins.doc", "ListEntryNoListTable.doc", "Bug52311.doc"]
+
+
+def label_lines(text):
+    """Lines trimmed, empty ones dropped, a one-character label that is no
+    letter or digit written as a bullet."""
+    out = []
+    for line in text.replace("\u2028", " ").split("\n"):
+        line = re.sub(r"[ \t\r\x0b\x0c]+", " ", unicodedata.normalize("NFC", line).replace("\ufffc", "")).strip()
+        if not line:
+            continue
+        if len(line) >= 2 and line[1] == " " and not line[0].isalnum():
+            line = "\u2022" + line[1:]
+        elif len(line) == 1 and not line.isalnum():
+            line = "\u2022"
+        out.append(line)
+    return out
+
+
+def check_labels(kelmo, compare, work, failures):
+    """text --labels of the list files against LibreOffice's text export."""
+    import libreoffice
+    chosen = [(rel, path, target) for rel, path, target, password in compare if os.path.basename(rel) in LIST_FILES]
+    if not chosen:
+        return "labels: no list files"
+    outputs = libreoffice.convert([c[2] for c in chosen], "txt:Text (encoded):UTF8", os.path.join(work, "labels"),
+                                  missing_ok=True)
+    results = kelmo_check.batch(kelmo, [["text", "--labels", c[1]] for c in chosen])
+    agree = 0
+    for (rel, path, target), result in zip(chosen, results):
+        out = outputs.get(os.path.abspath(target))
+        if not out:
+            failures.append("%s: LibreOffice wrote no text" % rel)
+            continue
+        with open(out, encoding="utf-8-sig", errors="replace") as f:
+            theirs = label_lines(f.read())
+        ours = label_lines(result.stdout.decode("utf-8", "replace"))
+        if ours == theirs:
+            agree += 1
+        else:
+            first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+            failures.append("%s: text --labels: %d vs %d lines; first difference at %d: ours %r, LibreOffice %r" % (
+                rel, len(ours), len(theirs), first, ours[first] if first < len(ours) else None,
+                theirs[first] if first < len(theirs) else None))
+    return "labels: %d of %d list files agree with LibreOffice's text export" % (agree, len(chosen))
+
+
 def squash(text):
     text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
     return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
@@ -267,7 +314,8 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         story, story_agree.get(story, 0), story_files[story],
         (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
         for story in sorted(story_files)]
-    return story_lines + [
+    labels = check_labels(kelmo, compare, work, failures)
+    return story_lines + [labels,
         "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
         "model text --original: %d of %d agree" % (original_agree, len(order)),
         "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
