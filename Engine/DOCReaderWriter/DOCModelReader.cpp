@@ -10,6 +10,7 @@
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
@@ -91,6 +92,8 @@ constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
 constexpr uint32_t kPlfLfo = 74;
 constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPDyaLine = 0x6412;
+constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
 
 // The model's list type (its number-format table, from 1) of a DOC number
@@ -576,6 +579,21 @@ void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBa
         style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
     if (FindOperand(list, sprmPDyaAfter, &operand))
         style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(operand & 0xFFFF));
+    // LSPD: the line height, and whether it is a multiple of single lines
+    // (240ths) or twips, exact when negative.
+    if (FindOperand(list, sprmPDyaLine, &operand)) {
+        const int16_t line = static_cast<int16_t>(operand & 0xFFFF);
+        const bool multiple = (operand >> 16) & 0xFFFF;
+        if (multiple && line > 0)
+            style.GetLineSpacingForWriting()->SetLineSpacingMultiplier_(line / 240.0, 0);
+        else if (!multiple && line != 0)
+            style.GetLineSpacingForWriting()->SetLineSpacingPointSize_(std::abs(line) / 20.0, line < 0);
+    }
+    // Contextual spacing keeps the margins: the flag says they are left out
+    // between paragraphs of one style.
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
+        documentStyle && FindOperand(list, sprmPFContextualSpacing, &operand))
+        documentStyle->SetNoSpaceWhenAdjacentSameStyle_((operand & 0xFF) != 0);
     // The paragraph's own list instance (1 on), or none (0).
     if (FindOperand(list, sprmPIlfo, &operand)) {
         const uint32_t ilfo = operand & 0xFFFF;

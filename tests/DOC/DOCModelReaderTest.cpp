@@ -12,6 +12,12 @@
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableLimits.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -263,6 +269,96 @@ TEST(DOCModelReader, HostileRecordsFailOrAreBounded)
         = dynamic_cast<Table1*>(static_cast<Section1*>(row->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
     ASSERT_TRUE(table);
     EXPECT_EQ(table->GetObjectEx(0)->GetObjectCount(), TableLimits::kMaxCellsPerRow);
+}
+
+// A table-stream PLC of CPs and per-entry data, kept as a raw block.
+void SetPLC(DOCDocument& document, uint32_t pair, const std::vector<uint32_t>& cps, const std::vector<uint8_t>& data)
+{
+    if (document.m_pRawBlocks.size() <= pair)
+        document.m_pRawBlocks.resize(pair + 1);
+    Ref<GenericUnknown> block = GenericUnknown::init();
+    for (uint32_t cp : cps) {
+        for (int i = 0; i < 4; ++i)
+            block->m_pData.push_back(static_cast<uint8_t>(cp >> (8 * i)));
+    }
+    block->m_pData.insert(block->m_pData.end(), data.begin(), data.end());
+    block->m_ulDataLength = static_cast<uint32_t>(block->m_pData.size());
+    document.m_pRawBlocks[pair] = block;
+}
+
+TEST(DOCModelReader, NotesAndCommentsWithRangesPastTheirStories)
+{
+    // Main story "a<note>b<comment>", then the footnote and comment stories.
+    const std::u16string text = u"a\u0002b\u0005\r\u0002x\r\u0005c\r";
+    Ref<DOCDocument> source
+        = Build(text, { { 1, 2, { { SPRM::sprmCFSpec, 1 } } }, { 3, 4, { { SPRM::sprmCFSpec, 1 } } } }, {});
+    source->m_pFIB->ccpText = 5;
+    source->m_pFIB->ccpFtn = 3;
+    source->m_pFIB->ccpAtn = 3;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> noteTexts;
+        std::vector<uint32_t> commentTexts;
+        const char* note;
+        const char* comment;
+    };
+    const Case cases[] = {
+        { "ranges in their stories", { 0, 3 }, { 0, 3 }, "x", "c" },
+        { "reversed ranges", { 3, 0 }, { 2, 1 }, "", "" },
+        { "ranges past their stories", { 1, 900 }, { 1, 0xFFFFFFFF }, "x", "c" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPLC(*source, FIB::kPlcffndRef, { 1, 5 }, { 1, 0 });
+        SetPLC(*source, FIB::kPlcffndTxt, c.noteTexts, {});
+        // An author index past the list, a tag without its bookmark.
+        std::vector<uint8_t> atrd(30, 0);
+        atrd[20] = 50;
+        atrd[26] = 7;
+        SetPLC(*source, FIB::kPlcfandRef, { 3, 5 }, atrd);
+        SetPLC(*source, FIB::kPlcfandTxt, c.commentTexts, {});
+        RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(ShapeOf(*document), "P(ab)");
+        auto* paragraph = static_cast<Paragraph1*>(
+            static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0))->GetObjectEx(0));
+        FootEndNote* note = nullptr;
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+            if (auto* found = dynamic_cast<FootEndNote*>(paragraph->GetObjectEx(i)))
+                note = found;
+        }
+        ASSERT_TRUE(note);
+        NoteContent* content = note->GetNoteContent(false);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(Shape(*content), std::string("P(") + c.note + ")");
+        ASSERT_EQ(document->GetComments().size(), 1u);
+        EXPECT_EQ(document->GetComments().front()->GetText()->UTF8(), c.comment);
+        EXPECT_EQ(document->GetComments().front()->GetAuthorIndex(), CommentX::kNoAuthor);
+    }
+}
+
+TEST(DOCModelReader, ParagraphSpacing)
+{
+    // Contextual spacing keeps the paragraph's margins and sets the flag;
+    // line spacing in 240ths or exact twips.
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\rb\r", {},
+        { { 0, 2, { { 0xA413, 240 }, { 0x246D, 1 }, { 0x6412, 360 | 1u << 16 } } },
+            { 2, 4, { { 0x6412, 0xFFFFu & static_cast<uint32_t>(-300) } } } }));
+    ASSERT_TRUE(document);
+    auto* section = static_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    auto* first
+        = static_cast<DocumentParagraphStyle*>(static_cast<Paragraph1*>(section->GetObjectEx(0))->GetParagraphStyle());
+    ASSERT_TRUE(first);
+    bool flag = false;
+    EXPECT_TRUE(first->GetNoSpaceWhenAdjacentSameStyle(&flag));
+    EXPECT_TRUE(flag);
+    ASSERT_TRUE(first->GetMarginInfo_());
+    EXPECT_DOUBLE_EQ(first->GetMarginInfo_()->GetTopMargin_(), 240 / 1440.0);
+    ASSERT_TRUE(first->GetLineSpacing_());
+    EXPECT_DOUBLE_EQ(first->GetLineSpacing_()->GetMultipler_(), 1.5);
+    auto* second = static_cast<Paragraph1*>(section->GetObjectEx(1))->GetParagraphStyle();
+    ASSERT_TRUE(second && second->GetLineSpacing_());
+    EXPECT_DOUBLE_EQ(second->GetLineSpacing_()->GetPointSize(), 15.0);
 }
 
 TEST(DOCModelReader, RevisionDates)
