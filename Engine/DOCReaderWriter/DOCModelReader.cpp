@@ -3,6 +3,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
@@ -247,6 +248,8 @@ private:
     void ApplySection(Section1& section, uint32_t index);
     // The toggle's value in the paragraph style's chain (base first).
     bool StyleToggle(uint16_t istd, uint16_t opcode);
+    // The operand of the nearest paragraph modifier of the style's chain.
+    bool StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const;
     void ReadMainStory();
     // The paragraphs of [start, end) into root, or with none into the
     // sections of the main story.
@@ -510,6 +513,19 @@ bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
     }
     m_toggles.emplace(key, value);
     return value;
+}
+
+bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const
+{
+    const auto& stds = m_source.m_pSTDs;
+    // Each style at most once, so that a loop ends.
+    size_t steps = 0;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && steps < stds.size(); ++steps) {
+        if (stds[at]->m_pParagraphUPX && FindOperand(stds[at]->m_pParagraphUPX->m_sprms, opcode, value))
+            return true;
+        at = stds[at]->stdfBase.istdBase;
+    }
+    return false;
 }
 
 void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
@@ -903,8 +919,8 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
         if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
             shown = static_cast<char16_t>(symbol >> 16);
         } else if (chpx && chpx->IsSpecial() && c < 0x20) {
-            // A note's reference in the main story is the note; pictures,
-            // drawn objects and other marks have no text here.
+            // A note's reference in the main story is the note; drawn
+            // objects and other marks have no text here.
             auto comment = m_commentReferences.find(cp);
             if (c == 5 && !root && comment != m_commentReferences.end()) {
                 Ref<CommentReference> reference = CommentReference::Create();
@@ -918,6 +934,11 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 reference->m_pComment_ = model;
                 m_pendingComments.push_back({ model, comment->second.cpMin, comment->second.cpMax, cp });
                 m_runs.push_back({ std::u16string(), chpx, reference });
+                continue;
+            }
+            // A picture is an inline item; its graphic is not read yet.
+            if (c == 1) {
+                m_runs.push_back({ std::u16string(), chpx, InlineItem::Create() });
                 continue;
             }
             auto reference = m_noteReferences.find(cp);
@@ -1112,6 +1133,11 @@ void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
             style->SetParentNamedStyle(named);
         if (papx)
             ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        // The model keeps a list level on the paragraph itself: one its
+        // style gives is copied there.
+        uint32_t level = 0;
+        if (named && !FindOperand(papx, sprmPIlvl, &level) && StyleParagraphOperand(istd, sprmPIlvl, &level))
+            style->SetListIndentLevel_((level & 0xFF) <= 8 ? level & 0xFF : 0);
         if (named)
             paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
     }

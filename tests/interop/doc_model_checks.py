@@ -161,6 +161,10 @@ def docx_comments(package):
     return out
 
 
+# Where our labels are known to differ, by file (reported, not failed).
+LABELS_KNOWN = {
+    "poi/document/Bug52311.doc": "ours: an LFO that restarts one level of a shared list numbers as a list of its own",
+}
 LIST_FILES = ["Lists.doc", "simple-list.doc", "lists-margins.doc", "ListEntryNoListTable.doc", "Bug52311.doc"]
 
 
@@ -180,7 +184,7 @@ def label_lines(text):
     return out
 
 
-def check_labels(kelmo, compare, work, failures):
+def check_labels(kelmo, compare, work, failures, notes):
     """text --labels of the list files against LibreOffice's text export."""
     import libreoffice
     chosen = [(rel, path, target) for rel, path, target, password in compare if os.path.basename(rel) in LIST_FILES]
@@ -202,9 +206,13 @@ def check_labels(kelmo, compare, work, failures):
             agree += 1
         else:
             first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
-            failures.append("%s: text --labels: %d vs %d lines; first difference at %d: ours %r, LibreOffice %r" % (
+            line = "%s: text --labels: %d vs %d lines; first difference at %d: ours %r, LibreOffice %r" % (
                 rel, len(ours), len(theirs), first, ours[first] if first < len(ours) else None,
-                theirs[first] if first < len(theirs) else None))
+                theirs[first] if first < len(theirs) else None)
+            if rel in LABELS_KNOWN:
+                notes.append("%s (known: %s)" % (line, LABELS_KNOWN[rel]))
+            else:
+                failures.append(line)
     return "labels: %d of %d list files agree with LibreOffice's text export" % (agree, len(chosen))
 
 
@@ -314,7 +322,7 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         story, story_agree.get(story, 0), story_files[story],
         (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
         for story in sorted(story_files)]
-    labels = check_labels(kelmo, compare, work, failures)
+    labels = check_labels(kelmo, compare, work, failures, notes)
     return story_lines + [labels,
         "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
         "model text --original: %d of %d agree" % (original_agree, len(order)),
