@@ -50,23 +50,27 @@ Ref<SPRM> Modifier(uint16_t opcode, uint32_t value)
 }
 
 // Ranges not given are covered by empty PXs (a paragraph range per mark).
-Ref<DOCDocument> Build(const std::u16string& text, const std::vector<Range>& runs, const std::vector<Range>& paragraphs)
+// With compressed, the text is one byte a character (its low byte).
+Ref<DOCDocument> Build(const std::u16string& text, const std::vector<Range>& runs, const std::vector<Range>& paragraphs,
+    bool compressed = false)
 {
+    const uint32_t width = compressed ? 1 : 2;
     Ref<DOCDocument> document = DOCDocument::Create();
     const uint32_t count = static_cast<uint32_t>(text.size());
     document->m_pFIB->ccpText = count;
-    document->m_bUnicodeText = true;
+    document->m_bUnicodeText = !compressed;
     document->m_cpFullTextLength = count;
     for (char16_t c : text) {
         document->m_szTextBuffer.push_back(static_cast<uint8_t>(c));
-        document->m_szTextBuffer.push_back(static_cast<uint8_t>(c >> 8));
+        if (!compressed)
+            document->m_szTextBuffer.push_back(static_cast<uint8_t>(c >> 8));
     }
     document->m_szTextBuffer.insert(document->m_szTextBuffer.end(), { 0, 0 });
     PLC_PCD& pieces = document->m_pCLX->GetPieces();
     pieces.m_pCPs = { 0, count };
     pieces.m_bHasCPs = true;
     Ref<PCD> piece = PCD::init();
-    piece->m_pFCCompressed->m_bCompressed = false;
+    piece->m_pFCCompressed->m_bCompressed = compressed;
     piece->m_pFCCompressed->SetFC(0);
     pieces.AddElement(piece, 0);
     auto fill = [&](const std::vector<Range>& given, bool paragraph) {
@@ -75,11 +79,11 @@ Ref<DOCDocument> Build(const std::u16string& text, const std::vector<Range>& run
         auto add = [&](uint32_t cpMin, uint32_t cpMax, const Range* range) {
             RefPtr<PX> px;
             if (paragraph) {
-                Ref<PAPX> papx = PAPX::init(2 * cpMin, 2 * cpMax);
+                Ref<PAPX> papx = PAPX::init(width * cpMin, width * cpMax);
                 papx->m_usISTD = range ? range->istd : 0;
                 px = papx;
             } else {
-                px = CHPX::init(2 * cpMin, 2 * cpMax);
+                px = CHPX::init(width * cpMin, width * cpMax);
             }
             if (range) {
                 for (auto [opcode, value] : range->sprms)
@@ -183,6 +187,15 @@ TEST(DOCModelReader, StoriesBecomeParagraphsAndTables)
         ASSERT_TRUE(document);
         EXPECT_EQ(ShapeOf(*document), c.shape);
     }
+}
+
+TEST(DOCModelReader, EightBitTextIsWindows1252)
+{
+    // An ellipsis, a dash and oe in an 8-bit piece, not C1 controls.
+    RefPtr<Document1> document
+        = DOCReaderWriter::DocumentFromDOCDocument(Build(u"a\u0085\u0096\u009C\r", {}, {}, true));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(ShapeOf(*document), "P(a\u2026\u2013\u0153)");
 }
 
 TEST(DOCModelReader, RunFormattingAndRevisionMarks)
