@@ -112,7 +112,7 @@ const KelmoCommandRegistration s_textCommand({
     RunText,
     "Options:\n"
     "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
-    "           and each top-level table's rows of cell texts (a DOCX table laid out\n"
+    "           and each top-level table's rows of cell texts (a DOCX or DOC table laid out\n"
     "           on its grid: a spanned or merged cell repeated)\n"
     "  --labels each list paragraph starts with its bullet or number and a space\n"
     "  --original the text before its tracked changes (insertions left out, deletions\n"
