@@ -137,6 +137,12 @@ def tree_notes(tree):
     return out
 
 
+def has_notes(docx):
+    import zipfile
+    with zipfile.ZipFile(docx) as package:
+        return any(docx_notes(package, kind) for kind in ("footnote", "endnote"))
+
+
 def docx_notes(package, kind):
     name = "word/%ss.xml" % kind
     if name not in package.namelist():
@@ -240,18 +246,23 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
                 f.write(password + "\n")
             extra = ["--password-file", secret]
         converted = os.path.join(work, "model", "%03d.docx" % index)
-        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"], ["dump"]):
-            tail = [path, converted] if args[0] == "convert" else [path, "tree"] if args[0] == "dump" else [path]
+        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
+            tail = [path, converted] if args[0] == "convert" else [path]
             jobs.append(args + extra + tail)
-        order.append((rel, target, converted))
+        # The tree (for the notes) only where LibreOffice found notes.
+        docx = outputs.get(os.path.abspath(target))
+        if docx and has_notes(docx):
+            jobs.append(["dump"] + extra + [path, "tree"])
+        order.append((rel, target, converted, len(jobs) - (5 if docx and has_notes(docx) else 4)))
     results = kelmo_check.batch(kelmo, jobs)
     reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
     agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
     table_files = table_agree = 0
     table_differences = []
     story_files, story_agree, story_differences = {}, {}, {}
-    for index, (rel, target, converted) in enumerate(order):
-        text, original, as_json, convert, tree = results[5 * index:5 * index + 5]
+    for index, (rel, target, converted, first) in enumerate(order):
+        text, original, as_json, convert = results[first:first + 4]
+        tree = results[first + 4] if first + 4 < len(results) and jobs[first + 4][0] == "dump" else None
         docx = outputs.get(os.path.abspath(target))
         if text.returncode != 0:
             failures.append("%s: kelmo text failed (status %d): %s" % (rel, text.returncode, text.stderr.decode().strip()))
@@ -292,7 +303,7 @@ def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
         else:
             convert_agree += 1
         with zipfile.ZipFile(docx) as package:
-            notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace"))
+            notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace")) if tree else []
             comments_ours = [(c["author"], (c["date"] or "")[:19], squash(c["text"].replace("\u2028", "\n")))
                              for c in json.loads(as_json.stdout).get("comments", [])]
             stories = {
