@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DOCX/DOCXHelper.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -175,22 +176,27 @@ Ref<PresentationDocument> PPTXReaderWriter::document()
     return ::kelmo::PPTXReaderWriter::NewPresentationForPPTX();
 }
 
-RefPtr<Document1> DOCReaderWriter::documentFromData(const Data*, ErrorOb* error, OfficeUIInfo*)
+RefPtr<Document1> DOCReaderWriter::documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    return WithCode(::kelmo::DOCReaderWriter::DocumentFromDOCData(data, error, info), error);
 }
 
-RefPtr<Document1> DOCReaderWriter::documentFromFile(const std::string&, ErrorOb* error, OfficeUIInfo*)
+RefPtr<Document1> DOCReaderWriter::documentFromFile(const std::string& path, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    RefPtr<Data> bytes = ReadFileOrFlag(path, error);
+    return bytes ? documentFromData(bytes.get(), error, info) : nullptr;
 }
 
-RefPtr<Data> DOCReaderWriter::dataFromDocument(Document1*, ErrorOb* error, OfficeUIInfo*)
+// A document read from DOC is saved from its records; any other has no DOC
+// form yet.
+RefPtr<Data> DOCReaderWriter::dataFromDocument(Document1* document, ErrorOb* error, OfficeUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    DOCDocument* records = ::kelmo::DOCReaderWriter::GetDOCDocument(document);
+    if (!records) {
+        Unreadable(error);
+        return nullptr;
+    }
+    return WrittenWithCode(DocHelper::WriteDOCDocumentToDOCData(*records, error, info), error);
 }
 
 RefPtr<::kelmo::Workbook> XLSReaderWriter::documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)

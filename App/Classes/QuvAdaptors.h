@@ -89,8 +89,9 @@ RefPtr<Data> dataFromDocument(PresentationDocument* document, ErrorOb* error, Pr
 Ref<PresentationDocument> document();
 } // namespace PPTXReaderWriter
 
-// The binary formats have no reader into the models yet: every entry point
-// answers null with the read-error code 0x8001.
+// DOC opens into the word-processing model and saves from its records. The
+// other binary formats have no reader into the models yet: every entry
+// point answers null with the read-error code 0x8001.
 namespace DOCReaderWriter {
 RefPtr<Document1> documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info);
 RefPtr<Document1> documentFromFile(const std::string& path, ErrorOb* error, OfficeUIInfo* info);

@@ -6,6 +6,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -194,6 +195,37 @@ bool OpenDOCX(DocumentOpening& opening, OfficeFileKind format)
     return opening.Opened(document);
 }
 
+// A DOC file: read without a password first, so that only a protected one
+// asks for it; the password outcomes come from the record reader.
+bool OpenDOC(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::WordProcessing, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    DOCReadFailure failure;
+    RefPtr<Document1> word
+        = DOCReaderWriter::DocumentFromDOCData(opening.bytes.get(), error.get(), &document->GetUIInfo(), &failure);
+    if (!word && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded && opening.request.password) {
+        RefPtr<String> password = opening.request.password();
+        if (password) {
+            opening.password = password;
+            opening.encrypted = true;
+            document = opening.Make(DocumentKind::WordProcessing, format);
+            error = ErrorOb::Create();
+            failure = DOCReadFailure();
+            word = DOCReaderWriter::DocumentFromDOCData(
+                opening.bytes.get(), error.get(), &document->GetUIInfo(), &failure);
+        }
+    }
+    if (!word) {
+        DocumentOutcome outcome = DocumentService::OutcomeOfError(*error);
+        if (outcome == DocumentOutcome::Done)
+            outcome = DocumentOutcome::Failed;
+        return opening.Fail(outcome, failure.reason.empty() ? std::string("unreadable DOC file") : failure.reason);
+    }
+    DocumentOpening::SetWordDocument(*document, word);
+    return opening.Opened(document);
+}
+
 bool OpenXLSX(DocumentOpening& opening, OfficeFileKind format)
 {
     Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
@@ -317,6 +349,7 @@ constexpr DocumentFormat kDocumentFormats[] = {
     { OfficeFileKind::CSV, DocumentKind::Workbook, OpenText },
     { OfficeFileKind::Text, DocumentKind::Workbook, OpenText },
     { OfficeFileKind::XLS, DocumentKind::Workbook, OpenXLS },
+    { OfficeFileKind::DOC, DocumentKind::WordProcessing, OpenDOC },
 };
 
 const DocumentFormat* FindFormat(OfficeFileKind format) noexcept

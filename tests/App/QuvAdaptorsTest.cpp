@@ -226,6 +226,43 @@ TEST(QuvAdaptorsEntryPoints, XLSWorkbookOpensAndSavesEdits)
     EXPECT_NE(refused->GetErrorCode(), 0);
 }
 
+// A protected DOC opens into the model only with its password, and saves
+// from its records under the same password.
+TEST(QuvAdaptorsEntryPoints, EncryptedCorpusDOCOpensIntoTheModel)
+{
+    size_t checked = 0;
+    for (const CorpusFile& row : CorpusRows()) {
+        if (row.format != "doc" || row.encrypted != "yes" || row.password.empty())
+            continue;
+        SCOPED_TRACE(row.path);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        EXPECT_FALSE(qa::DOCReaderWriter::documentFromFile(row.path, error.get(), qa::DocumentUIInfo::info().get()));
+        EXPECT_EQ(error->GetErrorCode(), 0x8000);
+        error = ErrorOb::Create();
+        EXPECT_FALSE(qa::DOCReaderWriter::documentFromFile(
+            row.path, error.get(), qa::DocumentUIInfo::infoWithPassword(S(u"not the password").get()).get()));
+        EXPECT_EQ(error->GetErrorCode(), 0x8002);
+        error = ErrorOb::Create();
+        Ref<String> password = String::CreateFromUTF8Lossy(row.password);
+        Ref<DocumentUIInfo> info = qa::DocumentUIInfo::infoWithPassword(password.get());
+        RefPtr<Document1> document = qa::DOCReaderWriter::documentFromFile(row.path, error.get(), info.get());
+        ASSERT_TRUE(document) << error->GetErrorCode();
+        const std::u16string text(document->GetDocumentContent()->GetText()->View());
+        EXPECT_FALSE(text.empty());
+        RefPtr<Data> saved = qa::DOCReaderWriter::dataFromDocument(document.get(), error.get(), info.get());
+        ASSERT_TRUE(saved);
+        Ref<ErrorOb> again = ErrorOb::Create();
+        EXPECT_FALSE(qa::DOCReaderWriter::documentFromData(saved.get(), again.get(), nullptr));
+        EXPECT_EQ(again->GetErrorCode(), 0x8000);
+        RefPtr<Document1> reopened = qa::DOCReaderWriter::documentFromData(saved.get(), again.get(), info.get());
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(std::u16string(reopened->GetDocumentContent()->GetText()->View()), text);
+        ++checked;
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no protected DOC with a known password in the corpus";
+}
+
 // Cut copies of small corpus packages, at the end of their own buffers so
 // an over-read shows: every one answers null and a code.
 TEST(QuvAdaptorsEntryPoints, TruncatedCorpusPackagesAnswerACode)

@@ -112,9 +112,16 @@ TEST(DocumentService, OpensCorpusFilesByContent)
             DocumentKind::WordProcessing, OfficeFileKind::Unknown, "password required" },
         { "generated/gen-enc-standard-lo.docx", "not it", DocumentOutcome::WrongPassword, 1,
             DocumentKind::WordProcessing, OfficeFileKind::Unknown, "wrong password" },
+        // A protected DOC opens into the model with its password only.
+        { "generated/gen-enc-rc4-lo.doc", "secret", DocumentOutcome::Done, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::DOC, "document" },
+        { "generated/gen-enc-rc4-lo.doc", "not it", DocumentOutcome::WrongPassword, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::Unknown, "wrong password" },
+        { "generated/gen-enc-rc4-lo.doc", nullptr, DocumentOutcome::PasswordRequired, 1, DocumentKind::WordProcessing,
+            OfficeFileKind::Unknown, "password required" },
+        { "poi/document/52420.doc", nullptr, DocumentOutcome::Done, 0, DocumentKind::WordProcessing,
+            OfficeFileKind::DOC, "document" },
         // Binary files: the password checked, then refused as unread yet.
-        { "generated/gen-enc-rc4-lo.doc", "secret", DocumentOutcome::Failed, 1, DocumentKind::WordProcessing,
-            OfficeFileKind::Unknown, "DOC documents cannot be read yet" },
         { "generated/gen-enc-rc4-lo.xls", "wrong", DocumentOutcome::WrongPassword, 1, DocumentKind::Workbook,
             OfficeFileKind::Unknown, "wrong password" },
         { "poi/spreadsheet/60284.xls", nullptr, DocumentOutcome::UnreadableEncryption, 0, DocumentKind::Workbook,

@@ -13,7 +13,9 @@ endnotes (separators left out) and comments, while the text boxes
 paragraphs among our header story's) are reported. Word 6.0/95 files must be
 refused with their version, the workbook named as one, the protected file
 without a known password must give status 3 without a password and 5 with a
-wrong one, and the fuzzed file must open or fail with one line.
+wrong one, and the fuzzed file must open or fail with one line. The same
+conversions serve the checks of the word-processing model
+(doc_model_checks.py).
 
 Usage: doc_text_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any unexpected one.
@@ -31,6 +33,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
+import doc_model_checks  # noqa: E402
 import libreoffice  # noqa: E402
 
 from lxml import etree  # noqa: E402
@@ -278,11 +281,13 @@ def main():
                                   timeout=float(os.environ.get("KELMO_LIBREOFFICE_TIMEOUT", "600")), missing_ok=True)
     agree = 0
     story_agree, story_differences = {}, []
+    glyph_stories = {}
     for rel, path, target, password in compare:
         status, out, err = kelmo_glyphs(kelmo, path, password)
         if status != 0:
             failures.append("%s: kelmo failed (status %d): %s" % (rel, status, err.strip()))
             continue
+        glyph_stories[rel] = main_story(out)
         docx = outputs.get(os.path.abspath(target))
         if not docx:
             failures.append("%s: LibreOffice wrote no DOCX" % rel)
@@ -321,6 +326,7 @@ def main():
             failures.append("%s: LibreOffice reads kelmo decrypt's file otherwise than msoffcrypto-tool's" % rel)
         else:
             notes.append("%s: LibreOffice reads kelmo decrypt's file as msoffcrypto-tool's" % rel)
+    model = doc_model_checks.run(kelmo, compare, outputs, glyph_stories, work, normalise, failures, notes)
     for note in notes:
         print("note: " + note)
     for line in story_differences:
@@ -328,6 +334,8 @@ def main():
     print("other stories that agree: %s" % ", ".join("%s %d" % kv for kv in sorted(story_agree.items())))
     for failure in failures:
         print("FAIL: " + failure)
+    for line in model:
+        print(line)
     print("%d of %d Word 97-2003 files agree with LibreOffice (%d known differences kept)"
           % (agree, len(compare), len(KNOWN)))
     return 1 if failures else 0

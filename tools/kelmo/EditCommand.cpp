@@ -309,7 +309,7 @@ int SaveDOCRecordFile(const std::string& input, const OfficeFileIdentity& identi
     if (!operations.empty())
         throw CommandError { input + ": a DOC document takes no edit operations yet; it is only saved back" };
     if (!dump.empty())
-        throw UsageError { "--dump has no view of a DOC document: use kelmo dump FILE records" };
+        throw UsageError { "--dump with -o has no view of a DOC document yet: leave -o out to see the edits" };
     if (!identity.GetCompoundFile())
         throw CommandError { input + ": unreadable compound file" };
     RefPtr<String> password;
@@ -496,6 +496,13 @@ int RunEdit(const std::vector<std::string>& args)
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
         if (identity->GetKind() == OfficeFileKind::PPT)
             return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+        // A DOC file's model takes the operations for a view; its saves
+        // are still of its records.
+        if (identity->GetKind() == OfficeFileKind::DOC && !dump.empty() && output.empty()) {
+            Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
+            EditWordDocument(RequireWordDocument(*opened, input), operations, dump);
+            return kExitOK;
+        }
         if (identity->GetKind() == OfficeFileKind::DOC)
             return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         // With nothing to change, the records are written back as read.
@@ -582,7 +589,9 @@ std::string EditDetails()
                        "other table-stream structure and every other stream with its bytes; a\n"
                        "protected one is encrypted again under its own password and scheme with\n"
                        "a new salt. It takes no operation yet; one whose pictures lie in its\n"
-                       "WordDocument stream is refused. --new doc makes a new DOC document; it\n"
+                       "WordDocument stream is refused. With --dump VIEW and no -o its model\n"
+                       "takes the operations and shows the view; nothing is saved. --new doc\n"
+                       "makes a new DOC document; it\n"
                        "takes insert 0:0 TEXT only.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
                        "these operations through its undoable edit pipeline; --dump tree, lists\n"

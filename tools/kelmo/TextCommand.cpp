@@ -90,8 +90,9 @@ int RunText(const std::vector<std::string>& args)
     DocumentContent* content = document->GetDocumentContent();
     if (!content)
         throw CommandError { options.files[0] + ": the document has no content" };
-    // A package's tables are laid out on their grid.
-    bool docx = opened->GetPackage() != nullptr;
+    // A package's tables, and a DOC file's, are laid out on their grid.
+    bool docx
+        = opened->GetPackage() != nullptr || (opened->GetWordDocument() && opened->GetWordDocument()->m_pDOCDocument);
     std::string out = asJson ? (docx ? DOCXJsonText(*content) : JsonText(*content))
         : withLabels         ? LabelledPlainText(*content)
                              : PlainText(*content);
@@ -111,7 +112,7 @@ const KelmoCommandRegistration s_textCommand({
     RunText,
     "Options:\n"
     "  --json   {\"paragraphs\": [...], \"tables\": [[[...]]]}: the paragraphs outside tables,\n"
-    "           and each top-level table's rows of cell texts (a DOCX table laid out\n"
+    "           and each top-level table's rows of cell texts (a DOCX or DOC table laid out\n"
     "           on its grid: a spanned or merged cell repeated)\n"
     "  --labels each list paragraph starts with its bullet or number and a space\n"
     "  --original the text before its tracked changes (insertions left out, deletions\n"

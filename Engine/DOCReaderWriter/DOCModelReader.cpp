@@ -1,0 +1,1242 @@
+#include "Engine/DOCReaderWriter/DOCModelReader.h"
+
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableLimits.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+namespace {
+
+// Modifiers the walk reads.
+enum : uint16_t {
+    sprmCFRMarkDel = 0x0800,
+    sprmCFRMarkIns = 0x0801,
+    sprmCIbstRMark = 0x4804,
+    sprmCDttmRMark = 0x6805,
+    sprmCIbstRMarkDel = 0x4863,
+    sprmCDttmRMarkDel = 0x6864,
+    sprmCFBold = 0x0835,
+    sprmCFItalic = 0x0836,
+    sprmCFStrike = 0x0837,
+    sprmCFSmallCaps = 0x083A,
+    sprmCFCaps = 0x083B,
+    sprmCFVanish = 0x083C,
+    sprmCKul = 0x2A3E,
+    sprmCIco = 0x2A42,
+    sprmCHps = 0x4A43,
+    sprmCIss = 0x2A48,
+    sprmCRgFtc0 = 0x4A4F,
+    sprmCFDStrike = 0x2A53,
+    sprmCCv = 0x6870,
+    sprmPJc80 = 0x2403,
+    sprmPJc = 0x2461,
+    sprmPDxaLeft80 = 0x840F,
+    sprmPDxaLeft = 0x845E,
+    sprmPDxaRight80 = 0x840E,
+    sprmPDxaRight = 0x845D,
+    sprmPDxaLeft180 = 0x8411,
+    sprmPDxaLeft1 = 0x8460,
+    sprmPDyaBefore = 0xA413,
+    sprmPDyaAfter = 0xA414,
+    sprmPFInnerTableCell = 0x244B,
+    sprmSBkc = 0x3009,
+    sprmSFTitlePage = 0x300A,
+    sprmSCcolumns = 0x500B,
+    sprmSDxaColumns = 0x900C,
+    sprmSDyaHdrTop = 0xB017,
+    sprmSDyaHdrBottom = 0xB018,
+    sprmSBOrientation = 0x301D,
+    sprmSXaPage = 0xB01F,
+    sprmSYaPage = 0xB020,
+    sprmSDxaLeft = 0xB021,
+    sprmSDxaRight = 0xB022,
+    sprmSDyaTop = 0x9023,
+    sprmSDyaBottom = 0x9024,
+};
+
+constexpr char16_t kLineSeparator = 0x2028;
+
+// FIB pairs the walk reads that the FIB names no constant for.
+constexpr uint32_t kSttbfAtnBkmk = 37;
+constexpr uint32_t kPlcfAtnBkf = 42;
+constexpr uint32_t kAtrdExtra = 112;
+constexpr uint32_t kPlfLfo = 74;
+constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPDyaLine = 0x6412;
+constexpr uint16_t sprmPFContextualSpacing = 0x246D;
+constexpr uint16_t sprmPIlfo = 0x460B;
+
+// The model's list type (its number-format table, from 1) of a DOC number
+// format; decimal for those it has no name for.
+int32_t ListTypeOfNfc(uint8_t nfc)
+{
+    switch (nfc) {
+    case 0:
+        return 15; // decimal
+    case 1:
+        return 62; // upper roman
+    case 2:
+        return 49; // lower roman
+    case 3:
+        return 61; // upper letter
+    case 4:
+        return 48; // lower letter
+    case 5:
+        return 51; // ordinal
+    case 6:
+        return 8; // cardinal text
+    case 7:
+        return 52; // ordinal text
+    case 22:
+        return 23; // decimal zero
+    case 23:
+        return 2; // bullet
+    case 255:
+        return 1; // none
+    default:
+        return 15;
+    }
+}
+
+// The operand of the last modifier with the opcode (a later one wins), its
+// first four bytes little-endian.
+bool FindOperand(const SPRMList& list, uint16_t opcode, uint32_t* value)
+{
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->m_usOpCode != opcode)
+            continue;
+        std::vector<uint8_t> bytes = (*it)->GetData();
+        uint32_t result = 0;
+        for (size_t i = 0; i < bytes.size() && i < 4; ++i)
+            result |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        *value = result;
+        return true;
+    }
+    return false;
+}
+
+bool FindOperand(const PX* px, uint16_t opcode, uint32_t* value)
+{
+    return px && FindOperand(px->m_pSPRMs, opcode, value);
+}
+
+double Inches(int32_t twips)
+{
+    return twips / 1440.0;
+}
+
+// A COLORREF (0x00BBGGRR; high byte 0xFF the automatic colour) as RGBA.
+bool ColorOfCOLORREF(uint32_t cv, uint32_t* rgba)
+{
+    if ((cv >> 24) == 0xFF)
+        return false;
+    const uint32_t r = cv & 0xFF, g = (cv >> 8) & 0xFF, b = (cv >> 16) & 0xFF;
+    *rgba = r << 24 | g << 16 | b << 8 | 0xFF;
+    return true;
+}
+
+// A forward cursor over an ordered PX list that falls back to a search
+// when the pieces leave file order.
+struct PXCursor {
+    const std::vector<Ref<PX>>& list;
+    size_t at = 0;
+    PX* Find(uint32_t fc)
+    {
+        if (at < list.size() && list[at]->m_fcMin <= fc && fc < list[at]->m_fcMax)
+            return list[at].get();
+        if (at + 1 < list.size() && list[at + 1]->m_fcMin <= fc && fc < list[at + 1]->m_fcMax)
+            return list[++at].get();
+        const int64_t found = DocParseState::FindPX(list, fc);
+        if (found < 0)
+            return nullptr;
+        at = static_cast<size_t>(found);
+        return list[at].get();
+    }
+};
+
+class ModelReader {
+public:
+    ModelReader(DOCDocument& source, Document1& document)
+        : m_source(source),
+          m_document(document),
+          m_content(*document.GetDocumentContent()),
+          m_views(DocHelper::GetRecordViews(source))
+    {
+    }
+    void Run();
+
+private:
+    struct PendingRun {
+        std::u16string text;
+        CHPX* chpx;
+        // An object in the text instead (a note's reference).
+        RefPtr<BaseChildObject1> node = nullptr;
+    };
+    // A note found in the main story, read once the story is done.
+    struct PendingNote {
+        FootEndNote* note;
+        uint32_t cpMin;
+        uint32_t cpMax;
+    };
+    // A PLC of the table stream: its CPs and the data of each entry.
+    struct PLCRead {
+        std::vector<uint32_t> cps;
+        std::vector<uint8_t> data;
+        uint32_t count = 0;
+    };
+    PLCRead ReadPLC(uint32_t pair, uint32_t dataSize) const;
+    // The reference CPs of a note kind, each to its text's range in the
+    // story (clipped to it; empty when reversed).
+    void ReadNoteReferences(bool endnote);
+    void ReadNotes();
+    // The comments' references, authors, dates and anchors; each one's
+    // text read once the main story is done.
+    void ReadCommentReferences();
+    void ReadComments();
+    void ReadHeadersFooters();
+    // A row's cell edges (twips from the row's start, one more than its
+    // cells) and vertical merges, from its end mark's sprmTDefTable.
+    struct RowGeometry {
+        TableRow1* row;
+        std::vector<int16_t> edges;
+        std::vector<bool> mergedAbove;
+    };
+    struct OpenTable {
+        Table1* table;
+        TableRow1* row = nullptr;
+        TableCell1* cell = nullptr;
+        std::vector<RowGeometry> rows;
+    };
+
+    void ReadStyles();
+    // A group per LFO (a paragraph's own list instance), each built from
+    // the list its lsid names.
+    void ReadLists();
+    void ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd);
+    void ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style);
+    void ApplySection(Section1& section, uint32_t index);
+    // The toggle's value in the paragraph style's chain (base first).
+    bool StyleToggle(uint16_t istd, uint16_t opcode);
+    // The operand of the nearest paragraph modifier of the style's chain.
+    bool StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const;
+    void ReadMainStory();
+    // The paragraphs of [start, end) into root, or with none into the
+    // sections of the main story.
+    void ReadStoryRange(uint32_t start, uint32_t end, DocumentObjectContainer1* root);
+    // The row's geometry as its end mark gives it; nothing without one.
+    static void ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows);
+    // The grid of the table: every row's cell edges, and each cell's span
+    // over them.
+    static void FinishTable(OpenTable& table);
+    void CloseTables(size_t depth);
+    void EndParagraph(uint32_t cp, char16_t mark);
+    // Where the paragraph goes: its section, or the cell its depth opens;
+    // none for a row's end mark, which closes the row.
+    DocumentObjectContainer1* PlaceParagraph(uint32_t depth, bool rowEnd);
+    DocumentObjectContainer1* PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base);
+    void AddRuns(Paragraph1& paragraph, uint16_t istd);
+    RefPtr<Quv_TrackChangeInfo> Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode);
+
+    DOCDocument& m_source;
+    Document1& m_document;
+    DocumentContent& m_content;
+    DOCRecordViews m_views;
+    std::vector<NamedStyle*> m_styles;
+    std::vector<RefPtr<DocumentListLevelGroup>> m_listGroups;
+    std::map<uint32_t, bool> m_toggles;
+    Ref<DocParseState> m_state = DocParseState::init();
+    Section1* m_section = nullptr;
+    uint32_t m_sectionIndex = 0;
+    std::vector<OpenTable> m_tables;
+    const PX* m_rowEndPAPX = nullptr;
+    DocumentObjectContainer1* m_root = nullptr;
+    // Note references by CP: endnote or not, and the text's CP range.
+    struct NoteReference {
+        bool endnote;
+        uint32_t cpMin;
+        uint32_t cpMax;
+    };
+    std::map<uint32_t, NoteReference> m_noteReferences;
+    std::vector<PendingNote> m_pendingNotes;
+    struct CommentEntry {
+        uint32_t cpMin;
+        uint32_t cpMax;
+        uint16_t author;
+        RefPtr<Date> date;
+    };
+    std::map<uint32_t, CommentEntry> m_commentReferences;
+    struct PendingComment {
+        Ref<CommentX> comment;
+        uint32_t cpMin;
+        uint32_t cpMax;
+        uint32_t reference;
+    };
+    std::vector<PendingComment> m_pendingComments;
+    // Anchor starts by main-story CP: the references of the comments
+    // starting there; and where each starts in the model, by reference,
+    // once its paragraph is made.
+    std::multimap<uint32_t, uint32_t> m_anchorStarts;
+    std::map<uint32_t, std::pair<Paragraph1*, uint32_t>> m_anchorPlaces;
+    // Anchors met in the paragraph being read: the comment's reference and
+    // the run and character where it starts.
+    struct AnchorMark {
+        uint32_t reference;
+        size_t run;
+        size_t character;
+    };
+    std::vector<AnchorMark> m_anchorMarks;
+    std::vector<PendingRun> m_runs;
+    uint32_t m_paragraphCP = 0;
+    uint32_t m_nextChange = 1;
+};
+
+void ModelReader::Run()
+{
+    ReadLists();
+    ReadStyles();
+    ReadNoteReferences(false);
+    ReadNoteReferences(true);
+    ReadCommentReferences();
+    ReadMainStory();
+    ReadNotes();
+    ReadComments();
+    ReadHeadersFooters();
+    if (m_content.GetObjectCount() == 0) {
+        m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        ApplySection(*m_section, 0);
+    }
+    auto* last = static_cast<Section1*>(m_content.GetObjectEx(m_content.GetObjectCount() - 1));
+    if (last && last->GetObjectCount() == 0)
+        last->NewParagraph(BaseChildObject1::kAppend);
+    m_content.ClearCache();
+    if (m_nextChange > 1)
+        m_document.SetNextTrackChangeNumber(m_nextChange);
+}
+
+void ModelReader::ReadLists()
+{
+    const GenericUnknown* block
+        = kPlfLfo < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kPlfLfo].get() : nullptr;
+    if (!block || block->m_pData.size() < 4)
+        return;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    auto u32 = [&](size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+    };
+    // No more LFOs than the block holds.
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(u32(0), (bytes.size() - 4) / 16));
+    // The overrides after the LFOs: per LFO its CP, then its LFOLVLs (a
+    // start-at value, the level and flags, and a whole LVL when it says so).
+    // Data shorter than the LFOs ask for leaves the rest without overrides.
+    std::vector<std::vector<std::pair<uint32_t, int32_t>>> starts(count);
+    size_t at = 4 + 16 * size_t(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t levels = bytes[4 + 16 * size_t(i) + 12];
+        if (levels == 0)
+            continue;
+        if (at + 4 > bytes.size())
+            break;
+        at += 4;
+        bool ok = true;
+        for (uint8_t l = 0; l < levels && ok; ++l) {
+            if (at + 8 > bytes.size()) {
+                ok = false;
+                break;
+            }
+            const int32_t startAt = static_cast<int32_t>(u32(at));
+            const uint32_t bits = u32(at + 4);
+            at += 8;
+            if (bits & 0x10)
+                starts[i].emplace_back(bits & 0x0F, startAt);
+            if (bits & 0x20) {
+                // An LVL: 28 fixed bytes, its two property lists, its text.
+                if (at + 28 > bytes.size()) {
+                    ok = false;
+                    break;
+                }
+                const size_t lists = bytes[at + 24] + bytes[at + 25];
+                at += 28 + lists;
+                if (at + 2 > bytes.size()) {
+                    ok = false;
+                    break;
+                }
+                at += 2 + 2 * size_t(bytes[at] | bytes[at + 1] << 8);
+                if (at > bytes.size())
+                    ok = false;
+            }
+        }
+        if (!ok)
+            break;
+    }
+    std::map<uint32_t, RefPtr<DocumentListLevelGroup>> shared;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t lsid = u32(4 + 16 * size_t(i));
+        const DOCRecordViews::List* list = nullptr;
+        for (const DOCRecordViews::List& candidate : m_views.lists) {
+            if (candidate.lsid == lsid) {
+                list = &candidate;
+                break;
+            }
+        }
+        if (!list || list->levels.empty()) {
+            m_listGroups.push_back(nullptr);
+            continue;
+        }
+        // LFOs of one list share its numbering; one that restarts a level
+        // is an instance of its own.
+        if (starts[i].empty()) {
+            if (auto found = shared.find(lsid); found != shared.end()) {
+                m_listGroups.push_back(found->second);
+                continue;
+            }
+        }
+        Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+        for (uint32_t level = 0; level < list->levels.size() && level < 9; ++level) {
+            const DOCRecordViews::Level& lvl = list->levels[level];
+            Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+            style->SetListType(ListTypeOfNfc(lvl.nfc));
+            int32_t startAt = lvl.start;
+            for (auto [overridden, value] : starts[i]) {
+                if (overridden == level)
+                    startAt = value;
+            }
+            if (startAt >= 0)
+                style->SetStartAt(static_cast<uint32_t>(startAt));
+            // The number text's placeholders (0 to 8) name the levels.
+            std::u16string format;
+            for (char16_t c : lvl.text) {
+                if (c < 9) {
+                    format.push_back(u'%');
+                    format.push_back(static_cast<char16_t>(u'1' + c));
+                } else {
+                    format.push_back(c);
+                }
+            }
+            style->SetFormat(String::Create(format));
+            group->SetListLevelStyleAt(level, style);
+        }
+        if (starts[i].empty())
+            shared.emplace(lsid, group);
+        m_listGroups.push_back(group);
+    }
+}
+
+void ModelReader::ReadStyles()
+{
+    const auto& stds = m_source.m_pSTDs;
+    m_styles.assign(stds.size(), nullptr);
+    for (size_t istd = 0; istd < stds.size(); ++istd) {
+        const DOC_STD* std = stds[istd].get();
+        if (!std)
+            continue;
+        const uint16_t stk = std->stdfBase.stk;
+        const int32_t type = stk == 2 ? NamedStyle::kCharacter
+            : stk == 3                ? NamedStyle::kTable
+            : stk == 4                ? NamedStyle::kNumbering
+                                      : NamedStyle::kParagraph;
+        std::u16string name = std->m_psName;
+        if (name.empty()) {
+            const std::string number = std::to_string(istd);
+            name = u"Style" + std::u16string(number.begin(), number.end());
+        }
+        m_styles[istd] = m_document.AddNamedStyle(*String::Create(name), type);
+    }
+    for (size_t istd = 0; istd < stds.size(); ++istd) {
+        NamedStyle* style = m_styles[istd];
+        if (!style)
+            continue;
+        const DOC_STD& std = *stds[istd];
+        const uint16_t base = std.stdfBase.istdBase;
+        // The model refuses a link that would close a loop or make the
+        // chain too long.
+        if (base < m_styles.size() && m_styles[base] && base != istd)
+            style->SetBasedOnStyle(m_styles[base]);
+        const uint16_t next = std.stdfBase.istdNext;
+        if (next < m_styles.size() && m_styles[next])
+            style->SetNextParagraphStyle(m_styles[next]);
+        if (CharacterStyle* character = style->GetCharacterStyle(); character && std.m_pCharacterUPX)
+            ApplyCharacterModifiers(std.m_pCharacterUPX->m_sprms, *character, DOC_STD::kNoStyle);
+        if (DocumentParagraphStyle* paragraph = style->GetParagraphStyle(); paragraph && std.m_pParagraphUPX)
+            ApplyParagraphModifiers(std.m_pParagraphUPX->m_sprms, *paragraph);
+    }
+}
+
+bool ModelReader::StyleToggle(uint16_t istd, uint16_t opcode)
+{
+    const uint32_t key = static_cast<uint32_t>(istd) << 16 | opcode;
+    if (auto found = m_toggles.find(key); found != m_toggles.end())
+        return found->second;
+    const auto& stds = m_source.m_pSTDs;
+    // The chain from the style to its root, walked at most once per style
+    // so that a loop ends.
+    std::vector<const DOC_STD*> chain;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && chain.size() < stds.size();) {
+        chain.push_back(stds[at].get());
+        at = stds[at]->stdfBase.istdBase;
+    }
+    bool value = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        uint32_t operand = 0;
+        if ((*it)->m_pCharacterUPX && FindOperand((*it)->m_pCharacterUPX->m_sprms, opcode, &operand))
+            value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), value);
+    }
+    m_toggles.emplace(key, value);
+    return value;
+}
+
+bool ModelReader::StyleParagraphOperand(uint16_t istd, uint16_t opcode, uint32_t* value) const
+{
+    const auto& stds = m_source.m_pSTDs;
+    // Each style at most once, so that a loop ends.
+    size_t steps = 0;
+    for (uint32_t at = istd; at < stds.size() && stds[at] && steps < stds.size(); ++steps) {
+        if (stds[at]->m_pParagraphUPX && FindOperand(stds[at]->m_pParagraphUPX->m_sprms, opcode, value))
+            return true;
+        at = stds[at]->stdfBase.istdBase;
+    }
+    return false;
+}
+
+void ModelReader::ApplyCharacterModifiers(const SPRMList& list, CharacterStyle& style, uint16_t istd)
+{
+    auto toggle = [&](uint16_t opcode, bool* value) {
+        uint32_t operand = 0;
+        if (!FindOperand(list, opcode, &operand))
+            return false;
+        const bool inherited = istd == DOC_STD::kNoStyle ? false : StyleToggle(istd, opcode);
+        *value = DocHelper::BoolFromSPRMBYTE(static_cast<uint8_t>(operand), inherited);
+        return true;
+    };
+    bool flag = false;
+    if (toggle(sprmCFBold, &flag))
+        style.SetBold_(flag);
+    if (toggle(sprmCFItalic, &flag))
+        style.SetItalic_(flag);
+    if (toggle(sprmCFStrike, &flag))
+        style.SetStrikethroughStyle_(flag ? 1 : 0);
+    if (toggle(sprmCFDStrike, &flag) && flag)
+        style.SetStrikethroughStyle_(2);
+    if (toggle(sprmCFCaps, &flag))
+        style.SetAllCaps_(flag);
+    if (toggle(sprmCFSmallCaps, &flag))
+        style.SetSmallCaps_(flag);
+    if (toggle(sprmCFVanish, &flag))
+        style.SetHidden_(flag);
+    uint32_t operand = 0;
+    if (FindOperand(list, sprmCKul, &operand))
+        style.SetUnderlineStyle_(DocHelper::DocumentUnderlineStyleFromDOCUnderlineStyleTo(operand & 0xFF));
+    if (FindOperand(list, sprmCHps, &operand) && (operand & 0xFFFF) >= 2 && (operand & 0xFFFF) <= 3276)
+        style.SetFontSize_((operand & 0xFFFF) / 2.0, 1);
+    uint32_t rgba = 0;
+    if (FindOperand(list, sprmCCv, &operand) && ColorOfCOLORREF(operand, &rgba))
+        style.SetTextColor_(rgba);
+    else if (FindOperand(list, sprmCIco, &operand) && (operand & 0xFF) != 0)
+        style.SetTextColor_(DocHelper::ColorFromIco(operand & 0xFF, 0x000000FF));
+    if (FindOperand(list, sprmCIss, &operand) && (operand & 0xFF) <= 2)
+        style.SetSuperSubscriptStyle_(static_cast<int32_t>(operand & 0xFF));
+    if (FindOperand(list, sprmCRgFtc0, &operand) && (operand & 0xFFFF) < m_views.fonts.size())
+        style.SetFontName_(String::Create(m_views.fonts[operand & 0xFFFF]).get());
+}
+
+void ModelReader::ApplyParagraphModifiers(const SPRMList& list, ParagraphStyleBase& style)
+{
+    uint32_t operand = 0;
+    if (FindOperand(list, sprmPJc, &operand) || FindOperand(list, sprmPJc80, &operand)) {
+        static constexpr int32_t kAlignments[] = { ParagraphStyleBase::kLeft, ParagraphStyleBase::kCentre,
+            ParagraphStyleBase::kRight, ParagraphStyleBase::kJustified, ParagraphStyleBase::kDistributed };
+        if ((operand & 0xFF) < 5)
+            style.SetAlignment_(kAlignments[operand & 0xFF]);
+    }
+    auto twips = [&](uint16_t opcode, uint16_t fallback, int32_t* value) {
+        if (!FindOperand(list, opcode, &operand) && !FindOperand(list, fallback, &operand))
+            return false;
+        *value = static_cast<int16_t>(operand & 0xFFFF);
+        return true;
+    };
+    int32_t value = 0;
+    if (twips(sprmPDxaLeft, sprmPDxaLeft80, &value))
+        style.GetMarginInfoForWriting()->SetLeftMargin_(Inches(value));
+    if (twips(sprmPDxaRight, sprmPDxaRight80, &value))
+        style.GetMarginInfoForWriting()->SetRightMargin_(Inches(value));
+    if (twips(sprmPDxaLeft1, sprmPDxaLeft180, &value))
+        style.SetFirstLineOffset_(Inches(value));
+    if (FindOperand(list, sprmPDyaBefore, &operand))
+        style.GetMarginInfoForWriting()->SetTopMargin_(Inches(operand & 0xFFFF));
+    if (FindOperand(list, sprmPDyaAfter, &operand))
+        style.GetMarginInfoForWriting()->SetBottomMargin_(Inches(operand & 0xFFFF));
+    // LSPD: the line height, and whether it is a multiple of single lines
+    // (240ths) or twips, exact when negative.
+    if (FindOperand(list, sprmPDyaLine, &operand)) {
+        const int16_t line = static_cast<int16_t>(operand & 0xFFFF);
+        const bool multiple = (operand >> 16) & 0xFFFF;
+        if (multiple && line > 0)
+            style.GetLineSpacingForWriting()->SetLineSpacingMultiplier_(line / 240.0, 0);
+        else if (!multiple && line != 0)
+            style.GetLineSpacingForWriting()->SetLineSpacingPointSize_(std::abs(line) / 20.0, line < 0);
+    }
+    // Contextual spacing keeps the margins: the flag says they are left out
+    // between paragraphs of one style.
+    if (auto* documentStyle = dynamic_cast<DocumentParagraphStyle*>(&style);
+        documentStyle && FindOperand(list, sprmPFContextualSpacing, &operand))
+        documentStyle->SetNoSpaceWhenAdjacentSameStyle_((operand & 0xFF) != 0);
+    // The paragraph's own list instance (1 on), or none (0).
+    if (FindOperand(list, sprmPIlfo, &operand)) {
+        const uint32_t ilfo = operand & 0xFFFF;
+        auto* info = static_cast<DocumentListInfo*>(style.GetListInfoForWriting());
+        DocumentListLevelGroup* group
+            = ilfo >= 1 && ilfo <= m_listGroups.size() ? m_listGroups[ilfo - 1].get() : nullptr;
+        if (!group) {
+            info->SetList_(false);
+        } else {
+            info->SetList_(true);
+            ListLevelStyleBase* first = group->GetListLevelStyleAt(0);
+            info->SetListStyle_(first && first->GetListStyle() == ListLevelStyleBase::kListStyleBulleted
+                    ? ListLevelStyleBase::kListStyleBulleted
+                    : ListLevelStyleBase::kListStyleNumbered);
+            info->SetListLevelGroup_(group, true);
+        }
+    }
+    // A level past the nine a list has is the first.
+    if (FindOperand(list, sprmPIlvl, &operand))
+        style.SetListIndentLevel_((operand & 0xFF) <= 8 ? operand & 0xFF : 0);
+}
+
+void ModelReader::ApplySection(Section1& section, uint32_t index)
+{
+    static const SPRMList kNone;
+    const SEPX* sepx = index < m_source.m_pSections.size() ? m_source.m_pSections[index].get() : nullptr;
+    const SPRMList& list = sepx ? sepx->m_pSPRMs : kNone;
+    // The values a section without its own takes.
+    auto value = [&](uint16_t opcode, int32_t fallback, bool isSigned) {
+        uint32_t operand = 0;
+        if (!FindOperand(list, opcode, &operand))
+            return fallback;
+        return isSigned ? static_cast<int32_t>(static_cast<int16_t>(operand & 0xFFFF))
+                        : static_cast<int32_t>(operand & 0xFFFF);
+    };
+    PaperInfo* paper = section.GetOrCreatePaperInfo();
+    const int32_t width = value(sprmSXaPage, 12240, false);
+    const int32_t height = value(sprmSYaPage, 15840, false);
+    if (width > 0)
+        paper->SetWidth_(Inches(width));
+    if (height > 0)
+        paper->SetHeight_(Inches(height));
+    paper->SetPortrait_(value(sprmSBOrientation, 1, false) != 2);
+    MarginInfo* margins = section.GetMarginInfoForWriting();
+    margins->SetTopMargin_(Inches(std::abs(value(sprmSDyaTop, 1440, true))));
+    margins->SetBottomMargin_(Inches(std::abs(value(sprmSDyaBottom, 1440, true))));
+    margins->SetLeftMargin_(Inches(value(sprmSDxaLeft, 1800, false)));
+    margins->SetRightMargin_(Inches(value(sprmSDxaRight, 1800, false)));
+    section.SetHeaderDistance_(Inches(value(sprmSDyaHdrTop, 720, false)));
+    section.SetFooterDistance_(Inches(value(sprmSDyaHdrBottom, 720, false)));
+    const int32_t columns = value(sprmSCcolumns, 0, false);
+    section.SetColumnCount_(static_cast<uint32_t>(std::clamp(columns, 0, 44) + 1));
+    section.SetColumnSpacing_(Inches(value(sprmSDxaColumns, 720, false)));
+    static constexpr int32_t kBreaks[] = { Section1::kContinuous, Section1::kNextColumn, Section1::kNextPage,
+        Section1::kEvenPage, Section1::kOddPage };
+    const int32_t bkc = value(sprmSBkc, 2, false);
+    section.SetBreakType_(bkc >= 0 && bkc < 5 ? kBreaks[bkc] : Section1::kNextPage);
+    section.SetDifferentFirstPage_(value(sprmSFTitlePage, 0, false) & 0xFF);
+}
+
+ModelReader::PLCRead ModelReader::ReadPLC(uint32_t pair, uint32_t dataSize) const
+{
+    PLCRead plc;
+    const GenericUnknown* block = pair < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[pair].get() : nullptr;
+    if (!block)
+        return plc;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    if (bytes.size() < 4)
+        return plc;
+    const size_t count = (bytes.size() - 4) / (4 + dataSize);
+    plc.count = static_cast<uint32_t>(count);
+    for (size_t i = 0; i <= count; ++i) {
+        const uint8_t* at = bytes.data() + 4 * i;
+        plc.cps.push_back(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    }
+    const size_t data = 4 * (count + 1);
+    plc.data.assign(bytes.begin() + data, bytes.begin() + data + count * dataSize);
+    return plc;
+}
+
+void ModelReader::ReadNoteReferences(bool endnote)
+{
+    const PLCRead refs = ReadPLC(endnote ? FIB::kPlcfendRef : FIB::kPlcffndRef, 2);
+    const PLCRead texts = ReadPLC(endnote ? FIB::kPlcfendTxt : FIB::kPlcffndTxt, 0);
+    const DOCDocument::Story story = endnote ? DOCDocument::kEndnoteStory : DOCDocument::kFootnoteStory;
+    const uint64_t storyStart = m_source.GetStoryOffset(story);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(story);
+    // Each reference is matched to its text by its own position, so a
+    // reference the text lacks shifts none of the others.
+    for (uint32_t i = 0; i < refs.count; ++i) {
+        uint64_t from = storyStart, to = storyStart;
+        if (i + 1 < texts.cps.size()) {
+            from = std::min(storyEnd, storyStart + texts.cps[i]);
+            to = std::min(storyEnd, storyStart + texts.cps[i + 1]);
+        }
+        if (to < from)
+            to = from;
+        m_noteReferences[refs.cps[i]] = { endnote, static_cast<uint32_t>(from), static_cast<uint32_t>(to) };
+    }
+}
+
+void ModelReader::ReadCommentReferences()
+{
+    // ATRDPre10: initials (10 units), the author's index, two unused words
+    // and the anchor bookmark's tag.
+    const PLCRead refs = ReadPLC(FIB::kPlcfandRef, 30);
+    const PLCRead texts = ReadPLC(FIB::kPlcfandTxt, 0);
+    // ATRDPost10 (the dates): 18 bytes per comment, a DTTM first.
+    const GenericUnknown* extra
+        = kAtrdExtra < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kAtrdExtra].get() : nullptr;
+    // The anchors: a bookmark per tag (SttbfAtnBkmk's extra data), started
+    // and ended in their PLCs.
+    std::map<uint32_t, int64_t> anchorByTag;
+    {
+        const GenericUnknown* names
+            = kSttbfAtnBkmk < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kSttbfAtnBkmk].get() : nullptr;
+        const PLCRead starts = ReadPLC(kPlcfAtnBkf, 4);
+        if (names && names->m_pData.size() >= 6) {
+            const std::vector<uint8_t>& b = names->m_pData;
+            const bool extended = b[0] == 0xFF && b[1] == 0xFF;
+            size_t at = extended ? 2 : 0;
+            const uint32_t count = b[at] | b[at + 1] << 8;
+            const uint32_t cbExtra = b[at + 2] | b[at + 3] << 8;
+            at += 4;
+            for (uint32_t j = 0; j < count && at + 2 <= b.size(); ++j) {
+                const size_t cch = b[at] | b[at + 1] << 8;
+                at += 2 + (extended ? 2 : 1) * cch;
+                if (at + cbExtra > b.size() || cbExtra < 6)
+                    break;
+                const uint32_t tag
+                    = b[at + 2] | b[at + 3] << 8 | b[at + 4] << 16 | static_cast<uint32_t>(b[at + 5]) << 24;
+                if (j < starts.count)
+                    anchorByTag.emplace(tag, starts.cps[j]);
+                at += cbExtra;
+            }
+        }
+    }
+    const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kAnnotationStory);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(DOCDocument::kAnnotationStory);
+    for (uint32_t i = 0; i < refs.count; ++i) {
+        const uint8_t* atrd = refs.data.data() + 30 * size_t(i);
+        CommentEntry entry {};
+        entry.author = static_cast<uint16_t>(atrd[20] | atrd[21] << 8);
+        const uint32_t tag = atrd[26] | atrd[27] << 8 | atrd[28] << 16 | static_cast<uint32_t>(atrd[29]) << 24;
+        if (auto found = anchorByTag.find(tag); found != anchorByTag.end() && found->second <= refs.cps[i])
+            m_anchorStarts.emplace(static_cast<uint32_t>(found->second), refs.cps[i]);
+        uint64_t from = storyStart, to = storyStart;
+        if (i + 1 < texts.cps.size()) {
+            from = std::min(storyEnd, storyStart + texts.cps[i]);
+            to = std::min(storyEnd, storyStart + texts.cps[i + 1]);
+        }
+        entry.cpMin = static_cast<uint32_t>(from);
+        entry.cpMax = static_cast<uint32_t>(std::max(from, to));
+        double seconds = 0;
+        if (extra && extra->m_pData.size() >= 18 * (size_t(i) + 1)) {
+            const uint8_t* d = extra->m_pData.data() + 18 * size_t(i);
+            if (DOCModelReader::SecondsOfDTTM(
+                    d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24, &seconds))
+                entry.date = Date::Create(seconds);
+        }
+        m_commentReferences[refs.cps[i]] = entry;
+    }
+}
+
+void ModelReader::ReadComments()
+{
+    m_content.ClearCache();
+    for (PendingComment& pending : m_pendingComments) {
+        // The text's paragraphs, each a line of the comment.
+        Ref<NoteContent> story = NoteContent::Create();
+        ReadStoryRange(pending.cpMin, pending.cpMax, story.get());
+        CloseTables(0);
+        std::u16string text;
+        for (uint32_t i = 0; i < story->GetObjectCount(); ++i) {
+            if (i)
+                text.push_back(kLineSeparator);
+            text += story->GetObjectEx(i)->GetText()->View();
+        }
+        while (!text.empty() && (text.back() == kLineSeparator || text.back() == 13))
+            text.pop_back();
+        pending.comment->SetText(String::Create(text).get());
+        CommentReference* reference = pending.comment->GetCommentReference();
+        const uint32_t end = reference && reference->GetParent() ? reference->GetGlyphOffset() : 0;
+        uint32_t start = end;
+        if (auto place = m_anchorPlaces.find(pending.reference); place != m_anchorPlaces.end()) {
+            const uint64_t at = uint64_t(place->second.first->GetGlyphOffset()) + place->second.second;
+            start = at < end ? static_cast<uint32_t>(at) : end;
+        }
+        pending.comment->SetGlyphOffset_(start);
+    }
+    m_root = nullptr;
+    m_document.SortComments_();
+    m_document.RemoveUnreferencedComments();
+}
+
+void ModelReader::ReadNotes()
+{
+    uint32_t counts[2] = {};
+    uint32_t index = 0;
+    for (const PendingNote& pending : m_pendingNotes) {
+        Ref<NoteContent> content = NoteContent::Create();
+        pending.note->SetNoteContent_(content.get());
+        ReadStoryRange(pending.cpMin, pending.cpMax, content.get());
+        CloseTables(0);
+        if (content->GetObjectCount() == 0)
+            content->NewParagraph(BaseChildObject1::kAppend);
+        pending.note->SetIndex_(index++);
+        pending.note->SetNoteIndex_(counts[pending.note->IsEndnote() ? 1 : 0]++);
+    }
+    m_root = nullptr;
+}
+
+void ModelReader::ReadHeadersFooters()
+{
+    const PLCRead stories = ReadPLC(FIB::kPlcfhdd, 0);
+    const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kHeaderStory);
+    const uint64_t storyEnd = storyStart + m_source.GetStorySize(DOCDocument::kHeaderStory);
+    HeaderFooter1* previous[Section1::kSlotCount] = {};
+    // Six separator stories come first, then six slots per section.
+    for (uint32_t s = 0; s < m_content.GetObjectCount(); ++s) {
+        auto* section = static_cast<Section1*>(m_content.GetObjectEx(s));
+        for (int32_t slot = 0; slot < Section1::kSlotCount; ++slot) {
+            const uint64_t index = 6 + 6 * uint64_t(s) + slot;
+            HeaderFooter1* own = nullptr;
+            if (index + 1 < stories.cps.size()) {
+                const uint64_t from = std::min(storyEnd, storyStart + stories.cps[index]);
+                uint64_t to = std::min(storyEnd, storyStart + stories.cps[index + 1]);
+                // A story's last paragraph mark ends the story and shows no
+                // paragraph of its own.
+                if (to - from >= 2 && m_source.GetCharacter(static_cast<uint32_t>(to - 1)) == 13
+                    && m_source.GetCharacter(static_cast<uint32_t>(to - 2)) == 13)
+                    --to;
+                if (from < to) {
+                    own = section->GetOrCreateHeaderFooter(slot);
+                    own->DeleteAllObjects();
+                    ReadStoryRange(static_cast<uint32_t>(from), static_cast<uint32_t>(to), own);
+                    CloseTables(0);
+                    if (own->GetObjectCount() == 0)
+                        own->NewParagraph(BaseChildObject1::kAppend);
+                }
+            }
+            // A slot without a story of its own shows the previous
+            // section's.
+            if (!own && previous[slot]) {
+                own = section->GetOrCreateHeaderFooter(slot);
+                own->SetInheritFrom(previous[slot]);
+            }
+            if (own)
+                previous[slot] = own;
+        }
+    }
+    m_root = nullptr;
+}
+
+void ModelReader::ReadMainStory()
+{
+    ReadStoryRange(0, m_source.GetMainDocumentSize(), nullptr);
+}
+
+void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObjectContainer1* root)
+{
+    const uint64_t end = std::min<uint64_t>(storyEnd, m_source.m_cpFullTextLength);
+    m_root = root;
+    m_runs.clear();
+    m_tables.clear();
+    PXCursor chpxs { m_state->GetCHPXs(m_source) };
+    // Per open field: whether its instructions still run; and how many do.
+    std::vector<bool> fields;
+    size_t instructions = 0;
+    m_paragraphCP = start;
+    for (uint32_t cp = start; cp < end; ++cp) {
+        const char16_t c = m_source.GetCharacter(cp);
+        if (!root) {
+            for (auto [at, last] = m_anchorStarts.equal_range(cp); at != last; ++at)
+                m_anchorMarks.push_back({ at->second, m_runs.size() - (m_runs.empty() ? 0 : 1),
+                    m_runs.empty() ? 0 : m_runs.back().text.size() });
+        }
+        if (c == 13 || c == 7 || c == 12) {
+            EndParagraph(cp, c);
+            m_paragraphCP = cp + 1;
+            continue;
+        }
+        if (c == 19) {
+            fields.push_back(true);
+            ++instructions;
+            continue;
+        }
+        if (c == 20) {
+            if (!fields.empty() && fields.back()) {
+                fields.back() = false;
+                --instructions;
+            }
+            continue;
+        }
+        if (c == 21) {
+            if (!fields.empty()) {
+                instructions -= fields.back() ? 1 : 0;
+                fields.pop_back();
+            }
+            continue;
+        }
+        if (instructions || c == 31)
+            continue;
+        auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp)));
+        char16_t shown = c;
+        uint32_t symbol = 0;
+        if (chpx && DocHelper::GetPropertyDWORD(chpx, SPRM::sprmCSymbol, &symbol) && (symbol >> 16)) {
+            shown = static_cast<char16_t>(symbol >> 16);
+        } else if (chpx && chpx->IsSpecial() && c < 0x20) {
+            // A note's reference in the main story is the note; drawn
+            // objects and other marks have no text here.
+            auto comment = m_commentReferences.find(cp);
+            if (c == 5 && !root && comment != m_commentReferences.end()) {
+                Ref<CommentReference> reference = CommentReference::Create();
+                Ref<CommentX> model = CommentX::Create(&m_document, 0);
+                model->m_uiCommentID = static_cast<uint32_t>(m_pendingComments.size());
+                if (comment->second.author < m_views.commentAuthors.size())
+                    model->SetAuthorIndex(
+                        m_document.GetOrAddAuthor(*String::Create(m_views.commentAuthors[comment->second.author])));
+                model->SetTimestamp(comment->second.date);
+                model->SetCommentReference(reference.get());
+                reference->m_pComment_ = model;
+                m_pendingComments.push_back({ model, comment->second.cpMin, comment->second.cpMax, cp });
+                m_runs.push_back({ std::u16string(), chpx, reference });
+                continue;
+            }
+            // A picture is an inline item; its graphic is not read yet.
+            if (c == 1) {
+                m_runs.push_back({ std::u16string(), chpx, InlineItem::Create() });
+                continue;
+            }
+            auto reference = m_noteReferences.find(cp);
+            if (c == 2 && !root && reference != m_noteReferences.end()) {
+                Ref<FootEndNote> note = FootEndNote::Create(reference->second.endnote);
+                m_pendingNotes.push_back({ note.get(), reference->second.cpMin, reference->second.cpMax });
+                m_runs.push_back({ std::u16string(), chpx, note });
+            }
+            continue;
+        } else if (c == 30) {
+            shown = 0x2011;
+        } else if (c == 11 || c == 14) {
+            shown = kLineSeparator;
+        } else if (c < 0x20 && c != 9) {
+            continue;
+        }
+        if (!m_runs.empty() && m_runs.back().chpx == chpx && !m_runs.back().node)
+            m_runs.back().text.push_back(shown);
+        else
+            m_runs.push_back({ std::u16string(1, shown), chpx });
+    }
+    // Text after the last mark still makes a paragraph.
+    if (!m_runs.empty())
+        EndParagraph(static_cast<uint32_t>(end), 13);
+    CloseTables(0);
+}
+
+void ModelReader::CloseTables(size_t depth)
+{
+    while (m_tables.size() > depth) {
+        FinishTable(m_tables.back());
+        m_tables.pop_back();
+    }
+}
+
+void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<RowGeometry>& rows)
+{
+    if (!papx)
+        return;
+    const SPRM* definition = nullptr;
+    for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+        if (sprm->m_usOpCode == SPRM::sprmTDefTable)
+            definition = sprm.get();
+    }
+    // The operand: the length's high byte, the cell count, the edges, then
+    // a 20-byte TC80 per cell (which may be left out).
+    if (!definition || definition->m_baParam.size() < 2)
+        return;
+    const std::vector<uint8_t>& bytes = definition->m_baParam;
+    const uint32_t cells = bytes[1];
+    if (cells == 0 || 2 + 2 * (cells + 1) > bytes.size())
+        return;
+    RowGeometry geometry { row, {}, {} };
+    for (uint32_t i = 0; i <= cells; ++i)
+        geometry.edges.push_back(static_cast<int16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8));
+    const size_t tcs = 2 + 2 * (cells + 1);
+    for (uint32_t i = 0; i < cells; ++i) {
+        const size_t at = tcs + 20 * i;
+        const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
+        // fVertMerge without fVertRestart: the cell continues the one above.
+        geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
+    }
+    rows.push_back(std::move(geometry));
+}
+
+void ModelReader::FinishTable(OpenTable& open)
+{
+    // The grid's edges: every row's, in order; a row whose edges do not
+    // ascend gives none.
+    std::vector<int16_t> edges;
+    for (const RowGeometry& row : open.rows) {
+        if (!std::is_sorted(row.edges.begin(), row.edges.end()))
+            continue;
+        edges.insert(edges.end(), row.edges.begin(), row.edges.end());
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    if (edges.size() < 2 || edges.size() - 1 > TableLimits::kMaxGridColumns)
+        return;
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+        open.table->SetColumnWidth_(static_cast<uint32_t>(i), edges[i + 1] - edges[i]);
+    for (const RowGeometry& row : open.rows) {
+        if (!std::is_sorted(row.edges.begin(), row.edges.end()))
+            continue;
+        const uint32_t cells = std::min<uint32_t>(row.row->GetObjectCount(), row.edges.size() - 1);
+        for (uint32_t c = 0; c < cells; ++c) {
+            auto* cell = static_cast<TableCell1*>(row.row->GetObjectEx(c));
+            const auto from = std::lower_bound(edges.begin(), edges.end(), row.edges[c]);
+            const auto to = std::lower_bound(edges.begin(), edges.end(), row.edges[c + 1]);
+            if (to - from > 1)
+                cell->SetColSpan_(static_cast<uint32_t>(to - from));
+            if (c < row.mergedAbove.size() && row.mergedAbove[c])
+                cell->SetMergedWithCellAbove_(true);
+        }
+    }
+}
+
+DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEnd)
+{
+    if (m_root) {
+        CloseTables(depth);
+        return PlaceInTable(depth, rowEnd, m_root);
+    }
+    // A paragraph that starts a later section opens it; tables end there.
+    const PLC_SED& seds = *m_source.m_pSectionTable;
+    const uint32_t sections = seds.GetElementCount();
+    while (!m_section
+        || (m_sectionIndex + 1 < sections && m_sectionIndex + 1 < seds.m_pCPs.size()
+            && m_paragraphCP >= seds.m_pCPs[m_sectionIndex + 1])) {
+        if (m_section)
+            ++m_sectionIndex;
+        m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        ApplySection(*m_section, m_sectionIndex);
+        CloseTables(0);
+    }
+    CloseTables(depth);
+    return PlaceInTable(depth, rowEnd, m_section);
+}
+
+DocumentObjectContainer1* ModelReader::PlaceInTable(uint32_t depth, bool rowEnd, DocumentObjectContainer1* base)
+{
+    while (m_tables.size() < depth) {
+        DocumentObjectContainer1* parent
+            = m_tables.empty() ? base : static_cast<DocumentObjectContainer1*>(m_tables.back().cell);
+        if (!parent) {
+            OpenTable& outer = m_tables.back();
+            if (!outer.row)
+                outer.row = outer.table->NewRow_(BaseChildObject1::kAppend);
+            outer.cell = outer.row->NewCell_(BaseChildObject1::kAppend);
+            parent = outer.cell;
+        }
+        m_tables.push_back({ parent->NewTable(BaseChildObject1::kAppend), nullptr, nullptr, {} });
+    }
+    if (m_tables.empty())
+        return base;
+    OpenTable& table = m_tables.back();
+    if (rowEnd) {
+        if (table.row)
+            ReadRowGeometry(m_rowEndPAPX, table.row, table.rows);
+        table.row = nullptr;
+        table.cell = nullptr;
+        return nullptr;
+    }
+    if (!table.row)
+        table.row = table.table->NewRow_(BaseChildObject1::kAppend);
+    if (!table.cell) {
+        // A row holds so many cells; the rest of its paragraphs join the
+        // last one.
+        if (table.row->GetObjectCount() < TableLimits::kMaxCellsPerRow)
+            table.cell = table.row->NewCell_(BaseChildObject1::kAppend);
+        else
+            table.cell = static_cast<TableCell1*>(table.row->GetObjectEx(table.row->GetObjectCount() - 1));
+    }
+    return table.cell;
+}
+
+void ModelReader::EndParagraph(uint32_t cp, char16_t mark)
+{
+    const PX* papx = nullptr;
+    {
+        const std::vector<Ref<PX>>& papxs = m_state->GetPAPXs(m_source);
+        const int64_t at = DocParseState::FindPX(papxs, m_source.GetTextPosition(cp));
+        papx = at < 0 ? nullptr : papxs[static_cast<size_t>(at)].get();
+    }
+    uint32_t operand = 0;
+    const bool inTable = FindOperand(papx, SPRM::sprmPFInTable, &operand) && (operand & 0xFF);
+    uint32_t depth = inTable ? 1 : 0;
+    if (inTable && FindOperand(papx, SPRM::sprmPItap, &operand))
+        depth = std::max<uint32_t>(operand, 1);
+    if (depth > DOCModelReader::kMaxTableDepth)
+        EngineException::RaiseReadError();
+    auto flag = [&](uint16_t opcode) { return FindOperand(papx, opcode, &operand) && (operand & 0xFF); };
+    // At depth 1 a cell ends at its cell mark (7) and a row at the mark its
+    // properties call a row's end; deeper, both are said by the paragraph's
+    // own properties.
+    const bool rowEnd = depth == 1 ? mark == 7 && flag(SPRM::sprmPFTtp) : depth > 1 && flag(SPRM::sprmPFInnerTtp);
+    const bool cellEnd = depth == 1 ? mark == 7 : depth > 1 && flag(sprmPFInnerTableCell);
+    m_rowEndPAPX = papx;
+    DocumentObjectContainer1* container = PlaceParagraph(depth, rowEnd);
+    if (!container) {
+        m_runs.clear();
+        return;
+    }
+    Paragraph1* paragraph = container->NewParagraph(BaseChildObject1::kAppend);
+    const uint16_t istd = papx ? static_cast<const PAPX*>(papx)->m_usISTD : 0;
+    NamedStyle* named = istd < m_styles.size() ? m_styles[istd] : nullptr;
+    if (named && named->GetStyleType() != NamedStyle::kParagraph)
+        named = nullptr;
+    if (named || (papx && !papx->m_pSPRMs.empty())) {
+        ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle();
+        if (named)
+            style->SetParentNamedStyle(named);
+        if (papx)
+            ApplyParagraphModifiers(papx->m_pSPRMs, *style);
+        // The model keeps a list level on the paragraph itself: one its
+        // style gives is copied there.
+        uint32_t level = 0;
+        if (named && !FindOperand(papx, sprmPIlvl, &level) && StyleParagraphOperand(istd, sprmPIlvl, &level))
+            style->SetListIndentLevel_((level & 0xFF) <= 8 ? level & 0xFF : 0);
+        if (named)
+            paragraph->GetOrCreateCharacterStyle()->SetParentNamedStyle(named);
+    }
+    AddRuns(*paragraph, named ? istd : DOC_STD::kNoStyle);
+    if (cellEnd && !m_tables.empty())
+        m_tables.back().cell = nullptr;
+}
+
+RefPtr<Quv_TrackChangeInfo> ModelReader::Revision(const CHPX& chpx, uint16_t authorOpcode, uint16_t dateOpcode)
+{
+    Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+    info->SetTrackChangeNumber_(m_nextChange < UINT32_MAX ? m_nextChange++ : m_nextChange);
+    uint32_t operand = 0;
+    if (FindOperand(chpx.m_pSPRMs, authorOpcode, &operand) && (operand & 0xFFFF) < m_views.revisionAuthors.size())
+        info->SetAuthorIndex(m_document.GetOrAddAuthor(*String::Create(m_views.revisionAuthors[operand & 0xFFFF])));
+    double seconds = 0;
+    if (FindOperand(chpx.m_pSPRMs, dateOpcode, &operand) && DOCModelReader::SecondsOfDTTM(operand, &seconds))
+        info->SetTimestamp(Date::Create(seconds));
+    return info;
+}
+
+void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
+{
+    // Each anchor's offset in the paragraph: the glyphs of the runs before
+    // its run, and its characters in that run (a deleted run counts none).
+    std::vector<uint32_t> before(m_runs.size() + 1, 0);
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        uint32_t operand = 0;
+        const bool deleted = m_runs[i].chpx && FindOperand(m_runs[i].chpx->m_pSPRMs, sprmCFRMarkDel, &operand)
+            && (operand & 0xFF) && !m_runs[i].node;
+        const uint32_t length = m_runs[i].node ? 1 : deleted ? 0 : static_cast<uint32_t>(m_runs[i].text.size());
+        before[i + 1] = before[i] + length;
+    }
+    for (const AnchorMark& mark : m_anchorMarks) {
+        // The mark was taken before the character at its CP was added: at
+        // the end of the run it names (or the paragraph's start).
+        uint32_t offset = 0;
+        if (mark.run < m_runs.size()) {
+            const bool textRun = !m_runs[mark.run].node;
+            offset = textRun && mark.character < m_runs[mark.run].text.size()
+                ? before[mark.run] + static_cast<uint32_t>(mark.character)
+                : before[mark.run + 1];
+        }
+        m_anchorPlaces[mark.reference] = { &paragraph, offset };
+    }
+    m_anchorMarks.clear();
+    for (PendingRun& run : m_runs) {
+        if (run.node) {
+            paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
+            continue;
+        }
+        uint32_t operand = 0;
+        // The marks are read from their operands: a mark of 0 marks nothing.
+        const bool deleted = run.chpx && FindOperand(run.chpx->m_pSPRMs, sprmCFRMarkDel, &operand) && (operand & 0xFF);
+        const bool inserted = run.chpx && FindOperand(run.chpx->m_pSPRMs, sprmCFRMarkIns, &operand) && (operand & 0xFF);
+        RefPtr<TextRunBase> node;
+        if (deleted)
+            node = HiddenTextRun::Create(run.text);
+        else
+            node = TextRun::Create(run.text);
+        if (run.chpx && !run.chpx->m_pSPRMs.empty()) {
+            Ref<CharacterStyle> style = CharacterStyle::Create();
+            ApplyCharacterModifiers(run.chpx->m_pSPRMs, *style, istd);
+            node->SetStyleClone(style.get());
+        }
+        if (deleted)
+            node->m_pTrackDeleteInfo_ = Revision(*run.chpx, sprmCIbstRMarkDel, sprmCDttmRMarkDel);
+        if (inserted)
+            node->m_pTrackInsertInfo = Revision(*run.chpx, sprmCIbstRMark, sprmCDttmRMark);
+        paragraph.AddObject_(std::move(node), BaseChildObject1::kAppend);
+    }
+    m_runs.clear();
+}
+
+} // namespace
+
+void DOCModelReader::Read(DOCDocument& source, Document1& document)
+{
+    ModelReader(source, document).Run();
+}
+
+bool DOCModelReader::SecondsOfDTTM(uint32_t dttm, double* seconds)
+{
+    const int minute = dttm & 0x3F;
+    const int hour = (dttm >> 6) & 0x1F;
+    const int day = (dttm >> 11) & 0x1F;
+    const int month = (dttm >> 16) & 0x0F;
+    const int year = 1900 + static_cast<int>((dttm >> 20) & 0x1FF);
+    if (dttm == 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
+        return false;
+    // Days from civil (proleptic Gregorian).
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const double days = static_cast<double>(era) * 146097 + doe - 719468;
+    *seconds = days * 86400 + hour * 3600 + minute * 60;
+    return true;
+}
+
+} // namespace kelmo

@@ -1,0 +1,344 @@
+"""The word-processing model of DOC files against LibreOffice's DOCX of them,
+sharing doc_text_libreoffice.py's one conversion.
+
+For each Word 97-2003 file (protected ones with their passwords), one
+`kelmo batch` runs `text`, `text --original`, `text --json` and `convert`
+to DOCX, and a second one reads the converted files back with `text --json`:
+
+- `text` equals LibreOffice's body paragraphs without w:delText (deleted
+  text is left out of the model's text); `text --original` equals them with
+  w:delText and without the w:ins runs;
+- for a file without tracked changes, `text` equals the main story of
+  `dump glyphs` (the record-level reading);
+- `convert FILE OUT.docx` writes a file whose `text --json` is the DOC's;
+- the notes of `dump tree` and the comments of `text --json` (author,
+  date, text) against LibreOffice's footnotes, endnotes and comments
+  parts, reported as rates with the files that differ;
+- the `"tables"` of `text --json` against python-docx's cells of
+  LibreOffice's DOCX, reported as a rate with the files that differ.
+
+All lists are normalised as the glyph check does.
+"""
+
+import json
+import os
+import re
+import unicodedata
+
+from lxml import etree
+
+import kelmo_check
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+
+# Where LibreOffice's reading differs from the file's own text, by file.
+KNOWN = {
+    "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
+    "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
+}
+
+
+def paragraph_text(p, original=False):
+    """A paragraph's text as the body reading gives it."""
+    parts = []
+
+    def inner(element):
+        for child in element:
+            tag = child.tag
+            if tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC, "{%s}p" % W):
+                continue
+            if tag == "{%s}ins" % W and original:
+                continue
+            if tag == "{%s}t" % W or (tag == "{%s}delText" % W and original):
+                parts.append(child.text or "")
+            elif tag == "{%s}tab" % W:
+                parts.append("\t")
+            elif tag in ("{%s}br" % W, "{%s}cr" % W):
+                parts.append("\n")
+            elif tag == "{%s}noBreakHyphen" % W:
+                parts.append("-")
+            elif tag == "{%s}sym" % W:
+                code = child.get("{%s}char" % W)
+                if code:
+                    parts.append(chr(int(code, 16)))
+            else:
+                inner(child)
+
+    inner(p)
+    return "".join(parts)
+
+
+def body_paragraphs(root, original):
+    """The body's paragraphs in order, table cells in place; deleted text
+    in only for the original, inserted runs out of it."""
+    body = root.find("{%s}body" % W)
+    paragraphs = []
+
+    def text_of(p):
+        return paragraph_text(p, original)
+
+    def walk(element):
+        for child in element:
+            if child.tag in ("{%s}txbxContent" % W, "{%s}Fallback" % MC):
+                continue
+            if child.tag == "{%s}p" % W:
+                paragraphs.append(text_of(child))
+            else:
+                walk(child)
+
+    if body is not None:
+        walk(body)
+    return paragraphs
+
+
+def has_revisions(root):
+    return root.find(".//{%s}ins" % W) is not None or root.find(".//{%s}del" % W) is not None
+
+
+def docx_tables(docx):
+    """python-docx's cells of each table (spanned and merged cells
+    repeated), each cell's text its own paragraphs' as the body reading
+    gives them: python-docx's own cell text leaves out hyperlinks and
+    non-breaking hyphens."""
+    import docx as python_docx
+    document = python_docx.Document(docx)
+
+    def text(cell):
+        return "\n".join(paragraph_text(p) for p in cell._tc.iterchildren("{%s}p" % W))
+
+    return [[[text(c) for c in r.cells] for r in t.rows] for t in document.tables]
+
+
+def unquote(text):
+    """A value of `dump tree` (its escapes undone)."""
+    out, i = [], 0
+    simple = {"t": "\t", "n": "\n", "r": "\r", '"': '"', "\\": "\\", "a": "\a", "b": "\b", "v": "\v", "f": "\f"}
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            n = text[i + 1]
+            if n in simple:
+                out.append(simple[n]); i += 2; continue
+            m = re.match(r"[0-7]{1,3}", text[i + 1:i + 4])
+            if m:
+                out.append(chr(int(m.group(0), 8))); i += 1 + len(m.group(0)); continue
+        out.append(text[i]); i += 1
+    return "".join(out)
+
+
+def tree_notes(tree):
+    """(kind, text) of each note in `dump tree`, in order."""
+    out = []
+    for line in tree.split("\n"):
+        m = re.match(r'\s*FootEndNote .* kind=(\w+) .* text="(.*)"$', line)
+        if m:
+            out.append((m.group(1), unquote(m.group(2))))
+    return out
+
+
+def has_notes(docx):
+    import zipfile
+    with zipfile.ZipFile(docx) as package:
+        return any(docx_notes(package, kind) for kind in ("footnote", "endnote"))
+
+
+def docx_notes(package, kind):
+    name = "word/%ss.xml" % kind
+    if name not in package.namelist():
+        return []
+    root = etree.fromstring(package.read(name))
+    out = []
+    for note in root.iterchildren("{%s}%s" % (W, kind)):
+        if note.get("{%s}type" % W) in ("separator", "continuationSeparator", "continuationNotice"):
+            continue
+        out.append("\n".join(paragraph_text(p) for p in note.iter("{%s}p" % W)))
+    return out
+
+
+def docx_comments(package):
+    if "word/comments.xml" not in package.namelist():
+        return []
+    root = etree.fromstring(package.read("word/comments.xml"))
+    out = []
+    for comment in root.iterchildren("{%s}comment" % W):
+        text = "\n".join(paragraph_text(p) for p in comment.iter("{%s}p" % W))
+        out.append((comment.get("{%s}author" % W) or "", (comment.get("{%s}date" % W) or "")[:19], squash(text)))
+    return out
+
+
+# Where our labels are known to differ, by file (reported, not failed).
+LABELS_KNOWN = {
+    "poi/document/Bug52311.doc": "ours: an LFO that restarts one level of a shared list numbers as a list of its own",
+}
+LIST_FILES = ["Lists.doc", "simple-list.doc", "lists-margins.doc", "ListEntryNoListTable.doc", "Bug52311.doc"]
+
+
+def label_lines(text):
+    """Lines trimmed, empty ones dropped, a one-character label that is no
+    letter or digit written as a bullet."""
+    out = []
+    for line in text.replace("\u2028", " ").split("\n"):
+        line = re.sub(r"[ \t\r\x0b\x0c]+", " ", unicodedata.normalize("NFC", line).replace("\ufffc", "")).strip()
+        if not line:
+            continue
+        if len(line) >= 2 and line[1] == " " and not line[0].isalnum():
+            line = "\u2022" + line[1:]
+        elif len(line) == 1 and not line.isalnum():
+            line = "\u2022"
+        out.append(line)
+    return out
+
+
+def check_labels(kelmo, compare, work, failures, notes):
+    """text --labels of the list files against LibreOffice's text export."""
+    import libreoffice
+    chosen = [(rel, path, target) for rel, path, target, password in compare if os.path.basename(rel) in LIST_FILES]
+    if not chosen:
+        return "labels: no list files"
+    outputs = libreoffice.convert([c[2] for c in chosen], "txt:Text (encoded):UTF8", os.path.join(work, "labels"),
+                                  missing_ok=True)
+    results = kelmo_check.batch(kelmo, [["text", "--labels", c[1]] for c in chosen])
+    agree = 0
+    for (rel, path, target), result in zip(chosen, results):
+        out = outputs.get(os.path.abspath(target))
+        if not out:
+            failures.append("%s: LibreOffice wrote no text" % rel)
+            continue
+        with open(out, encoding="utf-8-sig", errors="replace") as f:
+            theirs = label_lines(f.read())
+        ours = label_lines(result.stdout.decode("utf-8", "replace"))
+        if ours == theirs:
+            agree += 1
+        else:
+            first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+            line = "%s: text --labels: %d vs %d lines; first difference at %d: ours %r, LibreOffice %r" % (
+                rel, len(ours), len(theirs), first, ours[first] if first < len(ours) else None,
+                theirs[first] if first < len(theirs) else None)
+            if rel in LABELS_KNOWN:
+                notes.append("%s (known: %s)" % (line, LABELS_KNOWN[rel]))
+            else:
+                failures.append(line)
+    return "labels: %d of %d list files agree with LibreOffice's text export" % (agree, len(chosen))
+
+
+def squash(text):
+    text = unicodedata.normalize("NFC", text).replace("\ufffc", "").replace("\u2011", "-")
+    return re.sub(r"[ \t\n\r\x0b\x0c\u2028]+", " ", text).strip()
+
+
+def squash_tables(tables):
+    return [[[squash(c) for c in row] for row in table] for table in tables]
+
+
+def run(kelmo, compare, outputs, glyphs, work, normalise, failures, notes):
+    """compare: (relative path, file, LibreOffice input, password); outputs:
+    LibreOffice's DOCX by input; glyphs: the glyph view's main story by
+    relative path. Appends to failures and notes; answers the summary lines."""
+    import zipfile
+    jobs, order = [], []
+    os.makedirs(os.path.join(work, "model"), exist_ok=True)
+    for index, (rel, path, target, password) in enumerate(compare):
+        extra = []
+        if password:
+            secret = os.path.join(work, "model", "%03d.pw" % index)
+            with open(secret, "w") as f:
+                f.write(password + "\n")
+            extra = ["--password-file", secret]
+        converted = os.path.join(work, "model", "%03d.docx" % index)
+        for args in (["text"], ["text", "--original"], ["text", "--json"], ["convert"]):
+            tail = [path, converted] if args[0] == "convert" else [path]
+            jobs.append(args + extra + tail)
+        # The tree (for the notes) only where LibreOffice found notes.
+        docx = outputs.get(os.path.abspath(target))
+        if docx and has_notes(docx):
+            jobs.append(["dump"] + extra + [path, "tree"])
+        order.append((rel, target, converted, len(jobs) - (5 if docx and has_notes(docx) else 4)))
+    results = kelmo_check.batch(kelmo, jobs)
+    reread = kelmo_check.batch(kelmo, [["text", "--json", o[2]] for o in order])
+    agree = original_agree = glyph_agree = glyph_compared = convert_agree = 0
+    table_files = table_agree = 0
+    table_differences = []
+    story_files, story_agree, story_differences = {}, {}, {}
+    for index, (rel, target, converted, first) in enumerate(order):
+        text, original, as_json, convert = results[first:first + 4]
+        tree = results[first + 4] if first + 4 < len(results) and jobs[first + 4][0] == "dump" else None
+        docx = outputs.get(os.path.abspath(target))
+        if text.returncode != 0:
+            failures.append("%s: kelmo text failed (status %d): %s" % (rel, text.returncode, text.stderr.decode().strip()))
+            continue
+        if not docx:
+            continue
+        with zipfile.ZipFile(docx) as package:
+            root = etree.fromstring(package.read("word/document.xml"))
+        ours = normalise(text.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        theirs = normalise(body_paragraphs(root, False))
+        if ours == theirs:
+            agree += 1
+        else:
+            first = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+            detail = "text: %d vs %d paragraphs; first difference at %d: ours %r, LibreOffice %r" % (
+                len(ours), len(theirs), first, ours[first][:80] if first < len(ours) else None,
+                theirs[first][:80] if first < len(theirs) else None)
+            if rel in KNOWN:
+                notes.append("%s: differs as known (%s): %s" % (rel, KNOWN[rel], detail))
+            else:
+                failures.append("%s: %s" % (rel, detail))
+        ours_original = normalise(original.stdout.decode("utf-8").replace("\u2028", " ").split("\n"))
+        if ours_original == normalise(body_paragraphs(root, True)):
+            original_agree += 1
+        elif rel not in KNOWN:
+            failures.append("%s: text --original differs from LibreOffice's reading with deletions in" % rel)
+        if not has_revisions(root) and rel in glyphs:
+            glyph_compared += 1
+            if normalise(glyphs[rel]) == ours:
+                glyph_agree += 1
+            else:
+                failures.append("%s: text differs from the main story of dump glyphs" % rel)
+        if convert.returncode != 0:
+            failures.append("%s: convert to DOCX failed: %s" % (rel, convert.stderr.decode().strip()))
+        elif reread[index].returncode != 0 or json.loads(reread[index].stdout)["paragraphs"] != json.loads(
+                as_json.stdout)["paragraphs"]:
+            failures.append("%s: the converted DOCX reads back otherwise" % rel)
+        else:
+            convert_agree += 1
+        with zipfile.ZipFile(docx) as package:
+            notes_ours = tree_notes(tree.stdout.decode("utf-8", "replace")) if tree else []
+            comments_ours = [(c["author"], (c["date"] or "")[:19], squash(c["text"].replace("\u2028", "\n")))
+                             for c in json.loads(as_json.stdout).get("comments", [])]
+            stories = {
+                "footnotes": ([squash(t) for k, t in notes_ours if k == "footnote"],
+                              [squash(t) for t in docx_notes(package, "footnote")]),
+                "endnotes": ([squash(t) for k, t in notes_ours if k == "endnote"],
+                             [squash(t) for t in docx_notes(package, "endnote")]),
+                "comments": (comments_ours, docx_comments(package)),
+            }
+        for story, (a, b) in stories.items():
+            if not a and not b:
+                continue
+            story_files[story] = story_files.get(story, 0) + 1
+            if a == b:
+                story_agree[story] = story_agree.get(story, 0) + 1
+            else:
+                story_differences.setdefault(story, []).append("%s (ours %r, LibreOffice %r)" % (rel, a[:1], b[:1]))
+        theirs_tables = docx_tables(docx)
+        if theirs_tables:
+            table_files += 1
+            ours_tables = json.loads(as_json.stdout).get("tables", [])
+            if squash_tables(ours_tables) == squash_tables(theirs_tables):
+                table_agree += 1
+            else:
+                table_differences.append(rel)
+    story_lines = ["model %s: %d of %d files agree with LibreOffice%s" % (
+        story, story_agree.get(story, 0), story_files[story],
+        (" (differ: %s)" % "; ".join(story_differences[story])) if story in story_differences else "")
+        for story in sorted(story_files)]
+    labels = check_labels(kelmo, compare, work, failures, notes)
+    return story_lines + [labels,
+        "model text: %d of %d files agree with LibreOffice (%d known differences)" % (agree, len(order), len(KNOWN)),
+        "model text --original: %d of %d agree" % (original_agree, len(order)),
+        "model text equals dump glyphs: %d of %d files without tracked changes" % (glyph_agree, glyph_compared),
+        "convert to DOCX reads back the same paragraphs: %d of %d" % (convert_agree, len(order)),
+        "tables: %d of %d files agree with python-docx%s" % (
+            table_agree, table_files, (" (differ: %s)" % ", ".join(table_differences)) if table_differences else ""),
+    ]
