@@ -3,6 +3,7 @@
 // out.
 
 #include "Command.h"
+#include "ChartCommands.h"
 #include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
@@ -86,6 +87,8 @@ int RunConvert(const std::vector<std::string>& args)
 {
     if (!args.empty() && IsMetafileFile(args[0]))
         return RunMetafileConvert(args);
+    if (HasChartOption(args))
+        return RunChartConvert(args);
     bool recalculate = false;
     bool raw = false;
     bool fresh = false;

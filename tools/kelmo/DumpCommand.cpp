@@ -4,6 +4,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "ChartCommands.h"
 #include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
@@ -340,6 +341,8 @@ int RunDump(const std::vector<std::string>& args)
         return RunDumpLayout(args);
     if (!args.empty() && IsMetafileFile(args[0]))
         return RunMetafileDump(args);
+    if (HasChartOption(args))
+        return RunChartCanvasDump(args);
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() == 3 && options.files[1] == "dml")
         return RunDumpDML(options.files[0], &options.files[2], options);
