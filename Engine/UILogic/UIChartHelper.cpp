@@ -320,6 +320,11 @@ Vector3 UIChartHelper::GetGridValuesForChart(const KelmoChartBase* chart, const 
         maximum = adjustMax(chart, lo, hi, 0).y;
         step = adjustMax(chart, lo, maximum, 0).x;
         minimum = lo;
+    } else if (m_bPercentStacked) {
+        // Shares fill the axis: its top is the whole, 100 %.
+        minimum = lo < 0 ? -1.0f : 0.0f;
+        maximum = 1;
+        step = float(adjustStepForMinMax(minimum, maximum));
     } else {
         minimum = adjustMin(element, lo, hi);
         maximum = adjustMax(chart, minimum, hi, 0).y;
@@ -503,7 +508,7 @@ Vector2 UIChartHelper::GetBarHorizontalCoords(const DML_21_2_chart_Base* element
     return { c / C + g / (2 * T) + (1 - o) * t / T, 1 / T };
 }
 
-Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float sumA, float sumB) const
+Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total) const
 {
     const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
     float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
@@ -513,11 +518,10 @@ Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float sumA, 
         start = minimum;
     float m = 1, d = 1;
     if (m_bStacked && m_bPercentStacked) {
-        d = sumB >= sumA ? sumB : -sumA;
-        m = sumB >= -sumA ? minimum + length : -minimum;
-        // A category whose values are all zero has no shares.
-        if (d == 0)
-            d = 1, m = 0;
+        // A share is the value over the category's total of absolute
+        // values; a total of zero has shares of zero.
+        d = total > 0 ? total : 1;
+        m = total > 0 ? 1 : 0;
     }
     float a = (start * m / d - minimum) / length;
     float b = (end * m / d - minimum) / length;
@@ -678,7 +682,7 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                     continue;
                 const int32_t position = int32_t(inverted ? m_uiCategoriesCount - 1 - c : c);
                 const Vector2 across = GetBarHorizontalCoords(element, slot, position);
-                const Vector2 along = GetBarVerticalCoords(start, end, 0, sums[c]);
+                const Vector2 along = GetBarVerticalCoords(start, end, sums[c]);
                 Bar bar;
                 bar.element = e;
                 bar.series = seriesPosition;

@@ -73,8 +73,9 @@ public:
     // x: start, y: width along the category axis, as fractions.
     Vector2 GetBarHorizontalCoords(const DML_21_2_chart_Base* element, int32_t slot, int32_t category) const;
     // x >= y: the two ends along the value axis, as fractions from the top
-    // (vertical bars) or the left (horizontal bars) of the plot area.
-    Vector2 GetBarVerticalCoords(float start, float end, float sumA, float sumB) const;
+    // (vertical bars) or the left (horizontal bars) of the plot area. Shares
+    // are the value over total, the category's sum of absolute values.
+    Vector2 GetBarVerticalCoords(float start, float end, float total) const;
 
     // ---- Entries ----
     // Draws the whole chart into m_rectInner.
