@@ -4,6 +4,7 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OfficeDocument/Drawing/KelmoRect.h"
+#include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
@@ -174,6 +175,120 @@ Ref<String> FormatNumber(double value, const String* code)
     if (RefPtr<MutableString> text = format->GetDisplayNumberValue(nullptr, value, false))
         return String::Create(text->View());
     return String::Create();
+}
+
+// The first direct sub-tag of the local name, whatever its prefix.
+XMLTag* SubTag(const XMLTag* tag, std::u16string_view local)
+{
+    if (!tag)
+        return nullptr;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (!child)
+            continue;
+        Ref<String> full = child->GetName_();
+        std::u16string_view name = full->View();
+        const size_t colon = name.find(u':');
+        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) == local)
+            return child;
+    }
+    return nullptr;
+}
+
+// The default run properties of a text body's first paragraph that has
+// them (a:p/a:pPr/a:defRPr), or none.
+XMLTag* DefaultRun(const XMLTag* body)
+{
+    if (!body)
+        return nullptr;
+    for (uint32_t i = 0; i < body->GetSubTagCount(); ++i) {
+        XMLTag* paragraph = body->GetSubTag(i);
+        if (!paragraph)
+            continue;
+        Ref<String> full = paragraph->GetName_();
+        if (full->View() != u"a:p" && full->View() != u"p")
+            continue;
+        if (XMLTag* defaults = SubTag(SubTag(paragraph, u"pPr"), u"defRPr"))
+            return defaults;
+        // A rich text's runs carry their own.
+        if (XMLTag* run = SubTag(SubTag(paragraph, u"r"), u"rPr"))
+            return run;
+    }
+    return nullptr;
+}
+
+// The size in points of a text body's default runs, or 0.
+float BodySize(const XMLTag* body)
+{
+    static const Ref<String> sz = String::Create(u"sz");
+    XMLTag* run = DefaultRun(body);
+    XMLAttribute* attribute = run ? run->FindAttribute(sz.get()) : nullptr;
+    if (!attribute)
+        return 0;
+    const double hundredths = ReadNumber(attribute->GetUnquotedValue(true).get(), 0);
+    // Sizes of 0 or past any page are the file's mistakes.
+    return hundredths >= 100 && hundredths <= 400 * 100 ? float(hundredths / 100) : 0;
+}
+
+float TextPropertiesSize(const DML_21_2_txPr* properties)
+{
+    return properties ? BodySize(properties->GetElement()) : 0;
+}
+
+const XMLTag* TitleBody(const DML_21_2_title* title)
+{
+    if (!title)
+        return nullptr;
+    if (title->m_pTxPr)
+        return title->m_pTxPr->GetElement();
+    if (title->m_pTx_Chart && title->m_pTx_Chart->m_pRich)
+        return title->m_pTx_Chart->m_pRich->GetElement();
+    return nullptr;
+}
+
+bool BodyBold(const XMLTag* body)
+{
+    static const Ref<String> b = String::Create(u"b");
+    XMLTag* run = DefaultRun(body);
+    XMLAttribute* attribute = run ? run->FindAttribute(b.get()) : nullptr;
+    if (!attribute)
+        return false;
+    Ref<String> value = attribute->GetUnquotedValue(true);
+    return value->View() == u"1" || value->View() == u"true";
+}
+
+bool TextPropertiesBold(const DML_21_2_txPr* properties)
+{
+    return properties && BodyBold(properties->GetElement());
+}
+
+float TitleSize(const DML_21_2_title* title)
+{
+    return BodySize(TitleBody(title));
+}
+
+const DML_21_2_txPr* AxisTextProperties(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pTxPr.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pTxPr.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pTxPr.get();
+    return nullptr;
+}
+
+// The name of a series: its literal, else the first cached text.
+String* SeriesName(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_tx_Series* tx = series ? series->m_pTx_Series.get() : nullptr;
+    if (!tx)
+        return nullptr;
+    if (tx->m_pV_Numeric && tx->m_pV_Numeric->m_psV)
+        return tx->m_pV_Numeric->m_psV.get();
+    DML_21_2_strCache* cache = tx->m_pStrRef ? tx->m_pStrRef->m_pStrCache.get() : nullptr;
+    auto* point = cache && !cache->m_pPts_.empty() ? DynamicCast<DML_21_2_pt_String>(cache->m_pPts_[0].get()) : nullptr;
+    return point && point->m_pV_Text ? point->m_pV_Text->m_psV.get() : nullptr;
 }
 
 } // namespace
@@ -534,6 +649,38 @@ Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total)
 
 // ---- Drawing ----
 
+RefPtr<String> UIChartHelper::GetTitleString(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    if (!root)
+        return nullptr;
+    const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    uint32_t seriesCount = 0;
+    const DML_21_2_ser_Base* first = nullptr;
+    if (elements) {
+        for (const Ref<DML_21_2_chart_Base>& element : *elements) {
+            for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+                if (!first)
+                    first = series.get();
+                ++seriesCount;
+            }
+        }
+    }
+    if (!root->m_pTitle) {
+        // A chart of one series names it when its automatic title stays.
+        const bool deleted = !root->m_pAutoTitleDeleted || root->m_pAutoTitleDeleted->m_bAutoTitleDeleted;
+        String* name = SeriesName(first);
+        return !deleted && seriesCount == 1 && name && name->Length() ? RefPtr<String>(name) : nullptr;
+    }
+    if (String* text = chart->GetTitle(); text && text->Length())
+        return text;
+    String* name = seriesCount == 1 ? SeriesName(first) : nullptr;
+    if (name && name->Length())
+        return name;
+    return String::Create(u"Chart Title");
+}
+
 const std::vector<Ref<DML_21_2_chart_Base>>* UIChartHelper::GetChartsFromPlotArea(const KelmoChartBase* chart)
 {
     DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
@@ -711,9 +858,9 @@ QuvRect UIChartHelper::LayOut(
                 h = float(m_rectInner.height);
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
-    if (String* title = chart->GetTitle(); title && title->Length()) {
-        RefPtr<QuvFont> font = Font(canvas, 14, false);
-        const QuvSize size = canvas.textSizeWithFont(title, font.get(), { w - 20 * s, h }, 0);
+    if (m_psTitle) {
+        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
+        const QuvSize size = canvas.textSizeWithFont(m_psTitle.get(), font.get(), { w - 20 * s, h }, 0);
         m_titleRect = { x + (w - size.width) / 2, y + 6 * s, size.width, size.height };
     }
     // Legend: one entry per series.
@@ -721,7 +868,7 @@ QuvRect UIChartHelper::LayOut(
     m_iLegendPosition = int32_t(LegendPosition(chart));
     float D = 0, E = 0;
     if (chart->GetShowLegend() && chart->GetDataSeriesCount()) {
-        RefPtr<QuvFont> font = Font(canvas, 10, false);
+        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
         for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
@@ -761,7 +908,7 @@ QuvRect UIChartHelper::LayOut(
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
-        RefPtr<QuvFont> font = Font(canvas, 10, false);
+        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
         const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
         float widest = 0, high = 0;
         for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
@@ -769,11 +916,13 @@ QuvRect UIChartHelper::LayOut(
             widest = std::max(widest, float(size.width));
             high = std::max(high, float(size.height));
         }
-        const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
+        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), categoryFont.get()).height);
         if (m_bHorizontal) {
             if (categoryShown) {
+                widest = 0;
                 for (const Ref<String>& label : CategoryLabels(first))
-                    widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
+                    widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), categoryFont.get()).width));
                 leftLab = std::min(widest, w / 3) + 11 * s;
             }
             if (valueShown)
@@ -844,7 +993,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
 {
     const QuvRect& r = m_plotAreaRect;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, 10, false);
+    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
     canvas.setStrokeColorR(0xBFBFBFFF);
     canvas.setLineWidth(0.75f * s);
     // The category axis crosses the value axis at zero, or at its nearer end.
@@ -873,6 +1022,7 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         }
     }
     if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
         uint32_t skip = 1;
@@ -888,7 +1038,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.drawTextAtPoint(labels[i].get(), { r.x - 8 * s - size.width, cy - size.height / 2 }, font.get());
             } else {
-                const QuvRect box = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * 10 * s };
+                const QuvRect box
+                    = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
@@ -900,7 +1051,7 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     if (!(m_legendRect.width > 0))
         return;
     const float s = m_fScaleFactor;
-    RefPtr<QuvFont> font = Font(canvas, 10, false);
+    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
     const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
@@ -924,14 +1075,13 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     }
 }
 
-void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart)
+void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase*)
 {
-    String* title = chart->GetTitle();
-    if (!title || !title->Length())
+    if (!m_psTitle)
         return;
-    RefPtr<QuvFont> font = Font(canvas, 14, false);
+    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
     canvas.setFillColorR(0x595959FF);
-    canvas.drawTextInRect(title, m_titleRect, font.get(), 0, QuvCanvas::kAlignCenter);
+    canvas.drawTextInRect(m_psTitle.get(), m_titleRect, font.get(), 0, QuvCanvas::kAlignCenter);
 }
 
 void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale)
@@ -941,6 +1091,25 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
     canvas.setLineWidth(m_fScaleFactor);
     const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    // Text sizes: each part's own, else the chart's, else the defaults.
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    const float base = tree ? TextPropertiesSize(tree->m_pTxPr.get()) : 0;
+    auto pick = [base](float own, float fallback) { return own > 0 ? own : base > 0 ? base : fallback; };
+    m_psTitle = GetTitleString(chart);
+    m_fTitlePoints = pick(TitleSize(root ? root->m_pTitle.get() : nullptr), 14);
+    m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
+    m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);
+    m_fValuePoints = m_fCategoryPoints = pick(0, 10);
+    m_bValueBold = m_bCategoryBold = false;
+    if (elements && !elements->empty()) {
+        SetChartAttributes(chart, (*elements)[0].get());
+        m_fValuePoints = pick(TextPropertiesSize(AxisTextProperties(m_pValAx)), 10);
+        m_fCategoryPoints = pick(TextPropertiesSize(AxisTextProperties(m_pCatAx)), 10);
+        m_bValueBold = TextPropertiesBold(AxisTextProperties(m_pValAx));
+        m_bCategoryBold = TextPropertiesBold(AxisTextProperties(m_pCatAx));
+    }
     // Scales: elements sharing a value axis share one.
     m_scales.clear();
     m_uiCategoriesCount = 0;
@@ -979,7 +1148,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         SetChartAttributes(chart, (*elements)[0].get());
         LoadScale(m_scales[0]);
         if (!m_bStaticGridScale) {
-            RefPtr<QuvFont> font = Font(canvas, 10, false);
+            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
             const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
             float widest = 0;
             for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
@@ -1006,7 +1175,6 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         : m_scales[0].value.m_fStepValue > 0
         ? (m_scales[0].value.m_fMaxValue - m_scales[0].value.m_fMinValue) / m_scales[0].value.m_fStepValue
         : 0;
-    const void* tree = chart->GetChartSpace();
     if (!m_bBarsBuilt || m_pBuiltFor != chart || m_pBuiltTree != tree || divisions != m_fLastGridVerDivisions) {
         if (elements)
             BuildBars(chart, *elements);

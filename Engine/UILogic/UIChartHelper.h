@@ -88,6 +88,10 @@ public:
     // "plot X Y W H" and one "scale I hor MIN MAX STEP ver MIN MAX STEP" line
     // per element, of the last drawing.
     std::string LayoutText() const;
+    // The title the chart shows: its text; a title element without one
+    // names the only series, else "Chart Title"; without a title element a
+    // chart of one series shows its name while the automatic title stays.
+    static RefPtr<String> GetTitleString(const KelmoChartBase* chart);
     // How many times the bar rectangles were built (a drawing of a new size
     // alone reuses them).
     uint32_t GetBarBuildCount() const { return m_uiBarBuilds; }
@@ -151,6 +155,9 @@ private:
     QuvRect m_titleRect;
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
+    RefPtr<String> m_psTitle;
+    bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
+    float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
 };
 
 } // namespace kelmo
