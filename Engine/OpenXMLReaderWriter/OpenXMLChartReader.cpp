@@ -566,6 +566,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     // Data: series, categories and cached values, within the budget.
     ChartBudget budget(2 * CountPoints(scope, kind) + DrawingMLLimits::kChartEntrySlack);
     uint32_t seriesRead = 0;
+    // Series with shape properties of their own, by series index.
+    std::vector<std::pair<uint32_t, XMLTag*>> ownProperties;
     for (uint32_t s = 0; s < kind->GetSubTagCount(); ++s) {
         XMLTag* ser = kind->GetSubTag(s);
         if (!scope.Is(ser, Ns::C, u"ser"))
@@ -581,6 +583,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             continue;
         if (RefPtr<String> label = SeriesName(scope, scope.Child(ser, Ns::C, u"tx"), cells))
             series->SetLabel(label.get());
+        if (XMLTag* properties = scope.Child(ser, Ns::C, u"spPr"))
+            ownProperties.emplace_back(static_cast<uint32_t>(seriesIndex), properties);
 
         XMLTag* cat = scope.Child(ser, Ns::C, u"cat");
         XMLTag* strRef = scope.Child(cat, Ns::C, u"strRef");
@@ -678,6 +682,15 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
                                          : static_cast<KelmoDataSetBase*>(chart->GetDataSeries(i));
         if (item)
             item->SetColor_(GetDataPointColor(setup, i, count, style, themeOverride));
+    }
+    // A series' own solid fill wins over its style's colour.
+    if (!byPoint) {
+        for (const auto& [index, properties] : ownProperties) {
+            uint32_t color = 0;
+            KelmoDataSeries* series = chart->GetDataSeries(index);
+            if (series && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+                series->SetColor_(color);
+        }
     }
     return chart;
 }

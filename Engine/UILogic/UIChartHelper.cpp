@@ -446,6 +446,9 @@ Vector3 UIChartHelper::GetGridValuesForChart(const KelmoChartBase* chart, const 
         step = categoryDirection ? getStep(chart, minimum, dataMaximum, 0) : adjustMax(chart, minimum, maximum, 0).x;
         if (minimum > 0)
             minimum = minimum - step * (10 - std::round((maximum - minimum) / step));
+        // A negative minimum falls on a step, so that the ticks do.
+        else if (minimum < 0 && step > 0)
+            minimum = step * std::floor(minimum / step);
     }
     if (!(step > 0) || !std::isfinite(step))
         step = float(adjustStepForMinMax(minimum, maximum));
@@ -649,6 +652,37 @@ Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total)
 
 // ---- Drawing ----
 
+bool UIChartHelper::TurnCategoryLabels(
+    QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent)
+{
+    // Labels turn when a word would not fit its cell or a label would need
+    // more than two lines; the extent is then the turned labels' height.
+    bool turn = false;
+    double widest = 0, line = 0;
+    for (const Ref<String>& label : labels) {
+        const QuvSize size = canvas.textSizeWithFont(label.get(), font);
+        widest = std::max(widest, size.width);
+        line = std::max(line, size.height);
+        if (turn || size.width <= cell)
+            continue;
+        std::u16string_view text = label->View();
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find(u' ', start);
+            if (end == std::u16string_view::npos)
+                end = text.size();
+            Ref<String> word = String::Create(text.substr(start, end - start));
+            if (canvas.textSizeWithFont(word.get(), font).width > cell)
+                turn = true;
+            start = end + 1;
+        }
+        if (size.width > 2 * cell)
+            turn = true;
+    }
+    constexpr double kSine = 0.70710678;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : 2 * line;
+    return turn;
+}
+
 RefPtr<String> UIChartHelper::GetTitleString(const KelmoChartBase* chart)
 {
     DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
@@ -811,7 +845,8 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
         for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++seriesPosition) {
             const DML_21_2_ser_Base* series = element->m_pSers[i].get();
             const int32_t slot = int32_t(inverted ? m_uiSeriesCount - 1 - i : i);
-            KelmoDataSeries* data = chart->GetDataSeries(seriesPosition);
+            // The chart object keeps its series by their indexes.
+            KelmoDataSeries* data = chart->GetDataSeries(series->m_pIdx ? series->m_pIdx->m_uiIndex : seriesPosition);
             const uint32_t color = data ? data->GetColor_() : 0x4472C4FF;
             for (uint32_t k = 0;; ++k) {
                 const float v = float(GetDataValueFromSeries(series, k));
@@ -856,6 +891,7 @@ QuvRect UIChartHelper::LayOut(
     const float s = m_fScaleFactor;
     const float x = float(m_rectInner.x), y = float(m_rectInner.y), w = float(m_rectInner.width),
                 h = float(m_rectInner.height);
+    m_bRotateHorizontalAxisLabels = false;
     // Title: centred at the top.
     m_titleRect = { x + w / 2, y, 0, 0 };
     if (m_psTitle) {
@@ -930,8 +966,14 @@ QuvRect UIChartHelper::LayOut(
         } else {
             if (valueShown)
                 leftLab = widest + 11 * s;
-            if (categoryShown)
-                bottomLab = line * 2 + 11 * s;
+            if (categoryShown) {
+                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
+                double extent = 0;
+                m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
+                    width / float(std::max<uint32_t>(m_uiCategoriesCount, 1)), &extent);
+                bottomLab = std::min(float(extent), h / 2) + 11 * s;
+                (void)line;
+            }
         }
     }
     const float titleBottom = float(m_titleRect.y + m_titleRect.height);
@@ -1037,6 +1079,14 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 const double cy = r.y + r.height - cell * (position + 0.5);
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.drawTextAtPoint(labels[i].get(), { r.x - 8 * s - size.width, cy - size.height / 2 }, font.get());
+            } else if (m_bRotateHorizontalAxisLabels) {
+                // Turned an eighth of a turn, ending under the category.
+                const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+                canvas.saveState();
+                canvas.translateCTM(float(r.x + cell * (position + 0.5)), float(r.y + r.height + 5 * s));
+                canvas.rotateCTM(-0.78539816f);
+                canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                canvas.restoreState();
             } else {
                 const QuvRect box
                     = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
@@ -1097,7 +1147,9 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     const float base = tree ? TextPropertiesSize(tree->m_pTxPr.get()) : 0;
     auto pick = [base](float own, float fallback) { return own > 0 ? own : base > 0 ? base : fallback; };
     m_psTitle = GetTitleString(chart);
-    m_fTitlePoints = pick(TitleSize(root ? root->m_pTitle.get() : nullptr), 14);
+    // A title without a size of its own stands a fifth above the chart's.
+    const float titleSize = TitleSize(root ? root->m_pTitle.get() : nullptr);
+    m_fTitlePoints = titleSize > 0 ? titleSize : base > 0 ? base * 1.2f : 21;
     m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
     m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
     m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);

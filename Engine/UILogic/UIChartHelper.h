@@ -144,6 +144,8 @@ private:
     std::vector<Ref<String>> ValueLabels(bool percentShares) const;
     std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;
     RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
+    static bool TurnCategoryLabels(
+        QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
 
     std::vector<ElementScale> m_scales;
     std::vector<Bar> m_bars;
@@ -155,6 +157,7 @@ private:
     QuvRect m_titleRect;
     QuvRect m_legendRect;
     int32_t m_iLegendPosition = 0;
+    bool m_bRotateHorizontalAxisLabels = false;
     RefPtr<String> m_psTitle;
     bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
     float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
