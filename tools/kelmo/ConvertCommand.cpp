@@ -242,6 +242,11 @@ const KelmoCommandRegistration s_convertCommand({
     "OUT.docx gets a new package from its paragraphs (C0 controls other than tab\n"
     "and form feed left out, with a line on stderr).\n"
     "\n"
+    "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
+    "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"
+    "frame in points, or a PNG at D dpi (96 unless told); all gives a PDF page per\n"
+    "chart.\n"
+    "\n"
     "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
     "password statuses of decrypt.\n",
 });
