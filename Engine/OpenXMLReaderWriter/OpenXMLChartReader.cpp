@@ -448,8 +448,28 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             }
         }
     }
-    if (!kind)
-        return nullptr;
+    if (!kind) {
+        // A plot area without a chart kind still shows its frame and title.
+        if (!plotArea)
+            return nullptr;
+        Ref<KelmoChartBase> plain = KelmoChartBase::Create(parent);
+        Ref<OpenXMLParseContext> plainContext = OpenXMLParseContext::CreateForScope(scope);
+        RefPtr<DML_21_2_chartSpace> plainTree = DML_21_2_chartSpace::ParseChartSpace(&chartSpace, plainContext.get());
+        plain->SetChartSpace_(plainTree.get());
+        plain->SetThemeOverrideXMLDocument_(themeOverride);
+        if (XMLTag* title = scope.Child(chartElement, Ns::C, u"title")) {
+            XMLTag* tx = scope.Child(title, Ns::C, u"tx");
+            RefPtr<String> text;
+            if (XMLTag* rich = scope.Child(tx, Ns::C, u"rich"))
+                text = RichText(scope, rich);
+            if (!text || text->View().empty())
+                text = FirstCachedString(scope, tx);
+            if (text && !text->View().empty())
+                plain->SetTitle_(text.get());
+        }
+        plain->SetShowLegend_(scope.Child(chartElement, Ns::C, u"legend") != nullptr);
+        return plain;
+    }
     std::u16string_view name = DrawingMLScope::Local(kind);
     Ref<String> kindName = String::Create(name);
     RefPtr<KelmoChartBase> chart = KelmoChartBase::CreateForChartElement(kindName.get(), parent);
