@@ -774,8 +774,12 @@ std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
         // Float steps leave dust on the way to zero.
         if (std::fabs(value) < std::fabs(double(step)) * 1e-6)
             value = 0;
-        else
-            value = std::stod(std::to_string(float(value)));
+        else {
+            // The shortest text of the single-precision tick, read back.
+            char buffer[32];
+            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
+            std::from_chars(buffer, written.ptr, value);
+        }
         labels.push_back(FormatNumber(value, percentShares && !code ? percent.get() : code));
     }
     return labels;

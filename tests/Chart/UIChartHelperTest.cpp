@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -393,6 +394,215 @@ TEST(ChartRenderer, MissingLinksDrawOnlyTheFrame)
                 "<c:plotArea><c:barChart/></c:plotArea></c:chart></c:chartSpace>");
     UIChartHelper other;
     EXPECT_EQ(Draw(other, *empty.chart, 300, 200).find("nan"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The texts drawn, in order.
+std::vector<std::string> Texts(const std::string& log)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("drawText", 0) != 0)
+            continue;
+        const size_t open = line.find('"'), close = line.find('"', open + 1);
+        texts.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(ChartLabels, ValuesUnderTheAxisFormat)
+{
+    struct Case {
+        const char* name;
+        std::string valAx;
+        std::vector<std::string> shown;
+    };
+    const std::string range = "<c:majorUnit val=\"0.25\"/><c:scaling><c:max val=\"2\"/><c:min val=\"1\"/></c:scaling>";
+    const Case cases[] = {
+        { "General keeps its digits", range, { "1", "1.25", "1.5", "1.75", "2" } },
+        { "percent", range + "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>", { "100%", "125%", "150%", "200%" } },
+        { "thousands",
+            "<c:majorUnit val=\"5000\"/><c:scaling><c:max val=\"25000\"/><c:min val=\"0\"/></c:scaling>"
+            "<c:numFmt formatCode=\"#,##0\" sourceLinked=\"0\"/>",
+            { "0", "5,000", "25,000" } },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1.5" })), "", c.valAx));
+        UIChartHelper renderer;
+        const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 600));
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Has(texts, text)) << c.name << ": " << text;
+    }
+}
+
+TEST(ChartLabels, CategoryLabelsStandAtTheirOwnIndexes)
+{
+    // The first series has no point at category 1; names come from the
+    // categories of both series, each at its index.
+    const std::string cats = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>A</c:v></c:pt>"
+                             "<c:pt idx=\"1\"><c:v>B</c:v></c:pt><c:pt idx=\"2\"><c:v>C</c:v></c:pt>"
+                             "</c:strCache></c:strRef></c:cat>";
+    const std::string gappy = "<c:val><c:numRef><c:numCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt>"
+                              "<c:pt idx=\"2\"><c:v>3</c:v></c:pt></c:numCache></c:numRef></c:val>";
+    Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + gappy + "</c:ser>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    std::vector<std::string> categories;
+    for (const std::string& text : Texts(log)) {
+        if (text == "A" || text == "B" || text == "C")
+            categories.push_back(text);
+    }
+    EXPECT_EQ(categories, (std::vector<std::string> { "A", "B", "C" }));
+    // The bar of category 2 stands in the last third.
+    const Rect plot = Plot(log);
+    const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_GT(bars[1].x, plot.x + plot.w * 2 / 3);
+}
+
+TEST(ChartLabels, TextSizesFollowTheFrameUnit)
+{
+    struct Case {
+        float unit;
+        const char* size;
+    };
+    const Case cases[] = { { 72, "makeFont \"Calibri\" 10 0" }, { 96, "makeFont \"Calibri\" 13 0" },
+        { 144, "makeFont \"Calibri\" 20 0" } };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1" })), "",
+            "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        renderer.m_fUnit = c.unit;
+        EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find(c.size), std::string::npos) << c.unit;
+    }
+    // Sizes no page holds read as the default.
+    for (const char* size : { "0", "2147483648", "-5" }) {
+        Chart chart(Part(Series(0, Values({ "1" })), "",
+            std::string("<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"") + size + "\"/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find("makeFont \"Calibri\" 10 0"), std::string::npos) << size;
+    }
+}
+
+TEST(ChartAxes, TheCategoryAxisCrossesAtZero)
+{
+    Chart chart(Part(Series(0, Values({ "-5", "10" })), "",
+        "<c:majorUnit val=\"5\"/><c:scaling><c:max val=\"10\"/><c:min val=\"-5\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const Rect plot = Plot(log);
+    const size_t at = log.find("setStrokeColorR BFBFBFFF");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream line(log.substr(log.find("drawLine ", at) + 9));
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    line >> x0 >> y0 >> x1 >> y1;
+    EXPECT_NEAR(y0, plot.y + plot.h * 2 / 3, 0.5);
+    EXPECT_NEAR(y1, y0, 1e-6);
+    // Three divisions: four gridlines across the plot, one at each tick.
+    const size_t grid = log.find("setStrokeColorR D9D9D9FF");
+    const std::string lines = log.substr(grid, at - grid);
+    size_t count = 0;
+    for (size_t p = lines.find("drawLine "); p != std::string::npos; p = lines.find("drawLine ", p + 1))
+        ++count;
+    EXPECT_EQ(count, 4u);
+}
+
+TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
+{
+    struct Case {
+        const char* grouping;
+        const char* position;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        { "stacked", "r", { "S2", "S1", "S0" } },
+        { "clustered", "r", { "S0", "S1", "S2" } },
+        { "stacked", "b", { "S0", "S1", "S2" } },
+    };
+    for (const Case& c : cases) {
+        std::string series;
+        for (int i = 0; i < 3; ++i)
+            series += Series(i, Values({ "1", "2" }));
+        std::string part = Part(series, std::string("<c:grouping val=\"") + c.grouping + "\"/>");
+        part.replace(part.find("<c:plotArea>"), 0,
+            std::string("<c:legend><c:legendPos val=\"") + c.position + "\"/></c:legend>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        for (int i = 0; i < 3; ++i)
+            chart.chart->GetDataSeries(uint32_t(i))
+                ->SetLabel(String::CreateFromUTF8Lossy("S" + std::to_string(i)).get());
+        UIChartHelper renderer;
+        std::vector<std::string> order;
+        for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
+            if (text.size() == 2 && text[0] == 'S')
+                order.push_back(text);
+        }
+        EXPECT_EQ(order, c.order) << c.grouping << " " << c.position;
+    }
+}
+
+TEST(ChartTitle, Fallbacks)
+{
+    const std::string series = Series(0, Values({ "1" }),
+        "<c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount "
+        "val=\"1\"/><c:pt idx=\"0\"><c:v>Sales</c:v></c:pt></c:strCache>"
+        "</c:strRef></c:tx>");
+    struct Case {
+        const char* name;
+        std::string chartChildren;
+        std::string series;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "no title element, automatic title kept", "<c:autoTitleDeleted val=\"0\"/>", series, "Sales" },
+        { "no title element, automatic title deleted", "<c:autoTitleDeleted val=\"1\"/>", series, "" },
+        { "no title element and no automatic flag", "", series, "" },
+        { "an empty title names the only series", "<c:title/>", series, "Sales" },
+        { "an empty title over two series", "<c:title/>", series + Series(1, Values({ "2" })), "Chart Title" },
+        { "an empty title over an unnamed series", "<c:title/>", Series(0, Values({ "1" })), "Chart Title" },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(c.series);
+        part.replace(part.find("<c:plotArea>"), 0, c.chartChildren);
+        Chart chart(part);
+        RefPtr<String> title = UIChartHelper::GetTitleString(chart.chart.get());
+        EXPECT_EQ(title ? title->UTF8() : std::string(), c.title) << c.name;
+    }
+}
+
+TEST(ChartScales, ElementsSharingAValueAxisShareItsScale)
+{
+    const std::string part
+        = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
+          "<c:plotArea><c:barChart>"
+        + Series(0, Values({ "1", "2" })) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:barChart>"
+        + Series(1, Values({ "50", "90" })) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:barChart>"
+        + Series(2, Values({ "3", "4" }))
+        + "<c:axId val=\"1\"/><c:axId val=\"3\"/></c:barChart>"
+          "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx><c:valAx><c:axId val=\"3\"/>"
+          "<c:axPos val=\"r\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+    Chart chart(part);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    auto scaleOf = [&log](int i) {
+        const size_t at = log.find("scale " + std::to_string(i) + " ");
+        return log.substr(log.find(" ver ", at), log.find('\n', at) - log.find(" ver ", at));
+    };
+    EXPECT_EQ(scaleOf(0), scaleOf(1));
+    EXPECT_NE(scaleOf(0), scaleOf(2));
+    EXPECT_EQ(scaleOf(0), " ver 0 100 20");
 }
 
 } // namespace
