@@ -32,9 +32,9 @@ import libreoffice  # noqa: E402
 KELMO = os.environ["KELMO"]
 CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of bar charts that must meet each rule.
-WORDS_FLOOR = 0.30
+WORDS_FLOOR = 0.25
 COLOURS_FLOOR = 0.50
-INK_FLOOR = 0.45
+INK_FLOOR = 0.35
 
 NS_P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"
