@@ -556,6 +556,14 @@ uint32_t UIChartHelper::GetCategoriesCount(const DML_21_2_chart_Base* element)
                 take(cat->m_pStrRef->m_pStrCache.get());
             if (cat->m_pNumRef)
                 take(cat->m_pNumRef->m_pNumCache.get());
+            if (cat->m_pMultiLvlStrRef && cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache) {
+                for (const Ref<DML_21_2_lvl>& level : cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache->m_pLvls) {
+                    for (const Ref<DML_21_2_pt_String>& text : level->m_pPts) {
+                        if (text->m_uiIdx < kMaxCategories)
+                            count = std::max(count, text->m_uiIdx + 1);
+                    }
+                }
+            }
         }
         take(ValueCache(series.get()));
     }
@@ -801,6 +809,19 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
                     && text->m_pV_Text->m_psV) {
                     labels[text->m_uiIdx] = *text->m_pV_Text->m_psV;
                     named[text->m_uiIdx] = true;
+                }
+            }
+        }
+        // Of several levels of names, the innermost names each category.
+        if (DML_21_2_multiLvlStrCache* levels
+            = cat->m_pMultiLvlStrRef ? cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache.get() : nullptr) {
+            if (!levels->m_pLvls.empty()) {
+                for (const Ref<DML_21_2_pt_String>& text : levels->m_pLvls.front()->m_pPts) {
+                    if (text->m_uiIdx < labels.size() && !named[text->m_uiIdx] && text->m_pV_Text
+                        && text->m_pV_Text->m_psV) {
+                        labels[text->m_uiIdx] = *text->m_pV_Text->m_psV;
+                        named[text->m_uiIdx] = true;
+                    }
                 }
             }
         }

@@ -607,3 +607,23 @@ TEST(ChartScales, ElementsSharingAValueAxisShareItsScale)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
+{
+    const std::string cats = "<c:cat><c:multiLvlStrRef><c:multiLvlStrCache><c:ptCount val=\"2\"/>"
+                             "<c:lvl><c:pt idx=\"0\"><c:v>Q1</c:v></c:pt><c:pt idx=\"1\"><c:v>Q2</c:v></c:pt></c:lvl>"
+                             "<c:lvl><c:pt idx=\"0\"><c:v>2005</c:v></c:pt></c:lvl>"
+                             "</c:multiLvlStrCache></c:multiLvlStrRef></c:cat>";
+    Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "1", "2" }) + "</c:ser>"));
+    EXPECT_EQ(UIChartHelper::GetCategoriesCount(chart.Element()), 2u);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    EXPECT_NE(log.find("drawTextInRect \"Q1\""), std::string::npos);
+    EXPECT_NE(log.find("drawTextInRect \"Q2\""), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
