@@ -430,6 +430,37 @@ uint32_t OpenXMLReaderWriter::GetDataPointColor(
     return v > 0 ? ColorTransformHelper::ApplyTint(color, v) : color;
 }
 
+namespace {
+
+// The chart area's own solid fill and outline, from the chart space's shape
+// properties.
+void SetupChartArea(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase& chart)
+{
+    DrawingMLScope& scope = setup.GetScope();
+    XMLTag* properties = scope.Child(root, Ns::C, u"spPr");
+    if (!properties)
+        return;
+    uint32_t color = 0;
+    if (scope.Child(properties, Ns::A, u"solidFill")
+        && OpenXMLReaderWriter::GetSolidFillColor(setup, properties, nullptr, nullptr, &color)) {
+        chart.SetFillType_(KelmoFillStyle::kFillSolid);
+        chart.SetFillColor_(color);
+    }
+    XMLTag* line = scope.Child(properties, Ns::A, u"ln");
+    if (line && scope.Child(line, Ns::A, u"solidFill")
+        && OpenXMLReaderWriter::GetSolidFillColor(setup, line, nullptr, nullptr, &color)) {
+        KelmoLineStyle* style = chart.GetLineStyle();
+        style->SetHasLine_(true);
+        style->SetColor_(color);
+        // EMU; a width past a few points is the file's mistake.
+        RefPtr<String> width = DrawingMLScope::Attr(line, u"w");
+        const double points = width ? OpenXMLHelper::RealFromString(width.get()) / 12700 : 0.75;
+        style->SetThickness_(std::isfinite(points) && points > 0 && points <= 20 ? points : 0.75);
+    }
+}
+
+} // namespace
+
 RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace, XMLDocument* themeOverride)
 {
@@ -468,6 +499,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
                 plain->SetTitle_(text.get());
         }
         plain->SetShowLegend_(scope.Child(chartElement, Ns::C, u"legend") != nullptr);
+        SetupChartArea(setup, root, *plain);
         return plain;
     }
     std::u16string_view name = DrawingMLScope::Local(kind);
@@ -703,6 +735,7 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
         if (item)
             item->SetColor_(GetDataPointColor(setup, i, count, style, themeOverride));
     }
+    SetupChartArea(setup, root, *chart);
     // A series' own solid fill wins over its style's colour.
     if (!byPoint) {
         for (const auto& [index, properties] : ownProperties) {

@@ -4,6 +4,8 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OfficeDocument/Drawing/KelmoRect.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
@@ -904,10 +906,25 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
     }
 }
 
-void UIChartHelper::DrawBackground(QuvCanvas& canvas, const KelmoChartBase*)
+void UIChartHelper::DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart)
 {
-    canvas.setFillColorR(0xFFFFFFFF);
+    // The chart area's own solid fill, else white.
+    const KelmoFillStyle* fill = chart->GetFillStyle();
+    const bool solid = fill && fill->GetFillType() == KelmoFillStyle::kFillSolid;
+    canvas.setFillColorR(solid ? fill->GetColor_() : 0xFFFFFFFF);
     canvas.fillRect(m_rectInner);
+}
+
+void UIChartHelper::DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart)
+{
+    if (!chart->HasLineStyle_() || !chart->GetLineStyle()->GetHasLine())
+        return;
+    KelmoLineStyle* line = chart->GetLineStyle();
+    const double width = std::clamp(line->GetThickness(), 0.25, 20.0) * m_fScaleFactor;
+    canvas.setStrokeColorR(line->GetColor_());
+    canvas.setLineWidth(float(width));
+    const QuvRect& r = m_rectInner;
+    canvas.strokeRect({ r.x + width / 2, r.y + width / 2, r.width - width, r.height - width });
 }
 
 QuvRect UIChartHelper::LayOut(
@@ -1276,6 +1293,7 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
     if (chart->GetShowLegend())
         DrawLegend(canvas, chart);
     DrawTitle(canvas, chart);
+    DrawBorder(canvas, chart);
 }
 
 void UIChartHelper::drawChart(KelmoChartBase* chart, QuvCanvas& canvas, const QuvRect& rect)

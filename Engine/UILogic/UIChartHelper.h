@@ -134,6 +134,7 @@ private:
     void LoadScale(const ElementScale& scale);
     void BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements);
     void DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart);
+    void DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart);
     QuvRect LayOut(
         QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>* elements);
     void DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base* element);

@@ -5,6 +5,8 @@
 #include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OpenXML/Chart/OpenXML_21_2.h"
 #include "Engine/UILogic/UIChartHelper.h"
 
@@ -623,6 +625,30 @@ TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
     const std::string log = Draw(renderer, *chart.chart, 800, 600);
     EXPECT_NE(log.find("drawTextInRect \"Q1\""), std::string::npos);
     EXPECT_NE(log.find("drawTextInRect \"Q2\""), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartRenderer, TheChartAreaTakesItsOwnFillAndOutline)
+{
+    Chart chart(Part(Series(0, Values({ "1" }))));
+    UIChartHelper plain;
+    const std::string white = Draw(plain, *chart.chart, 300, 200);
+    EXPECT_NE(white.find("setFillColorR FFFFFFFF\nfillRect 0 0 300 200"), std::string::npos);
+    EXPECT_EQ(white.find("strokeRect"), std::string::npos);
+    chart.chart->SetFillType_(KelmoFillStyle::kFillSolid);
+    chart.chart->SetFillColor_(0xF2F2F2FF);
+    chart.chart->GetLineStyle()->SetHasLine_(true);
+    chart.chart->GetLineStyle()->SetColor_(0x2F5597FF);
+    chart.chart->GetLineStyle()->SetThickness_(2);
+    UIChartHelper styled;
+    const std::string log = Draw(styled, *chart.chart, 300, 200);
+    EXPECT_NE(log.find("setFillColorR F2F2F2FF\nfillRect 0 0 300 200"), std::string::npos);
+    EXPECT_NE(log.find("setStrokeColorR 2F5597FF\nsetLineWidth 2\nstrokeRect 1 1 298 198"), std::string::npos);
 }
 
 } // namespace

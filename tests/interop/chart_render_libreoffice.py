@@ -33,8 +33,8 @@ KELMO = os.environ["KELMO"]
 CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # The shares of bar charts that must meet each rule.
 WORDS_FLOOR = 0.25
-COLOURS_FLOOR = 0.50
-INK_FLOOR = 0.35
+COLOURS_FLOOR = 0.60
+INK_FLOOR = 0.45
 
 NS_P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -219,8 +219,13 @@ def raster(pdf, stem, page=1):
     return numpy.asarray(Image.open(stem + ".png").convert("RGB")).astype(int)
 
 
-def series_colours(path, number):
+def drawn_colours(path, number):
+    """(the series' fill colours, every colour our drawing sets)."""
     log = run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
+    every = {
+        tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
+        for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
+    }
     section = log[log.find("setLineCap 0"):]
     section = section[: section.find("makeFont")] if "makeFont" in section else section
     colours, current = [], None
@@ -229,10 +234,11 @@ def series_colours(path, number):
             current = line.split()[1]
         elif line.startswith("fillRect") and current and current not in colours:
             colours.append(current)
-    return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours]
+    return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
 
 
-def colours_agree(ours, picture):
+def colours_agree(colours, picture):
+    ours, every = colours
     import numpy
 
     flat = picture.reshape(-1, 3)
@@ -244,7 +250,7 @@ def colours_agree(ours, picture):
     for value, count in zip(values, counts):
         if count < 0.005 * len(flat) or value.max() - value.min() <= 24:
             continue
-        if not any(numpy.all(numpy.abs(value - numpy.array(c)) <= 12) for c in ours):
+        if not any(numpy.all(numpy.abs(value - numpy.array(c)) <= 12) for c in every):
             return f"their colour {tuple(value)} on {count} pixels is none of ours"
     return None
 
@@ -297,7 +303,7 @@ def main():
             ours_png = raster(ours_pdf, os.path.join(work, f"ours{i}"), number)
             theirs_png = raster(theirs_pdf[decks[i]], os.path.join(work, f"theirs{i}"))
             word_reason = words_agree(words(ours_pdf, number), words(theirs_pdf[decks[i]]), width, height)
-            colour_reason = colours_agree(series_colours(path, number), theirs_png)
+            colour_reason = colours_agree(drawn_colours(path, number), theirs_png)
             precision, recall = ink(ours_png, theirs_png)
             floor = 0.60 if is3d else 0.80
             words_ok += word_reason is None
