@@ -430,6 +430,37 @@ uint32_t OpenXMLReaderWriter::GetDataPointColor(
     return v > 0 ? ColorTransformHelper::ApplyTint(color, v) : color;
 }
 
+namespace {
+
+// The chart area's own solid fill and outline, from the chart space's shape
+// properties.
+void SetupChartArea(OpenXMLSetupShapeHelper& setup, XMLTag* root, KelmoChartBase& chart)
+{
+    DrawingMLScope& scope = setup.GetScope();
+    XMLTag* properties = scope.Child(root, Ns::C, u"spPr");
+    if (!properties)
+        return;
+    uint32_t color = 0;
+    if (scope.Child(properties, Ns::A, u"solidFill")
+        && OpenXMLReaderWriter::GetSolidFillColor(setup, properties, nullptr, nullptr, &color)) {
+        chart.SetFillType_(KelmoFillStyle::kFillSolid);
+        chart.SetFillColor_(color);
+    }
+    XMLTag* line = scope.Child(properties, Ns::A, u"ln");
+    if (line && scope.Child(line, Ns::A, u"solidFill")
+        && OpenXMLReaderWriter::GetSolidFillColor(setup, line, nullptr, nullptr, &color)) {
+        KelmoLineStyle* style = chart.GetLineStyle();
+        style->SetHasLine_(true);
+        style->SetColor_(color);
+        // EMU; a width past a few points is the file's mistake.
+        RefPtr<String> width = DrawingMLScope::Attr(line, u"w");
+        const double points = width ? OpenXMLHelper::RealFromString(width.get()) / 12700 : 0.75;
+        style->SetThickness_(std::isfinite(points) && points > 0 && points <= 20 ? points : 0.75);
+    }
+}
+
+} // namespace
+
 RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     OpenXMLSetupShapeHelper& setup, Object* parent, XMLDocument& chartSpace, XMLDocument* themeOverride)
 {
@@ -448,8 +479,29 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             }
         }
     }
-    if (!kind)
-        return nullptr;
+    if (!kind) {
+        // A plot area without a chart kind still shows its frame and title.
+        if (!plotArea)
+            return nullptr;
+        Ref<KelmoChartBase> plain = KelmoChartBase::Create(parent);
+        Ref<OpenXMLParseContext> plainContext = OpenXMLParseContext::CreateForScope(scope);
+        RefPtr<DML_21_2_chartSpace> plainTree = DML_21_2_chartSpace::ParseChartSpace(&chartSpace, plainContext.get());
+        plain->SetChartSpace_(plainTree.get());
+        plain->SetThemeOverrideXMLDocument_(themeOverride);
+        if (XMLTag* title = scope.Child(chartElement, Ns::C, u"title")) {
+            XMLTag* tx = scope.Child(title, Ns::C, u"tx");
+            RefPtr<String> text;
+            if (XMLTag* rich = scope.Child(tx, Ns::C, u"rich"))
+                text = RichText(scope, rich);
+            if (!text || text->View().empty())
+                text = FirstCachedString(scope, tx);
+            if (text && !text->View().empty())
+                plain->SetTitle_(text.get());
+        }
+        plain->SetShowLegend_(scope.Child(chartElement, Ns::C, u"legend") != nullptr);
+        SetupChartArea(setup, root, *plain);
+        return plain;
+    }
     std::u16string_view name = DrawingMLScope::Local(kind);
     Ref<String> kindName = String::Create(name);
     RefPtr<KelmoChartBase> chart = KelmoChartBase::CreateForChartElement(kindName.get(), parent);
@@ -566,6 +618,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     // Data: series, categories and cached values, within the budget.
     ChartBudget budget(2 * CountPoints(scope, kind) + DrawingMLLimits::kChartEntrySlack);
     uint32_t seriesRead = 0;
+    // Series with shape properties of their own, by series index.
+    std::vector<std::pair<uint32_t, XMLTag*>> ownProperties;
     for (uint32_t s = 0; s < kind->GetSubTagCount(); ++s) {
         XMLTag* ser = kind->GetSubTag(s);
         if (!scope.Is(ser, Ns::C, u"ser"))
@@ -581,6 +635,8 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             continue;
         if (RefPtr<String> label = SeriesName(scope, scope.Child(ser, Ns::C, u"tx"), cells))
             series->SetLabel(label.get());
+        if (XMLTag* properties = scope.Child(ser, Ns::C, u"spPr"))
+            ownProperties.emplace_back(static_cast<uint32_t>(seriesIndex), properties);
 
         XMLTag* cat = scope.Child(ser, Ns::C, u"cat");
         XMLTag* strRef = scope.Child(cat, Ns::C, u"strRef");
@@ -678,6 +734,16 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
                                          : static_cast<KelmoDataSetBase*>(chart->GetDataSeries(i));
         if (item)
             item->SetColor_(GetDataPointColor(setup, i, count, style, themeOverride));
+    }
+    SetupChartArea(setup, root, *chart);
+    // A series' own solid fill wins over its style's colour.
+    if (!byPoint) {
+        for (const auto& [index, properties] : ownProperties) {
+            uint32_t color = 0;
+            KelmoDataSeries* series = chart->GetDataSeries(index);
+            if (series && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+                series->SetColor_(color);
+        }
     }
     return chart;
 }

@@ -76,8 +76,18 @@ TEST(DrawingMLCharts, KindsTitlesAndSeries)
     ASSERT_NE(pie->GetTitle(), nullptr);
     EXPECT_EQ(pie->GetTitle()->UTF8(), "First");
 
-    ReadChart unknown(ChartSpace(u"<c:valAx/>"));
-    EXPECT_FALSE(unknown.chart);
+    // A plot area without a chart kind gives a plain chart holding its tree
+    // and title, so that its frame and title draw.
+    ReadChart unknown(ChartSpace(u"<c:valAx/>",
+        u"<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Only</a:t></a:r>"
+        u"</a:p></c:rich></c:tx></c:title>"));
+    ASSERT_TRUE(unknown.chart);
+    EXPECT_EQ(unknown.chart->GetChartSpace() != nullptr, true);
+    EXPECT_FALSE(DynamicCast<KelmoBarChart>(unknown.chart.get()));
+    ASSERT_NE(unknown.chart->GetTitle(), nullptr);
+    EXPECT_EQ(unknown.chart->GetTitle()->UTF8(), "Only");
+    ReadChart none(u"<c:chartSpace " + std::u16string(kNamespaces) + u"><c:chart/></c:chartSpace>");
+    EXPECT_FALSE(none.chart);
 
     ReadChart titled(ChartSpace(u"<c:pieChart>" + Series(0, u"First") + u"</c:pieChart>",
         u"<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales </a:t></a:r><a:r><a:t>2026</a:t></a:r></a:p>"

@@ -4,7 +4,8 @@ corpus's DOCX, XLSX and PPTX files: the element lines under each chart's
 first line must equal, byte for byte, those chart_tree_model writes from
 the same part (names matched on namespace URI and local name, values by
 the chart tables' rules). Each chart's frame is checked against its
-graphic frame's extent where the part gives one in EMU. A worksheet
+graphic frame's extent where the part gives one in EMU (a zero extent on a
+sheet is the anchor's to give, and is not checked). A worksheet
 chart's references without a cache get one from the cells they name, as
 openpyxl reads those cells ("from=cells"). A part the archive cannot give
 must show no chart and one stderr line, never a crash."""
@@ -73,9 +74,13 @@ def frames(path):
                         break
                 if ext is not None:
                     try:
-                        out[target] = "%.2f\u00d7%.2f" % (int(ext.get("cx")) / 12700, int(ext.get("cy")) / 12700)
+                        cx, cy = int(ext.get("cx")), int(ext.get("cy"))
                     except (TypeError, ValueError):
-                        pass
+                        continue
+                    # A sheet's graphic frame may leave its extent at zero:
+                    # its anchor then gives the chart's size.
+                    if cx or cy:
+                        out[target] = "%.2f\u00d7%.2f" % (cx / 12700, cy / 12700)
     return out
 
 

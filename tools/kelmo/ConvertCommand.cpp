@@ -3,6 +3,7 @@
 // out.
 
 #include "Command.h"
+#include "ChartCommands.h"
 #include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
@@ -106,6 +107,8 @@ int RunConvert(const std::vector<std::string>& args)
 {
     if (!args.empty() && IsMetafileFile(args[0]))
         return RunMetafileConvert(args);
+    if (HasChartOption(args))
+        return RunChartConvert(args);
     bool recalculate = false;
     bool raw = false;
     bool fresh = false;
@@ -303,6 +306,11 @@ const KelmoCommandRegistration s_convertCommand({
     "(--dpi, 96 by default; a page image holds at most 2^25 pixels, past that the\n"
     "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
     "of 0 or less gives status 1.\n"
+    "\n"
+    "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
+    "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"
+    "frame in points, or a PNG at D dpi (96 unless told); all gives a PDF page per\n"
+    "chart.\n"
     "\n"
     "Exit status: 0 converted, 1 failure (OUT untouched), 2 bad usage, and the\n"
     "password statuses of decrypt.\n",

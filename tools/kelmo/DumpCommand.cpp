@@ -4,6 +4,7 @@
 #include "DumpCommand.h"
 
 #include "Command.h"
+#include "ChartCommands.h"
 #include "MetafileCommands.h"
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
@@ -340,6 +341,8 @@ int RunDump(const std::vector<std::string>& args)
         return RunDumpLayout(args);
     if (!args.empty() && IsMetafileFile(args[0]))
         return RunMetafileDump(args);
+    if (HasChartOption(args))
+        return RunChartCanvasDump(args);
     PasswordOptions options = ParsePasswordOptions(args);
     if (options.files.size() == 3 && options.files[1] == "dml")
         return RunDumpDML(options.files[0], &options.files[2], options);
@@ -394,6 +397,9 @@ const std::string kDumpDetails
                   "         font counts and style-list lengths; every table (with\n"
                   "         style=package|built-in|none) and chart text body, and a\n"
                   "         table-styles part under \"# table styles NAME\"\n"
+                  "  canvas --chart N  the layout of chart N of the charts view (frame W H,\n"
+                  "         plot X Y W H, one scale I hor MIN MAX STEP ver MIN MAX STEP line per\n"
+                  "         chart-type element), then the recording canvas's calls drawing it\n"
                   "  glyphs one line per paragraph of a DOCX package's containers (body,\n"
                   "         cells as CONTAINER/tT.rR.cC, header and footer parts by name,\n"
                   "         \"footnote ID\", \"endnote ID\", \"comment ID\"): container, index\n"

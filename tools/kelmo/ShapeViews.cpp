@@ -442,6 +442,20 @@ std::string DumpShapes(const KelmoObjectGroup& container)
     return out;
 }
 
+namespace {
+const ChartVisitor* s_chartVisitor = nullptr;
+} // namespace
+
+ChartVisitScope::ChartVisitScope(const ChartVisitor& visitor) : m_previous(s_chartVisitor)
+{
+    s_chartVisitor = &visitor;
+}
+
+ChartVisitScope::~ChartVisitScope()
+{
+    s_chartVisitor = m_previous;
+}
+
 void DumpChartsOf(KelmoObjectBase& object, const std::string& host, uint32_t& number, std::string& out)
 {
     if (auto* group = DynamicCast<KelmoObjectGroup>(&object)) {
@@ -462,6 +476,8 @@ void DumpChartsOf(KelmoObjectBase& object, const std::string& host, uint32_t& nu
     String* part = chart->GetChartPartName();
     out += "chart " + std::to_string(++number) + " " + (part ? part->UTF8() : std::string("-")) + " host=" + host
         + " frame=" + frame + "\n";
+    if (s_chartVisitor)
+        (*s_chartVisitor)(*chart, number, (right - left) * 72, (bottom - top) * 72);
     if (DML_21_2_chartSpace* tree = chart->GetChartSpace())
         DumpChartElements(*tree, out, 1);
 }

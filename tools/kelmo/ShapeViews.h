@@ -7,7 +7,12 @@
 
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
+#include <functional>
 #include <string>
+
+namespace kelmo {
+class KelmoChartBase;
+}
 
 namespace kelmo::tool {
 
@@ -30,5 +35,19 @@ std::string DumpShapeObject(KelmoObjectBase& object, int depth);
 // members in order), numbered on from number: "chart N PART host=HOST
 // frame=W×H" (points), then the chart part's element lines.
 void DumpChartsOf(KelmoObjectBase& object, const std::string& host, uint32_t& number, std::string& out);
+
+// While one is set (by ChartVisitScope), DumpChartsOf hands it every chart
+// with its number and frame in points, while the document still holds it.
+using ChartVisitor = std::function<void(KelmoChartBase& chart, uint32_t number, double width, double height)>;
+class ChartVisitScope {
+public:
+    explicit ChartVisitScope(const ChartVisitor& visitor);
+    ~ChartVisitScope();
+    ChartVisitScope(const ChartVisitScope&) = delete;
+    ChartVisitScope& operator=(const ChartVisitScope&) = delete;
+
+private:
+    const ChartVisitor* m_previous;
+};
 
 } // namespace kelmo::tool

@@ -16,8 +16,13 @@
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/Styles/XLSXStyles.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace kelmo::tool {
@@ -227,6 +232,52 @@ std::string MarkerText(const XLSXCellMarker& marker)
 // A worksheet drawing: before the objects of each anchor, a line
 // "anchor kind=two from=COL,COLOFF,ROW,ROWOFF to=..." ("kind=one from=...
 // ext=CX,CY", "kind=absolute pos=X,Y ext=CX,CY"), cells from 0, EMU.
+// The points an anchor spans, across and down: its size, or for a two-cell
+// anchor the columns and rows between its corners with their offsets. The
+// walk is held to the sheet's bounds.
+std::pair<double, double> AnchorSize(const XLSXDrawingAnchor& anchor, const Worksheet* sheet)
+{
+    constexpr double kEMUPerPoint = 12700;
+    if (anchor.kind != XLSXDrawingAnchor::Kind::TwoCell)
+        return { double(anchor.cx) / kEMUPerPoint, double(anchor.cy) / kEMUPerPoint };
+    if (!sheet)
+        return { 0, 0 };
+    auto span = [](int64_t from, int64_t fromOff, int64_t to, int64_t toOff, int64_t limit, auto size) {
+        from = std::clamp<int64_t>(from, 0, limit);
+        to = std::clamp<int64_t>(to, 0, limit);
+        double length = 0;
+        for (int64_t i = from; i < to; ++i)
+            length += size(int32_t(i));
+        return length + double(toOff - fromOff) / kEMUPerPoint;
+    };
+    const double width = span(anchor.from.col, anchor.from.colOff, anchor.to.col, anchor.to.colOff, 16384,
+        [sheet](int32_t col) { return sheet->GetColWidth(col); });
+    const double height = span(anchor.from.row, anchor.from.rowOff, anchor.to.row, anchor.to.rowOff, 1048576,
+        [sheet](int32_t row) { return sheet->GetRowHeight(row); });
+    return { width, height };
+}
+
+// A sheet's chart frames hold no size of their own: the anchors give it.
+void SizeChartsByAnchors(const XLSXSetupShapeHelper::ReadDrawing& drawing, const Workbook* workbook)
+{
+    const Worksheet* sheet = workbook ? workbook->FindWorksheetByName(drawing.sheetName.get()) : nullptr;
+    for (const XLSXDrawingAnchor& anchor : drawing.anchors) {
+        for (uint32_t i = anchor.firstObject;
+             i < anchor.firstObject + anchor.objectCount && i < drawing.shapes->GetSubObjectCount(); ++i) {
+            auto* chart = DynamicCast<KelmoChartBase>(drawing.shapes->GetObjectAtIndex(i));
+            double left = 0, top = 0, right = 0, bottom = 0;
+            if (!chart)
+                continue;
+            chart->GetExtent(&left, &top, &right, &bottom);
+            if (right - left > 0 && bottom - top > 0)
+                continue;
+            const auto [width, height] = AnchorSize(anchor, sheet);
+            if (width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))
+                chart->SetExtent_(left, top, left + width / 72, top + height / 72);
+        }
+    }
+}
+
 std::string DumpSheetDrawing(const KelmoObjectGroup& container, const std::vector<XLSXDrawingAnchor>& anchors)
 {
     std::string out;
@@ -290,8 +341,10 @@ public:
             return false;
         uint32_t number = 0;
         for (const XLSXSetupShapeHelper::ReadDrawing& drawing :
-            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, document.GetWorkbook()))
+            XLSXSetupShapeHelper::ReadWorksheetDrawings(*xlsx, document.GetWorkbook())) {
+            SizeChartsByAnchors(drawing, document.GetWorkbook());
             DumpChartsOf(drawing.shapes, "sheet:" + drawing.sheetName->UTF8(), number, out);
+        }
         return true;
     }
     bool ListSheetPictures(ServiceDocument& document, std::vector<Ref<String>>& parts) const override

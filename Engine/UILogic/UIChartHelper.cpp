@@ -1,0 +1,1326 @@
+#include "Engine/UILogic/UIChartHelper.h"
+
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
+#include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
+#include "Engine/OfficeDocument/Drawing/KelmoRect.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace kelmo {
+
+namespace {
+
+constexpr float kNoData = 2147483648.0f;
+// The widening loop ends well before this; a guard against a step that
+// stops growing (a denormal, say).
+constexpr int kMaxWidenings = 64;
+
+const DML_21_2_cache_Base* ValueCache(const DML_21_2_ser_Base* series)
+{
+    if (!series || !series->m_pVal_Values)
+        return nullptr;
+    if (DML_21_2_numRef* ref = series->m_pVal_Values->m_pNumRef.get())
+        return ref->m_pNumCache.get();
+    return nullptr;
+}
+
+const DML_21_2_pt_Numeric* NumericPoint(const DML_21_2_cache_Base* cache, uint32_t k)
+{
+    if (!cache || k >= cache->m_pPts_.size())
+        return nullptr;
+    return DynamicCast<DML_21_2_pt_Numeric>(cache->m_pPts_[k].get());
+}
+
+double ReadNumber(const String* text, double fallback)
+{
+    if (!text)
+        return fallback;
+    const std::string bytes = text->UTF8();
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    while (begin < end && *begin == ' ')
+        ++begin;
+    if (begin < end && *begin == '+')
+        ++begin;
+    double value = 0;
+    auto result = std::from_chars(begin, end, value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return fallback;
+    return value;
+}
+
+// A fixed value of a value axis's scaling or unit.
+bool FixedValue(const DML_21_2_Base* element, float& out)
+{
+    if (!element)
+        return false;
+    const double value = ReadNumber(element->GetStringValue(), NAN);
+    if (!std::isfinite(value) || !std::isfinite(float(value)))
+        return false;
+    out = float(value);
+    return true;
+}
+
+uint32_t LegendPosition(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    DML_21_2_legendPos* pos = root && root->m_pLegend ? root->m_pLegend->m_pLegendPos.get() : nullptr;
+    if (!pos)
+        return 0;
+    return pos->m_bBottom ? 1 : pos->m_bLeft ? 2 : pos->m_bTop ? 3 : pos->m_bTopRight ? 4 : 0;
+}
+
+const DML_21_2_axPos* AxisPosition(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pAxPos.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pAxPos.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pAxPos.get();
+    return nullptr;
+}
+
+bool AxisDeleted(const DML_21_2_Base* axis)
+{
+    const DML_21_2_delete* deleted = nullptr;
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        deleted = cat->m_pDelete.get();
+    else if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        deleted = val->m_pDelete.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        deleted = date->m_pDelete.get();
+    return !axis || (deleted && deleted->m_bDelete);
+}
+
+bool AxisReversed(const DML_21_2_Base* axis)
+{
+    const DML_21_2_scaling* scaling = nullptr;
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        scaling = cat->m_pScaling.get();
+    else if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        scaling = val->m_pScaling.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        scaling = date->m_pScaling.get();
+    return scaling && scaling->m_pOrientation && scaling->m_pOrientation->m_bMaxMin;
+}
+
+bool HasMajorGridlines(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pMajorGridlines != nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pMajorGridlines != nullptr;
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pMajorGridlines != nullptr;
+    return false;
+}
+
+int32_t AxisId(const DML_21_2_Base* axis)
+{
+    const DML_21_2_axId* id = nullptr;
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        id = cat->m_pAxId.get();
+    else if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        id = val->m_pAxId.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        id = date->m_pAxId.get();
+    return id ? id->m_iAxId : 0;
+}
+
+const DML_21_2_Base* FindAxis(const KelmoChartBase* chart, const DML_21_2_chart_Base* element, size_t which)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    DML_21_2_plotArea* plot = root ? root->m_pPlotArea.get() : nullptr;
+    if (!plot || !element || which >= element->m_pAxIds.size())
+        return nullptr;
+    const int32_t id = element->m_pAxIds[which]->m_iAxId;
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
+        if (AxisId(axis.get()) == id
+            && (DynamicCast<DML_21_2_catAx>(axis.get()) || DynamicCast<DML_21_2_valAx>(axis.get())
+                || DynamicCast<DML_21_2_dateAx>(axis.get())))
+            return axis.get();
+    }
+    return nullptr;
+}
+
+String* NumberFormatCode(const DML_21_2_Base* axis)
+{
+    const DML_21_2_numFmt* format = nullptr;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        format = val->m_pNumFmt.get();
+    else if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        format = cat->m_pNumFmt.get();
+    else if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        format = date->m_pNumFmt.get();
+    return format ? format->m_psFormatCode.get() : nullptr;
+}
+
+// The value as the number format shows it; General for no code.
+Ref<String> FormatNumber(double value, const String* code)
+{
+    static const Ref<String> general = String::Create(u"General");
+    Ref<CellFormat> format = CellFormat::Create(
+        0, CellNumberFormat::CreateUsingFormat(code && code->Length() ? code : general.get(), -1), 0);
+    if (RefPtr<MutableString> text = format->GetDisplayNumberValue(nullptr, value, false))
+        return String::Create(text->View());
+    return String::Create();
+}
+
+// The first direct sub-tag of the local name, whatever its prefix.
+XMLTag* SubTag(const XMLTag* tag, std::u16string_view local)
+{
+    if (!tag)
+        return nullptr;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (!child)
+            continue;
+        Ref<String> full = child->GetName_();
+        std::u16string_view name = full->View();
+        const size_t colon = name.find(u':');
+        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) == local)
+            return child;
+    }
+    return nullptr;
+}
+
+// The default run properties of a text body's first paragraph that has
+// them (a:p/a:pPr/a:defRPr), or none.
+XMLTag* DefaultRun(const XMLTag* body)
+{
+    if (!body)
+        return nullptr;
+    for (uint32_t i = 0; i < body->GetSubTagCount(); ++i) {
+        XMLTag* paragraph = body->GetSubTag(i);
+        if (!paragraph)
+            continue;
+        Ref<String> full = paragraph->GetName_();
+        if (full->View() != u"a:p" && full->View() != u"p")
+            continue;
+        if (XMLTag* defaults = SubTag(SubTag(paragraph, u"pPr"), u"defRPr"))
+            return defaults;
+        // A rich text's runs carry their own.
+        if (XMLTag* run = SubTag(SubTag(paragraph, u"r"), u"rPr"))
+            return run;
+    }
+    return nullptr;
+}
+
+// The size in points of a text body's default runs, or 0.
+float BodySize(const XMLTag* body)
+{
+    static const Ref<String> sz = String::Create(u"sz");
+    XMLTag* run = DefaultRun(body);
+    XMLAttribute* attribute = run ? run->FindAttribute(sz.get()) : nullptr;
+    if (!attribute)
+        return 0;
+    const double hundredths = ReadNumber(attribute->GetUnquotedValue(true).get(), 0);
+    // Sizes of 0 or past any page are the file's mistakes.
+    return hundredths >= 100 && hundredths <= 400 * 100 ? float(hundredths / 100) : 0;
+}
+
+float TextPropertiesSize(const DML_21_2_txPr* properties)
+{
+    return properties ? BodySize(properties->GetElement()) : 0;
+}
+
+const XMLTag* TitleBody(const DML_21_2_title* title)
+{
+    if (!title)
+        return nullptr;
+    if (title->m_pTxPr)
+        return title->m_pTxPr->GetElement();
+    if (title->m_pTx_Chart && title->m_pTx_Chart->m_pRich)
+        return title->m_pTx_Chart->m_pRich->GetElement();
+    return nullptr;
+}
+
+bool BodyBold(const XMLTag* body)
+{
+    static const Ref<String> b = String::Create(u"b");
+    XMLTag* run = DefaultRun(body);
+    XMLAttribute* attribute = run ? run->FindAttribute(b.get()) : nullptr;
+    if (!attribute)
+        return false;
+    Ref<String> value = attribute->GetUnquotedValue(true);
+    return value->View() == u"1" || value->View() == u"true";
+}
+
+bool TextPropertiesBold(const DML_21_2_txPr* properties)
+{
+    return properties && BodyBold(properties->GetElement());
+}
+
+float TitleSize(const DML_21_2_title* title)
+{
+    return BodySize(TitleBody(title));
+}
+
+const DML_21_2_txPr* AxisTextProperties(const DML_21_2_Base* axis)
+{
+    if (auto* cat = DynamicCast<DML_21_2_catAx>(axis))
+        return cat->m_pTxPr.get();
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis))
+        return val->m_pTxPr.get();
+    if (auto* date = DynamicCast<DML_21_2_dateAx>(axis))
+        return date->m_pTxPr.get();
+    return nullptr;
+}
+
+// The name of a series: its literal, else the first cached text.
+String* SeriesName(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_tx_Series* tx = series ? series->m_pTx_Series.get() : nullptr;
+    if (!tx)
+        return nullptr;
+    if (tx->m_pV_Numeric && tx->m_pV_Numeric->m_psV)
+        return tx->m_pV_Numeric->m_psV.get();
+    DML_21_2_strCache* cache = tx->m_pStrRef ? tx->m_pStrRef->m_pStrCache.get() : nullptr;
+    auto* point = cache && !cache->m_pPts_.empty() ? DynamicCast<DML_21_2_pt_String>(cache->m_pPts_[0].get()) : nullptr;
+    return point && point->m_pV_Text ? point->m_pV_Text->m_psV.get() : nullptr;
+}
+
+} // namespace
+
+// ---- Scales ----
+
+double UIChartHelper::adjustStepForMinMax(double minimum, double maximum)
+{
+    const double r = (maximum - minimum) / 10;
+    if (!std::isfinite(r) || r <= 0)
+        return 1;
+    const double c1 = std::pow(10.0, std::ceil(std::log10(r)));
+    const double c2 = std::pow(10.0, std::ceil(std::log10(2 * r))) * 0.5;
+    const double c5 = std::pow(10.0, std::ceil(std::log10(5 * r))) / 5;
+    const double step = std::min({ c1, c2, c5 });
+    return step > 0 && std::isfinite(step) ? step : 1;
+}
+
+double UIChartHelper::adjustStep(double minimum, double maximum)
+{
+    const double range = maximum - minimum;
+    const double r = range / 10;
+    if (!std::isfinite(r) || r <= 0)
+        return 1;
+    double c[3] = { std::pow(10.0, std::ceil(std::log10(r))), std::pow(10.0, std::ceil(std::log10(2 * r))) * 0.5,
+        std::pow(10.0, std::ceil(std::log10(5 * r))) / 5 };
+    std::sort(c, c + 3);
+    const double f = range - std::floor(range);
+    return f < c[0] ? c[0] : f < c[1] ? c[1] : c[2];
+}
+
+bool UIChartHelper::GetStackedGrouping(const DML_21_2_chart_Base* element)
+{
+    auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
+    return bar && bar->m_pGrouping_Bar_
+        && (bar->m_pGrouping_Bar_->m_bStacked || bar->m_pGrouping_Bar_->m_bPercentStacked);
+}
+
+bool UIChartHelper::GetPercentStackedGrouping(const DML_21_2_chart_Base* element)
+{
+    auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
+    return bar && bar->m_pGrouping_Bar_ && bar->m_pGrouping_Bar_->m_bPercentStacked;
+}
+
+bool UIChartHelper::GetHorizontal(const DML_21_2_chart_Base* element)
+{
+    auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
+    return bar && bar->m_pBarDir_ && bar->m_pBarDir_->m_bBar;
+}
+
+float UIChartHelper::adjustMin(const DML_21_2_chart_Base* element, float minimum, float maximum) const
+{
+    const bool lone
+        = !m_bStacked && !m_bPercentStacked && m_uiChartCount == 1 && element && element->m_pSers.size() == 1;
+    if (minimum <= 0)
+        return minimum < 0 ? minimum : 0;
+    if (lone)
+        return (maximum - minimum) > minimum ? 0 : minimum;
+    return 0;
+}
+
+Vector2 UIChartHelper::adjustMax(const KelmoChartBase* chart, float minimum, float maximum, float step) const
+{
+    const bool keep = m_bHorizontal && chart && chart->Get3D();
+    const float padded = maximum + (maximum - minimum) * 0.05f;
+    const float target = keep ? maximum : padded;
+    if (!(step > 0) || !std::isfinite(step))
+        step = float(adjustStepForMinMax(minimum, target));
+    if (keep)
+        return { step, maximum };
+    const float q = target / step;
+    const float newMaximum = q - std::floor(q) < 0.0001f ? padded : step * (std::floor(q) + 1);
+    return { step, newMaximum };
+}
+
+float UIChartHelper::getStep(const KelmoChartBase* chart, float minimum, float maximum, float step) const
+{
+    if (step > 0 && std::isfinite(step))
+        return step;
+    const bool keep = m_bHorizontal && chart && chart->Get3D();
+    const DML_21_2_axPos* pos = AxisPosition(m_pValAx);
+    const float pad = pos && pos->m_bRight ? 0 : (maximum - minimum) * 0.05f;
+    return float(adjustStep(minimum, keep ? maximum : maximum + pad));
+}
+
+Vector3 UIChartHelper::GetGridValuesForChart(const KelmoChartBase* chart, const DML_21_2_chart_Base* element, float lo,
+    float hi, bool categoryDirection, const DML_21_2_Base* axis)
+{
+    // Without data the scale is built over 0 to 1.
+    if (!(lo <= hi) || lo <= -kNoData || hi >= kNoData) {
+        lo = 0;
+        hi = 1;
+    }
+    const float dataMaximum = hi;
+    float step = 0, fixedMin = 0, fixedMax = 0;
+    bool stepFixed = false, minFixed = false, maxFixed = false;
+    if (auto* val = DynamicCast<DML_21_2_valAx>(axis)) {
+        // A unit that is not positive would divide by zero or draw without
+        // end; a fixed range that runs backwards is not fixed.
+        stepFixed = FixedValue(val->m_pMajorUnit.get(), step) && step > 0;
+        if (val->m_pScaling) {
+            minFixed = FixedValue(val->m_pScaling->m_pMin.get(), fixedMin);
+            maxFixed = FixedValue(val->m_pScaling->m_pMax.get(), fixedMax);
+        }
+        if (minFixed && maxFixed && !(fixedMin < fixedMax))
+            minFixed = maxFixed = false;
+        if (minFixed && !maxFixed && fixedMin >= hi)
+            hi = fixedMin + 1;
+        if (maxFixed && !minFixed && fixedMax <= lo)
+            lo = fixedMax - 1;
+    }
+    if (!stepFixed)
+        step = 0;
+    if (minFixed)
+        lo = fixedMin;
+    if (maxFixed)
+        hi = fixedMax;
+    m_bStaticGridScale = (minFixed && maxFixed) || stepFixed;
+    float minimum = lo, maximum = hi;
+    if (stepFixed && !minFixed && maxFixed) {
+        if (hi == 1) {
+            minimum = 0;
+            maximum = 1;
+        } else {
+            minimum = hi - step * std::ceil((hi - lo) / step);
+            maximum = hi;
+        }
+    } else if (stepFixed && minFixed && !maxFixed) {
+        minimum = lo;
+        maximum = lo + step * std::ceil((hi - lo) / step);
+    } else if (stepFixed && minFixed && maxFixed) {
+        minimum = lo;
+        maximum = hi;
+    } else if (stepFixed) {
+        const float f = step * std::floor(lo / step);
+        minimum = adjustMin(element, f, hi);
+        maximum = adjustMax(chart, f, hi, step).y;
+    } else if (maxFixed) {
+        minimum = adjustMin(element, lo, hi);
+        step = float(adjustStepForMinMax(minimum, hi));
+        minimum = std::floor(minimum / step) * step;
+        maximum = hi;
+    } else if (minFixed) {
+        maximum = adjustMax(chart, lo, hi, 0).y;
+        step = adjustMax(chart, lo, maximum, 0).x;
+        minimum = lo;
+    } else if (m_bPercentStacked) {
+        // Shares fill the axis: its top is the whole, 100 %.
+        minimum = lo < 0 ? -1.0f : 0.0f;
+        maximum = 1;
+        step = float(adjustStepForMinMax(minimum, maximum));
+    } else {
+        minimum = adjustMin(element, lo, hi);
+        maximum = adjustMax(chart, minimum, hi, 0).y;
+        step = categoryDirection ? getStep(chart, minimum, dataMaximum, 0) : adjustMax(chart, minimum, maximum, 0).x;
+        if (minimum > 0)
+            minimum = minimum - step * (10 - std::round((maximum - minimum) / step));
+        // A negative minimum falls on a step, so that the ticks do.
+        else if (minimum < 0 && step > 0)
+            minimum = step * std::floor(minimum / step);
+    }
+    if (!(step > 0) || !std::isfinite(step))
+        step = float(adjustStepForMinMax(minimum, maximum));
+    // A fixed unit far below the range would make millions of divisions.
+    if ((maximum - minimum) / step > kMaxDivisions)
+        step = float(adjustStepForMinMax(0, (maximum - minimum) * 10 / kMaxDivisions));
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum < maximum)) {
+        minimum = 0;
+        maximum = 1;
+        step = 0.2f;
+    }
+    return { minimum, maximum, step };
+}
+
+float UIChartHelper::GetExtremeValueInChart(const DML_21_2_chart_Base* element, bool maximum) const
+{
+    float extreme = maximum ? -kNoData : kNoData;
+    if (!element)
+        return extreme;
+    if (m_bPercentStacked)
+        return maximum ? 1 : 0;
+    if (m_bStacked) {
+        for (const std::vector<float>& ends : GetCoordsFromStackedValues(element)) {
+            for (float end : ends)
+                extreme = maximum ? std::max(extreme, end) : std::min(extreme, end);
+        }
+        // Stacks start at zero.
+        return maximum ? std::max(extreme, 0.0f) : std::min(extreme, 0.0f);
+    }
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        for (uint32_t k = 0;; ++k) {
+            const float v = float(GetDataValueFromSeries(series.get(), k));
+            if (v == kNoData)
+                break;
+            if (GetDataIndexFromSeries(series.get(), k) >= m_uiCategoriesCount)
+                continue;
+            extreme = maximum ? std::max(extreme, v) : std::min(extreme, v);
+        }
+    }
+    return extreme;
+}
+
+void UIChartHelper::updateGridScale(float available, float need)
+{
+    float& minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    float& maximum = m_bHorizontal ? m_fGridHorMaxValue : m_fGridVerMaxValue;
+    float& step = m_bHorizontal ? m_fGridHorStep : m_fGridVerStep;
+    float& length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
+    float& divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+    const bool date = DynamicCast<DML_21_2_dateAx>(m_pCatAx) != nullptr;
+    for (int round = 0; round < kMaxWidenings && available / (divisions > 0 ? divisions : 1) < need; ++round) {
+        if (!(step > 0) || divisions <= 1)
+            break;
+        const int lead = int(step / std::pow(10.0f, std::floor(std::log10(step))));
+        step *= lead == 2 ? (date ? 3.5f : 2.5f) : 2.0f;
+        const float q = maximum / step;
+        const float r = date ? std::ceil(q) : std::floor(q);
+        if (!(q - r < 0.0001f))
+            maximum = (r + 1) * step;
+        minimum = step * std::floor(minimum / step);
+        length = maximum - minimum;
+        divisions = length / (step != 0 ? step : 1);
+    }
+}
+
+// ---- Series ----
+
+double UIChartHelper::GetDataValueFromSeries(const DML_21_2_ser_Base* series, uint32_t k)
+{
+    const DML_21_2_pt_Numeric* point = NumericPoint(ValueCache(series), k);
+    if (!point || !point->m_pV_Numeric)
+        return kMissingValue;
+    const double value = ReadNumber(point->m_pV_Numeric->m_psV.get(), kMissingValue);
+    // Beyond single precision a value cannot be placed.
+    return std::isfinite(float(value)) ? value : kMissingValue;
+}
+
+uint32_t UIChartHelper::GetDataIndexFromSeries(const DML_21_2_ser_Base* series, uint32_t k)
+{
+    const DML_21_2_pt_Numeric* point = NumericPoint(ValueCache(series), k);
+    return point ? point->m_uiIdx : k;
+}
+
+uint32_t UIChartHelper::GetCategoriesCount(const DML_21_2_chart_Base* element)
+{
+    if (!element)
+        return 0;
+    uint32_t count = 0;
+    auto take = [&count](const DML_21_2_cache_Base* cache) {
+        if (!cache)
+            return;
+        for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
+            uint32_t idx = kMaxCategories;
+            if (auto* number = DynamicCast<DML_21_2_pt_Numeric>(point.get()))
+                idx = number->m_uiIdx;
+            else if (auto* text = DynamicCast<DML_21_2_pt_String>(point.get()))
+                idx = text->m_uiIdx;
+            if (idx < kMaxCategories)
+                count = std::max(count, idx + 1);
+        }
+    };
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        if (DML_21_2_cat* cat = series->m_pCat.get()) {
+            if (cat->m_pStrRef)
+                take(cat->m_pStrRef->m_pStrCache.get());
+            if (cat->m_pNumRef)
+                take(cat->m_pNumRef->m_pNumCache.get());
+            if (cat->m_pMultiLvlStrRef && cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache) {
+                for (const Ref<DML_21_2_lvl>& level : cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache->m_pLvls) {
+                    for (const Ref<DML_21_2_pt_String>& text : level->m_pPts) {
+                        if (text->m_uiIdx < kMaxCategories)
+                            count = std::max(count, text->m_uiIdx + 1);
+                    }
+                }
+            }
+        }
+        take(ValueCache(series.get()));
+    }
+    return count;
+}
+
+std::vector<float> UIChartHelper::GetIndividualAcumulativeMax(const DML_21_2_chart_Base* element) const
+{
+    std::vector<float> sums(m_uiCategoriesCount, 0.0f);
+    if (!element)
+        return sums;
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        for (uint32_t k = 0;; ++k) {
+            const float v = float(GetDataValueFromSeries(series.get(), k));
+            if (v == kNoData)
+                break;
+            const uint32_t c = GetDataIndexFromSeries(series.get(), k);
+            if (c < sums.size())
+                sums[c] += std::fabs(v);
+        }
+    }
+    return sums;
+}
+
+std::vector<std::vector<float>> UIChartHelper::GetCoordsFromStackedValues(const DML_21_2_chart_Base* element) const
+{
+    std::vector<std::vector<float>> ends;
+    if (!element)
+        return ends;
+    std::vector<float> negative(m_uiCategoriesCount, 0.0f), positive(m_uiCategoriesCount, 0.0f);
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        std::vector<float> own(m_uiCategoriesCount, 0.0f);
+        for (uint32_t k = 0;; ++k) {
+            const float v = float(GetDataValueFromSeries(series.get(), k));
+            if (v == kNoData)
+                break;
+            const uint32_t c = GetDataIndexFromSeries(series.get(), k);
+            if (c >= own.size())
+                continue;
+            own[c] = v < 0 ? (negative[c] += v) : (positive[c] += v);
+        }
+        ends.push_back(std::move(own));
+    }
+    return ends;
+}
+
+Vector2 UIChartHelper::GetBarHorizontalCoords(const DML_21_2_chart_Base* element, int32_t slot, int32_t category) const
+{
+    auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
+    auto* flat = DynamicCast<DML_21_2_barChart>(element);
+    // The schema's ranges: a gap of 0 to 500 %, an overlap of -100 to 100 %.
+    const float g
+        = bar && bar->m_pGapWidth_ ? float(std::min<uint32_t>(bar->m_pGapWidth_->m_uiGapWidth, 500)) / 100 : 0;
+    const float o
+        = flat && flat->m_pOverlap ? float(std::clamp<int32_t>(flat->m_pOverlap->m_iOverlap, -100, 100)) / 100 : 0;
+    const float C = float(std::max<uint32_t>(m_uiCategoriesCount, 1));
+    const float L = m_bStacked ? 1.0f : float(std::max<uint32_t>(m_uiSeriesCount, 1));
+    float t = float(slot), c = float(category);
+    if (m_bHorizontal) {
+        t = (L - 1) - t;
+        c = C - 1 - c;
+    }
+    if (DynamicCast<DML_21_2_bar3DChart>(element) && m_bStacked)
+        t = 0;
+    if (m_bStacked)
+        t = 0;
+    const float T = L * C + g * C + (1 - L) * o * C;
+    return { c / C + g / (2 * T) + (1 - o) * t / T, 1 / T };
+}
+
+Vector2 UIChartHelper::GetBarVerticalCoords(float start, float end, float total) const
+{
+    const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
+    if (!(length > 0))
+        length = 1;
+    if (minimum > 0 && std::fabs(double(start)) <= 0.001)
+        start = minimum;
+    float m = 1, d = 1;
+    if (m_bStacked && m_bPercentStacked) {
+        // A share is the value over the category's total of absolute
+        // values; a total of zero has shares of zero.
+        d = total > 0 ? total : 1;
+        m = total > 0 ? 1 : 0;
+    }
+    float a = (start * m / d - minimum) / length;
+    float b = (end * m / d - minimum) / length;
+    if (!m_bHorizontal) {
+        a = 1 - a;
+        b = 1 - b;
+    }
+    return { std::max(a, b), std::min(a, b) };
+}
+
+// ---- Drawing ----
+
+bool UIChartHelper::TurnCategoryLabels(
+    QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent)
+{
+    // Labels turn when a word would not fit its cell or a label would need
+    // more than two lines; the extent is then the turned labels' height.
+    bool turn = false;
+    double widest = 0, line = 0;
+    for (const Ref<String>& label : labels) {
+        const QuvSize size = canvas.textSizeWithFont(label.get(), font);
+        widest = std::max(widest, size.width);
+        line = std::max(line, size.height);
+        if (turn || size.width <= cell)
+            continue;
+        std::u16string_view text = label->View();
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find(u' ', start);
+            if (end == std::u16string_view::npos)
+                end = text.size();
+            Ref<String> word = String::Create(text.substr(start, end - start));
+            if (canvas.textSizeWithFont(word.get(), font).width > cell)
+                turn = true;
+            start = end + 1;
+        }
+        if (size.width > 2 * cell)
+            turn = true;
+    }
+    constexpr double kSine = 0.70710678;
+    *extent = turn ? std::min(widest, 400.0) * kSine + line * kSine : 2 * line;
+    return turn;
+}
+
+RefPtr<String> UIChartHelper::GetTitleString(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    if (!root)
+        return nullptr;
+    const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    uint32_t seriesCount = 0;
+    const DML_21_2_ser_Base* first = nullptr;
+    if (elements) {
+        for (const Ref<DML_21_2_chart_Base>& element : *elements) {
+            for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+                if (!first)
+                    first = series.get();
+                ++seriesCount;
+            }
+        }
+    }
+    if (!root->m_pTitle) {
+        // A chart of one series names it when its automatic title stays.
+        const bool deleted = !root->m_pAutoTitleDeleted || root->m_pAutoTitleDeleted->m_bAutoTitleDeleted;
+        String* name = SeriesName(first);
+        return !deleted && seriesCount == 1 && name && name->Length() ? RefPtr<String>(name) : nullptr;
+    }
+    if (String* text = chart->GetTitle(); text && text->Length())
+        return text;
+    String* name = seriesCount == 1 ? SeriesName(first) : nullptr;
+    if (name && name->Length())
+        return name;
+    return String::Create(u"Chart Title");
+}
+
+const std::vector<Ref<DML_21_2_chart_Base>>* UIChartHelper::GetChartsFromPlotArea(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    DML_21_2_plotArea* plot = root ? root->m_pPlotArea.get() : nullptr;
+    return plot ? &plot->m_pCharts : nullptr;
+}
+
+void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    m_bStacked = GetStackedGrouping(element);
+    m_bPercentStacked = GetPercentStackedGrouping(element);
+    m_bHorizontal = GetHorizontal(element);
+    m_uiSeriesCount = uint32_t(element->m_pSers.size());
+    m_pCatAx = FindAxis(chart, element, 0);
+    m_pValAx = FindAxis(chart, element, 1);
+    m_bInvertedHorizontalAxis = AxisReversed(m_bHorizontal ? m_pValAx : m_pCatAx);
+    m_bInvertedVerticalAxis = AxisReversed(m_bHorizontal ? m_pCatAx : m_pValAx);
+}
+
+void UIChartHelper::LoadScale(const ElementScale& scale)
+{
+    const ChartScale& hor = m_bHorizontal ? scale.value : scale.category;
+    const ChartScale& ver = m_bHorizontal ? scale.category : scale.value;
+    m_fGridHorMinValue = hor.m_fMinValue;
+    m_fGridHorMaxValue = hor.m_fMaxValue;
+    m_fGridHorStep = hor.m_fStepValue;
+    m_fGridHorLength = hor.m_fMaxValue - hor.m_fMinValue;
+    m_fGridHorDivisions = m_fGridHorLength / (hor.m_fStepValue != 0 ? hor.m_fStepValue : 1);
+    m_fGridVerMinValue = ver.m_fMinValue;
+    m_fGridVerMaxValue = ver.m_fMaxValue;
+    m_fGridVerStep = ver.m_fStepValue;
+    m_fGridVerLength = ver.m_fMaxValue - ver.m_fMinValue;
+    m_fGridVerDivisions = m_fGridVerLength / (ver.m_fStepValue != 0 ? ver.m_fStepValue : 1);
+}
+
+RefPtr<QuvFont> UIChartHelper::Font(QuvCanvas& canvas, float points, bool bold) const
+{
+    static const Ref<String> family = String::Create(u"Calibri");
+    const float size = std::round(points * (m_fUnit > 0 ? m_fUnit : 72) / 72) * m_fScaleFactor;
+    return canvas.makeFont(family.get(), std::max(size, 1.0f), bold ? 2 : 0);
+}
+
+std::vector<Ref<String>> UIChartHelper::ValueLabels(bool percentShares) const
+{
+    std::vector<Ref<String>> labels;
+    const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    const float step = m_bHorizontal ? m_fGridHorStep : m_fGridVerStep;
+    const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+    if (!(step > 0) || !(divisions >= 0) || divisions > kMaxDivisions)
+        return labels;
+    String* code = NumberFormatCode(m_pValAx);
+    static const Ref<String> percent = String::Create(u"0%");
+    const uint32_t count = uint32_t(std::floor(divisions + 0.0001f)) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        double value = double(minimum) + double(step) * i;
+        // Float steps leave dust on the way to zero.
+        if (std::fabs(value) < std::fabs(double(step)) * 1e-6)
+            value = 0;
+        else {
+            // The shortest text of the single-precision tick, read back.
+            char buffer[32];
+            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
+            std::from_chars(buffer, written.ptr, value);
+        }
+        labels.push_back(FormatNumber(value, percentShares && !code ? percent.get() : code));
+    }
+    return labels;
+}
+
+std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base* element) const
+{
+    // Label i names category i, whichever series holds the names.
+    std::vector<Ref<String>> labels(m_uiCategoriesCount, String::Create());
+    std::vector<bool> named(m_uiCategoriesCount, false);
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        DML_21_2_cat* cat = series->m_pCat.get();
+        if (!cat)
+            continue;
+        if (DML_21_2_strCache* cache = cat->m_pStrRef ? cat->m_pStrRef->m_pStrCache.get() : nullptr) {
+            for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
+                auto* text = DynamicCast<DML_21_2_pt_String>(point.get());
+                if (text && text->m_uiIdx < labels.size() && !named[text->m_uiIdx] && text->m_pV_Text
+                    && text->m_pV_Text->m_psV) {
+                    labels[text->m_uiIdx] = *text->m_pV_Text->m_psV;
+                    named[text->m_uiIdx] = true;
+                }
+            }
+        }
+        // Of several levels of names, the innermost names each category.
+        if (DML_21_2_multiLvlStrCache* levels
+            = cat->m_pMultiLvlStrRef ? cat->m_pMultiLvlStrRef->m_pMultiLvlStrCache.get() : nullptr) {
+            if (!levels->m_pLvls.empty()) {
+                for (const Ref<DML_21_2_pt_String>& text : levels->m_pLvls.front()->m_pPts) {
+                    if (text->m_uiIdx < labels.size() && !named[text->m_uiIdx] && text->m_pV_Text
+                        && text->m_pV_Text->m_psV) {
+                        labels[text->m_uiIdx] = *text->m_pV_Text->m_psV;
+                        named[text->m_uiIdx] = true;
+                    }
+                }
+            }
+        }
+        if (DML_21_2_numCache* cache = cat->m_pNumRef ? cat->m_pNumRef->m_pNumCache.get() : nullptr) {
+            String* code = cache->m_pFormatCode ? cache->m_pFormatCode->GetStringValue() : nullptr;
+            if (String* axisCode = NumberFormatCode(m_pCatAx))
+                code = axisCode;
+            for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
+                auto* number = DynamicCast<DML_21_2_pt_Numeric>(point.get());
+                if (!number || number->m_uiIdx >= labels.size() || named[number->m_uiIdx] || !number->m_pV_Numeric)
+                    continue;
+                const double value = ReadNumber(number->m_pV_Numeric->m_psV.get(), NAN);
+                if (std::isfinite(value)) {
+                    labels[number->m_uiIdx] = FormatNumber(value, code);
+                    named[number->m_uiIdx] = true;
+                }
+            }
+        }
+    }
+    // Without names the categories are numbered from 1.
+    for (uint32_t i = 0; i < labels.size(); ++i) {
+        if (!named[i])
+            labels[i] = String::CreateFromUTF8Lossy(std::to_string(i + 1));
+    }
+    return labels;
+}
+
+void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
+{
+    m_bars.clear();
+    ++m_uiBarBuilds;
+    uint32_t seriesPosition = 0;
+    for (uint32_t e = 0; e < elements.size(); ++e) {
+        const DML_21_2_chart_Base* element = elements[e].get();
+        if (!DynamicCast<DML_21_2_bar_chart_Base>(element) || e >= m_scales.size()) {
+            seriesPosition += uint32_t(element->m_pSers.size());
+            continue;
+        }
+        SetChartAttributes(chart, element);
+        LoadScale(m_scales[e]);
+        const bool single = chart->GetDataSeriesCount() == 1 && element->m_pSers.size() == 1;
+        const std::vector<std::vector<float>> stacked = GetCoordsFromStackedValues(element);
+        const std::vector<float> sums = GetIndividualAcumulativeMax(element);
+        const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+        const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++seriesPosition) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const int32_t slot = int32_t(inverted ? m_uiSeriesCount - 1 - i : i);
+            // The chart object keeps its series by their indexes.
+            KelmoDataSeries* data = chart->GetDataSeries(series->m_pIdx ? series->m_pIdx->m_uiIndex : seriesPosition);
+            const uint32_t color = data ? data->GetColor_() : 0x4472C4FF;
+            for (uint32_t k = 0;; ++k) {
+                const float v = float(GetDataValueFromSeries(series, k));
+                if (v == kNoData)
+                    break;
+                const uint32_t c = GetDataIndexFromSeries(series, k);
+                if (c >= m_uiCategoriesCount)
+                    continue;
+                float start = 0, end = v;
+                if (m_bStacked && !single) {
+                    end = stacked[i][c];
+                    start = end - v;
+                }
+                if (v < 0 && minimum == 0 && !m_bStacked)
+                    continue;
+                const int32_t position = int32_t(inverted ? m_uiCategoriesCount - 1 - c : c);
+                const Vector2 across = GetBarHorizontalCoords(element, slot, position);
+                const Vector2 along = GetBarVerticalCoords(start, end, sums[c]);
+                Bar bar;
+                bar.element = e;
+                bar.series = seriesPosition;
+                bar.color = color;
+                if (m_bHorizontal)
+                    bar.unit = { along.y, across.x, along.x - along.y, across.y };
+                else
+                    bar.unit = { across.x, along.y, across.y, along.x - along.y };
+                m_bars.push_back(bar);
+            }
+        }
+    }
+}
+
+void UIChartHelper::DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart)
+{
+    // The chart area's own solid fill, else white.
+    const KelmoFillStyle* fill = chart->GetFillStyle();
+    const bool solid = fill && fill->GetFillType() == KelmoFillStyle::kFillSolid;
+    canvas.setFillColorR(solid ? fill->GetColor_() : 0xFFFFFFFF);
+    canvas.fillRect(m_rectInner);
+}
+
+void UIChartHelper::DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart)
+{
+    if (!chart->HasLineStyle_() || !chart->GetLineStyle()->GetHasLine())
+        return;
+    KelmoLineStyle* line = chart->GetLineStyle();
+    const double width = std::clamp(line->GetThickness(), 0.25, 20.0) * m_fScaleFactor;
+    canvas.setStrokeColorR(line->GetColor_());
+    canvas.setLineWidth(float(width));
+    const QuvRect& r = m_rectInner;
+    canvas.strokeRect({ r.x + width / 2, r.y + width / 2, r.width - width, r.height - width });
+}
+
+QuvRect UIChartHelper::LayOut(
+    QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>* elements)
+{
+    const float s = m_fScaleFactor;
+    const float x = float(m_rectInner.x), y = float(m_rectInner.y), w = float(m_rectInner.width),
+                h = float(m_rectInner.height);
+    m_bRotateHorizontalAxisLabels = false;
+    // Title: centred at the top.
+    m_titleRect = { x + w / 2, y, 0, 0 };
+    if (m_psTitle) {
+        RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
+        const QuvSize size = canvas.textSizeWithFont(m_psTitle.get(), font.get(), { w - 20 * s, h }, 0);
+        m_titleRect = { x + (w - size.width) / 2, y + 6 * s, size.width, size.height };
+    }
+    // Legend: one entry per series.
+    m_legendRect = {};
+    m_iLegendPosition = int32_t(LegendPosition(chart));
+    float D = 0, E = 0;
+    if (chart->GetShowLegend() && chart->GetDataSeriesCount()) {
+        RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
+        const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
+        float widest = 0, line = 0, row = 0;
+        for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
+            KelmoDataSeries* series = chart->GetDataSeries(i);
+            const QuvSize size = canvas.textSizeWithFont(series ? series->GetLabel() : nullptr, font.get());
+            widest = std::max(widest, float(size.width));
+            line = std::max(line, float(size.height));
+            row += float(size.width) + 20 * s;
+        }
+        line = std::max(line, 1.0f);
+        const float count = float(chart->GetDataSeriesCount());
+        const float lw = side ? widest + 20 * s : std::min(row, w - 10 * s);
+        const float lh = side ? count * line + 4 * s : line + 4 * s;
+        float lx = x + (w - lw) / 2, ly = y + h - lh - 6 * s;
+        if (m_iLegendPosition == 0)
+            lx = x + w - lw - 6 * s, ly = y + (h - lh) / 2;
+        else if (m_iLegendPosition == 2)
+            lx = x + 6 * s, ly = y + (h - lh) / 2;
+        else if (m_iLegendPosition == 3 || m_iLegendPosition == 4) {
+            ly = float(m_titleRect.y + m_titleRect.height) + 6 * s;
+            if (m_iLegendPosition == 4)
+                lx = x + w - lw - 6 * s;
+        }
+        m_legendRect = { lx, ly, lw, lh };
+        D = side ? lw : 0;
+        E = side ? 0 : lh;
+    }
+    const float g = m_legendRect.width > 0 && (m_iLegendPosition == 0 || m_iLegendPosition == 2) ? 20 * s : 0;
+    const float L0 = x + (m_iLegendPosition == 2 ? g + D : 0);
+    const float R0 = m_iLegendPosition == 0 ? g + D : 0;
+    const float T0 = m_iLegendPosition == 3 || m_iLegendPosition == 4 ? E + 12 * s : 0;
+    const float B0 = m_iLegendPosition == 1 ? E : 0;
+    // Axis labels: the value labels' width on the value side, one line of
+    // category text on the other.
+    float leftLab = 3 * s, bottomLab = 3 * s;
+    if (elements && !elements->empty() && !m_scales.empty()) {
+        const DML_21_2_chart_Base* first = (*elements)[0].get();
+        SetChartAttributes(chart, first);
+        LoadScale(m_scales[0]);
+        RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+        const bool valueShown = !AxisDeleted(m_pValAx), categoryShown = !AxisDeleted(m_pCatAx);
+        float widest = 0, high = 0;
+        for (const Ref<String>& label : ValueLabels(m_bPercentStacked)) {
+            const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
+            widest = std::max(widest, float(size.width));
+            high = std::max(high, float(size.height));
+        }
+        RefPtr<QuvFont> categoryFont = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), categoryFont.get()).height);
+        if (m_bHorizontal) {
+            if (categoryShown) {
+                widest = 0;
+                for (const Ref<String>& label : CategoryLabels(first))
+                    widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), categoryFont.get()).width));
+                leftLab = std::min(widest, w / 3) + 11 * s;
+            }
+            if (valueShown)
+                bottomLab = high + 11 * s;
+        } else {
+            if (valueShown)
+                leftLab = widest + 11 * s;
+            if (categoryShown) {
+                const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
+                double extent = 0;
+                m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
+                    width / float(std::max<uint32_t>(m_uiCategoriesCount, 1)), &extent);
+                bottomLab = std::min(float(extent), h / 2) + 11 * s;
+                (void)line;
+            }
+        }
+    }
+    const float titleBottom = float(m_titleRect.y + m_titleRect.height);
+    const float px = L0 + leftLab;
+    const float pw = (x + w) - px - 3 * s - R0 - 6 * s;
+    const float py = titleBottom + 12 * s + T0 + 3 * s;
+    const float ph = (y + h) - py - bottomLab - B0;
+    QuvRect plot = { px, py, std::max(pw, 1.0f), std::max(ph, 1.0f) };
+    // A manual layout places the inner plot area by fractions of the frame.
+    if (KelmoChartLayout* layout = chart->GetPlotArea(); layout && layout->GetArea()) {
+        const KelmoRect* area = layout->GetArea();
+        const float mx = x + w * float(area->GetX()), my = y + h * float(area->GetY());
+        const float mw = w * float(area->GetWidth()), mh = h * float(area->GetHeight());
+        if (mw > 1 && mh > 1 && std::isfinite(mx + my + mw + mh))
+            plot = { std::max(mx, x), std::max(my, y), std::min(mw, x + w - mx), std::min(mh, y + h - my) };
+    }
+    return plot;
+}
+
+void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+{
+    const QuvRect& r = m_plotAreaRect;
+    canvas.setStrokeColorR(0xD9D9D9FF);
+    canvas.setLineWidth(0.75f * m_fScaleFactor);
+    if (HasMajorGridlines(m_pValAx)) {
+        const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+        const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+        for (uint32_t i = 0; i <= count; ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            if (m_bHorizontal)
+                canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
+            else
+                canvas.drawLine({ r.x, r.y + r.height * (1 - f) }, { r.x + r.width, r.y + r.height * (1 - f) });
+        }
+    }
+    if (HasMajorGridlines(m_pCatAx)) {
+        const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
+        for (uint32_t i = 0; i <= count; ++i) {
+            const double f = count ? double(i) / count : 0;
+            if (m_bHorizontal)
+                canvas.drawLine({ r.x, r.y + r.height * f }, { r.x + r.width, r.y + r.height * f });
+            else
+                canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
+        }
+    }
+}
+
+void UIChartHelper::DrawBars(QuvCanvas& canvas)
+{
+    const QuvRect& r = m_plotAreaRect;
+    for (const Bar& bar : m_bars) {
+        canvas.setFillColorR(bar.color);
+        canvas.fillRect({ r.x + r.width * bar.unit.x, r.y + r.height * bar.unit.y, r.width * bar.unit.width,
+            r.height * bar.unit.height });
+    }
+}
+
+void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+    canvas.setStrokeColorR(0xBFBFBFFF);
+    canvas.setLineWidth(0.75f * s);
+    // The category axis crosses the value axis at zero, or at its nearer end.
+    const float minimum = m_bHorizontal ? m_fGridHorMinValue : m_fGridVerMinValue;
+    const float length = m_bHorizontal ? m_fGridHorLength : m_fGridVerLength;
+    float zero = length > 0 ? std::clamp(-minimum / length, 0.0f, 1.0f) : 0;
+    if (!AxisDeleted(m_pCatAx)) {
+        if (m_bHorizontal)
+            canvas.drawLine({ r.x + r.width * zero, r.y }, { r.x + r.width * zero, r.y + r.height });
+        else
+            canvas.drawLine({ r.x, r.y + r.height * (1 - zero) }, { r.x + r.width, r.y + r.height * (1 - zero) });
+    }
+    canvas.setFillColorR(0x595959FF);
+    if (!AxisDeleted(m_pValAx)) {
+        const std::vector<Ref<String>> labels = ValueLabels(m_bPercentStacked);
+        const float divisions = m_bHorizontal ? m_fGridHorDivisions : m_fGridVerDivisions;
+        for (uint32_t i = 0; i < labels.size(); ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+            if (m_bHorizontal)
+                canvas.drawTextAtPoint(
+                    labels[i].get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
+            else
+                canvas.drawTextAtPoint(labels[i].get(),
+                    { r.x - 8 * s - size.width, r.y + r.height * (1 - f) - size.height / 2 }, font.get());
+        }
+    }
+    if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+        font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+        const std::vector<Ref<String>> labels = CategoryLabels(element);
+        const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
+        uint32_t skip = 1;
+        if (auto* cat = DynamicCast<DML_21_2_catAx>(m_pCatAx); cat && cat->m_pTickLblSkip) {
+            // A skip below one would never move on.
+            skip = std::max<uint32_t>(1, uint32_t(std::max<int32_t>(1, cat->m_pTickLblSkip->GetNumberValue())));
+        }
+        const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
+        for (uint32_t i = 0; i < labels.size(); i += skip) {
+            const uint32_t position = inverted ? m_uiCategoriesCount - 1 - i : i;
+            if (m_bHorizontal) {
+                const double cy = r.y + r.height - cell * (position + 0.5);
+                const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+                canvas.drawTextAtPoint(labels[i].get(), { r.x - 8 * s - size.width, cy - size.height / 2 }, font.get());
+            } else if (m_bRotateHorizontalAxisLabels) {
+                // Turned an eighth of a turn, ending under the category.
+                const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
+                canvas.saveState();
+                canvas.translateCTM(float(r.x + cell * (position + 0.5)), float(r.y + r.height + 5 * s));
+                canvas.rotateCTM(-0.78539816f);
+                canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
+                canvas.restoreState();
+            } else {
+                const QuvRect box
+                    = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
+            }
+        }
+    }
+}
+
+void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
+{
+    if (!(m_legendRect.width > 0))
+        return;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
+    const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
+    // A stacked chart lists its series top down as they stack.
+    const bool reversed = side && m_bStacked && !m_bHorizontal;
+    const uint32_t count = chart->GetDataSeriesCount();
+    double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
+    for (uint32_t n = 0; n < count; ++n) {
+        const uint32_t i = reversed ? count - 1 - n : n;
+        KelmoDataSeries* series = chart->GetDataSeries(i);
+        if (!series)
+            continue;
+        const QuvSize size = canvas.textSizeWithFont(series->GetLabel(), font.get());
+        const double marker = 7 * s;
+        canvas.setFillColorR(series->GetColor_());
+        canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+        canvas.setFillColorR(0x595959FF);
+        canvas.drawTextAtPoint(series->GetLabel(), { px + marker + 4 * s, py }, font.get());
+        if (side)
+            py += size.height;
+        else
+            px += size.width + 20 * s;
+    }
+}
+
+void UIChartHelper::DrawTitle(QuvCanvas& canvas, const KelmoChartBase*)
+{
+    if (!m_psTitle)
+        return;
+    RefPtr<QuvFont> font = Font(canvas, m_fTitlePoints, m_bTitleBold);
+    canvas.setFillColorR(0x595959FF);
+    canvas.drawTextInRect(m_psTitle.get(), m_titleRect, font.get(), 0, QuvCanvas::kAlignCenter);
+}
+
+void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale)
+{
+    if (!chart)
+        return;
+    m_fScaleFactor = std::isfinite(scale) && scale > 0 ? scale : 1;
+    canvas.setLineWidth(m_fScaleFactor);
+    const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    // Text sizes: each part's own, else the chart's, else the defaults.
+    DML_21_2_chartSpace* tree = chart->GetChartSpace();
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    const float base = tree ? TextPropertiesSize(tree->m_pTxPr.get()) : 0;
+    auto pick = [base](float own, float fallback) { return own > 0 ? own : base > 0 ? base : fallback; };
+    m_psTitle = GetTitleString(chart);
+    // A title without a size of its own stands a fifth above the chart's.
+    const float titleSize = TitleSize(root ? root->m_pTitle.get() : nullptr);
+    m_fTitlePoints = titleSize > 0 ? titleSize : base > 0 ? base * 1.2f : 21;
+    m_bTitleBold = BodyBold(TitleBody(root ? root->m_pTitle.get() : nullptr));
+    m_bLegendBold = root && root->m_pLegend && TextPropertiesBold(root->m_pLegend->m_pTxPr.get());
+    m_fLegendPoints = pick(root && root->m_pLegend ? TextPropertiesSize(root->m_pLegend->m_pTxPr.get()) : 0, 10);
+    m_fValuePoints = m_fCategoryPoints = pick(0, 10);
+    m_bValueBold = m_bCategoryBold = false;
+    if (elements && !elements->empty()) {
+        SetChartAttributes(chart, (*elements)[0].get());
+        m_fValuePoints = pick(TextPropertiesSize(AxisTextProperties(m_pValAx)), 10);
+        m_fCategoryPoints = pick(TextPropertiesSize(AxisTextProperties(m_pCatAx)), 10);
+        m_bValueBold = TextPropertiesBold(AxisTextProperties(m_pValAx));
+        m_bCategoryBold = TextPropertiesBold(AxisTextProperties(m_pCatAx));
+    }
+    // Scales: elements sharing a value axis share one.
+    m_scales.clear();
+    m_uiCategoriesCount = 0;
+    if (elements) {
+        m_uiChartCount = uint32_t(elements->size());
+        for (const Ref<DML_21_2_chart_Base>& element : *elements)
+            m_uiCategoriesCount = std::max(m_uiCategoriesCount, GetCategoriesCount(element.get()));
+        std::map<int32_t, std::vector<uint32_t>> groups;
+        for (uint32_t e = 0; e < elements->size(); ++e) {
+            const DML_21_2_chart_Base* element = (*elements)[e].get();
+            SetChartAttributes(chart, element);
+            ElementScale scale;
+            scale.category = ChartScale::init(0, float(m_uiCategoriesCount), 1);
+            scale.horizontal = m_bHorizontal;
+            const Vector3 grid = GetGridValuesForChart(chart, element, GetExtremeValueInChart(element, false),
+                GetExtremeValueInChart(element, true), false, m_pValAx);
+            scale.value = ChartScale::init(grid.x, grid.y, grid.z);
+            m_scales.push_back(scale);
+            groups[AxisId(m_pValAx)].push_back(e);
+        }
+        for (auto& [id, members] : groups) {
+            ChartScale merged = m_scales[members[0]].value;
+            for (uint32_t e : members) {
+                merged.m_fMinValue = std::min(merged.m_fMinValue, m_scales[e].value.m_fMinValue);
+                merged.m_fMaxValue = std::max(merged.m_fMaxValue, m_scales[e].value.m_fMaxValue);
+                merged.m_fStepValue = std::max(merged.m_fStepValue, m_scales[e].value.m_fStepValue);
+            }
+            for (uint32_t e : members)
+                m_scales[e].value = merged;
+        }
+    }
+    m_plotAreaRect = LayOut(canvas, chart, elements);
+    // The value labels need room: widen the first element's step until
+    // they fit, keeping the scale the others read.
+    if (elements && !elements->empty()) {
+        SetChartAttributes(chart, (*elements)[0].get());
+        LoadScale(m_scales[0]);
+        if (!m_bStaticGridScale) {
+            RefPtr<QuvFont> font = Font(canvas, m_fValuePoints, m_bValueBold);
+            const float line = float(canvas.textSizeWithFont(String::Create(u"LABEL").get(), font.get()).height);
+            float widest = 0;
+            for (const Ref<String>& label : ValueLabels(m_bPercentStacked))
+                widest = std::max(widest, float(canvas.textSizeWithFont(label.get(), font.get()).width));
+            const float factor = 1.15f * (m_bHorizontal ? 3 : 1);
+            updateGridScale(float(m_bHorizontal ? m_plotAreaRect.width : m_plotAreaRect.height),
+                factor * (m_bHorizontal ? widest : line));
+            ChartScale& value = m_scales[0].value;
+            const ChartScale widened = m_bHorizontal
+                ? ChartScale::init(m_fGridHorMinValue, m_fGridHorMaxValue, m_fGridHorStep)
+                : ChartScale::init(m_fGridVerMinValue, m_fGridVerMaxValue, m_fGridVerStep);
+            const int32_t id = AxisId(m_pValAx);
+            for (uint32_t e = 0; e < elements->size(); ++e) {
+                SetChartAttributes(chart, (*elements)[e].get());
+                if (e == 0 || AxisId(m_pValAx) == id)
+                    m_scales[e].value = widened;
+            }
+            value = widened;
+        }
+    }
+    // The bars are fractions of the plot area: a new frame size alone keeps
+    // them; a new chart, tree or scale rebuilds them.
+    const float divisions = m_scales.empty() ? 0
+        : m_scales[0].value.m_fStepValue > 0
+        ? (m_scales[0].value.m_fMaxValue - m_scales[0].value.m_fMinValue) / m_scales[0].value.m_fStepValue
+        : 0;
+    if (!m_bBarsBuilt || m_pBuiltFor != chart || m_pBuiltTree != tree || divisions != m_fLastGridVerDivisions) {
+        if (elements)
+            BuildBars(chart, *elements);
+        else
+            m_bars.clear();
+        m_bBarsBuilt = true;
+        m_pBuiltFor = chart;
+        m_pBuiltTree = tree;
+        m_fLastGridVerDivisions = divisions;
+    }
+    DrawBackground(canvas, chart);
+    if (elements && !elements->empty() && DynamicCast<DML_21_2_bar_chart_Base>((*elements)[0].get())) {
+        const DML_21_2_chart_Base* first = (*elements)[0].get();
+        SetChartAttributes(chart, first);
+        LoadScale(m_scales[0]);
+        canvas.setLineJoin(2);
+        canvas.setLineCap(0);
+        DrawGrid(canvas, first);
+        DrawBars(canvas);
+        DrawAxes(canvas, first);
+    }
+    if (chart->GetShowLegend())
+        DrawLegend(canvas, chart);
+    DrawTitle(canvas, chart);
+    DrawBorder(canvas, chart);
+}
+
+void UIChartHelper::drawChart(KelmoChartBase* chart, QuvCanvas& canvas, const QuvRect& rect)
+{
+    UIChartHelper renderer;
+    renderer.m_rectInner = rect;
+    renderer.drawOther(chart, canvas, 1);
+}
+
+std::string UIChartHelper::LayoutText() const
+{
+    auto n = [](double value) {
+        char buffer[32];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, float(value));
+        return std::string(buffer, result.ptr);
+    };
+    std::string out = "plot " + n(m_plotAreaRect.x) + " " + n(m_plotAreaRect.y) + " " + n(m_plotAreaRect.width) + " "
+        + n(m_plotAreaRect.height) + "\n";
+    for (size_t i = 0; i < m_scales.size(); ++i) {
+        const bool across = m_scales[i].horizontal;
+        const ChartScale& hor = across ? m_scales[i].value : m_scales[i].category;
+        const ChartScale& ver = across ? m_scales[i].category : m_scales[i].value;
+        out += "scale " + std::to_string(i) + " hor " + n(hor.m_fMinValue) + " " + n(hor.m_fMaxValue) + " "
+            + n(hor.m_fStepValue) + " ver " + n(ver.m_fMinValue) + " " + n(ver.m_fMaxValue) + " " + n(ver.m_fStepValue)
+            + "\n";
+    }
+    return out;
+}
+
+} // namespace kelmo

@@ -1,0 +1,167 @@
+#pragma once
+
+// Draws one chart object (its element tree and its series colours) onto a
+// canvas: background, title, legend, plot-area layout, value scales,
+// gridlines, axes with number-formatted labels, and the bars of every bar
+// and column element. Bar elements of a 3-D chart are drawn as their front
+// faces.
+//
+// File-given numbers steer loops and array sizes here, so every one is
+// checked: the category count is the largest index present plus one (at
+// most kMaxCategories), steps that are not positive and finite are refused
+// and a scale has at most kMaxDivisions divisions, gap width and overlap
+// are held to their schema ranges, and label walks step by at least one.
+
+#include "Engine/OfficeDocument/Canvas/QuvCanvas.h"
+#include "Engine/UILogic/UIChartValues.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class KelmoChartBase;
+class DML_21_2_Base;
+class DML_21_2_chart_Base;
+class DML_21_2_ser_Base;
+
+class UIChartHelper final {
+public:
+    // A value that cannot be read.
+    static constexpr double kMissingValue = 2147483647.0;
+    static constexpr uint32_t kMaxCategories = 0xFFFF;
+    static constexpr float kMaxDivisions = 1000;
+
+    // ---- Scales ----
+    // The smallest 1, 2 or 5 times a power of ten not below a tenth of the
+    // range; 1 for a range that is empty or not finite.
+    static double adjustStepForMinMax(double minimum, double maximum);
+    // The candidate chosen by the fractional part of the range.
+    static double adjustStep(double minimum, double maximum);
+    // Whether the element's bars stack, as shares or not.
+    static bool GetStackedGrouping(const DML_21_2_chart_Base* element);
+    static bool GetPercentStackedGrouping(const DML_21_2_chart_Base* element);
+    static bool GetHorizontal(const DML_21_2_chart_Base* element);
+    float adjustMin(const DML_21_2_chart_Base* element, float minimum, float maximum) const;
+    // x: the step, y: the maximum.
+    Vector2 adjustMax(const KelmoChartBase* chart, float minimum, float maximum, float step) const;
+    float getStep(const KelmoChartBase* chart, float minimum, float maximum, float step) const;
+    // x: minimum, y: maximum, z: step; sets m_bStaticGridScale.
+    Vector3 GetGridValuesForChart(const KelmoChartBase* chart, const DML_21_2_chart_Base* element, float lo, float hi,
+        bool categoryDirection, const DML_21_2_Base* axis);
+    // The data extremes of the element's values (stacked: the running
+    // sums; shares: 0 and 1).
+    float GetExtremeValueInChart(const DML_21_2_chart_Base* element, bool maximum) const;
+    // The widening loop of the value labels: the step grows until each
+    // division has room for one label, or the scale has one division.
+    void updateGridScale(float available, float need);
+
+    // ---- Series ----
+    // The value at walk position k (the k-th cached point), or
+    // kMissingValue; a text that is not a finite number is missing.
+    static double GetDataValueFromSeries(const DML_21_2_ser_Base* series, uint32_t k);
+    // The category index of the k-th point, or k when there is none.
+    static uint32_t GetDataIndexFromSeries(const DML_21_2_ser_Base* series, uint32_t k);
+    // The largest category index any series' caches hold, plus one; an
+    // index at or past kMaxCategories counts as absent.
+    static uint32_t GetCategoriesCount(const DML_21_2_chart_Base* element);
+    // Per category: the sum of the absolute values over the series.
+    std::vector<float> GetIndividualAcumulativeMax(const DML_21_2_chart_Base* element) const;
+    // Per series and category: the far end of its segment in the stack.
+    std::vector<std::vector<float>> GetCoordsFromStackedValues(const DML_21_2_chart_Base* element) const;
+    // x: start, y: width along the category axis, as fractions.
+    Vector2 GetBarHorizontalCoords(const DML_21_2_chart_Base* element, int32_t slot, int32_t category) const;
+    // x >= y: the two ends along the value axis, as fractions from the top
+    // (vertical bars) or the left (horizontal bars) of the plot area. Shares
+    // are the value over total, the category's sum of absolute values.
+    Vector2 GetBarVerticalCoords(float start, float end, float total) const;
+
+    // ---- Entries ----
+    // Draws the whole chart into m_rectInner.
+    void drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float scale);
+    // Draws a chart once, at scale 1, into the rectangle.
+    static void drawChart(KelmoChartBase* chart, QuvCanvas& canvas, const QuvRect& rect);
+    // The plot-area elements of the chart object; none when a link is
+    // missing.
+    static const std::vector<Ref<DML_21_2_chart_Base>>* GetChartsFromPlotArea(const KelmoChartBase* chart);
+    // "plot X Y W H" and one "scale I hor MIN MAX STEP ver MIN MAX STEP" line
+    // per element, of the last drawing.
+    std::string LayoutText() const;
+    // The title the chart shows: its text; a title element without one
+    // names the only series, else "Chart Title"; without a title element a
+    // chart of one series shows its name while the automatic title stays.
+    static RefPtr<String> GetTitleString(const KelmoChartBase* chart);
+    // How many times the bar rectangles were built (a drawing of a new size
+    // alone reuses them).
+    uint32_t GetBarBuildCount() const { return m_uiBarBuilds; }
+
+    // ---- State ----
+    QuvRect m_rectInner;
+    QuvRect m_plotAreaRect;
+    float m_fScaleFactor = 0;
+    float m_fUnit = 72;
+    float m_fGridHorMinValue = 0, m_fGridHorMaxValue = 0, m_fGridHorStep = 0, m_fGridHorLength = 0,
+          m_fGridHorDivisions = 0;
+    float m_fGridVerMinValue = 0, m_fGridVerMaxValue = 0, m_fGridVerStep = 0, m_fGridVerLength = 0,
+          m_fGridVerDivisions = 0;
+    bool m_bStaticGridScale = false;
+    bool m_bStacked = false, m_bPercentStacked = false, m_bHorizontal = false;
+    bool m_bInvertedHorizontalAxis = false, m_bInvertedVerticalAxis = false;
+    uint32_t m_uiSeriesCount = 0;
+    uint32_t m_uiCategoriesCount = 0;
+    // Elements in the plot area (adjustMin keeps a positive minimum only
+    // for a lone element of one series).
+    uint32_t m_uiChartCount = 1;
+    const DML_21_2_Base* m_pValAx = nullptr;
+    const DML_21_2_Base* m_pCatAx = nullptr;
+
+private:
+    struct Bar {
+        uint32_t element = 0;
+        uint32_t series = 0;
+        uint32_t color = 0;
+        // Fractions of the plot area: x, y, width, height.
+        QuvRect unit;
+    };
+    struct ElementScale {
+        ChartScale category;
+        ChartScale value;
+        bool horizontal = false;
+    };
+
+    void SetChartAttributes(const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void LoadScale(const ElementScale& scale);
+    void BuildBars(const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements);
+    void DrawBackground(QuvCanvas& canvas, const KelmoChartBase* chart);
+    void DrawBorder(QuvCanvas& canvas, KelmoChartBase* chart);
+    QuvRect LayOut(
+        QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>* elements);
+    void DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    void DrawBars(QuvCanvas& canvas);
+    void DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    void DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart);
+    void DrawTitle(QuvCanvas& canvas, const KelmoChartBase* chart);
+    std::vector<Ref<String>> ValueLabels(bool percentShares) const;
+    std::vector<Ref<String>> CategoryLabels(const DML_21_2_chart_Base* element) const;
+    RefPtr<QuvFont> Font(QuvCanvas& canvas, float points, bool bold) const;
+    static bool TurnCategoryLabels(
+        QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
+
+    std::vector<ElementScale> m_scales;
+    std::vector<Bar> m_bars;
+    bool m_bBarsBuilt = false;
+    const KelmoChartBase* m_pBuiltFor = nullptr;
+    const void* m_pBuiltTree = nullptr;
+    uint32_t m_uiBarBuilds = 0;
+    float m_fLastGridVerDivisions = -1;
+    QuvRect m_titleRect;
+    QuvRect m_legendRect;
+    int32_t m_iLegendPosition = 0;
+    bool m_bRotateHorizontalAxisLabels = false;
+    RefPtr<String> m_psTitle;
+    bool m_bTitleBold = false, m_bLegendBold = false, m_bValueBold = false, m_bCategoryBold = false;
+    float m_fTitlePoints = 14, m_fLegendPoints = 10, m_fValuePoints = 10, m_fCategoryPoints = 10;
+};
+
+} // namespace kelmo

@@ -1,0 +1,655 @@
+// The chart renderer on hand-made chart parts, drawn on the recording
+// canvas: value scales, bar slots and extents, label widening, the kept
+// bar list, and file-given numbers that must not steer it.
+
+#include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+#include "Engine/UILogic/UIChartHelper.h"
+
+#include "Base/XMLTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+using xmltest::MustParse;
+
+std::string Values(const std::vector<std::string>& values, const std::string& count = "")
+{
+    std::string pts;
+    for (size_t i = 0; i < values.size(); ++i)
+        pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + values[i] + "</c:v></c:pt>";
+    return "<c:val><c:numRef><c:numCache><c:ptCount val=\"" + (count.empty() ? std::to_string(values.size()) : count)
+        + "\"/>" + pts + "</c:numCache></c:numRef></c:val>";
+}
+
+std::string Series(int idx, const std::string& values, const std::string& extra = "")
+{
+    return "<c:ser><c:idx val=\"" + std::to_string(idx) + "\"/>" + extra + values + "</c:ser>";
+}
+
+// A plot area of one bar element and its two axes.
+std::string Part(const std::string& series, const std::string& options = "", const std::string& valAx = "",
+    const std::string& catAx = "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx>")
+{
+    return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+        + options + series + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart>" + catAx
+        + "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/><c:majorGridlines/>" + valAx
+        + "</c:valAx></c:plotArea></c:chart></c:chartSpace>";
+}
+
+struct Chart {
+    Ref<XMLDocument> document;
+    RefPtr<DML_21_2_chartSpace> tree;
+    Ref<KelmoBarChart> chart = KelmoBarChart::Create(nullptr);
+
+    explicit Chart(const std::string& part) : document(MustParse(String::CreateFromUTF8Lossy(part)->View()))
+    {
+        tree = DML_21_2_chartSpace::ParseChartSpace(document.get(), nullptr);
+        chart->SetChartSpace_(tree.get());
+        const uint32_t colors[] = { 0x4472C4FF, 0xED7D31FF, 0xA5A5A5FF };
+        for (uint32_t i = 0; i < 3; ++i)
+            chart->GetOrCreateDataSeries(i)->SetColor_(colors[i]);
+    }
+    DML_21_2_chart_Base* Element() const { return tree->m_pChart_->m_pPlotArea->m_pCharts[0].get(); }
+};
+
+// The log of one drawing into a frame of the size, the layout first.
+std::string Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width = 2000, double height = 2000)
+{
+    Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+    renderer.m_rectInner = { 0, 0, width, height };
+    renderer.drawOther(&chart, *canvas, 1);
+    return renderer.LayoutText() + canvas->GetLogText();
+}
+
+// "MIN MAX STEP" of the value scale of element 0.
+std::string ValueScale(const std::string& log)
+{
+    const size_t at = log.find("scale 0 ");
+    if (at == std::string::npos)
+        return "none";
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    return line.substr(line.find(" ver ") + 5);
+}
+
+struct Rect {
+    double x, y, w, h;
+};
+
+// The bars painted with the colour, in order: the fillRect calls between
+// the gridlines and the first text.
+std::vector<Rect> FilledWith(const std::string& log, const std::string& color)
+{
+    std::vector<Rect> rects;
+    const size_t start = log.find("setLineCap 0");
+    if (start == std::string::npos)
+        return rects;
+    std::istringstream lines(log.substr(start));
+    std::string line, current;
+    while (std::getline(lines, line)) {
+        if (line.rfind("makeFont ", 0) == 0)
+            break;
+        if (line.rfind("setFillColorR ", 0) == 0)
+            current = line.substr(14);
+        else if (line.rfind("fillRect ", 0) == 0 && current == color) {
+            Rect r {};
+            std::istringstream(line.substr(9)) >> r.x >> r.y >> r.w >> r.h;
+            rects.push_back(r);
+        }
+    }
+    return rects;
+}
+
+Rect Plot(const std::string& log)
+{
+    Rect r {};
+    std::istringstream(log.substr(log.find("plot ") + 5)) >> r.x >> r.y >> r.w >> r.h;
+    return r;
+}
+
+TEST(ChartScales, AutomaticAndFixedValues)
+{
+    struct Case {
+        const char* name;
+        std::string series;
+        std::string options;
+        std::string valAx;
+        const char* expected;
+    };
+    const std::string single = Series(0, Values({ "5", "7", "9" }));
+    const Case cases[] = {
+        { "one series keeps its positive minimum ten steps down", single, "", "", "4.5 9.5 0.5" },
+        { "two series start at zero", single + Series(1, Values({ "1", "2", "3" })), "", "", "0 10 2" },
+        { "zero to a hundred", Series(0, Values({ "0", "50" })) + Series(1, Values({ "100", "20" })), "", "",
+            "0 120 20" },
+        { "a fixed maximum of one with a unit", single, "",
+            "<c:majorUnit val=\"0.2\"/><c:scaling><c:max val=\"1\"/></c:scaling>", "0 1 0.2" },
+        { "shares run from zero to one", single + Series(1, Values({ "1", "2", "3" })),
+            "<c:grouping val=\"percentStacked\"/>", "", "0 1 0.1" },
+        { "stacked sums", single + Series(1, Values({ "1", "2", "3" })), "<c:grouping val=\"stacked\"/>", "",
+            "0 14 2" },
+        { "fixed range and unit", single, "",
+            "<c:majorUnit val=\"3\"/><c:scaling><c:max val=\"12\"/><c:min val=\"0\"/></c:scaling>", "0 12 3" },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(c.series, c.options, c.valAx));
+        UIChartHelper renderer;
+        EXPECT_EQ(ValueScale(Draw(renderer, *chart.chart)), c.expected) << c.name;
+    }
+}
+
+TEST(ChartScales, StepsOfOneTwoOrFive)
+{
+    EXPECT_DOUBLE_EQ(UIChartHelper::adjustStepForMinMax(0, 4.7), 0.5);
+    EXPECT_DOUBLE_EQ(UIChartHelper::adjustStep(0, 4.7), 1);
+    for (double range : { 1.0, 3.0, 7.0, 10.0, 42.0, 250.0 })
+        EXPECT_DOUBLE_EQ(UIChartHelper::adjustStep(0, range), UIChartHelper::adjustStepForMinMax(0, range)) << range;
+    // No range: a step that still divides.
+    EXPECT_DOUBLE_EQ(UIChartHelper::adjustStepForMinMax(3, 3), 1);
+    EXPECT_DOUBLE_EQ(UIChartHelper::adjustStepForMinMax(0, NAN), 1);
+}
+
+TEST(ChartScales, HostileUnitsAndRangesStayBounded)
+{
+    const std::string single = Series(0, Values({ "5", "7", "9" }));
+    const char* axes[] = {
+        "<c:majorUnit val=\"0\"/><c:scaling><c:max val=\"10\"/><c:min val=\"0\"/></c:scaling>",
+        "<c:majorUnit val=\"-1\"/><c:scaling><c:max val=\"10\"/><c:min val=\"0\"/></c:scaling>",
+        "<c:majorUnit val=\"1e-30\"/><c:scaling><c:max val=\"10\"/><c:min val=\"0\"/></c:scaling>",
+        "<c:majorUnit val=\"nan\"/><c:scaling><c:max val=\"inf\"/><c:min val=\"-inf\"/></c:scaling>",
+        "<c:scaling><c:max val=\"1\"/><c:min val=\"50\"/></c:scaling>",
+        "<c:scaling><c:min val=\"1e30\"/></c:scaling>",
+    };
+    for (const char* axis : axes) {
+        Chart chart(Part(single, "", axis));
+        UIChartHelper renderer;
+        std::istringstream scale(ValueScale(Draw(renderer, *chart.chart)));
+        double minimum = 0, maximum = 0, step = 0;
+        scale >> minimum >> maximum >> step;
+        EXPECT_TRUE(std::isfinite(minimum) && std::isfinite(maximum) && minimum < maximum) << axis;
+        EXPECT_GT(step, 0) << axis;
+        EXPECT_LE((maximum - minimum) / step, UIChartHelper::kMaxDivisions) << axis;
+    }
+}
+
+TEST(ChartScales, LabelsThatDoNotFitWidenTheStep)
+{
+    struct Case {
+        float need;
+        bool date;
+        float step;
+    };
+    // 100 units of height; each label needs the given room.
+    const Case cases[] = { { 0.5f, false, 1 }, { 1.5f, false, 2 }, { 4, false, 5 }, { 9, false, 10 }, { 1.5f, true, 2 },
+        { 4, true, 7 } };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1" })), "", "",
+            c.date ? "<c:dateAx><c:axId val=\"1\"/></c:dateAx>" : "<c:catAx><c:axId val=\"1\"/></c:catAx>"));
+        UIChartHelper renderer;
+        renderer.m_pCatAx = chart.tree->m_pChart_->m_pPlotArea->m_pAxes[0].get();
+        renderer.m_fGridVerMinValue = 0;
+        renderer.m_fGridVerMaxValue = 100;
+        renderer.m_fGridVerStep = 1;
+        renderer.m_fGridVerLength = 100;
+        renderer.m_fGridVerDivisions = 100;
+        renderer.updateGridScale(100, c.need);
+        EXPECT_FLOAT_EQ(renderer.m_fGridVerStep, c.step) << c.need << (c.date ? " date" : "");
+    }
+}
+
+TEST(ChartBars, SlotsAcrossTheCategory)
+{
+    Chart chart(Part(Series(0, Values({ "1" })), "<c:gapWidth val=\"150\"/><c:overlap val=\"0\"/>"));
+    UIChartHelper renderer;
+    renderer.m_uiSeriesCount = 3;
+    renderer.m_uiCategoriesCount = 4;
+    const Vector2 first = renderer.GetBarHorizontalCoords(chart.Element(), 0, 0);
+    EXPECT_FLOAT_EQ(first.y, 1.0f / 18);
+    EXPECT_FLOAT_EQ(first.x, 1.0f / 24);
+    const Vector2 next = renderer.GetBarHorizontalCoords(chart.Element(), 1, 0);
+    EXPECT_FLOAT_EQ(next.x - first.x, 1.0f / 18);
+    // Stacked bars share one slot.
+    renderer.m_bStacked = true;
+    EXPECT_FLOAT_EQ(renderer.GetBarHorizontalCoords(chart.Element(), 2, 1).x,
+        renderer.GetBarHorizontalCoords(chart.Element(), 0, 1).x);
+}
+
+TEST(ChartBars, GapAndOverlapHeldToTheirRanges)
+{
+    struct Case {
+        const char* options;
+    };
+    const char* options[] = { "<c:gapWidth val=\"4294967276\"/>", "<c:gapWidth val=\"-1\"/>",
+        "<c:overlap val=\"10000\"/>", "<c:overlap val=\"-10000\"/>" };
+    for (const char* option : options) {
+        Chart chart(Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "3", "4" })), option));
+        UIChartHelper renderer;
+        renderer.m_uiSeriesCount = 2;
+        renderer.m_uiCategoriesCount = 2;
+        for (int t = 0; t < 2; ++t) {
+            const Vector2 slot = renderer.GetBarHorizontalCoords(chart.Element(), t, 1);
+            EXPECT_TRUE(std::isfinite(slot.x) && std::isfinite(slot.y)) << option;
+            EXPECT_GT(slot.y, 0) << option;
+            EXPECT_GE(slot.x, 0.5f - 1e-6f) << option;
+            EXPECT_LE(slot.x + slot.y, 1 + 1e-6f) << option;
+        }
+    }
+}
+
+// Each bar's extent, mapped back through the scale and the plot area,
+// gives its cached value; stacked bars their running sums, shares their
+// part of the total.
+TEST(ChartBars, ExtentsGiveTheCachedValues)
+{
+    struct Case {
+        const char* grouping;
+        std::vector<double> ends0, ends1;
+    };
+    const Case cases[] = {
+        { "clustered", { 3, 8, 2 }, { 6, 1, 4 } },
+        { "stacked", { 3, 8, 2 }, { 9, 9, 6 } },
+        { "percentStacked", { 1.0 / 3, 8.0 / 9, 1.0 / 3 }, { 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "3", "8", "2" })) + Series(1, Values({ "6", "1", "4" })),
+            std::string("<c:grouping val=\"") + c.grouping + "\"/>"));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        const Rect plot = Plot(log);
+        std::istringstream scale(ValueScale(log));
+        double minimum = 0, maximum = 0;
+        scale >> minimum >> maximum;
+        const std::vector<Rect> bars0 = FilledWith(log, "4472C4FF"), bars1 = FilledWith(log, "ED7D31FF");
+        ASSERT_EQ(bars0.size(), 3u) << c.grouping;
+        ASSERT_EQ(bars1.size(), 3u) << c.grouping;
+        for (size_t i = 0; i < 3; ++i) {
+            for (auto [bar, end] : { std::pair { bars0[i], c.ends0[i] }, std::pair { bars1[i], c.ends1[i] } }) {
+                const double top = plot.y + plot.h * (1 - (end - minimum) / (maximum - minimum));
+                EXPECT_NEAR(bar.y, top, 0.5) << c.grouping << " category " << i;
+                // Each bar lies within its category.
+                EXPECT_GE(bar.x, plot.x + plot.w * i / 3 - 0.5) << c.grouping;
+                EXPECT_LE(bar.x + bar.w, plot.x + plot.w * (i + 1) / 3 + 0.5) << c.grouping;
+            }
+        }
+    }
+}
+
+TEST(ChartBars, AxisMinimumAndNegativeColumns)
+{
+    // A column starting at zero starts at an axis minimum above zero.
+    Chart raised(Part(Series(0, Values({ "15", "20" })), "", "<c:scaling><c:min val=\"10\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *raised.chart, 800, 600);
+    const Rect plot = Plot(log);
+    for (const Rect& bar : FilledWith(log, "4472C4FF"))
+        EXPECT_NEAR(bar.y + bar.h, plot.y + plot.h, 0.5);
+    // A negative column on an axis from zero is not drawn.
+    Chart negative(Part(Series(0, Values({ "-5", "3" })), "", "<c:scaling><c:min val=\"0\"/></c:scaling>"));
+    UIChartHelper other;
+    EXPECT_EQ(FilledWith(Draw(other, *negative.chart, 800, 600), "4472C4FF").size(), 1u);
+}
+
+TEST(ChartBars, CategoriesAreTheIndexesPresent)
+{
+    struct Case {
+        const char* name;
+        std::string series;
+        uint32_t categories;
+        size_t bars;
+    };
+    const std::string gappy = "<c:val><c:numRef><c:numCache><c:ptCount val=\"4294967295\"/>"
+                              "<c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"1\"><c:v>2</c:v></c:pt>"
+                              "<c:pt idx=\"3\"><c:v>3</c:v></c:pt></c:numCache></c:numRef></c:val>";
+    const std::string far = "<c:val><c:numRef><c:numCache><c:ptCount val=\"2\"/>"
+                            "<c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"4000000000\"><c:v>2</c:v></c:pt>"
+                            "</c:numCache></c:numRef></c:val>";
+    const Case cases[] = {
+        { "a huge point count over three points", Series(0, gappy), 4, 3 },
+        { "an index past the cap is absent", Series(0, far), 1, 1 },
+        { "values that are not numbers end the series", Series(0, Values({ "1", "nan", "2" })), 3, 1 },
+        { "infinite and too large values", Series(0, Values({ "inf", "1" })) + Series(1, Values({ "2", "1e308" })), 2,
+            1 },
+        { "negative zero is a value", Series(0, Values({ "-0", "1" })), 2, 2 },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(c.series));
+        EXPECT_EQ(UIChartHelper::GetCategoriesCount(chart.Element()), c.categories) << c.name;
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        EXPECT_EQ(FilledWith(log, "4472C4FF").size() + FilledWith(log, "ED7D31FF").size(), c.bars) << c.name;
+        EXPECT_EQ(log.find("nan"), std::string::npos) << c.name;
+        EXPECT_EQ(log.find("inf"), std::string::npos) << c.name;
+    }
+}
+
+TEST(ChartBars, SharesOfAZeroTotalDrawNothingUndefined)
+{
+    Chart chart(Part(
+        Series(0, Values({ "0", "1" })) + Series(1, Values({ "0", "1" })), "<c:grouping val=\"percentStacked\"/>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    EXPECT_EQ(log.find("nan"), std::string::npos);
+    EXPECT_EQ(FilledWith(log, "4472C4FF").size(), 2u);
+}
+
+TEST(ChartBars, LabelSkipsBelowOneStillMoveOn)
+{
+    for (const char* skip : { "0", "0.5", "-3" }) {
+        Chart chart(Part(Series(0, Values({ "1", "2", "3" })), "", "",
+            std::string("<c:catAx><c:axId val=\"1\"/><c:tickLblSkip val=\"") + skip + "\"/></c:catAx>"));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart, 800, 600);
+        // Every category is labelled.
+        EXPECT_NE(log.find("drawTextInRect \"3\""), std::string::npos) << skip;
+    }
+}
+
+TEST(ChartRenderer, BarsAreKeptForANewFrameSizeAndRebuiltForANewChart)
+{
+    Chart chart(Part(Series(0, Values({ "3", "8", "2" }))));
+    UIChartHelper renderer;
+    const std::string first = Draw(renderer, *chart.chart, 800, 600);
+    Draw(renderer, *chart.chart, 900, 700);
+    EXPECT_EQ(renderer.GetBarBuildCount(), 1u);
+    // The kept bars follow the new plot area.
+    const std::string again = Draw(renderer, *chart.chart, 800, 600);
+    EXPECT_EQ(again, first);
+    Chart other(Part(Series(0, Values({ "1", "1", "1", "1" }))));
+    const std::string replaced = Draw(renderer, *other.chart, 800, 600);
+    EXPECT_EQ(renderer.GetBarBuildCount(), 2u);
+    EXPECT_EQ(FilledWith(replaced, "4472C4FF").size(), 4u);
+}
+
+TEST(ChartRenderer, ReversedCategoriesAndHorizontalBars)
+{
+    Chart chart(Part(Series(0, Values({ "1", "2" })) + Series(1, Values({ "0.5", "1" })), "<c:barDir val=\"bar\"/>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
+    ASSERT_EQ(bars.size(), 2u);
+    // Category 0 at the bottom, bars growing to the right.
+    EXPECT_GT(bars[0].y, bars[1].y);
+    EXPECT_LT(bars[0].w, bars[1].w);
+    EXPECT_NE(log.find("scale 0 hor 0 2.5 0.5 ver 0 2 1"), std::string::npos) << log.substr(0, 200);
+}
+
+TEST(ChartRenderer, MissingLinksDrawOnlyTheFrame)
+{
+    Ref<KelmoChartBase> bare = KelmoChartBase::Create(nullptr);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *bare, 300, 200);
+    EXPECT_NE(log.find("fillRect 0 0 300 200"), std::string::npos);
+    Chart empty("<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
+                "<c:plotArea><c:barChart/></c:plotArea></c:chart></c:chartSpace>");
+    UIChartHelper other;
+    EXPECT_EQ(Draw(other, *empty.chart, 300, 200).find("nan"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// The texts drawn, in order.
+std::vector<std::string> Texts(const std::string& log)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("drawText", 0) != 0)
+            continue;
+        const size_t open = line.find('"'), close = line.find('"', open + 1);
+        texts.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(ChartLabels, ValuesUnderTheAxisFormat)
+{
+    struct Case {
+        const char* name;
+        std::string valAx;
+        std::vector<std::string> shown;
+    };
+    const std::string range = "<c:majorUnit val=\"0.25\"/><c:scaling><c:max val=\"2\"/><c:min val=\"1\"/></c:scaling>";
+    const Case cases[] = {
+        { "General keeps its digits", range, { "1", "1.25", "1.5", "1.75", "2" } },
+        { "percent", range + "<c:numFmt formatCode=\"0%\" sourceLinked=\"0\"/>", { "100%", "125%", "150%", "200%" } },
+        { "thousands",
+            "<c:majorUnit val=\"5000\"/><c:scaling><c:max val=\"25000\"/><c:min val=\"0\"/></c:scaling>"
+            "<c:numFmt formatCode=\"#,##0\" sourceLinked=\"0\"/>",
+            { "0", "5,000", "25,000" } },
+    };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1.5" })), "", c.valAx));
+        UIChartHelper renderer;
+        const std::vector<std::string> texts = Texts(Draw(renderer, *chart.chart, 800, 600));
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Has(texts, text)) << c.name << ": " << text;
+    }
+}
+
+TEST(ChartLabels, CategoryLabelsStandAtTheirOwnIndexes)
+{
+    // The first series has no point at category 1; names come from the
+    // categories of both series, each at its index.
+    const std::string cats = "<c:cat><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>A</c:v></c:pt>"
+                             "<c:pt idx=\"1\"><c:v>B</c:v></c:pt><c:pt idx=\"2\"><c:v>C</c:v></c:pt>"
+                             "</c:strCache></c:strRef></c:cat>";
+    const std::string gappy = "<c:val><c:numRef><c:numCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt>"
+                              "<c:pt idx=\"2\"><c:v>3</c:v></c:pt></c:numCache></c:numRef></c:val>";
+    Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + gappy + "</c:ser>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    std::vector<std::string> categories;
+    for (const std::string& text : Texts(log)) {
+        if (text == "A" || text == "B" || text == "C")
+            categories.push_back(text);
+    }
+    EXPECT_EQ(categories, (std::vector<std::string> { "A", "B", "C" }));
+    // The bar of category 2 stands in the last third.
+    const Rect plot = Plot(log);
+    const std::vector<Rect> bars = FilledWith(log, "4472C4FF");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_GT(bars[1].x, plot.x + plot.w * 2 / 3);
+}
+
+TEST(ChartLabels, TextSizesFollowTheFrameUnit)
+{
+    struct Case {
+        float unit;
+        const char* size;
+    };
+    const Case cases[] = { { 72, "makeFont \"Calibri\" 10 0" }, { 96, "makeFont \"Calibri\" 13 0" },
+        { 144, "makeFont \"Calibri\" 20 0" } };
+    for (const Case& c : cases) {
+        Chart chart(Part(Series(0, Values({ "1" })), "",
+            "<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"1000\"/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        renderer.m_fUnit = c.unit;
+        EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find(c.size), std::string::npos) << c.unit;
+    }
+    // Sizes no page holds read as the default.
+    for (const char* size : { "0", "2147483648", "-5" }) {
+        Chart chart(Part(Series(0, Values({ "1" })), "",
+            std::string("<c:txPr><a:bodyPr/><a:p><a:pPr><a:defRPr sz=\"") + size + "\"/></a:pPr></a:p></c:txPr>"));
+        UIChartHelper renderer;
+        EXPECT_NE(Draw(renderer, *chart.chart, 800, 600).find("makeFont \"Calibri\" 10 0"), std::string::npos) << size;
+    }
+}
+
+TEST(ChartAxes, TheCategoryAxisCrossesAtZero)
+{
+    Chart chart(Part(Series(0, Values({ "-5", "10" })), "",
+        "<c:majorUnit val=\"5\"/><c:scaling><c:max val=\"10\"/><c:min val=\"-5\"/></c:scaling>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    const Rect plot = Plot(log);
+    const size_t at = log.find("setStrokeColorR BFBFBFFF");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream line(log.substr(log.find("drawLine ", at) + 9));
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    line >> x0 >> y0 >> x1 >> y1;
+    EXPECT_NEAR(y0, plot.y + plot.h * 2 / 3, 0.5);
+    EXPECT_NEAR(y1, y0, 1e-6);
+    // Three divisions: four gridlines across the plot, one at each tick.
+    const size_t grid = log.find("setStrokeColorR D9D9D9FF");
+    const std::string lines = log.substr(grid, at - grid);
+    size_t count = 0;
+    for (size_t p = lines.find("drawLine "); p != std::string::npos; p = lines.find("drawLine ", p + 1))
+        ++count;
+    EXPECT_EQ(count, 4u);
+}
+
+TEST(ChartLegend, StackedRightLegendListsTheLastSeriesFirst)
+{
+    struct Case {
+        const char* grouping;
+        const char* position;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        { "stacked", "r", { "S2", "S1", "S0" } },
+        { "clustered", "r", { "S0", "S1", "S2" } },
+        { "stacked", "b", { "S0", "S1", "S2" } },
+    };
+    for (const Case& c : cases) {
+        std::string series;
+        for (int i = 0; i < 3; ++i)
+            series += Series(i, Values({ "1", "2" }));
+        std::string part = Part(series, std::string("<c:grouping val=\"") + c.grouping + "\"/>");
+        part.replace(part.find("<c:plotArea>"), 0,
+            std::string("<c:legend><c:legendPos val=\"") + c.position + "\"/></c:legend>");
+        Chart chart(part);
+        chart.chart->SetShowLegend_(true);
+        for (int i = 0; i < 3; ++i)
+            chart.chart->GetDataSeries(uint32_t(i))
+                ->SetLabel(String::CreateFromUTF8Lossy("S" + std::to_string(i)).get());
+        UIChartHelper renderer;
+        std::vector<std::string> order;
+        for (const std::string& text : Texts(Draw(renderer, *chart.chart, 800, 600))) {
+            if (text.size() == 2 && text[0] == 'S')
+                order.push_back(text);
+        }
+        EXPECT_EQ(order, c.order) << c.grouping << " " << c.position;
+    }
+}
+
+TEST(ChartTitle, Fallbacks)
+{
+    const std::string series = Series(0, Values({ "1" }),
+        "<c:tx><c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount "
+        "val=\"1\"/><c:pt idx=\"0\"><c:v>Sales</c:v></c:pt></c:strCache>"
+        "</c:strRef></c:tx>");
+    struct Case {
+        const char* name;
+        std::string chartChildren;
+        std::string series;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "no title element, automatic title kept", "<c:autoTitleDeleted val=\"0\"/>", series, "Sales" },
+        { "no title element, automatic title deleted", "<c:autoTitleDeleted val=\"1\"/>", series, "" },
+        { "no title element and no automatic flag", "", series, "" },
+        { "an empty title names the only series", "<c:title/>", series, "Sales" },
+        { "an empty title over two series", "<c:title/>", series + Series(1, Values({ "2" })), "Chart Title" },
+        { "an empty title over an unnamed series", "<c:title/>", Series(0, Values({ "1" })), "Chart Title" },
+    };
+    for (const Case& c : cases) {
+        std::string part = Part(c.series);
+        part.replace(part.find("<c:plotArea>"), 0, c.chartChildren);
+        Chart chart(part);
+        RefPtr<String> title = UIChartHelper::GetTitleString(chart.chart.get());
+        EXPECT_EQ(title ? title->UTF8() : std::string(), c.title) << c.name;
+    }
+}
+
+TEST(ChartScales, ElementsSharingAValueAxisShareItsScale)
+{
+    const std::string part
+        = "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
+          "<c:plotArea><c:barChart>"
+        + Series(0, Values({ "1", "2" })) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:barChart>"
+        + Series(1, Values({ "50", "90" })) + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:barChart>"
+        + Series(2, Values({ "3", "4" }))
+        + "<c:axId val=\"1\"/><c:axId val=\"3\"/></c:barChart>"
+          "<c:catAx><c:axId val=\"1\"/></c:catAx><c:valAx><c:axId val=\"2\"/></c:valAx><c:valAx><c:axId val=\"3\"/>"
+          "<c:axPos val=\"r\"/></c:valAx></c:plotArea></c:chart></c:chartSpace>";
+    Chart chart(part);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    auto scaleOf = [&log](int i) {
+        const size_t at = log.find("scale " + std::to_string(i) + " ");
+        return log.substr(log.find(" ver ", at), log.find('\n', at) - log.find(" ver ", at));
+    };
+    EXPECT_EQ(scaleOf(0), scaleOf(1));
+    EXPECT_NE(scaleOf(0), scaleOf(2));
+    EXPECT_EQ(scaleOf(0), " ver 0 100 20");
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartLabels, SeveralLevelsOfNamesShowTheInnermost)
+{
+    const std::string cats = "<c:cat><c:multiLvlStrRef><c:multiLvlStrCache><c:ptCount val=\"2\"/>"
+                             "<c:lvl><c:pt idx=\"0\"><c:v>Q1</c:v></c:pt><c:pt idx=\"1\"><c:v>Q2</c:v></c:pt></c:lvl>"
+                             "<c:lvl><c:pt idx=\"0\"><c:v>2005</c:v></c:pt></c:lvl>"
+                             "</c:multiLvlStrCache></c:multiLvlStrRef></c:cat>";
+    Chart chart(Part("<c:ser><c:idx val=\"0\"/>" + cats + Values({ "1", "2" }) + "</c:ser>"));
+    EXPECT_EQ(UIChartHelper::GetCategoriesCount(chart.Element()), 2u);
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 800, 600);
+    EXPECT_NE(log.find("drawTextInRect \"Q1\""), std::string::npos);
+    EXPECT_NE(log.find("drawTextInRect \"Q2\""), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ChartRenderer, TheChartAreaTakesItsOwnFillAndOutline)
+{
+    Chart chart(Part(Series(0, Values({ "1" }))));
+    UIChartHelper plain;
+    const std::string white = Draw(plain, *chart.chart, 300, 200);
+    EXPECT_NE(white.find("setFillColorR FFFFFFFF\nfillRect 0 0 300 200"), std::string::npos);
+    EXPECT_EQ(white.find("strokeRect"), std::string::npos);
+    chart.chart->SetFillType_(KelmoFillStyle::kFillSolid);
+    chart.chart->SetFillColor_(0xF2F2F2FF);
+    chart.chart->GetLineStyle()->SetHasLine_(true);
+    chart.chart->GetLineStyle()->SetColor_(0x2F5597FF);
+    chart.chart->GetLineStyle()->SetThickness_(2);
+    UIChartHelper styled;
+    const std::string log = Draw(styled, *chart.chart, 300, 200);
+    EXPECT_NE(log.find("setFillColorR F2F2F2FF\nfillRect 0 0 300 200"), std::string::npos);
+    EXPECT_NE(log.find("setStrokeColorR 2F5597FF\nsetLineWidth 2\nstrokeRect 1 1 298 198"), std::string::npos);
+}
+
+} // namespace
+} // namespace kelmo
