@@ -5,7 +5,7 @@
 #include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSSubFormula.h"
 #include "Engine/XLS/XLSWorksheet.h"
-#include "Engine/XLS/XLS_2_5/RgceStructures.h"
+#include "Engine/XLS/XLS_2_5/PtgRecords.h"
 #include "Platform/Foundation/String.h"
 
 namespace kelmo {
@@ -57,6 +57,11 @@ XLSCellFormula::Reading XLSCellFormula::Read(
     const bool pointer = reading.tokens && reading.tokens->GetFormulaOrigin(&originCol, &originRow);
     const bool table = reading.tokens && !reading.tokens->GetRgce().empty()
         && reading.tokens->GetRgce().front()->GetptgRecordNumber() == 2;
+    if (table) {
+        const PtgExp& tbl = static_cast<const PtgExp&>(*reading.tokens->GetRgce().front());
+        originCol = tbl.Getcol();
+        originRow = tbl.Getrow();
+    }
 
     if (const XLS_Array* array = FollowingRecord<XLS_Array>(cell)) {
         reading.kind = "array";

@@ -56,8 +56,12 @@ bool XLSPtgStack::GetAsText(
             return false;
         }
         if (!token.GetAsText(*this, context, col, row)) {
-            if (reason)
+            if (reason) {
                 *reason = "token " + std::to_string(index) + " (" + token.GetClassName() + ") has no text form here";
+                std::string fields;
+                token.DescribeFields(fields);
+                *reason += fields;
+            }
             return false;
         }
     }

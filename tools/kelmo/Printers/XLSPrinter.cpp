@@ -223,7 +223,22 @@ void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
                 XLSCellFormula::Reading reading = XLSCellFormula::Read(*names, *sheet, cell);
                 std::u16string place = sheetName + u"!";
                 XLSReferenceText::AppendCell(place, cell.GetCol(), cell.GetRow(), false, false);
-                std::fprintf(out, "%s kind=%s\n", String::Create(place)->UTF8().c_str(), reading.kind);
+                std::string extra;
+                if (const FormulaInfo* info = reading.info.get()) {
+                    if (info->Getref()->Length())
+                        extra += " ref=" + info->Getref()->UTF8();
+                    if (info->Getr1()->Length())
+                        extra += " r1=" + info->Getr1()->UTF8();
+                    if (info->Getr2()->Length())
+                        extra += " r2=" + info->Getr2()->UTF8();
+                    if (!info->GetisMasterFormula()) {
+                        std::u16string master;
+                        XLSReferenceText::AppendCell(master, static_cast<uint32_t>(info->GetmasterCol()),
+                            static_cast<uint32_t>(info->GetmasterRow()), false, false);
+                        extra += " master=" + String::Create(master)->UTF8();
+                    }
+                }
+                std::fprintf(out, "%s kind=%s%s\n", String::Create(place)->UTF8().c_str(), reading.kind, extra.c_str());
                 PrintTokens(reading.tokens.get(), out);
                 const String* text = reading.info ? reading.info->GetformulaText() : nullptr;
                 PrintResult(reading.info != nullptr, text ? std::u16string(text->View()) : std::u16string(),
