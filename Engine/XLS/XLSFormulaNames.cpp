@@ -94,13 +94,8 @@ std::u16string XLSFormulaNames::BuiltinName(uint8_t code)
     return u"_xlnm._" + std::u16string(1, static_cast<char16_t>(u'0' + code % 10));
 }
 
-std::u16string XLSFormulaNames::QuoteSheetName(std::u16string_view name)
+std::u16string XLSFormulaNames::QuoteWhole(std::u16string_view name)
 {
-    bool plain = !name.empty() && (IsLetter(name[0]) || name[0] == u'_' || name[0] > 0x7F);
-    for (char16_t c : name)
-        plain = plain && (IsLetter(c) || IsDigit(c) || c == u'_' || c == u'.' || c > 0x7F);
-    if (plain && !LooksLikeReference(name))
-        return std::u16string(name);
     std::u16string out = u"'";
     for (char16_t c : name) {
         out += c;
@@ -109,6 +104,16 @@ std::u16string XLSFormulaNames::QuoteSheetName(std::u16string_view name)
     }
     out += u'\'';
     return out;
+}
+
+std::u16string XLSFormulaNames::QuoteSheetName(std::u16string_view name)
+{
+    bool plain = !name.empty() && (IsLetter(name[0]) || name[0] == u'_' || name[0] > 0x7F);
+    for (char16_t c : name)
+        plain = plain && (IsLetter(c) || IsDigit(c) || c == u'_' || c == u'.' || c > 0x7F);
+    if (plain && !LooksLikeReference(name))
+        return std::u16string(name);
+    return QuoteWhole(name);
 }
 
 Ref<XLSFormulaNames> XLSFormulaNames::Create(const XLSDocument& document)
@@ -206,7 +211,9 @@ bool XLSFormulaNames::GetXTIPrefix(uint16_t ixti, std::u16string& prefix) const
     // Another workbook's sheet: its file name in brackets in front.
     if (!book.self)
         name = u"[" + book.path + u"]" + name;
-    prefix = QuoteSheetName(name) + u"!";
+    // A span, or another book's sheet, is quoted whole: the brackets and
+    // the colon would not read as part of a name.
+    prefix = (book.self && last == first ? QuoteSheetName(name) : QuoteWhole(name)) + u"!";
     return true;
 }
 
@@ -216,8 +223,16 @@ std::u16string XLSFormulaNames::GetXTISheetName(uint16_t ixti, uint32_t nameinde
         return u"#REF!";
     const SupportingBook& book = m_books[m_xti[ixti].iSupBook];
     std::u16string name;
-    if (book.self)
-        return GetLblName(nameindex, name) ? name : u"#REF!";
+    if (book.self) {
+        if (!GetLblName(nameindex, name))
+            return u"#REF!";
+        // A sheet's own name, used from anywhere, names its sheet.
+        const XTI& xti = m_xti[ixti];
+        if (xti.itabFirst >= 0 && xti.itabFirst == xti.itabLast && static_cast<size_t>(xti.itabFirst) < m_sheets.size()
+            && m_names[nameindex - 1].itab == xti.itabFirst)
+            return QuoteSheetName(m_sheets[static_cast<size_t>(xti.itabFirst)]) + u"!" + name;
+        return name;
+    }
     if (nameindex == 0 || nameindex > book.externNames.size() || book.externNames[nameindex - 1].empty())
         return u"#REF!";
     name = book.externNames[nameindex - 1];

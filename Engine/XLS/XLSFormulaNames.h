@@ -46,6 +46,7 @@ public:
     // The name in single quotes (inner quotes doubled) unless it is a plain
     // name that cannot read as a reference.
     static std::u16string QuoteSheetName(std::u16string_view name);
+    static std::u16string QuoteWhole(std::u16string_view name);
     static std::u16string BuiltinName(uint8_t code);
 
 private:

@@ -481,7 +481,7 @@ TEST(XLSFormulaTokens, NamesSheetsAndExternalBooks)
         { "quoted sheet", { 0x3B, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0 }, {}, 0, 0, "'My Sheet'!$A$1:$C$2" },
         { "3-D span", { 0x3A, 2, 0, 0, 0, 0, 0 }, {}, 0, 0, "'Data:My Sheet'!$A$1" },
         { "another workbook", { 0x3A, 3, 0, 0, 0, 0, 0 }, {}, 0, 0, "'[b.xls]Ext'!$A$1" },
-        { "no such XTI", { 0x3A, 9, 0, 0, 0, 0, 0 }, {}, 0, 0, "#REF!$A$1" },
+        { "no such XTI", { 0x3A, 9, 0, 0, 0, 0, 0 }, {}, 0, 0, "#REF!" },
         { "deleted 3-D reference", { 0x3C, 1, 0, 0, 0, 0, 0 }, {}, 0, 0, "'My Sheet'!#REF!" },
         { "defined name", { 0x23, 1, 0, 0, 0 }, {}, 0, 0, "Rate" },
         { "no such name", { 0x23, 99, 0, 0, 0 }, {}, 0, 0, "Unknown_Name" },
@@ -489,6 +489,7 @@ TEST(XLSFormulaTokens, NamesSheetsAndExternalBooks)
         { "add-in function by name",
             Join({ { 0x39, 4, 0, 1, 0, 0, 0 }, RefTok(0x44, 0, 0xC000), Int(0), FuncVar(3, 255) }), {}, 0, 0,
             "IFERROR(A1,0)" },
+        { "a sheet's own name", { 0x39, 1, 0, 2, 0, 0, 0 }, {}, 0, 0, "'My Sheet'!Next" },
         { "another workbook's name", { 0x39, 3, 0, 1, 0, 0, 0 }, {}, 0, 0, "'[b.xls]'!Ename" },
         { "relative 3-D in a cell is a position", { 0x3A, 0, 0, 1, 0, 0x01, 0xC0 }, {}, 3, 3, "Data!B2" },
     };

@@ -33,10 +33,10 @@ bool ErrorText(uint8_t code, std::u16string& text)
 }
 
 // Reads a ShortXLUnicodeString (cch 1 byte) or XLUnicodeString (cch 2).
-std::u16string ReadCharacters(BaseBinaryInputStream* stream, uint32_t cch, bool& highByte)
+std::u16string ReadCharacters(BaseBinaryInputStream* stream, uint32_t cch, uint8_t& flags)
 {
-    const uint8_t flags = stream->ReadByte();
-    highByte = (flags & 1) != 0;
+    flags = stream->ReadByte();
+    const bool highByte = (flags & 1) != 0;
     std::u16string text;
     // Every character is read before it is kept: a count past the data
     // fails at the data's end, never allocates for it.
@@ -45,9 +45,13 @@ std::u16string ReadCharacters(BaseBinaryInputStream* stream, uint32_t cch, bool&
     return text;
 }
 
-bool WriteCharacters(BaseBinaryOutputStream* stream, const std::u16string& text, bool highByte)
+// The flags byte as read (bit 0 fHighByte), set when a character needs two.
+bool WriteCharacters(BaseBinaryOutputStream* stream, const std::u16string& text, uint8_t flags)
 {
-    if (!XLSWrite::U8(stream, highByte ? 1 : 0))
+    for (char16_t c : text)
+        flags = static_cast<uint8_t>(c > 0xFF ? flags | 1 : flags);
+    const bool highByte = (flags & 1) != 0;
+    if (!XLSWrite::U8(stream, flags))
         return false;
     for (char16_t c : text) {
         if (!(highByte ? XLSWrite::U16(stream, c) : XLSWrite::U8(stream, static_cast<uint8_t>(c))))
@@ -263,7 +267,7 @@ std::u16string PtgStr::QuoteString(std::u16string_view text)
 bool PtgStr::ReadFromStream(BaseBinaryInputStream* stream)
 {
     const uint8_t cch = stream->ReadByte();
-    m_psstring = ReadCharacters(stream, cch, m_bHighByte);
+    m_psstring = ReadCharacters(stream, cch, m_flags);
     return true;
 }
 
@@ -271,10 +275,8 @@ bool PtgStr::WriteToStream(BaseBinaryOutputStream* stream)
 {
     if (m_psstring.size() > 0xFF)
         return false;
-    bool high = m_bHighByte;
-    for (char16_t c : m_psstring)
-        high = high || c > 0xFF;
-    return XLSWrite::U8(stream, static_cast<uint8_t>(m_psstring.size())) && WriteCharacters(stream, m_psstring, high);
+    return XLSWrite::U8(stream, static_cast<uint8_t>(m_psstring.size()))
+        && WriteCharacters(stream, m_psstring, m_flags);
 }
 
 bool PtgStr::GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext&, uint16_t, uint16_t)
@@ -434,7 +436,7 @@ bool PtgExtraArray::ReadFromStream(BaseBinaryInputStream* stream)
             break;
         case 0x02: {
             const uint16_t cch = stream->ReadUShort();
-            value.string = ReadCharacters(stream, cch, value.stringHighByte);
+            value.string = ReadCharacters(stream, cch, value.stringFlags);
             break;
         }
         case 0x04:
@@ -468,7 +470,7 @@ bool PtgExtraArray::WriteToStream(BaseBinaryOutputStream* stream) const
             break;
         case 0x02:
             written = value.string.size() <= 0xFFFF && XLSWrite::U16(stream, static_cast<uint16_t>(value.string.size()))
-                && WriteCharacters(stream, value.string, value.stringHighByte);
+                && WriteCharacters(stream, value.string, value.stringFlags);
             break;
         default:
             written = XLSWrite::U8(stream, value.code) && XLSWrite::Bytes(stream, value.reserved, 7);
@@ -733,8 +735,12 @@ bool PtgRef::GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext& context, u
     const uint16_t baseCol = context.nameFormula ? 0 : col;
     const uint16_t baseRow = context.nameFormula ? 0 : row;
     std::u16string text;
-    if (Is3d() && !(context.names && context.names->GetXTIPrefix(m_ixti, text)))
-        text = u"#REF!";
+    // An entry that names no sheet (a deleted one) leaves no reference:
+    // "#REF!" alone, which formula text can hold, where "#REF!A1" is none.
+    if (Is3d() && !(context.names && context.names->GetXTIPrefix(m_ixti, text))) {
+        stack.PushText(u"#REF!");
+        return true;
+    }
     if (IsArea())
         text += offsets ? m_area.GetRelativeRangeString(baseCol, baseRow) : m_area.GetRangeString();
     else

@@ -72,8 +72,8 @@ public:
 private:
     PtgStr() { m_ptgRecordNumber = 0x17; }
     std::u16string m_psstring;
-    // Written as read: 1 when the characters were read as two bytes.
-    bool m_bHighByte = false;
+    // Written as read; bit 0: the characters take two bytes.
+    uint8_t m_flags = 0;
 };
 
 class PtgErr final : public PtgRecord {
@@ -147,7 +147,7 @@ struct SerValue {
     uint8_t type = 0;
     double number = 0;
     std::u16string string;
-    bool stringHighByte = false;
+    uint8_t stringFlags = 0;
     uint8_t code = 0;
     uint8_t reserved[7] = {};
 };

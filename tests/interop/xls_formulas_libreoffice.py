@@ -1,0 +1,311 @@
+"""The formula texts kelmo renders from an XLS file's tokens (`kelmo dump
+FILE tokens`) against LibreOffice's reading of the same file (converted to
+XLSX, formulas read by openpyxl), cell by cell, under these rules: leading
+"=" dropped; _xlfn./_xlws. prefixes dropped; case ignored and whitespace
+dropped outside string literals; sheet names unquoted; TRUE()/FALSE() as
+TRUE/FALSE; numbers compared as doubles. Array formulas keep their ranges
+and data tables their type and range. The defined names (`kelmo dump FILE
+names`) are compared with openpyxl's and with xlrd's names and scopes; the
+formulas of gen-xlsx-formulas-lo.xls with the texts its expected JSON
+records.
+
+Usage: xls_formulas_libreoffice.py KELMO WORKDIR [--all] [FILE...]
+Without files, the corpus files whose shared, array, data-table formulas
+and names the check is about; --all takes every XLS of the corpus and
+reports the rate instead of failing on differences.
+"""
+
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+NAMED = [
+    "SharedFormulaTest.xls", "shared_formulas.xls", "overlapSharedFormula.xls", "AbnormalSharedFormulaFlag.xls",
+    "42464-ExpPtg-bad.xls", "42464-ExpPtg-ok.xls", "ex47747-sharedFormula.xls", "52527.xls",
+    "TestValueAsArrayFunction.xls", "IfFunctionTestCaseData.xls", "LogicalFunctionsTestCaseData.xls",
+    "TwoOperandNumericFunctionTestCaseData.xls", "44958.xls", "44958_1.xls", "testNames.xls",
+    "named-cell-in-formula-test.xls", "XRefCalc.xls",
+]
+GENERATED = "gen-xlsx-formulas-lo.xls"
+
+NUMBER = re.compile(r"(?<![A-Z0-9_.$:])(\d+\.?\d*(?:E[+-]?\d+)?|\.\d+(?:E[+-]?\d+)?)(?![A-Z0-9_(!])")
+
+
+def normal(text):
+    """The comparison form of a formula text."""
+    if text is None:
+        return None
+    if text.startswith("="):
+        text = text[1:]
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            j = i + 1
+            while j < len(text):
+                if text[j] == '"':
+                    if j + 1 < len(text) and text[j + 1] == '"':
+                        j += 2
+                        continue
+                    break
+                j += 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif c == "'":
+            j, name = i + 1, []
+            while j < len(text):
+                if text[j] == "'":
+                    if j + 1 < len(text) and text[j + 1] == "'":
+                        name.append("'")
+                        j += 2
+                        continue
+                    break
+                name.append(text[j])
+                j += 1
+            out.append("".join(name).upper())
+            i = j + 1
+        elif c in " \r\n\t":
+            i += 1
+        else:
+            j = i
+            while j < len(text) and text[j] not in "\"' \r\n\t":
+                j += 1
+            out.append(fold(text[i:j]))
+            i = j
+    return "".join(out)
+
+
+def fold(part):
+    part = part.upper().replace("_XLFN.", "").replace("_XLWS.", "")
+    part = part.replace("TRUE()", "TRUE").replace("FALSE()", "FALSE")
+    return NUMBER.sub(lambda m: repr(float(m.group(1))), part)
+
+
+def unquote(text):
+    """A token-dump field: "..." with \\" \\\\ \\uXXXX escapes."""
+    return json.loads(text)
+
+
+def ours(kelmo, path):
+    """{(sheet, cell): (kind, text or None, reason, ref)} from the tokens view."""
+    result = kc.run(kelmo, "dump", path, "tokens", text=True)
+    if result.returncode != 0:
+        return None
+    cells, key = {}, None
+    for line in result.stdout.splitlines():
+        if not line.startswith(" "):
+            key = None
+            m = re.match(r"^(.*)!([A-Z]+[0-9]+) kind=(\w+)(.*)$", line)
+            if m and not line.startswith("name "):
+                sheet = m.group(1)
+                if sheet.startswith("'"):
+                    sheet = sheet[1:-1].replace("''", "'")
+                ref = re.search(r" ref=(\S+)", m.group(4))
+                key = (sheet, m.group(2))
+                cells[key] = [m.group(3), None, None, ref.group(1) if ref else None]
+        elif key and line.startswith("  text="):
+            cells[key][1] = unquote(line[7:])
+        elif key and line.startswith("  no-text reason="):
+            cells[key][2] = unquote(line[17:])
+    return cells
+
+
+def theirs(xlsx):
+    """{(sheet, cell): (text, attributes)} of openpyxl's formula cells."""
+    import openpyxl
+    book = openpyxl.load_workbook(xlsx)
+    cells = {}
+    for sheet in book.worksheets:
+        attributes = getattr(sheet, "formula_attributes", {}) or {}
+        for row in sheet.iter_rows():
+            for cell in row:
+                value = cell.value
+                text = getattr(value, "text", None)
+                if text is None and isinstance(value, str) and cell.data_type == "f":
+                    text = value
+                if text is not None:
+                    attrs = dict(attributes.get(cell.coordinate, {}))
+                    if getattr(value, "ref", None):
+                        attrs = {"t": "array", "ref": value.ref}
+                    cells[(sheet.title, cell.coordinate)] = (text, attrs)
+    return book, cells
+
+
+def their_names(book):
+    names = []
+    for name in book.defined_names.definedName:
+        names.append((name.name, -1 if name.localSheetId is None else int(name.localSheetId), name.attr_text))
+    return sorted(names, key=lambda n: (n[0].upper(), n[1]))
+
+
+def our_names(kelmo, path):
+    result = kc.run(kelmo, "dump", path, "names", text=True)
+    names = []
+    for line in result.stdout.splitlines():
+        m = re.match(r'^(".*?(?<!\\)") scope=(workbook|(\d+):".*?") (?:text=(".*")|no-text.*)$', line)
+        if m:
+            scope = -1 if m.group(2) == "workbook" else int(m.group(3))
+            names.append((unquote(m.group(1)), scope, unquote(m.group(4)) if m.group(4) else None))
+    return sorted(names, key=lambda n: (n[0].upper(), n[1]))
+
+
+def compare_file(kelmo, path, xlsx, tally, shown):
+    mine = ours(kelmo, path)
+    if mine is None:
+        tally["unopened"] += 1
+        return
+    name = os.path.basename(path)
+    tally["formulas"] += len(mine)
+    tally["texts"] += sum(1 for v in mine.values() if v[1] is not None)
+    for key, value in mine.items():
+        if value[1] is None:
+            tally["causes"][value[2] or "?"] = tally["causes"].get(value[2] or "?", 0) + 1
+    if not xlsx or not os.path.exists(xlsx):
+        tally["noconvert"] += 1
+        return
+    try:
+        book, other = theirs(xlsx)
+    except Exception as error:  # noqa: BLE001
+        # openpyxl cannot read some of LibreOffice's external links.
+        tally["noconvert"] += 1
+        shown.append(f"{name}: openpyxl cannot read LibreOffice's XLSX: {type(error).__name__}")
+        return
+    for key, (text, attrs) in sorted(other.items()):
+        if key not in mine:
+            continue
+        kind, our_text, reason, ref = mine[key]
+        # LibreOffice writes a data table's cells as TABLE() or
+        # MULTIPLE.OPERATIONS() formulas.
+        if attrs.get("t") == "dataTable" or re.match(r"=(TABLE|MULTIPLE\.OPERATIONS)\(", text, re.I):
+            tally["tables"] += 1
+            if kind != "table" or (attrs.get("ref") and ref and attrs["ref"] != ref):
+                shown.append(f"{name} {key[0]}!{key[1]}: data table {attrs} read as {kind} ref={ref}")
+            continue
+        if our_text is None:
+            continue
+        tally["compared"] += 1
+        if attrs.get("t") == "array":
+            tally["arrays"] += 1
+            if kind != "array" or attrs.get("ref") != ref:
+                tally["rangediff"] += 1
+                shown.append(f"{name} {key[0]}!{key[1]}: array ref {attrs.get('ref')} read as {kind} ref={ref}")
+        if normal(text) == normal(our_text):
+            tally["equal"] += 1
+        elif "[" in text or "#NAME" in text.upper():
+            tally["external"] += 1
+            shown.append(f"{name} {key[0]}!{key[1]}: (external or #NAME, for gnumeric) ours {our_text!r} theirs {text!r}")
+        else:
+            shown.append(f"{name} {key[0]}!{key[1]}: ours {our_text!r} theirs {text!r}")
+    # Names: openpyxl's defined names, function names excluded.
+    theirs_names = [n for n in their_names(book) if not n[0].startswith("_xlfn.")]
+    mine_names = our_names(kelmo, path)
+    tally["names"] += len(mine_names)
+    their_map = {(n[0].upper(), n[1]): n[2] for n in theirs_names}
+    for n in mine_names:
+        key = (n[0].upper(), n[1])
+        if key not in their_map:
+            # LibreOffice drops names it cannot use (empty, #REF! only).
+            tally["namesonlyours"] += 1
+            continue
+        tally["namescompared"] += 1
+        if normal(their_map[key]) == normal(n[2]):
+            tally["namesequal"] += 1
+        else:
+            shown.append(f"{name} name {n[0]} scope {n[1]}: ours {n[2]!r} theirs {their_map[key]!r}")
+    try:
+        import xlrd
+        book2 = xlrd.open_workbook(path, on_demand=True)
+        xl = sorted((n.name, n.scope if n.scope >= 0 else -1) for n in book2.name_obj_list
+                    if not n.func and not n.macro)
+        # xlrd gives built-in names without their _xlnm. prefix.
+        xl = sorted((x[0].upper(), x[1]) for x in xl)
+        mine_keys = sorted((n[0].upper().replace("_XLNM.", ""), n[1]) for n in mine_names)
+        tally["xlrdfiles"] += 1
+        if xl != mine_keys:
+            shown.append(f"{name}: names and scopes differ from xlrd's: ours {mine_keys} xlrd {xl}")
+            tally["xlrddiff"] += 1
+    except Exception as error:  # noqa: BLE001
+        shown.append(f"{name}: xlrd: {error}")
+
+
+def check_generated(kelmo, path, shown):
+    expected = json.load(open(path + ".expected.json", encoding="utf-8"))
+    mine = ours(kelmo, path) or {}
+    total = equal = 0
+    for cell in expected["cells"]:
+        if not cell.get("formula"):
+            continue
+        total += 1
+        got = mine.get((cell["sheet"], cell["cell"]))
+        text = got[1] if got else None
+        if text is not None and normal(text) == normal(cell["formula"]):
+            equal += 1
+        else:
+            shown.append(f"{GENERATED} {cell['sheet']}!{cell['cell']}: ours {text!r} "
+                         f"({got[2] if got else 'no formula'}) expected {cell['formula']!r}")
+    return total, equal
+
+
+def main(argv):
+    kelmo, work = argv[1], argv[2]
+    everything = "--all" in argv
+    wanted = [a for a in argv[3:] if a != "--all"]
+    folder = kc.corpus_dir()
+    if not kc.available(folder):
+        kc.skip("the corpus is not there")
+    kc.need_modules("openpyxl", "xlrd")
+    libreoffice.skip_unless_available(uno=False)
+    rows = [r for r in kc.rows(folder) if r.get("format") == "xls" and r.get("encrypted") == "no"]
+    paths = [kc.file_path(folder, r) for r in rows]
+    if not everything:
+        names = set(wanted or NAMED)
+        paths = [p for p in paths if os.path.basename(p) in names]
+    generated = [p for p in [kc.file_path(folder, r) for r in rows] if os.path.basename(p) == GENERATED]
+    # Files converted by an earlier run into the same folder are kept.
+    outputs = {os.path.abspath(p): libreoffice.output_path(p, "xlsx", work) for p in paths}
+    todo = [p for p in paths if not os.path.exists(outputs[os.path.abspath(p)])]
+    for i in range(0, len(todo), 40):
+        try:
+            libreoffice.convert(todo[i:i + 40], "xlsx", work, timeout=600, missing_ok=True)
+        except libreoffice.PeerFailure as error:
+            print("LibreOffice: %s" % error)
+    tally = {k: 0 for k in ("formulas", "texts", "compared", "equal", "external", "arrays", "rangediff", "tables",
+                            "unopened", "noconvert", "names", "namescompared", "namesequal", "namesonlyours",
+                            "xlrdfiles", "xlrddiff")}
+    tally["causes"] = {}
+    shown = []
+    for path in paths:
+        compare_file(kelmo, path, outputs.get(os.path.abspath(path)), tally, shown)
+    total = equal = 0
+    if generated:
+        total, equal = check_generated(kelmo, generated[0], shown)
+    for line in shown:
+        print(line)
+    print("files %d (unopened %d, not converted %d)" % (len(paths), tally["unopened"], tally["noconvert"]))
+    print("formula cells %d, with text %d" % (tally["formulas"], tally["texts"]))
+    for cause, count in sorted(tally["causes"].items(), key=lambda c: -c[1]):
+        print("  no text %5d: %s" % (count, cause))
+    print("compared with LibreOffice %d, equal %d; external/#NAME %d; arrays %d (range differs %d); tables %d"
+          % (tally["compared"], tally["equal"], tally["external"], tally["arrays"], tally["rangediff"],
+             tally["tables"]))
+    print("names %d, compared %d, equal %d, only ours %d; xlrd files %d, differing %d"
+          % (tally["names"], tally["namescompared"], tally["namesequal"], tally["namesonlyours"],
+             tally["xlrdfiles"], tally["xlrddiff"]))
+    print("%s: %d of %d formulas as recorded" % (GENERATED, equal, total))
+    if everything:
+        return 0
+    faults = (tally["compared"] - tally["equal"] - tally["external"]) + tally["rangediff"] \
+        + (tally["namescompared"] - tally["namesequal"]) + tally["xlrddiff"] + (total - equal)
+    kc.compared(tally["compared"] + tally["namescompared"] + total, "formulas and names", faults)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
