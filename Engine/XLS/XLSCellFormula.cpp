@@ -107,8 +107,14 @@ XLSCellFormula::Reading XLSCellFormula::Read(
         reading.info = info;
         return reading;
     } else if (formula->HasFlag(Formula::kfShrFmla) || pointer) {
-        ShrFmla* shared = sheet.FindSharedFormulaForCell(col, row);
         const XLSCell* master = pointer ? sheet.GetCell(originCol, originRow) : nullptr;
+        // Shared ranges may overlap: the one the cell points at is kept
+        // with its first cell; without that cell, the first that holds it.
+        ShrFmla* shared = master ? master->GetSharedFormula() : nullptr;
+        if (!shared || shared->GetrwFirst() != originRow || shared->GetcolFirst() != originCol
+            || row < shared->GetrwFirst() || row > shared->GetrwLast() || col < shared->GetcolFirst()
+            || col > shared->GetcolLast())
+            shared = sheet.FindSharedFormulaForCell(col, row);
         const XLS_Array* masterArray = master ? FollowingRecord<XLS_Array>(*master) : nullptr;
         if (masterArray && !(formula->HasFlag(Formula::kfShrFmla) && shared)) {
             // A member of an array formula: the master holds the text.

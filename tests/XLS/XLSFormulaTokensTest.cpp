@@ -553,6 +553,13 @@ TEST(XLSFormulaTokens, FormulaRecordsOfEachKind)
         FormulaRec(1, 1, exp00, 0x0008),
         ShrFmlaRec(0, 2, 1, 1, sharedTokens),
         FormulaRec(2, 1, exp00, 0x0008),
+        // Overlapping shared ranges: C3 points at C2's, not at the first
+        // range that holds it.
+        FormulaRec(0, 2, { 0x01, 0, 0, 2, 0 }, 0x0008),
+        ShrFmlaRec(0, 2, 2, 2, Join({ Int(1), Int(1), Op(0x03) })),
+        FormulaRec(1, 2, { 0x01, 1, 0, 2, 0 }, 0x0008),
+        ShrFmlaRec(1, 2, 2, 2, Join({ Int(2), Int(2), Op(0x03) })),
+        FormulaRec(2, 2, { 0x01, 1, 0, 2, 0 }, 0x0008),
         FormulaRec(3, 0, Join({ RefTok(0x24, 0, 0xC000), { 0x16 }, Int(1), FuncVar(3, 1) })),
         FormulaRec(5, 0, { 0x01, 5, 0, 0, 0 }),
         { 0x0221, arrayRec },
@@ -579,6 +586,8 @@ TEST(XLSFormulaTokens, FormulaRecordsOfEachKind)
     const Case cases[] = {
         { 1, 1, "shared", 3, "B1:B3", false, "A2*2" },
         { 1, 2, "shared", 3, "B1:B3", false, "A3*2" },
+        { 2, 0, "shared", 3, "C1:C3", true, "1+1" },
+        { 2, 2, "shared", 3, "C2:C3", false, "2+2" },
         { 0, 3, "normal", 0, "", true, "IF(A1,,1)" },
         { 0, 5, "array", 1, "A6:B7", true, "SUM($D$1:$D$2)" },
         { 0, 6, "array", 1, "A6:B7", false, "SUM($D$1:$D$2)" },

@@ -88,6 +88,14 @@ def fold(part):
     return NUMBER.sub(lambda m: repr(float(m.group(1))), part)
 
 
+def one_cell(ref):
+    """B2:B2 and B2 name the same range."""
+    if ref and ":" in ref:
+        first, last = ref.split(":", 1)
+        return first if first == last else ref
+    return ref
+
+
 def unquote(text):
     """A token-dump field: "..." with \\" \\\\ \\uXXXX escapes."""
     return json.loads(text)
@@ -193,7 +201,7 @@ def compare_file(kelmo, path, xlsx, tally, shown):
         tally["compared"] += 1
         if attrs.get("t") == "array":
             tally["arrays"] += 1
-            if kind != "array" or attrs.get("ref") != ref:
+            if kind != "array" or one_cell(attrs.get("ref")) != one_cell(ref):
                 tally["rangediff"] += 1
                 shown.append(f"{name} {key[0]}!{key[1]}: array ref {attrs.get('ref')} read as {kind} ref={ref}")
         if normal(text) == normal(our_text):
