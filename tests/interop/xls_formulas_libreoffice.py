@@ -35,6 +35,38 @@ NAMED = [
 ]
 GENERATED = "gen-xlsx-formulas-lo.xls"
 
+KNOWN = {}
+KNOWN_FILE = os.path.join(HERE, "xls_formulas_libreoffice.known")
+# A deleted 3-D reference keeps its sheet in our text ("Rev2!#REF!"), as
+# the file's producer shows it; LibreOffice writes "#REF!" alone.
+DELETED_3D = re.compile(r"(?:'(?:[^']|'')*'|[A-Za-z0-9_.]+)!#REF!")
+
+
+def known_differences():
+    """{(file, place): reason} of the differences kept on purpose."""
+    known = {}
+    if os.path.exists(KNOWN_FILE):
+        for line in open(KNOWN_FILE, encoding="utf-8"):
+            if line.strip() and not line.startswith("#"):
+                file, place, reason = line.rstrip("\n").split("\t", 2)
+                known[(file, place)] = reason
+    return known
+
+
+BOOK = re.compile(r"\[[^\]]*\]")
+
+
+def same_but_book(ours_text, theirs_text):
+    """The same reference into another workbook, which we name by its file
+    and LibreOffice by its index ([1]); gnumeric reads these as #REF!."""
+    return "[" in (theirs_text or "") and ours_text is not None \
+        and normal(BOOK.sub("[]", ours_text)) == normal(BOOK.sub("[]", theirs_text))
+
+
+def same_but_deleted_sheet(ours_text, theirs_text):
+    return normal(DELETED_3D.sub("#REF!", ours_text)) == normal(theirs_text)
+
+
 NUMBER = re.compile(r"(?<![A-Z0-9_.$:])(\d+\.?\d*(?:E[+-]?\d+)?|\.\d+(?:E[+-]?\d+)?)(?![A-Z0-9_(!])")
 
 
@@ -132,7 +164,9 @@ def theirs(xlsx):
     cells = {}
     for sheet in book.worksheets:
         attributes = getattr(sheet, "formula_attributes", {}) or {}
-        for row in sheet.iter_rows():
+        # The cells the file holds: iter_rows would make every empty cell
+        # of a sheet whose dimension is large.
+        for row in [list(sheet._cells.values())]:
             for cell in row:
                 value = cell.value
                 text = getattr(value, "text", None)
@@ -144,6 +178,43 @@ def theirs(xlsx):
                         attrs = {"t": "array", "ref": value.ref}
                     cells[(sheet.title, cell.coordinate)] = (text, attrs)
     return book, cells
+
+
+GNUMERIC = {}
+
+
+def gnumeric_book(path):
+    """gnumeric's XLSX of the file read by openpyxl (once per file), as
+    (book, cells); none without ssconvert or when it writes nothing."""
+    import shutil
+    import subprocess
+    import tempfile
+    if path in GNUMERIC:
+        return GNUMERIC[path]
+    GNUMERIC[path] = None
+    if shutil.which("ssconvert"):
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "g.xlsx")
+            try:
+                subprocess.run(["ssconvert", "-T", "Gnumeric_Excel:xlsx2", path, out], capture_output=True,
+                               timeout=120, check=False)
+                if os.path.exists(out):
+                    GNUMERIC[path] = theirs(out)
+            except Exception:  # noqa: BLE001
+                pass
+    return GNUMERIC[path]
+
+
+def gnumeric_cells(path):
+    """{(sheet, cell): formula text} of gnumeric's reading."""
+    read = gnumeric_book(path)
+    return {k: v[0] for k, v in read[1].items()} if read else None
+
+
+def gnumeric_names(path):
+    """{(NAME, scope): text} of gnumeric's reading."""
+    read = gnumeric_book(path)
+    return {(n[0].upper(), n[1]): n[2] for n in their_names(read[0])} if read else None
 
 
 def their_names(book):
@@ -178,6 +249,7 @@ def compare_file(kelmo, path, xlsx, tally, shown):
     if not xlsx or not os.path.exists(xlsx):
         tally["noconvert"] += 1
         return
+    pending = []
     try:
         book, other = theirs(xlsx)
     except Exception as error:  # noqa: BLE001
@@ -204,18 +276,42 @@ def compare_file(kelmo, path, xlsx, tally, shown):
             if kind != "array" or one_cell(attrs.get("ref")) != one_cell(ref):
                 tally["rangediff"] += 1
                 shown.append(f"{name} {key[0]}!{key[1]}: array ref {attrs.get('ref')} read as {kind} ref={ref}")
+        place = f"{key[0]}!{key[1]}"
         if normal(text) == normal(our_text):
             tally["equal"] += 1
+        elif same_but_deleted_sheet(our_text, text):
+            tally["deleted3d"] += 1
+        elif (name, place) in KNOWN:
+            tally["known"] += 1
+            shown.append(f"{name} {place}: known ({KNOWN[(name, place)]}): ours {our_text!r} theirs {text!r}")
         elif "[" in text or "#NAME" in text.upper():
+            # LibreOffice's external-book indexes and #NAME? cells are
+            # gnumeric's to judge.
             tally["external"] += 1
-            shown.append(f"{name} {key[0]}!{key[1]}: (external or #NAME, for gnumeric) ours {our_text!r} theirs {text!r}")
+            pending.append((key, our_text, text))
         else:
             shown.append(f"{name} {key[0]}!{key[1]}: ours {our_text!r} theirs {text!r}")
+    if pending:
+        gnumeric = gnumeric_cells(path)
+        for key, our_text, text in pending:
+            other_text = gnumeric.get(key) if gnumeric is not None else None
+            if other_text is not None and normal(other_text) == normal(our_text):
+                tally["gnumericequal"] += 1
+            elif same_but_book(our_text, text):
+                tally["book"] += 1
+            elif (name, f"{key[0]}!{key[1]}") in KNOWN:
+                tally["known"] += 1
+                shown.append(f"{name} {key[0]}!{key[1]}: known ({KNOWN[(name, f'{key[0]}!{key[1]}')]}): "
+                             f"ours {our_text!r} LibreOffice {text!r} gnumeric {other_text!r}")
+            else:
+                shown.append(f"{name} {key[0]}!{key[1]}: ours {our_text!r} LibreOffice {text!r} "
+                             f"gnumeric {other_text!r}")
     # Names: openpyxl's defined names, function names excluded.
     theirs_names = [n for n in their_names(book) if not n[0].startswith("_xlfn.")]
     mine_names = our_names(kelmo, path)
     tally["names"] += len(mine_names)
     their_map = {(n[0].upper(), n[1]): n[2] for n in theirs_names}
+    gnumeric_book = None
     for n in mine_names:
         key = (n[0].upper(), n[1])
         if key not in their_map:
@@ -225,6 +321,20 @@ def compare_file(kelmo, path, xlsx, tally, shown):
         tally["namescompared"] += 1
         if normal(their_map[key]) == normal(n[2]):
             tally["namesequal"] += 1
+        elif n[2] is not None and same_but_deleted_sheet(n[2], their_map[key]):
+            tally["namesdeleted3d"] += 1
+        elif "[" in (their_map[key] or ""):
+            # An external book's index: gnumeric's names judge.
+            if gnumeric_book is None:
+                gnumeric_book = gnumeric_names(path)
+            other = (gnumeric_book or {}).get(key)
+            if other is not None and normal(other) == normal(n[2]):
+                tally["namesgnumeric"] += 1
+            elif same_but_book(n[2], their_map[key]):
+                tally["namesbook"] += 1
+            else:
+                shown.append(f"{name} name {n[0]} scope {n[1]}: ours {n[2]!r} LibreOffice {their_map[key]!r} "
+                             f"gnumeric {other!r}")
         else:
             shown.append(f"{name} name {n[0]} scope {n[1]}: ours {n[2]!r} theirs {their_map[key]!r}")
     try:
@@ -246,7 +356,7 @@ def compare_file(kelmo, path, xlsx, tally, shown):
 def check_generated(kelmo, path, shown):
     expected = json.load(open(path + ".expected.json", encoding="utf-8"))
     mine = ours(kelmo, path) or {}
-    total = equal = 0
+    total = equal = known = 0
     for cell in expected["cells"]:
         if not cell.get("formula"):
             continue
@@ -255,10 +365,12 @@ def check_generated(kelmo, path, shown):
         text = got[1] if got else None
         if text is not None and normal(text) == normal(cell["formula"]):
             equal += 1
+        elif (GENERATED, f"{cell['sheet']}!{cell['cell']}") in KNOWN:
+            known += 1
         else:
             shown.append(f"{GENERATED} {cell['sheet']}!{cell['cell']}: ours {text!r} "
                          f"({got[2] if got else 'no formula'}) expected {cell['formula']!r}")
-    return total, equal
+    return total, equal, known
 
 
 def main(argv):
@@ -286,31 +398,42 @@ def main(argv):
             print("LibreOffice: %s" % error)
     tally = {k: 0 for k in ("formulas", "texts", "compared", "equal", "external", "arrays", "rangediff", "tables",
                             "unopened", "noconvert", "names", "namescompared", "namesequal", "namesonlyours",
-                            "xlrdfiles", "xlrddiff")}
+                            "xlrdfiles", "xlrddiff", "gnumericequal", "deleted3d", "known", "namesdeleted3d",
+                            "namesgnumeric", "book", "namesbook")}
     tally["causes"] = {}
+    global KNOWN
+    KNOWN = known_differences()
     shown = []
     for path in paths:
         compare_file(kelmo, path, outputs.get(os.path.abspath(path)), tally, shown)
-    total = equal = 0
+    total = equal = generated_known = 0
     if generated:
-        total, equal = check_generated(kelmo, generated[0], shown)
+        total, equal, generated_known = check_generated(kelmo, generated[0], shown)
     for line in shown:
         print(line)
     print("files %d (unopened %d, not converted %d)" % (len(paths), tally["unopened"], tally["noconvert"]))
     print("formula cells %d, with text %d" % (tally["formulas"], tally["texts"]))
     for cause, count in sorted(tally["causes"].items(), key=lambda c: -c[1]):
         print("  no text %5d: %s" % (count, cause))
-    print("compared with LibreOffice %d, equal %d; external/#NAME %d; arrays %d (range differs %d); tables %d"
-          % (tally["compared"], tally["equal"], tally["external"], tally["arrays"], tally["rangediff"],
-             tally["tables"]))
-    print("names %d, compared %d, equal %d, only ours %d; xlrd files %d, differing %d"
-          % (tally["names"], tally["namescompared"], tally["namesequal"], tally["namesonlyours"],
-             tally["xlrdfiles"], tally["xlrddiff"]))
-    print("%s: %d of %d formulas as recorded" % (GENERATED, equal, total))
+    print("compared %d, equal to LibreOffice's %d; external/#NAME cells %d, of them equal to gnumeric's %d; "
+          "arrays %d (range differs %d); data-table cells %d"
+          % (tally["compared"], tally["equal"], tally["external"], tally["gnumericequal"], tally["arrays"],
+             tally["rangediff"], tally["tables"]))
+    print("deleted 3-D references whose sheet LibreOffice drops %d; references into other books named by file "
+          "(LibreOffice by index, gnumeric #REF!) %d; known differences %d"
+          % (tally["deleted3d"], tally["book"], tally["known"]))
+    print("names %d, compared %d, equal %d (and %d but for a deleted 3-D sheet, %d equal to gnumeric's, %d but "
+          "for the other book's naming), only ours %d; xlrd files %d, differing %d"
+          % (tally["names"], tally["namescompared"], tally["namesequal"], tally["namesdeleted3d"],
+             tally["namesgnumeric"], tally["namesbook"], tally["namesonlyours"], tally["xlrdfiles"],
+             tally["xlrddiff"]))
+    print("%s: %d of %d formulas as recorded, %d known differences" % (GENERATED, equal, total, generated_known))
     if everything:
         return 0
-    faults = (tally["compared"] - tally["equal"] - tally["external"]) + tally["rangediff"] \
-        + (tally["namescompared"] - tally["namesequal"]) + tally["xlrddiff"] + (total - equal)
+    faults = (tally["compared"] - tally["equal"] - tally["gnumericequal"] - tally["deleted3d"] - tally["known"]
+              - tally["book"]) \
+        + tally["rangediff"] + (tally["namescompared"] - tally["namesequal"] - tally["namesdeleted3d"]
+                                - tally["namesgnumeric"] - tally["namesbook"]) + tally["xlrddiff"] + (total - equal - generated_known)
     kc.compared(tally["compared"] + tally["namescompared"] + total, "formulas and names", faults)
     return 0
 
