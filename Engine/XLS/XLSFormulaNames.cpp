@@ -226,11 +226,11 @@ std::u16string XLSFormulaNames::GetXTISheetName(uint16_t ixti, uint32_t nameinde
     if (book.self) {
         if (!GetLblName(nameindex, name))
             return u"#REF!";
-        // A sheet's own name, used from anywhere, names its sheet.
-        const XTI& xti = m_xti[ixti];
-        if (xti.itabFirst >= 0 && xti.itabFirst == xti.itabLast && static_cast<size_t>(xti.itabFirst) < m_sheets.size()
-            && m_names[nameindex - 1].itab == xti.itabFirst)
-            return QuoteSheetName(m_sheets[static_cast<size_t>(xti.itabFirst)]) + u"!" + name;
+        // A sheet's own name reached through the external table is used
+        // from another sheet: it names its sheet.
+        const int32_t itab = m_names[nameindex - 1].itab;
+        if (itab >= 0 && static_cast<size_t>(itab) < m_sheets.size())
+            return QuoteSheetName(m_sheets[static_cast<size_t>(itab)]) + u"!" + name;
         return name;
     }
     if (nameindex == 0 || nameindex > book.externNames.size() || book.externNames[nameindex - 1].empty())

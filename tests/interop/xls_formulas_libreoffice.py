@@ -235,12 +235,15 @@ def our_names(kelmo, path):
     return sorted(names, key=lambda n: (n[0].upper(), n[1]))
 
 
-def compare_file(kelmo, path, xlsx, tally, shown):
+def compare_file(kelmo, path, xlsx, tally, shown, grammar):
     mine = ours(kelmo, path)
     if mine is None:
         tally["unopened"] += 1
         return
     name = os.path.basename(path)
+    for key, value in mine.items():
+        if value[1] is not None:
+            grammar.append((name, key, value[1]))
     tally["formulas"] += len(mine)
     tally["texts"] += sum(1 for v in mine.values() if v[1] is not None)
     for key, value in mine.items():
@@ -353,6 +356,24 @@ def compare_file(kelmo, path, xlsx, tally, shown):
         shown.append(f"{name}: xlrd: {error}")
 
 
+def model_grammar(kelmo, work, texts):
+    """How many of our texts the model's grammar parses, in one process;
+    the texts it does not, with their file and cell."""
+    lines = [t.replace("\r", "").replace("\n", " ") for _, _, t in texts]
+    listing = os.path.join(work, "formulas.txt")
+    with open(listing, "w", encoding="utf-8") as f:
+        f.write("".join("=" + line + "\n" for line in lines))
+    result = kc.run(kelmo, "dump", "--new", "xlsx", "formula", "--each", listing, text=True)
+    failed, number = set(), 0
+    for line in result.stdout.splitlines():
+        if line.startswith("# "):
+            number = int(line[2:])
+        elif line.startswith("text (no formula"):
+            failed.add(number - 1)
+    unparsed = [texts[i] for i in sorted(failed)]
+    return len(texts) - len(unparsed), unparsed
+
+
 def check_generated(kelmo, path, shown):
     expected = json.load(open(path + ".expected.json", encoding="utf-8"))
     mine = ours(kelmo, path) or {}
@@ -401,17 +422,22 @@ def main(argv):
                             "xlrdfiles", "xlrddiff", "gnumericequal", "deleted3d", "known", "namesdeleted3d",
                             "namesgnumeric", "book", "namesbook")}
     tally["causes"] = {}
+    grammar = []
     global KNOWN
     KNOWN = known_differences()
     shown = []
     for path in paths:
-        compare_file(kelmo, path, outputs.get(os.path.abspath(path)), tally, shown)
+        compare_file(kelmo, path, outputs.get(os.path.abspath(path)), tally, shown, grammar)
+    parsed, unparsed = model_grammar(kelmo, work, grammar)
     total = equal = generated_known = 0
     if generated:
         total, equal, generated_known = check_generated(kelmo, generated[0], shown)
     for line in shown:
         print(line)
+    for name, key, text in unparsed:
+        print(f"{name} {key[0]}!{key[1]}: the model's grammar does not parse {text!r}")
     print("files %d (unopened %d, not converted %d)" % (len(paths), tally["unopened"], tally["noconvert"]))
+    print("texts the model's grammar parses: %d of %d" % (parsed, parsed + len(unparsed)))
     print("formula cells %d, with text %d" % (tally["formulas"], tally["texts"]))
     for cause, count in sorted(tally["causes"].items(), key=lambda c: -c[1]):
         print("  no text %5d: %s" % (count, cause))
