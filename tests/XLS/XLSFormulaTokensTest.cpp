@@ -524,6 +524,25 @@ TEST(XLSFormulaTokens, NamesSheetsAndExternalBooks)
     }
 }
 
+TEST(XLSFormulaTokens, ManyNamesAndANameThatNamesItself)
+{
+    // 65,536 names, the first naming itself, the last a constant.
+    std::vector<Rec> names;
+    names.push_back(LblRec("Loop", 0, { 0x23, 1, 0, 0, 0 }));
+    for (uint32_t i = 1; i < 65536; ++i)
+        names.push_back(LblRec("N" + std::to_string(i), 0, Int(static_cast<uint16_t>(i))));
+    const std::vector<uint8_t> stream = BuildWorkbook({}, { BoundSheetRec("Data") }, names, { SheetRecords({}) });
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadWorkbookStream(stream));
+    Ref<XLSFormulaNames> book = XLSFormulaNames::Create(*document);
+    ASSERT_EQ(book->GetNames().size(), 65536u);
+    std::u16string text;
+    ASSERT_TRUE(XLSCellFormula::GetNameFormulaText(*book, *book->GetNames()[0].record, text));
+    EXPECT_EQ(text, u"Loop");
+    EXPECT_EQ(Render({ 0x23, 0, 0, 1, 0 }, {}, 0, 0, book.get()), "N65535");
+    EXPECT_EQ(Render({ 0x23, 1, 0, 1, 0 }, {}, 0, 0, book.get()), "Unknown_Name");
+}
+
 TEST(XLSFormulaTokens, FormulaRecordsOfEachKind)
 {
     const Bytes sharedTokens = Join({ RefTok(0x4C, 0, 0xC0FF), Int(2), Op(0x05) });
