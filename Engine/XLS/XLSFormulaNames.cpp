@@ -45,6 +45,34 @@ std::vector<std::u16string> SheetNames(const std::vector<uint8_t>& bytes, uint16
     return names;
 }
 
+// The item of a DDE or OLE link: a ShortXLUnicodeString after the four
+// reserved bytes of the body; empty when it does not fit.
+std::u16string LinkName(const std::vector<uint8_t>& body)
+{
+    if (body.size() < 6)
+        return {};
+    const size_t cch = body[4];
+    const bool high = (body[5] & 1) != 0;
+    const size_t width = high ? 2 : 1;
+    if ((body.size() - 6) / width < cch)
+        return {};
+    std::u16string name;
+    for (size_t i = 0, at = 6; i < cch; ++i, at += width)
+        name += high ? static_cast<char16_t>(body[at] | body[at + 1] << 8) : static_cast<char16_t>(body[at]);
+    return name;
+}
+
+std::u16string Quoted(std::u16string_view text)
+{
+    std::u16string out = u"\"";
+    for (char16_t c : text) {
+        out += c;
+        if (c == u'"')
+            out += c;
+    }
+    return out + u"\"";
+}
+
 bool IsLetter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
@@ -148,8 +176,15 @@ Ref<XLSFormulaNames> XLSFormulaNames::Create(const XLSDocument& document)
             SupportingBook supporting;
             supporting.self = book.IsSelfReferencing();
             supporting.addIn = book.IsAddInReferencing();
-            if (!supporting.self && !supporting.addIn) {
-                supporting.path = PathFileName(book.GetvirtPath());
+            const std::u16string virtPath = book.GetvirtPath();
+            const size_t split = virtPath.find(u'\x03');
+            if (!supporting.self && !supporting.addIn && !virtPath.empty() && virtPath[0] >= 0x20
+                && split != std::u16string::npos) {
+                supporting.dde = true;
+                supporting.app = virtPath.substr(0, split);
+                supporting.topic = virtPath.substr(split + 1);
+            } else if (!supporting.self && !supporting.addIn) {
+                supporting.path = PathFileName(virtPath);
                 supporting.sheets = SheetNames(book.Getrgst(), book.Getctab());
             }
             names->m_books.push_back(std::move(supporting));
@@ -158,7 +193,8 @@ Ref<XLSFormulaNames> XLSFormulaNames::Create(const XLSDocument& document)
         case ExternName::kRecordNumber: {
             const ExternName& name = static_cast<const ExternName&>(*record);
             if (!names->m_books.empty())
-                names->m_books.back().externNames.push_back(name.GetName() ? *name.GetName() : std::u16string());
+                names->m_books.back().externNames.push_back(
+                    name.GetName() ? *name.GetName() : LinkName(name.Getbody()));
             break;
         }
         case ExternSheet::kRecordNumber: {
@@ -238,6 +274,9 @@ std::u16string XLSFormulaNames::GetXTISheetName(uint16_t ixti, uint32_t nameinde
     name = book.externNames[nameindex - 1];
     if (book.addIn)
         return name;
+    // A DDE link reads as the call that names its server, topic and item.
+    if (book.dde)
+        return u"DDE(" + Quoted(book.app) + u"," + Quoted(book.topic) + u"," + Quoted(name) + u")";
     return QuoteSheetName(u"[" + book.path + u"]") + u"!" + name;
 }
 

@@ -54,6 +54,10 @@ private:
     struct SupportingBook {
         bool self = false;
         bool addIn = false;
+        // A DDE link: its server and topic; its names are the items.
+        bool dde = false;
+        std::u16string app;
+        std::u16string topic;
         std::u16string path;
         std::vector<std::u16string> sheets;
         std::vector<std::u16string> externNames;

@@ -442,9 +442,19 @@ Book OpenBook(const std::vector<Rec>& dataSheet)
     Rec supAddIn { 0x01AE, {} };
     PutU16(supAddIn.body, 1);
     PutU16(supAddIn.body, 0x3A01);
+    // A DDE link: server APP, topic TOPIC, its item as a link name.
+    Rec supDde { 0x01AE, {} };
+    PutU16(supDde.body, 0);
+    PutU16(supDde.body, 9);
+    supDde.body.push_back(0);
+    for (char c : std::string("APP\x03TOPIC"))
+        supDde.body.push_back(static_cast<uint8_t>(c));
+    Rec ddeItem { 0x0023, { 0xE2, 0x7F, 0, 0, 0, 0, 4, 0 } };
+    for (char c : std::string("It\"m"))
+        ddeItem.body.push_back(static_cast<uint8_t>(c));
     Rec extern_ { 0x0017, {} };
-    PutU16(extern_.body, 5);
-    for (uint16_t v : { 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 2, 0xFFFE, 0xFFFE })
+    PutU16(extern_.body, 6);
+    for (uint16_t v : { 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 2, 0xFFFE, 0xFFFE, 3, 0xFFFE, 0xFFFE })
         PutU16(extern_.body, v);
     const Bytes relative3d { 0x3A, 0, 0, 1, 0, 0x01, 0xC0 };
     const std::vector<Rec> after = {
@@ -453,6 +463,8 @@ Book OpenBook(const std::vector<Rec>& dataSheet)
         externName("Ename"),
         supAddIn,
         externName("_xlfn.IFERROR"),
+        supDde,
+        ddeItem,
         extern_,
         LblRec("Rate", 0, { 0x3A, 1, 0, 0, 0, 0, 0 }),
         LblRec("Next", 2, relative3d),
@@ -489,6 +501,7 @@ TEST(XLSFormulaTokens, NamesSheetsAndExternalBooks)
         { "add-in function by name",
             Join({ { 0x39, 4, 0, 1, 0, 0, 0 }, RefTok(0x44, 0, 0xC000), Int(0), FuncVar(3, 255) }), {}, 0, 0,
             "IFERROR(A1,0)" },
+        { "DDE link", { 0x39, 5, 0, 1, 0, 0, 0 }, {}, 0, 0, "DDE(\"APP\",\"TOPIC\",\"It\"\"m\")" },
         { "a sheet's own name", { 0x39, 1, 0, 2, 0, 0, 0 }, {}, 0, 0, "'My Sheet'!Next" },
         { "another workbook's name", { 0x39, 3, 0, 1, 0, 0, 0 }, {}, 0, 0, "'[b.xls]'!Ename" },
         { "relative 3-D in a cell is a position", { 0x3A, 0, 0, 1, 0, 0x01, 0xC0 }, {}, 3, 3, "Data!B2" },
