@@ -39,7 +39,7 @@ KNOWN = {}
 KNOWN_FILE = os.path.join(HERE, "xls_formulas_libreoffice.known")
 # A deleted 3-D reference keeps its sheet in our text ("Rev2!#REF!"), as
 # the file's producer shows it; LibreOffice writes "#REF!" alone.
-DELETED_3D = re.compile(r"(?:'(?:[^']|'')*'|[A-Za-z0-9_.]+)!#REF!")
+DELETED_3D = re.compile(r"(?:'(?:[^']|'')*'|[\w.]+)!#REF!")
 
 
 def known_differences():
