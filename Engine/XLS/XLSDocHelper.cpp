@@ -15,7 +15,7 @@ struct ErrorText {
 };
 
 constexpr ErrorText kErrors[] = { { 0x00, u"#NULL!" }, { 0x07, u"#DIV/0!" }, { 0x0F, u"#VALUE!" }, { 0x17, u"#REF!" },
-    { 0x1D, u"#NAME?" }, { 0x24, u"#NUM!" }, { 0x2A, u"#N/A" } };
+    { 0x1D, u"#NAME?" }, { 0x24, u"#NUM!" }, { 0x2A, u"#N/A" }, { 0x2B, u"#GETTING_DATA" } };
 
 // The most characters of one record, so no body passes 8220 bytes.
 constexpr uint32_t kFirstChunk8 = 8217;

@@ -1,6 +1,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellTable.h"
+#include "Engine/XLS/XLSDocHelper.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaParser.h"
@@ -204,6 +205,8 @@ TEST(XLSFormulaTokens, TokenTexts)
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(Render(c.rgce, c.rgcb, c.col, c.row), c.text) << c.what;
+    // The error values' table knows #GETTING_DATA both ways.
+    EXPECT_EQ(XLSDocHelper::TextToBErr(u"#GETTING_DATA"), 0x2B);
 }
 
 TEST(XLSFormulaTokens, WhitespaceGoesWhereItWasTyped)

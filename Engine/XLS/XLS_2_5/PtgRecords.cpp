@@ -20,11 +20,6 @@ std::u16string Ascii(std::string_view text)
 
 bool ErrorText(uint8_t code, std::u16string& text)
 {
-    // #GETTING_DATA (0x2B) is an error value like the others.
-    if (code == 0x2B) {
-        text = u"#GETTING_DATA";
-        return true;
-    }
     const char16_t* error = XLSDocHelper::BErrToText(code);
     if (!error)
         return false;
