@@ -15,7 +15,7 @@ struct ErrorText {
 };
 
 constexpr ErrorText kErrors[] = { { 0x00, u"#NULL!" }, { 0x07, u"#DIV/0!" }, { 0x0F, u"#VALUE!" }, { 0x17, u"#REF!" },
-    { 0x1D, u"#NAME?" }, { 0x24, u"#NUM!" }, { 0x2A, u"#N/A" }, { 0x2B, u"#GETTING_DATA" } };
+    { 0x1D, u"#NAME?" }, { 0x24, u"#NUM!" }, { 0x2A, u"#N/A" } };
 
 // The most characters of one record, so no body passes 8220 bytes.
 constexpr uint32_t kFirstChunk8 = 8217;
@@ -105,6 +105,9 @@ const char16_t* XLSDocHelper::BErrToText(uint8_t code)
     for (const ErrorText& error : kErrors)
         if (error.code == code)
             return error.text;
+    // Read, never written: the text goes back as #NAME? (TextToBErr).
+    if (code == 0x2B)
+        return u"#GETTING_DATA";
     return nullptr;
 }
 

@@ -205,8 +205,7 @@ TEST(XLSFormulaTokens, TokenTexts)
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(Render(c.rgce, c.rgcb, c.col, c.row), c.text) << c.what;
-    // The error values' table knows #GETTING_DATA both ways.
-    EXPECT_EQ(XLSDocHelper::TextToBErr(u"#GETTING_DATA"), 0x2B);
+    EXPECT_EQ(std::u16string_view(XLSDocHelper::BErrToText(0x2B)), u"#GETTING_DATA");
 }
 
 TEST(XLSFormulaTokens, WhitespaceGoesWhereItWasTyped)
