@@ -242,7 +242,8 @@ def compare_file(kelmo, path, xlsx, tally, shown, grammar):
         return
     name = os.path.basename(path)
     for key, value in mine.items():
-        if value[1] is not None:
+        # A data table's cells hold no formula text.
+        if value[1] is not None and value[0] != "table":
             grammar.append((name, key, value[1]))
     tally["formulas"] += len(mine)
     tally["texts"] += sum(1 for v in mine.values() if v[1] is not None)
