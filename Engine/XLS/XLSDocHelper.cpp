@@ -105,6 +105,9 @@ const char16_t* XLSDocHelper::BErrToText(uint8_t code)
     for (const ErrorText& error : kErrors)
         if (error.code == code)
             return error.text;
+    // Read, never written: the text goes back as #NAME? (TextToBErr).
+    if (code == 0x2B)
+        return u"#GETTING_DATA";
     return nullptr;
 }
 

@@ -151,6 +151,9 @@ private:
     int16_t m_colInpCol = 0;
 };
 
+class XLSPtgStack;
+struct XLSPtgRenderContext;
+
 // The base of every formula token. Numbers below 256 are one-byte codes;
 // larger ones hold a two-byte code, the first byte in bits 8-15.
 class PtgRecord : public Object {
@@ -166,6 +169,13 @@ public:
     virtual bool MoveReferences(XLSMoveCellReferences&, uint16_t, uint16_t) { return true; }
     virtual RefPtr<PtgRecord> CreateRefError() const { return nullptr; }
     virtual bool IsElfRecord() const { return false; }
+    // Renders the token on the text stack: an operand pushes its text, an
+    // operator pops its operands and pushes the whole. false: the token has
+    // no text form here (too few operands, an unknown function).
+    virtual bool GetAsText(XLSPtgStack&, const XLSPtgRenderContext&, uint16_t, uint16_t) { return false; }
+    virtual const char* GetClassName() const { return "PtgRecord"; }
+    // " key=value" for each field, for the tokens view.
+    virtual void DescribeFields(std::string&) const { }
     // target with its data-type bits (0x60) taken from source.
     static uint8_t CopyDataType(uint8_t target, uint8_t source)
     {

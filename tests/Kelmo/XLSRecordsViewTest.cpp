@@ -57,6 +57,69 @@ std::vector<uint8_t> SmallWorkbook()
             chart });
 }
 
+RefPtr<CompoundFile> AsCompoundFile(const std::vector<uint8_t>& stream)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(4096);
+    if (!CompoundFileHelper::WriteDataToCompoundFileStream(
+            *out, 2, stream.data(), static_cast<uint32_t>(stream.size()), String::Create(u"Workbook").get()))
+        return nullptr;
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    Ref<Data> data = Data::Create(std::vector<uint8_t>(bytes, bytes + count));
+    return CompoundFileHelper::ReadCompoundFileFromData(data.get());
+}
+
+std::string Printed(void (*print)(CompoundFile&, const std::string&, std::FILE*), CompoundFile& file)
+{
+    char* text = nullptr;
+    size_t length = 0;
+    std::FILE* printed = open_memstream(&text, &length);
+    if (!printed)
+        return {};
+    print(file, "small.xls", printed);
+    std::fclose(printed);
+    std::string got(text, length);
+    std::free(text);
+    return got;
+}
+
+TEST(XLSRecordsView, TokensAndNames)
+{
+    // A workbook name and a sheet's print area (a built-in name), both
+    // over the self-referencing SupBook's first sheet.
+    auto lbl = [](uint16_t flags, const std::string& name, uint16_t itab, std::vector<uint8_t> rgce) {
+        Rec rec { 0x0018, {} };
+        PutU16(rec.body, flags);
+        rec.body.push_back(0);
+        rec.body.push_back(static_cast<uint8_t>(name.size()));
+        PutU16(rec.body, static_cast<uint32_t>(rgce.size()));
+        PutU16(rec.body, 0);
+        PutU16(rec.body, itab);
+        PutU32(rec.body, 0);
+        rec.body.push_back(0);
+        rec.body.insert(rec.body.end(), name.begin(), name.end());
+        rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+        return rec;
+    };
+    Rec supBook { 0x01AE, { 2, 0, 0x01, 0x04 } };
+    Rec externSheet { 0x0017, { 1, 0, 0, 0, 0, 0, 0, 0 } };
+    std::vector<uint8_t> stream = BuildWorkbook({ Window1Rec() }, { BoundSheetRec("Data"), BoundSheetRec("Chart", 2) },
+        { supBook, externSheet, lbl(0, "Total", 0, { 0x3A, 0, 0, 1, 0, 0x01, 0xC0 }),
+            lbl(0x0020, "\x06", 1, { 0x3B, 0, 0, 0, 0, 9, 0, 0, 0, 2, 0 }) },
+        { SheetRecords({ Dimensions0() }), { { 0x0809, BofBody(0x0020) }, Eof() } });
+    RefPtr<CompoundFile> names = AsCompoundFile(stream);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(Printed(PrintXLSNames, *names),
+        "\"Total\" scope=workbook text=\"Data!B2\"\n"
+        "\"_xlnm.Print_Area\" scope=0:\"Data\" text=\"Data!$A$1:$C$10\"\n");
+    RefPtr<CompoundFile> small = AsCompoundFile(SmallWorkbook());
+    ASSERT_TRUE(small);
+    EXPECT_EQ(Printed(PrintXLSTokens, *small),
+        "Data!B2 kind=shared ref=B2:B3\n"
+        "  0 PtgInt 0x1E value=7\n"
+        "  text=\"7\"\n");
+}
+
 TEST(XLSRecordsView, MatchesTheGoldenFile)
 {
     std::vector<uint8_t> stream = SmallWorkbook();

@@ -223,6 +223,45 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
+namespace {
+
+// The identity of an XLS file (a protected one checked for its password);
+// none for other files.
+RefPtr<OfficeFileIdentity> IdentifyXLSFile(const std::string& file, const PasswordOptions& options)
+{
+    Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
+    if (identity->GetKind() != OfficeFileKind::XLS)
+        return nullptr;
+    if (!identity->GetCompoundFile())
+        throw CommandError { file + ": unreadable compound file" };
+    if (identity->IsEncrypted())
+        CheckBinaryDocument(*identity, options, file);
+    return identity;
+}
+
+int DumpTokensView(const std::string& file, const PasswordOptions& options)
+{
+    RefPtr<OfficeFileIdentity> identity = IdentifyXLSFile(file, options);
+    if (!identity)
+        throw CommandError { file + ": tokens are shown for XLS workbooks" };
+    PrintXLSTokens(*identity->GetCompoundFile(), file, stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
+// Every defined name: from an XLS file's records, else from the model.
+int DumpNamesView(const std::string& file, const PasswordOptions& options)
+{
+    if (RefPtr<OfficeFileIdentity> identity = IdentifyXLSFile(file, options)) {
+        PrintXLSNames(*identity->GetCompoundFile(), file, stdout);
+        return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+    }
+    Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "dump");
+    PrintDefinedNames(RequireWorkbook(*opened, file), stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+}
+
+} // namespace
+
 int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
 {
     RefPtr<String> password;
@@ -304,6 +343,8 @@ const DumpView kDumpViews[] = {
     { "shapes", DumpShapesView },
     { "slides", RunDumpSlides },
     { "tree", DumpTreeView },
+    { "tokens", DumpTokensView },
+    { "names", DumpNamesView },
 };
 
 int RunDump(const std::vector<std::string>& args)
@@ -481,7 +522,14 @@ const std::string kDumpDetails
                   "         and url= or bookmark=, notes kind= and number=; then a\n"
                   "         \"review\" block: each tracked change and comment numbered as\n"
                   "         kelmo edit names them, \"change NUMBER insert|delete AUTHOR DATE\n"
-                  "         P:OFF LEN TEXT\" or \"comment AUTHOR DATE P:OFF LEN TEXT\"\n\n")
+                  "         P:OFF LEN TEXT\" or \"comment AUTHOR DATE P:OFF LEN TEXT\"\n"
+                  "  tokens an XLS file's formulas: \"SHEET!CELL kind=normal|shared|array|\n"
+                  "         table\", one token a line (index, class, number, class=bits\n"
+                  "         of a classed token, fields), then text=\"FORMULA\" or\n"
+                  "         no-text reason=; then each defined name's as \"name NAME\n"
+                  "         scope=SCOPE\"\n"
+                  "  names  each defined name, one a line: name, scope=workbook or\n"
+                  "         INDEX:\"SHEET\", text=\"FORMULA\" (function names left out)\n\n")
     + kPasswordHelp;
 
 const KelmoCommandRegistration s_dumpCommand({ "dump",

@@ -2,7 +2,15 @@
 
 #include "Command.h"
 
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSCellFormula.h"
+#include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSFormulaNames.h"
+#include "Engine/XLS/XLSNameRecords.h"
+#include "Engine/XLS/XLSSubFormula.h"
+#include "Engine/XLS/XLS_2_5/RgceStructures.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSHelper.h"
@@ -151,6 +159,142 @@ void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out
         globals.GetNumSSTStrings(), globals.GetSST().WasRepaired() ? " cut-short" : "");
     for (uint32_t i = 0; i < document->GetNumSheets(); ++i)
         PrintSubstream(*document->GetSheet(i), i + 1, Name(document->GetSheetName(i)), helper, nullptr, out);
+}
+
+namespace {
+
+std::string Quoted(std::u16string_view text)
+{
+    std::string out;
+    XLSDescribe::Text(out, "n", text);
+    return out.substr(3);
+}
+
+void PrintTokens(const XLSParsedFormula* tokens, std::FILE* out)
+{
+    if (!tokens)
+        return;
+    uint32_t index = 0;
+    for (const Ref<PtgRecord>& token : tokens->GetRgce()) {
+        const uint32_t number = token->GetptgRecordNumber();
+        std::string fields;
+        token->DescribeFields(fields);
+        // Bits 5 and 6 of a classed token: 1 reference, 2 value, 3 array.
+        std::string type;
+        if (number >= 0x20 && number < 0x80)
+            type = " class=" + std::to_string((number >> 5) & 3);
+        std::fprintf(out, "  %" PRIu32 " %s 0x%02" PRIX32 "%s%s\n", index++, token->GetClassName(), number,
+            type.c_str(), fields.c_str());
+    }
+}
+
+void PrintResult(bool ok, const std::u16string& text, const std::string& reason, std::FILE* out)
+{
+    if (ok)
+        std::fprintf(out, "  text=%s\n", Quoted(text).c_str());
+    else
+        std::fprintf(out, "  no-text reason=%s\n", Quoted(std::u16string(reason.begin(), reason.end())).c_str());
+}
+
+std::string NameScope(const XLSFormulaNames& names, int32_t itab)
+{
+    if (itab < 0)
+        return "workbook";
+    return std::to_string(itab) + ":" + Quoted(names.GetSheetName(static_cast<uint32_t>(itab)));
+}
+
+} // namespace
+
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
+    for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
+        const XLSWorksheet* sheet = DynamicCast<XLSWorksheet>(document->GetSheet(i));
+        if (!sheet)
+            continue;
+        const std::u16string sheetName = XLSFormulaNames::QuoteSheetName(names->GetSheetName(i));
+        for (const RefPtr<XLSRow>& row : sheet->GetRows()) {
+            if (!row)
+                continue;
+            for (const XLSCell& cell : row->GetCells()) {
+                if (cell.GetCellType() != XLSCell::FormulaValue)
+                    continue;
+                XLSCellFormula::Reading reading = XLSCellFormula::Read(*names, *sheet, cell);
+                std::u16string place = sheetName + u"!";
+                XLSReferenceText::AppendCell(place, cell.GetCol(), cell.GetRow(), false, false);
+                std::string extra;
+                if (const FormulaInfo* info = reading.info.get()) {
+                    if (info->Getref()->Length())
+                        extra += " ref=" + info->Getref()->UTF8();
+                    if (info->Getr1()->Length())
+                        extra += " r1=" + info->Getr1()->UTF8();
+                    if (info->Getr2()->Length())
+                        extra += " r2=" + info->Getr2()->UTF8();
+                    if (!info->GetisMasterFormula()) {
+                        std::u16string master;
+                        XLSReferenceText::AppendCell(master, static_cast<uint32_t>(info->GetmasterCol()),
+                            static_cast<uint32_t>(info->GetmasterRow()), false, false);
+                        extra += " master=" + String::Create(master)->UTF8();
+                    }
+                }
+                std::fprintf(out, "%s kind=%s%s\n", String::Create(place)->UTF8().c_str(), reading.kind, extra.c_str());
+                PrintTokens(reading.tokens.get(), out);
+                const String* text = reading.info ? reading.info->GetformulaText() : nullptr;
+                PrintResult(reading.info != nullptr, text ? std::u16string(text->View()) : std::u16string(),
+                    reading.reason, out);
+            }
+        }
+    }
+    for (const XLSFormulaNames::DefinedName& name : names->GetNames()) {
+        std::fprintf(out, "name %s scope=%s%s\n", Quoted(name.name).c_str(), NameScope(*names, name.itab).c_str(),
+            name.function ? " function" : "");
+        const XLSSubFormula* formula = name.record->GetNameParsedFormula();
+        if (formula && formula->GetCCE() > 0) {
+            const std::vector<uint8_t>& bytes = formula->GetBytes();
+            std::string reason;
+            RefPtr<XLSParsedFormula> tokens = XLSFormulaParser::ParseRgceAndRgcb(
+                bytes.data(), 0, static_cast<uint32_t>(bytes.size()), formula->GetCCE(), &reason);
+            PrintTokens(tokens.get(), out);
+        }
+        std::u16string text;
+        std::string reason;
+        const bool ok = XLSCellFormula::GetNameFormulaText(*names, *name.record, text, &reason);
+        PrintResult(ok, text, reason, out);
+    }
+}
+
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
+    for (const XLSFormulaNames::DefinedName& name : names->GetNames()) {
+        // Function and macro names name functions, not cells.
+        if (name.function)
+            continue;
+        std::u16string text;
+        std::string reason;
+        const bool ok = XLSCellFormula::GetNameFormulaText(*names, *name.record, text, &reason);
+        std::fprintf(out, "%s scope=%s %s\n", Quoted(name.name).c_str(), NameScope(*names, name.itab).c_str(),
+            ok ? ("text=" + Quoted(text)).c_str()
+               : ("no-text reason=" + Quoted(std::u16string(reason.begin(), reason.end()))).c_str());
+    }
+}
+
+void PrintDefinedNames(const Workbook& workbook, std::FILE* out)
+{
+    for (uint32_t i = 0; i < workbook.GetDefinedNameCount(); ++i) {
+        const DefinedName* name = workbook.GetDefinedName(i);
+        const int32_t sheet = name->GetLocalSheetIndex();
+        std::string scope = "workbook";
+        if (sheet >= 0) {
+            Worksheet* local = workbook.FindWorksheetByIndex(static_cast<uint32_t>(sheet));
+            scope = std::to_string(sheet) + ":" + Quoted(local ? std::u16string(local->GetName()->View()) : u"");
+        }
+        const String* formula = name->GetFormula();
+        std::fprintf(out, "%s scope=%s text=%s\n", Quoted(name->GetName() ? name->GetName()->View() : u"").c_str(),
+            scope.c_str(), Quoted(formula ? formula->View() : u"").c_str());
+    }
 }
 
 Ref<Data> SaveXLSRecords(CompoundFile& file, const std::string& path)
