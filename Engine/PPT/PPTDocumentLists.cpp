@@ -5,6 +5,7 @@
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 
 namespace kelmo {
 
@@ -160,9 +161,10 @@ bool SlideListWithTextSubContainerOrAtom::SetupContainedItem(
     case InteractiveInfoContainerBase::kRecType:
         m_pContainedItem_ = InteractiveInfoInstance::Create();
         return true;
-    // Style runs and text annotations: kept as read until their classes
-    // read them.
-    case 0x0FA1:
+    case StyleTextPropAtom::kRecType:
+        m_pContainedItem_ = StyleTextPropAtom::Create();
+        return true;
+    // Text annotations: kept as read until their classes read them.
     case 0x0FA7:
     case 0x0FAA:
     case 0x0FD8:

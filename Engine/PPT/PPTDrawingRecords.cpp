@@ -13,6 +13,7 @@
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 #include "Platform/Foundation/Exception.h"
 
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
@@ -109,6 +110,8 @@ RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& hea
         return TextBookmarkAtom::Create();
     case MasterTextPropAtom::kRecType:
         return MasterTextPropAtom::Create();
+    case StyleTextPropAtom::kRecType:
+        return StyleTextPropAtom::Create();
     case TextInteractiveInfoAtom::kRecType:
         // A range of another instance is kept whole, not taken for either.
         if (header.recInstance <= 1)
@@ -491,12 +494,21 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     PPTLookAhead ahead(stream, helper.get(), length);
     while (ahead.Has()) {
         const RecordHeader& header = ahead.Header();
+        uint16_t type = header.recType;
         RefPtr<PPTRecordBase> child = factory(header);
         if (!child)
             child = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
         m_records.push_back(*child);
         if (!ahead.Take(*child))
             return false;
+        // Style runs are sized from the text read before them.
+        if (type == TextHeaderAtom::kRecType)
+            helper->ClearCurrentAtoms();
+        if (type == TextCharsAtom::kRecType || type == TextBytesAtom::kRecType) {
+            bool bytes = type == TextBytesAtom::kRecType;
+            helper->m_pCurrentTextBytesAtom = bytes ? child.get() : nullptr;
+            helper->m_pCurrentTextCharsAtom = bytes ? nullptr : child.get();
+        }
     }
     ahead.Stop();
     if (ahead.Failed())

@@ -1,0 +1,398 @@
+// Character and paragraph exceptions and the style runs of a text block:
+// what their masks announce, what they write back, and what a body too
+// short for its runs does.
+
+#include "PPTTestDecks.h"
+
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextCFException.h"
+#include "Engine/PPT/TextPFException.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kelmo {
+namespace {
+
+using test::Bytes;
+using test::In;
+using test::Record;
+using test::Written;
+
+Bytes Le32(std::initializer_list<uint32_t> values)
+{
+    Bytes out;
+    for (uint32_t value : values)
+        test::PutU32(out, value);
+    return out;
+}
+
+Bytes Le16(std::initializer_list<uint16_t> values)
+{
+    Bytes out;
+    for (uint16_t value : values)
+        test::PutU16(out, value);
+    return out;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// Reads a structure from all of bytes: false on failure, Read Error
+// included, or when bytes are left.
+template <typename T> bool ReadAll(T& value, const Bytes& bytes)
+{
+    Ref<MemoryInputStream> in = In(bytes);
+    try {
+        return value.ReadFromStream(in.get(), nullptr) && in->GetOffset() == bytes.size();
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
+// Writes it, checking that GetLength told the length written.
+template <typename T> Bytes WriteAll(const T& value)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    EXPECT_TRUE(value.WriteToStream(out.get(), nullptr));
+    Bytes bytes = Written(out);
+    EXPECT_EQ(value.GetLength(), bytes.size());
+    return bytes;
+}
+
+TEST(PPTCharacterExceptions, ReadAndWrittenBack)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::function<void(const TextCFException&)> check;
+    };
+    const Case cases[] = {
+        { "mask 0", Le32({ 0 }), [](const TextCFException& cf) { EXPECT_FALSE(cf.fontStyle); } },
+        { "fHasStyle 5 alone brings the style word, pp9rt kept", Join({ Le32({ 5u << 10 }), Le16({ 0x2C03 }) }),
+            [](const TextCFException& cf) {
+                ASSERT_TRUE(cf.fontStyle);
+                EXPECT_EQ(cf.fontStyle->pp9rt, 11);
+                EXPECT_TRUE(cf.fontStyle->bold);
+            } },
+        { "every field in table order",
+            Join(
+                { Le32({ 0x00EF0003 }), Le16({ 0x0003, 7, 8, 9, 10, 0xFFF6 }), Bytes { 1, 2, 3, 0xFE }, Le16({ 30 }) }),
+            [](const TextCFException& cf) {
+                EXPECT_EQ(cf.fontRef, 7);
+                EXPECT_EQ(cf.oldEAFontRef, 8);
+                EXPECT_EQ(cf.ansiFontRef, 9);
+                EXPECT_EQ(cf.symbolFontRef, 10);
+                EXPECT_EQ(cf.fontSize, -10);
+                EXPECT_EQ(cf.position, 30);
+                EXPECT_EQ(cf.Describe(),
+                    "bold=1 italic=1 size=-10 font=7 oldEAFont=8 ansiFont=9 symbolFont=10 color=#010203 position=30");
+            } },
+        { "a new East Asian bit is held with no field after it", Le32({ 1u << 24 }),
+            [](const TextCFException& cf) { EXPECT_TRUE(cf.masks.newEATypeface); } },
+        // Bits without a meaning are kept, so an untouched run keeps its bytes.
+        { "unused bits kept", Join({ Le32({ 0xF800C148 | 1 }), Le16({ 0xC149 }) }),
+            [](const TextCFException& cf) { EXPECT_EQ(cf.fontStyle->unused, 0xC148); } },
+        { "scheme colour", Join({ Le32({ 1u << 18 }), Bytes { 0, 0, 0, 3 } }),
+            [](const TextCFException& cf) { EXPECT_EQ(cf.Describe(), "color=scheme:3"); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextCFException cf;
+        ASSERT_TRUE(ReadAll(cf, c.bytes));
+        c.check(cf);
+        EXPECT_EQ(WriteAll(cf), c.bytes);
+        TextCFException again;
+        ASSERT_TRUE(ReadAll(again, c.bytes));
+        EXPECT_TRUE(cf.Match(again));
+    }
+}
+
+TEST(PPTCharacterExceptions, SettersAndRemovedFields)
+{
+    TextCFException cf;
+    cf.SetSize(18);
+    EXPECT_EQ(WriteAll(cf), (Bytes { 0, 0, 2, 0, 0x12, 0 }));
+
+    // A font read and then removed writes neither its field nor its bit,
+    // and the length taken before the write already says so.
+    TextCFException read;
+    ASSERT_TRUE(ReadAll(read, Join({ Le32({ (1u << 16) | (1u << 17) }), Le16({ 4, 24 }) })));
+    read.fontRef.reset();
+    EXPECT_EQ(read.GetLength(), 6u);
+    EXPECT_EQ(WriteAll(read), Join({ Le32({ 1u << 17 }), Le16({ 24 }) }));
+
+    TextCFException colored;
+    colored.SetColor(0x11, 0x22, 0x33, 0xFE);
+    colored.SetFontRef(2);
+    colored.SetFontRef(5);
+    EXPECT_EQ(
+        WriteAll(colored), Join({ Le32({ (1u << 16) | (1u << 18) }), Le16({ 5 }), Bytes { 0x11, 0x22, 0x33, 0xFE } }));
+    EXPECT_FALSE(colored.Match(cf));
+}
+
+TEST(PPTCharacterExceptions, Extensions)
+{
+    TextCFException9 cf9;
+    ASSERT_TRUE(ReadAll(cf9, Le32({ 1u << 20, 0xFFFFFFFF })));
+    EXPECT_EQ(cf9.pp10runid, 15);
+    EXPECT_EQ(WriteAll(cf9), Le32({ 1u << 20, 0x0000000F }));
+
+    TextCFException10 cf10;
+    ASSERT_TRUE(ReadAll(cf10, Join({ Le32({ (1u << 24) | (1u << 26) }), Le16({ 9 }), Le32({ 0xDEADBEEF }) })));
+    EXPECT_EQ(cf10.wEAFontRef, 9);
+    EXPECT_FALSE(cf10.csFontRef);
+    EXPECT_EQ(WriteAll(cf10), Join({ Le32({ (1u << 24) | (1u << 26) }), Le16({ 9 }), Le32({ 0 }) }));
+}
+
+TEST(PPTCharacterExceptions, MasksPastTheBody)
+{
+    // Each mask announces a field the bytes do not hold.
+    const Bytes cases[] = { Le16({ 0 }), Le32({ 1 }), Join({ Le32({ 1u << 18 }), Bytes { 1, 2 } }),
+        Join({ Le32({ 0x000F0000 }), Le16({ 1, 2, 3 }) }) };
+    for (const Bytes& bytes : cases) {
+        TextCFException cf;
+        EXPECT_FALSE(ReadAll(cf, bytes)) << bytes.size();
+    }
+}
+
+TEST(PPTParagraphExceptions, ReadAndWrittenBack)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::function<void(const TextPFException&)> check;
+    };
+    const Case cases[] = {
+        { "bit 9 alone is kept", Le32({ 1u << 9 }), [](const TextPFException& pf) { EXPECT_FALSE(pf.leftMargin); } },
+        { "bulletHasSize alone brings only the flags word", Join({ Le32({ 1u << 3 }), Le16({ 8 }) }),
+            [](const TextPFException& pf) {
+                ASSERT_TRUE(pf.bulletFlags);
+                EXPECT_TRUE(pf.bulletFlags->fBulletHasSize);
+                EXPECT_FALSE(pf.bulletSize);
+            } },
+        { "alignment 0xFFFF is -1", Join({ Le32({ 1u << 11 }), Le16({ 0xFFFF }) }),
+            [](const TextPFException& pf) { EXPECT_EQ(pf.textAlignment, -1); } },
+        { "every field in table order",
+            Join({ Le32({ 0x003FFDFF }), Le16({ 0x000F, 0x2022, 3, 90 }), Bytes { 9, 8, 7, 0xFE },
+                Le16({ 2, 120, 20, 30, 576, 0xFFB8, 288, 2, 100, 1, 50, 3, 1, 0x0007, 1 }) }),
+            [](const TextPFException& pf) {
+                EXPECT_EQ(pf.bulletChar, 0x2022);
+                EXPECT_EQ(pf.bulletFontRef, 3);
+                EXPECT_EQ(pf.textAlignment, 2);
+                EXPECT_EQ(pf.lineSpacing_, 120);
+                EXPECT_EQ(pf.indent, -72);
+                ASSERT_TRUE(pf.tabStops);
+                ASSERT_EQ(pf.tabStops->rgTabStop.size(), 2u);
+                EXPECT_EQ(pf.tabStops->rgTabStop[1].position, 50);
+                EXPECT_EQ(pf.fontAlign, 1);
+                EXPECT_TRUE(pf.wrapFlags->overflow);
+                EXPECT_EQ(pf.textDirection, 1);
+                EXPECT_EQ(pf.Describe(),
+                    "hasBullet=1 bulletChar=8226 bulletFont=3 bulletSize=90 bulletColor=#090807 align=2 "
+                    "lineSpacing=120 spaceBefore=20 spaceAfter=30 leftMargin=576 indent=-72 defaultTabSize=288 "
+                    "tabStops=2 fontAlign=1 textDirection=1");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextPFException pf;
+        ASSERT_TRUE(ReadAll(pf, c.bytes));
+        c.check(pf);
+        EXPECT_EQ(WriteAll(pf), c.bytes);
+    }
+}
+
+TEST(PPTParagraphExceptions, SettersTabsAndSchemes)
+{
+    TextPFException wrap;
+    wrap.SetWrapFlags(true, false, false);
+    EXPECT_EQ(WriteAll(wrap), Join({ Le32({ 7u << 17 }), Le16({ 1 }) }));
+
+    TextPFException bullet;
+    bullet.SetBulletHasOnlyFontInfo();
+    EXPECT_EQ(WriteAll(bullet), (Bytes { 1, 0, 0, 0, 2, 0 }));
+
+    TextPFException tabs;
+    ASSERT_TRUE(ReadAll(tabs, Join({ Le32({ 1u << 20 }), Le16({ 2, 10, 0, 20, 1 }) })));
+    tabs.tabStops->rgTabStop.pop_back();
+    EXPECT_EQ(WriteAll(tabs), Join({ Le32({ 1u << 20 }), Le16({ 1, 10, 0 }) }));
+
+    // A flags bit without its word fails the write.
+    TextPFException broken;
+    broken.masks.charWrap = true;
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    EXPECT_FALSE(broken.WriteToStream(out.get(), nullptr));
+
+    TextAutoNumberScheme scheme;
+    EXPECT_EQ(WriteAll(scheme), (Bytes { 0, 0, 1, 0 }));
+    TextPFException9 pf9;
+    ASSERT_TRUE(ReadAll(pf9, Join({ Le32({ 7u << 23 }), Le16({ 4, 1, 3, 5 }) })));
+    EXPECT_EQ(pf9.bulletAutoNumberScheme->startNum, 5);
+    EXPECT_EQ(WriteAll(pf9), Join({ Le32({ 7u << 23 }), Le16({ 4, 1, 3, 5 }) }));
+
+    // A count larger than the bytes left reads nothing and fails.
+    TabStops many;
+    EXPECT_FALSE(ReadAll(many, Join({ Le16({ 0xFFFF }), Le32({ 1, 2 }) })));
+    EXPECT_TRUE(many.rgTabStop.empty());
+}
+
+TEST(PPTParagraphExceptions, DefaultAtom)
+{
+    Ref<TextPFExceptionAtom> atom = TextPFExceptionAtom::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    ASSERT_TRUE(atom->WriteToStream(out.get(), nullptr));
+    EXPECT_EQ(Written(out), Record(0, 0, 0x0FA5, Bytes(6, 0)));
+}
+
+// A style atom read after a text atom of the given kind and size.
+struct StyleRead {
+    bool ok = false;
+    Ref<StyleTextPropAtom> atom = StyleTextPropAtom::Create();
+    uint32_t consumed = 0;
+};
+
+StyleRead ReadStyle(const Bytes& body, uint16_t textType, uint32_t textBytes, const Bytes& after = {})
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<TextCharsAtom> chars = TextCharsAtom::Create();
+    Ref<TextBytesAtom> bytes = TextBytesAtom::Create();
+    if (textType == TextCharsAtom::kRecType) {
+        chars->SetData(Bytes(textBytes, 'a'));
+        helper->m_pCurrentTextCharsAtom = chars.get();
+    } else if (textType == TextBytesAtom::kRecType) {
+        bytes->SetData(Bytes(textBytes, 'a'));
+        helper->m_pCurrentTextBytesAtom = bytes.get();
+    }
+    Bytes stream = Join({ Record(0, 0, 0x0FA1, body), after });
+    Ref<MemoryInputStream> in = In(stream);
+    StyleRead read;
+    try {
+        read.ok = read.atom->ReadFromStream(in.get(), helper.get());
+    } catch (const EngineException&) {
+        read.ok = false;
+    }
+    read.consumed = in->GetOffset();
+    return read;
+}
+
+Bytes PFRun(uint32_t count, uint16_t level = 0)
+{
+    return Join({ Le32({ count }), Le16({ level }), Le32({ 0 }) });
+}
+Bytes CFRun(uint32_t count)
+{
+    return Le32({ count, 0 });
+}
+
+TEST(PPTStyleRuns, SizedFromTheCurrentText)
+{
+    struct Case {
+        const char* name;
+        uint16_t textType;
+        uint32_t textBytes;
+        Bytes body;
+        std::vector<uint32_t> pfStarts;
+        std::vector<uint32_t> cfStarts;
+    };
+    const Case cases[] = {
+        { "no text: one run each", 0, 0, Join({ PFRun(1), CFRun(1) }), { 0 }, { 0 } },
+        { "10 bytes, counts 4 and 7", TextBytesAtom::kRecType, 10, Join({ PFRun(4), PFRun(7), CFRun(11) }), { 0, 4 },
+            { 0 } },
+        { "7 bytes of UTF-16 are 3 characters", TextCharsAtom::kRecType, 7, Join({ PFRun(4), CFRun(3), CFRun(1) }),
+            { 0 }, { 0, 3 } },
+        { "a count of 0 is kept", TextCharsAtom::kRecType, 22, Join({ PFRun(0), PFRun(12), CFRun(12) }), { 0, 0 },
+            { 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleRead read = ReadStyle(c.body, c.textType, c.textBytes);
+        ASSERT_TRUE(read.ok);
+        std::vector<uint32_t> pf, cf;
+        for (const TextPFRun& run : read.atom->rgTextPFRun)
+            pf.push_back(run.m_ulStart);
+        for (const TextCFRun& run : read.atom->rgTextCFRun)
+            cf.push_back(run.m_ulStart);
+        EXPECT_EQ(pf, c.pfStarts);
+        EXPECT_EQ(cf, c.cfStarts);
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+        ASSERT_TRUE(read.atom->WriteToStream(out.get(), nullptr));
+        EXPECT_EQ(Written(out), Record(0, 0, 0x0FA1, c.body));
+        EXPECT_EQ(read.atom->GetLength(), 8 + c.body.size());
+    }
+}
+
+TEST(PPTStyleRuns, BoundedByTheBody)
+{
+    // Runs short of the text: the next record's bytes are not read as runs.
+    Bytes next = Record(0, 0, 0x0FAA, Le32({ 100, 0, 100, 0 }));
+    StyleRead shortBody = ReadStyle(PFRun(4), TextBytesAtom::kRecType, 10, next);
+    EXPECT_FALSE(shortBody.ok);
+    // Counts whose 32-bit sum wraps to below the length do not restart the loop.
+    StyleRead wrapped = ReadStyle(Join({ PFRun(0xFFFFFFFF), PFRun(2), CFRun(11) }), TextBytesAtom::kRecType, 10, next);
+    EXPECT_TRUE(wrapped.ok);
+    EXPECT_EQ(wrapped.atom->rgTextPFRun.size(), 1u);
+    // An odd-length UTF-16 text before the atom rounds down.
+    StyleRead odd = ReadStyle(Join({ PFRun(3), CFRun(3) }), TextCharsAtom::kRecType, 5);
+    EXPECT_TRUE(odd.ok);
+    // Bytes after the runs are kept and written back.
+    Bytes longer = Join({ PFRun(1), CFRun(1), Bytes { 5, 6 } });
+    StyleRead kept = ReadStyle(longer, 0, 0, next);
+    ASSERT_TRUE(kept.ok);
+    EXPECT_EQ(kept.consumed, 8 + longer.size());
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    ASSERT_TRUE(kept.atom->WriteToStream(out.get(), nullptr));
+    EXPECT_EQ(Written(out), Record(0, 0, 0x0FA1, longer));
+}
+
+TEST(PPTStyleRuns, NewAtomsAndMatching)
+{
+    Ref<StyleTextPropAtom> fresh = StyleTextPropAtom::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    ASSERT_TRUE(fresh->WriteToStream(out.get(), nullptr));
+    EXPECT_EQ(Written(out), Record(0, 0, 0x0FA1, {}));
+
+    StyleRead a = ReadStyle(Join({ PFRun(4), PFRun(7), CFRun(11) }), TextBytesAtom::kRecType, 10);
+    StyleRead b = ReadStyle(Join({ PFRun(4), PFRun(7), CFRun(11) }), TextBytesAtom::kRecType, 10);
+    b.atom->rgTextPFRun[1].m_ulStart = 99;
+    EXPECT_TRUE(a.atom->Match(b.atom.get()));
+    b.atom->rgTextPFRun[1].indentLevel = 1;
+    EXPECT_FALSE(a.atom->Match(b.atom.get()));
+}
+
+// Inside a client textbox the OfficeArt header's length is taken before the
+// children are written: a run changed after reading must measure what it
+// writes, or the drawing is corrupt.
+TEST(PPTStyleRuns, ClientTextboxMeasuresAChangedRun)
+{
+    Bytes chars = Record(0, 0, 0x0FA0, Bytes { 'A', 0, 'b', 0 });
+    Bytes runs = Join({ PFRun(3), Le32({ 3, (1u << 16) | (1u << 17) }), Le16({ 1, 24 }) });
+    Bytes box = Record(0xF, 0, 0xF00D, Join({ Record(0, 0, 0x0F9F, Le32({ 4 })), chars, Record(0, 0, 0x0FA1, runs) }));
+    Ref<PPTOfficeArtClientTextbox> textbox = PPTOfficeArtClientTextbox::Create();
+    Ref<MemoryInputStream> in = In(box);
+    ASSERT_TRUE(textbox->Read(in.get()));
+    auto* style = dynamic_cast<StyleTextPropAtom*>(textbox->m_children.m_records[2].get());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->rgTextCFRun[0].cf.fontRef, 1);
+    style->rgTextCFRun[0].cf.fontRef.reset();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    ASSERT_TRUE(textbox->Write(out.get()));
+    Bytes written = Written(out);
+    EXPECT_EQ(written.size(), box.size() - 2);
+    EXPECT_EQ(textbox->GetFullLength(), written.size());
+    EXPECT_EQ(test::GetU32(written, 4), written.size() - 8);
+}
+
+} // namespace
+} // namespace kelmo
