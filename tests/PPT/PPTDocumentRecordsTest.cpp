@@ -370,7 +370,9 @@ TEST(PPTDocumentLists, CurrentTextAtoms)
         { "header and chars", Concat({ PersistAtom(2, 256), header, chars }), true, true, false },
         { "then a persist atom", Concat({ header, chars, PersistAtom(2, 256) }), false, false, false },
         { "then bytes", Concat({ header, chars, bytes }), true, false, true },
-        { "a style run changes nothing", Concat({ header, bytes, Record(0, 0, 0x0FA1, { 0, 0 }) }), true, false, true },
+        { "a style run changes nothing",
+            Concat({ header, bytes, Record(0, 0, 0x0FA1, Concat({ U32(3), Bytes { 0, 0 }, U32(0), U32(3), U32(0) })) }),
+            true, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
