@@ -14,6 +14,7 @@
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Platform/Foundation/Exception.h"
 
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
@@ -112,6 +113,10 @@ RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& hea
         return MasterTextPropAtom::Create();
     case StyleTextPropAtom::kRecType:
         return StyleTextPropAtom::Create();
+    case TextSpecialInfoAtom::kRecType:
+        return TextSpecialInfoAtom::Create();
+    case TextRulerAtom::kRecType:
+        return TextRulerAtom::Create();
     case TextInteractiveInfoAtom::kRecType:
         // A range of another instance is kept whole, not taken for either.
         if (header.recInstance <= 1)
