@@ -10,7 +10,9 @@
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/PPT/TextCFException.h"
+#include "Engine/PPT/TextMasterStyleAtom.h"
 #include "Engine/PPT/TextPFException.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +394,163 @@ TEST(PPTStyleRuns, ClientTextboxMeasuresAChangedRun)
     EXPECT_EQ(written.size(), box.size() - 2);
     EXPECT_EQ(textbox->GetFullLength(), written.size());
     EXPECT_EQ(test::GetU32(written, 4), written.size() - 8);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(PPTSpecialInfo, ExceptionsAndRuns)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::function<void(const TextSIException&)> check;
+    };
+    const Case cases[] = {
+        { "no smart tags is 8 bytes", Le32({ 0x200, 0 }),
+            [](const TextSIException& si) { EXPECT_TRUE(si.smartTags); } },
+        { "fields in file order", Join({ Le32({ 0x47 }), Le16({ 2, 1033, 1036, 1 }) }),
+            [](const TextSIException& si) {
+                EXPECT_TRUE(si.spellInfo->clean);
+                EXPECT_EQ(si.lid, 1033);
+                EXPECT_EQ(si.altLid, 1036);
+                EXPECT_EQ(si.bidi, 1);
+            } },
+        { "the extension word", Le32({ 0x20, 0x8000000A }),
+            [](const TextSIException& si) {
+                EXPECT_EQ(si.pp10runid, 10);
+                EXPECT_EQ(si.grammarError, true);
+            } },
+        // Bits without a meaning are kept, so an untouched run keeps its bytes.
+        { "unused bits kept", Le32({ 0xFFFFFD98 | 0x20, 0x7FFFFFF0 }),
+            [](const TextSIException& si) { EXPECT_EQ(si.pp10runid, 0); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextSIException si;
+        ASSERT_TRUE(ReadAll(si, c.bytes));
+        c.check(si);
+        EXPECT_EQ(WriteAll(si), c.bytes);
+    }
+    TextSIException fresh;
+    fresh.SetSpell(false, true, false);
+    EXPECT_EQ(WriteAll(fresh), (Bytes { 1, 0, 0, 0, 2, 0 }));
+    fresh.SetLang(2057);
+    EXPECT_EQ(WriteAll(fresh), (Bytes { 3, 0, 0, 0, 2, 0, 0x09, 0x08 }));
+
+    // A smart-tag count larger than the bytes left reads nothing.
+    TextSIException many;
+    EXPECT_FALSE(ReadAll(many, Le32({ 0x200, 0x40000000, 1 })));
+
+    // Runs until the body ends; a run cut short fails the atom.
+    Bytes runs = Join({ Le32({ 5, 0x2 }), Le16({ 1033 }), Le32({ 1, 0 }) });
+    Ref<TextSpecialInfoAtom> atom = TextSpecialInfoAtom::Create();
+    Bytes record = Record(0, 0, 0x0FAA, runs);
+    ASSERT_TRUE(ReadAll(*atom, record));
+    ASSERT_EQ(atom->rgSIRun.size(), 2u);
+    std::vector<std::string> lines;
+    atom->DescribeLines(lines);
+    EXPECT_EQ(lines, (std::vector<std::string> { "si 0 5 lang=1033", "si 5 1" }));
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    ASSERT_TRUE(atom->WriteToStream(out.get(), nullptr));
+    EXPECT_EQ(Written(out), record);
+    Ref<TextSpecialInfoAtom> cut = TextSpecialInfoAtom::Create();
+    EXPECT_FALSE(ReadAll(*cut, Join({ Record(0, 0, 0x0FAA, Join({ Le32({ 5, 0x2 }) })), Le16({ 1033 }) })));
+    EXPECT_EQ(TextSIRun().count, 1u);
+}
+
+TEST(PPTTextRulers, FlagsAndOrder)
+{
+    TextRuler ruler;
+    ASSERT_TRUE(ReadAll(ruler, Join({ Le32({ 3 }), Le16({ 5, 288 }) })));
+    EXPECT_EQ(ruler.cLevels, 5);
+    EXPECT_EQ(ruler.defaultTabSize, 288);
+    EXPECT_EQ(WriteAll(ruler), Join({ Le32({ 3 }), Le16({ 5, 288 }) }));
+
+    TextRuler third;
+    ASSERT_TRUE(ReadAll(third, Join({ Le32({ 1u << 10 }), Le16({ 0xFFF0 }) })));
+    EXPECT_EQ(third.indent[2], -16);
+    EXPECT_EQ(third.GetLength(), 6u);
+
+    TextRuler all;
+    Bytes full = Join({ Le32({ 0x1FFF }), Le16({ 2, 576, 1, 100, 0, 10, 11, 20, 21, 30, 31, 40, 41, 50, 51 }) });
+    ASSERT_TRUE(ReadAll(all, full));
+    EXPECT_EQ(all.leftMargin[4], 50);
+    EXPECT_EQ(all.indent[0], 11);
+    EXPECT_EQ(WriteAll(all), full);
+
+    // Default rulers compare by their headers; a text body's by its ruler.
+    Ref<DefaultRulerAtom> a = DefaultRulerAtom::Create();
+    Ref<DefaultRulerAtom> b = DefaultRulerAtom::Create();
+    b->ruler = all;
+    EXPECT_TRUE(a->Match(b.get()));
+    Ref<TextRulerAtom> c = TextRulerAtom::Create();
+    Ref<TextRulerAtom> d = TextRulerAtom::Create();
+    d->ruler = all;
+    EXPECT_FALSE(c->Match(d.get()));
+}
+
+// A master style atom of that instance read with a document state.
+Ref<TextMasterStyleAtom> ReadMasterStyle(uint16_t instance, const Bytes& body, bool ok = true)
+{
+    Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
+    Ref<TextMasterStyleAtom> atom = TextMasterStyleAtom::Create();
+    Bytes record = Record(0, instance, 0x0FA3, body);
+    Ref<MemoryInputStream> in = In(record);
+    bool read = false;
+    try {
+        read = atom->ReadFromStream(in.get(), state.get());
+    } catch (const EngineException&) {
+    }
+    EXPECT_EQ(read, ok) << instance;
+    if (read) {
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+        EXPECT_TRUE(atom->WriteToStream(out.get(), state.get()));
+        EXPECT_EQ(Written(out), record);
+        EXPECT_EQ(atom->GetLength(), record.size());
+    }
+    return atom;
+}
+
+TEST(PPTMasterStyles, LevelsAndNumbers)
+{
+    // A level: an alignment, then a size.
+    Bytes level = Join({ Le32({ 1u << 11 }), Le16({ 1 }), Le32({ 1u << 17 }), Le16({ 44 }) });
+    Ref<TextMasterStyleAtom> none = ReadMasterStyle(0, Le16({ 0 }));
+    EXPECT_FALSE(none->GetTextMasterStyleLevel(0));
+
+    Ref<TextMasterStyleAtom> body = ReadMasterStyle(1, Join({ Le16({ 5 }), level, level, level, level, level }));
+    ASSERT_TRUE(body->GetTextMasterStyleLevel(4));
+    EXPECT_FALSE(body->GetTextMasterStyleLevel(4)->level);
+    EXPECT_FALSE(body->GetTextMasterStyleLevel(5));
+    EXPECT_FALSE(body->GetTextMasterStyleLevel(-1));
+    std::vector<std::string> lines;
+    body->DescribeLines(lines);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "level 1 pf align=1 cf size=44");
+
+    // Above type 4 each level starts with its number.
+    Ref<TextMasterStyleAtom> other = ReadMasterStyle(5, Join({ Le16({ 1, 3 }), level }));
+    ASSERT_TRUE(other->GetTextMasterStyleLevel(0));
+    EXPECT_EQ(other->GetTextMasterStyleLevel(0)->level, 3);
+    // A count of 7 reads five levels and keeps the other two as read.
+    Ref<TextMasterStyleAtom> seven
+        = ReadMasterStyle(1, Join({ Le16({ 7 }), level, level, level, level, level, level, level }));
+    EXPECT_TRUE(seven->GetTextMasterStyleLevel(4));
+    // A count larger than the body holds fails.
+    ReadMasterStyle(1, Join({ Le16({ 0xFFFF }), level }), false);
+
+    // Levels held are what the write counts.
+    Ref<TextMasterStyleAtom> three = ReadMasterStyle(1, Join({ Le16({ 3 }), level, level, level }));
+    three->lstLvl[2].reset();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    ASSERT_TRUE(three->WriteToStream(out.get(), nullptr));
+    Bytes written = Written(out);
+    EXPECT_EQ(written, Record(0, 1, 0x0FA3, Join({ Le16({ 2 }), level, level })));
+    EXPECT_EQ(three->GetLength(), written.size());
 }
 
 } // namespace
