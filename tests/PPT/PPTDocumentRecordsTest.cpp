@@ -639,7 +639,7 @@ TEST(PPTTraversal, DocumentSlideAndChoice)
     container->Traverse(traverser.get());
     // Lists are reported but not entered; unknown records are skipped.
     EXPECT_EQ(traverser->seen,
-        (std::vector<std::string> { "DocumentContainer", " DocumentAtom", " opaque", " opaque",
+        (std::vector<std::string> { "DocumentContainer", " DocumentAtom", " DocumentTextInfoContainer", " opaque",
             " MasterListWithTextContainer", " SlideListWithTextContainer", " EndDocumentAtom" }));
     EXPECT_TRUE(traverser->GetStack().empty());
 

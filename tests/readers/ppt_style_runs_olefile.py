@@ -7,15 +7,23 @@ runs each covering at least L + 1 characters, each exception's length from
 its mask. The body must end exactly where the last character run ends, and
 the runs `kelmo dump FILE records` lists under the atom (start, count,
 paragraph level, size, bold, italic, alignment) must equal these. Prints
-how many atoms have run totals of exactly L + 1 and lists the others."""
+how many atoms have run totals of exactly L + 1 and lists the others.
+Every font entity's face name in the dump must equal the UTF-16 string up
+to the first 0 of the atom's body, and the decks named in FONT_DECKS must
+reference a font of their kind (East Asian, symbol) of the collection from
+their runs or master styles."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
 import struct
 
+import ppt_slide_text as st
 from ppt_walk import Unwalkable, walk
 
-STYLE, CHARS, BYTES, HEADER = 0x0FA1, 0x0FA0, 0x0FA8, 0x0F9F
+STYLE, CHARS, BYTES, HEADER, FONT = 0x0FA1, 0x0FA0, 0x0FA8, 0x0F9F, 0x0FB7
+# Decks whose runs reference an East Asian or a symbol font.
+FONT_DECKS = {"54880_chinese.ppt": "oldEAFont", "bug55902-mixedFontChineseCharacters.ppt": "oldEAFont",
+              "49541_symbol_map.ppt": "symbolFont"}
 
 
 class Short(Exception):
@@ -131,7 +139,7 @@ def atoms(doc, tree):
 def dumped(lines):
     """{offset: (pf lines, cf lines)} of the dump's style atoms, and the
     offsets of the live records it keeps whole."""
-    out, current, whole = {}, None, set()
+    out, current, whole, faces = {}, None, set(), {}
     for line in lines:
         if line.startswith(("pf ", "cf ")) and current is not None:
             words = line.split(" ")
@@ -147,7 +155,9 @@ def dumped(lines):
                 out[current] = ([], [])
             elif len(f) > 5 and f[5] == "opaque" and not line.startswith("   "):
                 whole.add(int(f[0]))
-    return out, whole
+            elif len(f) > 6 and f[5] == "FontEntityAtom":
+                faces[int(f[0])] = st.unquote(f[6])
+    return out, whole, faces
 
 
 kelmo = kc.kelmo()
@@ -155,7 +165,7 @@ corpus = kc.corpus()
 rows = [r for r in kc.rows(corpus) if r["format"] == "ppt" and r["encrypted"] != "yes" and "fuzzed" not in r["notes"]]
 results = kc.batch(kelmo, [["dump", kc.file_path(corpus, r), "records"] for r in rows])
 faults = kc.Faults()
-total = exact = kept = 0
+total = exact = kept = fonts = 0
 others = []
 for r, result in zip(rows, results):
     rel = r["path"]
@@ -167,7 +177,16 @@ for r, result in zip(rows, results):
     if result.returncode != 0:
         faults.bad("%s: kelmo dump failed: %s" % (rel, result.stderr[:200]))
         continue
-    ours, whole = dumped(kc.lines(result.stdout))
+    ours, whole, faces = dumped(kc.lines(result.stdout))
+    name = rel.rsplit("/", 1)[-1]
+    if name in FONT_DECKS:
+        word = " %s=" % FONT_DECKS[name]
+        refs = [int(w.split("=")[1]) for line in kc.lines(result.stdout) if line.startswith(("cf ", "level "))
+                for w in line.split(" ") if w.startswith(word[1:])]
+        named = [r for r in refs if r < len(faces)]
+        print("%s: %d runs or master levels with%s, %d naming a font of the collection" % (
+            name, len(refs), word, len(named)))
+        faults.check(named, "%s: no run or master level references a font with%s" % (name, word))
     doc = details["document"]
     for tree in details["trees"].values():
         try:
@@ -175,6 +194,15 @@ for r, result in zip(rows, results):
         except Short:
             faults.bad("%s: a style atom's runs do not fit in it" % rel)
             continue
+        parents = {}
+        for depth, at, ver, instance, rec_type, rec_len in tree:
+            parents[depth] = rec_type
+            # The version 10 collection of a tag extension is kept whole.
+            if rec_type != FONT or rec_len < 64 or tree[0][1] in whole or parents.get(depth - 1) != 0x07D5:
+                continue
+            face = bytes(doc[at + 8:at + 8 + 64]).decode("utf-16-le", "surrogatepass").split("\0")[0]
+            fonts += 1
+            faults.check(faces.get(at) == face, "%s at %d: face %r, body %r" % (rel, at, faces.get(at), face))
         for at, length, pf, cf, end, rec_end in found:
             total += 1
             faults.check(end == rec_end, "%s at %d: runs end at %d, the record at %d" % (rel, at, end, rec_end))
@@ -193,4 +221,5 @@ for line in others:
     print("runs not totalling L + 1: " + line)
 print("style atoms: %d, %d with runs totalling exactly L + 1; %d in live records kelmo keeps whole" % (
     total, exact, kept))
-faults.finish(total, "style atoms")
+print("font entities: %d face names compared" % fonts)
+faults.finish(total + fonts, "style atoms and font entities")
