@@ -5,6 +5,7 @@
 #include "PPTTestDecks.h"
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTTextAtoms.h"
@@ -551,6 +552,123 @@ TEST(PPTMasterStyles, LevelsAndNumbers)
     Bytes written = Written(out);
     EXPECT_EQ(written, Record(0, 1, 0x0FA3, Join({ Le16({ 2 }), level, level })));
     EXPECT_EQ(three->GetLength(), written.size());
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+Bytes Face(const std::u16string& name, uint8_t typeBits = 4)
+{
+    Bytes out;
+    for (size_t i = 0; i < 32; ++i)
+        test::PutU16(out, i < name.size() ? name[i] : 0);
+    out.insert(out.end(), { 0, 0, typeBits, 34 });
+    return Record(0, 0, 0x0FB7, out);
+}
+
+template <typename T> Ref<T> ReadRecord(const Bytes& bytes, bool ok = true)
+{
+    Ref<T> record = T::Create();
+    Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
+    Ref<MemoryInputStream> in = In(bytes);
+    bool read = false;
+    try {
+        read = record->ReadFromStream(in.get(), state.get()) && in->GetOffset() == bytes.size();
+    } catch (const EngineException&) {
+    }
+    EXPECT_EQ(read, ok);
+    if (read) {
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+        EXPECT_TRUE(record->WriteToStream(out.get(), state.get()));
+        EXPECT_EQ(Written(out), bytes);
+        EXPECT_EQ(record->GetLength(), bytes.size());
+    }
+    return record;
+}
+
+TEST(PPTDocumentTextInfo, FontsAndLineBreakRules)
+{
+    // A face name of 32 units has no 0 after it; type bits past the four
+    // flags are kept.
+    std::u16string longName(32, u'W');
+    Bytes blob2 = Record(0, 2, 0x0FB8, { 1, 2, 3 });
+    Bytes blob0 = Record(0, 0, 0x0FB8, { 4 });
+    Bytes fonts = Record(0xF, 0, 0x07D5, Join({ Face(u"Arial"), Face(longName, 0xF5), blob2, blob0, Face(u"Symbol") }));
+    Ref<FontCollectionContainer> collection = ReadRecord<FontCollectionContainer>(fonts);
+    // The second blob comes after the third and is no part of the entry.
+    ASSERT_EQ(collection->rgFontCollectionEntry.size(), 3u);
+    const FontCollectionEntry& second = collection->rgFontCollectionEntry[1];
+    EXPECT_EQ(second.fontEntityAtom->GetFaceName(), longName);
+    EXPECT_TRUE(second.fontEntityAtom->rasterFontType && second.fontEntityAtom->truetypeFontType);
+    EXPECT_FALSE(second.fontEntityAtom->deviceFontType);
+    EXPECT_TRUE(second.fontEmbedData[2] && !second.fontEmbedData[0]);
+    EXPECT_EQ(collection->GetFont(1)->GetFaceName(), longName);
+    EXPECT_EQ(collection->GetFont(2)->GetFaceName(), u"Symbol");
+    EXPECT_FALSE(collection->GetFont(3));
+    EXPECT_EQ(collection->rgFontCollectionEntry[0].fontEntityAtom->GetFaceName(), u"Arial");
+    // Embedded font data where a font entity stands is kept in place.
+    Ref<FontCollectionContainer> blobFirst
+        = ReadRecord<FontCollectionContainer>(Record(0xF, 0, 0x07D5, Join({ blob0, Face(u"Arial") })));
+    EXPECT_EQ(blobFirst->rgFontCollectionEntry.size(), 1u);
+    ReadRecord<FontCollectionContainer>(Record(0xF, 0, 0x07D5, {}));
+
+    Bytes level = Record(0, 3, 0x0FD2, Le32({ 2 }));
+    Bytes following = Record(0, 1, 0x0FBA, Le16({ 0x3001, 0x3002 }));
+    Ref<KinsokuContainer> kinsoku = ReadRecord<KinsokuContainer>(Record(0xF, 2, 0x0FC8, Join({ level, following })));
+    EXPECT_EQ(kinsoku->kinsokuAtom->level, 2);
+    EXPECT_FALSE(kinsoku->kinsokuLeadingAtom);
+    ASSERT_TRUE(kinsoku->kinsokuFollowingAtom);
+    EXPECT_EQ(kinsoku->kinsokuFollowingAtom->GetCharCount(), 2u);
+    // An odd length holds 3 units and keeps its last byte.
+    Ref<KinsokuContainer> odd
+        = ReadRecord<KinsokuContainer>(Record(0xF, 2, 0x0FC8, Join({ level, Record(0, 0, 0x0FBA, Bytes(7, 0x30)) })));
+    EXPECT_EQ(odd->kinsokuLeadingAtom->GetCharCount(), 3u);
+}
+
+TEST(PPTDocumentTextInfo, ChildrenByTheirType)
+{
+    Bytes kinsoku = Record(0xF, 2, 0x0FC8, Record(0, 3, 0x0FD2, Le32({ 0 })));
+    Bytes fonts = Record(0xF, 0, 0x07D5, Face(u"Arial"));
+    Bytes cf = Record(0, 0, 0x0FA4, Join({ Le32({ 1u << 17 }), Le16({ 18 }) }));
+    Bytes si = Record(0, 0, 0x0FA9, Join({ Le32({ 2 }), Le16({ 1033 }) }));
+    Bytes style = Record(0, 0, 0x0FA3, Le16({ 0 }));
+    struct Case {
+        const char* name;
+        Bytes body;
+        std::function<void(const DocumentTextInfoContainer&)> check;
+    };
+    const Case cases[] = {
+        { "only the special info and the master style", Join({ si, style }),
+            [](const DocumentTextInfoContainer& info) {
+                EXPECT_FALSE(info.kinsoku || info.fontCollection || info.textCFDefaultsAtom);
+                ASSERT_TRUE(info.textSIDefaultsAtom);
+                EXPECT_EQ(info.textSIDefaultsAtom->textSIException.lid, 1033);
+                EXPECT_TRUE(info.textMasterStyleAtom);
+            } },
+        // The kinsoku container after the fonts is still the kinsoku
+        // container, never read as a special-info exception.
+        { "fonts before the line-break rules", Join({ fonts, kinsoku, cf, si, style }),
+            [](const DocumentTextInfoContainer& info) {
+                EXPECT_TRUE(info.kinsoku && info.fontCollection);
+                EXPECT_EQ(info.textCFDefaultsAtom->cf.fontSize, 18);
+                EXPECT_EQ(info.textSIDefaultsAtom->textSIException.lid, 1033);
+            } },
+        { "further master styles kept in place", Join({ kinsoku, si, style, style, Record(0, 1, 0x0FA3, Le16({ 0 })) }),
+            [](const DocumentTextInfoContainer& info) {
+                std::vector<const PPTRecordBase*> children;
+                info.CollectChildren(children);
+                ASSERT_EQ(children.size(), 5u);
+                EXPECT_STREQ(children[4]->GetClassName(), "opaque");
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DocumentTextInfoContainer> info = ReadRecord<DocumentTextInfoContainer>(Record(0xF, 0, 0x03F2, c.body));
+        c.check(*info);
+    }
 }
 
 } // namespace
