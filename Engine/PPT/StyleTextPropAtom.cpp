@@ -5,6 +5,9 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/PPTTraverser.h"
+
+#include <algorithm>
 
 namespace kelmo {
 
@@ -72,7 +75,37 @@ uint32_t StyleTextPropAtom::TextLengthFromState(OfficeBinaryReadWriteHelper* hel
 bool StyleTextPropAtom::ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t)
 {
     uint32_t length = TextLengthFromState(helper);
-    return ReadRuns(rgTextPFRun, length, stream, helper) && ReadRuns(rgTextCFRun, length, stream, helper);
+    if (!ReadRuns(rgTextPFRun, length, stream, helper) || !ReadRuns(rgTextCFRun, length, stream, helper))
+        return false;
+    // Paragraph ends of the text, for the paragraphs each run covers.
+    std::u16string text;
+    auto* state = dynamic_cast<PPTReadWriteHelper*>(helper);
+    PPTRecordBase* atom = !state         ? nullptr
+        : state->m_pCurrentTextBytesAtom ? state->m_pCurrentTextBytesAtom
+                                         : state->m_pCurrentTextCharsAtom;
+    if (atom)
+        atom->DescribeText(text);
+    std::vector<uint32_t> ends;
+    for (uint32_t i = 0; i < text.size() && i < length; ++i) {
+        if (text[i] == u'\r')
+            ends.push_back(i);
+    }
+    ends.push_back(length);
+    for (TextPFRun& run : rgTextPFRun) {
+        uint64_t end = static_cast<uint64_t>(run.m_ulStart) + run.count;
+        auto from = std::lower_bound(ends.begin(), ends.end(), run.m_ulStart);
+        auto to = std::lower_bound(ends.begin(), ends.end(), end);
+        run.m_ulParagraphs = static_cast<uint32_t>(to - from);
+    }
+    return true;
+}
+
+void StyleTextPropAtom::DoTraverse(OfficeBinaryTraverserBase* traverser)
+{
+    if (auto* ppt = dynamic_cast<PPTTraverser*>(traverser))
+        ppt->ResetEmbeddedParagraphIndex();
+    for (const TextPFRun& run : rgTextPFRun)
+        run.DoTraverse(traverser);
 }
 
 bool StyleTextPropAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)

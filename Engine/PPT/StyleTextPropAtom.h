@@ -23,8 +23,12 @@ struct TextPFRun {
     TextPFException pf;
     // The first character's offset in the text; not on the file.
     uint32_t m_ulStart = 0;
+    // The paragraphs of the text it covers (paragraph marks, the text's end
+    // counting as the last one); not on the file.
+    uint32_t m_ulParagraphs = 1;
 
     explicit TextPFRun(uint32_t start = 0) : m_ulStart(start) { }
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) const { pf.DoTraverse(traverser, m_ulParagraphs); }
     bool ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr);
     bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr) const;
     uint32_t GetLength() const { return 6 + pf.GetLength(); }
@@ -55,6 +59,9 @@ public:
     const char* GetClassName() const override { return "StyleTextPropAtom"; }
     // "pf START COUNT level=L fields" and "cf START COUNT fields", one per run.
     void DescribeLines(std::vector<std::string>& lines) const override;
+    // Each paragraph run in turn, from the shape's first paragraph; the
+    // character runs carry nothing into the model.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
 
     // The text length the runs are sized from: the state's current bytes
     // atom, else its characters atom (bytes / 2), else 0.

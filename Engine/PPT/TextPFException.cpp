@@ -4,7 +4,15 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/PPT/PPTTextFields.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/PPT/PPTTraverser.h"
 #include "Engine/PPT/TextCFException.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
 
 namespace kelmo {
 
@@ -251,6 +259,34 @@ bool TextPFException::Match(const TextPFException& other) const
         && lineSpacing_ == other.lineSpacing_ && spaceBefore_ == other.spaceBefore_ && spaceAfter_ == other.spaceAfter_
         && leftMargin == other.leftMargin && indent == other.indent && defaultTabSize == other.defaultTabSize
         && Same(tabStops, other.tabStops) && fontAlign == other.fontAlign && textDirection == other.textDirection;
+}
+
+void TextPFException::DoTraverse(OfficeBinaryTraverserBase* traverser, uint32_t paragraphs) const
+{
+    auto* ppt = dynamic_cast<PPTTraverser*>(traverser);
+    if (!ppt)
+        return;
+    uint32_t first = ppt->GetNextEmbeddedParagraphIndex(paragraphs);
+    if (!textAlignment)
+        return;
+    KelmoGraphicObjectBase* shape = ppt->GetCurrentShape();
+    RefPtr<KelmoDocumentObject> holder = shape ? shape->GetEmbeddedText(false) : nullptr;
+    if (!holder)
+        return;
+    auto* document = DynamicCast<DocumentBase>(holder->GetEmbeddedDocument());
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    BaseChildObject1* section = content ? content->GetObject(0) : nullptr;
+    if (!section)
+        return;
+    int32_t alignment = PPTHelper::TextAlignmentFromTextAlignmentEnum(*textAlignment);
+    uint32_t count = section->GetObjectCount();
+    for (uint32_t i = first; i < count && i - first < paragraphs; ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            continue;
+        if (ParagraphStyleBase* style = paragraph->GetOrCreateParagraphStyle())
+            style->SetAlignment_(alignment);
+    }
 }
 
 void TextPFException::SetBulletInfo(bool fHasBullet, bool fBulletHasFont, bool fBulletHasColor, bool fBulletHasSize,

@@ -135,6 +135,10 @@ struct TextPFException {
     bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr) const;
     uint32_t GetLength() const;
     bool Match(const TextPFException& other) const;
+    // Takes the index of the first of the paragraphs its run covers from a
+    // PPTTraverser and sets their alignment in the current shape's text; a
+    // paragraph the text does not have (or a table there) is left alone.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser, uint32_t paragraphs = 1) const;
 
     void SetBulletInfo(bool fHasBullet, bool fBulletHasFont, bool fBulletHasColor, bool fBulletHasSize,
         int16_t bulletCharacter, uint16_t bulletFont, int16_t bulletSizeValue, uint8_t red, uint8_t green, uint8_t blue,

@@ -5,7 +5,15 @@
 #include "PPTTestDecks.h"
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
+#include "Engine/PPT/PPTTraverser.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTTextAtoms.h"
@@ -266,13 +274,14 @@ struct StyleRead {
     uint32_t consumed = 0;
 };
 
-StyleRead ReadStyle(const Bytes& body, uint16_t textType, uint32_t textBytes, const Bytes& after = {})
+StyleRead ReadStyle(
+    const Bytes& body, uint16_t textType, uint32_t textBytes, const Bytes& after = {}, const Bytes& text = {})
 {
     Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
     Ref<TextCharsAtom> chars = TextCharsAtom::Create();
     Ref<TextBytesAtom> bytes = TextBytesAtom::Create();
     if (textType == TextCharsAtom::kRecType) {
-        chars->SetData(Bytes(textBytes, 'a'));
+        chars->SetData(text.empty() ? Bytes(textBytes, 'a') : text);
         helper->m_pCurrentTextCharsAtom = chars.get();
     } else if (textType == TextBytesAtom::kRecType) {
         bytes->SetData(Bytes(textBytes, 'a'));
@@ -668,6 +677,84 @@ TEST(PPTDocumentTextInfo, ChildrenByTheirType)
         SCOPED_TRACE(c.name);
         Ref<DocumentTextInfoContainer> info = ReadRecord<DocumentTextInfoContainer>(Record(0xF, 0, 0x03F2, c.body));
         c.check(*info);
+    }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A traverser on one shape, as the page reader's is while it walks that
+// shape's text.
+class ShapeTraverser final : public PPTTraverser {
+public:
+    static Ref<ShapeTraverser> Create(KelmoGraphicObjectBase* shape) { return adoptRef(new ShapeTraverser(shape)); }
+    SlideBase* GetCurrentSlide() const override { return nullptr; }
+    KelmoGraphicObjectBase* GetCurrentShape() const override { return m_shape; }
+
+private:
+    explicit ShapeTraverser(KelmoGraphicObjectBase* shape) : m_shape(shape) { }
+    KelmoGraphicObjectBase* m_shape;
+};
+
+// Alignments of a shape's paragraphs (-1 where none was set) after its
+// style runs are traversed.
+std::vector<int32_t> Alignments(const std::u16string& text, const Bytes& runs, std::u16string model = u"")
+{
+    Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    Ref<EmbeddedDocument> document = PresentationHelper::CreateNotesDocument(model.empty() ? text : model);
+    shape->GetEmbeddedText(true)->SetEmbeddedDocument_(document.get());
+    Bytes chars;
+    for (char16_t unit : text)
+        test::PutU16(chars, unit);
+    StyleRead read = ReadStyle(runs, TextCharsAtom::kRecType, static_cast<uint32_t>(chars.size()), {}, chars);
+    EXPECT_TRUE(read.ok);
+    Ref<ShapeTraverser> traverser = ShapeTraverser::Create(shape.get());
+    read.atom->Traverse(traverser.get());
+    std::vector<int32_t> out;
+    auto* section = document->GetDocumentContent()->GetObject(0);
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+        out.push_back(style ? style->GetAlignment_() : -1);
+    }
+    return out;
+}
+
+Bytes AlignedRun(uint32_t count, uint16_t alignment)
+{
+    return Join({ Le32({ count }), Le16({ 0 }), Le32({ 1u << 11 }), Le16({ alignment }) });
+}
+
+TEST(PPTStyleRuns, AlignmentsReachTheirParagraphs)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        Bytes runs;
+        std::vector<int32_t> alignments;
+        std::u16string model;
+    };
+    const Case cases[] = {
+        { "one run each", u"a\rb\rc", Join({ AlignedRun(2, 1), AlignedRun(2, 2), AlignedRun(2, 3), CFRun(6) }),
+            { 1, 2, 3 }, u"" },
+        // A run without an alignment still takes its paragraphs.
+        { "a run without alignment", u"a\rb\rc", Join({ AlignedRun(2, 2), PFRun(2), AlignedRun(2, 1), CFRun(6) }),
+            { 2, -1, 1 }, u"" },
+        { "a run over two paragraphs", u"a\rb\rc", Join({ AlignedRun(4, 2), AlignedRun(2, 1), CFRun(6) }), { 2, 2, 1 },
+            u"" },
+        { "0xFFFF is left, 6 justified", u"a\rb", Join({ AlignedRun(2, 0xFFFF), AlignedRun(2, 6), CFRun(4) }), { 0, 3 },
+            u"" },
+        // More paragraphs in the runs than in the model: the rest is left alone.
+        { "runs past the model's paragraphs", u"a\rb\rc",
+            Join({ AlignedRun(2, 1), AlignedRun(2, 2), AlignedRun(2, 2), CFRun(6) }), { 1 }, u"a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> got = Alignments(c.text, c.runs, c.model);
+        EXPECT_EQ(got, c.alignments);
     }
 }
 
