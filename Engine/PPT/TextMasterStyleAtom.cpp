@@ -133,4 +133,80 @@ void TextMasterStyleAtom::DescribeLines(std::vector<std::string>& lines) const
     }
 }
 
+// --- Version 9 and 10 extensions ---------------------------------------------------
+
+namespace {
+
+bool ReadLevel(TextMasterStyle9Level& level, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return level.pf9.ReadFromStream(stream, helper) && level.cf9.ReadFromStream(stream, helper);
+}
+
+bool ReadLevel(TextMasterStyle10Level& level, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return level.cf10.ReadFromStream(stream, helper);
+}
+
+bool WriteLevel(const TextMasterStyle9Level& level, BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return level.pf9.WriteToStream(stream, helper) && level.cf9.WriteToStream(stream, helper);
+}
+
+bool WriteLevel(
+    const TextMasterStyle10Level& level, BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    return level.cf10.WriteToStream(stream, helper);
+}
+
+uint32_t LevelLength(const TextMasterStyle9Level& level)
+{
+    return level.pf9.GetLength() + level.cf9.GetLength();
+}
+uint32_t LevelLength(const TextMasterStyle10Level& level)
+{
+    return level.cf10.GetLength();
+}
+
+} // namespace
+
+template <typename Level, uint16_t Type, const char* Name>
+bool TextMasterStyleExtensionAtom<Level, Type, Name>::ReadFields(
+    BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t)
+{
+    cLevels = MH::ReadUShortX(stream);
+    for (auto& level : lstLvl)
+        level.reset();
+    for (int i = 0; i < std::min<int>(cLevels, 5); ++i) {
+        lstLvl[i].emplace();
+        if (!ReadLevel(*lstLvl[i], stream, helper))
+            return false;
+    }
+    return !stream->HasReadFailed();
+}
+
+template <typename Level, uint16_t Type, const char* Name>
+bool TextMasterStyleExtensionAtom<Level, Type, Name>::WriteFields(
+    BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper)
+{
+    if (!MH::WriteUShort(stream, cLevels))
+        return false;
+    for (int i = 0; i < std::min<int>(cLevels, 5); ++i) {
+        if (!lstLvl[i] || !WriteLevel(*lstLvl[i], stream, helper))
+            return false;
+    }
+    return true;
+}
+
+template <typename Level, uint16_t Type, const char* Name>
+uint32_t TextMasterStyleExtensionAtom<Level, Type, Name>::GetFieldsLength()
+{
+    uint32_t length = 2;
+    for (int i = 0; i < std::min<int>(cLevels, 5); ++i)
+        length += lstLvl[i] ? LevelLength(*lstLvl[i]) : 0;
+    return length;
+}
+
+template class TextMasterStyleExtensionAtom<TextMasterStyle9Level, 0x0FAD, kTextMasterStyle9AtomName>;
+template class TextMasterStyleExtensionAtom<TextMasterStyle10Level, 0x0FB2, kTextMasterStyle10AtomName>;
+
 } // namespace kelmo

@@ -60,4 +60,37 @@ private:
     uint16_t CountLevels() const;
 };
 
+struct TextMasterStyle9Level {
+    TextPFException9 pf9;
+    TextCFException9 cf9;
+};
+
+struct TextMasterStyle10Level {
+    TextCFException10 cf10;
+};
+
+// The version 9 and 10 extensions of a master's text styles: levels of the
+// extension exceptions, written with cLevels as held.
+template <typename Level, uint16_t Type, const char* Name>
+class TextMasterStyleExtensionAtom final : public PPTTextStyleRecordBase {
+public:
+    static constexpr uint16_t kRecType = Type;
+    static Ref<TextMasterStyleExtensionAtom> Create() { return adoptRef(new TextMasterStyleExtensionAtom()); }
+    const char* GetClassName() const override { return Name; }
+
+    uint16_t cLevels = 0;
+    std::array<std::optional<Level>, 5> lstLvl;
+
+private:
+    TextMasterStyleExtensionAtom() : PPTTextStyleRecordBase(0, 0, Type) { }
+    bool ReadFields(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper, uint32_t) override;
+    bool WriteFields(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetFieldsLength() override;
+};
+
+inline constexpr char kTextMasterStyle9AtomName[] = "TextMasterStyle9Atom";
+inline constexpr char kTextMasterStyle10AtomName[] = "TextMasterStyle10Atom";
+using TextMasterStyle9Atom = TextMasterStyleExtensionAtom<TextMasterStyle9Level, 0x0FAD, kTextMasterStyle9AtomName>;
+using TextMasterStyle10Atom = TextMasterStyleExtensionAtom<TextMasterStyle10Level, 0x0FB2, kTextMasterStyle10AtomName>;
+
 } // namespace kelmo

@@ -760,3 +760,31 @@ TEST(PPTStyleRuns, AlignmentsReachTheirParagraphs)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(PPTMasterStyles, VersionExtensions)
+{
+    // Two version 9 levels: a numbered bullet scheme, then a run id.
+    Bytes level9a = Join({ Le32({ 1u << 24 }), Le16({ 3, 2 }), Le32({ 0 }) });
+    Bytes level9b = Join({ Le32({ 0 }), Le32({ 1u << 20, 7 }) });
+    Bytes nine = Record(0, 1, 0x0FAD, Join({ Le16({ 2 }), level9a, level9b }));
+    Ref<TextMasterStyle9Atom> atom9 = ReadRecord<TextMasterStyle9Atom>(nine);
+    ASSERT_TRUE(atom9->lstLvl[0] && atom9->lstLvl[1]);
+    EXPECT_EQ(atom9->lstLvl[0]->pf9.bulletAutoNumberScheme->scheme, 3);
+    EXPECT_EQ(atom9->lstLvl[1]->cf9.pp10runid, 7);
+    // Written with the count as held, every counted level there.
+    atom9->lstLvl[1].reset();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+    EXPECT_FALSE(atom9->WriteToStream(out.get(), nullptr));
+
+    Bytes ten = Record(0, 0, 0x0FB2, Join({ Le16({ 1 }), Le32({ 1u << 25 }), Le16({ 4 }) }));
+    Ref<TextMasterStyle10Atom> atom10 = ReadRecord<TextMasterStyle10Atom>(ten);
+    EXPECT_EQ(atom10->lstLvl[0]->cf10.csFontRef, 4);
+    // A level that announces more than the body holds fails the atom.
+    ReadRecord<TextMasterStyle10Atom>(Record(0, 0, 0x0FB2, Join({ Le16({ 1 }), Le32({ 1u << 25 }) })), false);
+}
+
+} // namespace
+} // namespace kelmo
