@@ -247,14 +247,18 @@ bool TextCFException9::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinar
 {
     if (!masks.ReadFromStream(stream, helper))
         return false;
-    if (masks.pp10ext)
-        pp10runid = MH::ReadUIntX(stream) & 0xF;
+    if (masks.pp10ext) {
+        uint32_t word = MH::ReadUIntX(stream);
+        pp10runid = word & 0xF;
+        unusedExtension = word & ~0xFu;
+    }
     return !stream->HasReadFailed();
 }
 
 bool TextCFException9::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) const
 {
-    return masks.WriteToStream(stream, helper) && (!masks.pp10ext || MH::WriteUInt(stream, pp10runid & 0xFu));
+    return masks.WriteToStream(stream, helper)
+        && (!masks.pp10ext || MH::WriteUInt(stream, (pp10runid & 0xFu) | (unusedExtension & ~0xFu)));
 }
 
 bool TextCFException10::ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
@@ -264,8 +268,8 @@ bool TextCFException10::ReadFromStream(BaseBinaryInputStream* stream, OfficeBina
     ReadIf(masks.newEATypeface, wEAFontRef, stream);
     ReadIf(masks.csTypeface, csFontRef, stream);
     if (masks.pp11ext)
-        stream->Skip(4);
-    return !stream->HasReadFailed() && stream->GetOffset() <= stream->GetLength();
+        pp11Reserved = MH::ReadUIntX(stream);
+    return !stream->HasReadFailed();
 }
 
 bool TextCFException10::WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper) const
@@ -274,7 +278,7 @@ bool TextCFException10::WriteToStream(BaseBinaryOutputStream* stream, OfficeBina
     out.newEATypeface = wEAFontRef.has_value();
     out.csTypeface = csFontRef.has_value();
     return out.WriteToStream(stream, helper) && WriteIf(wEAFontRef, stream) && WriteIf(csFontRef, stream)
-        && (!masks.pp11ext || MH::WriteUInt(stream, 0));
+        && (!masks.pp11ext || MH::WriteUInt(stream, pp11Reserved));
 }
 
 uint32_t TextCFException10::GetLength() const

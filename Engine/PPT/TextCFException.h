@@ -109,6 +109,8 @@ struct TextCFException {
 struct TextCFException9 {
     CFMasks masks;
     uint8_t pp10runid = 0;
+    // Bits 4-31 of the extension word, kept as read.
+    uint32_t unusedExtension = 0;
 
     bool ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr);
     bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr) const;
@@ -120,6 +122,8 @@ struct TextCFException10 {
     CFMasks masks;
     std::optional<uint16_t> wEAFontRef;
     std::optional<uint16_t> csFontRef;
+    // The reserved word after the font references, kept as read.
+    uint32_t pp11Reserved = 0;
 
     bool ReadFromStream(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr);
     bool WriteToStream(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper* helper = nullptr) const;

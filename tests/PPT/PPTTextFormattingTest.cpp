@@ -158,13 +158,19 @@ TEST(PPTCharacterExceptions, Extensions)
     TextCFException9 cf9;
     ASSERT_TRUE(ReadAll(cf9, Le32({ 1u << 20, 0xFFFFFFFF })));
     EXPECT_EQ(cf9.pp10runid, 15);
-    EXPECT_EQ(WriteAll(cf9), Le32({ 1u << 20, 0x0000000F }));
+    // The word's other bits are kept, so an untouched level keeps its bytes.
+    EXPECT_EQ(WriteAll(cf9), Le32({ 1u << 20, 0xFFFFFFFF }));
+    cf9.pp10runid = 3;
+    EXPECT_EQ(WriteAll(cf9), Le32({ 1u << 20, 0xFFFFFFF3 }));
 
     TextCFException10 cf10;
     ASSERT_TRUE(ReadAll(cf10, Join({ Le32({ (1u << 24) | (1u << 26) }), Le16({ 9 }), Le32({ 0xDEADBEEF }) })));
     EXPECT_EQ(cf10.wEAFontRef, 9);
     EXPECT_FALSE(cf10.csFontRef);
-    EXPECT_EQ(WriteAll(cf10), Join({ Le32({ (1u << 24) | (1u << 26) }), Le16({ 9 }), Le32({ 0 }) }));
+    EXPECT_EQ(WriteAll(cf10), Join({ Le32({ (1u << 24) | (1u << 26) }), Le16({ 9 }), Le32({ 0xDEADBEEF }) }));
+    TextCFException10 fresh;
+    fresh.masks.pp11ext = true;
+    EXPECT_EQ(WriteAll(fresh), Le32({ 1u << 26, 0 }));
 }
 
 TEST(PPTCharacterExceptions, MasksPastTheBody)
