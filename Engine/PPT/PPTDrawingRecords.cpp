@@ -1,4 +1,5 @@
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTExtendedTextProps.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
@@ -92,6 +93,20 @@ RefPtr<PPTRecordBase> BinaryTagChild(const OfficeBinaryRecordHeaderBase& header)
     if (header.recType == TagNameAtom::kRecType && header.recInstance == 0)
         return TagNameAtom::Create();
     return nullptr;
+}
+
+RefPtr<PPTRecordBase> TextPropsTagChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    switch (header.recType) {
+    case StyleTextProp9Atom::kRecType:
+        return StyleTextProp9Atom::Create();
+    case StyleTextProp10Atom::kRecType:
+        return StyleTextProp10Atom::Create();
+    case StyleTextProp11Atom::kRecType:
+        return StyleTextProp11Atom::Create();
+    default:
+        return nullptr;
+    }
 }
 
 RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& header)
@@ -367,9 +382,42 @@ bool ShapeProgTagsContainer::Match(const PPTRecordBase* other) const
     return tags && PPTRecordBase::Match(other) && m_children.Match(tags->m_children);
 }
 
+bool ShapeTextPropsTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Read(stream, rh_.recLen, TextPropsTagChild);
+}
+
+bool ShapeTextPropsTagData::Match(const PPTRecordBase* other) const
+{
+    auto* data = dynamic_cast<const ShapeTextPropsTagData*>(other);
+    return data && PPTRecordBase::Match(other) && m_children.Match(data->m_children);
+}
+
 bool ShapeProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
 {
-    return m_children.Read(stream, rh_.recLen, BinaryTagChild);
+    if (!m_children.Read(stream, rh_.recLen, BinaryTagChild))
+        return false;
+    if (GetVersion() == 0)
+        return true;
+    // The data follows the name: read again as that version's text
+    // properties where its bytes read so, else kept whole.
+    uint32_t end = stream->GetOffset();
+    for (Ref<PPTRecordBase>& child : m_children.m_records) {
+        if (child->rh_.recType != ShapeTextPropsTagData::kRecType || !dynamic_cast<PPTBlobRecordBase*>(child.get()))
+            continue;
+        uint32_t at = child->GetReadOffset();
+        uint32_t length = child->GetLength();
+        Ref<ShapeTextPropsTagData> data = ShapeTextPropsTagData::Create();
+        bool ok = false;
+        try {
+            ok = stream->SetOffset(at) && data->ReadFromStream(stream, nullptr) && stream->GetOffset() - at == length;
+        } catch (const EngineException&) {
+            ok = false;
+        }
+        if (ok)
+            child = data;
+    }
+    return stream->SetOffset(end);
 }
 
 bool ShapeProgBinaryTagContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)

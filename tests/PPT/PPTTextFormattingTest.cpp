@@ -15,6 +15,7 @@
 #include "Engine/PPT/PPTTraverser.h"
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTExtendedTextProps.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
@@ -790,6 +791,64 @@ TEST(PPTMasterStyles, VersionExtensions)
     EXPECT_EQ(atom10->lstLvl[0]->cf10.csFontRef, 4);
     // A level that announces more than the body holds fails the atom.
     ReadRecord<TextMasterStyle10Atom>(Record(0, 0, 0x0FB2, Join({ Le16({ 1 }), Le32({ 1u << 25 }) })), false);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A shape's binary tag of that name and data body.
+Bytes ShapeTag(const std::u16string& name, const Bytes& data)
+{
+    Bytes units;
+    for (char16_t unit : name)
+        test::PutU16(units, unit);
+    return Record(0xF, 0, 0x138A, Join({ Record(0, 0, 0x0FBA, units), Record(0, 0, 0x138B, data) }));
+}
+
+TEST(PPTExtendedTextProps, ShapeTagsOfEachVersion)
+{
+    // An item: a bullet picture reference, a run id, a language.
+    Bytes item9 = Join({ Le32({ 1u << 23 }), Le16({ 2 }), Le32({ 1u << 20, 5 }), Le32({ 2 }), Le16({ 1033 }) });
+    struct Case {
+        const char* name;
+        Bytes tag;
+        const char* dataClass;
+        const char* atomClass;
+    };
+    const Case cases[] = {
+        { "version 9, two items", ShapeTag(u"___PPT9", Record(0, 0, 0x0FAC, Join({ item9, item9 }))),
+            "ShapeTextPropsTagData", "StyleTextProp9Atom" },
+        { "version 10", ShapeTag(u"___PPT10", Record(0, 0, 0x0FB1, Join({ Le32({ 1u << 24 }), Le16({ 3 }) }))),
+            "ShapeTextPropsTagData", "StyleTextProp10Atom" },
+        { "version 11", ShapeTag(u"___PPT11", Record(0, 0, 0x0FB6, Le32({ 0x200, 0 }))), "ShapeTextPropsTagData",
+            "StyleTextProp11Atom" },
+        // An item running past its atom: the data is kept whole.
+        { "an overrunning item", ShapeTag(u"___PPT11", Record(0, 0, 0x0FB6, Le32({ 0x2 }))), "opaque", nullptr },
+        { "another tag's data", ShapeTag(u"other", Record(0, 0, 0x0FB6, Le32({ 0 }))), "opaque", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<ShapeProgBinaryTagContainer> tag = ReadRecord<ShapeProgBinaryTagContainer>(c.tag);
+        ASSERT_EQ(tag->m_children.m_records.size(), 2u);
+        PPTRecordBase* data = tag->m_children.m_records[1].get();
+        EXPECT_STREQ(data->GetClassName(), c.dataClass);
+        if (!c.atomClass)
+            continue;
+        std::vector<const PPTRecordBase*> children;
+        data->CollectChildren(children);
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_STREQ(children[0]->GetClassName(), c.atomClass);
+    }
+    Ref<ShapeProgBinaryTagContainer> nine = ReadRecord<ShapeProgBinaryTagContainer>(cases[0].tag);
+    auto* data = static_cast<ShapeTextPropsTagData*>(nine->m_children.m_records[1].get());
+    auto* atom = static_cast<StyleTextProp9Atom*>(data->m_children.m_records[0].get());
+    ASSERT_EQ(atom->items.size(), 2u);
+    EXPECT_EQ(atom->items[1].pf9.bulletBlipRef, 2);
+    EXPECT_EQ(atom->items[1].cf9.pp10runid, 5);
+    EXPECT_EQ(atom->items[1].si.lid, 1033);
 }
 
 } // namespace
