@@ -77,7 +77,8 @@ std::vector<Deck> LoadDecks()
         Ref<String> name = String::CreateFromUTF8Lossy(path);
         RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(name.get());
         Ref<String> streamName = String::Create(u"\\PowerPoint Document");
-        auto* stream = file ? dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(streamName.get())) : nullptr;
+        auto* stream
+            = file ? dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(streamName.get())) : nullptr;
         if (!stream || !CompoundFileHelper::LoadCompoundFileStream(*file, *stream))
             continue;
         Deck deck { path.substr(path.rfind('/') + 1),

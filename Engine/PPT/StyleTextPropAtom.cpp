@@ -8,6 +8,7 @@
 #include "Engine/PPT/PPTTraverser.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace kelmo {
 
@@ -23,6 +24,10 @@ bool ReadRuns(
     std::vector<Run>& runs, uint32_t length, BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
     runs.clear();
+    // Room for the runs the text and the body can both hold, the smallest
+    // run being a count and an empty exception.
+    constexpr uint32_t kSmallestRun = std::is_same_v<Run, TextPFRun> ? 10 : 8;
+    runs.reserve(std::min<uint64_t>(static_cast<uint64_t>(length) + 1, stream->GetBytesRemaining() / kSmallestRun));
     uint64_t sum = 0;
     do {
         if (stream->GetBytesRemaining() == 0)
