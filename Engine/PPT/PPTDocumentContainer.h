@@ -10,6 +10,7 @@
 // end atom's follower, are kept and written back where they were.
 
 #include "Engine/PPT/PPTDocumentLists.h"
+#include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTHeadersFooters.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
@@ -162,7 +163,7 @@ public:
 
     Ref<DocumentAtom> documentAtom = DocumentAtom::Create();
     RefPtr<PPTBlobRecordBase> exObjList;
-    Ref<PPTBlobRecordBase> documentTextInfo = PPTBlobRecordBase::Create(0xF, 0, 0x03F2);
+    Ref<DocumentTextInfoContainer> documentTextInfo = DocumentTextInfoContainer::Create();
     RefPtr<SoundCollectionContainer> soundCollection;
     Ref<DrawingGroupContainer> drawingGroup = DrawingGroupContainer::Create();
     Ref<MasterListWithTextContainer> masterList = MasterListWithTextContainer::Create();

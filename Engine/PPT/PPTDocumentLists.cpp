@@ -1,10 +1,13 @@
 #include "Engine/PPT/PPTDocumentLists.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTLookAhead.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTSlideShowRecords.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextSIException.h"
 
 namespace kelmo {
 
@@ -160,21 +163,28 @@ bool SlideListWithTextSubContainerOrAtom::SetupContainedItem(
     case InteractiveInfoContainerBase::kRecType:
         m_pContainedItem_ = InteractiveInfoInstance::Create();
         return true;
-    // Style runs and text annotations: kept as read until their classes
-    // read them.
-    case 0x0FA1:
-    case 0x0FA7:
-    case 0x0FAA:
-    case 0x0FD8:
-    case 0x0FDF:
-    case 0x0FF7:
-    case 0x0FF8:
-    case 0x0FF9:
-    case 0x0FFA:
-    case 0x1015:
-        m_pContainedItem_ = PPTBlobRecordBase::Create(rh_.recVer, rh_.recInstance, rh_.recType);
+    case StyleTextPropAtom::kRecType:
+        m_pContainedItem_ = StyleTextPropAtom::Create();
+        return true;
+    case TextSpecialInfoAtom::kRecType:
+        m_pContainedItem_ = TextSpecialInfoAtom::Create();
+        return true;
+    // The text's annotations, as a client textbox reads them.
+    case TextBookmarkAtom::kRecType:
+        m_pContainedItem_ = TextBookmarkAtom::Create();
+        return true;
+    case TextInteractiveInfoAtom::kRecType:
+        // A range of another instance is kept whole, not taken for either.
+        if (rh_.recInstance <= 1)
+            m_pContainedItem_ = TextInteractiveInfoAtom::Create(rh_.recInstance);
+        else
+            m_pContainedItem_ = PPTBlobRecordBase::Create(rh_.recVer, rh_.recInstance, rh_.recType);
         return true;
     default:
+        if (TextMetaCharacterAtom::IsMetaCharacter(rh_.recType)) {
+            m_pContainedItem_ = TextMetaCharacterAtom::Create(rh_.recType);
+            return true;
+        }
         return KeepUnlistedItem(helper);
     }
 }

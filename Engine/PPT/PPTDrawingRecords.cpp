@@ -1,4 +1,5 @@
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTExtendedTextProps.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
@@ -13,6 +14,8 @@
 #include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Platform/Foundation/Exception.h"
 
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
@@ -92,6 +95,20 @@ RefPtr<PPTRecordBase> BinaryTagChild(const OfficeBinaryRecordHeaderBase& header)
     return nullptr;
 }
 
+RefPtr<PPTRecordBase> TextPropsTagChild(const OfficeBinaryRecordHeaderBase& header)
+{
+    switch (header.recType) {
+    case StyleTextProp9Atom::kRecType:
+        return StyleTextProp9Atom::Create();
+    case StyleTextProp10Atom::kRecType:
+        return StyleTextProp10Atom::Create();
+    case StyleTextProp11Atom::kRecType:
+        return StyleTextProp11Atom::Create();
+    default:
+        return nullptr;
+    }
+}
+
 RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& header)
 {
     switch (header.recType) {
@@ -109,6 +126,12 @@ RefPtr<PPTRecordBase> ClientTextboxChild(const OfficeBinaryRecordHeaderBase& hea
         return TextBookmarkAtom::Create();
     case MasterTextPropAtom::kRecType:
         return MasterTextPropAtom::Create();
+    case StyleTextPropAtom::kRecType:
+        return StyleTextPropAtom::Create();
+    case TextSpecialInfoAtom::kRecType:
+        return TextSpecialInfoAtom::Create();
+    case TextRulerAtom::kRecType:
+        return TextRulerAtom::Create();
     case TextInteractiveInfoAtom::kRecType:
         // A range of another instance is kept whole, not taken for either.
         if (header.recInstance <= 1)
@@ -359,9 +382,42 @@ bool ShapeProgTagsContainer::Match(const PPTRecordBase* other) const
     return tags && PPTRecordBase::Match(other) && m_children.Match(tags->m_children);
 }
 
+bool ShapeTextPropsTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
+{
+    return m_children.Read(stream, rh_.recLen, TextPropsTagChild);
+}
+
+bool ShapeTextPropsTagData::Match(const PPTRecordBase* other) const
+{
+    auto* data = dynamic_cast<const ShapeTextPropsTagData*>(other);
+    return data && PPTRecordBase::Match(other) && m_children.Match(data->m_children);
+}
+
 bool ShapeProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
 {
-    return m_children.Read(stream, rh_.recLen, BinaryTagChild);
+    if (!m_children.Read(stream, rh_.recLen, BinaryTagChild))
+        return false;
+    if (GetVersion() == 0)
+        return true;
+    // The data follows the name: read again as that version's text
+    // properties where its bytes read so, else kept whole.
+    uint32_t end = stream->GetOffset();
+    for (Ref<PPTRecordBase>& child : m_children.m_records) {
+        if (child->rh_.recType != ShapeTextPropsTagData::kRecType || !dynamic_cast<PPTBlobRecordBase*>(child.get()))
+            continue;
+        uint32_t at = child->GetReadOffset();
+        uint32_t length = child->GetLength();
+        Ref<ShapeTextPropsTagData> data = ShapeTextPropsTagData::Create();
+        bool ok = false;
+        try {
+            ok = stream->SetOffset(at) && data->ReadFromStream(stream, nullptr) && stream->GetOffset() - at == length;
+        } catch (const EngineException&) {
+            ok = false;
+        }
+        if (ok)
+            child = data;
+    }
+    return stream->SetOffset(end);
 }
 
 bool ShapeProgBinaryTagContainer::WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*)
@@ -491,12 +547,21 @@ bool PPTClientRecordList::Read(BaseBinaryInputStream* stream, uint32_t length, F
     PPTLookAhead ahead(stream, helper.get(), length);
     while (ahead.Has()) {
         const RecordHeader& header = ahead.Header();
+        uint16_t type = header.recType;
         RefPtr<PPTRecordBase> child = factory(header);
         if (!child)
             child = PPTBlobRecordBase::Create(header.recVer, header.recInstance, header.recType);
         m_records.push_back(*child);
         if (!ahead.Take(*child))
             return false;
+        // Style runs are sized from the text read before them.
+        if (type == TextHeaderAtom::kRecType)
+            helper->ClearCurrentAtoms();
+        if (type == TextCharsAtom::kRecType || type == TextBytesAtom::kRecType) {
+            bool bytes = type == TextBytesAtom::kRecType;
+            helper->m_pCurrentTextBytesAtom = bytes ? child.get() : nullptr;
+            helper->m_pCurrentTextCharsAtom = bytes ? nullptr : child.get();
+        }
     }
     ahead.Stop();
     if (ahead.Failed())

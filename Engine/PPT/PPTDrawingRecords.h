@@ -532,6 +532,31 @@ private:
 // A shape's binary tag (0x138A): its name atom and its data (0x138B), each
 // bounded by its own header; the version 9 to 11 text properties in the
 // data are kept as read. Records after the data are kept whole.
+// The data of a shape's version 9, 10 or 11 binary tag: that version's
+// text properties, and whatever else it holds kept whole in place.
+class ShapeTextPropsTagData final : public PPTRecordBase {
+public:
+    static constexpr uint16_t kRecType = 0x138B;
+    static Ref<ShapeTextPropsTagData> Create() { return adoptRef(new ShapeTextPropsTagData()); }
+    bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
+    uint32_t GetLength() override { return kHeaderLength + m_children.GetLength(); }
+    bool WriteBody(BaseBinaryOutputStream* stream, OfficeBinaryReadWriteHelper*) override
+    {
+        return m_children.Write(stream);
+    }
+    bool Match(const PPTRecordBase* other) const override;
+    const char* GetClassName() const override { return "ShapeTextPropsTagData"; }
+    void CollectChildren(std::vector<const PPTRecordBase*>& children) const override
+    {
+        m_children.CollectChildren(children);
+    }
+
+    PPTClientRecordList m_children;
+
+private:
+    ShapeTextPropsTagData() : PPTRecordBase(0, 0, kRecType) { }
+};
+
 class ShapeProgBinaryTagContainer final : public PPTRecordBase {
 public:
     static constexpr uint16_t kRecType = 0x138A;

@@ -80,6 +80,9 @@ public:
     // The fields a reader of the dump looks up ("name=value" words, space
     // separated); none in the base.
     virtual void DescribeFields(std::string&) const { }
+    // Lines the dump prints under the record's own (runs, levels), each
+    // starting with a letter; none in the base.
+    virtual void DescribeLines(std::vector<std::string>&) const { }
     virtual void CollectChildren(std::vector<const PPTRecordBase*>& children) const;
     // The stream offset its header was read at (0 for a record made here).
     uint32_t GetReadOffset() const noexcept { return m_ulReadOffset; }

@@ -304,13 +304,9 @@ bool MainMasterContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryRe
             } else
                 ok = KeepExtra(ahead);
             break;
-        case kTextMasterStyleType: {
-            RefPtr<PPTBlobRecordBase> style = TakeOpaque(ahead);
-            ok = static_cast<bool>(style);
-            if (style)
-                rgTextMasterStyle.push_back(style.releaseNonNull());
+        case TextMasterStyleAtom::kRecType:
+            ok = TakeAppend(ahead, rgTextMasterStyle);
             break;
-        }
         case SlideNameAtom::kRecType:
             if (header.recInstance == SlideNameAtom::kRecInstance && !slideNameAtom)
                 ok = TakeInto(ahead, slideNameAtom);
@@ -355,9 +351,9 @@ void MainMasterContainer::GetSlots(std::vector<PPTRecordBase*>& slots) const
     Put(slots, templateNameAtom);
 }
 
-PPTRecordBase* MainMasterContainer::GetTextMasterStyleAtom(uint16_t instance) const
+TextMasterStyleAtom* MainMasterContainer::GetTextMasterStyleAtom(uint16_t instance) const
 {
-    for (const Ref<PPTBlobRecordBase>& style : rgTextMasterStyle) {
+    for (const Ref<TextMasterStyleAtom>& style : rgTextMasterStyle) {
         if (style->rh_.recInstance == instance)
             return style.get();
     }

@@ -14,6 +14,7 @@
 #include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPT/PPTSlotContainer.h"
 #include "Engine/PPT/PPTStringRecords.h"
+#include "Engine/PPT/TextMasterStyleAtom.h"
 
 #include <array>
 #include <vector>
@@ -163,18 +164,16 @@ private:
 class MainMasterContainer final : public SlideContainerBase {
 public:
     static constexpr uint16_t kRecType = 0x03F8;
-    static constexpr uint16_t kTextMasterStyleType = 0x0FA3;
     static Ref<MainMasterContainer> Create() { return adoptRef(new MainMasterContainer()); }
     bool ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper) override;
     void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
     const char* GetClassName() const override { return "MainMasterContainer"; }
     // The first text master style of that recInstance (text type), or null;
     // borrowed.
-    PPTRecordBase* GetTextMasterStyleAtom(uint16_t instance) const;
+    TextMasterStyleAtom* GetTextMasterStyleAtom(uint16_t instance) const;
 
     std::vector<Ref<SchemeListElementColorSchemeAtom>> rgSchemeListElementColorScheme;
-    // Kept as read.
-    std::vector<Ref<PPTBlobRecordBase>> rgTextMasterStyle;
+    std::vector<Ref<TextMasterStyleAtom>> rgTextMasterStyle;
     RefPtr<RoundTripOArtTextStyles12Atom> roundTripOArtTextStyles12Atom;
     RefPtr<SlideShowSlideInfoAtom> slideShowSlideInfoAtom;
     RefPtr<PerSlideHeadersFootersContainer> perSlideHeadersFootersContainer;

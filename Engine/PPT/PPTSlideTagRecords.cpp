@@ -138,13 +138,10 @@ bool SlideTime10Atom::Match(const PPTRecordBase* other) const
 
 bool PP10SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    constexpr uint16_t kTextMasterStyle10Type = 0x0FB2;
     PPTLookAhead ahead(stream, helper, rh_.recLen);
-    while (ahead.Is(kTextMasterStyle10Type)) {
-        RefPtr<PPTBlobRecordBase> style = TakeOpaque(ahead);
-        if (!style)
+    while (ahead.Is(TextMasterStyle10Atom::kRecType)) {
+        if (!AppendTagSlot(ahead, rgTextMasterStyleAtom))
             return false;
-        rgTextMasterStyleAtom.push_back(style.releaseNonNull());
     }
     while (ahead.Is(Comment10Container::kRecType)) {
         if (!AppendTagSlot(ahead, rgComment10Container))
@@ -204,13 +201,10 @@ void PP10SlideBinaryTagData::DoTraverse(OfficeBinaryTraverserBase* traverser)
 
 bool PP9SlideBinaryTagData::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper* helper)
 {
-    constexpr uint16_t kTextMasterStyle9Type = 0x0FAD;
     PPTLookAhead ahead(stream, helper, rh_.recLen);
-    while (ahead.Is(kTextMasterStyle9Type)) {
-        RefPtr<PPTBlobRecordBase> style = TakeOpaque(ahead);
-        if (!style)
+    while (ahead.Is(TextMasterStyle9Atom::kRecType)) {
+        if (!AppendTagSlot(ahead, rgTextMasterStyleAtom))
             return false;
-        rgTextMasterStyleAtom.push_back(style.releaseNonNull());
     }
     return FinishRead(ahead);
 }

@@ -11,6 +11,7 @@
 #include "Engine/PPT/PPTStringRecords.h"
 #include "Engine/PPT/PPTStructures.h"
 #include "Engine/PPT/PPTTagRecords.h"
+#include "Engine/PPT/TextMasterStyleAtom.h"
 
 namespace kelmo {
 
@@ -213,7 +214,7 @@ public:
     const char* GetClassName() const override { return "PP10SlideBinaryTagData"; }
 
     // Kept as read.
-    std::vector<Ref<PPTBlobRecordBase>> rgTextMasterStyleAtom;
+    std::vector<Ref<TextMasterStyle10Atom>> rgTextMasterStyleAtom;
     std::vector<Ref<Comment10Container>> rgComment10Container;
     RefPtr<LinkedSlide10Atom> linkedSlideAtom;
     std::vector<Ref<LinkedShape10Atom>> rgLinkedShape10Atom;
@@ -240,7 +241,7 @@ public:
     void GetSlots(std::vector<PPTRecordBase*>& slots) const override;
     const char* GetClassName() const override { return "PP9SlideBinaryTagData"; }
 
-    std::vector<Ref<PPTBlobRecordBase>> rgTextMasterStyleAtom;
+    std::vector<Ref<TextMasterStyle9Atom>> rgTextMasterStyleAtom;
 
 private:
     PP9SlideBinaryTagData() : PPTSlotContainer(0, 0, kRecType) { }

@@ -6,14 +6,34 @@
 
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 
+#include <cstdint>
+
 namespace kelmo {
 
+class KelmoGraphicObjectBase;
 class SlideBase;
 
 class PPTTraverser : public OfficeBinaryTraverserBase {
 public:
     // The page whose records are being traversed (borrowed), or null.
     virtual SlideBase* GetCurrentSlide() const = 0;
+    // The shape whose text runs are being traversed (borrowed), or null.
+    virtual KelmoGraphicObjectBase* GetCurrentShape() const { return nullptr; }
+
+    // The index of the next paragraph of the current shape's text; the
+    // count moves on by the paragraphs a run covers, whether or not the
+    // run formats them, so every later run still finds its own.
+    uint32_t GetNextEmbeddedParagraphIndex(uint32_t paragraphs = 1)
+    {
+        uint32_t index = m_nextEmbeddedParagraph;
+        m_nextEmbeddedParagraph = paragraphs > UINT32_MAX - index ? UINT32_MAX : index + paragraphs;
+        return index;
+    }
+    // A shape's runs start at its first paragraph.
+    void ResetEmbeddedParagraphIndex() { m_nextEmbeddedParagraph = 0; }
+
+private:
+    uint32_t m_nextEmbeddedParagraph = 0;
 };
 
 } // namespace kelmo

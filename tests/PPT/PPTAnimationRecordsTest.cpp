@@ -556,7 +556,7 @@ TEST(PPTSlideTags, ExtensionsAndComments)
         Cat({ Record(0xF, 0, 0x1389, Record(0, 0, 0x0FBA, Utf16(u"name"))), BinaryTag(u"___PPT10", data),
             BinaryTag(u"___PPT11", { 1, 2, 3 }), BinaryTag(u"___ppt10", Node(1)),
             BinaryTag(u"___PPT12", Record(0, 0, 0x0424, { 0x0B })), BinaryTag(u"___PPT12", {}),
-            BinaryTag(u"___PPT9", Record(0, 0, 0x0FAD, { 1, 0, 0, 0 })) }));
+            BinaryTag(u"___PPT9", Record(0, 0, 0x0FAD, { 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 })) }));
     Ref<SlideProgTagsContainer> read = Read<SlideProgTagsContainer>(tags);
     ASSERT_EQ(read->entries.size(), 7u);
     PP10SlideBinaryTagData* pp10 = read->GetPP10Data();

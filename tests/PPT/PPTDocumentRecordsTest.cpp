@@ -370,7 +370,9 @@ TEST(PPTDocumentLists, CurrentTextAtoms)
         { "header and chars", Concat({ PersistAtom(2, 256), header, chars }), true, true, false },
         { "then a persist atom", Concat({ header, chars, PersistAtom(2, 256) }), false, false, false },
         { "then bytes", Concat({ header, chars, bytes }), true, false, true },
-        { "a style run changes nothing", Concat({ header, bytes, Record(0, 0, 0x0FA1, { 0, 0 }) }), true, false, true },
+        { "a style run changes nothing",
+            Concat({ header, bytes, Record(0, 0, 0x0FA1, Concat({ U32(3), Bytes { 0, 0 }, U32(0), U32(3), U32(0) })) }),
+            true, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -556,9 +558,10 @@ TEST(PPTSlideContainers, SlideCases)
 
 TEST(PPTSlideContainers, MasterNotesAndHandout)
 {
-    Bytes style0 = Record(0, 0, 0x0FA3, { 1 });
-    Bytes style0b = Record(0, 0, 0x0FA3, { 2 });
-    Bytes style1 = Record(0, 1, 0x0FA3, { 3 });
+    // No levels, and a byte after the count each keeps.
+    Bytes style0 = Record(0, 0, 0x0FA3, { 0, 0, 1 });
+    Bytes style0b = Record(0, 0, 0x0FA3, { 0, 0, 2 });
+    Bytes style1 = Record(0, 1, 0x0FA3, { 0, 0, 3 });
     // A master whose children come in another order than the writing
     // order gives back its bytes.
     Bytes master = Record(0xF, 0, 0x03F8,
@@ -569,7 +572,7 @@ TEST(PPTSlideContainers, MasterNotesAndHandout)
     EXPECT_EQ(main->rgSchemeListElementColorScheme.size(), 1u);
     EXPECT_EQ(main->rgTextMasterStyle.size(), 3u);
     ASSERT_TRUE(main->GetTextMasterStyleAtom(0));
-    EXPECT_EQ(dynamic_cast<PPTBlobRecordBase*>(main->GetTextMasterStyleAtom(0))->GetData(), Bytes { 1 });
+    EXPECT_EQ(Write(*main->GetTextMasterStyleAtom(0)), style0);
     EXPECT_FALSE(main->GetTextMasterStyleAtom(4));
     EXPECT_TRUE(main->templateNameAtom && main->roundTripOArtTextStyles12Atom && main->slideShowSlideInfoAtom);
     ASSERT_EQ(main->rgRoundTripMainMaster.size(), 1u);
@@ -636,7 +639,7 @@ TEST(PPTTraversal, DocumentSlideAndChoice)
     container->Traverse(traverser.get());
     // Lists are reported but not entered; unknown records are skipped.
     EXPECT_EQ(traverser->seen,
-        (std::vector<std::string> { "DocumentContainer", " DocumentAtom", " opaque", " opaque",
+        (std::vector<std::string> { "DocumentContainer", " DocumentAtom", " DocumentTextInfoContainer", " opaque",
             " MasterListWithTextContainer", " SlideListWithTextContainer", " EndDocumentAtom" }));
     EXPECT_TRUE(traverser->GetStack().empty());
 
@@ -669,8 +672,8 @@ TEST(PPTTraversal, NotesMasterAndHandout)
                 "  RoundTripColorMappingAtom" } },
         { "a master, in writing order",
             Record(0xF, 0, 0x03F8,
-                Concat({ SlideAtomBytes(), Drawing(), Scheme(), Text(2, "T"), Record(0, 0, 0x0FA3, {}) })),
-            { "MainMasterContainer", " SlideAtom", " opaque", " opaque", " SlideSchemeColorSchemeAtom",
+                Concat({ SlideAtomBytes(), Drawing(), Scheme(), Text(2, "T"), Record(0, 0, 0x0FA3, { 0, 0 }) })),
+            { "MainMasterContainer", " SlideAtom", " TextMasterStyleAtom", " opaque", " SlideSchemeColorSchemeAtom",
                 " TemplateNameAtom" } },
         { "the handout traverses nothing", Record(0xF, 0, 0x0FC9, Concat({ Drawing(), Scheme() })),
             { "HandoutContainer" } },

@@ -191,7 +191,9 @@ TEST(PPTDrawingRecords, ClientTextboxReadsItsTextAndKeepsTheRest)
 {
     Bytes header = Record(0, 0, 0x0F9F, U32s({ 1 }));
     Bytes chars = Record(0, 0, 0x0FA0, Bytes { 'H', 0, 'i', 0, '\r', 0, '*', 0 });
-    Bytes styles = Record(0, 0, 0x0FA1, Bytes(10, 3));
+    // One paragraph run and one character run over the 4 characters and
+    // the final mark, and 3 bytes past them kept.
+    Bytes styles = Record(0, 0, 0x0FA1, Concat({ U32s({ 5 }), U16s({ 0 }), U32s({ 0, 5, 0 }), Bytes { 7, 8, 9 } }));
     Bytes footer = Record(0, 0, 0x0FFA, U32s({ 3 }));
     Bytes date = Record(0, 0, 0x1015, Concat({ U32s({ 0 }), Bytes(128, 'x') }));
     Bytes outline = Record(0, 0, 0x0F9E, U32s({ 2 }));
@@ -200,7 +202,7 @@ TEST(PPTDrawingRecords, ClientTextboxReadsItsTextAndKeepsTheRest)
     ASSERT_TRUE(ReadArt(*box, bytes));
     const auto& children = box->m_children.m_records;
     ASSERT_EQ(children.size(), 6u);
-    const char* classes[] = { "TextHeaderAtom", "TextCharsAtom", "opaque", "TextMetaCharacterAtom",
+    const char* classes[] = { "TextHeaderAtom", "TextCharsAtom", "StyleTextPropAtom", "TextMetaCharacterAtom",
         "TextMetaCharacterAtom", "OutlineTextRefAtom" };
     for (size_t i = 0; i < children.size(); ++i)
         EXPECT_STREQ(children[i]->GetClassName(), classes[i]) << i;

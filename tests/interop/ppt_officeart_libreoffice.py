@@ -10,8 +10,9 @@ header and footer placeholders and drops empty ones, so the check prints
 the rate and every difference, and fails only when kelmo reads a slide's
 drawing it could not find or reads fewer slides than there are. The same
 conversions then serve ppt_document_checks (slide list, hidden slides,
-footers), ppt_text_checks (every slide's and notes page's text) and
-ppt_animation_checks (each slide's effects).
+footers), ppt_text_checks (every slide's and notes page's text),
+ppt_animation_checks (each slide's effects) and ppt_textformat_checks
+(each text block's direct formatting).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -32,6 +33,7 @@ import kelmo_check as kc  # noqa: E402
 import ppt_document_checks  # noqa: E402
 import ppt_animation_checks  # noqa: E402
 import ppt_text_checks  # noqa: E402
+import ppt_textformat_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -176,6 +178,8 @@ def main():
         # And every slide's and notes page's text, and each slide's effects.
         faults += ppt_text_checks.check(kelmo, files, converted, dumps)
         faults += ppt_animation_checks.check(kelmo, files, converted, out)
+        # And each text block's direct formatting.
+        faults += ppt_textformat_checks.check(kelmo, files, converted, dumps)
         if faults or not compared:
             sys.exit(1)
 

@@ -65,7 +65,7 @@ def check(kelmo, files, converted, dumps=None):
     result); the others are run here."""
     faults = kc.Faults()
     decks = [path for path in files if os.path.abspath(path) in converted]
-    dumps = dict(dumps or {})
+    dumps = dumps if dumps is not None else {}
     missing = [path for path in decks if path not in dumps]
     dumps.update(zip(missing, kc.batch(kelmo, [["dump", path, "records"] for path in missing])))
     results = [dumps[path] for path in decks]

@@ -24,9 +24,9 @@ SEVERAL_EDITS = ("41071.ppt", "45537_Footer.ppt", "basic_test_ppt_file.ppt", "57
 MISSES_CURRENT = ("54332a.ppt",)
 SLIDE_LIST, STRING, DRAWING = (0x0FF0, 0), 0x0FBA, 0x040C
 TEXT_ATOMS = ("TextCharsAtom", "TextBytesAtom")
-# catppt prints no string of a programmable tag (tag names, comments) or of
-# the sound collection (sound names and ids).
-NOT_OUTLINE = (0x1388, 0x07E4)
+# catppt prints no string of a programmable tag (tag names, comments), of
+# the sound collection (sound names and ids) or of the line-break rules.
+NOT_OUTLINE = (0x1388, 0x07E4, 0x0FC8)
 UNESCAPE = {"\\": "\\", '"': '"', "t": "\t", "n": "\n", "r": "\r", "v": "\v"}
 
 
@@ -51,6 +51,9 @@ def outline(dump):
     """The dump's texts in stream order, as lines."""
     texts, path = [], []
     for line in dump:
+        # A record's own description lines (its runs, levels) stay inside it.
+        if line.startswith(("pf ", "cf ", "si ", "level ")):
+            continue
         if not line.startswith("  "):
             path = []
             continue

@@ -27,7 +27,13 @@ BUILT = {0x03E8, 0x03E9, 0x03EA, 0x03EE, 0x03EF, 0x03F0, 0x03F1, 0x03F3, 0x03F8,
          0x040B, 0x040C, 0x0BC3, 0x0F9E, 0x0FD8, 0x0FF7, 0x0FF8, 0x0FF9, 0x0FFA, 0x1015, 0x041F, 0x0420,
          0x0426, 0x0BDD, 0x0BC1, 0x0BDB, 0x0BDC, 0x0FA7, 0x0FDF, 0x1389, 0x138A, 0x0FBA, 0x0FA2, 0x0FE7,
          # A shape's animation information.
-         0x1014, 0x0FF1}
+         0x1014, 0x0FF1,
+         # A shape's version 9 to 11 text properties.
+         0x0FAC, 0x0FB1, 0x0FB6,
+         # The style runs, special info and ruler of a text block, a master's text styles.
+         0x0FA1, 0x0FAA, 0x0FA6, 0x0FA3, 0x0FAD, 0x0FB2,
+         # The document's text information: line-break rules, fonts and defaults.
+         0x03F2, 0x0FC8, 0x0FD2, 0x07D5, 0x0FB7, 0x0FB8, 0x0FA4, 0x0FA5, 0x0FA9, 0x0FAB}
 # The sounds, and a slide's version 10 tag data with its animation records.
 BUILT |= {0x07E4, 0x07E5, 0x07E6, 0x2B00, 0x2B02, 0x2B03, 0x2B04, 0x2B05, 0x2B06, 0x2B07, 0x2B08, 0x2B09,
           0x2B0A, 0x2EE0, 0x2EE1, 0x2EE6, 0x2EE7, 0x2EEA, 0x2EEB, 0xF125, 0xF127, 0xF128, 0xF129, 0xF12A,
@@ -36,12 +42,19 @@ BUILT |= {0x07E4, 0x07E5, 0x07E6, 0x2B00, 0x2B02, 0x2B03, 0x2B04, 0x2B05, 0x2B06
           0xF143, 0xF144, 0xF145}
 
 
+# The lines a record's own description adds under it (its runs, levels,
+# fonts): no record line, so left out of the comparison.
+DESCRIPTION_LINES = ("pf ", "cf ", "si ", "level ", "ruler ")
+
+
 def split_dump(lines):
     """The dump's lines before the first record tree, and each live
     record's tree as (depth, offset, recVer, recInstance, recType, recLen,
     class), by persist id."""
     head, trees, current = [], {}, None
     for line in lines:
+        if current is not None and line.startswith(DESCRIPTION_LINES):
+            continue
         if line.startswith("live\t"):
             current = int(line.split("\t")[1])
             trees[current] = []

@@ -179,6 +179,10 @@ void PrintRecord(const PPTRecordBase& root, std::FILE* out)
         if (!fields.empty())
             std::fprintf(out, "\t%s", fields.c_str());
         std::fputc('\n', out);
+        std::vector<std::string> lines;
+        shown.DescribeLines(lines);
+        for (const std::string& line : lines)
+            std::fprintf(out, "%s\n", line.c_str());
         if (auto* holder = dynamic_cast<const PPTOfficeArtHolderBase*>(&shown)) {
             if (const OfficeArtBase* art = holder->GetOfficeArt())
                 work.push_back({ nullptr, art, record->GetReadOffset() + PPTRecordBase::GetHeaderLength(), depth + 1 });
