@@ -48,7 +48,7 @@ Ref<XMLDocumentParser> XMLDocumentParser::Create(XMLDocument& document)
 XMLDocumentParser::XMLDocumentParser(XMLDocument& document)
     : XMLParser(document.GetXML(), document.GetXMLLength()),
       m_pXMLDocument(&document),
-      m_build(document.GetArena())
+      m_build(std::in_place, document.GetArena())
 {
 }
 
@@ -59,14 +59,17 @@ XMLDocumentParser::~XMLDocumentParser()
         for (size_t depth = m_pTagStack.size(); depth-- > 0;)
             TakeSubTags(depth);
     } catch (...) {
-        // Out of memory for a list: what is left is let go (the failed
-        // handover already let go of its own entries).
-        for (XMLItem* item : m_attributes)
-            item->deref();
-        for (std::vector<XMLItem*>& items : m_subTags)
-            for (XMLItem* item : items)
-                item->deref();
+        // Out of memory for a list: what was not handed over stays in the
+        // gathered lists.
     }
+    m_build.reset();
+    for (XMLItem* item : m_attributes)
+        if (item)
+            item->deref();
+    for (std::vector<XMLItem*>& items : m_subTags)
+        for (XMLItem* item : items)
+            if (item)
+                item->deref();
 }
 
 void XMLDocumentParser::TakeAttributes()
@@ -121,7 +124,8 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
             Ref<XMLTag> tag
                 = XMLTag::CreateIn(m_pCurrentTag->GetArena(), m_szXML, nameOffset, nameLength, false, false);
             m_pCurrentTag = tag.get();
-            m_subTags[m_pTagStack.size() - 1].push_back(tag.leakRef());
+            m_subTags[m_pTagStack.size() - 1].push_back(tag.get());
+            static_cast<void>(tag.leakRef());
         }
         if (m_subTags.size() <= m_pTagStack.size())
             m_subTags.emplace_back();
@@ -156,7 +160,8 @@ XMLAttribute* XMLDocumentParser::RegisterAttribute(
         Ref<XMLAttribute> made = XMLAttribute::CreateIn(
             m_pCurrentTag->GetArena(), m_szXML, nameOffset, nameLength, m_szXML, valueOffset, valueLength);
         attribute = made.get();
-        m_attributes.push_back(made.leakRef());
+        m_attributes.push_back(made.get());
+        static_cast<void>(made.leakRef());
         m_pAttributeTag = m_pCurrentTag;
     }
     XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, header);

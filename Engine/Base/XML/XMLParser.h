@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
@@ -86,7 +87,9 @@ public:
     // The document is borrowed; the caller keeps it alive for the parse.
     static Ref<XMLDocumentParser> Create(XMLDocument& document);
     // Elements still open (input that ended early, a failed parse) are
-    // given the entries read for them, so the tree owns every node made.
+    // given the entries read for them, so the tree owns every node made;
+    // entries that cannot be handed over (no memory for a list) are let go
+    // once the build scope has ended.
     ~XMLDocumentParser() override;
 
     bool RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header) override;
@@ -114,8 +117,9 @@ private:
     uint32_t PendingSubTags() const noexcept;
 
     XMLDocument* m_pXMLDocument;
-    // The tree's nodes are counted into the arena once, after the parse.
-    XMLArena::BuildScope m_build;
+    // The tree's nodes are counted into the arena once, after the parse
+    // (ended early by the destructor: no node may be let go before).
+    std::optional<XMLArena::BuildScope> m_build;
     // The open elements, innermost last (held by the tree).
     std::vector<XMLTag*> m_pTagStack;
     // Sub-tags read per open element (by depth; the vectors are reused) and

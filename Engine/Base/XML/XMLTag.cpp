@@ -174,41 +174,24 @@ void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, bool& exact, XMLItem
 
 void XMLTag::TakeParsedList(XMLItem**& list, uint32_t& count, bool& exact, std::vector<XMLItem*>& items)
 {
-    // The entries' references come with them; items is left empty.
+    // The entries' references come with them and items is left empty; on a
+    // failure to make the list nothing changes.
     if (items.empty())
         return;
-    if (count) {
-        for (size_t i = 0; i < items.size(); ++i) {
-            XMLItem* item = items[i];
-            items[i] = nullptr;
-            try {
-                InsertInList(list, count, exact, item, UINT32_MAX);
-            } catch (...) {
-                for (size_t j = i + 1; j < items.size(); ++j)
-                    items[j]->deref();
-                items.clear();
-                throw;
-            }
-        }
-        items.clear();
-        return;
-    }
-    const size_t bytes = items.size() * sizeof(XMLItem*);
+    if (items.size() > UINT32_MAX - count)
+        EngineException::RaiseOutOfMemory();
+    const size_t total = size_t(count) + items.size();
     XMLItem** made = nullptr;
-    try {
-        if (XMLArena* arena = GetArena())
-            made = static_cast<XMLItem**>(arena->AllocateBytes(bytes));
-        else if (!(made = static_cast<XMLItem**>(std::malloc(bytes))))
-            EngineException::RaiseOutOfMemory();
-    } catch (...) {
-        for (XMLItem* item : items)
-            item->deref();
-        items.clear();
-        throw;
+    if (XMLArena* arena = GetArena()) {
+        made = static_cast<XMLItem**>(arena->AllocateBytes(total * sizeof(XMLItem*)));
+        if (count)
+            std::memcpy(made, list, count * sizeof(XMLItem*));
+    } else if (!(made = static_cast<XMLItem**>(std::realloc(list, total * sizeof(XMLItem*))))) {
+        EngineException::RaiseOutOfMemory();
     }
-    std::memcpy(made, items.data(), bytes);
+    std::memcpy(made + count, items.data(), items.size() * sizeof(XMLItem*));
     list = made;
-    count = static_cast<uint32_t>(items.size());
+    count = static_cast<uint32_t>(total);
     exact = true;
     items.clear();
 }
