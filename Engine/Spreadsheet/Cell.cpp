@@ -18,6 +18,9 @@
 
 namespace kelmo {
 
+// 104 bytes take a 112-byte heap block, 105 a 128-byte one.
+static_assert(sizeof(void*) != 8 || sizeof(Cell) <= 104, "Cell grew past 104 bytes");
+
 Cell::Cell(Worksheet* worksheet) : m_pWorksheet(worksheet)
 {
     m_uiCacheGeneration = CurrentCacheGeneration();
@@ -36,14 +39,14 @@ Ref<Cell> Cell::Create(Worksheet* worksheet, Cell& source, bool copyFormat)
     copy->m_b3ContentArrayFormula = source.m_b3ContentArrayFormula;
     if (source.m_pContent__)
         copy->m_pContent__ = source.m_pContent__->CloneWithParent(copy.get());
-    if (source.m_pConvertedContent)
-        copy->m_pConvertedContent = source.m_pConvertedContent->CloneWithParent(copy.get());
+    if (source.m_pRare && source.m_pRare->convertedContent)
+        copy->GetRare().convertedContent = source.m_pRare->convertedContent->CloneWithParent(copy.get());
     if (source.m_pEvaluatedValue)
         copy->m_pEvaluatedValue = source.m_pEvaluatedValue->CloneWithParent(copy.get());
     copy->m_bEvaluatedValueCached = source.m_bEvaluatedValueCached;
     copy->m_psCachedValueString = source.m_psCachedValueString;
-    if (source.m_fmtDets)
-        copy->m_fmtDets = std::make_unique<FmtDets>(*source.m_fmtDets);
+    if (const FmtDets* details = source.GetFmtDets())
+        copy->GetRare().fmtDets = std::make_unique<FmtDets>(*details);
     copy->m_psCachedEditString = source.m_psCachedEditString;
     copy->SetComment(source.GetComment());
     if (copyFormat) {
@@ -174,7 +177,8 @@ void Cell::DropContent()
     if (m_pContent__)
         m_pContent__->SetParent(nullptr);
     m_pContent__ = nullptr;
-    m_pConvertedContent = nullptr;
+    if (m_pRare)
+        m_pRare->convertedContent = nullptr;
     m_pEvaluatedValue = nullptr;
     m_bEvaluatedValueCached = false;
 }
@@ -568,8 +572,8 @@ CellContentBase* Cell::GetConvertedContent(CellStack* stack)
     SetupCellContextForArrayFormula();
     if (!m_pCellContext->GetIsPartOfArrayFormula() || !content)
         return content;
-    if (m_pConvertedContent)
-        return m_pConvertedContent.get();
+    if (m_pRare && m_pRare->convertedContent)
+        return m_pRare->convertedContent.get();
     RefPtr<CellContentBase> clone = content->CloneWithSameParent();
     if (!clone)
         return content;
@@ -577,8 +581,8 @@ CellContentBase* Cell::GetConvertedContent(CellStack* stack)
     CellContentBase* converted = clone->ConvertRangesToArrays(m_pCellContext.get(), stack, errors.get());
     if (errors->HasError())
         return nullptr;
-    m_pConvertedContent = converted;
-    return m_pConvertedContent.get();
+    GetRare().convertedContent = converted;
+    return converted;
 }
 
 void Cell::SetupCellContextForArrayFormula()
@@ -772,7 +776,8 @@ void Cell::ClearCache_()
     m_psCachedEditString = nullptr;
     if (m_pContent__)
         m_pContent__->ClearCache();
-    m_pConvertedContent = nullptr;
+    if (m_pRare)
+        m_pRare->convertedContent = nullptr;
     m_pEvaluatedValue = nullptr;
     m_bEvaluatedValueCached = false;
     if (m_pRare)
@@ -780,7 +785,8 @@ void Cell::ClearCache_()
     m_uiCacheGeneration = CurrentCacheGeneration();
     if (m_pDisplayFormat)
         m_pDisplayFormat->SetCellFormat(GetFormat());
-    m_fmtDets = nullptr;
+    if (m_pRare)
+        m_pRare->fmtDets = nullptr;
 }
 
 void Cell::SetLowLevelCell(LowLevelCell* cell)

@@ -210,13 +210,13 @@ private:
     bool Use1904DateSystem() const;
 
     // A sheet holds one cell per place it uses: the fields are ordered (and
-    // the flags packed) so a cell takes 136 bytes, the generation beside the
-    // object's count.
+    // the flags packed, and what few cells hold kept apart in Rare) so a
+    // cell takes a 112-byte heap block, the generation beside the object's
+    // count.
     uint32_t m_uiCacheGeneration = 0;
     Worksheet* m_pWorksheet;
     RefPtr<CellContext> m_pCellContext;
     RefPtr<CellContentBase> m_pContent__;
-    RefPtr<CellContentBase> m_pConvertedContent;
     RefPtr<CellContentBase> m_pEvaluatedValue;
     RefPtr<String> m_psCachedValueString;
     RefPtr<String> m_psCachedEditString;
@@ -235,8 +235,8 @@ private:
     // ---- fmt2: display format and the display text's details (kept only
     // when not all defaults)
     RefPtr<CellDisplayFormat> m_pDisplayFormat;
-    std::unique_ptr<FmtDets> m_fmtDets;
     void CacheFmtDets(FmtDets&& details);
+    const FmtDets* GetFmtDets() const { return m_pRare ? m_pRare->fmtDets.get() : nullptr; }
     // The display format the display text is built with: the cell's own
     // when made, else one made into made for this one text and not kept (a
     // display format for every cell read was a tenth of a read-only open's
@@ -244,11 +244,14 @@ private:
     CellDisplayFormat* DisplayFormatForText(RefPtr<CellDisplayFormat>& made);
     // What few cells have, apart: a workbook holds a record per cell. The
     // hyperlink is a SpreadsheetHyperlink, held as Object so this header
-    // needs no definition; the covering cell is a cache, cleared with the
-    // others.
+    // needs no definition; the covering cell, an array formula part's
+    // content with its ranges made arrays and the display text's details
+    // (kept only when not all defaults) are caches, cleared with the others.
     struct Rare {
         RefPtr<String> comment;
         RefPtr<Object> hyperlink;
+        RefPtr<CellContentBase> convertedContent;
+        std::unique_ptr<FmtDets> fmtDets;
         int32_t coveredByRow = -1;
         int32_t coveredByCol = -1;
     };

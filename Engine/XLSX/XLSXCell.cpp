@@ -4,6 +4,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Engine/XLSX/XLSXSheet.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
@@ -14,6 +15,10 @@
 #include <optional>
 
 namespace kelmo {
+
+// A record per cell: 40 bytes take a 48-byte heap block, 41 a 64-byte one.
+static_assert(sizeof(void*) != 8 || sizeof(XLSXCell) <= 40, "XLSXCell grew past 40 bytes");
+static_assert(XLSXLimits::kLastColumn <= INT16_MAX, "a column index must fit the record's 16 bits");
 
 namespace {
 
@@ -234,12 +239,12 @@ void XLSXCell::SettingValue()
     DeleteChild(u"v");
     DeleteChild(u"is");
     DeleteChild(u"f");
-    m_pFormulaInfo = nullptr;
+    m_formula.SetInfo(nullptr);
+    if (FormulaParts* parts = m_formula.GetParts())
+        parts->tokens.clear();
     m_bFormulaInfoRead = false;
-    if (m_pFormulaTokens)
-        m_pFormulaTokens->clear();
     m_bTokensRead = false;
-    m_uiUpdateCount = 0;
+    SetRawUpdateCount(0);
     MarkChanged();
 }
 
@@ -321,7 +326,7 @@ void XLSXCell::DoGetFormulaInfo()
             info->SetisMasterFormula(false);
             info->SetmasterCol(masterColumn);
             info->SetmasterRow(masterRow);
-            m_pFormulaInfo = std::move(info);
+            m_formula.SetInfo(std::move(info));
         }
         return;
     }
@@ -357,16 +362,83 @@ void XLSXCell::DoGetFormulaInfo()
             info->SetmasterRow(masterRow);
         }
     }
-    m_pFormulaInfo = std::move(info);
+    m_formula.SetInfo(std::move(info));
 }
 
 void XLSXCell::ForgetFormulaInfo()
 {
-    m_pFormulaInfo = nullptr;
+    m_formula.SetInfo(nullptr);
+    if (FormulaParts* parts = m_formula.GetParts())
+        parts->tokens.clear();
     m_bFormulaInfoRead = false;
-    if (m_pFormulaTokens)
-        m_pFormulaTokens->clear();
     m_bTokensRead = false;
+}
+
+XLSXCell::FormulaSlot::~FormulaSlot()
+{
+    if (FormulaParts* parts = GetParts()) {
+        delete parts;
+    } else if (m_bits) {
+        RefPtr<FormulaInfo> released = adoptRef(reinterpret_cast<FormulaInfo*>(m_bits));
+    }
+}
+
+FormulaInfo* XLSXCell::FormulaSlot::GetInfo() const noexcept
+{
+    if (FormulaParts* parts = GetParts())
+        return parts->info.get();
+    return reinterpret_cast<FormulaInfo*>(m_bits);
+}
+
+void XLSXCell::FormulaSlot::SetInfo(RefPtr<FormulaInfo>&& info)
+{
+    if (FormulaParts* parts = GetParts()) {
+        parts->info = std::move(info);
+        return;
+    }
+    // The one held before is let go after the new one is in place.
+    RefPtr<FormulaInfo> previous
+        = m_bits ? RefPtr<FormulaInfo>(adoptRef(reinterpret_cast<FormulaInfo*>(m_bits))) : RefPtr<FormulaInfo>();
+    m_bits = reinterpret_cast<uintptr_t>(info.leakRef());
+}
+
+XLSXCell::FormulaParts& XLSXCell::FormulaSlot::GetOrCreateParts()
+{
+    if (FormulaParts* parts = GetParts())
+        return *parts;
+    auto parts = std::make_unique<FormulaParts>();
+    if (m_bits)
+        parts->info = adoptRef(reinterpret_cast<FormulaInfo*>(m_bits));
+    m_bits = reinterpret_cast<uintptr_t>(parts.release()) | 1;
+    return *GetParts();
+}
+
+uint32_t XLSXCell::GetRawUpdateCount() const noexcept
+{
+    switch (m_eUpdateCount) {
+    case kUpdateZero:
+        return 0;
+    case kUpdateOne:
+        return 1;
+    case kUpdateInParts:
+        return m_formula.GetParts()->updateCount;
+    default:
+        return UINT32_MAX;
+    }
+}
+
+void XLSXCell::SetRawUpdateCount(uint32_t count)
+{
+    if (m_eUpdateCount == kUpdateInParts) {
+        m_formula.GetParts()->updateCount = count;
+    } else if (count == UINT32_MAX) {
+        m_eUpdateCount = kUpdateUnread;
+    } else if (count <= 1) {
+        m_eUpdateCount = count ? kUpdateOne : kUpdateZero;
+    } else {
+        GetFormulaParts().updateCount = count;
+        m_eUpdateCount = kUpdateInParts;
+    }
 }
 
 FormulaInfo* XLSXCell::GetFormulaInfo()
@@ -376,7 +448,7 @@ FormulaInfo* XLSXCell::GetFormulaInfo()
             sheet->SetupArrayFormulas();
         DoGetFormulaInfo();
     }
-    return m_pFormulaInfo.get();
+    return m_formula.GetInfo();
 }
 
 void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
@@ -401,7 +473,7 @@ void XLSXCell::SetFormulaInfo(const FormulaInfo& info)
         f->SetAttribute(KSTR("del2"), KSTR("1"));
     if (type == 3 && info.GetsharedIndex() >= 0)
         f->SetAttribute(KSTR("si"), XLSXXMLHelper::Decimal(info.GetsharedIndex()).get());
-    m_uiUpdateCount = 1;
+    SetRawUpdateCount(1);
     if (XLSXSheet* sheet = GetSheet())
         sheet->FormulaWritten(*this, *f);
 }
@@ -418,16 +490,16 @@ int32_t XLSXCell::GetSharedFormulaIndex(bool requireRef)
 
 std::vector<Ref<XLSXFormulaToken>>& XLSXCell::GetFormulaTokens()
 {
-    // Made once and only cleared after, so a caller's reference stays good.
-    if (!m_pFormulaTokens)
-        m_pFormulaTokens = std::make_unique<std::vector<Ref<XLSXFormulaToken>>>();
+    // The parts are made once and the list only cleared after, so a
+    // caller's reference stays good.
+    std::vector<Ref<XLSXFormulaToken>>& tokens = GetFormulaParts().tokens;
     if (!m_bTokensRead) {
         m_bTokensRead = true;
         FormulaInfo* info = GetFormulaInfo();
         if (info && info->GetisMasterFormula() && !info->GetformulaText()->IsEmpty())
-            XLSXFormulaToken::ParseReferences(info->GetformulaText(), *m_pFormulaTokens);
+            XLSXFormulaToken::ParseReferences(info->GetformulaText(), tokens);
     }
-    return *m_pFormulaTokens;
+    return tokens;
 }
 
 void XLSXCell::ReplaceFormulaToken(uint32_t index, const String* text)
@@ -545,14 +617,14 @@ void XLSXCell::PostProcessTokens(std::vector<Ref<XLSXFormulaToken>>& tokens)
 
 uint32_t XLSXCell::GetUpdateCount()
 {
-    if (m_uiUpdateCount == UINT32_MAX)
-        m_uiUpdateCount = GetFormulaTag() ? 1 : 0;
-    return m_uiUpdateCount;
+    if (m_eUpdateCount == kUpdateUnread)
+        SetRawUpdateCount(GetFormulaTag() ? 1 : 0);
+    return GetRawUpdateCount();
 }
 
 void XLSXCell::SetColumnIndex(int32_t column)
 {
-    m_colIndex = column;
+    m_colIndex = static_cast<int16_t>(column);
     WritePosition();
 }
 

@@ -116,7 +116,7 @@ public:
         bool onEditedSheet, const String* sheetName);
 
     uint32_t GetUpdateCount();
-    void IncUpdateCount() noexcept { ++m_uiUpdateCount; }
+    void IncUpdateCount() { SetRawUpdateCount(GetRawUpdateCount() + 1); }
 
     // The "f" element, null without one. Looked for each time: a cell has
     // one or two children, and a pointer kept in every record would cost
@@ -126,7 +126,12 @@ public:
     void ForgetFormulaInfo();
 
 private:
-    XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column) : m_colIndex(column), m_pXLSXRow(row), m_pXMLCellTag(tag) { }
+    XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column)
+        : m_colIndex(static_cast<int16_t>(column)),
+          m_pXLSXRow(row),
+          m_pXMLCellTag(tag)
+    {
+    }
 
     // Drops "v", "is" and "f" (and the calc-chain entry when there was a
     // formula) before a new value.
@@ -137,19 +142,54 @@ private:
     void MarkChanged();
     void DoGetFormulaInfo();
 
-    // One record per cell of a sheet: the fields are ordered to pack, and
-    // the formula's references live apart, made only for a formula asked
-    // for them.
-    int32_t m_colIndex;
-    XLSXRow* m_pXLSXRow;
-    XMLTag* m_pXMLCellTag;
-    RefPtr<FormulaInfo> m_pFormulaInfo;
-    std::unique_ptr<std::vector<Ref<XLSXFormulaToken>>> m_pFormulaTokens;
-    uint32_t m_uiUpdateCount = UINT32_MAX;
+    // What a formula cell whose references or update counts are asked for
+    // keeps besides its parsed formula.
+    struct FormulaParts {
+        RefPtr<FormulaInfo> info;
+        std::vector<Ref<XLSXFormulaToken>> tokens;
+        uint32_t updateCount = 0;
+    };
+    // The parsed formula, or a FormulaParts holding it: one word either way,
+    // as most formula cells never need the parts and most cells no formula.
+    class FormulaSlot {
+    public:
+        FormulaSlot() = default;
+        FormulaSlot(const FormulaSlot&) = delete;
+        FormulaSlot& operator=(const FormulaSlot&) = delete;
+        ~FormulaSlot();
+        FormulaInfo* GetInfo() const noexcept;
+        void SetInfo(RefPtr<FormulaInfo>&& info);
+        FormulaParts* GetParts() const noexcept
+        {
+            return (m_bits & 1) ? reinterpret_cast<FormulaParts*>(m_bits & ~uintptr_t(1)) : nullptr;
+        }
+        FormulaParts& GetOrCreateParts();
+
+    private:
+        // A FormulaInfo holding one reference, or a FormulaParts with the
+        // low bit set; 0 for neither.
+        uintptr_t m_bits = 0;
+    };
+    FormulaParts& GetFormulaParts() { return m_formula.GetOrCreateParts(); }
+    // The update count as kept, UINT32_MAX for one not yet read.
+    uint32_t GetRawUpdateCount() const noexcept;
+    void SetRawUpdateCount(uint32_t count);
+
+    // Update counts kept in the record; any other lives in the parts.
+    enum : uint8_t { kUpdateUnread = 0, kUpdateZero = 1, kUpdateOne = 2, kUpdateInParts = 3 };
+
+    // One record per cell of a sheet, packed into the smallest heap block
+    // it can take: the column fits 16 bits (columns end at 16,384), and the
+    // formula's parts live apart.
+    int16_t m_colIndex;
     // A code of "t" (kUnknown to kFormulaString).
     int8_t m_eCellType = kUnknown;
-    bool m_bFormulaInfoRead = false;
-    bool m_bTokensRead = false;
+    uint8_t m_bFormulaInfoRead : 1 = false;
+    uint8_t m_bTokensRead : 1 = false;
+    uint8_t m_eUpdateCount : 2 = kUpdateUnread;
+    XLSXRow* m_pXLSXRow;
+    XMLTag* m_pXMLCellTag;
+    FormulaSlot m_formula;
 };
 
 } // namespace kelmo

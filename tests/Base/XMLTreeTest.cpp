@@ -421,6 +421,90 @@ TEST(XMLTree, ArenaKeepsTheReadersTreeAndFreesItWithItsLastNode)
     EXPECT_GT(big->GetArena()->GetReservedBytes(), 20u * XMLArena::kChunkSize);
 }
 
+TEST(XMLTree, ListsTheReaderMadeGrowAndShrinkLikeAnyOther)
+{
+    // The reader hands each element lists exactly as long as what it read;
+    // every edit after that must still find room and keep order.
+    struct Case {
+        const char* what;
+        const char16_t* source;
+        void (*edit)(XMLTag& r);
+        const char* written;
+    } cases[] = {
+        { "append to one", u"<r a='1'><x/></r>",
+            [](XMLTag& r) {
+                r.CreateSubTag(S(u"n"), false);
+                r.AddAttribute(S(u"b"), S(u"2"));
+            },
+            "<r a='1' b=\"2\"><x/><n/></r>" },
+        { "insert before three", u"<r a='1' b='2' c='3'><x/><y/><z/></r>",
+            [](XMLTag& r) {
+                r.CreateSubTagEx(S(u"n"), false, 0);
+                r.InsertAttribute(XMLAttribute::Create(S(u"f"), S(u"\"0\"")), 0);
+            },
+            "<r f=\"0\" a='1' b='2' c='3'><n/><x/><y/><z/></r>" },
+        { "many appended to five", u"<r><a/><b/><c/><d/><e/></r>",
+            [](XMLTag& r) {
+                for (int i = 0; i < 6; ++i)
+                    r.CreateSubTagEx(S(u"n"), false, 2);
+            },
+            "<r><a/><b/><n/><n/><n/><n/><n/><n/><c/><d/><e/></r>" },
+        { "delete then add", u"<r a='1' b='2'><x/><y/></r>",
+            [](XMLTag& r) {
+                r.DeleteSubTagAtIndex(0);
+                r.DeleteAttributeByName(S(u"a"));
+                r.CreateSubTag(S(u"n"), false);
+                r.CreateSubTag(S(u"m"), false);
+                r.AddAttribute(S(u"c"), S(u"3"));
+                r.AddAttribute(S(u"d"), S(u"4"));
+            },
+            "<r b='2' c=\"3\" d=\"4\"><y/><n/><m/></r>" },
+        { "deep sub-tags", u"<r><x k='v'><y><z/></y></x></r>",
+            [](XMLTag& r) {
+                r.GetSubTag(0)->GetSubTag(0)->CreateSubTagEx(S(u"n"), false, 0);
+                r.GetSubTag(0)->AddAttribute(S(u"j"), S(u"w"));
+            },
+            "<r><x k='v' j=\"w\"><y><n/><z/></y></x></r>" },
+        { "text runs between parsed sub-tags", u"<r>one<b/>two<i/>three</r>",
+            [](XMLTag& r) { r.CreateSubTagEx(S(u"n"), false, 1); }, "<r>one<b/>two<n/><i/>three</r>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XMLDocument> doc = MustParse(c.source);
+        c.edit(*doc->GetRootTag());
+        EXPECT_EQ(Write(*doc->GetRootTag()), c.written);
+        // A clone copies the grown lists as they are.
+        EXPECT_TRUE(doc->GetRootTag()->Clone()->Match(*doc->GetRootTag()));
+    }
+}
+
+TEST(XMLTree, ElementsLeftOpenByAFailedReadAreFreed)
+{
+    // The reader holds what it read for an element until the element ends;
+    // a read that stops with elements open gives them their nodes, and the
+    // leak checker sees any node left behind.
+    for (const char16_t* text :
+        { u"<r a='1'><s b='2'><t/>x</q>", u"<r><s><t c='3'/></s></r></r>", u"<r a='1'><s></r>" }) {
+        SCOPED_TRACE(UTF8(text));
+        EXPECT_EQ(Parse(text), nullptr);
+    }
+    // Bytes that end inside elements: what was read stays in the tree.
+    struct Ended {
+        const char* bytes;
+        const char* written;
+    } ended[] = {
+        { "<r a='1'><s b='2'><t/>x", "<r a='1'><s b='2'><t/></s></r>" },
+        { "<r><s c='3'", "<r><s c='3'/></r>" },
+    };
+    for (const Ended& c : ended) {
+        SCOPED_TRACE(c.bytes);
+        Ref<XMLParserOptions> options = XMLParserOptions::Create();
+        RefPtr<XMLDocument> doc = ParseBytes(c.bytes, options);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Write(*doc->GetRootTag()), c.written);
+    }
+}
+
 TEST(XMLTree, CloneKeepsSlicesAndRewrapsValues)
 {
     Ref<XMLDocument> doc = MustParse(u"<r a='x' b='say \"hi\"' c=\"&amp;\"><s>t</s><u><![CDATA[<>]]></u></r>");

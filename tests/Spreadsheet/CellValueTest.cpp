@@ -264,5 +264,50 @@ TEST(CellArrayContent, RaggedRowsAndElementInUse)
     EXPECT_EQ(single->DoGetErrorValue(context.get(), nullptr), 7);
 }
 
+TEST(CellContextFields, OriginAndArrayOffsetSurviveEditsAndClones)
+{
+    // Most contexts have the origin (0, 0) and no array offset, and keep
+    // those apart from the rest: every mix must read back as set, clones
+    // included, and absolute places stay clamped to the int range.
+    struct Case {
+        int32_t col, row, refCol, refRow;
+        bool inArray;
+        uint32_t offsetX, offsetY;
+        int32_t absCol, absRow;
+    } cases[] = {
+        { 4, 1, 0, 0, false, 0, 0, 4, 1 },
+        { 4, 1, 0, 0, true, 0, 0, 4, 1 },
+        { 4, 1, 0, 0, true, 3, 1, 4, 1 },
+        { 4, 1, 2, 0, false, 0, 0, 6, 1 },
+        { 4, 1, 0, -3, true, 0, 7, 4, -2 },
+        { INT32_MAX, INT32_MIN, 5, -5, true, UINT32_MAX, 0, INT32_MAX, INT32_MIN },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row) + " from " + std::to_string(c.refCol) + ","
+            + std::to_string(c.refRow));
+        Ref<CellContext> context = CellContext::Create(nullptr, c.col, c.row, c.refCol, c.refRow);
+        if (c.inArray)
+            context->SetArrayFormulaOffset(c.offsetX, c.offsetY);
+        for (const Ref<CellContext>& each : { context, context->Clone() }) {
+            EXPECT_EQ(each->GetCol(), c.col);
+            EXPECT_EQ(each->GetRow(), c.row);
+            EXPECT_EQ(each->GetAbsCol(), c.absCol);
+            EXPECT_EQ(each->GetAbsRow(), c.absRow);
+            uint32_t x = 99, y = 99;
+            EXPECT_EQ(each->GetArrayFormulaOffset(&x, &y), c.inArray);
+            EXPECT_EQ(x, c.offsetX);
+            EXPECT_EQ(y, c.offsetY);
+        }
+        // A new offset replaces the old one; a new place keeps the origin.
+        context->SetArrayFormulaOffset(0, 0);
+        context->SetPosition(1, 2);
+        EXPECT_TRUE(context->GetIsPartOfArrayFormula());
+        EXPECT_EQ(context->GetArrayFormulaOffsetX(), 0u);
+        EXPECT_EQ(context->GetArrayFormulaOffsetY(), 0u);
+        EXPECT_EQ(context->GetAbsCol(), 1 + c.refCol);
+        EXPECT_EQ(context->GetAbsRow(), 2 + c.refRow);
+    }
+}
+
 } // namespace
 } // namespace kelmo::sheettest

@@ -191,6 +191,93 @@ TEST(XLSXSheetTest, SharedFormulaFollowersFindTheirMasterOnce)
     }
 }
 
+TEST(XLSXSheetTest, CellRecordsKeepFormulaReferencesAndUpdateCountsThroughEdits)
+{
+    // A cell record keeps its formula, the formula's references and its
+    // update count in one slot that grows only when asked: each step below
+    // must read back what it set, in any order.
+    const std::string body = "<sheetData>"
+                             R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f>A1+C1</f><v>3</v></c>)"
+                             R"(<c r="C1"><f t="shared" ref="C1:C2" si="0">A1*2</f><v>2</v></c></row>)"
+                             R"(<row r="2"><c r="C2"><f t="shared" si="0"/><v>2</v></c></row>)"
+                             "</sheetData>";
+    Ref<XLSXDocument> package = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } })));
+    XLSXSheet* sheet = FirstSheet(package);
+    ASSERT_TRUE(sheet);
+    auto text = [](XLSXCell& cell) {
+        FormulaInfo* info = cell.GetFormulaInfo();
+        return info ? Text(info->GetformulaText()) : std::string("-");
+    };
+    auto tokens = [](XLSXCell& cell) {
+        std::string all;
+        for (const Ref<XLSXFormulaToken>& token : cell.GetFormulaTokens())
+            all += Text(token->GetString()) + ";";
+        return all;
+    };
+    struct Case {
+        const char* what;
+        int32_t column, row;
+        std::function<void(XLSXCell&)> steps;
+        uint32_t updates;
+        const char* formula;
+        const char* references;
+    } cases[] = {
+        { "a value, counted up past one", 0, 0,
+            [](XLSXCell& cell) {
+                EXPECT_EQ(cell.GetUpdateCount(), 0u);
+                for (int i = 0; i < 3; ++i)
+                    cell.IncUpdateCount();
+            },
+            3, "-", "" },
+        { "a formula, its references asked first", 1, 0, [&](XLSXCell& cell) { EXPECT_EQ(tokens(cell), "A1;C1;"); }, 1,
+            "A1+C1", "A1;C1;" },
+        { "a formula counted up, then read again", 1, 0,
+            [&](XLSXCell& cell) {
+                cell.GetFormulaInfo();
+                EXPECT_EQ(cell.GetUpdateCount(), 1u);
+                cell.IncUpdateCount();
+                cell.IncUpdateCount();
+                std::vector<Ref<XLSXFormulaToken>>* held = &cell.GetFormulaTokens();
+                cell.ForgetFormulaInfo();
+                EXPECT_EQ(&cell.GetFormulaTokens(), held) << "the list a caller holds stays";
+            },
+            3, "A1+C1", "A1;C1;" },
+        { "a reference replaced", 1, 0,
+            [&](XLSXCell& cell) {
+                EXPECT_EQ(cell.GetUpdateCount(), 1u);
+                tokens(cell);
+                cell.ReplaceFormulaToken(0, S("D4").get());
+            },
+            2, "D4+C1", "D4;C1;" },
+        { "a value given a formula", 0, 0,
+            [](XLSXCell& cell) {
+                Ref<FormulaInfo> info = FormulaInfo::Create();
+                info->SetformulaText(S("SUM(B1:C1)").get());
+                cell.SetFormulaInfo(*info);
+            },
+            1, "SUM(B1:C1)", "B1:C1;" },
+        { "a formula given a value after its references were read", 1, 0,
+            [&](XLSXCell& cell) {
+                tokens(cell);
+                cell.IncUpdateCount();
+                cell.SetNumericValue(5);
+            },
+            0, "-", "" },
+        { "a shared follower", 2, 1, [](XLSXCell&) {}, 1, "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a fresh read.
+        Ref<XLSXDocument> fresh = ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } })));
+        XLSXCell* cell = FirstSheet(fresh)->GetXLSXCell(c.column, c.row);
+        ASSERT_TRUE(cell);
+        c.steps(*cell);
+        EXPECT_EQ(cell->GetUpdateCount(), c.updates);
+        EXPECT_EQ(text(*cell), c.formula);
+        EXPECT_EQ(tokens(*cell), c.references);
+    }
+}
+
 TEST(XLSXSheetTest, ArrayFormulasCoverTheirRangeWithoutMakingCells)
 {
     const std::string body = "<sheetData>"

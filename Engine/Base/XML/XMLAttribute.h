@@ -87,6 +87,7 @@ private:
     RefPtr<String> m_psValueOverride;
 
     friend class XMLTag;
+    friend class XMLDocumentParser;
 };
 
 } // namespace kelmo

@@ -48,8 +48,53 @@ Ref<XMLDocumentParser> XMLDocumentParser::Create(XMLDocument& document)
 XMLDocumentParser::XMLDocumentParser(XMLDocument& document)
     : XMLParser(document.GetXML(), document.GetXMLLength()),
       m_pXMLDocument(&document),
-      m_build(document.GetArena())
+      m_build(std::in_place, document.GetArena())
 {
+}
+
+XMLDocumentParser::~XMLDocumentParser()
+{
+    try {
+        TakeAttributes();
+        for (size_t depth = m_pTagStack.size(); depth-- > 0;)
+            TakeSubTags(depth);
+    } catch (...) {
+        // Out of memory for a list: what was not handed over stays in the
+        // gathered lists.
+    }
+    m_build.reset();
+    for (XMLItem* item : m_attributes)
+        if (item)
+            item->deref();
+    for (std::vector<XMLItem*>& items : m_subTags)
+        for (XMLItem* item : items)
+            if (item)
+                item->deref();
+}
+
+void XMLDocumentParser::TakeAttributes()
+{
+    if (m_pAttributeTag) {
+        XMLTag* tag = m_pAttributeTag;
+        m_pAttributeTag = nullptr;
+        tag->TakeParsedList(tag->m_ppAttributes, tag->m_uiAttributeCount, tag->m_bExactAttributes, m_attributes);
+    }
+}
+
+void XMLDocumentParser::TakeSubTags(size_t depth)
+{
+    if (depth < m_subTags.size() && depth < m_pTagStack.size()) {
+        XMLTag* tag = m_pTagStack[depth];
+        tag->TakeParsedList(tag->m_ppSubTags, tag->m_uiSubTagCount, tag->m_bExactSubTags, m_subTags[depth]);
+    }
+}
+
+uint32_t XMLDocumentParser::PendingSubTags() const noexcept
+{
+    uint32_t count = m_pCurrentTag->GetSubTagCount();
+    if (!m_pTagStack.empty() && m_pTagStack.back() == m_pCurrentTag)
+        count += static_cast<uint32_t>(m_subTags[m_pTagStack.size() - 1].size());
+    return count;
 }
 
 bool XMLDocumentParser::AcceptsHeader() const
@@ -59,6 +104,7 @@ bool XMLDocumentParser::AcceptsHeader() const
 
 bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header)
 {
+    TakeAttributes();
     if (header) {
         m_pCurrentTag = m_pXMLDocument->GetHeaderTag();
         m_pCurrentTag->SetName(m_szXML, nameOffset, nameLength);
@@ -73,8 +119,16 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
             m_pCurrentTag->SetName(m_szXML, nameOffset, nameLength);
             m_bRootStarted = true;
         } else {
-            m_pCurrentTag = m_pCurrentTag->CreateSubTag(m_szXML, nameOffset, nameLength, false);
+            // Made in the arena that holds the parent's text, as CreateSubTag
+            // does, and held by the parent's gathered list.
+            Ref<XMLTag> tag
+                = XMLTag::CreateIn(m_pCurrentTag->GetArena(), m_szXML, nameOffset, nameLength, false, false);
+            m_pCurrentTag = tag.get();
+            m_subTags[m_pTagStack.size() - 1].push_back(tag.get());
+            static_cast<void>(tag.leakRef());
         }
+        if (m_subTags.size() <= m_pTagStack.size())
+            m_subTags.emplace_back();
         m_pTagStack.push_back(m_pCurrentTag);
     }
     return XMLParser::RegisterTag(nameOffset, nameLength, closing, header);
@@ -82,8 +136,10 @@ bool XMLDocumentParser::RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, 
 
 void XMLDocumentParser::RegisterEndOfTag(bool& closing, bool& header)
 {
+    TakeAttributes();
     if (closing && !header && !m_pTagStack.empty()) {
         XMLTag* closed = m_pTagStack.back();
+        TakeSubTags(m_pTagStack.size() - 1);
         // Remember "<x></x>" so that it is written back the same way.
         if (m_bEndTag && !closed->GetSubTagCount() && closed->CTextSourceView().empty() && !closed->IsCTextCData())
             closed->SetExpandEmptyTag(true);
@@ -98,8 +154,16 @@ XMLAttribute* XMLDocumentParser::RegisterAttribute(
     uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset, uint32_t& valueLength, bool& header)
 {
     XMLAttribute* attribute = nullptr;
-    if (m_pCurrentTag)
-        attribute = m_pCurrentTag->AddAttribute_(m_szXML, nameOffset, nameLength, valueOffset, valueLength);
+    if (m_pCurrentTag) {
+        if (m_pAttributeTag != m_pCurrentTag)
+            TakeAttributes();
+        Ref<XMLAttribute> made = XMLAttribute::CreateIn(
+            m_pCurrentTag->GetArena(), m_szXML, nameOffset, nameLength, m_szXML, valueOffset, valueLength);
+        attribute = made.get();
+        m_attributes.push_back(made.get());
+        static_cast<void>(made.leakRef());
+        m_pAttributeTag = m_pCurrentTag;
+    }
     XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, header);
     return attribute;
 }
@@ -112,7 +176,7 @@ void XMLDocumentParser::RegisterCText(uint32_t& offset, uint32_t& length)
         uint32_t start = offset;
         while (start > 0 && XMLHelper::IsWhiteSpace(m_szXML[start - 1]))
             --start;
-        m_pCurrentTag->AddTextRun(m_szXML, offset, length, offset - start, false);
+        m_pCurrentTag->AddTextRunAt(m_szXML, offset, length, offset - start, false, PendingSubTags());
     }
     XMLParser::RegisterCText(offset, length);
 }
@@ -120,7 +184,7 @@ void XMLDocumentParser::RegisterCText(uint32_t& offset, uint32_t& length)
 void XMLDocumentParser::RegisterCDataText(uint32_t& offset, uint32_t& length)
 {
     if (m_pCurrentTag)
-        m_pCurrentTag->AddTextRun(m_szXML, offset, length, 0, true);
+        m_pCurrentTag->AddTextRunAt(m_szXML, offset, length, 0, true, PendingSubTags());
     XMLParser::RegisterCText(offset, length);
 }
 

@@ -12,12 +12,14 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kelmo {
 
 class XMLAttribute;
 class XMLDocument;
+class XMLItem;
 class XMLTag;
 
 class XMLParserOptions final : public Object {
@@ -84,6 +86,11 @@ class XMLDocumentParser final : public XMLParser {
 public:
     // The document is borrowed; the caller keeps it alive for the parse.
     static Ref<XMLDocumentParser> Create(XMLDocument& document);
+    // Elements still open (input that ended early, a failed parse) are
+    // given the entries read for them, so the tree owns every node made;
+    // entries that cannot be handed over (no memory for a list) are let go
+    // once the build scope has ended.
+    ~XMLDocumentParser() override;
 
     bool RegisterTag(uint32_t& nameOffset, uint32_t& nameLength, bool& closing, bool& header) override;
     XMLAttribute* RegisterAttribute(uint32_t& nameOffset, uint32_t& nameLength, uint32_t& valueOffset,
@@ -100,11 +107,26 @@ public:
 private:
     explicit XMLDocumentParser(XMLDocument& document);
 
+    // The current tag's attributes, and each open element's sub-tags, are
+    // gathered here and handed over when the start tag or the element ends:
+    // a list grown entry by entry in the arena would leave every smaller
+    // list it outgrew behind.
+    void TakeAttributes();
+    void TakeSubTags(size_t depth);
+    // The current tag's sub-tags read so far, handed over or not.
+    uint32_t PendingSubTags() const noexcept;
+
     XMLDocument* m_pXMLDocument;
-    // The tree's nodes are counted into the arena once, after the parse.
-    XMLArena::BuildScope m_build;
+    // The tree's nodes are counted into the arena once, after the parse
+    // (ended early by the destructor: no node may be let go before).
+    std::optional<XMLArena::BuildScope> m_build;
     // The open elements, innermost last (held by the tree).
     std::vector<XMLTag*> m_pTagStack;
+    // Sub-tags read per open element (by depth; the vectors are reused) and
+    // attributes read for m_pAttributeTag, each holding a reference.
+    std::vector<std::vector<XMLItem*>> m_subTags;
+    std::vector<XMLItem*> m_attributes;
+    XMLTag* m_pAttributeTag = nullptr;
     XMLTag* m_pCurrentTag = nullptr;
     bool m_bRootStarted = false;
     // The tag being ended is an end tag ("</x>"), not a "/>".

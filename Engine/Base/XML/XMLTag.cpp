@@ -135,7 +135,7 @@ XMLTag::Extras& XMLTag::GetExtras()
     return *m_pExtras;
 }
 
-void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint32_t index)
+void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, bool& exact, XMLItem* item, uint32_t index)
 {
     // The caller's reference is ours once the entry is in the list; on a
     // failure to grow the list it is given up.
@@ -143,8 +143,8 @@ void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint3
         item->deref();
         EngineException::RaiseOutOfMemory();
     }
-    if (count == ListCapacity(count)) {
-        size_t capacity = count ? static_cast<size_t>(count) * 2 : 2;
+    if (count == (exact ? count : ListCapacity(count))) {
+        size_t capacity = exact ? ListCapacity(count + 1) : count ? static_cast<size_t>(count) * 2 : 2;
         XMLItem** grown;
         try {
             if (XMLArena* arena = GetArena()) {
@@ -161,6 +161,7 @@ void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint3
             throw;
         }
         list = grown;
+        exact = false;
     }
     if (index >= count) {
         list[count] = item;
@@ -169,6 +170,30 @@ void XMLTag::InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint3
         list[index] = item;
     }
     ++count;
+}
+
+void XMLTag::TakeParsedList(XMLItem**& list, uint32_t& count, bool& exact, std::vector<XMLItem*>& items)
+{
+    // The entries' references come with them and items is left empty; on a
+    // failure to make the list nothing changes.
+    if (items.empty())
+        return;
+    if (items.size() > UINT32_MAX - count)
+        EngineException::RaiseOutOfMemory();
+    const size_t total = size_t(count) + items.size();
+    XMLItem** made = nullptr;
+    if (XMLArena* arena = GetArena()) {
+        made = static_cast<XMLItem**>(arena->AllocateBytes(total * sizeof(XMLItem*)));
+        if (count)
+            std::memcpy(made, list, count * sizeof(XMLItem*));
+    } else if (!(made = static_cast<XMLItem**>(std::realloc(list, total * sizeof(XMLItem*))))) {
+        EngineException::RaiseOutOfMemory();
+    }
+    std::memcpy(made + count, items.data(), items.size() * sizeof(XMLItem*));
+    list = made;
+    count = static_cast<uint32_t>(total);
+    exact = true;
+    items.clear();
 }
 
 void XMLTag::RemoveFromList(XMLItem** list, uint32_t& count, uint32_t index) noexcept
@@ -251,9 +276,15 @@ void XMLTag::SetCText(String* text)
 
 void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata)
 {
+    AddTextRunAt(buffer, offset, length, leadingSpace, cdata, GetSubTagCount());
+}
+
+void XMLTag::AddTextRunAt(
+    const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata, uint32_t subTags)
+{
     String* edited = GetCTextOverride();
     bool hasText = m_szCText_ || m_bCTextCData || edited;
-    if (!hasText && !GetSubTagCount()) {
+    if (!hasText && !subTags) {
         SetCText(buffer, offset, length);
         SetCTextRun(leadingSpace, cdata);
         return;
@@ -269,7 +300,7 @@ void XMLTag::AddTextRun(const char16_t* buffer, uint32_t offset, uint32_t length
         m_szCText_ = buffer;
         m_uiCTextOffset = offset - leadingSpace;
     }
-    GetExtras().textRuns.push_back({ GetSubTagCount(), offset, length, leadingSpace, cdata });
+    GetExtras().textRuns.push_back({ subTags, offset, length, leadingSpace, cdata });
 }
 
 void XMLTag::ShiftTextRuns(uint32_t index, int32_t delta) noexcept
@@ -288,7 +319,7 @@ XMLTag* XMLTag::InsertNewTag(Ref<XMLTag>&& tag, uint32_t index)
 {
     XMLTag* result = tag.get();
     bool atEnd = index >= m_uiSubTagCount;
-    InsertInList(m_ppSubTags, m_uiSubTagCount, tag.leakRef(), index);
+    InsertInList(m_ppSubTags, m_uiSubTagCount, m_bExactSubTags, tag.leakRef(), index);
     if (!atEnd)
         ShiftTextRuns(index, 1);
     return result;
@@ -702,14 +733,14 @@ XMLAttribute* XMLTag::AddAttributeEx_(const String* name, String* value, bool es
 XMLAttribute* XMLTag::DoAddAttribute(Ref<XMLAttribute>&& attribute)
 {
     XMLAttribute* result = attribute.get();
-    InsertInList(m_ppAttributes, m_uiAttributeCount, attribute.leakRef(), UINT32_MAX);
+    InsertInList(m_ppAttributes, m_uiAttributeCount, m_bExactAttributes, attribute.leakRef(), UINT32_MAX);
     return result;
 }
 
 XMLAttribute* XMLTag::InsertAttribute(Ref<XMLAttribute>&& attribute, uint32_t index)
 {
     XMLAttribute* result = attribute.get();
-    InsertInList(m_ppAttributes, m_uiAttributeCount, attribute.leakRef(), index);
+    InsertInList(m_ppAttributes, m_uiAttributeCount, m_bExactAttributes, attribute.leakRef(), index);
     return result;
 }
 

@@ -300,7 +300,14 @@ private:
     // The lists of sub-tags and attributes: room for the next power of two
     // at or above count entries, in the tag's arena or on the heap; each
     // entry holds one counted reference, taken over from the caller.
-    void InsertInList(XMLItem**& list, uint32_t& count, XMLItem* item, uint32_t index);
+    void InsertInList(XMLItem**& list, uint32_t& count, bool& exact, XMLItem* item, uint32_t index);
+    // The reader's lists, gathered while the element was open, made exactly
+    // as long as they are.
+    void TakeParsedList(XMLItem**& list, uint32_t& count, bool& exact, std::vector<XMLItem*>& items);
+    // AddTextRun for the reader, which still holds the sub-tags read so far
+    // (subTags of them).
+    void AddTextRunAt(
+        const char16_t* buffer, uint32_t offset, uint32_t length, uint32_t leadingSpace, bool cdata, uint32_t subTags);
     void RemoveFromList(XMLItem** list, uint32_t& count, uint32_t index) noexcept;
     XMLTag* InsertNewTag(Ref<XMLTag>&& tag, uint32_t index);
     // Keeps the text runs in place around a sub-tag inserted (delta 1) or
@@ -328,6 +335,10 @@ private:
     uint32_t m_uiCTextOffset = 0;
     uint32_t m_uiCTextLength = 0;
     uint32_t m_uiCTextLeadingSpace = 0;
+    // A list made by the reader has room for its entries only; else its
+    // room is ListCapacity of its count.
+    bool m_bExactAttributes = false;
+    bool m_bExactSubTags = false;
     std::unique_ptr<Extras> m_pExtras;
 
     friend class XMLDocument;

@@ -40,44 +40,44 @@ void Cell::SetWorksheet_(Worksheet* worksheet)
 
 void Cell::CacheFmtDets(FmtDets&& details)
 {
-    if (details.ValuesAreDefaults())
-        m_fmtDets = nullptr;
-    else
-        m_fmtDets = std::make_unique<FmtDets>(std::move(details));
+    if (!details.ValuesAreDefaults())
+        GetRare().fmtDets = std::make_unique<FmtDets>(std::move(details));
+    else if (m_pRare)
+        m_pRare->fmtDets = nullptr;
 }
 
 int32_t Cell::GetPaddingPos()
 {
     GetValueString();
-    return m_fmtDets ? m_fmtDets->GetpadPosition() : -1;
+    return GetFmtDets() ? GetFmtDets()->GetpadPosition() : -1;
 }
 
 char16_t Cell::GetPaddingChar()
 {
     GetValueString();
-    return m_fmtDets ? m_fmtDets->GetpadCharacter() : 0;
+    return GetFmtDets() ? GetFmtDets()->GetpadCharacter() : 0;
 }
 
 uint32_t Cell::GetCharacterSpaceCount()
 {
     GetValueString();
-    return m_fmtDets ? m_fmtDets->GetcharacterSpaceCount() : 0;
+    return GetFmtDets() ? GetFmtDets()->GetcharacterSpaceCount() : 0;
 }
 
 uint32_t Cell::GetCharacterSpacePosition(int32_t index)
 {
     GetValueString();
-    if (!m_fmtDets || index < 0 || uint32_t(index) >= m_fmtDets->GetcharacterSpaceCount())
+    if (!GetFmtDets() || index < 0 || uint32_t(index) >= GetFmtDets()->GetcharacterSpaceCount())
         return 0xFFFFFFFFu;
-    return m_fmtDets->GetcharacterSpacePositions()[size_t(index)];
+    return GetFmtDets()->GetcharacterSpacePositions()[size_t(index)];
 }
 
 char16_t Cell::GetCharacterSpaceCharacter(int32_t index)
 {
     GetValueString();
-    if (!m_fmtDets || index < 0 || uint32_t(index) >= m_fmtDets->GetcharacterSpaceCount())
+    if (!GetFmtDets() || index < 0 || uint32_t(index) >= GetFmtDets()->GetcharacterSpaceCount())
         return 0;
-    return m_fmtDets->GetcharacterSpaceCharacters()[size_t(index)];
+    return GetFmtDets()->GetcharacterSpaceCharacters()[size_t(index)];
 }
 
 } // namespace kelmo
