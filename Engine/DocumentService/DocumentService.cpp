@@ -596,7 +596,9 @@ DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest&
         const DocumentFormat* entry = FindFormat(identity->GetKind());
         if (ReadsAsPlainText(request, identity.get()))
             OpenPlainText(opening, OfficeFileKind::Text);
-        else if (entry && !(identity->GetContainer() == OfficeFileContainer::CompoundFile && identity->IsEncrypted()))
+        // A protected DOC opens through its reader, which asks for the
+        // password; a protected workbook's records are not read yet.
+        else if (entry && !(identity->GetKind() == OfficeFileKind::XLS && identity->IsEncrypted()))
             entry->open(opening, entry->format);
         else if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             OpenEncryptedPackage(opening, *identity);
