@@ -50,10 +50,7 @@ DOCStoryText::Story DOCStoryText::ReadStory(
     Cursor chpxCursor = start(chpxs);
     Cursor papxCursor = start(papxs);
     Paragraph current { 0, result.cp, 0, {} };
-    // Per open field: whether its instructions are still running; and how
-    // many are, so each character is tested at once.
-    std::vector<bool> fields;
-    size_t instructions = 0;
+    DOCFieldNesting fields;
     uint32_t pending = 0;
     uint32_t count = 0;
     for (uint32_t cp = result.cp; cp < end; ++cp) {
@@ -76,26 +73,9 @@ DOCStoryText::Story DOCStoryText::ReadStory(
             pending = 0;
             continue;
         }
-        if (c == 19) {
-            fields.push_back(true);
-            ++instructions;
+        if (fields.Take(c))
             continue;
-        }
-        if (c == 20) {
-            if (!fields.empty() && fields.back()) {
-                fields.back() = false;
-                --instructions;
-            }
-            continue;
-        }
-        if (c == 21) {
-            if (!fields.empty()) {
-                instructions -= fields.back() ? 1 : 0;
-                fields.pop_back();
-            }
-            continue;
-        }
-        if (instructions)
+        if (fields.InInstructions())
             continue;
         if (c == 31)
             continue;

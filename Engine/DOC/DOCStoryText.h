@@ -18,6 +18,42 @@
 
 namespace kelmo {
 
+// The field marks of a story as it is read: which fields are open and
+// whether their instructions are still running (instruction text is no
+// document text). Kept as a stack, so nesting costs no recursion.
+class DOCFieldNesting {
+public:
+    // True for a field mark (begin 19, separator 20, end 21), taken here.
+    bool Take(char16_t c)
+    {
+        if (c == 19) {
+            m_fields.push_back(true);
+            ++m_instructions;
+            return true;
+        }
+        if (c == 20) {
+            if (!m_fields.empty() && m_fields.back()) {
+                m_fields.back() = false;
+                --m_instructions;
+            }
+            return true;
+        }
+        if (c == 21) {
+            if (!m_fields.empty()) {
+                m_instructions -= m_fields.back() ? 1 : 0;
+                m_fields.pop_back();
+            }
+            return true;
+        }
+        return false;
+    }
+    bool InInstructions() const { return m_instructions != 0; }
+
+private:
+    std::vector<bool> m_fields;
+    size_t m_instructions = 0;
+};
+
 class DOCStoryText {
 public:
     struct Paragraph {

@@ -1,6 +1,7 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 
 #include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/InlineItem.h"
@@ -876,9 +877,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     m_runs.clear();
     m_tables.clear();
     PXCursor chpxs { m_state->GetCHPXs(m_source) };
-    // Per open field: whether its instructions still run; and how many do.
-    std::vector<bool> fields;
-    size_t instructions = 0;
+    DOCFieldNesting fields;
     m_paragraphCP = start;
     for (uint32_t cp = start; cp < end; ++cp) {
         const char16_t c = m_source.GetCharacter(cp);
@@ -892,26 +891,9 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             m_paragraphCP = cp + 1;
             continue;
         }
-        if (c == 19) {
-            fields.push_back(true);
-            ++instructions;
+        if (fields.Take(c))
             continue;
-        }
-        if (c == 20) {
-            if (!fields.empty() && fields.back()) {
-                fields.back() = false;
-                --instructions;
-            }
-            continue;
-        }
-        if (c == 21) {
-            if (!fields.empty()) {
-                instructions -= fields.back() ? 1 : 0;
-                fields.pop_back();
-            }
-            continue;
-        }
-        if (instructions || c == 31)
+        if (fields.InInstructions() || c == 31)
             continue;
         auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp)));
         char16_t shown = c;

@@ -1,7 +1,8 @@
 #include "Engine/OfficeBinary/EMFHelper.h"
 
+#include "Engine/OfficeBinary/MetafileData.h"
+
 #include "Engine/Base/Drawing/ImageAttributes1.h"
-#include "Engine/Base/Helpers/MobileHelperFiles.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -80,25 +81,14 @@ RefPtr<EMFObject> EMFHelper::ReadFromEMFStream(BaseBinaryInputStream& stream, Er
 
 RefPtr<EMFObject> EMFHelper::ReadFromEMFFile(const std::string& path, ErrorOb* error)
 {
-    RefPtr<Data> data;
-    try {
-        data = MobileHelperFiles::ReadDataFromFile(String::CreateFromUTF8(path).get());
-    } catch (const EngineException&) {
-        return nullptr;
-    }
-    if (!data || data->Length() == 0 || data->Length() > UINT32_MAX)
-        return nullptr;
-    return ReadFromEMFData(data->Bytes(), uint32_t(data->Length()), error);
+    RefPtr<Data> data = ReadMetafileData(path);
+    return data ? ReadFromEMFData(data->Bytes(), uint32_t(data->Length()), error) : nullptr;
 }
 
 RefPtr<EMFObject> EMFHelper::GetEMFObject(const ImageAttributes1* image)
 {
-    if (!image || image->m_type != ImageAttributes1::kImageEMF)
-        return nullptr;
-    const Data* data = image->GetData();
-    if (!data || data->Length() > UINT32_MAX)
-        return nullptr;
-    return ReadFromEMFData(data->Bytes(), uint32_t(data->Length()), nullptr);
+    const Data* data = MetafileDataOf(image, ImageAttributes1::kImageEMF);
+    return data ? ReadFromEMFData(data->Bytes(), uint32_t(data->Length()), nullptr) : nullptr;
 }
 
 bool EMFHelper::LooksLikeEMF(const uint8_t* bytes, uint32_t length)

@@ -1,7 +1,8 @@
 #include "Engine/OfficeBinary/WMFHelper.h"
 
+#include "Engine/OfficeBinary/MetafileData.h"
+
 #include "Engine/Base/Drawing/ImageAttributes1.h"
-#include "Engine/Base/Helpers/MobileHelperFiles.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -77,25 +78,14 @@ RefPtr<WMFObject> WMFHelper::ReadFromWMFStream(BaseBinaryInputStream& stream, Er
 
 RefPtr<WMFObject> WMFHelper::ReadFromWMFFile(const std::string& path, ErrorOb* error)
 {
-    RefPtr<Data> data;
-    try {
-        data = MobileHelperFiles::ReadDataFromFile(String::CreateFromUTF8(path).get());
-    } catch (const EngineException&) {
-        return nullptr;
-    }
-    if (!data || data->Length() == 0 || data->Length() > UINT32_MAX)
-        return nullptr;
-    return ReadFromWMFData(data->Bytes(), uint32_t(data->Length()), error);
+    RefPtr<Data> data = ReadMetafileData(path);
+    return data ? ReadFromWMFData(data->Bytes(), uint32_t(data->Length()), error) : nullptr;
 }
 
 RefPtr<WMFObject> WMFHelper::GetWMFObject(const ImageAttributes1* image)
 {
-    if (!image || image->m_type != ImageAttributes1::kImageWMF)
-        return nullptr;
-    const Data* data = image->GetData();
-    if (!data || data->Length() > UINT32_MAX)
-        return nullptr;
-    return ReadFromWMFData(data->Bytes(), uint32_t(data->Length()), nullptr);
+    const Data* data = MetafileDataOf(image, ImageAttributes1::kImageWMF);
+    return data ? ReadFromWMFData(data->Bytes(), uint32_t(data->Length()), nullptr) : nullptr;
 }
 
 bool WMFHelper::LooksLikeWMF(const uint8_t* bytes, uint32_t length)
