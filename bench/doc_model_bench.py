@@ -2,7 +2,7 @@
 text (`kelmo text`) against the record-level floor (`kelmo dump glyphs`),
 antiword and LibreOffice's --convert-to txt, in separate processes with
 peak memory, on doc_open_bench.py's DOC file (about 2,000 pages, thousands
-of runs) and on every plain Word 97-2003 file of the corpus together.
+of runs) and on every plain DOC file of the corpus together.
 
 Usage: /usr/bin/python3 bench/doc_model_bench.py KELMO WORKDIR
 (KELMO a Release build's kelmo). Prints one line per program and the

@@ -17,7 +17,7 @@ namespace kelmo {
 
 namespace {
 
-// Records that MS-XLS puts after the cell table of a worksheet: the
+// Records that the format puts after the cell table of a worksheet: the
 // Dimensions a sheet lacks is made before the first of them.
 bool FollowsCellTable(uint16_t number)
 {

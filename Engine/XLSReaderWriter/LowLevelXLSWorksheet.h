@@ -12,7 +12,7 @@ class XLSSpreadsheetModifier;
 
 class LowLevelXLSWorksheet final : public LowLevelWorksheet {
 public:
-    // The XF every new cell, row and column takes: MS-XLS's default cell XF.
+    // The XF every new cell, row and column takes: the format's default cell XF.
     static constexpr uint16_t kDefaultCellXF = 15;
 
     static Ref<LowLevelXLSWorksheet> Create(XLSSpreadsheetModifier* modifier, Worksheet* worksheet, XLSWorksheet* sheet)

@@ -57,7 +57,7 @@ XLSSpreadsheetModifier* ModifierOf(const Workbook& workbook)
     return dynamic_cast<XLSSpreadsheetModifier*>(workbook.GetSpreadsheetModifier());
 }
 
-// MS-XLS's default colour table, indexes 8 to 63, as 0xRRGGBB.
+// the format's default colour table, indexes 8 to 63, as 0xRRGGBB.
 constexpr uint32_t kDefaultPalette[56] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
     0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366,
     0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080,
@@ -144,7 +144,7 @@ int32_t XLSReaderWriter::ModelErrorFromBErr(uint8_t code)
     case 0x2B:
         return 8;
     default:
-        // 0x00 is #NULL!; a byte MS-XLS does not define reads as it too.
+        // 0x00 is #NULL!; a byte the format does not define reads as it too.
         return 1;
     }
 }

@@ -66,7 +66,7 @@ public:
     static int32_t ModelErrorFromBErr(uint8_t code);
     // The BErr byte of a model error code; #N/A for one with none.
     static uint8_t BErrFromModelError(int32_t code);
-    // The number format code MS-XLS gives built-in format ids 0-49 (empty
+    // The number format code the format gives built-in format ids 0-49 (empty
     // for ids it leaves to the locale or does not define).
     static const char16_t* BuiltInNumberFormat(uint32_t id);
 };

@@ -1,7 +1,7 @@
 """The word-processing model of DOC files against LibreOffice's DOCX of them,
 sharing doc_text_libreoffice.py's one conversion.
 
-For each Word 97-2003 file (protected ones with their passwords), one
+For each DOC file (protected ones with their passwords), one
 `kelmo batch` runs `text`, `text --original`, `text --json` and `convert`
 to DOCX, and a second one reads the converted files back with `text --json`:
 

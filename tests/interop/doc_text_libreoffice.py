@@ -1,7 +1,7 @@
 """The main story of `kelmo dump FILE.doc glyphs` against LibreOffice's
 reading of every DOC file of the corpus.
 
-LibreOffice converts each Word 97-2003 file to DOCX (a protected file after
+LibreOffice converts each DOC file to DOCX (a protected file after
 msoffcrypto-tool's decryption, and the plain file `kelmo decrypt` writes);
 the paragraphs of its word/document.xml body (table cells, nested ones too,
 in order; text boxes and fallbacks left out) give w:t, w:delText, tab, break,
@@ -336,7 +336,7 @@ def main():
         print("FAIL: " + failure)
     for line in model:
         print(line)
-    print("%d of %d Word 97-2003 files agree with LibreOffice (%d known differences kept)"
+    print("%d of %d DOC files agree with LibreOffice (%d known differences kept)"
           % (agree, len(compare), len(KNOWN)))
     return 1 if failures else 0
 

@@ -292,7 +292,7 @@ def main():
     corpus = kc.corpus()
     scratch = kc.scratch_dir()
     problems, rewrites, counts = [], [], collections.Counter()
-    for fmt, filt in (("xlsx", "Calc MS Excel 2007 XML"), ("docx", "MS Word 2007 XML")):
+    for fmt in ("xlsx", "docx"):
         files = chosen(corpus, fmt, rb"<wp:(inline|anchor)\b")
         outdir = os.path.join(scratch, fmt)
         os.makedirs(outdir)
@@ -303,7 +303,7 @@ def main():
             with open(path, "rb") as src, open(copy, "wb") as dst:
                 dst.write(src.read())
             copies.append(copy)
-        converted = libreoffice.convert(copies, fmt, outdir, filter_options=filt, missing_ok=True)
+        converted = libreoffice.convert(copies, fmt, outdir, missing_ok=True)
         pairs = [(f, c, converted.get(os.path.abspath(c))) for f, c in zip(files, copies)]
         pairs = [(f, c, o) for f, c, o in pairs if o and os.path.exists(o)]
         jobs = [["dump", p, "dml"] for _, c, o in pairs for p in (c, o)]
