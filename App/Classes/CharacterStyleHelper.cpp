@@ -64,6 +64,23 @@ double FontSizeOf(const CharacterStyle& style)
     return size;
 }
 
+// What underlines and strikes alike take from their run: its size, whether
+// it is raised or lowered, and its shadow.
+template <typename Descriptor> void TakeSizeScriptAndShadow(const CharacterStyle& style, Descriptor& out)
+{
+    out.fontSize = FontSizeOf(style);
+    out.hasFontSize = true;
+    int32_t superSub = 0;
+    if (style.GetSuperSubscriptStyle(&superSub) && superSub != -1 && superSub != 0) {
+        out.isSuperOrSubscript = true;
+        out.superSubscriptStyle = superSub;
+    }
+    if (KelmoShadowStyle* shadow = style.GetShadowStyle_(); shadow && shadow->GetHasShadow()) {
+        out.hasShadow = true;
+        out.shadowStyle = shadow;
+    }
+}
+
 void StrokeLine(GraphicsContext& context, GraphicsPoint from, GraphicsPoint to)
 {
     context.BeginPath();
@@ -110,17 +127,7 @@ UnderlineDescriptor CharacterStyleHelper::underlineDescriptorFromCharacterStyle(
     } else if (style->GetTextColorInternal(&colour) && ColourOf(colour, &out.colour)) {
         out.hasColour = true;
     }
-    out.fontSize = FontSizeOf(*style);
-    out.hasFontSize = true;
-    int32_t superSub = 0;
-    if (style->GetSuperSubscriptStyle(&superSub) && superSub != -1 && superSub != 0) {
-        out.isSuperOrSubscript = true;
-        out.superSubscriptStyle = superSub;
-    }
-    if (KelmoShadowStyle* shadow = style->GetShadowStyle_(); shadow && shadow->GetHasShadow()) {
-        out.hasShadow = true;
-        out.shadowStyle = shadow;
-    }
+    TakeSizeScriptAndShadow(*style, out);
     return out;
 }
 
@@ -137,17 +144,7 @@ StrikethroughDescriptor CharacterStyleHelper::strikethroughDescriptorFromCharact
     uint32_t colour = 0;
     if (style->GetTextColorInternal(&colour) && ColourOf(colour, &out.colour))
         out.hasColour = true;
-    out.fontSize = FontSizeOf(*style);
-    out.hasFontSize = true;
-    int32_t superSub = 0;
-    if (style->GetSuperSubscriptStyle(&superSub) && superSub != -1 && superSub != 0) {
-        out.isSuperOrSubscript = true;
-        out.superSubscriptStyle = superSub;
-    }
-    if (KelmoShadowStyle* shadow = style->GetShadowStyle_(); shadow && shadow->GetHasShadow()) {
-        out.hasShadow = true;
-        out.shadowStyle = shadow;
-    }
+    TakeSizeScriptAndShadow(*style, out);
     return out;
 }
 
