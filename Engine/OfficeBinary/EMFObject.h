@@ -22,6 +22,9 @@ public:
 
     // Whether any EMF+ comment was read.
     bool HasEMFPlus() const;
+    // The header's Frame (hundredths of a millimetre) at dpi. False (sizes
+    // 0) without a header or with an empty frame.
+    bool GetPictureSize(double dpi, double& width, double& height) const;
 
 private:
     EMFObject() = default;

@@ -46,4 +46,20 @@ bool WMFObject::GetDrawingWindowExtent(double& width, double& height) const
     return set;
 }
 
+bool WMFObject::GetPictureSize(double dpi, double& width, double& height) const
+{
+    double w = 0, h = 0, inch = 1440;
+    if (const META_PLACEABLERecord* placeable = GetPlaceable()) {
+        w = std::abs(double(placeable->BoundingBox.Right) - placeable->BoundingBox.Left);
+        h = std::abs(double(placeable->BoundingBox.Bottom) - placeable->BoundingBox.Top);
+        if (placeable->Inch)
+            inch = placeable->Inch;
+    } else {
+        GetDrawingWindowExtent(w, h);
+    }
+    width = w / inch * dpi;
+    height = h / inch * dpi;
+    return width > 0 && height > 0;
+}
+
 } // namespace kelmo

@@ -91,24 +91,15 @@ SizeOptions ParseSizeOptions(const std::vector<std::string>& args, std::vector<s
     return options;
 }
 
-// The picture's size at dpi: the placeable box at its Inch, else its
-// drawing's window extent at 1,440 units an inch.
+// The picture's own size at the dpi asked (96 by default).
 void DefaultSize(const WMFObject& wmf, SizeOptions& size)
 {
     if (size.width > 0)
         return;
-    const double dpi = size.dpi > 0 ? size.dpi : 96;
-    double w = 0, h = 0, inch = 1440;
-    if (const META_PLACEABLERecord* placeable = wmf.GetPlaceable()) {
-        w = std::abs(double(placeable->BoundingBox.Right) - placeable->BoundingBox.Left);
-        h = std::abs(double(placeable->BoundingBox.Bottom) - placeable->BoundingBox.Top);
-        if (placeable->Inch)
-            inch = placeable->Inch;
-    } else {
-        wmf.GetDrawingWindowExtent(w, h);
-    }
-    size.width = std::clamp(std::round(w / inch * dpi), 1.0, kMaxSide);
-    size.height = std::clamp(std::round(h / inch * dpi), 1.0, kMaxSide);
+    double w = 0, h = 0;
+    wmf.GetPictureSize(size.dpi > 0 ? size.dpi : 96, w, h);
+    size.width = std::clamp(std::round(w), 1.0, kMaxSide);
+    size.height = std::clamp(std::round(h), 1.0, kMaxSide);
 }
 
 Ref<WMFObject> ReadMetafile(const std::string& path)
@@ -185,15 +176,13 @@ Ref<EMFObject> ReadEMF(const std::string& path)
     return emf.releaseNonNull();
 }
 
-// The header's Frame (hundredths of a millimetre) at dpi.
+// The picture's own size at the dpi asked (96 by default).
 void DefaultEMFSize(const EMFObject& emf, SizeOptions& size)
 {
     if (size.width > 0)
         return;
-    const double dpi = size.dpi > 0 ? size.dpi : 96;
-    const RectL& frame = emf.m_pHeaderRecord->Header_.Frame_;
-    const double w = std::abs(double(frame.Right) - frame.Left) / 2540.0 * dpi;
-    const double h = std::abs(double(frame.Bottom) - frame.Top) / 2540.0 * dpi;
+    double w = 0, h = 0;
+    emf.GetPictureSize(size.dpi > 0 ? size.dpi : 96, w, h);
     size.width = std::clamp(std::round(w), 1.0, kMaxSide);
     size.height = std::clamp(std::round(h), 1.0, kMaxSide);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The picture of an engine object as an app image: JPEG and PNG bytes
-// through their decoders, other raster kinds through the general decoder.
-// Metafiles (EMF, WMF) answer none until their converters are wired in.
+// through their decoders, other raster kinds through the general decoder,
+// metafiles (EMF, WMF) played at their own size in points times the scale.
 
 #include "Platform/UI/UIImage.h"
 
@@ -10,7 +10,8 @@ namespace kelmo {
 
 class ImageAttributes1;
 
-// Null for missing or undecodable bytes and for metafiles.
+// Null for missing or undecodable bytes, and for a metafile without a
+// header or a size.
 RefPtr<UIImage> imageWithImageAttributes(const ImageAttributes1* attributes, double scale);
 
 } // namespace kelmo

@@ -1,0 +1,102 @@
+#include "App/Classes/UI/ImageAttributesImage.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Platform/Foundation/Data.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+Ref<ImageAttributes1> PictureOf(const std::vector<uint8_t>& bytes, int32_t type)
+{
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->m_type = type;
+    picture->SetData(Data::Create(std::span<const uint8_t>(bytes)).get());
+    return picture;
+}
+
+std::vector<uint8_t> CorpusBytes(const std::string& name)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    std::ifstream in(std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/" + name,
+        std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+size_t OpaquePixels(const UIImage& image)
+{
+    size_t opaque = 0;
+    for (const GraphicsPixel& pixel : image.GetCGImage().GetPixels())
+        opaque += pixel.alpha > 0;
+    return opaque;
+}
+
+// Metafiles on pages play at their own size in points times the page's
+// pixels a point, and keep that size in points whatever the pixel limits do.
+TEST(ImageAttributesImage, MetafilesPlayAtTheirOwnSizeTimesTheScale)
+{
+    struct Case {
+        const char* file;
+        int32_t type;
+        double scale;
+        int width, height; // pixels
+        double points_w, points_h;
+    };
+    // santa.wmf: a placeable box of 1,885 x 2,022 at 1,000 an inch;
+    // wrench.emf: a frame of 5,938 x 3,594 hundredths of a millimetre.
+    const Case cases[] = {
+        { "slideshow/santa.wmf", ImageAttributes1::kImageWMF, 2, 271, 291, 135.72, 145.58 },
+        { "slideshow/wrench.emf", ImageAttributes1::kImageEMF, 1, 168, 102, 168.32, 101.88 },
+        // A scale that is not a number is taken as 1.
+        { "slideshow/wrench.emf", ImageAttributes1::kImageEMF, std::nan(""), 168, 102, 168.32, 101.88 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = CorpusBytes(c.file);
+        ASSERT_FALSE(bytes.empty());
+        RefPtr<UIImage> image = imageWithImageAttributes(PictureOf(bytes, c.type).get(), c.scale);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->GetCGImage().GetWidth(), c.width);
+        EXPECT_EQ(image->GetCGImage().GetHeight(), c.height);
+        EXPECT_NEAR(image->GetSize().width, c.points_w, 0.5);
+        EXPECT_NEAR(image->GetSize().height, c.points_h, 0.5);
+        // The picture is drawn, not left transparent.
+        EXPECT_GT(OpaquePixels(*image), size_t(c.width * c.height / 10));
+    }
+}
+
+TEST(ImageAttributesImage, HugeScalesStayWithinThePixelLimits)
+{
+    RefPtr<UIImage> image = imageWithImageAttributes(
+        PictureOf(CorpusBytes("slideshow/santa.wmf"), ImageAttributes1::kImageWMF).get(), 1e6);
+    ASSERT_TRUE(image);
+    const GraphicsImage& pixels = image->GetCGImage();
+    EXPECT_LE(pixels.GetWidth(), 8192);
+    EXPECT_LE(pixels.GetHeight(), 8192);
+    EXPECT_LE(double(pixels.GetWidth()) * pixels.GetHeight(), 16.0 * 1024 * 1024 + 8192);
+    EXPECT_NEAR(image->GetSize().width, 135.72, 0.5);
+}
+
+TEST(ImageAttributesImage, BytesThatAreNoMetafileGiveNoImage)
+{
+    const std::vector<uint8_t> junk(200, 0x5A);
+    EXPECT_FALSE(imageWithImageAttributes(PictureOf(junk, ImageAttributes1::kImageEMF).get(), 1));
+    EXPECT_FALSE(imageWithImageAttributes(PictureOf(junk, ImageAttributes1::kImageWMF).get(), 1));
+    // A placeable key with an empty box has no size to play at.
+    std::vector<uint8_t> empty_box(22 + 18, 0);
+    const uint8_t key[] = { 0xD7, 0xCD, 0xC6, 0x9A };
+    std::copy(std::begin(key), std::end(key), empty_box.begin());
+    EXPECT_FALSE(imageWithImageAttributes(PictureOf(empty_box, ImageAttributes1::kImageWMF).get(), 1));
+}
+
+} // namespace
+} // namespace kelmo
