@@ -20,7 +20,7 @@ kc.need_modules("PIL", "numpy")
 import libreoffice  # noqa: E402
 from PIL import Image  # noqa: E402
 import emf_corpus  # noqa: E402
-from emf_compare import without_text, ink, iou, words, our_words  # noqa: E402
+from metafile_compare import emf_without_text as without_text, ink, iou, words, our_words  # noqa: E402
 
 libreoffice.skip_unless_available(uno=False)
 pdftoppm, pdftotext = kc.need_programs("pdftoppm", "pdftotext", package="poppler-utils")

@@ -24,10 +24,8 @@ half the pictures with text match."""
 import hashlib
 import os
 import re
-import struct
 import subprocess
 import sys
-import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -35,9 +33,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import kelmo_check as kc  # noqa: E402
 kc.need_modules("olefile", "PIL", "numpy")
 import libreoffice  # noqa: E402
-import numpy  # noqa: E402
-from PIL import Image  # noqa: E402
 import wmf_corpus  # noqa: E402
+from metafile_compare import wmf_without_text as without_text, ink, iou, words as characters  # noqa: E402
 
 libreoffice.skip_unless_available(uno=False)
 pdftoppm, pdftotext = kc.need_programs("pdftoppm", "pdftotext", package="poppler-utils")
@@ -48,66 +45,6 @@ for candidate in ("/usr/bin/convert", "convert"):
     if probe.returncode == 0:
         magick = candidate
         break
-TEXT_FUNCTIONS = (0x0521, 0x0A32)
-
-
-def without_text(data):
-    """The metafile with its text records' function made unknown."""
-    out = bytearray(data)
-    at = (22 if struct.unpack_from("<I", data)[0] == wmf_corpus.PLACEABLE_KEY else 0) + 18
-    while at + 6 <= len(out):
-        size, function = struct.unpack_from("<IH", out, at)
-        if function in TEXT_FUNCTIONS:
-            struct.pack_into("<H", out, at + 4, 0x0999)
-        if function == 0:
-            break
-        at += size * 2 if size >= 3 else 6
-    return bytes(out)
-
-
-def ink(path):
-    """The dilated ink mask, trimmed and scaled to 512 on the long side; none
-    for a picture without ink."""
-    try:
-        image = Image.open(path).convert("RGBA")
-    except (OSError, ValueError):
-        return None
-    white = Image.new("RGBA", image.size, (255, 255, 255, 255))
-    grey = numpy.asarray(Image.alpha_composite(white, image).convert("L"))
-    mask = grey < 250
-    ys, xs = numpy.nonzero(mask)
-    if len(xs) == 0:
-        return None
-    mask = mask[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
-    h, w = mask.shape
-    scale = 512.0 / max(h, w)
-    size = (max(1, round(w * scale)), max(1, round(h * scale)))
-    mask = numpy.asarray(Image.fromarray(mask.astype(numpy.uint8) * 255).resize(size, Image.BILINEAR)) > 0
-    padded = numpy.pad(mask, 2)
-    out = numpy.zeros_like(mask)
-    for dy in range(5):
-        for dx in range(5):
-            out |= padded[dy:dy + mask.shape[0], dx:dx + mask.shape[1]]
-    return out
-
-
-def iou(a, b):
-    if a is None or b is None:
-        return 0.0 if (a is None) != (b is None) else 1.0
-    h, w = max(a.shape[0], b.shape[0]), max(a.shape[1], b.shape[1])
-    pa = numpy.zeros((h, w), bool)
-    pb = numpy.zeros((h, w), bool)
-    pa[:a.shape[0], :a.shape[1]] = a
-    pb[:b.shape[0], :b.shape[1]] = b
-    union = (pa | pb).sum()
-    return float((pa & pb).sum()) / union if union else 1.0
-
-
-def characters(text):
-    return sorted(c for c in unicodedata.normalize("NFKC", text)
-                  if not c.isspace() and not 0xE000 <= ord(c) <= 0xF8FF)
-
-
 def our_words(log):
     fonts, out = {}, []
     for line in log.decode("utf-8", "replace").splitlines():

@@ -1,6 +1,6 @@
-"""What the enhanced metafile checks against LibreOffice share: copies
-without text records, ink masks and their overlap, and the characters
-drawn on either side."""
+"""What the metafile checks against their peers share: copies without text
+records, ink masks and their overlap, and the characters drawn on either
+side."""
 
 import re
 import struct
@@ -10,12 +10,14 @@ import numpy
 from PIL import Image
 
 import emf_corpus
+import wmf_corpus
 
 TEXT_TYPES = (83, 84, 96, 97, 108)
+WMF_TEXT_FUNCTIONS = (0x0521, 0x0A32)
 
 
-def without_text(data):
-    """The metafile with its text records' type made unknown."""
+def emf_without_text(data):
+    """The enhanced metafile with its text records' type made unknown."""
     out = bytearray(data)
     for at, kind, _ in emf_corpus.walk(data):
         if kind in TEXT_TYPES:
@@ -23,16 +25,34 @@ def without_text(data):
     return bytes(out)
 
 
-def ink(path):
-    """The dilated ink mask, trimmed and scaled to 512 on the long side; none
-    for a picture without ink."""
+def wmf_without_text(data):
+    """The Windows metafile with its text records' function made unknown."""
+    out = bytearray(data)
+    for at, function, _ in wmf_corpus.walk(data):
+        if function in WMF_TEXT_FUNCTIONS:
+            struct.pack_into("<H", out, at + 4, 0x0999)
+    return bytes(out)
+
+
+def grey(path):
+    """The picture over white as 8-bit grey; none when it cannot be read."""
     try:
         image = Image.open(path).convert("RGBA")
     except (OSError, ValueError):
         return None
     white = Image.new("RGBA", image.size, (255, 255, 255, 255))
-    grey = numpy.asarray(Image.alpha_composite(white, image).convert("L"))
-    mask = grey < 250
+    return numpy.asarray(Image.alpha_composite(white, image).convert("L"))
+
+
+def ink(path):
+    """The dilated ink mask, trimmed and scaled to 512 on the long side; none
+    for a picture without ink."""
+    pixels = grey(path)
+    return None if pixels is None else ink_of(pixels < 250)
+
+
+def ink_of(mask):
+    """ink() of a mask already made."""
     ys, xs = numpy.nonzero(mask)
     if len(xs) == 0:
         return None
@@ -62,6 +82,7 @@ def iou(a, b):
 
 
 def words(text):
+    """The characters drawn, as a sorted multiset."""
     return sorted(c for c in unicodedata.normalize("NFKC", text)
                   if not c.isspace() and not 0xE000 <= ord(c) <= 0xF8FF)
 
