@@ -27,8 +27,8 @@ Ref<ImageAttributes1> PictureOf(const std::vector<uint8_t>& bytes, int32_t type)
 std::vector<uint8_t> CorpusBytes(const std::string& name)
 {
     const char* shared = std::getenv("KELMO_SHARED_DIR");
-    std::ifstream in(std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/" + name,
-        std::ios::binary);
+    std::ifstream in(
+        std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/" + name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
