@@ -3,6 +3,7 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSConditionalFormats.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
@@ -83,6 +84,16 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return ExternSheet::Create();
     case ExternName::kRecordNumber:
         return ExternName::Create();
+    case CondFmt::kRecordNumber:
+        return CondFmt::Create();
+    case CF::kRecordNumber:
+        return CF::Create();
+    case CondFmt12::kRecordNumber:
+        return CondFmt12::Create();
+    case CF12::kRecordNumber:
+        return CF12::Create();
+    case CFEx::kRecordNumber:
+        return CFEx::Create();
     default:
         return nullptr;
     }

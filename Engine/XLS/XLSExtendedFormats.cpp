@@ -450,4 +450,73 @@ void XFExt::DescribeFields(std::string& out) const
         XLSDescribe::Nested(out, ("rgExt" + std::to_string(i)).c_str(), m_rgExt[i].get());
 }
 
+bool XFExtNoFRT::ReadFromStream(BaseBinaryInputStream* stream)
+{
+    m_rgExt.clear();
+    stream->Skip(6);
+    m_cexts = stream->ReadUShort();
+    // Each property has at least its head: a count the data cannot hold
+    // fails before any property is made.
+    if (uint32_t { m_cexts } * 4 > stream->GetBytesRemaining())
+        return false;
+    for (uint16_t i = 0; i < m_cexts; ++i) {
+        Ref<ExtProp> property = ExtProp::Create();
+        if (!property->ReadFromStream(stream))
+            return false;
+        m_rgExt.push_back(std::move(property));
+    }
+    return true;
+}
+
+bool XFExtNoFRT::WriteToStream(BaseBinaryOutputStream* stream)
+{
+    if (!XLSWrite::U16(stream, 0) || !XLSWrite::U16(stream, 0xFFFF) || !XLSWrite::U16(stream, 0)
+        || !XLSWrite::U16(stream, m_cexts))
+        return false;
+    for (auto& property : m_rgExt)
+        if (!property->WriteToStream(stream))
+            return false;
+    return true;
+}
+
+uint32_t XFExtNoFRT::GetDataLength() const
+{
+    uint32_t length = 8;
+    for (auto& property : m_rgExt)
+        length += property->GetDataLength();
+    return length;
+}
+
+void XFExtNoFRT::Copy(const XLSRecord& source)
+{
+    auto* ext = DynamicCast<XFExtNoFRT>(&source);
+    if (!ext)
+        return;
+    m_cexts = ext->m_cexts;
+    m_rgExt.clear();
+    for (auto& property : ext->m_rgExt) {
+        Ref<ExtProp> copy = ExtProp::Create();
+        copy->Copy(*property);
+        m_rgExt.push_back(std::move(copy));
+    }
+}
+
+bool XFExtNoFRT::Match(const XLSRecord& other) const
+{
+    auto* ext = DynamicCast<XFExtNoFRT>(&other);
+    if (!ext || ext->m_cexts != m_cexts || ext->m_rgExt.size() > m_rgExt.size())
+        return false;
+    for (size_t i = 0; i < ext->m_rgExt.size(); ++i)
+        if (!m_rgExt[i]->Match(*ext->m_rgExt[i]))
+            return false;
+    return true;
+}
+
+void XFExtNoFRT::DescribeFields(std::string& out) const
+{
+    XLSDescribe::Field(out, "cexts", m_cexts);
+    for (size_t i = 0; i < m_rgExt.size(); ++i)
+        XLSDescribe::Nested(out, ("rgExt" + std::to_string(i)).c_str(), m_rgExt[i].get());
+}
+
 } // namespace kelmo

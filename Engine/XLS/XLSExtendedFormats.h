@@ -190,4 +190,30 @@ private:
     std::vector<uint8_t> m_rest;
 };
 
+// The property list of an extension without its record header, as the
+// differential formats carry it: three reserved words, a count, the
+// properties. The count is written as stored.
+class XFExtNoFRT final : public XLSStructure {
+public:
+    static Ref<XFExtNoFRT> Create() { return adoptRef(new XFExtNoFRT()); }
+    bool ReadFromStream(BaseBinaryInputStream* stream) override;
+    bool WriteToStream(BaseBinaryOutputStream* stream) override;
+    uint32_t GetDataLength() const override;
+    RefPtr<XLSRecord> CreateObject() const override { return Create(); }
+    void Copy(const XLSRecord& source) override;
+    // Properties compared by position.
+    bool Match(const XLSRecord& other) const override;
+    uint16_t Getcexts() const { return m_cexts; }
+    void Setcexts(uint16_t value) { m_cexts = value; }
+    const std::vector<Ref<ExtProp>>& GetrgExt() const { return m_rgExt; }
+    void SetrgExt(std::vector<Ref<ExtProp>> properties) { m_rgExt = std::move(properties); }
+    const char* GetClassName() const override { return "XFExtNoFRT"; }
+    void DescribeFields(std::string& out) const override;
+
+private:
+    XFExtNoFRT() = default;
+    uint16_t m_cexts = 0;
+    std::vector<Ref<ExtProp>> m_rgExt;
+};
+
 } // namespace kelmo

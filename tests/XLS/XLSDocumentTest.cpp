@@ -7,6 +7,7 @@
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
+#include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
 
 #include <gtest/gtest.h>
@@ -1127,6 +1128,66 @@ TEST(XLSDocHelper, StringRecordsAndTheirContinuations)
     EXPECT_EQ(XLSDocHelper::TextToBErr(u"#N/A"), 42);
     EXPECT_FALSE(XLSDocHelper::BErrToText(1));
     EXPECT_EQ(std::u16string_view(XLSDocHelper::BErrToText(0x17)), u"#REF!");
+}
+
+Rec HexRec(uint16_t number, const std::string& hex)
+{
+    return { number, Hex(hex) };
+}
+
+TEST(XLSDocument, ConditionalFormatGroupsOwnTheirRulesAndGoWithTheirBoundingRange)
+{
+    // A group of two rules over B3:C5, a third rule after it on its own, an
+    // extension over B3:C5 with a later rule of its own.
+    const std::string range = " 02 00 04 00 01 00 02 00";
+    const Rec group = HexRec(0x01B0, "02 00 02 00" + range + " 01 00" + range);
+    const Rec rule = HexRec(0x01B1, "01 03 00 00 00 00 00 00 00 00 00 00");
+    const Rec extension = HexRec(0x087B, "7b 08 01 00" + range + " 01 00 00 00 01 00");
+    const Rec later = HexRec(0x087A,
+        "7a 08 01 00" + range + " 01 03 00 00 00 00 00 00 00 00 00 00 00 00 02 01 00 00 00 10"
+            + " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    // A cell after them (cells live in the cell table, not among the records).
+    const Rec after = NumberRec(0, 0);
+    struct Case {
+        const char* what;
+        Ref<XLSMoveCellReferences> move;
+        int32_t sheet;
+        std::vector<uint16_t> left;
+        uint16_t firstRow; // of the group's bounding range after the move
+    } cases[] = {
+        { "the rows of the whole bounding range deleted", XLSMoveCellReferences::DeleteRows(2, 3), 0, { 0x01B1 }, 0 },
+        { "a row inserted above", XLSMoveCellReferences::InsertRows(0, 1), 0, { 0x01B0, 0x01B1, 0x087B }, 3 },
+        { "a deletion on another sheet", XLSMoveCellReferences::DeleteRows(2, 3), 1, { 0x01B0, 0x01B1, 0x087B }, 2 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<XLSDocument> document = Open(BuildWorkbook({}, { BoundSheetRec("A"), BoundSheetRec("B") }, {},
+            { SheetRecords({ group, rule, rule, rule, extension, later, after }), SheetRecords({}) }));
+        ASSERT_TRUE(document);
+        document->MoveReferences(*c.move, c.sheet);
+        std::vector<uint16_t> left;
+        for (auto& record : document->GetSheet(0)->GetRecords()) {
+            const uint16_t number = record->GetRecordNumber();
+            if (number == 0x0809 || number == 0x000A)
+                continue;
+            left.push_back(number);
+            // The group holds its two rules, the extension its later rule.
+            if (number == 0x01B0) {
+                EXPECT_EQ(record->GetXLSRecord()->CountChildRecords(), 2u);
+            }
+            if (number == 0x087B) {
+                EXPECT_EQ(record->GetXLSRecord()->CountChildRecords(), 1u);
+            }
+        }
+        EXPECT_EQ(left, c.left);
+        std::vector<uint8_t> saved = Save(*document);
+        for (auto& rec : ReadSubstream(saved, SheetOffsets(saved)[0]))
+            if (rec.number == 0x01B0) {
+                EXPECT_EQ(GetU16(rec.body, 4), c.firstRow);
+                // The ranges follow the bounding range.
+                EXPECT_EQ(GetU16(rec.body, 14), c.firstRow);
+            }
+    }
 }
 
 } // namespace xlsdocumenttest

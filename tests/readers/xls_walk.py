@@ -122,7 +122,61 @@ def class_normalised(number, body):
     elif number == 0x00EF and n >= 4:
         change(2, b[2] & 0x0F)
         change(3, 0)
+    elif number in (0x01B1, 0x087A):
+        dxf_normalised(b, number == 0x087A)
+    elif number == 0x087B and n >= 16:
+        on = b[12] | b[13] | b[14] | b[15]
+        b[12:16] = bytes([1 if on else 0, 0, 0, 0])
     return bytes(b)
+
+
+def dxf_normalised(b, cf12):
+    """A rule's differential font as its writer makes it: the name in 8-bit
+    characters when every one fits, zeros to the end of its 63-byte area,
+    reserved and unused words 0, not-set flags 0 or 1; a CF12's zero cbDxf
+    with its two reserved bytes 0."""
+    n = len(b)
+    dxfn = 6
+    if cf12:
+        if n < 22:
+            return
+        if struct.unpack_from('<I', b, 18)[0] == 0:
+            b[22:24] = bytes(len(b[22:24]))
+            return
+        dxfn = 22
+    if dxfn + 6 > n:
+        return
+    flags = struct.unpack_from('<I', b, dxfn)[0]
+    if not flags & (1 << 26):
+        return
+    font = dxfn + 6
+    if flags & (1 << 25):
+        if b[dxfn + 4] & 1:
+            if font + 5 > n:
+                return
+            count = struct.unpack_from('<H', b, font + 2)[0]
+            font += 5 + count * (2 if b[font + 4] & 1 else 1)
+        else:
+            font += 2
+    if font + 118 > n:
+        return
+    area = bytes(b[font:font + 64])
+    cch = area[0]
+    name = bytearray(64)
+    name[0] = cch
+    if cch:
+        high = area[1] & 1
+        chars = area[2:2 + 2 * cch] if high else area[2:2 + cch]
+        wide = high and any(chars[1::2])
+        name[1] = 1 if wide else 0
+        text = chars if wide else (chars[0::2] if high else chars)
+        name[2:2 + len(text)] = text[:62]
+    b[font:font + 64] = name[:64]
+    for at in (84, 104):
+        b[font + at:font + at + 4] = bytes(4)
+    for at in (92, 96, 100):
+        on = any(b[font + at:font + at + 4])
+        b[font + at:font + at + 4] = bytes([1 if on else 0, 0, 0, 0])
 
 
 # --- the shared string table

@@ -30,6 +30,12 @@
 // XFExt         xfext-reserved        reserved words (body 12 and 16) written 0
 // FeatHdr       protection-bits       sheet protection options (body 19) bits 15-31 written 0
 // XLS_Pane      pane-byte-9           the byte after the active pane written 0
+// CF, CF12      dxffntd-name          a differential font's name area: the name in 8-bit characters
+//                                     when every one fits, then zeros to the area's end
+// CF, CF12      dxffntd-reserved      its reserved (body 84) and unused (body 104) words written 0
+// CF, CF12      dxffntd-flags         its three not-set flags (body 92, 96, 100) written as 0 or 1
+// CF12          dxfn12-reserved       the two bytes after a zero cbDxf written 0
+// CFEx          cfex-fIsCF12          the 4-byte flag (body 12) written as 0 or 1
 // fixed-length classes  body-tail     bytes past the class's fixed body are not kept
 //               (Table_ is always 16 bytes; a reader resumes at the stated end)
 
@@ -118,6 +124,71 @@ inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8
             change(21, 0, "protection-bits");
             change(22, 0, "protection-bits");
         }
+    } else if ((name == "CF" || name == "CF12") && length >= 12) {
+        // The DXFN: in a CF at 6; in a CF12 behind the 12-byte header, the
+        // 6 bytes of types and counts and cbDxf (two reserved bytes when 0).
+        size_t dxfn = 6;
+        if (name == "CF12") {
+            if (length < 22)
+                return applied;
+            uint32_t cbDxf = body[18] | body[19] << 8 | body[20] << 16 | uint32_t(body[21]) << 24;
+            if (cbDxf == 0) {
+                change(22, 0, "dxfn12-reserved");
+                change(23, 0, "dxfn12-reserved");
+                return applied;
+            }
+            dxfn = 22;
+        }
+        if (dxfn + 6 > length)
+            return applied;
+        uint32_t flags = body[dxfn] | body[dxfn + 1] << 8 | body[dxfn + 2] << 16 | uint32_t(body[dxfn + 3]) << 24;
+        if (!(flags & (1u << 26)))
+            return applied;
+        size_t font = dxfn + 6;
+        if (flags & (1u << 25)) {
+            if (body[dxfn + 4] & 1) {
+                if (font + 5 > length)
+                    return applied;
+                size_t count = body[font + 2] | body[font + 3] << 8;
+                font += 5 + count * ((biff8 && (body[font + 4] & 1)) ? 2 : 1);
+            } else
+                font += 2;
+        }
+        if (font + 118 > length)
+            return applied;
+        // The name area as the writer makes it.
+        uint8_t* area = body + font;
+        const size_t cch = area[0];
+        std::vector<uint8_t> rewritten(64, 0);
+        rewritten[0] = area[0];
+        if (cch > 0 && biff8) {
+            const bool high = area[1] & 1;
+            bool narrow = true;
+            for (size_t i = 0; high && i < cch && 2 + 2 * i + 1 < 64; ++i)
+                narrow = narrow && area[2 + 2 * i + 1] == 0;
+            const bool wide = high && !narrow;
+            rewritten[1] = wide ? 1 : 0;
+            for (size_t i = 0; i < cch * (wide ? 2 : 1) && 2 + i < 64; ++i)
+                rewritten[2 + i] = high && !wide ? area[2 + 2 * i] : area[2 + i];
+        } else
+            for (size_t i = 0; i < cch && 1 + i < 64; ++i)
+                rewritten[1 + i] = area[1 + i];
+        for (size_t i = 0; i < 64; ++i)
+            change(font + i, rewritten[i], "dxffntd-name");
+        for (size_t at : { 84, 104 })
+            for (size_t i = 0; i < 4; ++i)
+                change(font + at + i, 0, "dxffntd-reserved");
+        for (size_t at : { 92, 96, 100 }) {
+            const bool set = area[at] | area[at + 1] | area[at + 2] | area[at + 3];
+            change(font + at, set ? 1 : 0, "dxffntd-flags");
+            for (size_t i = 1; i < 4; ++i)
+                change(font + at + i, 0, "dxffntd-flags");
+        }
+    } else if (name == "CFEx" && length >= 16) {
+        const bool set = body[12] | body[13] | body[14] | body[15];
+        change(12, set ? 1 : 0, "cfex-fIsCF12");
+        for (size_t i = 13; i < 16; ++i)
+            change(i, 0, "cfex-fIsCF12");
     } else if (name == "XLS_Pane" && length >= 10) {
         change(9, 0, "pane-byte-9");
     } else if (name == "DefaultRowHeight" && length >= 2) {
