@@ -1,7 +1,8 @@
 // The worksheet records' moves and the extended-format searches:
 // - BM_InsertRowsAtTop: 100 single-row insertions at the top of a sheet
-//   holding 10,000 merged ranges (in records of 1,026) and 5,000
-//   hyperlinks, the records' moves alone (MoveReferences on each record);
+//   holding 10,000 merged ranges (in records of 1,026), 5,000 hyperlinks
+//   and 1,000 conditional-format rules (500 groups of two formula rules),
+//   the records' moves alone (MoveReferences on each record);
 // - BM_MatchExt and BM_MatchColor: one extension compared with 10,000
 //   extensions of two colour properties each, as a format pool looking for
 //   an equal XF searches them.
@@ -9,6 +10,8 @@
 // LibreOffice's UNO row insertion on a sheet of the same records.
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSConditionalFormats.h"
+#include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSSheetRecords.h"
@@ -39,6 +42,32 @@ std::vector<Ref<XLSRecord>> SheetRecords()
         auto row = static_cast<uint16_t>(2 + 3 * i);
         link->Getref8()->SetRange(row, row, 5, 5);
         records.push_back(link);
+    }
+    // Each group over a column block of its own, with two rules comparing
+    // the cell with a reference (the rules follow their group's base cell).
+    // The entries that hold the groups live until the next call.
+    static std::vector<Ref<XLSDocumentRecord>> entries;
+    entries.clear();
+    const uint8_t rule[] = { 1, 5, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x00, 0x00 };
+    for (uint32_t i = 0; i < 500; ++i) {
+        Ref<CondFmt> group = CondFmt::Create();
+        auto row = static_cast<uint16_t>(4 * i);
+        group->GetBody().Setccf(2);
+        group->GetBody().GetrefBound()->SetRange(row, static_cast<uint16_t>(row + 3), 8, 9);
+        group->GetBody().Getsqref()->AddRef(Ref8U::Create(row, static_cast<uint16_t>(row + 3), 8, 9));
+        Ref<XLSDocumentRecord> entry = XLSDocumentRecord::Create(CondFmt::kRecordNumber);
+        entry->SetXLSRecord(group);
+        for (int r = 0; r < 2; ++r) {
+            Ref<CF> cf = CF::Create();
+            Ref<MemoryInputStream> body = MemoryInputStream::Create(rule, 0, sizeof rule);
+            cf->ReadFromStream(nullptr, body.get(), sizeof rule);
+            Ref<XLSDocumentRecord> child = XLSDocumentRecord::Create(CF::kRecordNumber);
+            child->SetXLSRecord(cf);
+            child->SetParentRecord(entry.get());
+            entries.push_back(child);
+        }
+        entries.push_back(entry);
+        records.push_back(group);
     }
     return records;
 }

@@ -66,6 +66,8 @@ const Kind kKinds[] = {
         kCF12Head + " 06 00 00 00 00 00 00 00 00 00 00 00 00 00" + kTemplate + " 00 00 00 03 01 00" + " 04 00 00"
             + kZeros8 + " 01 00 00 00 00" + " 04 00 00" + kOne + " 00 00 00 00 00"
             + " 07 03 00 1e 05 00 01 00 00 00 00" },
+    // A type past the known ones carries nothing after its template.
+    { "CF12 of type 7", 0x087A, kCF12Head + " 07 00 00 00 00 00 00 00 00 00 00 00 00 00" + kTemplate },
     { "CFEx without content", 0x087B, "7b 08 01 00" + kRange + " 00 00 00 00 01 00" },
     { "CFEx with content", 0x087B, "7b 08 01 00" + kRange + " 01 00 00 00 01 00 aa bb cc" },
 };

@@ -1,9 +1,11 @@
-"""Merged ranges, hyperlinks and notes of XLS workbooks moved with the
+"""Merged ranges, hyperlinks, notes and conditional-format ranges of XLS
+workbooks moved with the
 cells: six edits made on the first sheet through the record-level workbook
 (kelmo_xls_sheets, which moves the records' cell references only) and the
 same edits made by LibreOffice through UNO on the original file; both
 results are exported by LibreOffice as XLSX and read with openpyxl, and
-every sheet's merged ranges, hyperlink cells and note cells must agree.
+every sheet's merged ranges, hyperlink cells, note cells and the ranges of
+its conditional formats must agree.
 LibreOffice keeps a hyperlink only on a cell with content, and the cells
 of our result have not moved, so our hyperlinks are read from our result
 with xlrd (each range's first cell) instead. Where the two readings of the
@@ -25,8 +27,9 @@ import xlrd  # noqa: E402
 
 import kelmo_check as kc  # noqa: E402
 
-# First sheets with merged ranges, hyperlinks or notes.
-FILES = ["OddStyleRecord.xls", "55982.xls", "44958.xls", "SimpleWithComments.xls"]
+# First sheets with merged ranges, hyperlinks, notes or conditional formats.
+FILES = ["OddStyleRecord.xls", "55982.xls", "44958.xls", "SimpleWithComments.xls", "WithConditionalFormatting.xls"]
+KINDS = ("merged", "hyperlinks", "notes", "conditional")
 # (name, our operation, LibreOffice's edit of the first sheet)
 MOVES = [
     ("insert 2 rows at row 3", "insert-rows:0:2:2", lambda s, d: s.Rows.insertByIndex(2, 2)),
@@ -48,7 +51,12 @@ def store_xlsx(doc, path):
 
 # LibreOffice drops a merged range whose first column or row is deleted;
 # the records keep what is left of it (the range rule of every reference).
-KNOWN = {("OddStyleRecord.xls", "delete columns C-D", "merged"), ("55982.xls", "delete columns C-D", "merged")}
+# LibreOffice also widens a conditional format over a column inserted at its
+# right edge, and splits one that a moved block covers in part; the records
+# keep a range that a move covers in part where it is (the same rule).
+KNOWN = {("OddStyleRecord.xls", "delete columns C-D", "merged"), ("55982.xls", "delete columns C-D", "merged"),
+         ("WithConditionalFormatting.xls", "insert a column at B", "conditional"),
+         ("WithConditionalFormatting.xls", "move A1:C5 to F10", "conditional")}
 
 
 def xlrd_links(path):
@@ -57,14 +65,16 @@ def xlrd_links(path):
 
 
 def records(path):
-    """Per sheet (in order): merged ranges, hyperlink cells, note cells."""
+    """Per sheet (in order): merged ranges, hyperlink cells, note cells, the
+ranges of each conditional format."""
     book = openpyxl.load_workbook(path)
     out = []
     for sheet in book.worksheets:
         cells = list(sheet._cells.values())
         out.append((sorted(str(r) for r in sheet.merged_cells.ranges),
                     sorted(c.coordinate for c in cells if c.hyperlink is not None),
-                    sorted(c.coordinate for c in cells if c.comment is not None)))
+                    sorted(c.coordinate for c in cells if c.comment is not None),
+                    sorted(" ".join(sorted(str(r) for r in f.sqref.ranges)) for f in sheet.conditional_formatting)))
     return out
 
 
@@ -96,8 +106,8 @@ def main(work):
     def readings(ours_xlsx, ours_xls, theirs_xlsx):
         ours, theirs = records(ours_xlsx), records(theirs_xlsx)
         links = xlrd_links(ours_xls)
-        ours = [(m, links[i] if i < len(links) else [], n) for i, (m, _, n) in enumerate(ours)]
-        theirs = [(m, sorted(set(h)), n) for m, h, n in theirs]
+        ours = [(m, links[i] if i < len(links) else [], n, c) for i, (m, _, n, c) in enumerate(ours)]
+        theirs = [(m, sorted(set(h)), n, c) for m, h, n, c in theirs]
         return ours, theirs
 
     skipped = {}
@@ -105,10 +115,10 @@ def main(work):
         original = os.path.join(work, os.path.basename(path) + "-original.xlsx")
         ours, theirs = readings(original, path, original)
         skipped[path] = {(i, k) for i, (a, b) in enumerate(zip(ours, theirs))
-                         for k, x, y in zip(range(3), a, b) if x != y}
+                         for k, x, y in zip(range(len(KINDS)), a, b) if x != y}
         for i, k in sorted(skipped[path]):
             print("not compared: %s sheet %d %s (the unedited readings differ)" % (
-                os.path.basename(path), i, ("merged", "hyperlinks", "notes")[k]))
+                os.path.basename(path), i, KINDS[k]))
 
     def blank(rows, path):
         return [tuple([] if (i, k) in skipped[path] else v for k, v in enumerate(row)) for i, row in enumerate(rows)]
@@ -122,9 +132,9 @@ def main(work):
             equal += 1
             continue
         known = all((name, what, kind) in KNOWN for a, b in zip(ours, theirs)
-                    for kind, x, y in zip(("merged", "hyperlinks", "notes"), a, b) if x != y)
+                    for kind, x, y in zip(KINDS, a, b) if x != y)
         for index, (a, b) in enumerate(zip(ours, theirs)):
-            for kind, x, y in zip(("merged", "hyperlinks", "notes"), a, b):
+            for kind, x, y in zip(KINDS, a, b):
                 if x != y and (name, what, kind) in KNOWN:
                     print("known: %s, %s, sheet %d %s: ours %s LibreOffice %s" % (
                         name, what, index, kind, sorted(set(x) - set(y))[:5], sorted(set(y) - set(x))[:5]))

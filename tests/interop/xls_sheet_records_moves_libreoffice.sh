@@ -1,6 +1,7 @@
 #!/bin/sh
-# Merged ranges, hyperlinks and notes of a few corpus workbooks after six
-# edits of their first sheet, made by the record-level workbook and by
+# Merged ranges, hyperlinks, notes and conditional formats of a few corpus
+# workbooks after six edits of their first sheet, made by the record-level
+# workbook and by
 # LibreOffice through UNO, both exported as XLSX and read with openpyxl
 # (xls_sheet_records_moves_libreoffice.py). Exits 77 (skipped) without soffice with
 # python3-uno or openpyxl.
