@@ -12,8 +12,12 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
   1. words: per page, the two word lists (reading order, NFKC) are aligned
      with difflib.SequenceMatcher (autojunk off); the share of LibreOffice's
      words matched on the same page;
-  2. positions: over matched words, the shares with |dxMin| and |dyMax| both
-     within 1.5 pt and within 4 pt;
+  2. positions: over matched words, the shares with |dxMin| and the
+     vertical distance of the boxes' middles both within 1.5 pt and within
+     4 pt (LibreOffice's PDF gives its fonts an Ascent and Descent of 0, so
+     poppler sizes its word boxes from the font box, ours from the font's
+     own metrics: the bottoms differ by about 0.1 em, the middles by about
+     0.01 em);
   3. pixels: our PNG at 96 dpi against pdftoppm -r 96 -gray of LibreOffice's
      page, ink below grey 128; ink precision (our ink with theirs within
      2 px) and recall (the reverse). A difference PNG (ours red, theirs
@@ -62,8 +66,8 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # under proportional and exact spacing, table row heights, border spacing),
 # not the drawing's.
 FLOORS = {
-    "P words": 0.94, "P xy 1.5": 0.22, "P xy 4": 0.56, "P precision": 0.68, "P recall": 0.68,
-    "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.38, "D precision": 0.54, "D recall": 0.49,
+    "P words": 0.94, "P xy 1.5": 0.56, "P xy 4": 0.75, "P precision": 0.68, "P recall": 0.68,
+    "D words": 0.94, "D xy 1.5": 0.36, "D xy 4": 0.38, "D precision": 0.54, "D recall": 0.49,
     "self pdf pixels": 0.99, "D strokes 192": 0.88,
 }
 
@@ -207,7 +211,7 @@ def bbox_pages(pdf):
         for w in page.iter("word"):
             text = nfkc("".join(w.itertext())).strip()
             if text:
-                words.append((text, float(w.get("xmin")), float(w.get("ymax"))))
+                words.append((text, float(w.get("xmin")), (float(w.get("ymin")) + float(w.get("ymax"))) / 2))
         pages.append(words)
     return pages
 
