@@ -26,6 +26,33 @@ bool ReadBytes(BaseBinaryInputStream* stream, uint32_t count, std::vector<uint8_
     return stream->ReadDataEx(bytes.data(), 0, count, false);
 }
 
+// count properties read in turn; each has at least its head, so a count
+// the data cannot hold fails before any property is made.
+bool ReadProperties(BaseBinaryInputStream* stream, uint32_t count, std::vector<Ref<ExtProp>>& properties)
+{
+    properties.clear();
+    if (count * 4 > stream->GetBytesRemaining())
+        return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        Ref<ExtProp> property = ExtProp::Create();
+        if (!property->ReadFromStream(stream))
+            return false;
+        properties.push_back(std::move(property));
+    }
+    return true;
+}
+
+std::vector<Ref<ExtProp>> CopyProperties(const std::vector<Ref<ExtProp>>& source)
+{
+    std::vector<Ref<ExtProp>> copies;
+    for (auto& property : source) {
+        Ref<ExtProp> copy = ExtProp::Create();
+        copy->Copy(*property);
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
 uint32_t ReverseBytes(uint32_t value)
 {
     return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
@@ -315,15 +342,8 @@ bool XFExt::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* str
     m_wXFIndex = stream->ReadUShort();
     stream->ReadUShort();
     m_wCexts = stream->ReadUShort();
-    // Each property has at least its head: a count the body cannot hold fails.
-    if (uint32_t { m_wCexts } * 4 > stream->GetBytesRemaining())
+    if (!ReadProperties(stream, m_wCexts, m_rgExt))
         return false;
-    for (uint16_t i = 0; i < m_wCexts; ++i) {
-        Ref<ExtProp> property = ExtProp::Create();
-        if (!property->ReadFromStream(stream))
-            return false;
-        m_rgExt.push_back(std::move(property));
-    }
     return ReadBytes(stream, stream->GetBytesRemaining(), m_rest);
 }
 
@@ -355,12 +375,7 @@ void XFExt::Copy(const XLSRecord& source)
     m_wXFIndex = ext->m_wXFIndex;
     m_wCexts = ext->m_wCexts;
     m_rest = ext->m_rest;
-    m_rgExt.clear();
-    for (auto& property : ext->m_rgExt) {
-        Ref<ExtProp> copy = ExtProp::Create();
-        copy->Copy(*property);
-        m_rgExt.push_back(std::move(copy));
-    }
+    m_rgExt = CopyProperties(ext->m_rgExt);
 }
 
 bool XFExt::MatchExt(const XLSRecord& other, bool ignoreIndex) const
@@ -455,17 +470,7 @@ bool XFExtNoFRT::ReadFromStream(BaseBinaryInputStream* stream)
     m_rgExt.clear();
     stream->Skip(6);
     m_cexts = stream->ReadUShort();
-    // Each property has at least its head: a count the data cannot hold
-    // fails before any property is made.
-    if (uint32_t { m_cexts } * 4 > stream->GetBytesRemaining())
-        return false;
-    for (uint16_t i = 0; i < m_cexts; ++i) {
-        Ref<ExtProp> property = ExtProp::Create();
-        if (!property->ReadFromStream(stream))
-            return false;
-        m_rgExt.push_back(std::move(property));
-    }
-    return true;
+    return ReadProperties(stream, m_cexts, m_rgExt);
 }
 
 bool XFExtNoFRT::WriteToStream(BaseBinaryOutputStream* stream)
@@ -493,12 +498,7 @@ void XFExtNoFRT::Copy(const XLSRecord& source)
     if (!ext)
         return;
     m_cexts = ext->m_cexts;
-    m_rgExt.clear();
-    for (auto& property : ext->m_rgExt) {
-        Ref<ExtProp> copy = ExtProp::Create();
-        copy->Copy(*property);
-        m_rgExt.push_back(std::move(copy));
-    }
+    m_rgExt = CopyProperties(ext->m_rgExt);
 }
 
 bool XFExtNoFRT::Match(const XLSRecord& other) const
