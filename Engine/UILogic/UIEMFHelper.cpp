@@ -63,6 +63,9 @@ struct EMFPlayback {
         QuvMatrix world;
     };
     std::vector<Mapping> savedMappings;
+    // The picture's box in the units the playback starts in (the frame at
+    // the reference device's resolution), which exclusion clips cut from.
+    double boxLeft = 0, boxTop = 0, boxWidth = 0, boxHeight = 0;
     uint32_t textAlign = 0;
     RefPtr<QuvColor> textColor;
     bool clipPending = false;
@@ -725,6 +728,43 @@ void EMFPlayback::Play(const EMFRecordBase& record)
         canvas.clipToRect({ double(c.Left), double(c.Top), double(c.Right) - c.Left, double(c.Bottom) - c.Top });
         break;
     }
+    case EMR_EXCLUDECLIPRECT: {
+        // The canvas only narrows its clip, so the rectangle is cut out of
+        // the picture's box: the box one way round, the rectangle the other,
+        // under the nonzero rule.
+        const RectL& c = static_cast<const EMR_EXCLUDECLIPRECTRecord&>(record).Clip;
+        const QuvMatrix toBase = QuvMatrix::Concat(world, Page());
+        if (!Finite(toBase) || !(boxWidth > 0) || !(boxHeight > 0))
+            break;
+        const QuvMatrix toLogical = toBase.Inverted();
+        const double mx = boxWidth * 0.1, my = boxHeight * 0.1;
+        const double corners[4][2] = { { boxLeft - mx, boxTop - my }, { boxLeft + boxWidth + mx, boxTop - my },
+            { boxLeft + boxWidth + mx, boxTop + boxHeight + my }, { boxLeft - mx, boxTop + boxHeight + my } };
+        double outer[4][2];
+        for (int i = 0; i < 4; ++i) {
+            outer[i][0] = toLogical.a * corners[i][0] + toLogical.c * corners[i][1] + toLogical.tx;
+            outer[i][1] = toLogical.b * corners[i][0] + toLogical.d * corners[i][1] + toLogical.ty;
+        }
+        double inner[4][2] = { { double(c.Left), double(c.Top) }, { double(c.Right), double(c.Top) },
+            { double(c.Right), double(c.Bottom) }, { double(c.Left), double(c.Bottom) } };
+        auto area = [](const double(&q)[4][2]) {
+            double sum = 0;
+            for (int i = 0; i < 4; ++i)
+                sum += q[i][0] * q[(i + 1) % 4][1] - q[(i + 1) % 4][0] * q[i][1];
+            return sum;
+        };
+        if ((area(outer) > 0) == (area(inner) > 0))
+            std::swap(inner[1], inner[3]);
+        Ref<QuvPath> cut = canvas.makePath();
+        for (const auto* ring : { &outer, &inner }) {
+            cut->moveTo(float((*ring)[0][0]), float((*ring)[0][1]));
+            for (int i = 1; i < 4; ++i)
+                cut->lineTo(float((*ring)[i][0]), float((*ring)[i][1]));
+            cut->closeSubPath();
+        }
+        canvas.clipToPath(cut.get());
+        break;
+    }
     case EMR_EXTSELECTCLIPRGN: {
         // A region narrows the clip (RGN_AND, RGN_COPY); its rectangles are
         // device units. An empty region, which lifts the clip, and the other
@@ -1227,6 +1267,14 @@ void UIEMFHelper::drawEMFObject(const EMFObject* emf, QuvCanvas& canvas, double 
     canvas.setFillColorR(kEMFTransparent);
     canvas.translateCTM(float(-left), float(-top));
     EMFPlayback playback(canvas, header);
+    playback.boxLeft = left;
+    playback.boxTop = top;
+    playback.boxWidth = std::fabs(w);
+    playback.boxHeight = std::fabs(h);
+    if (w < 0)
+        playback.boxLeft += w;
+    if (h < 0)
+        playback.boxTop += h;
     canvas.setStrokeColorB(0, 0, 0, 255);
     for (const Ref<EMFRecordBase>& record : emf->m_pRecords) {
         // A bitmap too large for memory is left out; the rest still draws.

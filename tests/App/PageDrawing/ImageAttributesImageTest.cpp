@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,66 @@ TEST(ImageAttributesImage, BytesThatAreNoMetafileGiveNoImage)
     const uint8_t key[] = { 0xD7, 0xCD, 0xC6, 0x9A };
     std::copy(std::begin(key), std::end(key), empty_box.begin());
     EXPECT_FALSE(imageWithImageAttributes(PictureOf(empty_box, ImageAttributes1::kImageWMF).get(), 1));
+}
+
+// An enhanced metafile of the given records: a 99-unit square frame at 99
+// device units a millimetre, then the records and the end record.
+std::vector<uint8_t> SquareEMF(const std::vector<std::vector<uint32_t>>& records)
+{
+    std::vector<uint32_t> words { 1, 88, 0, 0, 99, 99, 0, 0, 100, 100, 0x464D4520, 0x10000, 0, 0, 4, 0, 0, 0, 99, 99, 1,
+        1 };
+    for (const std::vector<uint32_t>& record : records) {
+        words.push_back(record[0]);
+        words.push_back(uint32_t(8 + 4 * (record.size() - 1)));
+        words.insert(words.end(), record.begin() + 1, record.end());
+    }
+    for (uint32_t w : { 14u, 20u, 0u, 16u, 20u })
+        words.push_back(w);
+    words[12] = uint32_t(words.size() * 4);
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(w >> (8 * i)));
+    return bytes;
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+// A rectangle cut out of the clip leaves its pixels untouched, whatever
+// transform maps it.
+TEST(ImageAttributesImage, ExcludedRectanglesStayUnpainted)
+{
+    const std::vector<uint32_t> blackBrush { 37, 0x80000004 };
+    const std::vector<uint32_t> square { 43, 0, 0, 99, 99 };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint32_t>> records;
+    } cases[] = {
+        { "in device units", { blackBrush, { 29, 40, 40, 60, 60 }, square } },
+        { "under a world transform of scale 2",
+            { blackBrush, { 35, Bits(2), 0, 0, Bits(2), 0, 0 }, { 29, 20, 20, 30, 30 }, { 43, 0, 0, 50, 50 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The frame is 1 mm (2.83 points) square: 35 pixels a point make 99.
+        RefPtr<UIImage> image = imageWithImageAttributes(
+            PictureOf(SquareEMF(c.records), ImageAttributes1::kImageEMF).get(), 99 / (72 / 25.4));
+        ASSERT_TRUE(image);
+        const GraphicsImage& pixels = image->GetCGImage();
+        ASSERT_EQ(pixels.GetWidth(), 99);
+        const std::vector<GraphicsPixel> all = pixels.GetPixels();
+        auto alpha = [&](int x, int y) { return all[size_t(y) * 99 + size_t(x)].alpha; };
+        EXPECT_EQ(alpha(20, 20), 255);
+        EXPECT_EQ(alpha(80, 80), 255);
+        EXPECT_EQ(alpha(38, 50), 255);
+        EXPECT_EQ(alpha(50, 50), 0);
+        EXPECT_EQ(alpha(42, 58), 0);
+    }
 }
 
 } // namespace
