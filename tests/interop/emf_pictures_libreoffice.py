@@ -18,9 +18,9 @@ same strings into runs and words differently (a run drawn per glyph group,
 or two runs joined into one word).
 
 Each rate is printed with its failures; the check fails when fewer than
-two in five pictures reach the pixel rule (the playback applies no
-exclusion clips, draws no EMF+-only content and no chords, so pictures
-that rely on them fall short), or fewer than half the pictures with text
+two in five pictures reach the pixel rule (the playback widens no clip,
+draws no EMF+-only content and no chords, so pictures that rely on them
+fall short), or fewer than half the pictures with text
 match."""
 
 import hashlib
