@@ -296,6 +296,19 @@ def paragraph_starts(codec, text):
     return starts
 
 
+def read_back(data, codec, model):
+    """The paragraphs kelmo text reads from OUT: Python's, unless 8-bit
+    bytes the edit made happen to be UTF-8 too, which the reader's
+    detection takes first."""
+    if codec == "8bit" and not data.isascii():
+        try:
+            pieces = LINE_END.split(data.decode("utf-8"))
+            return pieces[:-1] if len(pieces) > 1 and pieces[-1] == "" else pieces
+        except UnicodeDecodeError:
+            pass
+    return model.paragraphs()
+
+
 files = []
 for n, (name, data) in enumerate(sources()):
     made = variants(name, data)
@@ -352,7 +365,7 @@ for k, (path, content, text, codec, seed, model, out) in enumerate(cases):
         if got != expected:
             at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b), min(len(got), len(expected)))
             reason = "OUT differs from Python's text at byte %d (%d against %d bytes)" % (at, len(got), len(expected))
-        elif shown and (shown.returncode != 0 or json.loads(shown.stdout)["paragraphs"] != model.paragraphs()):
+        elif shown and (shown.returncode != 0 or json.loads(shown.stdout)["paragraphs"] != read_back(got, codec, model)):
             reason = "kelmo text OUT is not Python's paragraphs"
         else:
             # Only the touched paragraphs' bytes may change.
