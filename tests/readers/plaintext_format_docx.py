@@ -237,8 +237,20 @@ for path in files:
             args += ["-e", op]
         cases.append((name, seed, out))
         jobs.append(args)
+# Values no style or paragraph holds are refused with the operation named;
+# a margin past 32 bits is held at the largest.
+hostile = [("format 0:0 3 size=nan", 1), ("format 0:0 3 size=-1", 1), ("format 0:0 3 size=1e300", 1),
+           ("paragraph 0:0 0 line=1e10", 1), ("paragraph 0:0 0 before=1e9", 0)]
+for op, _ in hostile:
+    jobs.append(["edit", local, "--dump", "tree", "-e", op])
 results = kc.batch(kelmo, jobs)
 faults = kc.Faults(limit=30)
+for (op, status), result in zip(hostile, results[len(cases):]):
+    faults.check(result.returncode == status, "%s: status %d, not %d" % (op, result.returncode, status))
+    if status:
+        faults.check(b"operation 1" in result.stderr, "%s: the refusal names no operation" % op)
+    else:
+        faults.check(b"margins=0,2147483647," in result.stdout, "%s: the margin is not held at 2^31 - 1" % op)
 passed = 0
 for (name, seed, out), result in zip(cases, results):
     if result.returncode != 0:
@@ -250,4 +262,4 @@ for (name, seed, out), result in zip(cases, results):
     else:
         passed += 1
 print("%d of %d scripts passed" % (passed, len(cases)))
-faults.finish(len(cases), "scripts")
+faults.finish(len(cases) + len(hostile), "scripts")

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kelmo::wp {
 namespace {
 
@@ -164,6 +166,34 @@ TEST_F(Clipboard, HostileListsReadAsNothing)
         EXPECT_TRUE(document->documentObjectsFromData(c.bytes).empty());
         EXPECT_EQ(document->m_colBackground, 0xFFFFFF00u);
     }
+}
+
+TEST_F(Clipboard, SizesOutsideTheFieldAreClampedBeforeTheCast)
+{
+    struct Case {
+        double size;
+        uint8_t field[4];
+    };
+    for (Case c : { Case { std::nan(""), { 0, 0, 0, 0 } }, Case { -1, { 0, 0, 0, 0 } },
+             Case { 1e300, { 0xFF, 0xFF, 0xFF, 0xFF } }, Case { 10.9, { 10, 0, 0, 0 } } }) {
+        SCOPED_TRACE(c.size);
+        Ref<Paragraph> paragraph = Paragraph::init();
+        Ref<TextBlock> block = TextBlock::Create();
+        Ref<StyleChange> style = StyleChange::Create();
+        style->fontSize = c.size;
+        block->setStyle(style);
+        paragraph->addObject2(block);
+        std::vector<uint8_t> bytes = ListBytes(document->dataFromDocumentObjects({ paragraph }));
+        // The size field: after the list head, the entry's kind, the object
+        // part, the block count and kind, and four fields of the style.
+        const size_t at = 8 + 4 + 21 + 4 + 4 + 16;
+        ASSERT_GE(bytes.size(), at + 4);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + 4)),
+            std::vector<uint8_t>(c.field, c.field + 4));
+    }
+    Ref<Paragraph> spaced = Paragraph::init();
+    spaced->SetLineSpacingMultiplier(1e10);
+    EXPECT_EQ(spaced->lineSpacing, UINT32_MAX);
 }
 
 TEST_F(Clipboard, CellListsTakeTheirBackgroundAndVersionZeroSkip)
