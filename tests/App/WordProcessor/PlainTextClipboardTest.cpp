@@ -316,5 +316,31 @@ TEST_F(Clipboard, ThePasteboardHoldsTheListThenItsText)
     Pasteboard::setGeneralPasteboard(nullptr);
 }
 
+TEST_F(Clipboard, CopyingIntoATableTakesItWholeAndLinksArriveAsText)
+{
+    Paragraph& a = add(u"lead");
+    Ref<HyperTextBlock> link = HyperTextBlock::Create();
+    link->setText(u"site");
+    link->setStyle(StyleChange::Create());
+    link->urlString = String::Create(u"http://a.example/");
+    a.addObject2(link);
+    Table& t = document->makeTable();
+    add(u"in", &t.addRow().addCell());
+    layout();
+    SelectionRange range(at(a, 2), at(*DynamicCast<Paragraph>(t.topLeftCell()->firstDocumentObject()), 1));
+    std::vector<Ref<DocumentObject>> list;
+    document->copySelection(range, list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_TRUE(DynamicCast<Table>(list[1].get()));
+    EXPECT_EQ(String::Create(document->textFromSelection(range))->UTF8(), "adsite\n");
+    // The link travels as a text block, its URL left behind.
+    std::vector<Ref<DocumentObject>> back
+        = document->documentObjectsFromData(document->dataFromDocumentObjects({ Ref<DocumentObject>(a) })->Span());
+    ASSERT_EQ(back.size(), 1u);
+    BaseChildObject* last = back[0]->objectAtIndex(static_cast<int64_t>(back[0]->objectCount()) - 1);
+    EXPECT_TRUE(DynamicCast<TextBlock>(last) && !DynamicCast<HyperTextBlock>(last));
+    EXPECT_EQ(String::Create(DynamicCast<TextBlock>(last)->view())->UTF8(), "site");
+}
+
 } // namespace
 } // namespace kelmo::wp

@@ -421,5 +421,122 @@ TEST_F(Editing, IndentingANumberedItemRenumbersBothLists)
     EXPECT_EQ(item(2)->bulletNumber, 2);
 }
 
+TEST_F(Editing, InsertingBlocks)
+{
+    // One block of the caret's style: its text goes into the caret's block.
+    Paragraph& p = add({ u"abcde" });
+    InsertionPoint ip = atBlock(p, 0, 2);
+    p.insertBlocks({ TextBlockOf(u"XY") }, ip);
+    EXPECT_EQ(shape(p), "abXYcde");
+    // Of another style: head, copy, tail.
+    InsertionPoint again = atBlock(p, 0, 2);
+    p.insertBlocks({ TextBlockOf(u"B", true) }, again);
+    EXPECT_EQ(shape(p), "ab|B|XYcde");
+    EXPECT_EQ(again.block.get(), p.objectAtIndex(0));
+    // Nothing is copied from the start to before a picture that opens it.
+    Paragraph& q = add({ Picture40 {}, u"zz" });
+    Ref<Paragraph> target = Paragraph::init();
+    q.copyFromStartToInsertionPoint(atBlock(q, 0, 0), *target);
+    EXPECT_EQ(target->objectCount(), 0u);
+}
+
+TEST_F(Editing, StyleCases)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Piece> blocks;
+        size_t startBlock;
+        uint32_t startIndex;
+        size_t endBlock;
+        uint32_t endIndex;
+        const char* shape;
+        const char* bold; // per block, 1 bold
+    };
+    const Case cases[] = {
+        { "a whole block: no new block", { u"abc", u"def" }, 0, 0, 0, 3, "abc|def", "10" },
+        { "a whole picture", { u"ab", Picture40 {} }, 1, 0, 1, 1, "ab|#", "01" },
+        { "across three blocks", { u"abcde", u"fg", u"hijk" }, 0, 3, 2, 2, "abc|defghi|jk", "010" },
+    };
+    Ref<StyleChange> bold = StyleChange::Create();
+    bold->bold = true;
+    bold->mask = StyleChange::kBold;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document->removeAllObjects();
+        Paragraph& p = add(c.blocks);
+        p.updateStyle(
+            *bold, SelectionRange(atBlock(p, c.startBlock, c.startIndex), atBlock(p, c.endBlock, c.endIndex)));
+        EXPECT_EQ(shape(p), c.shape);
+        std::string flags;
+        for (const Ref<BaseChildObject>& child : p.objects())
+            flags += DynamicCast<Block>(child.get())->style()->bold ? '1' : '0';
+        EXPECT_EQ(flags, c.bold);
+    }
+    // At a caret at index 0 after a block of equal values: the empty head
+    // merges back and the caret lands again at its character.
+    document->removeAllObjects();
+    Paragraph& p = add({ u"ab", u"cd" });
+    layout();
+    InsertionPoint ip = atBlock(p, 1, 0);
+    p.applyStyle(*bold, ip);
+    EXPECT_EQ(p.charIndexOfInsertionPoint(ip), 2u);
+}
+
+TEST_F(Editing, TableSelectionsFormatTheWholeTable)
+{
+    Table& t = table(2, 2);
+    layout();
+    auto first = [](TableCell* cell) { return DynamicCast<Paragraph>(cell->firstDocumentObject()); };
+    SelectionRange range(at(*first(t.topLeftCell()), 0), at(*first(t.bottomRightCell()), 1));
+    Ref<StyleChange> bold = StyleChange::Create();
+    bold->bold = true;
+    bold->mask = StyleChange::kBold;
+    document->applyStyle(*bold, range);
+    document->setAlignment(2, range);
+    document->indent(30, range, 0, 315);
+    for (TableCell* cell : t.cells()) {
+        Paragraph* p = first(cell);
+        EXPECT_TRUE(DynamicCast<Block>(p->objectAtIndex(0))->style()->bold);
+        EXPECT_EQ(p->alignment, 2);
+        EXPECT_EQ(p->leftMargin, 30);
+    }
+}
+
+TEST_F(Editing, RightToLeftBreaksAlignRight)
+{
+    Paragraph& p = add({ u"abcd" });
+    layout();
+    DocumentObjectContainer::inputLanguageIsRTL = [] { return true; };
+    InsertionPoint ip = at(p, 2);
+    document->writeCharacter(u"\n", ip);
+    DocumentObjectContainer::inputLanguageIsRTL = nullptr;
+    EXPECT_EQ(p.alignment, 0);
+    EXPECT_EQ(ip.paragraph->alignment, 2);
+}
+
+TEST_F(Editing, RenumberingOverLevels)
+{
+    struct Item {
+        int level;
+        int number; // 0: a plain paragraph
+    };
+    struct Case {
+        std::vector<Item> items;
+        int third;
+    };
+    for (const Case& c :
+        { Case { { { 1, 1 }, { 2, 1 }, { 1, 9 } }, 2 }, Case { { { 1, 1 }, { 1, 0 }, { 1, 9 } }, 9 } }) {
+        document->removeAllObjects();
+        for (const Item& item : c.items) {
+            Paragraph& p = add({ u"x" });
+            p.level = item.level;
+            p.m_bBulleted = item.number > 0;
+            p.bulletNumber = item.number;
+        }
+        document->renumberFollowingParagraphs(*DynamicCast<DocumentObject>(document->objectAtIndex(0)));
+        EXPECT_EQ(DynamicCast<DocumentObject>(document->objectAtIndex(2))->bulletNumber, c.third);
+    }
+}
+
 } // namespace
 } // namespace kelmo::wp
