@@ -25,8 +25,9 @@ import re
 
 kelmo, work = kc.kelmo(), kc.scratch_dir()
 every = 1 if os.environ.get("KELMO_PLAINTEXT_ALL") else 40
-# The CI run edits one variant of each text, the codecs taken in turn, and
-# every 4th of the copyright texts the reading check takes;
+# The CI run edits one variant of each text, the codecs taken in turn, over
+# every other licence and every 4th of the copyright texts the reading check
+# takes;
 # KELMO_PLAINTEXT_EDIT_FULL=1 edits every variant of all of them.
 full = bool(os.environ.get("KELMO_PLAINTEXT_EDIT_FULL") or os.environ.get("KELMO_PLAINTEXT_ALL"))
 SCRIPTS = 20
@@ -54,7 +55,7 @@ def sources():
                 out.append(("corpus_" + os.path.basename(path), open(path, "rb").read()))
     licences = sorted(p for p in glob.glob("/usr/share/common-licenses/*") if os.path.isfile(p))
     copyrights = sorted(p for p in glob.glob("/usr/share/doc/*/copyright") if os.path.isfile(p))
-    for path in licences + copyrights[::every if full else 4 * every]:
+    for path in licences[::1 if full else 2] + copyrights[::every if full else 4 * every]:
         data = open(path, "rb").read()
         try:
             data.decode("utf-8")

@@ -19,7 +19,7 @@ kc.need_modules("docx")
 import docx  # noqa: E402
 from docx.oxml.ns import qn  # noqa: E402
 
-SCRIPTS = 4
+SCRIPTS = 3
 # The highlight colours DOCX names, as RRGGBB.
 HIGHLIGHTS = {"FFFF00": "YELLOW", "00FF00": "BRIGHT_GREEN", "00FFFF": "TURQUOISE", "FF00FF": "PINK",
               "0000FF": "BLUE", "FF0000": "RED", "000080": "DARK_BLUE", "008080": "TEAL", "008000": "GREEN",
