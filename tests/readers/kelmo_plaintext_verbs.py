@@ -46,7 +46,8 @@ converted = os.path.join(work, "converted.txt")
 statuses = [
     (0, ["convert", mixed, converted]),
     (0, ["edit", "--new", "txt", "-o", new]),
-    (1, ["edit", mixed, "-e", "insert 0:0 x", "-o", os.path.join(work, "edited.txt")], "no operations"),
+    (0, ["edit", mixed, "-e", "insert 0:0 x", "-o", os.path.join(work, "edited.txt")]),
+    (1, ["edit", mixed, "-e", "undo", "-o", os.path.join(work, "undone.txt")], "no undo"),
     (1, ["convert", mixed, os.path.join(work, "out.csv")], "plain text"),
     (1, ["convert", mixed, os.path.join(work, "out.xlsx")], "plain text"),
     (2, ["convert", "--fresh", mixed, os.path.join(work, "out.csv")]),

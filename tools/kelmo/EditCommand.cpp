@@ -9,6 +9,9 @@
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "PlainTextEditOps.h"
+#include "PlainTextLayoutView.h"
+#include "PlainTextViews.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
 #include "Printers/XLSPrinter.h"
@@ -18,6 +21,8 @@
 #include "SlideEditOps.h"
 #include "SlideTextViews.h"
 #include "WordEditOps.h"
+
+#include "App/Classes/WordProcessor/FixedMetricView.h"
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -367,16 +372,46 @@ int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, co
     return kExitOK;
 }
 
-// Plain text takes no operations yet: it is saved back as it was read
-// (its encoding and line ends).
+// Plain text takes the operations through the plain-text model's editing;
+// OUT.docx is its conversion, any other OUT its bytes as read (encoding and
+// line ends kept where no edit touched them).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
     const std::string& dump)
 {
-    if (!operations.empty())
-        throw CommandError { "plain text takes no operations yet" };
-    if (!dump.empty())
-        throw UsageError { "--dump has no view of plain text: use kelmo dump OUT tree" };
-    SaveEdited(document, output);
+    if (!dump.empty() && dump != "tree" && dump != "layout")
+        throw UsageError { "--dump of plain text is tree or layout" };
+    wp::Document* plain = PlainTextDocumentOf(document);
+    if (!plain)
+        throw CommandError { "no plain-text model to edit" };
+    {
+        PlainTextEditSession session(*plain);
+        for (size_t i = 0; i < operations.size(); ++i) {
+            try {
+                session.apply(operations[i]);
+            } catch (const CommandError& error) {
+                throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+            }
+        }
+    }
+    if (!output.empty()) {
+        const size_t dot = output.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : output.substr(dot + 1);
+        for (char& c : extension)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (extension == "docx") {
+            Ref<Data> bytes = WriteDocumentBytes(document, DocumentWriteFormat::FreshDOCX, output);
+            WriteWholeFile(output, bytes->Span());
+        } else
+            SaveEdited(document, output);
+    }
+    if (dump == "tree")
+        std::fputs(DumpPlainTextTree(*plain).c_str(), stdout);
+    else if (dump == "layout") {
+        wp::FixedMetricView view(1.5);
+        plain->registerView(&view);
+        std::fputs(DumpPlainTextLayout(*plain, PlainTextLayoutOptions()).c_str(), stdout);
+        plain->unregisterView(&view);
+    }
 }
 
 int RunEdit(const std::vector<std::string>& args)
@@ -399,8 +434,11 @@ int RunEdit(const std::vector<std::string>& args)
                 operations.push_back(args[++i]);
         } else if (args[i] == "--dump") {
             if (i + 1 >= args.size()
-                || (args[i + 1] != "cells" && args[i + 1] != "text" && !IsWordDumpView(args[i + 1])))
-                throw UsageError { "--dump takes cells, text (a deck's), tree, lists or styles" };
+                || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
+                    && !IsWordDumpView(args[i + 1])))
+                throw UsageError {
+                    "--dump takes cells, text (a deck's), tree, lists, styles or layout (plain text's)"
+                };
             dump = args[++i];
         } else if (args[i] == "--paper") {
             if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
@@ -459,8 +497,8 @@ int RunEdit(const std::vector<std::string>& args)
     if (newKind == "txt") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
-        if (output.empty())
-            throw UsageError { "--new needs -o OUT" };
+        if (output.empty() && dump.empty())
+            throw UsageError { "--new needs -o OUT (or --dump)" };
         Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::Text);
         EditPlainText(*created, output, operations, dump);
         return kExitOK;
@@ -528,7 +566,8 @@ int RunEdit(const std::vector<std::string>& args)
     }
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
     if (opened->GetKind() == DocumentKind::PlainText) {
-        EditPlainText(*opened, output.empty() ? input : output, operations, dump);
+        // With --dump and no -o the edits are only shown.
+        EditPlainText(*opened, output.empty() && dump.empty() ? input : output, operations, dump);
         return kExitOK;
     }
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
@@ -604,10 +643,10 @@ std::string EditDetails()
                        "--new pptx -o OUT saves a new deck: one slide master, the standard\n"
                        "layouts (title slide, title and content, two content, blank) and one\n"
                        "slide on the title-slide layout; it takes the deck's operations.\n\n"
-                       "Plain text (a FILE named *.txt) takes no operations yet: it is saved back\n"
-                       "in the encoding it was read in, each paragraph with its own line end, so\n"
-                       "OUT holds FILE's bytes. --new txt -o OUT saves one empty paragraph.\n\n")
-        + OperationTextHelp() + "\n" + WordEditHelp()
+                       "Plain text (a FILE named *.txt) is saved back in the encoding it was read\n"
+                       "in, each paragraph with its own line end, so that without operations OUT\n"
+                       "holds FILE's bytes. --new txt -o OUT saves one empty paragraph.\n\n")
+        + OperationTextHelp() + "\n" + WordEditHelp() + "\n" + PlainTextEditHelp()
         + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"
           "FILE.xlsm, or --new xlsx) takes them too and is saved as its package: each\n"

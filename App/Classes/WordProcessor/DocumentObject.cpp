@@ -1,6 +1,7 @@
 #include "App/Classes/WordProcessor/DocumentObject.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "App/Classes/WordProcessor/WPDocument.h"
 
@@ -28,6 +29,48 @@ void DocumentObject::Copy(BaseChildObject& target) const
         object->m_bBulleted = m_bBulleted;
         object->bulletNumber = bulletNumber;
         object->level = level;
+    }
+}
+
+void DocumentObject::copyAttributes(DocumentObject& target) const noexcept
+{
+    target.width = width;
+    target.leftMargin = leftMargin;
+    target.scaleLeftAndRightMargins = scaleLeftAndRightMargins;
+    target.alignment = alignment;
+    target.m_bBulleted = m_bBulleted;
+    target.level = level;
+}
+
+void DocumentObject::updateWidthFromParent() noexcept
+{
+    if (!parent())
+        return;
+    const int64_t value = int64_t(parent()->width) - std::max(0, leftMarginScaled()) - std::max(0, rightMarginScaled());
+    width = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void DocumentObject::indentBy(int32_t delta, int32_t minimum, int32_t maximum)
+{
+    // 64 bits: a margin near the 32-bit ends must not wrap.
+    int64_t step = delta;
+    if (int64_t(leftMargin) + step < minimum)
+        step = int64_t(minimum) - leftMargin;
+    if (int64_t(leftMargin) + step > maximum && step >= 0)
+        return;
+    leftMargin = static_cast<int32_t>(std::clamp<int64_t>(int64_t(leftMargin) + step, INT32_MIN, INT32_MAX));
+    updateWidthFromParent();
+    level = step > 0 ? level + (level < INT32_MAX ? 1 : 0) : std::max(0, level - 1);
+    recalculateLines();
+}
+
+void DocumentObject::setBulleted(bool bulleted, bool indent, bool numbering)
+{
+    m_bBulleted = bulleted;
+    bulletNumber = bulleted && numbering ? 1 : 0;
+    if (indent) {
+        const int32_t maximum = width ? width : 300;
+        indentBy(bulleted ? 30 : -30, 0, maximum);
     }
 }
 

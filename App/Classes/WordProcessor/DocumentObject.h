@@ -25,6 +25,28 @@ public:
     StyleChange* defaultParagraphStyle() const noexcept;
 
     void Copy(BaseChildObject& target) const override;
+    // What a new paragraph inherits from the one it is made from: width,
+    // left margin and its scaling flag, alignment, bullet flag and level
+    // (not the bullet number).
+    void copyAttributes(DocumentObject& target) const noexcept;
+    // The parent's width less the scaled side margins (negative ones as 0).
+    void updateWidthFromParent() noexcept;
+    // Moves the left margin by delta within [minimum, maximum] (a step
+    // past the maximum is refused), the level with it, and re-breaks.
+    virtual void indentBy(int32_t delta, int32_t minimum, int32_t maximum);
+    // The flag, the number (1 when numbering), and with indent a step of 30
+    // in or out within the width (300 when 0).
+    void setBulleted(bool bulleted, bool indent, bool numbering);
+    void setBulleted(bool bulleted) { setBulleted(bulleted, true, false); }
+    void setBulletedNumber(bool bulleted, int32_t number)
+    {
+        setBulleted(bulleted, false, number > 0);
+        bulletNumber = number;
+    }
+    virtual void setAlignmentAll(int32_t value) { alignment = value; }
+    // The list-numbering step past this object: 1; a table its children.
+    virtual uint32_t bulletNumberIncrement() const noexcept { return 1; }
+    virtual void SetLineSpacingMultiplierAll(double) { }
 
     // Layout, as a paragraph and a table both answer it; the base has no
     // lines and no height.

@@ -8,12 +8,18 @@
 #include "App/Classes/WordProcessor/InsertionPoint.h"
 #include "App/Classes/WordProcessor/Line.h"
 
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
+
+#include <span>
+#include <string>
+#include <vector>
 
 namespace kelmo::wp {
 
 class Block;
 class Paragraph;
+class StyleChange;
 class Table;
 
 class DocumentObjectContainer : public BaseChildObject {
@@ -106,6 +112,79 @@ public:
     void moveInsertionPointToEnd(InsertionPoint& ip);
     bool insertionPointIsAtBeginning(const InsertionPoint& ip);
     bool insertionPointIsAtEnd(const InsertionPoint& ip);
+
+    // ---- Editing across objects ----
+    // Typing at the caret: a line feed first makes a paragraph break (the
+    // rest is not inserted); else the text goes in and the caret after it.
+    // True for a break or a change of the paragraph's line count.
+    bool writeCharacter(std::u16string_view text, InsertionPoint& ip);
+    // The rest after the caret in a new paragraph after p; null when p is no
+    // child.
+    RefPtr<Paragraph> splitParagraph(Paragraph& p, InsertionPoint& ip);
+    // Appends p's blocks to q and removes p.
+    void mergeParagraph(Paragraph& p, Paragraph& q);
+    void insertParagraphBlocks(const Paragraph& source, InsertionPoint& ip);
+    // Deletes a selection across paragraphs and tables; the selection
+    // collapses at its start. backspace: built by one step back from the
+    // caret (a table at its start then stays).
+    bool deleteCharactersInRange(SelectionRange& range, bool backspace);
+    bool moveBackwards(InsertionPoint& ip, bool* moved = nullptr) { return stepBackwards(ip, moved, true); }
+    bool moveForwards(InsertionPoint& ip, bool* moved = nullptr) { return stepForwards(ip, moved, true); }
+    // The same steps; without leave they stay in this container (a table
+    // moving within one of its cells).
+    bool stepBackwards(InsertionPoint& ip, bool* moved, bool leave);
+    bool stepForwards(InsertionPoint& ip, bool* moved, bool leave);
+    bool deleteCharacterBeforeInsertionPoint(InsertionPoint& ip);
+    void renumberFollowingParagraphs(DocumentObject& child);
+    // Whether the input language is written right to left; the app
+    // registers its keyboard's answer.
+    static bool (*inputLanguageIsRTL)();
+
+    // ---- Formatting over selections ----
+    void applyStyle(const StyleChange& change, SelectionRange& range);
+    void applyStyle(const StyleChange& change, InsertionPoint& ip);
+    bool updateStyle(const StyleChange& change);
+    void setLineSpacingMultiplier(double multiplier, SelectionRange& range);
+    void setLineSpacingMultiplier(double multiplier, InsertionPoint& ip);
+    void setParagraphTopMargin(double margin, SelectionRange& range);
+    void setParagraphBottomMargin(double margin, SelectionRange& range);
+    void setParagraphTopMargin(double margin, InsertionPoint& ip);
+    void setParagraphBottomMargin(double margin, InsertionPoint& ip);
+    void indent(int32_t step, SelectionRange& range, int32_t minimum, int32_t maximum);
+    void indentBy(int32_t step, int32_t minimum, int32_t maximum);
+    void indentLeftAtSelectionRange(SelectionRange& range);
+    void indentRightAtSelectionRange(SelectionRange& range);
+    void indentLeftAtInsertionPoint(InsertionPoint& ip);
+    void indentRightAtInsertionPoint(InsertionPoint& ip);
+    void setBulleted(bool bulleted, bool numbering);
+    void bullet(bool bullet, SelectionRange& range, bool numbering, bool toggle);
+    void bullet(bool bullet, InsertionPoint& ip, bool numbering, bool toggle);
+    bool IsBulletedAtSelectionRange(const SelectionRange& range);
+    bool IsBulletedAtInsertionPoint(const InsertionPoint& ip);
+    void setAlignment(int32_t alignment);
+    void setAlignment(int32_t alignment, InsertionPoint& ip);
+    void setAlignment(int32_t alignment, SelectionRange& range);
+
+    // ---- Copy and paste ----
+    // Copies of the selected objects (partial paragraphs at the ends, whole
+    // tables) appended to the list.
+    void copySelection(const SelectionRange& range, std::vector<Ref<DocumentObject>>& list);
+    // Puts the selection on the pasteboard: the object list, then its text.
+    void copySelection(const SelectionRange& range);
+    // The pasteboard's object list merged in at the caret; empty when the
+    // pasteboard holds none or bytes that do not read.
+    std::vector<Ref<DocumentObject>> pasteAtInsertionPoint(InsertionPoint& ip);
+    void pasteArray(const std::vector<Ref<DocumentObject>>& list, InsertionPoint& ip);
+    // The list's bytes, this container's background last.
+    Ref<Data> dataFromDocumentObjects(const std::vector<Ref<DocumentObject>>& list);
+    uint32_t serializedLength(const std::vector<Ref<DocumentObject>>& list);
+    // A new list read from the bytes (this container takes the list's
+    // background); empty for bytes that are short or no object list.
+    std::vector<Ref<DocumentObject>> documentObjectsFromData(std::span<const uint8_t> bytes);
+    std::u16string textFromSelection(const SelectionRange& range);
+    // Caret steps from the end back to the start (0 for equal ends).
+    uint32_t charactersInSelectionRange(const SelectionRange& range);
+    void copyIntoObject(DocumentObjectContainer& target) const;
 
     uint32_t m_colBackground = 0xFFFFFF00; // no background
     Ref<Date> lastModifiedDate;

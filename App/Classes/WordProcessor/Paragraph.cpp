@@ -89,8 +89,10 @@ bool Paragraph::containsCharacters() const noexcept
 void Paragraph::SetLineSpacingMultiplier(double multiplier) noexcept
 {
     lineSpacingIsMultiplier = true;
+    // Clamped before the cast: a huge multiple is the largest spacing, not
+    // none.
     double value = std::trunc(240.0 * multiplier);
-    lineSpacing = value > 0 && value < 4294967295.0 ? static_cast<uint32_t>(value) : 0;
+    lineSpacing = value >= 4294967295.0 ? UINT32_MAX : value > 0 ? static_cast<uint32_t>(value) : 0;
 }
 
 RefPtr<BaseChildObject> Paragraph::copyObject() const

@@ -126,6 +126,56 @@ public:
     // Letters, marks and digits.
     static bool isWordCharacter(char16_t unit) noexcept;
 
+    // ---- Blocks: splitting and merging ----
+    // A text block keeps the characters before index and a new block after
+    // it takes the rest with a copy of its style values; after a picture an
+    // empty text block in its style.
+    void splitBlock(Block& block, uint32_t index);
+    // Merges equal-styled neighbours of one class (links only with equal
+    // URLs) into the later block; true when any merged.
+    bool combineBlocks();
+    bool combineBlocksInRange(const SelectionRange& range);
+    bool combineBlocksBetweenBlockIndex(int64_t first, int64_t last);
+    int64_t blockIndex(const Block* block) const noexcept { return indexOfBlock(block); }
+
+    // ---- Editing (no re-break: the callers re-break and re-derive their
+    // points from character indices) ----
+    void insertString(std::u16string_view text, InsertionPoint& ip);
+    // The block made; the paragraph holds a copy of it.
+    Ref<ImageBlock> insertImage(RefPtr<Picture> image, InsertionPoint& ip, uint16_t ratio);
+    void insertBlocks(const std::vector<Ref<Block>>& blocks, InsertionPoint& ip);
+    // False, with no change, without a block or at the paragraph's start.
+    bool deleteCharacterBeforeInsertionPoint(InsertionPoint& ip);
+    bool deleteCharactersInRange(const SelectionRange& range);
+    void deleteCharactersFromStartToInsertionPoint(const InsertionPoint& ip);
+    void deleteCharactersToEndFromInsertionPoint(const InsertionPoint& ip);
+    // Moves everything after the point into the target (its own blocks
+    // dropped); this paragraph keeps at least one block.
+    void splitParagraphInto(Paragraph& target, const InsertionPoint& ip);
+    // Appends copies of the selected blocks (plain text blocks, style values
+    // with mask 0) to the target.
+    void copySelection(const SelectionRange& range, Paragraph& target) const;
+    void copyFromStartToInsertionPoint(const InsertionPoint& ip, Paragraph& target) const;
+    void copyFromInsertionPointToEnd(const InsertionPoint& ip, Paragraph& target) const;
+    void copyIntoObject(Paragraph& target) const;
+    // Plain texts: a picture reads as one space.
+    std::u16string textFromDocumentObject() const;
+    std::u16string textFromSelection(const SelectionRange& range) const;
+    std::u16string textFromInsertionPoint(const InsertionPoint& ip) const;
+    std::u16string textToInsertionPoint(const InsertionPoint& ip) const;
+    // The start and the end of the paragraph as points.
+    SelectionRange wholeRange() noexcept;
+
+    // ---- Character styles over ranges ----
+    // True when the final merge merged blocks.
+    bool updateStyle(const StyleChange& change, const SelectionRange& range);
+    bool updateStyle(const StyleChange& change);
+    bool updateStyleFromStartToInsertionPoint(const StyleChange& change, const InsertionPoint& ip);
+    bool updateStyleToEndFromInsertionPoint(const StyleChange& change, const InsertionPoint& ip);
+    // At a caret: an empty block in the new style for the text typed next,
+    // the point moved into it; the lines re-broken.
+    void applyStyle(const StyleChange& change, InsertionPoint& ip);
+
     bool lineSpacingIsMultiplier = true;
     uint32_t lineSpacing = 240; // 240ths of single spacing when a multiplier
     RefPtr<StyleObject> currentStyle;

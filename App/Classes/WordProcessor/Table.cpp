@@ -241,4 +241,132 @@ void TableCell::Copy(BaseChildObject& target) const
         cell->m_colBackground = m_colBackground;
 }
 
+std::vector<TableCell*> Table::cells() const
+{
+    std::vector<TableCell*> out;
+    for (const Ref<BaseChildObject>& row : objects()) {
+        for (const Ref<BaseChildObject>& cell : row->objects()) {
+            if (auto* each = DynamicCast<TableCell>(cell.get()))
+                out.push_back(each);
+        }
+    }
+    return out;
+}
+
+Paragraph* Table::firstParagraph() const noexcept
+{
+    TableCell* cell = topLeftCell();
+    return cell ? DynamicCast<Paragraph>(cell->firstDocumentObject()) : nullptr;
+}
+
+bool Table::moveBackwards(InsertionPoint& ip, bool* moved)
+{
+    const std::vector<TableCell*> all = cells();
+    TableCell* cell = cellFromInsertionPoint(ip);
+    if (!cell) {
+        if (all.empty())
+            return false;
+        all.back()->moveInsertionPointToEnd(ip);
+        return true;
+    }
+    bool scratch = false;
+    if (cell->stepBackwards(ip, &scratch, false))
+        return true;
+    const auto at = std::find(all.begin(), all.end(), cell);
+    if (at == all.begin() || at == all.end())
+        return false;
+    (*(at - 1))->moveInsertionPointToEnd(ip);
+    if (moved)
+        *moved = true;
+    return true;
+}
+
+bool Table::moveForwards(InsertionPoint& ip, bool* moved)
+{
+    const std::vector<TableCell*> all = cells();
+    TableCell* cell = cellFromInsertionPoint(ip);
+    if (!cell) {
+        if (all.empty())
+            return false;
+        all.front()->moveInsertionPointToStart(ip);
+        return true;
+    }
+    bool scratch = false;
+    if (cell->stepForwards(ip, &scratch, false))
+        return true;
+    const auto at = std::find(all.begin(), all.end(), cell);
+    if (at == all.end() || at + 1 == all.end())
+        return false;
+    (*(at + 1))->moveInsertionPointToStart(ip);
+    if (moved)
+        *moved = true;
+    return true;
+}
+
+bool Table::deleteCharacterBeforeInsertionPoint(InsertionPoint& ip)
+{
+    TableCell* cell = cellFromInsertionPoint(ip);
+    if (!cell) {
+        TableCell* last = bottomRightCell();
+        if (!last)
+            return false;
+        last->moveInsertionPointToEnd(ip);
+        return true;
+    }
+    if (cell->insertionPointIsAtBeginning(ip)) {
+        const std::vector<TableCell*> all = cells();
+        const auto at = std::find(all.begin(), all.end(), cell);
+        if (at == all.begin() || at == all.end())
+            return false;
+        (*(at - 1))->moveInsertionPointToEnd(ip);
+        return true;
+    }
+    return cell->deleteCharacterBeforeInsertionPoint(ip);
+}
+
+void Table::renumberParagraphs()
+{
+    for (TableCell* cell : cells()) {
+        DocumentObject* previous = nullptr;
+        for (const Ref<BaseChildObject>& child : cell->objects()) {
+            auto* object = DynamicCast<DocumentObject>(child.get());
+            if (!object)
+                continue;
+            // Each list's first item numbers the ones after it.
+            if (object->isBulleted() && object->numbering()
+                && !(previous && previous->isBulleted() && previous->numbering()))
+                cell->renumberFollowingParagraphs(*object);
+            if (auto* inner = DynamicCast<Table>(object))
+                inner->renumberParagraphs();
+            previous = object;
+        }
+    }
+}
+
+void Table::indentBy(int32_t delta, int32_t minimum, int32_t maximum)
+{
+    for (TableCell* cell : cells())
+        cell->indentBy(delta, minimum, maximum);
+}
+
+void Table::setAlignmentAll(int32_t value)
+{
+    for (TableCell* cell : cells())
+        cell->setAlignment(value);
+}
+
+bool Table::updateStyle(const StyleChange& change)
+{
+    bool changed = false;
+    for (TableCell* cell : cells())
+        changed = cell->updateStyle(change) || changed;
+    return changed;
+}
+
+void Table::setBulletedAll(bool bulleted, bool numbering)
+{
+    for (TableCell* cell : cells())
+        cell->setBulleted(bulleted, numbering);
+}
+
 } // namespace kelmo::wp

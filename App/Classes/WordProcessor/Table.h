@@ -41,6 +41,22 @@ public:
     void moveInsertionPointToStart(InsertionPoint& ip);
     void moveInsertionPointToEnd(InsertionPoint& ip);
 
+    // ---- Editing: the caret's steps within and between cells ----
+    bool moveBackwards(InsertionPoint& ip, bool* moved = nullptr);
+    bool moveForwards(InsertionPoint& ip, bool* moved = nullptr);
+    bool deleteCharacterBeforeInsertionPoint(InsertionPoint& ip);
+    void renumberParagraphs();
+    // Every cell's content.
+    void indentBy(int32_t delta, int32_t minimum, int32_t maximum) override;
+    void setAlignmentAll(int32_t value) override;
+    bool updateStyle(const StyleChange& change);
+    void setBulletedAll(bool bulleted, bool numbering);
+    uint32_t bulletNumberIncrement() const noexcept override { return GetBulletNumberIncrement(); }
+    // The first paragraph of the top-left cell answers the list questions.
+    Paragraph* firstParagraph() const noexcept;
+    // Every cell in order.
+    std::vector<TableCell*> cells() const;
+
     RefPtr<BaseChildObject> copyObject() const override;
 
 private:
