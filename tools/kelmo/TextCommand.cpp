@@ -63,7 +63,8 @@ int RunText(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text");
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
-        workbook->SetShowStoredResults(opened->GetPackage() && !recalculate);
+        workbook->SetShowStoredResults(
+            (opened->GetPackage() || opened->GetFormat() == OfficeFileKind::XLS) && !recalculate);
         if (asJson)
             PrintSheetJson(*workbook, stdout);
         else
