@@ -542,6 +542,13 @@ std::vector<uint8_t> IntTok(uint16_t value)
     return { 0x1E, uint8_t(value), uint8_t(value >> 8) };
 }
 
+std::vector<uint8_t> DeepParens(uint32_t depth)
+{
+    std::vector<uint8_t> out = IntTok(1);
+    out.insert(out.end(), depth, 0x15);
+    return out;
+}
+
 // A sheet of values A1 = 2, A2 = 3 and formula cells of every kind beside
 // them, each storing a result its formula does not give.
 std::vector<uint8_t> FormulaSheet()
@@ -561,6 +568,10 @@ std::vector<uint8_t> FormulaSheet()
         // E1:E2, a data table over the row input A1.
         TokensRec(0, 4, tbl, 7),
         TableRec(0, 1, 4, 4, 0, 0),
+        // G1: 4,000 nested parentheses, deeper than the grammar reads.
+        TokensRec(0, 6, DeepParens(4000), 11),
+        // H1 reads the sheet's own name Loc (the constant 3).
+        TokensRec(0, 7, Tokens({ { 0x23, 2, 0, 0, 0 }, RefTo(0, 0), { 0x05 } }), 93),
         NumRec(1, 0, 3),
         // B2 reads the workbook name Two (the constant 2).
         TokensRec(1, 1, Tokens({ { 0x23, 1, 0, 0, 0 }, RefTo(1, 0), { 0x05 } }), 96),
@@ -570,7 +581,7 @@ std::vector<uint8_t> FormulaSheet()
         // F2: an error token of no code has no text: the stored result stays.
         TokensRec(1, 5, { 0x1C, 0x05 }, 5),
     };
-    return OneSheet(cells, Formats(), { NameRec("Two", 0, IntTok(2)) });
+    return OneSheet(cells, Formats(), { NameRec("Two", 0, IntTok(2)), NameRec("Loc", 1, IntTok(3)) });
 }
 
 TEST(XLSReaderWriterFormulas, FormulaCellsHoldTheirFormulasAndShowTheStoredResults)
@@ -595,6 +606,8 @@ TEST(XLSReaderWriterFormulas, FormulaCellsHoldTheirFormulasAndShowTheStoredResul
         { "E1", "7", "number:7", "number:7" },
         { "E2", "8", "number:8", "number:8" },
         { "F2", "5", "number:5", "number:5" },
+        { "G1", "11", "number:11", "number:11" },
+        { "H1", "=Loc*A1", "number:93", "number:6" },
     };
     for (bool stored : { true, false }) {
         opened.workbook->SetShowStoredResults(stored);
