@@ -130,7 +130,7 @@ const KelmoCommandRegistration s_textCommand({
     "and value (numbers shortest round-trip, dates as serials, error codes). A cell\n"
     "holds 32,767 characters: a file's longer text is cut to them, with a line on\n"
     "stderr.\n"
-    "A formula cell of an XLSX file shows the result stored in the file; one\n"
+    "A formula cell of an XLSX or XLS file shows the result stored in the file; one\n"
     "without a stored result, and every formula with --recalc, is computed.\n"
     "\n"
     "A presentation (PPTX) prints \"# slide N\" (\" hidden\" added for a hidden slide), then\n"
