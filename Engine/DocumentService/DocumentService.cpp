@@ -495,6 +495,8 @@ RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& o
         return nullptr;
     Ref<String> firstName = first->GetName();
     Ref<Workbook> workbook = XLSXReaderWriter::NewWorkbookForXLSX(firstName.get());
+    const bool stored = from.GetShowStoredResults();
+    from.SetShowStoredResults(!options.recalculate);
     for (uint32_t i = 1; i < from.GetWorksheetCount(); ++i) {
         Ref<String> name = from.FindWorksheetByIndex(i)->GetName();
         if (!workbook->CreateEmptyWorksheet(name.get()))
@@ -511,15 +513,21 @@ RefPtr<Data> XLSXBytesFromWorkbook(Workbook& from, const DocumentWriteOptions& o
             if (!cell->GetCellContent_())
                 return true;
             RefPtr<Cell> target = to->GetOrCreateCell(col, row);
-            if (target) {
-                target->SetValueFromCell(cell);
-                lowLevel->WriteCellValue(col, row, target.get(), true);
-            }
+            if (!target)
+                return true;
+            target->SetValueFromCell(cell);
+            XLSXCell* record = lowLevel->WriteCellValue(col, row, target.get(), false);
+            // A formula's result is the one the source shows (its file's,
+            // or computed over the whole source): the new sheet is still
+            // being filled.
+            if (RefPtr<Cell> shown = record && target->IsFormula() ? source->GetShownCell(col, row) : nullptr)
+                LowLevelXLSXWorksheet::WriteFormulaResult(*record, *shown);
             return true;
         });
         to->EnableCaching(caching);
         to->ClearCache();
     }
+    from.SetShowStoredResults(stored);
     return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
 }
 

@@ -139,6 +139,25 @@ void XLSCell::AddFollowingRecord(Ref<XLSDocumentRecord> record)
     m_pFollowing->push_back(std::move(record));
 }
 
+std::vector<Ref<XLSDocumentRecord>> XLSCell::TakeSharedFormulaRecords()
+{
+    std::vector<Ref<XLSDocumentRecord>> taken;
+    if (!m_pFollowing)
+        return taken;
+    std::vector<Ref<XLSDocumentRecord>> kept;
+    for (auto& record : *m_pFollowing)
+        (DynamicCast<ShrFmla>(record->GetXLSRecord()) ? taken : kept).push_back(record);
+    *m_pFollowing = std::move(kept);
+    return taken;
+}
+
+void XLSCell::AddSharedFormulaRecord(Ref<XLSDocumentRecord> record)
+{
+    if (!m_pFollowing)
+        m_pFollowing = std::make_unique<std::vector<Ref<XLSDocumentRecord>>>();
+    m_pFollowing->insert(m_pFollowing->begin(), std::move(record));
+}
+
 const std::vector<Ref<XLSDocumentRecord>>& XLSCell::GetFollowingRecords() const
 {
     static const std::vector<Ref<XLSDocumentRecord>> none;

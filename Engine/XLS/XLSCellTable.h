@@ -55,6 +55,10 @@ public:
     RefPtr<String> GetStringResult() const;
     // A record read right after this formula cell's record and belonging to it.
     void AddFollowingRecord(Ref<XLSDocumentRecord> record);
+    // Takes the ShrFmla records out of this cell's kept records.
+    std::vector<Ref<XLSDocumentRecord>> TakeSharedFormulaRecords();
+    // Puts a ShrFmla first among the kept records, where it is written.
+    void AddSharedFormulaRecord(Ref<XLSDocumentRecord> record);
     const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const;
 

@@ -374,6 +374,31 @@ ShrFmla* XLSWorksheet::FindSharedFormulaForCell(uint16_t col, uint16_t row) cons
     return nullptr;
 }
 
+void XLSWorksheet::ReleaseSharedFormulas(uint16_t col, uint16_t row)
+{
+    XLSCell* cell = GetCell(col, row);
+    if (!cell || !cell->GetSharedFormula())
+        return;
+    for (Ref<XLSDocumentRecord>& record : cell->TakeSharedFormulaRecords()) {
+        auto* shared = static_cast<ShrFmla*>(record->GetXLSRecord());
+        XLSCell* heir = nullptr;
+        const uint32_t lastRow = std::min<uint32_t>(shared->GetrwLast(), uint32_t(m_pRows.size()) - 1);
+        for (uint32_t r = shared->GetrwFirst(); !heir && r <= lastRow && !m_pRows.empty(); ++r) {
+            XLSRow* found = m_pRows[r].get();
+            for (uint32_t c = shared->GetcolFirst(); found && !heir && c <= shared->GetcolLast(); ++c) {
+                XLSCell* member = found->GetCell(static_cast<uint16_t>(c));
+                if (member && member != cell && member->GetCellType() == XLSCell::FormulaValue)
+                    heir = member;
+            }
+        }
+        if (heir) {
+            heir->AddSharedFormulaRecord(std::move(record));
+            continue;
+        }
+        std::erase(m_pSharedFormula, shared);
+    }
+}
+
 void XLSWorksheet::CompactCellTable()
 {
     for (auto& row : m_pRows)

@@ -77,6 +77,10 @@ public:
     // The ShrFmla whose range holds the cell, kept with the first cell of
     // the range read; none when there is none.
     ShrFmla* FindSharedFormulaForCell(uint16_t col, uint16_t row) const;
+    // Before the cell's record is replaced or removed: a shared formula it
+    // holds passes to the next formula cell of its range (its members
+    // still point at it), or goes with the cell when none is left.
+    void ReleaseSharedFormulas(uint16_t col, uint16_t row);
     // Gives back the room the read's appends left in the rows.
     void CompactCellTable();
     // The DBCell stream positions of the last write, one per block.

@@ -1,6 +1,8 @@
 #include "Engine/XLSReaderWriter/LowLevelXLSCell.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSDocument.h"
@@ -17,7 +19,19 @@ XLSDocument* DocumentOf(const LowLevelWorksheet* worksheet)
     return sheet && sheet->GetXLSWorksheet() ? sheet->GetXLSWorksheet()->GetDocument() : nullptr;
 }
 
+CellNumberFormat* NumberFormatOf(const Cell& cell)
+{
+    CellFormat* format = cell.GetFormat();
+    return format ? format->GetNumberFormat() : nullptr;
+}
+
 } // namespace
+
+FormulaInfo* LowLevelXLSCell::GetFormulaInfo() const
+{
+    auto* sheet = static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    return sheet ? sheet->GetCellFormulaInfo(m_col, m_row) : nullptr;
+}
 
 const XLSCell* LowLevelXLSCell::GetXLSCell() const
 {
@@ -65,13 +79,46 @@ void LowLevelXLSCell::SetupCellFromLowLevelCell()
 
 void LowLevelXLSCell::SetupCellFromLowLevelFormula()
 {
-    // The formula's text joins here once its tokens are read; until then
-    // the cell shows the result the file stores.
     const XLSCell* record = GetXLSCell();
     XLSDocument* document = DocumentOf(m_pLowLevelWorksheet);
     if (!record || !document || !m_pCell)
         return;
+    FormulaInfo* info = GetFormulaInfo();
+    Worksheet* sheet = m_pCell->GetWorksheet();
+    if (info && sheet && TakeFormula(*info, *sheet))
+        return;
+    // A formula without a text form the model's grammar reads, and a data
+    // table (the model computes none), keep the result the file stores.
     XLSReaderWriter::PutXLSCellValueIntoCell(*m_pCell, *record, *document);
+}
+
+bool LowLevelXLSCell::TakeFormula(FormulaInfo& info, Worksheet& sheet)
+{
+    if (info.Gettype() == 2)
+        return false;
+    // A cell an array formula covers takes the master's formula unmoved.
+    if (info.Gettype() == 1 && !info.GetisMasterFormula()) {
+        Cell* master = sheet.GetCell(info.GetmasterCol(), info.GetmasterRow());
+        if (!master || master == m_pCell || !master->GetCellContent_() || !master->IsFormula())
+            return false;
+        Ref<Cell> copy = Cell::Create(&sheet, *master, false);
+        m_pCell->SetValueFromCell(copy.get());
+        m_pCell->SetFormulaState_(1);
+        return true;
+    }
+    String* text = info.GetformulaText();
+    if (!text || text->IsEmpty())
+        return false;
+    std::u16string formula = u"=";
+    formula.append(text->View());
+    Ref<String> source = String::Create(std::move(formula));
+    Ref<Cell> parsed = BNFHelper::CellFromText(&sheet, source.get(), NumberFormatOf(*m_pCell), false);
+    if (!parsed->IsFormula())
+        return false;
+    m_pCell->SetValueFromCell(parsed.get());
+    if (info.Gettype() == 1)
+        m_pCell->SetFormulaState_(1);
+    return true;
 }
 
 RefPtr<Cell> LowLevelXLSCell::CreateStoredResultCell() const

@@ -9,6 +9,7 @@
 
 namespace kelmo {
 
+class Worksheet;
 class XLSCell;
 
 class LowLevelXLSCell final : public LowLevelCell {
@@ -20,10 +21,12 @@ public:
 
     RefPtr<LowLevelCell> Clone(Cell* cell) const override;
     bool IsFormula() const override;
+    FormulaInfo* GetFormulaInfo() const override;
     RefPtr<String> GetTextValue() const override;
     void SetupCellFromLowLevelCell() override;
-    // A formula cell's model content. Until the formula tokens are read
-    // into formula text, the cell keeps the result the file stores.
+    // A formula cell's model content: its formula text parsed by the
+    // model's grammar; a formula without one keeps the result the file
+    // stores as a constant.
     void SetupCellFromLowLevelFormula() override;
     RefPtr<Cell> CreateStoredResultCell() const override;
 
@@ -31,6 +34,7 @@ public:
     const XLSCell* GetXLSCell() const;
 
 private:
+    bool TakeFormula(FormulaInfo& info, Worksheet& sheet);
     LowLevelXLSCell(LowLevelWorksheet* worksheet, Cell* cell, uint16_t col, uint16_t row)
         : LowLevelCell(worksheet, cell),
           m_col(col),

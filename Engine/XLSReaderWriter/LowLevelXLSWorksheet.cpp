@@ -2,6 +2,7 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
@@ -153,6 +154,30 @@ uint16_t LowLevelXLSWorksheet::NewCellXF(uint16_t col, uint16_t row) const
     return kDefaultCellXF;
 }
 
+FormulaInfo* LowLevelXLSWorksheet::GetCellFormulaInfo(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return nullptr;
+    const auto c = uint16_t(col);
+    const auto r = uint16_t(row);
+    const XLSCell* record = m_pXLSWorksheet->GetCell(c, r);
+    if (!record || record->GetCellType() != XLSCell::FormulaValue)
+        return nullptr;
+    const uint32_t key = uint32_t { r } << 16 | c;
+    if (auto found = m_formulas.find(key); found != m_formulas.end())
+        return found->second.get();
+    RefPtr<FormulaInfo> info = XLSCellFormula::GetFormulaInfo(Modifier()->GetFormulaNames(), *m_pXLSWorksheet, *record);
+    m_formulas[key] = info;
+    // A cell an array formula covers finds its offset from the master's.
+    if (info && info->Gettype() == 1 && !info->GetisMasterFormula()
+        && (info->GetmasterCol() != col || info->GetmasterRow() != row)) {
+        FormulaInfo* master = GetCellFormulaInfo(info->GetmasterCol(), info->GetmasterRow());
+        if (master && master->Gettype() == 1 && master->GetisMasterFormula())
+            info->SetmasterFormula_(master);
+    }
+    return info.get();
+}
+
 void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
 {
     if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
@@ -167,6 +192,8 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
         Modifier()->NoteUnwrittenFormula();
         return;
     }
+    m_formulas.erase(uint32_t { r } << 16 | c);
+    m_pXLSWorksheet->ReleaseSharedFormulas(c, r);
     RefPtr<XLSCellValue> record;
     uint16_t number = 0;
     switch (cell && cell->GetCellContent_() ? cell->GetCellType_() : 0) {

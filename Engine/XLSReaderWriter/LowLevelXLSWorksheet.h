@@ -4,7 +4,10 @@
 // substream and writes every model edit into its records as it happens.
 
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLS/XLSWorksheet.h"
+
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -33,6 +36,13 @@ public:
     void SetHideCol(int32_t col, int32_t count, bool hidden) override;
     void SetHideRow(int32_t row, int32_t count, bool hidden) override;
     void SetCellValue(int32_t col, int32_t row, Cell* cell) override;
+    // The formula of a Formula record as the model takes it, read from its
+    // tokens on first ask and kept while the record stays (borrowed); none
+    // for another record or a formula without a text form.
+    FormulaInfo* GetCellFormulaInfo(int32_t col, int32_t row) override;
+    // A member keeps its own record: the shared formula it points at stays
+    // in the sheet when its master's record goes (XLSWorksheet).
+    void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) override { }
 
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.
@@ -48,6 +58,8 @@ private:
     Row& RowRecordFor(uint16_t row);
 
     RefPtr<XLSWorksheet> m_pXLSWorksheet;
+    // By row << 16 | column; a null entry is a formula read without text.
+    std::unordered_map<uint32_t, RefPtr<FormulaInfo>> m_formulas;
 };
 
 } // namespace kelmo

@@ -17,12 +17,14 @@
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
+#include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellReferences.h"
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocHelper.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
@@ -521,6 +523,26 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
 
 // ---- Workbooks
 
+void XLSReaderWriter::AddDefinedNames(Workbook& workbook, XLSSpreadsheetModifier& modifier)
+{
+    const XLSFormulaNames& names = modifier.GetFormulaNames();
+    for (const XLSFormulaNames::DefinedName& name : names.GetNames()) {
+        // Function and macro names name what a call computes, not a value.
+        if (name.function || !name.record || name.name.empty())
+            continue;
+        std::u16string text;
+        if (!XLSCellFormula::GetNameFormulaText(names, *name.record, text))
+            continue;
+        int32_t local = -1;
+        // A name local to a sheet the model leaves out names nothing it has.
+        if (name.itab >= 0 && (local = modifier.WorksheetIndexOf(uint32_t(name.itab))) < 0)
+            continue;
+        Ref<String> label = String::Create(name.name);
+        Ref<String> formula = String::Create(u"=" + text);
+        workbook.AddDefinedName(label.get(), formula.get(), local);
+    }
+}
+
 RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
 {
     try {
@@ -559,6 +581,8 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
         }
         for (auto& [worksheet, lowLevel] : sheets)
             worksheet->SetLowLevelWorksheet(lowLevel.get());
+
+        AddDefinedNames(*workbook, *modifier);
 
         const uint32_t count = workbook->GetWorksheetCount();
         if (count > 0) {

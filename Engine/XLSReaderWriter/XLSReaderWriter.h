@@ -23,6 +23,7 @@ class Workbook;
 class Worksheet;
 class XLSCell;
 class XLSDocument;
+class XLSSpreadsheetModifier;
 class XLSWorksheet;
 
 class XLSReaderWriter final {
@@ -56,6 +57,10 @@ public:
     // installed, so nothing is written back.
     static void SetupWorksheetFromXLSWorksheet(
         Worksheet& worksheet, XLSWorksheet& sheet, LowLevelWorksheet* lowLevel, int32_t hsState);
+    // Every Lbl record naming a cell, range, constant or formula as a model
+    // name: a sheet-local one local to its sheet, its formula's relative
+    // parts against A1. Function and macro names are no defined names.
+    static void AddDefinedNames(Workbook& workbook, XLSSpreadsheetModifier& modifier);
 
     // ---- Cell values
     // The record's constant value into the model cell (model only); a

@@ -20,6 +20,22 @@ int32_t XLSSpreadsheetModifier::DocumentIndexOf(uint32_t worksheetIndex) const
     return worksheetIndex < m_sheets.size() ? m_sheets[worksheetIndex]->GetDocumentIndex() : -1;
 }
 
+int32_t XLSSpreadsheetModifier::WorksheetIndexOf(uint32_t documentIndex) const
+{
+    for (size_t i = 0; i < m_sheets.size(); ++i) {
+        if (m_sheets[i]->GetDocumentIndex() == int32_t(documentIndex))
+            return int32_t(i);
+    }
+    return -1;
+}
+
+const XLSFormulaNames& XLSSpreadsheetModifier::GetFormulaNames()
+{
+    if (!m_pFormulaNames)
+        m_pFormulaNames = XLSFormulaNames::Create(*m_pXLSDocument);
+    return *m_pFormulaNames;
+}
+
 bool XLSSpreadsheetModifier::Use1904DateSystem()
 {
     XLSGlobalSubstream* globals = m_pXLSDocument ? m_pXLSDocument->GetGlobalSubstream() : nullptr;

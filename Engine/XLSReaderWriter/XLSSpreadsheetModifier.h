@@ -7,6 +7,7 @@
 
 #include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // own substream (the model's index alone would count the sheets the
     // model leaves out); -1 when none.
     int32_t DocumentIndexOf(uint32_t worksheetIndex) const;
+    // The model's worksheet index of the document's sheet; -1 when the
+    // model has none for it.
+    int32_t WorksheetIndexOf(uint32_t documentIndex) const;
     // The back-ends in model order (borrowed: each worksheet owns its own);
     // the read adds each sheet's, the sheet edits keep the order.
     void AddLowLevelWorksheet(LowLevelXLSWorksheet* sheet) { m_sheets.push_back(sheet); }
@@ -44,6 +48,9 @@ public:
     // fails rather than write the file without it.
     void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
+    // What the formula tokens of every sheet name outside their cell, read
+    // from the globals on first use.
+    const XLSFormulaNames& GetFormulaNames();
 
 private:
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
@@ -54,6 +61,7 @@ private:
 
     RefPtr<XLSDocument> m_pXLSDocument;
     std::vector<LowLevelXLSWorksheet*> m_sheets;
+    RefPtr<XLSFormulaNames> m_pFormulaNames;
     bool m_bUnwrittenFormula = false;
 };
 

@@ -276,6 +276,32 @@ TEST(DocumentService, ReadsTextAsCommaSeparatedValues)
     EXPECT_EQ(asked, 0);
 }
 
+TEST(DocumentService, WorkbookWrittenAsXLSXKeepsTheResultsItShows)
+{
+    // An XLS workbook written as a new XLSX: each formula with the result
+    // the source stores, whatever order the new sheets fill in.
+    RefPtr<Data> bytes = ReadCorpusFile("poi/spreadsheet/SharedFormulaTest.xls");
+    if (!bytes)
+        GTEST_SKIP() << "corpus not found";
+    int asked = 0;
+    DocumentOpenResult result = Open(Ref<Data>(*bytes), nullptr, &asked);
+    ASSERT_TRUE(result.document) << result.reason;
+    DocumentSaveResult xlsx = DocumentService::Write(*result.document, DocumentWriteFormat::XLSX);
+    ASSERT_TRUE(xlsx.bytes) << xlsx.reason;
+    DocumentOpenResult again = Open(Ref<Data>(*xlsx.bytes), nullptr, &asked);
+    ASSERT_TRUE(again.document) << again.reason;
+    Workbook* workbook = again.document->GetWorkbook();
+    workbook->SetShowStoredResults(true);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet);
+    for (int32_t row : { 0, 1, 7 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(sheet->GetEditString(1, row)->UTF8(), "=A$1*2");
+        EXPECT_EQ(sheet->GetCellValue(1, row)->UTF8(), "2");
+        EXPECT_EQ(sheet->GetCellValue(128, row)->UTF8(), std::to_string(2 * (row + 1)));
+    }
+}
+
 TEST(DocumentService, SavesProtectedFilesUnderTheirPassword)
 {
     const char* files[] = {

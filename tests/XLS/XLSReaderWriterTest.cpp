@@ -4,7 +4,9 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "XLSWorkbookBuilder.h"
@@ -193,9 +195,11 @@ std::vector<uint8_t> OneSheet(std::vector<Rec> cells, std::vector<Rec> globals =
     return BuildWorkbook(globals, { BoundSheetRec("S") }, after, { SheetRecords(std::move(inner)) });
 }
 
+// The cell as shown: a formula's stored result where the workbook shows
+// stored results.
 std::string Shown(Worksheet& sheet, int32_t col, int32_t row)
 {
-    RefPtr<Cell> cell = sheet.GetCell(col, row);
+    RefPtr<Cell> cell = sheet.GetShownCell(col, row);
     if (!cell)
         return "none";
     CellUnformattedValue value = CellUnformattedValue::Of(*cell);
@@ -259,7 +263,16 @@ TEST(XLSReaderWriterValues, EachRecordKindGivesItsValue)
         SCOPED_TRACE(c.what);
         Opened opened = Open(OneSheet(c.records, globals));
         ASSERT_TRUE(opened.workbook);
-        EXPECT_EQ(Shown(*opened.workbook->FindWorksheetByIndex(0), 0, 0), c.shown);
+        // A formula shows the result its record stores until recalculated,
+        // and holds its formula meanwhile.
+        opened.workbook->SetShowStoredResults(true);
+        Worksheet& sheet = *opened.workbook->FindWorksheetByIndex(0);
+        EXPECT_EQ(Shown(sheet, 0, 0), c.shown);
+        if (c.records.front().number == 0x0006) {
+            EXPECT_EQ(sheet.GetEditString(0, 0)->UTF8(), "=1");
+            opened.workbook->SetShowStoredResults(false);
+            EXPECT_EQ(Shown(sheet, 0, 0), "number:1");
+        }
     }
 }
 
@@ -435,6 +448,208 @@ TEST(XLSReaderWriterSheets, EditsReachTheRecords)
     EXPECT_FALSE(reread->GetShowGridlines());
     // A new cell takes the default cell XF.
     EXPECT_EQ(reread->GetCell(0, 1)->GetFormatIndex(), 15u);
+}
+
+// ---- Formulas
+
+// A Formula record with its tokens and a number result.
+Rec TokensRec(uint16_t row, uint16_t col, std::vector<uint8_t> rgce, double result, uint16_t flags = 0)
+{
+    Rec rec = CellHead(0x0006, row, col);
+    std::vector<uint8_t> bytes = Bytes(result);
+    rec.body.insert(rec.body.end(), bytes.begin(), bytes.end());
+    PutU16(rec.body, flags);
+    PutU32(rec.body, 0);
+    PutU16(rec.body, uint32_t(rgce.size()));
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+// ShrFmla, Array and Table records: a range, then the tokens (none for
+// Table, which takes its input cells).
+Rec RangeHead(uint16_t number, uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2)
+{
+    Rec rec { number, {} };
+    PutU16(rec.body, row1);
+    PutU16(rec.body, row2);
+    rec.body.push_back(col1);
+    rec.body.push_back(col2);
+    return rec;
+}
+
+Rec SharedRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const std::vector<uint8_t>& rgce)
+{
+    Rec rec = RangeHead(0x04BC, row1, row2, col1, col2);
+    rec.body.push_back(0);
+    rec.body.push_back(2);
+    PutU16(rec.body, uint32_t(rgce.size()));
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+Rec ArrayRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const std::vector<uint8_t>& rgce)
+{
+    Rec rec = RangeHead(0x0221, row1, row2, col1, col2);
+    PutU16(rec.body, 0);
+    PutU32(rec.body, 0);
+    PutU16(rec.body, uint32_t(rgce.size()));
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+// A one-input data table whose row input cell is the given one.
+Rec TableRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, uint16_t inputRow, uint16_t inputCol)
+{
+    Rec rec = RangeHead(0x0236, row1, row2, col1, col2);
+    PutU16(rec.body, 0);
+    for (uint32_t v : { uint32_t { inputRow }, uint32_t { inputCol }, 0u, 0u })
+        PutU16(rec.body, v);
+    return rec;
+}
+
+Rec NameRec(const std::string& name, uint16_t itab, const std::vector<uint8_t>& rgce)
+{
+    Rec rec { 0x0018, {} };
+    PutU16(rec.body, 0);
+    rec.body.push_back(0);
+    rec.body.push_back(uint8_t(name.size()));
+    PutU16(rec.body, uint32_t(rgce.size()));
+    PutU16(rec.body, 0);
+    PutU16(rec.body, itab);
+    PutU32(rec.body, 0);
+    rec.body.push_back(0);
+    rec.body.insert(rec.body.end(), name.begin(), name.end());
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+std::vector<uint8_t> Tokens(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const std::vector<uint8_t>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A relative reference to the cell (PtgRef), an integer, an operator.
+std::vector<uint8_t> RefTo(uint16_t row, uint8_t col)
+{
+    return { 0x24, uint8_t(row), uint8_t(row >> 8), col, 0xC0 };
+}
+
+std::vector<uint8_t> IntTok(uint16_t value)
+{
+    return { 0x1E, uint8_t(value), uint8_t(value >> 8) };
+}
+
+std::vector<uint8_t> DeepParens(uint32_t depth)
+{
+    std::vector<uint8_t> out = IntTok(1);
+    out.insert(out.end(), depth, 0x15);
+    return out;
+}
+
+// A sheet of values A1 = 2, A2 = 3 and formula cells of every kind beside
+// them, each storing a result its formula does not give.
+std::vector<uint8_t> FormulaSheet()
+{
+    const std::vector<uint8_t> exp { 0x01, 0, 0, 2, 0 };
+    const std::vector<uint8_t> arrayExp { 0x01, 0, 0, 3, 0 };
+    const std::vector<uint8_t> tbl { 0x02, 0, 0, 4, 0 };
+    const std::vector<Rec> cells = {
+        NumRec(0, 0, 2),
+        TokensRec(0, 1, Tokens({ RefTo(0, 0), IntTok(1), { 0x03 } }), 99),
+        // C1:C2 share A1*2, moved down a row for C2 (PtgRefN).
+        TokensRec(0, 2, exp, 98, 0x0008),
+        SharedRec(0, 1, 2, 2, Tokens({ { 0x4C, 0, 0, 0xFE, 0xC0 }, IntTok(2), { 0x05 } })),
+        // D1:D2 hold the array formula A1:A2*10.
+        TokensRec(0, 3, arrayExp, 97),
+        ArrayRec(0, 1, 3, 3, Tokens({ { 0x65, 0, 0, 1, 0, 0, 0xC0, 0, 0xC0 }, IntTok(10), { 0x05 } })),
+        // E1:E2, a data table over the row input A1.
+        TokensRec(0, 4, tbl, 7),
+        TableRec(0, 1, 4, 4, 0, 0),
+        // G1: 4,000 nested parentheses, deeper than the grammar reads.
+        TokensRec(0, 6, DeepParens(4000), 11),
+        // H1 reads the sheet's own name Loc (the constant 3).
+        TokensRec(0, 7, Tokens({ { 0x23, 2, 0, 0, 0 }, RefTo(0, 0), { 0x05 } }), 93),
+        NumRec(1, 0, 3),
+        // B2 reads the workbook name Two (the constant 2).
+        TokensRec(1, 1, Tokens({ { 0x23, 1, 0, 0, 0 }, RefTo(1, 0), { 0x05 } }), 96),
+        TokensRec(1, 2, exp, 95, 0x0008),
+        TokensRec(1, 3, arrayExp, 94),
+        TokensRec(1, 4, tbl, 8),
+        // F2: an error token of no code has no text: the stored result stays.
+        TokensRec(1, 5, { 0x1C, 0x05 }, 5),
+    };
+    return OneSheet(cells, Formats(), { NameRec("Two", 0, IntTok(2)), NameRec("Loc", 1, IntTok(3)) });
+}
+
+TEST(XLSReaderWriterFormulas, FormulaCellsHoldTheirFormulasAndShowTheStoredResults)
+{
+    Opened opened = Open(FormulaSheet());
+    ASSERT_TRUE(opened.workbook);
+    Worksheet& sheet = *opened.workbook->FindWorksheetByIndex(0);
+    struct Case {
+        const char* cell;
+        const char* edit;
+        const char* stored;
+        const char* computed;
+    };
+    const Case cases[] = {
+        { "B1", "=A1+1", "number:99", "number:3" },
+        { "B2", "=Two*A2", "number:96", "number:6" },
+        { "C1", "=A1*2", "number:98", "number:4" },
+        { "C2", "=A2*2", "number:95", "number:6" },
+        { "D1", "{=A1:A2*10}", "number:97", "number:20" },
+        { "D2", "{=A1:A2*10}", "number:94", "number:30" },
+        // The model computes no data table: its cells keep their results.
+        { "E1", "7", "number:7", "number:7" },
+        { "E2", "8", "number:8", "number:8" },
+        { "F2", "5", "number:5", "number:5" },
+        { "G1", "11", "number:11", "number:11" },
+        { "H1", "=Loc*A1", "number:93", "number:6" },
+    };
+    for (bool stored : { true, false }) {
+        opened.workbook->SetShowStoredResults(stored);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.cell) + (stored ? " stored" : " computed"));
+            const int32_t col = c.cell[0] - 'A';
+            const int32_t row = c.cell[1] - '1';
+            EXPECT_EQ(sheet.GetEditString(col, row)->UTF8(), c.edit);
+            EXPECT_EQ(Shown(sheet, col, row), stored ? c.stored : c.computed);
+        }
+    }
+    // The data table reports its range and input cell.
+    Cell* table = sheet.GetCell(4, 1);
+    ASSERT_TRUE(table && table->GetLowLevelCell());
+    FormulaInfo* info = table->GetLowLevelCell()->GetFormulaInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Gettype(), 2);
+    EXPECT_EQ(info->Getref()->UTF8(), "E1:E2");
+    EXPECT_EQ(info->Getr1()->UTF8(), "A1");
+    EXPECT_FALSE(info->GetisMasterFormula());
+}
+
+TEST(XLSReaderWriterFormulas, ReplacedSharedMasterLeavesItsMembersTheirFormula)
+{
+    // The shared formula's first cell gets a value: the member still reads
+    // the shared tokens, in the model and in the saved file.
+    Opened opened = Open(FormulaSheet());
+    ASSERT_TRUE(opened.workbook);
+    Worksheet* sheet = opened.workbook->FindWorksheetByIndex(0);
+    sheet->SetCellValue(2, 0, KSTR("5"), nullptr);
+    EXPECT_EQ(sheet->GetEditString(2, 1)->UTF8(), "=A2*2");
+    RefPtr<Data> saved = opened.document->WriteWorkbookStream();
+    ASSERT_TRUE(saved);
+    Opened again = Open(std::vector<uint8_t>(saved->Bytes(), saved->Bytes() + saved->Length()));
+    ASSERT_TRUE(again.workbook);
+    Worksheet& reread = *again.workbook->FindWorksheetByIndex(0);
+    EXPECT_EQ(reread.GetEditString(2, 0)->UTF8(), "5");
+    EXPECT_EQ(reread.GetEditString(2, 1)->UTF8(), "=A2*2");
+    again.workbook->SetShowStoredResults(true);
+    EXPECT_EQ(Shown(reread, 2, 1), "number:95");
+    // An untouched formula's record is written as it was read.
+    EXPECT_EQ(reread.GetEditString(1, 0)->UTF8(), "=A1+1");
 }
 
 TEST(XLSReaderWriterSheets, ProtectionIsTheProtectRecords)

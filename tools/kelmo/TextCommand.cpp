@@ -63,7 +63,8 @@ int RunText(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text");
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
-        workbook->SetShowStoredResults(opened->GetPackage() && !recalculate);
+        workbook->SetShowStoredResults(
+            (opened->GetPackage() || opened->GetFormat() == OfficeFileKind::XLS) && !recalculate);
         if (asJson)
             PrintSheetJson(*workbook, stdout);
         else
@@ -129,7 +130,7 @@ const KelmoCommandRegistration s_textCommand({
     "and value (numbers shortest round-trip, dates as serials, error codes). A cell\n"
     "holds 32,767 characters: a file's longer text is cut to them, with a line on\n"
     "stderr.\n"
-    "A formula cell of an XLSX file shows the result stored in the file; one\n"
+    "A formula cell of an XLSX or XLS file shows the result stored in the file; one\n"
     "without a stored result, and every formula with --recalc, is computed.\n"
     "\n"
     "A presentation (PPTX) prints \"# slide N\" (\" hidden\" added for a hidden slide), then\n"
