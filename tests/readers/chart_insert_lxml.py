@@ -146,6 +146,8 @@ CASES = [
     ("bar", "percentStacked", ["Jan", "Feb"], [("A&B <c>", ["5", "6"]), ("'q'", ["7", "8"]),
                                                ("tab\there", ["1", "2"]), ("e", ["3", "4"])]),
     ("col", "clustered", ["only"], [("a", ["1"]), ("b", ["2"]), ("c", ["3"]), ("d", ["4"]), ("e", ["5"])]),
+    # Texts that look like formulas or numbers stay texts in the workbook.
+    ("col", None, ["=1+2", "007", "1e3"], [("=A1", ["1", "2", "3"]), ("42", ["", "", "9"])]),
 ]
 
 
