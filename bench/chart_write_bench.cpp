@@ -1,11 +1,12 @@
 // New chart parts, run by hand (bench/README.md). BM_CreateXMLDocument: the
 // new-chart builder's chart space of a bar chart of 50 series by 1,000
 // categories (names, categories and values with their references and
-// caches) written by CreateXMLDocument and serialised. BM_ChartInsertAndSave:
-// the same chart inserted into a DOCX of $KELMO_BENCH_DOCX (300 pages made
-// by bench/chart_write_peer.py) through the chart builder with its embedded
-// workbook, and the package saved. The peer is bench/chart_write_peer.py
-// (openpyxl writing a bar chart of the same data into a workbook).
+// caches) written by CreateXMLDocument and serialised. BM_ChartWorkbook: its
+// embedded workbook alone. BM_ChartInsertAndSave: the chart inserted into
+// the DOCX $KELMO_BENCH_DOCX names (300 pages, made by
+// bench/chart_write_peer.py) with its workbook, and the package saved. The
+// peer is bench/chart_write_peer.py (openpyxl writing a bar chart of the
+// same data, with its cells, into a workbook).
 
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCX/DOCXDocumentObject.h"
@@ -58,6 +59,20 @@ void BM_CreateXMLDocument(benchmark::State& state)
     state.counters["KB"] = double(length) / 1024;
 }
 BENCHMARK(BM_CreateXMLDocument)->Unit(benchmark::kMillisecond);
+
+// The embedded workbook of that chart alone (50,000 cells written).
+void BM_ChartWorkbook(benchmark::State& state)
+{
+    Ref<KelmoBarChart> chart = BenchChart();
+    size_t saved = 0;
+    for (auto _ : state) {
+        RefPtr<Data> workbook = DocumentService::ChartWorkbookBytes(*chart);
+        saved = workbook ? workbook->Length() : 0;
+        benchmark::DoNotOptimize(saved);
+    }
+    state.counters["KB"] = double(saved) / 1024;
+}
+BENCHMARK(BM_ChartWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_ChartInsertAndSave(benchmark::State& state)
 {
