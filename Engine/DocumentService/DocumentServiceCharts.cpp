@@ -10,7 +10,6 @@
 #include "Engine/XLSXReaderWriter/LowLevelXLSXWorksheet.h"
 #include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -25,10 +24,9 @@ RefPtr<Data> DocumentService::ChartWorkbookBytes(const KelmoChartBase& chart)
     if (!lowLevel)
         return nullptr;
     Ref<WorksheetError> errors = WorksheetError::Create();
-    // Texts as texts (never read as numbers or formulas); numbers by their
-    // shortest exact text.
+    // Texts as texts (never read as numbers or formulas), numbers as numbers.
     constexpr int32_t kText = 1;
-    constexpr int32_t kParsed = -1;
+    constexpr int32_t kNumber = 2;
     auto text = [&](int32_t col, int32_t row, const String* value) {
         errors->ResetError();
         if (value && !value->IsEmpty())
@@ -49,11 +47,7 @@ RefPtr<Data> DocumentService::ChartWorkbookBytes(const KelmoChartBase& chart)
             KelmoDataValue* value = series->GetDataValue(i);
             if (!value || !std::isfinite(value->GetYValue()))
                 continue;
-            char buffer[64];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, value->GetYValue());
-            Ref<String> number = String::CreateFromLatin1(std::string(buffer, result.ptr));
-            errors->ResetError();
-            sheet->DoSetCellValue(col, static_cast<int32_t>(i) + 1, number.get(), errors.get(), kParsed, 0, true);
+            sheet->DoSetCellNumericValue(col, static_cast<int32_t>(i) + 1, value->GetYValue(), kNumber, 0, true);
         }
     }
     const bool caching = sheet->EnableCaching(false);
