@@ -483,6 +483,7 @@ bool DOCXDocument::AddPartZipFile(DOCXPart* part, MutableArray& files)
 RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
 {
     Ref<MutableArray> files = MutableArray::Create();
+    DropUnshownAddedCharts();
     ContentTypes* contentTypes = GetContentTypes();
     // A theme added or replaced since the read is written from its tree,
     // with the content types and main relationships that list it.
@@ -521,13 +522,13 @@ RefPtr<MutableArray> DOCXDocument::GetSaveZipFiles()
     ok = ok && AddKeptZipFiles(files);
     if (!ok)
         return nullptr;
-    SetSaveWroteChanges(!GetZipFile() || HasChangedParts() || !m_addedMedia.empty());
+    SetSaveWroteChanges(!GetZipFile() || HasChangedParts() || !m_addedMedia.empty() || !m_addedCharts.empty());
     return files;
 }
 
 bool DOCXDocument::AddFormatZipFiles(MutableArray& files)
 {
-    if (!AddPartZipFile(m_pMainDocumentPart.get(), files) || !AddMediaZipFiles(files))
+    if (!AddPartZipFile(m_pMainDocumentPart.get(), files) || !AddMediaZipFiles(files) || !AddChartZipFiles(files))
         return false;
     if (Relationships* relationships = GetMainPartRelationships(); relationships && relationships->GetXMLDocument()) {
         RefPtr<String> relsName = RelsNameForPart(GetMainPartName());

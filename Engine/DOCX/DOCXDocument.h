@@ -482,6 +482,35 @@ private:
     // Relationships of held header and footer parts that edits added to,
     // by the archive name of their relationships part; written at save.
     std::vector<std::pair<Ref<String>, Ref<Relationships>>> m_editedPartRelationships;
+
+    // ---- Charts added by edits (DOCXDocumentDrawings.cpp) ----
+public:
+    // A new chart part (its tree, which the package takes) shown as an
+    // inline chart of width by height inches at the offset, with its own
+    // relationships, the workbook it embeds ("rId1" of the chart part's
+    // relationships, stored as it is; none when null), their content types
+    // and the chart relationship. Part names are new: an entry of the
+    // package is never overwritten. False, with nothing changed, when the
+    // paragraph or the sizes do not take it.
+    bool InsertChart(DOCXDocumentObject* element, uint32_t offset, Ref<XMLDocument> chartPart, Data* workbook,
+        double width, double height);
+    // Forgets the added charts no drawing shows any more (an insert undone):
+    // their parts, content types and relationships are not written.
+    void DropUnshownAddedCharts();
+    bool AddChartZipFiles(MutableArray& files);
+
+private:
+    struct AddedChart {
+        Ref<String> part; // "word/charts/chart1.xml"
+        Ref<XMLDocument> tree;
+        Ref<XMLDocument> relationships;
+        RefPtr<String> embedding; // "word/embeddings/Workbook1.xlsx"
+        RefPtr<Data> workbook;
+        Ref<String> id; // of the chart relationship, in the showing part
+        XMLDocument* showing; // the part whose drawing shows it
+        Ref<XMLTag> chartTag; // the drawing's "c:chart"
+    };
+    std::vector<AddedChart> m_addedCharts;
 };
 
 } // namespace kelmo

@@ -1795,4 +1795,154 @@ bool DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* element, uint32_t of
     return changed;
 }
 
+// Charts -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::u16string_view kChartContentType = u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+constexpr std::u16string_view kWorkbookContentType
+    = u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+constexpr double kEMUPerInch = 914400;
+
+// The inline frame of a chart: extent, properties and the graphic naming
+// the chart part through its relationship. The chart namespace is declared
+// on the element that uses it.
+XMLTag* AddInlineChart(XMLTag* run, Prefixes& p, uint32_t number, const String& id, int64_t cx, int64_t cy)
+{
+    XMLTag* frame = Add(Add(run, p.Name(p.w, u"drawing")), p.Name(p.wp, u"inline"));
+    for (std::u16string_view side : { u"distT", u"distB", u"distL", u"distR" })
+        AddAttr(frame, side, u"0");
+    XMLTag* extent = Add(frame, p.Name(p.wp, u"extent"));
+    AddAttr(extent, u"cx", Int(cx));
+    AddAttr(extent, u"cy", Int(cy));
+    XMLTag* effect = Add(frame, p.Name(p.wp, u"effectExtent"));
+    for (std::u16string_view side : { u"l", u"t", u"r", u"b" })
+        AddAttr(effect, side, u"0");
+    XMLTag* docPr = Add(frame, p.Name(p.wp, u"docPr"));
+    AddAttr(docPr, u"id", Int(number));
+    AddAttr(docPr, u"name", u"Chart " + Int(number));
+    Add(frame, p.Name(p.wp, u"cNvGraphicFramePr"));
+    XMLTag* data = Add(Add(frame, p.Name(p.a, u"graphic")), p.Name(p.a, u"graphicData"));
+    AddAttr(data, u"uri", NS::kChart);
+    XMLTag* chart = Add(data, u"c:chart");
+    AddAttr(chart, u"xmlns:c", NS::kChart);
+    AddAttr(chart, p.Name(p.r, u"id"), id.View());
+    return chart;
+}
+
+} // namespace
+
+bool DOCXDocument::InsertChart(DOCXDocumentObject* element, uint32_t offset, Ref<XMLDocument> chartPart, Data* workbook,
+    double width, double height)
+{
+    if (!element || !element->GetElement() || !chartPart->GetRootTag() || !GetMainDocumentPart())
+        return false;
+    if (!Finite({ width, height }) || width <= 0 || height <= 0 || width > 22 || height > 22)
+        return false;
+    XMLDocument* tree = element->GetXMLDocument();
+    ContentTypes* contentTypes = GetContentTypes();
+    if (!tree || !contentTypes)
+        return false;
+    Ref<DOCXParagraph> paragraph = ParagraphOf(element);
+    if (offset > paragraph->GetGlyphLength())
+        return false;
+    Prefixes p = PrefixesFor(tree->GetRootTag());
+    std::u16string folder;
+    Relationships* relationships = GetPartRelationshipsForEdit(tree, &folder);
+    if (!p.ok || !relationships)
+        return false;
+    // New names beside the main part: never one the package or an earlier
+    // edit holds.
+    std::u16string_view mainPath
+        = OpenXMLHelper::WithoutLeadingSlash(GetMainPartName() ? GetMainPartName()->View() : u"word/document.xml");
+    std::u16string mainFolder(mainPath.substr(0, mainPath.rfind(u'/') + 1));
+    Ref<String> chartType = String::Create(kChartContentType);
+    Ref<String> chartFormat = String::Create(u"/" + mainFolder + u"charts/chart%d.xml");
+    RefPtr<String> chartName = contentTypes->GetNextUniquePartName(chartFormat.get(), chartType.get());
+    RefPtr<String> workbookName;
+    Ref<String> workbookType = String::Create(kWorkbookContentType);
+    if (workbook) {
+        Ref<String> format = String::Create(u"/" + mainFolder + u"embeddings/Workbook%d.xlsx");
+        workbookName = contentTypes->GetNextUniquePartName(format.get(), workbookType.get());
+        if (!workbookName)
+            return false;
+    }
+    if (!chartName)
+        return false;
+    std::u16string_view chartPath = OpenXMLHelper::WithoutLeadingSlash(chartName->View());
+    std::u16string chartFile(chartPath.substr(chartPath.rfind(u'/') + 1));
+    // The chart's own relationships: its workbook as "rId1".
+    Ref<Relationships> chartRelationships = CreateRelationships();
+    chartRelationships->GetOrCreateXMLDocument();
+    if (workbookName) {
+        std::u16string_view path = OpenXMLHelper::WithoutLeadingSlash(workbookName->View());
+        Ref<String> target = String::Create(u"../embeddings/" + std::u16string(path.substr(path.rfind(u'/') + 1)));
+        Ref<String> type = String::Create(OpenXMLRelationshipTypes::kPackage);
+        RefPtr<String> embedded = chartRelationships->AddRelationship(type.get(), target.get());
+        if (!embedded || embedded->View() != u"rId1")
+            return false;
+    }
+    Ref<String> target
+        = String::Create(folder == mainFolder ? u"charts/" + chartFile : u"/" + mainFolder + u"charts/" + chartFile);
+    Ref<String> relationshipType = String::Create(OpenXMLRelationshipTypes::kChart);
+    RefPtr<String> id = relationships->AddRelationship(relationshipType.get(), target.get());
+    if (!id)
+        return false;
+    contentTypes->AddPartNameOverride(chartName.get(), chartType.get());
+    if (workbookName)
+        contentTypes->AddPartNameOverride(workbookName.get(), workbookType.get());
+    m_bContentTypesChanged = true;
+    p.Declare();
+    uint32_t number = GetNextDrawingID();
+    XMLTag* run = NewRunAt(*paragraph, p, offset);
+    XMLTag* chart
+        = AddInlineChart(run, p, number, *id, std::llround(width * kEMUPerInch), std::llround(height * kEMUPerInch));
+    m_addedCharts.push_back(AddedChart { String::Create(chartPath), std::move(chartPart),
+        Ref<XMLDocument>(*chartRelationships->GetXMLDocument()),
+        workbookName ? RefPtr<String>(String::Create(OpenXMLHelper::WithoutLeadingSlash(workbookName->View())))
+                     : RefPtr<String>(),
+        RefPtr<Data>(workbook), id.releaseNonNull(), tree, Ref<XMLTag>(*chart) });
+    MarkPartChanged(tree);
+    return true;
+}
+
+void DOCXDocument::DropUnshownAddedCharts()
+{
+    ContentTypes* contentTypes = GetContentTypes();
+    for (size_t i = m_addedCharts.size(); i-- > 0;) {
+        AddedChart& added = m_addedCharts[i];
+        XMLTag* parent = nullptr;
+        XMLTag* root = added.showing->GetRootTag();
+        if (root && root->FindSubTagIndex(added.chartTag.get(), parent) >= 0)
+            continue;
+        std::u16string folder;
+        if (Relationships* relationships = GetPartRelationshipsForEdit(added.showing, &folder))
+            relationships->DeleteRelationship(added.id.get());
+        if (contentTypes) {
+            contentTypes->RemovePartNameOverride(String::Create(u"/" + std::u16string(added.part->View())).get());
+            if (added.embedding)
+                contentTypes->RemovePartNameOverride(
+                    String::Create(u"/" + std::u16string(added.embedding->View())).get());
+            m_bContentTypesChanged = true;
+        }
+        m_addedCharts.erase(m_addedCharts.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool DOCXDocument::AddChartZipFiles(MutableArray& files)
+{
+    for (const AddedChart& added : m_addedCharts) {
+        if (!DoAddZipFile(added.part.get(), added.tree.get(), files))
+            return false;
+        if (added.embedding) {
+            if (!DoAddZipFile(RelsNameForPart(added.part.get()).get(), added.relationships.get(), files))
+                return false;
+            // A workbook is compressed already: stored as it is.
+            if (!DoAddZippedFile(added.embedding.get(), added.workbook->Span(), files, false))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace kelmo

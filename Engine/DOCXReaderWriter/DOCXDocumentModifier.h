@@ -208,6 +208,12 @@ public:
         DOCXDocumentObject* e = ElementOf(element);
         return e && m_pDOCXDocument->AddFloatingImage(e, offset, left, top, DynamicCast<ImageAttributes1>(picture));
     }
+    bool InsertChart(Object* element, uint32_t offset, Object* chart, double width, double height) override
+    {
+        DOCXDocumentObject* e = ElementOf(element);
+        auto* made = DynamicCast<KelmoChartBase>(chart);
+        return e && made && DOCXModifier::InsertChart(m_pDOCXDocument.get(), e, offset, *made, width, height);
+    }
     bool SetImageWidth(Object* element, uint32_t offset, double inches) override
     {
         DOCXDocumentObject* e = ElementOf(element);

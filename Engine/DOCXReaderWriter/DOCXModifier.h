@@ -4,6 +4,7 @@
 // before the package can write them.
 
 #include "Engine/DOCX/DOCXDocument.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 
 namespace kelmo {
@@ -36,6 +37,20 @@ public:
     // 2 right, 3 largest), 2 top and bottom, any other none.
     static bool SetFloatingItemWrapType(
         DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, int wrapType, int wrapText = 0);
+
+    // ---- Charts (DOCXModifierCharts.cpp) ----
+    // A new chart space built for the chart object and written: the chart
+    // settings, a plot area with a category and a value axis and, when the
+    // chart has series, a bar chart of them whose names, categories and
+    // values name the cells of the embedded workbook ("Sheet1": categories
+    // in A2 down, names in row 1 from B, values below them) with their
+    // caches. relationshipId names that workbook. The chart object keeps
+    // the tree.
+    static Ref<XMLDocument> AddChartXMLDocument(KelmoChartBase& chart, const String* relationshipId);
+    // The chart as a new inline chart of its size at the offset, its part
+    // written by AddChartXMLDocument, with the workbook the chart holds.
+    static bool InsertChart(DOCXDocument* docx, DOCXDocumentObject* element, uint32_t offset, KelmoChartBase& chart,
+        double width, double height);
 };
 
 } // namespace kelmo

@@ -16,6 +16,7 @@
 namespace kelmo {
 
 class BaseChildObject1;
+class KelmoChartBase;
 class CharacterStyle;
 class DocSearchResults;
 class DocumentContent;
@@ -214,6 +215,11 @@ public:
     ObjectAnchor* AddFloatingImage(DocumentPosition& position, double x, double y, const ImageAttributes1& picture);
     ObjectAnchor* AddFloatingShape(
         int shapeType, DocumentPosition& position, double x, double y, double width, double height);
+    // A chart built in code (its series, and the workbook it embeds) as an
+    // inline chart of width by height inches: one undo step ("Insert
+    // Chart"); the backing writes its chart part. None, and nothing
+    // changed, where a picture would be refused, or for a DOC backing.
+    InlineItem* InsertChart(DocumentPosition& position, KelmoChartBase& chart, double width, double height);
 
     // The DOC record model when the document has one, else the DOCX
     // modifier with a backing, else none (both none).

@@ -13,6 +13,7 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
@@ -248,6 +249,25 @@ InlineItem* DocumentBase::InsertShape(DocumentPosition& position, int shapeType,
         return nullptr;
     made->SetExtent_(0, 0, width, height);
     if (!EnterInlineItem(*this, content, *item, *made, width, height, *home, index, position))
+        return nullptr;
+    return item.get();
+}
+
+InlineItem* DocumentBase::InsertChart(DocumentPosition& position, KelmoChartBase& chart, double width, double height)
+{
+    InternalCallsScope<DocumentBase> scope(*this);
+    if (!DrawingsAccepted(*this) || m_pDOCDocument || !DrawingSizeFits(width, height))
+        return nullptr;
+    DocumentContent& content = *GetDocumentContent();
+    DrawingStepScope step(*this, u"Insert Chart");
+    BaseChildObject1* home = nullptr;
+    uint32_t index = 0;
+    if (!DrawingPlaceAt(content, position, &home, &index))
+        return nullptr;
+    Ref<InlineItem> item = InlineItem::Create();
+    chart.SetParent_(item.get());
+    chart.SetExtent_(0, 0, width, height);
+    if (!EnterInlineItem(*this, content, *item, chart, width, height, *home, index, position))
         return nullptr;
     return item.get();
 }

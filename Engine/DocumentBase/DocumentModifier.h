@@ -490,6 +490,12 @@ public:
     {
         return (void)element, (void)offset, (void)left, (void)top, (void)picture, false;
     }
+    // A new inline chart (a KelmoChartBase built in code) of width by
+    // height inches at the offset, with its chart part.
+    virtual bool InsertChart(Object* element, uint32_t offset, Object* chart, double width, double height)
+    {
+        return (void)element, (void)offset, (void)chart, (void)width, (void)height, false;
+    }
     virtual bool SetImageWidth(Object* element, uint32_t offset, double inches)
     {
         return (void)element, (void)offset, (void)inches, false;

@@ -25,6 +25,7 @@ namespace kelmo {
 
 class BaseBinaryOutputStream;
 class Document1;
+class KelmoChartBase;
 class ErrorOb;
 class OfficeUIInfo;
 class OpenXMLDocument;
@@ -245,6 +246,13 @@ public:
     // A word-processing model in a package built afresh (a new document's
     // save too); leftOut as in DocumentWriteOptions.
     static DocumentSaveResult WriteFreshDOCX(Document1& document, std::string* leftOut);
+
+    // ---- Charts built in code (DocumentServiceCharts.cpp) ----
+    // The workbook of a new chart's data as XLSX bytes: one sheet "Sheet1"
+    // with the categories in A2 down, the series names in row 1 from B and
+    // each series' values below its name (a blank where a value is not a
+    // number); texts stay texts. Null when it cannot be written.
+    static RefPtr<Data> ChartWorkbookBytes(const KelmoChartBase& chart);
 
     // The one reading of the engine's error codes.
     static DocumentOutcome OutcomeOfError(const ErrorOb& error) noexcept;

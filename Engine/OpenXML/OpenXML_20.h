@@ -195,6 +195,15 @@ public:
     void Parse(Object* context) override;
     bool ParseSubTag(XMLTag& child, Object* context) override;
 
+    // Writing (Chart/ChartElementWriters.cpp). The writer of the element's
+    // class appends the element under parent in the schema's order of its
+    // children; a class without a writer adds nothing, and what was read
+    // but not modelled is never written.
+    void CreateXMLTag(XMLTag& parent) override;
+    // Appends a child tag of that qualified name and makes it the element's
+    // tag.
+    XMLTag* CreateChartTag(XMLTag& parent, const String* name);
+
 protected:
     explicit DML_21_2_Base(XMLTag* element) : DrawingMLBase(element, nullptr) { }
 };

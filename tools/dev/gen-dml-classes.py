@@ -1281,6 +1281,10 @@ def chart_declare(cls, out):
         out.append(f"    static RefPtr<{name}> ParseChartSpace(XMLDocument* document, Object* context);\n")
         out.append("    XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument.get(); }\n")
         out.append("    RefPtr<XMLDocument> m_pXMLDocument;\n")
+        out.append("    // A new chart part written from the tree (ChartElementWriters.cpp):\n"
+                   "    // the declaration, the root with its namespaces and the children\n"
+                   "    // that have writers. Each call gives a document of its own.\n")
+        out.append("    Ref<XMLDocument> CreateXMLDocument();\n")
     out.append(f"    ~{name}() override;\n")
     for field, kind, t in chart_fields(cls):
         if kind == 'scalar':

@@ -18,6 +18,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
@@ -294,6 +295,119 @@ void SetFloating(DocumentBase& document, const EditOperation& operation, Floatin
     }
 }
 
+// ---- chart-insert ----
+
+// A chart's texts and sizes stay within what a sheet cell and a chart
+// part's readers take.
+constexpr size_t kChartTextLimit = 32767;
+constexpr size_t kChartCategoryLimit = 10000;
+constexpr size_t kChartSeriesLimit = 255;
+
+// A category or series name: at most a cell's length, with no control
+// character or lone surrogate XML cannot hold (tab and line feed may stand).
+Ref<String> ChartText(const EditOperation& operation, std::u16string_view text, const char* what)
+{
+    if (text.size() > kChartTextLimit)
+        RefuseDrawing(operation, std::string(what) + " is longer than 32767 characters");
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t unit = text[i];
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n')
+            RefuseDrawing(operation, std::string(what) + " holds a control character");
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (unit >= 0xD800 && unit <= 0xDFFF)
+            RefuseDrawing(operation, std::string(what) + " holds a lone surrogate");
+        else if (unit == 0xFFFE || unit == 0xFFFF)
+            RefuseDrawing(operation, std::string(what) + " holds a non-character");
+    }
+    return String::Create(text);
+}
+
+std::vector<std::u16string_view> SplitCommas(std::u16string_view text)
+{
+    std::vector<std::u16string_view> parts;
+    for (size_t start = 0;;) {
+        size_t comma = text.find(u',', start);
+        parts.push_back(
+            text.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start));
+        if (comma == std::u16string_view::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+// "chart-insert P:OFF col|bar [clustered|stacked|percentStacked] CATEGORIES
+// NAME=V,V... ...": a bar chart of the series over the categories, with
+// the workbook of its data, inline at 6 by 3.5 inches.
+void InsertChart(DocumentBase& document, const EditOperation& operation)
+{
+    const auto& words = operation.words;
+    const char* form = "chart-insert P:OFF col|bar [clustered|stacked|percentStacked] CATEGORIES NAME=V,V... ...";
+    if (words.size() < 4)
+        RefuseDrawing(operation, std::string("the form is ") + form);
+    if (words[2] != "col" && words[2] != "bar")
+        RefuseDrawing(operation, "a chart is col or bar");
+    size_t next = 3;
+    std::string grouping = "clustered";
+    if (words[next] == "clustered" || words[next] == "stacked" || words[next] == "percentStacked")
+        grouping = words[next++];
+    if (words.size() < next + 2)
+        RefuseDrawing(operation, "a chart takes its categories and at least one series NAME=V,V...");
+    PackageOf(document, operation);
+    Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
+    Ref<KelmoBarChart> chart = KelmoBarChart::Create(nullptr);
+    chart->SetVertical_(words[2] == "col");
+    chart->SetClustered_(grouping == "clustered");
+    chart->SetStacked_(grouping != "clustered");
+    chart->Set100Percent_(grouping == "percentStacked");
+    // Texts as for insert; a line break stays a line feed.
+    const TextBreaks breaks { u'\n', 0, "a chart's text" };
+    std::u16string categoryWord = ReadOperationText(operation, words[next++], breaks);
+    std::vector<std::u16string_view> categories = SplitCommas(categoryWord);
+    if (categories.size() > kChartCategoryLimit)
+        RefuseDrawing(operation, "a chart takes at most 10000 categories");
+    if (words.size() - next > kChartSeriesLimit)
+        RefuseDrawing(operation, "a chart takes at most 255 series");
+    for (size_t i = 0; i < categories.size(); ++i)
+        chart->GetOrCreateDataCategory(static_cast<uint32_t>(i))
+            ->SetLabel(ChartText(operation, categories[i], "a category").get());
+    for (size_t k = 0; next + k < words.size(); ++k) {
+        std::u16string text = ReadOperationText(operation, words[next + k], breaks);
+        std::u16string_view word = text;
+        size_t equals = word.rfind(u'=');
+        if (equals == std::u16string_view::npos)
+            RefuseDrawing(operation, "a series is NAME=V,V...");
+        KelmoDataSeries* series = chart->GetOrCreateDataSeries(static_cast<uint32_t>(k));
+        series->SetLabel(ChartText(operation, word.substr(0, equals), "a series name").get());
+        std::vector<std::u16string_view> values = SplitCommas(word.substr(equals + 1));
+        if (values.size() != categories.size())
+            RefuseDrawing(operation,
+                "series " + std::to_string(k + 1) + " has " + std::to_string(values.size()) + " values for "
+                    + std::to_string(categories.size()) + " categories");
+        for (size_t i = 0; i < values.size(); ++i) {
+            // An empty value is a blank; any other is a finite number.
+            double number = std::nan("");
+            if (!values[i].empty()) {
+                std::string ascii;
+                for (char16_t unit : values[i])
+                    ascii.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+                auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), number);
+                if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(number))
+                    RefuseDrawing(operation, "'" + ascii + "' is not a finite number");
+            }
+            KelmoDataValue* value = series->GetOrCreateDataValue(static_cast<uint32_t>(i));
+            value->SetCategory_(chart->GetDataCategory(static_cast<uint32_t>(i)));
+            value->SetYValue_(number);
+        }
+    }
+    RefPtr<Data> workbook = DocumentService::ChartWorkbookBytes(*chart);
+    if (!workbook)
+        RefuseDrawing(operation, "the chart's workbook could not be written");
+    chart->SetEmbeddedWorkbook_(workbook.get());
+    if (!document.InsertChart(*place, *chart, 6, 3.5))
+        RefuseDrawing(operation, "the chart was refused");
+}
+
 bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operation)
 {
     const auto& words = operation.words;
@@ -347,6 +461,8 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         item.Delete();
         if (anchor && anchor->GetParent())
             RefuseDrawing(operation, "the floating item was not deleted");
+    } else if (verb == "chart-insert") {
+        InsertChart(document, operation);
     } else if (verb == "break") {
         need(3, "break P:OFF section|page|column");
         const std::string& kind = words[2];
@@ -380,7 +496,13 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           adj (V1,V2...: the preset's adjust values; an\n"
     "                           empty entry keeps its value)\n"
     "  float-delete N           floating item N deleted\n"
-    "  break P:OFF section|page|column\n");
+    "  break P:OFF section|page|column\n"
+    "  chart-insert P:OFF col|bar [clustered|stacked|percentStacked] CATEGORIES\n"
+    "               NAME=V,V... [NAME=V,V...]...\n"
+    "                           an inline bar chart 6 by 3.5 inches: CATEGORIES\n"
+    "                           comma-separated, one NAME=V,V... a series (an\n"
+    "                           empty value is a blank); its data go into an\n"
+    "                           embedded workbook the series' references name\n");
 
 } // namespace
 

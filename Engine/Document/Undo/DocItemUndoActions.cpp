@@ -5,6 +5,7 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 
 #include <cmath>
@@ -130,6 +131,8 @@ bool WriteItemNodeToDOCX(BaseChildObject1& node)
     if (node.IsKind(NodeKind::InlineItem)) {
         auto& item = static_cast<InlineItem&>(node);
         KelmoObjectBase* graphic = item.GetGraphic();
+        if (auto* chart = DynamicCast<KelmoChartBase>(graphic))
+            return docx->InsertChart(element, offset, chart, item.GetWidth(), item.GetHeight());
         if (auto* picture = DynamicCast<KelmoImage>(graphic))
             return docx->InsertImage(element, offset, picture->GetImageAttributes());
         if (int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic))

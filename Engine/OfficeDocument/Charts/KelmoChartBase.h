@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartLayout.h"
 #include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <vector>
@@ -115,6 +116,16 @@ private:
     RefPtr<DML_21_2_chartSpace> m_pChartSpace;
     RefPtr<XMLDocument> m_themeOverrideXMLDocument;
     RefPtr<String> m_psChartPartName;
+
+    // ---- A chart built in code ----
+public:
+    // The workbook its new chart part embeds, whose cells the series'
+    // references name; null for a chart read from a file.
+    Data* GetEmbeddedWorkbook() const { return m_pEmbeddedWorkbook.get(); }
+    void SetEmbeddedWorkbook_(Data* workbook) { m_pEmbeddedWorkbook = workbook; }
+
+private:
+    RefPtr<Data> m_pEmbeddedWorkbook;
 };
 
 class KelmoBarChart : public KelmoChartBase {

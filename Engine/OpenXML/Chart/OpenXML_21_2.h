@@ -224,6 +224,10 @@ public:
     static RefPtr<DML_21_2_chartSpace> ParseChartSpace(XMLDocument* document, Object* context);
     XMLDocument* GetXMLDocument() const noexcept { return m_pXMLDocument.get(); }
     RefPtr<XMLDocument> m_pXMLDocument;
+    // A new chart part written from the tree (ChartElementWriters.cpp):
+    // the declaration, the root with its namespaces and the children
+    // that have writers. Each call gives a document of its own.
+    Ref<XMLDocument> CreateXMLDocument();
     ~DML_21_2_chartSpace() override;
     RefPtr<DML_21_2_chart_> m_pChart_;
     RefPtr<DML_21_2_clrMapOvr> m_pClrMapOvr;
