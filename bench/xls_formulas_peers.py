@@ -2,8 +2,8 @@
 - two workbooks written by openpyxl and saved as XLS by LibreOffice (a
   65,536-row filled-down formula, which LibreOffice stores as shared
   formulas, and 50,000 distinct formulas), each with a values-only twin:
-  `kelmo text F.xls` (every formula cell's text reaching the model) minus
-  its time on the twin, against LibreOffice's `--convert-to csv` minus its
+  `kelmo dump F.xls cells` (every formula cell's text reaching the model,
+  each cell's formula shown) minus its time on the twin, against LibreOffice's `--convert-to csv` minus its
   one-cell time, and openpyxl's Tokenizer over the formulas of
   LibreOffice's XLSX of the same file as a floor;
 - recalculation of the formula-heaviest corpus XLS files: `kelmo convert
@@ -27,10 +27,15 @@ TIMED = ("import resource,subprocess,sys,time;c=sys.argv[1:];t=time.monotonic();
          "print(time.monotonic()-t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
 
 
-def timed(command):
-    out = subprocess.run([sys.executable, "-c", TIMED] + command, check=True, capture_output=True, text=True)
-    seconds, peak = out.stdout.split()
-    return float(seconds), int(peak) / 1024.0
+def timed(command, rounds=3):
+    """The least time of rounds runs, with its peak memory in MiB."""
+    best = None
+    for _ in range(rounds):
+        out = subprocess.run([sys.executable, "-c", TIMED] + command, check=True, capture_output=True, text=True)
+        seconds, peak = out.stdout.split()
+        if best is None or float(seconds) < best[0]:
+            best = (float(seconds), int(peak) / 1024.0)
+    return best
 
 
 def write_books(work):
@@ -77,8 +82,8 @@ def main(kelmo, work, corpus):
     t_one, _ = timed([soffice, "--headless", "--norestore", "--convert-to", "csv", "--outdir", lo_out,
                       xls[("one", False)]])
     for name in ("fill", "distinct"):
-        ours, peak = timed([kelmo, "text", xls[(name, False)]])
-        twin, _ = timed([kelmo, "text", xls[(name, True)]])
+        ours, peak = timed([kelmo, "dump", xls[(name, False)], "cells"])
+        twin, _ = timed([kelmo, "dump", xls[(name, True)], "cells"])
         theirs, _ = timed([soffice, "--headless", "--norestore", "--convert-to", "csv", "--outdir", lo_out,
                            xls[(name, False)]])
         floor, count = tokenizer_floor(lo_xlsx[os.path.abspath(xls[(name, False)])])
