@@ -44,6 +44,15 @@ public:
     // fails rather than write the file without it.
     void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
+    // The RC4 salt of the stream as read or last saved, null when plain;
+    // and the password it was opened or last saved with.
+    MutableData* GetEncryptionSalt() const { return m_pEncryptionSalt.get(); }
+    String* GetPasswordInUse() const { return m_pPasswordInUse.get(); }
+    void SetEncryption(RefPtr<MutableData> salt, RefPtr<String> password)
+    {
+        m_pEncryptionSalt = std::move(salt);
+        m_pPasswordInUse = std::move(password);
+    }
 
 private:
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
@@ -55,6 +64,8 @@ private:
     RefPtr<XLSDocument> m_pXLSDocument;
     std::vector<LowLevelXLSWorksheet*> m_sheets;
     bool m_bUnwrittenFormula = false;
+    RefPtr<MutableData> m_pEncryptionSalt;
+    RefPtr<String> m_pPasswordInUse;
 };
 
 } // namespace kelmo

@@ -7,6 +7,7 @@
 #include "CommandFiles.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
+#include "Printers/XLSPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
@@ -117,8 +118,13 @@ int RunDecrypt(const std::vector<std::string>& args)
                   "written yet",
             kExitUnreadableEncryption };
     }
-    case OfficeFileKind::XLS:
-        CheckBinaryDocument(*identity, options, input);
+    case OfficeFileKind::XLS: {
+        if (!identity->IsEncrypted())
+            throw CommandError { input + ": not encrypted (XLS)", kExitNotEncrypted };
+        Ref<Data> plain = DecryptXLSFile(ReadWholeFile(input), options, input);
+        WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
+        return kExitOK;
+    }
     case OfficeFileKind::Unknown:
         // A compound file whose document streams are damaged.
         if (identity->GetFailure())
@@ -172,10 +178,14 @@ const std::string kDecryptDetails
                   "4) and nothing is written. A protected DOC file (RC4, RC4 CryptoAPI) is\n"
                   "written plain: its WordDocument, table and Data streams decrypted (the\n"
                   "table stream keeps its encryption header), the FIB's fEncrypted and lKey\n"
-                  "cleared, every other stream as read. For a protected XLS file, and a PPT\n"
-                  "deck (RC4 CryptoAPI, its encryption session found through its records),\n"
-                  "the password is checked and nothing is written yet (status 4 when it is\n"
-                  "correct); XOR-obfuscated files are not read (status 4).\n\n")
+                  "cleared, every other stream as read. A protected XLS file (RC4) is\n"
+                  "written plain: its Workbook stream decrypted, the FilePass record taken\n"
+                  "out and the stream offsets after it moved back, every other stream as\n"
+                  "read; one protected with the default password needs none. RC4 CryptoAPI\n"
+                  "workbooks are not read (status 4). For a PPT deck (RC4 CryptoAPI, its\n"
+                  "encryption session found through its records), the password is checked\n"
+                  "and nothing is written yet (status 4 when it is correct); XOR-obfuscated\n"
+                  "files are not read (status 4).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

@@ -191,8 +191,8 @@ int DumpXLSRecords(const std::string& file, const OfficeFileIdentity& identity, 
     if (!identity.GetCompoundFile())
         throw CommandError { file + ": unreadable compound file" };
     if (identity.IsEncrypted())
-        CheckBinaryDocument(identity, options, file);
-    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout);
+        DecryptXLSRecords(*identity.GetCompoundFile(), options, file);
+    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout, identity.IsEncrypted());
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 

@@ -351,7 +351,7 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
 
 // An XLS workbook without operations: it is read into its records
 // and saved back through them.
-int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions&,
     const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
 {
     if (!operations.empty())
@@ -360,8 +360,6 @@ int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, co
         throw UsageError { "--dump has no view of an XLS workbook: use kelmo dump FILE records" };
     if (!identity.GetCompoundFile())
         throw CommandError { input + ": unreadable compound file" };
-    if (identity.IsEncrypted())
-        CheckBinaryDocument(identity, options, input);
     Ref<Data> bytes = SaveXLSRecords(*identity.GetCompoundFile(), input);
     WriteWholeFile(output, bytes->Bytes(), bytes->Length());
     return kExitOK;
@@ -506,7 +504,9 @@ int RunEdit(const std::vector<std::string>& args)
         if (identity->GetKind() == OfficeFileKind::DOC)
             return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         // With nothing to change, the records are written back as read.
-        if (identity->GetKind() == OfficeFileKind::XLS && operations.empty() && dump.empty())
+        // A protected one is saved through the model, under its password.
+        if (identity->GetKind() == OfficeFileKind::XLS && operations.empty() && dump.empty()
+            && !identity->IsEncrypted())
             return SaveXLSFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     }
     // Opened and saved back with nothing changed: a presentation package is
