@@ -11,12 +11,12 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLSReaderWriter/XLSEncryptionDataCopier.h"
 #include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
-#include "Engine/XLSXReaderWriter/XLSXReaderWriter.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -184,7 +184,7 @@ bool XLSReaderWriter::HandleFilePass(OfficeUIInfo* uiInfo, uint16_t biffVersion,
             error, ErrorOb::kErrorEncryptionUnsupported, "password-protected, and no password can be given");
     if (String* password = uiInfo->GetPassword())
         return DoHandleFilePass(biffVersion, password, body, length, error, salt);
-    Ref<String> fallback = String::Create(XLSXReaderWriter::kDefaultPassword);
+    Ref<String> fallback = String::Create(MSOffCryptoHelper::kDefaultPassword);
     Ref<ErrorOb> tried = ErrorOb::Create();
     if (DoHandleFilePass(biffVersion, fallback.get(), body, length, tried.get(), salt)) {
         uiInfo->SetPassword(fallback);
