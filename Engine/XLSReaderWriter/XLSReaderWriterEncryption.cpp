@@ -128,7 +128,7 @@ bool XLSReaderWriter::DoHandleFilePass(uint16_t biffVersion, const String* passw
     // password: asking again would not help.
     if (biffVersion < kFileBIFF8)
         return SetEncryptionCode(error, ErrorOb::kErrorEncryptionUnreadable,
-            "protected with XOR obfuscation (XLS, before BIFF8), which this build does not read");
+            "protected with XOR obfuscation (XLS), which this build does not read");
     if (length < 2)
         return SetEncryptionCode(error, ErrorOb::kErrorEncryptionUnreadable,
             "unreadable encryption information (XLS, FilePass of " + std::to_string(length) + " bytes)");

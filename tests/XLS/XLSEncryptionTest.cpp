@@ -285,7 +285,7 @@ TEST(XLSEncryption, TheCodesOfEachFilePassAndPassword)
         { "no UI info", RC4FilePass(kDefault), 0x0600, nullptr, false, 0x8003, "no password" },
         { "XOR with a password", xor_, 0x0600, u"pw", true, 0x8001, "XOR obfuscation" },
         { "XOR without one", xor_, 0x0600, nullptr, true, 0x8001, "XOR obfuscation" },
-        { "before BIFF8", RC4FilePass(u"pw"), 0x0500, u"pw", true, 0x8001, "before BIFF8" },
+        { "before BIFF8", RC4FilePass(u"pw"), 0x0500, u"pw", true, 0x8001, "XOR obfuscation" },
         { "CryptoAPI with a password", CryptoAPIFilePass(), 0x0600, u"pw", true, 0x8003, "RC4 CryptoAPI" },
         { "CryptoAPI without one", CryptoAPIFilePass(), 0x0600, nullptr, true, 0x8000, "password required" },
         { "CryptoAPI cut short", CryptoAPIFilePass(128, 16, true), 0x0600, u"pw", true, 0x8001, "header 4.2" },

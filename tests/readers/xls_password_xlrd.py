@@ -1,6 +1,7 @@
 # kelmo-check
-"""Password-protected XLS workbooks, against an RC4 decryption written from
-the format (xls_rc4, python3-cryptography's RC4) and xlrd:
+"""Password-protected XLS workbooks, against msoffcrypto-tool (its password
+check and decryption), an RC4 decryption written from the format (xls_rc4,
+python3-cryptography's RC4) that must agree with it, and xlrd:
 - every protected corpus XLS answers with decrypt's statuses (3 no
   password, 5 wrong, 4 XOR obfuscation, RC4 CryptoAPI or a FilePass no
   password opens), in one line naming the scheme;
@@ -91,12 +92,47 @@ def compare(name, got, want):
     return count
 
 
+try:
+    import msoffcrypto
+except ImportError:
+    msoffcrypto = None
+
+
+def peer_verifies(path, password):
+    """msoffcrypto-tool's password check, where it is installed (else the
+    check written from the format)."""
+    if msoffcrypto is None:
+        return xls_rc4.check_password(stream(path), password)
+    try:
+        with open(path, 'rb') as f:
+            office = msoffcrypto.OfficeFile(f)
+            try:
+                office.load_key(password=password, verify_password=True)
+            except TypeError:
+                # 5.0.0: a workbook's load_key verifies the password itself.
+                office.load_key(password=password)
+        return True
+    except Exception:
+        return False
+
+
 def independent(path, password, name):
-    """xlrd's sheets of the independent decryption, or None."""
+    """xlrd's sheets of the independent decryption (msoffcrypto-tool's where
+    it is installed, which must then equal the one written from the
+    format), or None."""
     target = os.path.join(work, 'ref-' + os.path.basename(path))
     if not xls_rc4.decrypted_file(path, password, target):
         faults.append('%s: the independent decryption refuses the password' % name)
         return None
+    if msoffcrypto is not None:
+        peer = os.path.join(work, 'peer-' + os.path.basename(path))
+        with open(path, 'rb') as f, open(peer, 'wb') as out:
+            office = msoffcrypto.OfficeFile(f)
+            office.load_key(password=password)
+            office.decrypt(out)
+        if stream(peer) != stream(target):
+            faults.append('%s: msoffcrypto-tool decrypts the Workbook stream otherwise' % name)
+        target = peer
     return xlrd_sheets(xlrd.open_workbook(target, logfile=open(os.devnull, 'w')))
 
 
@@ -197,7 +233,7 @@ for name, password in READABLE:
             faults.append('%s: edit (%s) status %d: %r' % (name, suffix, result.returncode, result.stderr))
             continue
         data = stream(saved)
-        if not xls_rc4.check_password(data, secret) or xls_rc4.check_password(data, secret + 'x'):
+        if not peer_verifies(saved, secret) or peer_verifies(saved, secret + 'x'):
             faults.append('%s: edit (%s): the password does not verify as it should' % (name, suffix))
             continue
         salts.append(xls_rc4.file_pass(data)[1])
@@ -228,7 +264,7 @@ for i, ((name, path), result) in enumerate(zip(plains, results)):
         faults.append('encrypt %s: status %d: %r' % (name, result.returncode, result.stderr))
         continue
     data = stream(out)
-    if not xls_rc4.check_password(data, 'password') or xls_rc4.check_password(data, 'Password'):
+    if not peer_verifies(out, 'password') or peer_verifies(out, 'Password'):
         faults.append('encrypt %s: the password does not verify as it should' % name)
         continue
     got = independent(out, 'password', 'encrypt ' + name)

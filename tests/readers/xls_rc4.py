@@ -78,12 +78,16 @@ def encrypted_ranges(stream):
     return ranges
 
 
-def decrypt(stream, password, blank_file_pass=True):
-    """The stream decrypted; the FilePass record renumbered 0 and its body
-    zeroed when blank_file_pass (as a reader that keeps the offsets
-    writes it). None for a wrong password."""
-    if not check_password(stream, password):
-        return None
+def file_pass_body(password, salt, verifier):
+    """A 54-byte RC4 FilePass body for the password."""
+    key = block_key(key_base(password, salt), 0)
+    both = rc4(key, verifier + hashlib.md5(verifier).digest())
+    return struct.pack('<HHH', 1, 1, 1) + salt + both
+
+
+def crypt(stream, password):
+    """The bytes after the FilePass run through the block key streams (the
+    same both ways), without a password check."""
     at, salt, _, _ = file_pass(stream)
     base = key_base(password, salt)
     out = bytearray(stream)
@@ -94,6 +98,17 @@ def decrypt(stream, password, blank_file_pass=True):
             if block not in streams:
                 streams[block] = rc4(block_key(base, block), bytes(BLOCK))
             out[pos] ^= streams[block][pos % BLOCK]
+    return bytes(out)
+
+
+def decrypt(stream, password, blank_file_pass=True):
+    """The stream decrypted; the FilePass record renumbered 0 and its body
+    zeroed when blank_file_pass (as a reader that keeps the offsets
+    writes it). None for a wrong password."""
+    if not check_password(stream, password):
+        return None
+    at = file_pass(stream)[0]
+    out = bytearray(crypt(stream, password))
     if blank_file_pass:
         length = struct.unpack_from('<H', stream, at + 2)[0]
         out[at:at + 2] = b'\0\0'

@@ -121,7 +121,8 @@ int RunDecrypt(const std::vector<std::string>& args)
     case OfficeFileKind::XLS: {
         if (!identity->IsEncrypted())
             throw CommandError { input + ": not encrypted (XLS)", kExitNotEncrypted };
-        Ref<Data> plain = DecryptXLSFile(ReadWholeFile(input), options, input);
+        Ref<Data> plain = DecryptXLSFile(
+            ReadWholeFile(input), [&] { return ObtainPasswordText(options, input); }, input);
         WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
         return kExitOK;
     }

@@ -191,7 +191,8 @@ int DumpXLSRecords(const std::string& file, const OfficeFileIdentity& identity, 
     if (!identity.GetCompoundFile())
         throw CommandError { file + ": unreadable compound file" };
     if (identity.IsEncrypted())
-        DecryptXLSRecords(*identity.GetCompoundFile(), options, file);
+        DecryptXLSRecords(
+            *identity.GetCompoundFile(), [&] { return ObtainPasswordText(options, file); }, file);
     PrintXLSRecords(*identity.GetCompoundFile(), file, stdout, identity.IsEncrypted());
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }

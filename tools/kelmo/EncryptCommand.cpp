@@ -74,8 +74,8 @@ int RunEncrypt(const std::vector<std::string>& args)
             throw CommandError { packageFile + ": not an XLS file" };
         if (plain->IsEncrypted())
             throw CommandError { packageFile + ": already protected; decrypt it first" };
-        Ref<Data> bytes = EncryptXLSFile(
-            ReadWholeFile(protectedFile), protectedFile, ReadWholeFile(packageFile), packageFile, options);
+        Ref<Data> bytes = EncryptXLSFile(ReadWholeFile(protectedFile), protectedFile, ReadWholeFile(packageFile),
+            packageFile, [&] { return ObtainPasswordText(options, protectedFile); });
         WriteWholeFile(output, bytes->Bytes(), bytes->Length());
         return kExitOK;
     }

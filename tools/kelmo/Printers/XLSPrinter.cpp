@@ -1,7 +1,7 @@
 #include "Printers/XLSPrinter.h"
 
 #include "Command.h"
-#include "ProtectedFile.h"
+#include "PasswordInput.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -328,15 +328,15 @@ int StatusOfXLSCode(int32_t code)
 
 } // namespace
 
-bool WithXLSPassword(const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt, const PasswordOptions& options,
-    const std::string& path)
+bool WithXLSPassword(
+    const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt, const XLSPasswordAsker& ask, const std::string& path)
 {
     Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
     Ref<ErrorOb> error = ErrorOb::Create();
     if (attempt(*uiInfo, *error))
         return true;
     if (error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
-        RefPtr<String> password = ObtainPasswordText(options, path);
+        RefPtr<String> password = ask();
         if (!password)
             throw CommandError { path + ": password required", kExitPasswordRequired };
         uiInfo->SetPassword(password);
@@ -350,7 +350,7 @@ bool WithXLSPassword(const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt
         StatusOfXLSCode(error->GetErrorCode()) };
 }
 
-void DecryptXLSRecords(CompoundFile& file, const PasswordOptions& options, const std::string& path)
+void DecryptXLSRecords(CompoundFile& file, const XLSPasswordAsker& ask, const std::string& path)
 {
     WithXLSPassword(
         [&](OfficeUIInfo& uiInfo, ErrorOb& error) {
@@ -358,10 +358,10 @@ void DecryptXLSRecords(CompoundFile& file, const PasswordOptions& options, const
             return XLSReaderWriter::DecryptXLSCompoundFile(file, &uiInfo, &error, salt)
                 == XLSReaderWriter::StreamProtection::Decrypted;
         },
-        options, path);
+        ask, path);
 }
 
-Ref<Data> DecryptXLSFile(const Data& bytes, const PasswordOptions& options, const std::string& path)
+Ref<Data> DecryptXLSFile(const Data& bytes, const XLSPasswordAsker& ask, const std::string& path)
 {
     RefPtr<Data> plain;
     WithXLSPassword(
@@ -372,12 +372,12 @@ Ref<Data> DecryptXLSFile(const Data& bytes, const PasswordOptions& options, cons
                 throw CommandError { path + ": not encrypted (XLS)", kExitNotEncrypted };
             return static_cast<bool>(plain);
         },
-        options, path);
+        ask, path);
     return plain.releaseNonNull();
 }
 
 Ref<Data> EncryptXLSFile(const Data& protectedBytes, const std::string& protectedPath, const Data& plainBytes,
-    const std::string& plainPath, const PasswordOptions& options)
+    const std::string& plainPath, const XLSPasswordAsker& ask)
 {
     // The protected file's password, checked against it (its default one
     // when none is given and that opens it).
@@ -392,7 +392,7 @@ Ref<Data> EncryptXLSFile(const Data& protectedBytes, const std::string& protecte
             password = uiInfo.GetPassword();
             return static_cast<bool>(plain);
         },
-        options, protectedPath);
+        ask, protectedPath);
     Ref<ErrorOb> error = ErrorOb::Create();
     RefPtr<Data> bytes = XLSReaderWriter::EncryptXLSFileData(&plainBytes, password.get(), error.get());
     if (!bytes) {

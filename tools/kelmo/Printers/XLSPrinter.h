@@ -5,8 +5,8 @@
 // naming path (status 1), a protected workbook decrypt's statuses.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
-#include "PasswordInput.h"
 #include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdio>
 #include <functional>
@@ -35,20 +35,23 @@ void PrintDefinedNames(const Workbook& workbook, std::FILE* out);
 // other stream as read.
 Ref<Data> SaveXLSRecords(CompoundFile& file, const std::string& path);
 
+// Asks the user for the password; null when none is given.
+using XLSPasswordAsker = std::function<RefPtr<String>()>;
+
 // A protected workbook's password: attempt runs with a UI info holding
 // none (the reader tries the default one), then, when a password is
 // required, with the user's. Raises decrypt's statuses (3, 4, 5) with the
 // reader's reason; true once an attempt succeeded.
-bool WithXLSPassword(const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt, const PasswordOptions& options,
-    const std::string& path);
+bool WithXLSPassword(
+    const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt, const XLSPasswordAsker& ask, const std::string& path);
 // The file's Workbook stream decrypted in place, for PrintXLSRecords.
-void DecryptXLSRecords(CompoundFile& file, const PasswordOptions& options, const std::string& path);
+void DecryptXLSRecords(CompoundFile& file, const XLSPasswordAsker& ask, const std::string& path);
 // A protected XLS file written plain (FilePass removed, offsets moved);
 // status 6 for a plain one.
-Ref<Data> DecryptXLSFile(const Data& bytes, const PasswordOptions& options, const std::string& path);
+Ref<Data> DecryptXLSFile(const Data& bytes, const XLSPasswordAsker& ask, const std::string& path);
 // A plain XLS file protected with the protected file's password (a new
 // salt); refused for a plain template (6) or a protected source (1).
 Ref<Data> EncryptXLSFile(const Data& protectedBytes, const std::string& protectedPath, const Data& plainBytes,
-    const std::string& plainPath, const PasswordOptions& options);
+    const std::string& plainPath, const XLSPasswordAsker& ask);
 
 } // namespace kelmo::tool
