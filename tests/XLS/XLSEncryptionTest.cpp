@@ -340,6 +340,10 @@ TEST(XLSEncryption, ProtectedWorkbooksOpenWithTheirPassword)
     EXPECT_FALSE(second.workbook);
     EXPECT_EQ(second.code, 0x8001);
     EXPECT_NE(second.reason.find("second FilePass"), std::string::npos);
+    // One inside a sheet substream is a second one too.
+    std::vector<uint8_t> inSheet
+        = Stream({ { 0x002F, RC4FilePass(u"pw") } }, { NumberRec(0, 0), { 0x002F, RC4FilePass(u"pw") } });
+    EXPECT_EQ(Open(*CompoundFileOf(Encrypted(inSheet, u"pw")), u"pw").code, 0x8001);
 }
 
 // Saves: the workbook's password with a fresh salt each time; a save given
