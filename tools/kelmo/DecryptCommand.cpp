@@ -20,51 +20,6 @@ namespace kelmo::tool {
 
 namespace {
 
-// The scheme as a message names it ("RC4 CryptoAPI", "unknown encryption
-// header 4.4").
-std::string DescribeScheme(const OfficeFileIdentity& identity)
-{
-    const Version& version = identity.GetEncryptionVersion();
-    if (identity.GetProtection() == OfficeFileProtection::Unknown && (version.vMajor || version.vMinor))
-        return "unknown encryption header " + std::to_string(version.vMajor) + "." + std::to_string(version.vMinor);
-    return OfficeFileIdentity::DescribeProtection(identity.GetProtection());
-}
-
-} // namespace
-
-// A DOC, XLS or PPT file: its password is checked as far as the engine
-// reaches; writing the decrypted document is the format readers' task.
-[[noreturn]] void CheckBinaryDocument(
-    const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& input)
-{
-    std::string format = OfficeFileIdentity::DescribeKind(identity.GetKind());
-    if (!identity.IsEncrypted())
-        throw CommandError { input + ": not encrypted (" + format + ")", kExitNotEncrypted };
-    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
-        throw CommandError { input + ": protected with XOR obfuscation (" + format
-                + "), which this build does not read",
-            kExitUnreadableEncryption };
-    OffCryptoCheck usable = identity.CheckEncryption();
-    if (usable == OffCryptoCheck::UnsupportedEncryption)
-        throw CommandError { input + ": unsupported encryption (" + format + ", " + DescribeScheme(identity) + ")",
-            kExitUnreadableEncryption };
-    if (usable != OffCryptoCheck::PasswordNeeded)
-        throw CommandError { input + ": unreadable encryption information (" + format + ", " + DescribeScheme(identity)
-                + ")",
-            kExitUnreadableEncryption };
-    RefPtr<String> password = ObtainPasswordText(options, input);
-    if (!password)
-        FailCheck(OffCryptoCheck::PasswordNeeded, input);
-    OffCryptoCheck check = identity.CheckPassword(password.get());
-    if (check != OffCryptoCheck::PasswordCorrect)
-        FailCheck(check, input);
-    throw CommandError { input + ": password correct, but decrypted " + format + " files (" + DescribeScheme(identity)
-            + ") cannot be written yet",
-        kExitUnreadableEncryption };
-}
-
-namespace {
-
 int RunDecrypt(const std::vector<std::string>& args)
 {
     PasswordOptions options = ParsePasswordOptions(args);

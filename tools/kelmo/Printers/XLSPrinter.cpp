@@ -210,9 +210,9 @@ std::string NameScope(const XLSFormulaNames& names, int32_t itab)
 
 } // namespace
 
-void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted)
 {
-    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSDocument> document = ReadDocument(file, path, decrypted);
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
     for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
         const XLSWorksheet* sheet = DynamicCast<XLSWorksheet>(document->GetSheet(i));
@@ -269,9 +269,9 @@ void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
     }
 }
 
-void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out)
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted)
 {
-    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSDocument> document = ReadDocument(file, path, decrypted);
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
     for (const XLSFormulaNames::DefinedName& name : names->GetNames()) {
         // Function and macro names name functions, not cells.

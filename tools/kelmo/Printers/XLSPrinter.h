@@ -26,9 +26,9 @@ namespace kelmo::tool {
 void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
 // Every formula of every worksheet ("SHEET!CELL kind=..."), its tokens one
 // a line with their fields, then its text; then each defined name's.
-void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out);
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
 // Each defined name from the Lbl records: name, scope, formula text.
-void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out);
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
 // The same lines from a workbook model's defined names.
 void PrintDefinedNames(const Workbook& workbook, std::FILE* out);
 // The file saved through its records: "Workbook" written from them, every
