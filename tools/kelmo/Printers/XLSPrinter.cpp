@@ -311,6 +311,21 @@ Ref<Data> SaveXLSRecords(CompoundFile& file, const std::string& path)
     return bytes.releaseNonNull();
 }
 
+void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSRecords(file, path, out, false);
+}
+
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSTokens(file, path, out, false);
+}
+
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSNames(file, path, out, false);
+}
+
 namespace {
 
 // decrypt's status of a reader's code; what is no password question is 4.

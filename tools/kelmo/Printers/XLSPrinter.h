@@ -22,13 +22,17 @@ namespace kelmo::tool {
 
 // Per substream a "# substream" line, one line per record (children
 // indented), a worksheet's cell table and the globals' string counts.
-// decrypted: the Workbook stream was decrypted in place (DecryptXLSRecords).
-void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
+// Each view also with decrypted: the Workbook stream was decrypted in
+// place first (DecryptXLSRecords).
+void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out);
+void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted);
 // Every formula of every worksheet ("SHEET!CELL kind=..."), its tokens one
 // a line with their fields, then its text; then each defined name's.
-void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out);
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted);
 // Each defined name from the Lbl records: name, scope, formula text.
-void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted = false);
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out);
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted);
 // The same lines from a workbook model's defined names.
 void PrintDefinedNames(const Workbook& workbook, std::FILE* out);
 // The file saved through its records: "Workbook" written from them, every
