@@ -610,8 +610,7 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb*
     }
     if (salt) {
         String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
-        ModifierOf(*workbook)->SetEncryption(
-            salt, password ? RefPtr<String>(String::Create(password->View())) : nullptr);
+        ModifierOf(*workbook)->SetEncryption(salt, RefPtr<String>(password));
     }
     return workbook;
 }
@@ -647,7 +646,7 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
         RefPtr<Data> bytes = WriteEncryptedXLSDocument(*document, salt.get(), password, error);
         if (!bytes)
             return nullptr;
-        modifier->SetEncryption(salt, salt && password ? RefPtr<String>(String::Create(password->View())) : nullptr);
+        modifier->SetEncryption(salt, salt ? RefPtr<String>(password) : nullptr);
         if (!uiInfo || uiInfo->m_bSetCleanOnSave)
             workbook.SetClean(false);
         return bytes;

@@ -45,7 +45,8 @@ public:
     void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
     // The RC4 salt of the stream as read or last saved, null when plain;
-    // and the password it was opened or last saved with.
+    // and the password it was opened or last saved with (shared, never
+    // copied: a secret string is wiped when its last holder lets go).
     MutableData* GetEncryptionSalt() const { return m_pEncryptionSalt.get(); }
     String* GetPasswordInUse() const { return m_pPasswordInUse.get(); }
     void SetEncryption(RefPtr<MutableData> salt, RefPtr<String> password)
