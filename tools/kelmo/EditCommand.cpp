@@ -618,6 +618,8 @@ std::string EditDetails()
           "sheet operations, width, height, activate, gridlines and headings, each\n"
           "written into its records; it refuses the others:\n"
         + SheetEditHelp()
+        + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
+          "salt on every save).\n"
         + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
           "the parts it edits, and the deck is saved as its package (encrypted again\n"
           "when it was protected):\n"
