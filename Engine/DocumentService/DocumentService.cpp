@@ -113,6 +113,7 @@ struct DocumentOpening {
     {
         document.m_pWordDocument = std::move(word);
     }
+    static void SetProtected(ServiceDocument& document, bool encrypted) { document.m_protected = encrypted; }
     static void SetWorkbook(ServiceDocument& document, RefPtr<Workbook> workbook)
     {
         document.m_pWorkbook = std::move(workbook);
@@ -281,15 +282,25 @@ bool OpenPPTX(DocumentOpening& opening, OfficeFileKind format)
 }
 
 // An XLS workbook: its records read into the model, which writes every edit
-// back into them.
+// back into them. Read without a password first (the default one is tried
+// then), so that only a protected one asks for it.
 bool OpenXLS(DocumentOpening& opening, OfficeFileKind format)
 {
     Ref<ServiceDocument> document = opening.Make(DocumentKind::Workbook, format);
     Ref<ErrorOb> error = ErrorOb::Create();
     RefPtr<Workbook> workbook
         = XLSReaderWriter::WorkbookFromXLSData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+    if (!workbook && error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded && opening.request.password) {
+        if (RefPtr<String> password = opening.request.password()) {
+            opening.password = password;
+            document = opening.Make(DocumentKind::Workbook, format);
+            error = ErrorOb::Create();
+            workbook = XLSReaderWriter::WorkbookFromXLSData(opening.bytes.get(), error.get(), &document->GetUIInfo());
+        }
+    }
     if (!workbook)
         return opening.FailWith(*error, "not a readable workbook");
+    DocumentOpening::SetProtected(*document, XLSReaderWriter::IsEncrypted(*workbook));
     DocumentOpening::SetWorkbook(*document, workbook);
     return opening.Opened(document);
 }
@@ -383,8 +394,8 @@ std::string UnreadableReason(const OfficeFileIdentity& identity)
     return "not a document: neither a package, a compound file nor text";
 }
 
-// A protected DOC, XLS or PPT file: its password is checked as far as the
-// engine reaches, then it is refused as its format is.
+// A protected PPT file: its password is checked as far as the engine
+// reaches, then it is refused as its format is.
 bool CheckBinaryPassword(DocumentOpening& opening, const OfficeFileIdentity& identity)
 {
     const char* kind = OfficeFileIdentity::DescribeKind(identity.GetKind());
@@ -400,9 +411,6 @@ bool CheckBinaryPassword(DocumentOpening& opening, const OfficeFileIdentity& ide
     OffCryptoCheck check = identity.CheckPassword(password.get());
     if (check != OffCryptoCheck::PasswordCorrect)
         return opening.Fail(DocumentService::OutcomeOfCheck(check), DocumentService::ReasonOfCheck(check));
-    // A plain workbook opens; its encrypted records are not read yet.
-    if (identity.GetKind() == OfficeFileKind::XLS)
-        return opening.Fail(DocumentOutcome::Failed, "encrypted XLS workbooks cannot be read yet");
     return opening.Fail(DocumentOutcome::Failed, UnreadableReason(identity));
 }
 
@@ -604,9 +612,9 @@ DocumentOpenResult DocumentService::OpenData(Ref<Data> bytes, const OpenRequest&
         const DocumentFormat* entry = FindFormat(identity->GetKind());
         if (ReadsAsPlainText(request, identity.get()))
             OpenPlainText(opening, OfficeFileKind::Text);
-        // A protected DOC opens through its reader, which asks for the
-        // password; a protected workbook's records are not read yet.
-        else if (entry && !(identity->GetKind() == OfficeFileKind::XLS && identity->IsEncrypted()))
+        // A protected DOC or XLS file opens through its reader, which asks
+        // for the password.
+        else if (entry)
             entry->open(opening, entry->format);
         else if (identity->GetKind() == OfficeFileKind::EncryptedPackage)
             OpenEncryptedPackage(opening, *identity);

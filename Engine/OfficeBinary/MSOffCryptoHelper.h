@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace kelmo {
 
@@ -63,6 +64,9 @@ enum class OffCryptoCheck : uint8_t {
 
 class MSOffCryptoHelper {
 public:
+    // The password of files encrypted without a user password, the same
+    // for workbooks of both formats.
+    static constexpr std::u16string_view kDefaultPassword = u"VelvetSweatshop";
     MSOffCryptoHelper() = delete;
 
     static constexpr uint32_t kAgileSegmentLength = 4096;

@@ -246,6 +246,12 @@ RefPtr<Data> XLSDocument::WriteToData()
     return bytes;
 }
 
+bool XLSDocument::SetPassword(const String* password, RefPtr<MutableData>& salt)
+{
+    salt = nullptr;
+    return m_pGlobalSubstream && m_pGlobalSubstream->SetPassword(password, salt);
+}
+
 int32_t XLSDocument::GetSheetIndex(const XLSSubstream* sheet) const
 {
     for (size_t i = 0; i < m_pSheets.size(); ++i)

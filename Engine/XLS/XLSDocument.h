@@ -7,8 +7,8 @@
 //
 // What the read refuses, with a reason: no "Workbook" stream (a "Book"
 // stream is BIFF5, which is not written back), no BOF at the stream's
-// start, a workbook older than BIFF8, a FilePass (the bodies are
-// encrypted), no BoundSheet8, a sheet offset outside the stream or inside
+// start, a workbook older than BIFF8, a FilePass in a stream not decrypted
+// first (the bodies are encrypted), no BoundSheet8, a sheet offset outside the stream or inside
 // another substream, a sheet offset with no BOF.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
@@ -40,6 +40,14 @@ public:
     bool ReadFromCompoundFile(CompoundFile& file, ErrorOb* error = nullptr);
     // A bare Workbook stream, borrowed for the read only.
     bool ReadWorkbookStream(std::span<const uint8_t> bytes);
+    // The Workbook stream was decrypted before it is read: a FilePass
+    // record is kept as a record and the bodies after it read as any.
+    void SetStreamDecrypted(bool decrypted) { m_bStreamDecrypted = decrypted; }
+    bool IsStreamDecrypted() const { return m_bStreamDecrypted; }
+    // Replaces the globals' FilePass record by one for the password (a
+    // fresh salt, handed back), or removes it for a null one (salt
+    // null). False, with nothing changed, when no salt can be made.
+    bool SetPassword(const String* password, RefPtr<MutableData>& salt);
     Status GetStatus() const { return m_status; }
     const std::string& GetFailureReason() const { return m_reason; }
 
@@ -91,6 +99,7 @@ private:
     bool DoReadFromStream(MemoryInputStream& stream);
     // Sheets changed: Window1 follows them on the next write.
     bool m_bSheetsChanged = false;
+    bool m_bStreamDecrypted = false;
 
     RefPtr<CompoundFile> m_pCompoundFile_;
     RefPtr<XLSGlobalSubstream> m_pGlobalSubstream;

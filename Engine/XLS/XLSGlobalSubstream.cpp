@@ -1,5 +1,6 @@
 #include "Engine/XLS/XLSGlobalSubstream.h"
 
+#include "Engine/Base/Crypto/MobileHelperCrypto.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -60,7 +61,7 @@ bool XLSGlobalSubstream::ReadRecordFromStream(
     uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
 {
     if (GetReadDepth() == 1) {
-        if (number == kFilePass)
+        if (number == kFilePass && !(GetDocument() && GetDocument()->IsStreamDecrypted()))
             m_bProtected = true;
         if (number == XLSSharedStringTable::kSST && !m_pSSTPlaceholder && !m_bProtected
             && ReadSST(length, offset, stream))
@@ -95,6 +96,36 @@ bool XLSGlobalSubstream::ReadSST(uint32_t length, uint32_t offset, MemoryInputSt
     placeholder->CreateFromStream(XLSSharedStringTable::kSST, 0, GetReadWriteHelper(), offset, &stream);
     m_pSSTPlaceholder = placeholder.get();
     AddNewRecord(std::move(placeholder));
+    return true;
+}
+
+bool XLSGlobalSubstream::SetPassword(const String* password, RefPtr<MutableData>& salt)
+{
+    salt = nullptr;
+    std::vector<uint8_t> body;
+    // The new record is made first: a failure keeps the old one.
+    if (password) {
+        RefPtr<MutableData> newSalt;
+        RefPtr<MutableData> verifier;
+        RefPtr<MutableData> hash;
+        if (!MobileHelperCrypto::CreateRC4SaltAndVerifier(password, newSalt, verifier, hash))
+            return false;
+        // RC4 (type 1), version 1.1, then salt, verifier and its hash.
+        body = { 1, 0, 1, 0, 1, 0 };
+        for (const MutableData* field : { newSalt.get(), verifier.get(), hash.get() })
+            body.insert(body.end(), field->Bytes(), field->Bytes() + field->Length());
+        salt = std::move(newSalt);
+    }
+    while (true) {
+        int32_t at = GetRecordIndex(kFilePass);
+        if (at < 0)
+            break;
+        RemoveRecordAt(static_cast<uint32_t>(at));
+    }
+    if (body.empty())
+        return true;
+    int32_t writeProtect = GetRecordIndex(kWriteProtect);
+    InsertDataRecord(kFilePass, std::move(body), writeProtect >= 0 ? static_cast<uint32_t>(writeProtect) + 1 : 1);
     return true;
 }
 

@@ -17,6 +17,7 @@ class String;
 class XLSGlobalSubstream final : public XLSSubstream {
 public:
     static constexpr uint16_t kFilePass = 0x002F;
+    static constexpr uint16_t kWriteProtect = 0x0086;
     static constexpr uint16_t kWindow1 = 0x003D;
     static constexpr uint16_t kBoundSheet8 = 0x0085;
     static constexpr uint16_t kRRTabId = 0x013D;
@@ -34,6 +35,11 @@ public:
 
     // A FilePass record was read: the bodies after it are encrypted.
     bool IsProtected() const { return m_bProtected; }
+    // The FilePass record replaced by one for the password, placed after
+    // WriteProtect, else after the BOF (the empty password is one); removed
+    // for null.
+    // False, with nothing changed, when no salt can be made.
+    bool SetPassword(const String* password, RefPtr<MutableData>& salt);
 
     // ---- The shared string table ----
     XLSSharedStringTable& GetSST() const { return *m_pSST; }

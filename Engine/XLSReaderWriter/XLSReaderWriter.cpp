@@ -3,6 +3,7 @@
 
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -601,16 +602,40 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
     }
 }
 
-RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb* error, OfficeUIInfo*)
+RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo)
 {
     Ref<XLSDocument> document = XLSDocument::Create();
-    if (!document->ReadFromData(data, error)) {
+    CompoundFileReadFailure failure;
+    RefPtr<CompoundFile> file = data ? CompoundFileHelper::ReadCompoundFileFromData(data, error, &failure) : nullptr;
+    if (!file) {
+        Fail(error,
+            std::string("not a readable compound file") + (failure.what ? std::string(": ") + failure.what : ""));
+        return nullptr;
+    }
+    // A protected stream is decrypted before any record of it is read.
+    RefPtr<MutableData> salt;
+    switch (DecryptXLSCompoundFile(*file, uiInfo, error, salt)) {
+    case StreamProtection::Failed:
+        return nullptr;
+    case StreamProtection::Decrypted:
+        document->SetStreamDecrypted(true);
+        break;
+    case StreamProtection::Plain:
+        break;
+    }
+    if (!document->ReadFromCompoundFile(*file, error)) {
         Fail(error, document->GetFailureReason());
         return nullptr;
     }
     RefPtr<Workbook> workbook = WorkbookFromXLSDocument(*document);
-    if (!workbook)
+    if (!workbook) {
         Fail(error, "the records hold no workbook");
+        return nullptr;
+    }
+    if (salt) {
+        String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
+        ModifierOf(*workbook)->SetEncryption(salt, RefPtr<String>(password));
+    }
     return workbook;
 }
 
@@ -621,17 +646,31 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
         Fail(error, "the workbook has no XLS records");
         return nullptr;
     }
-    if (ModifierOf(workbook)->HasUnwrittenFormula()) {
+    XLSSpreadsheetModifier* modifier = ModifierOf(workbook);
+    if (modifier->HasUnwrittenFormula()) {
         Fail(error, "an edited formula cannot be written to an XLS workbook yet");
         return nullptr;
     }
     try {
         workbook.AboutToSave();
-        RefPtr<Data> bytes = document->WriteToData();
-        if (!bytes) {
-            Fail(error, "the workbook's records could not be written");
+        // Any password protects the save, and so does the empty one the
+        // workbook was opened with. Every protected save gets a fresh salt:
+        // one key stream is never used over two contents.
+        String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
+        String* inUse = modifier->GetPasswordInUse();
+        const bool protect = password
+            && (password->Length() > 0
+                || (inUse && modifier->GetEncryptionSalt() && inUse->View() == password->View()));
+        RefPtr<MutableData> salt;
+        // The old FilePass and salt stay when no new ones can be made.
+        if (!document->SetPassword(protect ? password : nullptr, salt) || (protect && !salt)) {
+            Fail(error, "no salt could be made for the password; the workbook was not saved");
             return nullptr;
         }
+        RefPtr<Data> bytes = WriteEncryptedXLSDocument(*document, salt.get(), password, error);
+        if (!bytes)
+            return nullptr;
+        modifier->SetEncryption(salt, salt ? RefPtr<String>(password) : nullptr);
         if (!uiInfo || uiInfo->m_bSetCleanOnSave)
             workbook.SetClean(false);
         return bytes;

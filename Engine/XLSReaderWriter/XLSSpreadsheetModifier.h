@@ -51,6 +51,16 @@ public:
     // What the formula tokens of every sheet name outside their cell, read
     // from the globals on first use.
     const XLSFormulaNames& GetFormulaNames();
+    // The RC4 salt of the stream as read or last saved, null when plain;
+    // and the password it was opened or last saved with (shared, never
+    // copied: a secret string is wiped when its last holder lets go).
+    MutableData* GetEncryptionSalt() const { return m_pEncryptionSalt.get(); }
+    String* GetPasswordInUse() const { return m_pPasswordInUse.get(); }
+    void SetEncryption(RefPtr<MutableData> salt, RefPtr<String> password)
+    {
+        m_pEncryptionSalt = std::move(salt);
+        m_pPasswordInUse = std::move(password);
+    }
 
 private:
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
@@ -63,6 +73,8 @@ private:
     std::vector<LowLevelXLSWorksheet*> m_sheets;
     RefPtr<XLSFormulaNames> m_pFormulaNames;
     bool m_bUnwrittenFormula = false;
+    RefPtr<MutableData> m_pEncryptionSalt;
+    RefPtr<String> m_pPasswordInUse;
 };
 
 } // namespace kelmo

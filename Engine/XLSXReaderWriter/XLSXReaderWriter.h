@@ -14,6 +14,7 @@
 // out, and its m_bSetCleanOnSave is honoured by the callers that keep a
 // dirty flag.
 
+#include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/XLSX/XLSXDocument.h"
 #include "Engine/XLSX/Styles/XLSXColorSettings.h"
 #include "Platform/Foundation/Data.h"
@@ -40,7 +41,7 @@ public:
     XLSXReaderWriter() = delete;
 
     // The password of files encrypted without a user password.
-    static constexpr std::u16string_view kDefaultPassword = u"VelvetSweatshop";
+    static constexpr std::u16string_view kDefaultPassword = MSOffCryptoHelper::kDefaultPassword;
 
     // Null for empty bytes (no code set) and on failure (code set). The
     // error object and UI information may be null.

@@ -1,11 +1,12 @@
 # kelmo-check
 """kelmo decrypt on the protected DOC and XLS files of the corpus (RC4 and
 RC4 CryptoAPI): the password the corpus names is accepted exactly where
-msoffcrypto-tool's password check accepts it (a DOC file is then written
-plain, status 0; an XLS file gives status 4 and "password correct":
-writing it is the XLS reader's task); a wrong password gives 5, none 3,
-and neither writes anything; files whose password is unknown refuse the
-default one."""
+msoffcrypto-tool's password check accepts it (the file is then written
+plain, status 0), except an RC4 CryptoAPI workbook, which is refused with
+any password (status 4, naming the scheme); a wrong password gives 5,
+none 3, and neither writes anything (a workbook protected with the
+default password opens with it, whatever is given, status 0); files whose password is
+unknown refuse the default one."""
 
 import kelmo_check as kc
 kc.need_modules('msoffcrypto')
@@ -39,20 +40,27 @@ for row in kc.rows(corpus):
     if os.path.exists(out):
         os.remove(out)
     status, message = run(path, password)
-    if row["format"] == "doc":
-        ours = status == 0 and os.path.exists(out)
-        if os.path.exists(out):
-            os.remove(out)
-    else:
-        ours = status == 4 and "password correct" in message
-    if ours != theirs or (not ours and status != 5):
+    refused = row["format"] == "xls" and row["scheme"] == "RC4 CryptoAPI"
+    ours = status == 0 and os.path.exists(out)
+    if os.path.exists(out):
+        os.remove(out)
+    if refused:
+        if status != 4 or "RC4 CryptoAPI" not in message:
+            failures.append("%s: status %d (%s), expected 4 naming RC4 CryptoAPI" % (row["path"], status, message.strip()))
+    elif ours != theirs or (not ours and status != 5):
         failures.append("%s: ours %s (status %d: %s), msoffcrypto-tool %s" % (row["path"], ours, status, message.strip(), theirs))
     if password in message.replace("password", ""):
         failures.append("%s: the password appears in the output" % row["path"])
-    if run(path, password + "x")[0] != 5:
-        failures.append("%s: a wrong password is not status 5" % row["path"])
-    if run(path, None)[0] != 3:
-        failures.append("%s: no password is not status 3" % row["path"])
+    # A workbook the default password opens is never asked for one, as a
+    # protected package's is not.
+    default = row["format"] == "xls" and password == "VelvetSweatshop" and theirs
+    wrong = 0 if default else 4 if refused else 5
+    if run(path, password + "x")[0] != wrong:
+        failures.append("%s: a wrong password is not status %d" % (row["path"], wrong))
+    if run(path, None)[0] != (0 if default else 3):
+        failures.append("%s: no password is not status %d" % (row["path"], 0 if default else 3))
+    if default and os.path.exists(out):
+        os.remove(out)
     if os.path.exists(out):
         failures.append("%s: something was written" % row["path"])
     checked += 1

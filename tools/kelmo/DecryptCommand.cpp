@@ -7,6 +7,7 @@
 #include "CommandFiles.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
+#include "Printers/XLSPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/EncryptionInfoBase.h"
@@ -16,51 +17,6 @@
 #include <string>
 
 namespace kelmo::tool {
-
-namespace {
-
-// The scheme as a message names it ("RC4 CryptoAPI", "unknown encryption
-// header 4.4").
-std::string DescribeScheme(const OfficeFileIdentity& identity)
-{
-    const Version& version = identity.GetEncryptionVersion();
-    if (identity.GetProtection() == OfficeFileProtection::Unknown && (version.vMajor || version.vMinor))
-        return "unknown encryption header " + std::to_string(version.vMajor) + "." + std::to_string(version.vMinor);
-    return OfficeFileIdentity::DescribeProtection(identity.GetProtection());
-}
-
-} // namespace
-
-// A DOC, XLS or PPT file: its password is checked as far as the engine
-// reaches; writing the decrypted document is the format readers' task.
-[[noreturn]] void CheckBinaryDocument(
-    const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& input)
-{
-    std::string format = OfficeFileIdentity::DescribeKind(identity.GetKind());
-    if (!identity.IsEncrypted())
-        throw CommandError { input + ": not encrypted (" + format + ")", kExitNotEncrypted };
-    if (identity.GetProtection() == OfficeFileProtection::XORObfuscation)
-        throw CommandError { input + ": protected with XOR obfuscation (" + format
-                + "), which this build does not read",
-            kExitUnreadableEncryption };
-    OffCryptoCheck usable = identity.CheckEncryption();
-    if (usable == OffCryptoCheck::UnsupportedEncryption)
-        throw CommandError { input + ": unsupported encryption (" + format + ", " + DescribeScheme(identity) + ")",
-            kExitUnreadableEncryption };
-    if (usable != OffCryptoCheck::PasswordNeeded)
-        throw CommandError { input + ": unreadable encryption information (" + format + ", " + DescribeScheme(identity)
-                + ")",
-            kExitUnreadableEncryption };
-    RefPtr<String> password = ObtainPasswordText(options, input);
-    if (!password)
-        FailCheck(OffCryptoCheck::PasswordNeeded, input);
-    OffCryptoCheck check = identity.CheckPassword(password.get());
-    if (check != OffCryptoCheck::PasswordCorrect)
-        FailCheck(check, input);
-    throw CommandError { input + ": password correct, but decrypted " + format + " files (" + DescribeScheme(identity)
-            + ") cannot be written yet",
-        kExitUnreadableEncryption };
-}
 
 namespace {
 
@@ -117,8 +73,14 @@ int RunDecrypt(const std::vector<std::string>& args)
                   "written yet",
             kExitUnreadableEncryption };
     }
-    case OfficeFileKind::XLS:
-        CheckBinaryDocument(*identity, options, input);
+    case OfficeFileKind::XLS: {
+        if (!identity->IsEncrypted())
+            throw CommandError { input + ": not encrypted (XLS)", kExitNotEncrypted };
+        Ref<Data> plain = DecryptXLSFile(
+            ReadWholeFile(input), [&] { return ObtainPasswordText(options, input); }, input);
+        WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
+        return kExitOK;
+    }
     case OfficeFileKind::Unknown:
         // A compound file whose document streams are damaged.
         if (identity->GetFailure())
@@ -172,10 +134,14 @@ const std::string kDecryptDetails
                   "4) and nothing is written. A protected DOC file (RC4, RC4 CryptoAPI) is\n"
                   "written plain: its WordDocument, table and Data streams decrypted (the\n"
                   "table stream keeps its encryption header), the FIB's fEncrypted and lKey\n"
-                  "cleared, every other stream as read. For a protected XLS file, and a PPT\n"
-                  "deck (RC4 CryptoAPI, its encryption session found through its records),\n"
-                  "the password is checked and nothing is written yet (status 4 when it is\n"
-                  "correct); XOR-obfuscated files are not read (status 4).\n\n")
+                  "cleared, every other stream as read. A protected XLS file (RC4) is\n"
+                  "written plain: its Workbook stream decrypted, the FilePass record taken\n"
+                  "out and the stream offsets after it moved back, every other stream as\n"
+                  "read; one protected with the default password needs none. RC4 CryptoAPI\n"
+                  "workbooks are not read (status 4). For a PPT deck (RC4 CryptoAPI, its\n"
+                  "encryption session found through its records), the password is checked\n"
+                  "and nothing is written yet (status 4 when it is correct); XOR-obfuscated\n"
+                  "files are not read (status 4).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

@@ -191,8 +191,9 @@ int DumpXLSRecords(const std::string& file, const OfficeFileIdentity& identity, 
     if (!identity.GetCompoundFile())
         throw CommandError { file + ": unreadable compound file" };
     if (identity.IsEncrypted())
-        CheckBinaryDocument(identity, options, file);
-    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout);
+        DecryptXLSRecords(
+            *identity.GetCompoundFile(), [&] { return ObtainPasswordText(options, file); }, file);
+    PrintXLSRecords(*identity.GetCompoundFile(), file, stdout, identity.IsEncrypted());
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
@@ -225,8 +226,8 @@ int RunDumpRecords(const std::string& file, const PasswordOptions& options)
 
 namespace {
 
-// The identity of an XLS file (a protected one checked for its password);
-// none for other files.
+// The identity of an XLS file (a protected one's Workbook stream decrypted
+// in place with its password); none for other files.
 RefPtr<OfficeFileIdentity> IdentifyXLSFile(const std::string& file, const PasswordOptions& options)
 {
     Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
@@ -235,7 +236,8 @@ RefPtr<OfficeFileIdentity> IdentifyXLSFile(const std::string& file, const Passwo
     if (!identity->GetCompoundFile())
         throw CommandError { file + ": unreadable compound file" };
     if (identity->IsEncrypted())
-        CheckBinaryDocument(*identity, options, file);
+        DecryptXLSRecords(
+            *identity->GetCompoundFile(), [&] { return ObtainPasswordText(options, file); }, file);
     return identity;
 }
 
@@ -244,7 +246,7 @@ int DumpTokensView(const std::string& file, const PasswordOptions& options)
     RefPtr<OfficeFileIdentity> identity = IdentifyXLSFile(file, options);
     if (!identity)
         throw CommandError { file + ": tokens are shown for XLS workbooks" };
-    PrintXLSTokens(*identity->GetCompoundFile(), file, stdout);
+    PrintXLSTokens(*identity->GetCompoundFile(), file, stdout, identity->IsEncrypted());
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
 }
 
@@ -252,7 +254,7 @@ int DumpTokensView(const std::string& file, const PasswordOptions& options)
 int DumpNamesView(const std::string& file, const PasswordOptions& options)
 {
     if (RefPtr<OfficeFileIdentity> identity = IdentifyXLSFile(file, options)) {
-        PrintXLSNames(*identity->GetCompoundFile(), file, stdout);
+        PrintXLSNames(*identity->GetCompoundFile(), file, stdout, identity->IsEncrypted());
         return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
     }
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "dump");

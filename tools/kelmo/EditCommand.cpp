@@ -356,7 +356,7 @@ int SaveNewDOC(const std::string& output, const std::vector<std::string>& operat
 
 // An XLS workbook without operations: it is read into its records
 // and saved back through them.
-int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
+int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions&,
     const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
 {
     if (!operations.empty())
@@ -365,8 +365,6 @@ int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, co
         throw UsageError { "--dump has no view of an XLS workbook: use kelmo dump FILE records" };
     if (!identity.GetCompoundFile())
         throw CommandError { input + ": unreadable compound file" };
-    if (identity.IsEncrypted())
-        CheckBinaryDocument(identity, options, input);
     Ref<Data> bytes = SaveXLSRecords(*identity.GetCompoundFile(), input);
     WriteWholeFile(output, bytes->Bytes(), bytes->Length());
     return kExitOK;
@@ -544,7 +542,9 @@ int RunEdit(const std::vector<std::string>& args)
         if (identity->GetKind() == OfficeFileKind::DOC)
             return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         // With nothing to change, the records are written back as read.
-        if (identity->GetKind() == OfficeFileKind::XLS && operations.empty() && dump.empty())
+        // A protected one is saved through the model, under its password.
+        if (identity->GetKind() == OfficeFileKind::XLS && operations.empty() && dump.empty()
+            && !identity->IsEncrypted())
             return SaveXLSFile(input, *identity, options, output.empty() ? input : output, operations, dump);
     }
     // Opened and saved back with nothing changed: a presentation package is
@@ -657,6 +657,8 @@ std::string EditDetails()
           "sheet operations, width, height, activate, gridlines and headings, each\n"
           "written into its records; it refuses the others:\n"
         + SheetEditHelp()
+        + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
+          "salt on every save).\n"
         + "A deck (PPTX) takes these operations, applied in order; each changes only\n"
           "the parts it edits, and the deck is saved as its package (encrypted again\n"
           "when it was protected):\n"

@@ -8,6 +8,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "Printers/DOCPrinter.h"
+#include "Printers/XLSPrinter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -64,6 +65,20 @@ int RunEncrypt(const std::vector<std::string>& args)
         throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
     if (identity->GetKind() == OfficeFileKind::DOC)
         return EncryptDOC(*identity, options, protectedFile, packageFile, output);
+    if (identity->GetKind() == OfficeFileKind::XLS) {
+        if (!identity->IsEncrypted())
+            throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
+                kExitNotEncrypted };
+        Ref<OfficeFileIdentity> plain = IdentifyWholeFile(packageFile);
+        if (plain->GetKind() != OfficeFileKind::XLS)
+            throw CommandError { packageFile + ": not an XLS file" };
+        if (plain->IsEncrypted())
+            throw CommandError { packageFile + ": already protected; decrypt it first" };
+        Ref<Data> bytes = EncryptXLSFile(ReadWholeFile(protectedFile), protectedFile, ReadWholeFile(packageFile),
+            packageFile, [&] { return ObtainPasswordText(options, protectedFile); });
+        WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+        return kExitOK;
+    }
     if (identity->GetKind() != OfficeFileKind::EncryptedPackage)
         throw CommandError { protectedFile + ": no encrypted package", kExitNotEncrypted };
     OffCryptoCheck usable = identity->CheckEncryption();
@@ -102,7 +117,9 @@ const std::string kEncryptDetails
                   "own, under the same parameters and password (and, for Agile encryption,\n"
                   "new integrity values). For a protected DOC file PACKAGE is a plain DOC\n"
                   "file, saved as OUT under PROTECTED's password and scheme (RC4 or RC4\n"
-                  "CryptoAPI) with a new salt and verifier.\n\n")
+                  "CryptoAPI) with a new salt and verifier. For a protected XLS file\n"
+                  "PACKAGE is a plain XLS file, saved as OUT under PROTECTED's password\n"
+                  "(RC4) with a new salt and verifier.\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_encrypt({ "encrypt", "[--password-file F] PROTECTED PACKAGE OUT",

@@ -24,12 +24,6 @@ namespace kelmo::tool {
 // cannot be read.
 Ref<OfficeFileIdentity> IdentifyWholeFile(const std::string& path);
 
-// A protected DOC, XLS or PPT file whose decrypted form cannot be written:
-// raises with decrypt's status (3 no password, 5 wrong, 4 XOR, unsupported
-// or, with the right password, not yet written).
-[[noreturn]] void CheckBinaryDocument(
-    const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& input);
-
 // The password as text (see ObtainPassword), a SecretString wiped when its
 // last reference goes; null when none was given.
 // Raises UsageError when it is not UTF-8.

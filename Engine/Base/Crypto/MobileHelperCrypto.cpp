@@ -108,8 +108,7 @@ void AppendBlock(std::vector<uint8_t>& bytes, uint32_t block)
 
 } // namespace
 
-RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(
-    const String* password, const uint8_t* salt, uint32_t block)
+RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKeyBase(const String* password, const uint8_t* salt)
 {
     if (!salt)
         return nullptr;
@@ -118,18 +117,37 @@ RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(
     if (!h0)
         return nullptr;
     // 16 repetitions of the truncated digest and the salt.
-    std::vector<uint8_t> repeated;
-    repeated.reserve(336);
-    for (int i = 0; i < 16; ++i) {
-        repeated.insert(repeated.end(), h0->Bytes(), h0->Bytes() + 5);
-        repeated.insert(repeated.end(), salt, salt + kRC4FieldLength);
+    SecretBytes repeated(336);
+    for (size_t i = 0; i < 16; ++i) {
+        std::memcpy(repeated.data() + i * 21, h0->Bytes(), 5);
+        std::memcpy(repeated.data() + i * 21 + 5, salt, kRC4FieldLength);
     }
     RefPtr<MutableData> h1 = Digest_MD5_Data(repeated.data(), static_cast<uint32_t>(repeated.size()));
     if (!h1)
         return nullptr;
-    std::vector<uint8_t> final(h1->Bytes(), h1->Bytes() + 5);
-    AppendBlock(final, block);
-    return Digest_MD5_Data(final.data(), static_cast<uint32_t>(final.size()));
+    return MutableData::Create(std::span<const uint8_t>(h1->Bytes(), 5));
+}
+
+RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKeyFromBase(const uint8_t* base, uint32_t block)
+{
+    if (!base)
+        return nullptr;
+    uint8_t final[9];
+    std::memcpy(final, base, 5);
+    for (int i = 0; i < 4; ++i)
+        final[5 + i] = static_cast<uint8_t>(block >> (8 * i));
+    RefPtr<MutableData> key = Digest_MD5_Data(final, sizeof final);
+    volatile uint8_t* wipe = final;
+    for (size_t i = 0; i < sizeof final; ++i)
+        wipe[i] = 0;
+    return key;
+}
+
+RefPtr<MutableData> MobileHelperCrypto::GenerateEncryptionKey(
+    const String* password, const uint8_t* salt, uint32_t block)
+{
+    RefPtr<MutableData> base = GenerateEncryptionKeyBase(password, salt);
+    return base ? GenerateEncryptionKeyFromBase(base->Bytes(), block) : nullptr;
 }
 
 bool MobileHelperCrypto::CheckPasswordWithStandardEncryption(

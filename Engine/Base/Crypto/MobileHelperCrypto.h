@@ -53,6 +53,11 @@ public:
     // The RC4 key of a block: MD5(first 5 bytes of H1 ‖ block), where H1 is
     // MD5 of 16 repetitions of (first 5 bytes of MD5(password) ‖ salt).
     static RefPtr<MutableData> GenerateEncryptionKey(const String* password, const uint8_t* salt, uint32_t block);
+    // The two steps of that key apart, for callers that key many blocks:
+    // the first 5 bytes of H1 (a new 5-byte buffer, null on failure), and
+    // the key of a block from them.
+    static RefPtr<MutableData> GenerateEncryptionKeyBase(const String* password, const uint8_t* salt);
+    static RefPtr<MutableData> GenerateEncryptionKeyFromBase(const uint8_t* base, uint32_t block);
     // One RC4 stream under the block-0 key over the verifier then its hash;
     // true when MD5 of the verifier equals the hash.
     static bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt,

@@ -1,7 +1,10 @@
 #include "Printers/XLSPrinter.h"
 
 #include "Command.h"
+#include "PasswordInput.h"
 
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormula.h"
@@ -16,6 +19,7 @@
 #include "Engine/XLS/XLSHelper.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 
 #include <cinttypes>
 #include <vector>
@@ -24,9 +28,10 @@ namespace kelmo::tool {
 
 namespace {
 
-Ref<XLSDocument> ReadDocument(CompoundFile& file, const std::string& path)
+Ref<XLSDocument> ReadDocument(CompoundFile& file, const std::string& path, bool decrypted = false)
 {
     Ref<XLSDocument> document = XLSDocument::Create();
+    document->SetStreamDecrypted(decrypted);
     if (!document->ReadFromCompoundFile(file))
         throw CommandError { path + ": not a readable BIFF8 workbook: " + document->GetFailureReason() };
     return document;
@@ -149,9 +154,9 @@ void PrintSubstream(XLSSubstream& substream, uint32_t number, const std::string&
 
 } // namespace
 
-void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out)
+void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted)
 {
-    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSDocument> document = ReadDocument(file, path, decrypted);
     XLSGlobalSubstream& globals = *document->GetGlobalSubstream();
     XLSRecordReadWriteHelper* helper = document->GetReadWriteHelper();
     PrintSubstream(globals, 0, "-", helper, globals.GetSSTPlaceholder(), out);
@@ -205,9 +210,9 @@ std::string NameScope(const XLSFormulaNames& names, int32_t itab)
 
 } // namespace
 
-void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted)
 {
-    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSDocument> document = ReadDocument(file, path, decrypted);
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
     for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
         const XLSWorksheet* sheet = DynamicCast<XLSWorksheet>(document->GetSheet(i));
@@ -264,9 +269,9 @@ void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
     }
 }
 
-void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out)
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out, bool decrypted)
 {
-    Ref<XLSDocument> document = ReadDocument(file, path);
+    Ref<XLSDocument> document = ReadDocument(file, path, decrypted);
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
     for (const XLSFormulaNames::DefinedName& name : names->GetNames()) {
         // Function and macro names name functions, not cells.
@@ -303,6 +308,113 @@ Ref<Data> SaveXLSRecords(CompoundFile& file, const std::string& path)
     RefPtr<Data> bytes = document->WriteToData();
     if (!bytes)
         throw CommandError { path + ": not saved: " + document->GetFailureReason() };
+    return bytes.releaseNonNull();
+}
+
+void PrintXLSRecords(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSRecords(file, path, out, false);
+}
+
+void PrintXLSTokens(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSTokens(file, path, out, false);
+}
+
+void PrintXLSNames(CompoundFile& file, const std::string& path, std::FILE* out)
+{
+    PrintXLSNames(file, path, out, false);
+}
+
+namespace {
+
+// decrypt's status of a reader's code; what is no password question is 4.
+int StatusOfXLSCode(int32_t code)
+{
+    switch (code) {
+    case ErrorOb::kErrorPasswordNeeded:
+        return kExitPasswordRequired;
+    case ErrorOb::kErrorWrongPassword:
+        return kExitWrongPassword;
+    default:
+        return kExitUnreadableEncryption;
+    }
+}
+
+} // namespace
+
+bool WithXLSPassword(
+    const std::function<bool(OfficeUIInfo&, ErrorOb&)>& attempt, const XLSPasswordAsker& ask, const std::string& path)
+{
+    Ref<OfficeUIInfo> uiInfo = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    if (attempt(*uiInfo, *error))
+        return true;
+    if (error->GetErrorCode() == ErrorOb::kErrorPasswordNeeded) {
+        RefPtr<String> password = ask();
+        if (!password)
+            throw CommandError { path + ": password required", kExitPasswordRequired };
+        uiInfo->SetPassword(password);
+        error = ErrorOb::Create();
+        if (attempt(*uiInfo, *error))
+            return true;
+    }
+    String* reason = error->ErrorString();
+    throw CommandError { path + ": "
+            + (reason && reason->Length() ? reason->UTF8() : std::string("cannot be decrypted")),
+        StatusOfXLSCode(error->GetErrorCode()) };
+}
+
+void DecryptXLSRecords(CompoundFile& file, const XLSPasswordAsker& ask, const std::string& path)
+{
+    WithXLSPassword(
+        [&](OfficeUIInfo& uiInfo, ErrorOb& error) {
+            RefPtr<MutableData> salt;
+            return XLSReaderWriter::DecryptXLSCompoundFile(file, &uiInfo, &error, salt)
+                == XLSReaderWriter::StreamProtection::Decrypted;
+        },
+        ask, path);
+}
+
+Ref<Data> DecryptXLSFile(const Data& bytes, const XLSPasswordAsker& ask, const std::string& path)
+{
+    RefPtr<Data> plain;
+    WithXLSPassword(
+        [&](OfficeUIInfo& uiInfo, ErrorOb& error) {
+            bool notEncrypted = false;
+            plain = XLSReaderWriter::DecryptXLSFileData(&bytes, &uiInfo, &error, &notEncrypted);
+            if (notEncrypted)
+                throw CommandError { path + ": not encrypted (XLS)", kExitNotEncrypted };
+            return static_cast<bool>(plain);
+        },
+        ask, path);
+    return plain.releaseNonNull();
+}
+
+Ref<Data> EncryptXLSFile(const Data& protectedBytes, const std::string& protectedPath, const Data& plainBytes,
+    const std::string& plainPath, const XLSPasswordAsker& ask)
+{
+    // The protected file's password, checked against it (its default one
+    // when none is given and that opens it).
+    RefPtr<String> password;
+    WithXLSPassword(
+        [&](OfficeUIInfo& uiInfo, ErrorOb& error) {
+            bool notEncrypted = false;
+            RefPtr<Data> plain = XLSReaderWriter::DecryptXLSFileData(&protectedBytes, &uiInfo, &error, &notEncrypted);
+            if (notEncrypted)
+                throw CommandError { protectedPath + ": not encrypted: a plain file is not given a password",
+                    kExitNotEncrypted };
+            password = uiInfo.GetPassword();
+            return static_cast<bool>(plain);
+        },
+        ask, protectedPath);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Data> bytes = XLSReaderWriter::EncryptXLSFileData(&plainBytes, password.get(), error.get());
+    if (!bytes) {
+        String* reason = error->ErrorString();
+        throw CommandError { plainPath + ": "
+            + (reason && reason->Length() ? reason->UTF8() : std::string("not saved")) };
+    }
     return bytes.releaseNonNull();
 }
 
