@@ -1,0 +1,273 @@
+// Text edits mirrored into the DOC records: the run a typed character
+// joins, paragraph breaks and their table depth, deletions across marks,
+// the limits of the buffer operations, and on the corpus seeded edits
+// through the model with the records' invariants checked after each, then
+// saved and read back.
+
+#include "DOC/DOCTestSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+using doctest::BuildFixture;
+using doctest::CompoundFileOf;
+
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes, const char16_t* password = nullptr)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    if (password)
+        ui->SetPassword(String::Create(password));
+    DOCReadFailure failure;
+    return DocHelper::ReadDOCDocumentFromDOCData(std::move(bytes), error.get(), nullptr, ui.get(), &failure);
+}
+
+std::u16string MainText(DOCDocument& document)
+{
+    std::u16string text;
+    for (uint32_t cp = 0; cp < document.m_pFIB->ccpText; ++cp)
+        text += document.GetCharacter(cp);
+    return text;
+}
+
+// The character run holding cp: whether it is bold (sprmCFBold 1).
+bool BoldAt(DOCDocument& document, uint32_t cp)
+{
+    PX* run = document.GetPXAtOffset(*document.m_pCHPXFKPs_, cp, nullptr, nullptr);
+    const SPRM* bold = run ? run->FindSPRM(0x0835) : nullptr;
+    return bold && bold->m_cbParam == 1;
+}
+
+uint32_t ParagraphRunCount(DOCDocument& document)
+{
+    uint32_t count = 0;
+    for (const RefPtr<PLCElement>& page : document.m_pPAPXFKPs_->m_pElements)
+        count += static_cast<uint32_t>(static_cast<FKP*>(page.get())->m_pPXs.size());
+    return count;
+}
+
+// "Bold text plain" then a second paragraph: the fixture's first half is
+// bold, the rest plain.
+RefPtr<DOCDocument> TwoParagraphs(bool compressed = true)
+{
+    return ReadRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\r", compressed)));
+}
+
+TEST(DOCTextEdits, TypedCharactersJoinTheRunTheModelGivesThem)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp;
+        const char16_t* text;
+        bool bold;
+    };
+    // The bold run covers CPs 0 to 10 (half of 20 characters).
+    const Case cases[] = {
+        { "inside the bold run: it extends", 3, u"xy", true },
+        { "at the start of a later paragraph: the plain run that begins there", 10, u"xy", false },
+        { "at the start of a paragraph: the run that begins there", 0, u"xy", true },
+        { "inside the plain run", 14, u"xy", false },
+        { "a character beyond one byte converts the buffer", 2, u"\u20AC\u0416", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        const std::u16string before = MainText(*document);
+        document->InsertText(c.cp, c.text);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        std::u16string expected = before;
+        expected.insert(c.cp, c.text);
+        EXPECT_EQ(MainText(*document), expected);
+        EXPECT_EQ(BoldAt(*document, c.cp), c.bold);
+        EXPECT_TRUE(document->m_bUnicodeText);
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    }
+}
+
+TEST(DOCTextEdits, ParagraphBreaksSplitTheParagraphAndSetItsTableDepth)
+{
+    struct Case {
+        int32_t level;
+        bool inTable;
+        uint32_t itap;
+        bool inner;
+    };
+    const Case cases[]
+        = { { -1, false, 0, false }, { 0, false, 0, false }, { 1, true, 1, false }, { 2, true, 2, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        RefPtr<DOCDocument> document = TwoParagraphs(false);
+        const uint32_t runs = ParagraphRunCount(*document);
+        document->InsertParagraphBreak(4, c.level);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(MainText(*document), u"Bold\r text\rplain text\r");
+        EXPECT_EQ(ParagraphRunCount(*document), runs + 1);
+        PX* before = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 0, nullptr, nullptr);
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before->m_fcMax, document->FCOf(5));
+        const SPRM* inTable = before->FindSPRM(0x2416);
+        const SPRM* itap = before->FindSPRM(0x6649);
+        EXPECT_EQ(inTable != nullptr, c.inTable);
+        EXPECT_EQ(itap ? itap->m_dwParam : 0u, c.itap);
+        EXPECT_EQ(before->FindSPRM(0x244B) != nullptr, c.inner);
+        // The paragraph after the break is not in the table.
+        PX* after = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 5, nullptr, nullptr);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->FindSPRM(0x2416), nullptr);
+    }
+}
+
+TEST(DOCTextEdits, DeletionsContractRunsAndMergeParagraphs)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp;
+        uint32_t count;
+        const char16_t* text;
+        uint32_t paragraphs;
+    };
+    const Case cases[] = {
+        { "inside a run", 1, 3, u"B text\rplain text\r", 2 },
+        { "across the first paragraph mark", 7, 4, u"Bold telain text\r", 1 },
+        { "the whole first paragraph", 0, 10, u"plain text\r", 1 },
+        { "the whole main story keeps its final mark", 0, 21, u"\r", 1 },
+        { "past the end is cut at the final mark", 15, 100, u"Bold text\rplain\r", 2 },
+        { "at the final mark nothing goes", 20, 1, u"Bold text\rplain text\r", 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(MainText(*document), c.text);
+        EXPECT_EQ(ParagraphRunCount(*document), c.paragraphs);
+        EXPECT_EQ(document->m_cpFullTextLength, document->m_pFIB->ccpText);
+    }
+}
+
+TEST(DOCTextEdits, EditsOutsideTheTextAreRefusedAndASaveSaysSo)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    const std::u16string before = MainText(*document);
+    // After the final paragraph mark, and far past the text.
+    document->InsertText(21, u"x");
+    document->InsertText(0xFFFFFFF0u, u"x");
+    document->SetTextChar(500, u'z');
+    EXPECT_EQ(MainText(*document), before);
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    EXPECT_FALSE(document->InsertTextIntoTextBuffer(u"x", document->m_cpFullTextLength + 1));
+    EXPECT_NE(document->GetUnmirroredEditReason(), "");
+
+    // A model save refuses while the records miss an edit.
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*TwoParagraphs());
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    records->ModifyCharacterStyle(0, 2, nullptr, false);
+    std::string reason;
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason.find("not in the DOC records"), std::string::npos) << reason;
+}
+
+TEST(DOCTextEdits, SavedEditsReadBackAsTheRecordsHeldThem)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    document->InsertText(4, u" and more");
+    document->InsertParagraphBreak(2, -1);
+    document->DeleteContent(12, 3);
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(bytes);
+    RefPtr<DOCDocument> again = ReadRecords(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(MainText(*again), MainText(*document));
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    EXPECT_EQ(BoldAt(*again, 5), true);
+}
+
+// ---- The corpus ----
+
+// Seeded inserts, paragraph breaks and deletes through the model of every
+// corpus DOC whose records are sound when read, the records checked after
+// each; the save then reads back with the main text the records held.
+TEST(DOCTextEditsCorpus, SeededEditsKeepTheRecordsSoundAndSave)
+{
+    uint32_t files = 0;
+    uint32_t edited = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        RefPtr<DOCDocument> records
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        if (!records)
+            continue;
+        ++files;
+        // Files whose read records already break an invariant are not the
+        // edits' to mend.
+        if (!records->CheckConsistency_().empty())
+            continue;
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        if (!model)
+            continue;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7919));
+        for (int step = 0; step < 40; ++step) {
+            const uint32_t length = model->GetGlyphLength();
+            if (length < 2)
+                break;
+            const uint32_t at = static_cast<uint32_t>(random() % (length - 1));
+            RefPtr<DocumentPosition> position = model->GetOffsetPosition(at);
+            if (!position)
+                continue;
+            switch (random() % 3) {
+            case 0:
+                model->InsertText(*position, u"ab");
+                break;
+            case 1:
+                model->InsertText(*position, u"\r");
+                break;
+            default: {
+                RefPtr<DocumentPosition> end = model->GetOffsetPosition(
+                    std::min<uint32_t>(length - 1, at + 1 + static_cast<uint32_t>(random() % 4)));
+                if (end)
+                    model->DeleteContent(*position, *end);
+                break;
+            }
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        if (!saved)
+            continue;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MainText(*again), MainText(*records));
+        ++edited;
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(edited, 0u) << "of " << files;
+}
+
+} // namespace
+} // namespace kelmo
