@@ -213,6 +213,7 @@ public:
     void InsertText(uint32_t cp, std::u16string_view text) override;
     void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override;
     void DeleteContent(uint32_t cp, uint32_t length) override;
+    void TextEditNotPlaced(const char* what) override;
     void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
     void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
@@ -250,6 +251,9 @@ public:
     // False, with nothing changed, unless cp lies before the main story's
     // final paragraph mark.
     bool InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split);
+    // Whether a character put at cp would land between a field's begin
+    // mark and its separator (or its end, without one).
+    bool IsInFieldInstructions(uint32_t cp) const;
     void DoInsertedDocumentContent(uint32_t cp, uint32_t count, RunMode mode);
     void ExpandPXCPs(PLC& pages, uint32_t cp, uint32_t count, RunMode mode);
     static void MovePXs(FKP& page, uint32_t first, uint32_t delta);

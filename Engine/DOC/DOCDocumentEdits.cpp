@@ -581,10 +581,44 @@ void DOCDocument::MarkUnmirrored(std::string reason)
         m_unmirroredReason = std::move(reason);
 }
 
+bool DOCDocument::IsInFieldInstructions(uint32_t cp) const
+{
+    GenericUnknown* block = FIB::kPlcffldMom < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcffldMom].get() : nullptr;
+    RawTable fields(block, 2);
+    if (!fields.IsValid())
+        return false;
+    // The begin marks still open, each with whether its separator came.
+    std::vector<std::pair<uint32_t, bool>> open;
+    for (uint32_t i = 0; i < fields.Count(); ++i) {
+        const uint32_t at = fields.CP(i);
+        if (at >= cp && !open.empty() && !open.back().second)
+            return true;
+        if (at >= cp)
+            return false;
+        switch (fields.Element(i)[0] & 0x1F) {
+        case 0x13:
+            open.push_back({ at, false });
+            break;
+        case 0x14:
+            if (!open.empty())
+                open.back().second = true;
+            break;
+        case 0x15:
+            if (!open.empty())
+                open.pop_back();
+            break;
+        default:
+            break;
+        }
+    }
+    return !open.empty() && !open.back().second;
+}
+
 bool DOCDocument::InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split)
 {
-    // The main story's final paragraph mark stays last.
-    if (text.empty() || cp >= m_pFIB->ccpText)
+    // The main story's final paragraph mark stays last; the model shows no
+    // field instructions, so text bound there is at a place it never meant.
+    if (text.empty() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
         return false;
     const uint32_t n = static_cast<uint32_t>(text.size());
     if (!InsertTextIntoTextBuffer(text, cp))
@@ -604,7 +638,7 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
         { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
     ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
     if (!CanMirrorText() || !InsertMainDocumentText(text, cp, false)) {
-        MarkUnmirrored("a text insertion outside the main story's text");
+        MarkUnmirrored("a text insertion outside the main story's text or inside a field's instructions");
         return;
     }
     // Typed text takes none of these from its neighbour.
@@ -620,7 +654,7 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
         { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
     ShiftShapeAnchors(cp, 1);
     if (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true)) {
-        MarkUnmirrored("a paragraph break outside the main story's text");
+        MarkUnmirrored("a paragraph break outside the main story's text or inside a field's instructions");
         return;
     }
     static constexpr uint16_t kDropped[]
@@ -983,6 +1017,11 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
 }
 
 // ---- What a save cannot keep ----
+
+void DOCDocument::TextEditNotPlaced(const char* what)
+{
+    MarkUnmirrored(std::string(what ? what : "an edit") + " at a place outside the main story's text");
+}
 
 std::string DOCDocument::GetUnmirroredEditReason() const
 {

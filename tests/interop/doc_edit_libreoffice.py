@@ -1,0 +1,138 @@
+"""`kelmo edit FILE.doc -o OUT.doc -e ...` with text operations, against the
+edited model and LibreOffice's reading of OUT.
+
+For every plain Word 97-2003 file of the corpus that kelmo saves with no
+operation, a script made from the file's own paragraphs (inserts at the
+start and middle of the first paragraph and at the end of the last, a
+paragraph break inside the first, a delete across the first paragraph
+mark, a replace of a word, then an insert and undo) is saved to OUT.
+`kelmo dump OUT tree` must equal the edited model's tree (`kelmo edit FILE
+--dump tree` with the same script): the records put each character in the
+run and paragraph the model did. LibreOffice converts every OUT to DOCX in
+one soffice call; its body paragraphs must equal OUT's main story (the
+rules of doc_text_libreoffice.py).
+
+Usage: doc_edit_libreoffice.py KELMO CORPUS_DIR WORKDIR
+Prints one line per failure and the rates. A save that refuses because
+its records do not hold an edit yet is reported with its reason. The trees of OUT and of the
+edited model are not equal on every file yet (each difference is printed
+with the rate); a file LibreOffice cannot convert, or reads otherwise than
+kelmo reads OUT, fails the check.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import corpus_manifest  # noqa: E402
+import doc_text_libreoffice as dt  # noqa: E402
+import libreoffice  # noqa: E402
+
+# Where LibreOffice's reading of OUT differs from OUT's text, by file.
+KNOWN = {
+    "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
+}
+# Files above this size cost the suite more than they add.
+MAX_BYTES = 100000
+
+
+def run(args):
+    r = subprocess.run(args, capture_output=True, timeout=120, stdin=subprocess.DEVNULL)
+    return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
+
+
+def script(paragraphs):
+    """The operations for a file of these paragraphs (kelmo text lines)."""
+    first = paragraphs[0]
+    last = len(paragraphs) - 1
+    ops = ["insert 0:0 \"Ab \""]
+    ops.append("insert 0:%d Q" % ((len(first) + 3) // 2))
+    ops.append("insert %d:%d \" end\"" % (last, len(paragraphs[last]) + (4 if last == 0 else 0)))
+    if len(first) >= 2:
+        ops.append("insert 0:2 \"\\r\"")
+    if len(paragraphs) >= 2:
+        ops.append("delete 0:2 3")
+    words = re.findall(r"[A-Za-z]{4,}", " ".join(paragraphs))
+    if words:
+        ops.append("replace %s Zz" % words[0])
+    ops += ["insert 0:1 undone", "undo"]
+    return ops
+
+
+def main():
+    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    os.makedirs(work, exist_ok=True)
+    rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["encrypted"] != "yes"
+            and os.path.getsize(os.path.join(corpus, r["path"])) <= MAX_BYTES]
+    failures, trees, refused, known, outs = [], [], [], [], {}
+    saved = 0
+    for index, row in enumerate(rows):
+        path = os.path.join(corpus, row["path"])
+        noop = os.path.join(work, "noop%d.doc" % index)
+        if run([kelmo, "edit", path, "-o", noop])[0] != 0:
+            continue
+        saved += 1
+        code, text, _ = run([kelmo, "text", path])
+        paragraphs = text.split("\n")[:-1] if code == 0 else []
+        if not paragraphs:
+            paragraphs = [""]
+        args = []
+        for op in script(paragraphs):
+            args += ["-e", op]
+        code, model, err = run([kelmo, "edit", path, "--dump", "tree"] + args)
+        if code != 0:
+            trees.append((row["path"], "the model refused the script: " + err.strip()[-200:]))
+            continue
+        out = os.path.join(work, "out%d.doc" % index)
+        code, _, err = run([kelmo, "edit", path, "-o", out] + args)
+        if code != 0:
+            # A save that refuses names what its records do not hold yet.
+            if "not in the DOC records" not in err:
+                failures.append((row["path"], "not saved: " + err.strip()[-200:]))
+            else:
+                refused.append((row["path"], err.strip()[-200:]))
+            continue
+        code, tree, err = run([kelmo, "dump", out, "tree"])
+        if code != 0 or tree != model:
+            line = next((a + " | " + b for a, b in zip(model.split("\n"), tree.split("\n")) if a != b), "")
+            trees.append((row["path"], "OUT's tree differs from the edited model's: " + line[:200]))
+        outs[row["path"]] = out
+    converted = {}
+    if outs:
+        converted = libreoffice.convert(list(outs.values()), "docx", os.path.join(work, "lo"), missing_ok=True)
+    for name, out in outs.items():
+        docx = converted.get(out)
+        if not docx or not os.path.exists(docx):
+            failures.append((name, "LibreOffice did not convert OUT"))
+            continue
+        code, glyphs, _ = dt.kelmo_glyphs(kelmo, out)
+        ours = dt.normalise(dt.main_story(glyphs))
+        theirs = dt.normalise(dt.libreoffice_paragraphs(docx))
+        if ours != theirs:
+            line = next((a + " | " + b for a, b in zip(ours, theirs) if a != b), "lengths %d/%d" % (len(ours), len(theirs)))
+            failures.append((name, "LibreOffice reads OUT otherwise: " + line[:200]))
+    unexpected = []
+    for name, why in failures:
+        if name in KNOWN:
+            known.append(name)
+            print("known %s: %s (%s)" % (name, KNOWN[name], why))
+        else:
+            unexpected.append(name)
+            print("FAIL %s: %s" % (name, why))
+    for name, why in trees:
+        print("tree %s: %s" % (name, why))
+    for name, why in refused:
+        print("refused %s: %s" % (name, why))
+    print("saves refused with their reason: %d of %d saved files" % (len(refused), saved))
+    print("OUT's tree equal to the edited model's: %d of %d saved files" % (saved - len(trees), saved))
+    print("LibreOffice reads OUT as kelmo does: %d of %d saved files (%d known)"
+          % (len(outs) - len(failures), len(outs), len(known)))
+    return 1 if unexpected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
