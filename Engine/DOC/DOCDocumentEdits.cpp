@@ -621,9 +621,20 @@ bool DOCDocument::InsertMainDocumentText(std::u16string_view text, uint32_t cp, 
     if (text.empty() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
         return false;
     const uint32_t n = static_cast<uint32_t>(text.size());
+    // Typed at the start of a paragraph that begins with no text (its mark,
+    // or a picture or other special character), text has no properties of
+    // its own in the model: a run of its own.
+    RunMode mode = split ? kRunAt : kRunBefore;
+    if (!split && IsStartOfParagraph(cp)) {
+        const char16_t at = GetCharacter(cp);
+        PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
+        const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
+        if (at == 13 || at == 7 || (special && special->m_cbParam))
+            mode = kRunOwn;
+    }
     if (!InsertTextIntoTextBuffer(text, cp))
         return false;
-    DoInsertedDocumentContent(cp, n, split ? kRunAt : kRunBefore);
+    DoInsertedDocumentContent(cp, n, mode);
     m_pFIB->ccpText += n;
     if (split)
         SplitParagraphFKPAndPXAtOffset(cp + n);

@@ -8,6 +8,7 @@
 #include "OfficeBinary/OffCryptoTestSupport.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -196,6 +197,117 @@ TEST(DOCTextEdits, SavedEditsReadBackAsTheRecordsHeldThem)
     EXPECT_EQ(MainText(*again), MainText(*document));
     EXPECT_EQ(again->CheckConsistency_(), "");
     EXPECT_EQ(BoldAt(*again, 5), true);
+}
+
+// A position table of these CPs and elements of length bytes each (the
+// element i filled with its index), as the read keeps it.
+RefPtr<GenericUnknown> RawTable(const std::vector<uint32_t>& cps, uint32_t length)
+{
+    Ref<GenericUnknown> block = GenericUnknown::init();
+    for (uint32_t cp : cps)
+        for (int b = 0; b < 4; ++b)
+            block->m_pData.push_back(static_cast<uint8_t>(cp >> (8 * b)));
+    for (size_t i = 0; i + 1 < cps.size(); ++i)
+        for (uint32_t b = 0; b < length; ++b)
+            block->m_pData.push_back(b == 0 ? static_cast<uint8_t>(i) : 0);
+    block->m_ulDataLength = static_cast<uint32_t>(block->m_pData.size());
+    return block;
+}
+
+std::vector<uint32_t> CPsOf(const GenericUnknown* block, uint32_t length)
+{
+    std::vector<uint32_t> cps;
+    if (!block)
+        return cps;
+    const uint32_t count = static_cast<uint32_t>((block->m_pData.size() - 4) / (4 + length));
+    for (uint32_t i = 0; i <= count; ++i)
+        cps.push_back(LittleEndian::LoadU32(block->m_pData.data() + 4 * i));
+    return cps;
+}
+
+TEST(DOCTextEdits, PositionTablesMoveWithTheText)
+{
+    constexpr uint32_t kBkf = 22;
+    constexpr uint32_t kBkl = 23;
+    constexpr uint32_t kSpl = 55;
+    struct Case {
+        const char* name;
+        bool insert;
+        uint32_t cp;
+        uint32_t count;
+        std::vector<uint32_t> starts;
+        std::vector<uint32_t> ends;
+        std::vector<uint32_t> fields;
+        std::vector<uint32_t> spelling;
+    };
+    // Bookmarks start at 0 and 4 and end at 6 and 12; field marks at 2, 3
+    // and 5; spelling states change at 0, 4, 8 and 12 over the 21 characters.
+    const Case cases[] = {
+        { "insertion at CP 0 moves a bookmark starting there, not a state", true, 0, 2, { 2, 6, 23 }, { 8, 14, 23 },
+            { 4, 5, 7, 23 }, { 0, 6, 10, 14, 23 } },
+        { "insertion inside a bookmark moves only what follows", true, 5, 1, { 0, 4, 22 }, { 7, 13, 22 },
+            { 2, 3, 6, 22 }, { 0, 4, 9, 13, 22 } },
+        // Both bookmark ends stay, clamped, so every start keeps its end;
+        // the deleted field marks go; states wholly inside go.
+        { "deletion over bookmark ends and field marks", false, 3, 8, { 0, 3, 13 }, { 3, 4, 13 }, { 2, 13 },
+            { 0, 3, 4, 13 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        document->m_pRawBlocks.resize(FIB::kPairs97);
+        document->m_pRawBlocks[kBkf] = RawTable({ 0, 4, 21 }, 4);
+        // Each start's ibkl (its element's first byte) names its end.
+        document->m_pRawBlocks[kBkl] = RawTable({ 6, 12, 21 }, 0);
+        document->m_pRawBlocks[FIB::kPlcffldMom] = RawTable({ 2, 3, 5, 21 }, 2);
+        document->m_pRawBlocks[kSpl] = RawTable({ 0, 4, 8, 12, 21 }, 2);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        if (c.insert)
+            document->InsertText(c.cp, std::u16string(c.count, u'n'));
+        else
+            document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kBkf].get(), 4), c.starts);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kBkl].get(), 0), c.ends);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcffldMom].get(), 2), c.fields);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kSpl].get(), 2), c.spelling);
+    }
+}
+
+TEST(DOCTextEdits, SectionsKeepTheirBoundariesAndMergeWhenTheirMarkGoes)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+        uint32_t cp;
+        uint32_t count;
+        std::vector<uint32_t> cps;
+    };
+    // Two sections: CPs 0 to 10 (ending at the first mark) and 10 to 21.
+    const Case cases[] = {
+        { "text at a boundary joins the section that begins there", true, 10, 3, { 0, 10, 24 } },
+        { "text before the boundary moves it", true, 2, 3, { 0, 13, 24 } },
+        { "deleting the first section's mark merges the two", false, 8, 4, { 0, 17 } },
+        { "a deletion inside one section shortens it", false, 12, 3, { 0, 10, 18 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        PLC_SED& sections = *document->m_pSectionTable;
+        sections.m_pCPs = { 0, 10, 21 };
+        sections.m_bHasCPs = true;
+        sections.AddElement(SED::init(), 0);
+        sections.AddElement(SED::init(), 1);
+        document->m_pSections.assign(2, nullptr);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        if (c.insert)
+            document->InsertText(c.cp, std::u16string(c.count, u's'));
+        else
+            document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(sections.m_pCPs, c.cps);
+        EXPECT_EQ(document->m_pSections.size(), c.cps.size() - 1);
+    }
 }
 
 // ---- The corpus ----
