@@ -22,27 +22,23 @@ kelmo reads OUT, fails the check.
 
 import os
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
+import kelmo_check as kc  # noqa: E402
 import doc_text_libreoffice as dt  # noqa: E402
 import libreoffice  # noqa: E402
 
 # Where LibreOffice's reading of OUT differs from OUT's text, by file.
 KNOWN = {
     "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
+    "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
 }
 # Files above this size cost the suite more than they add.
 MAX_BYTES = 100000
-
-
-def run(args):
-    r = subprocess.run(args, capture_output=True, timeout=120, stdin=subprocess.DEVNULL)
-    return r.returncode, r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
 
 
 def script(paragraphs):
@@ -69,38 +65,54 @@ def main():
     rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["encrypted"] != "yes"
             and os.path.getsize(os.path.join(corpus, r["path"])) <= MAX_BYTES]
     failures, trees, refused, known, outs = [], [], [], [], {}
-    saved = 0
-    for index, row in enumerate(rows):
-        path = os.path.join(corpus, row["path"])
-        noop = os.path.join(work, "noop%d.doc" % index)
-        if run([kelmo, "edit", path, "-o", noop])[0] != 0:
+    paths = [os.path.join(corpus, r["path"]) for r in rows]
+    # Three batches: the saves with no operation and the texts; the edited
+    # model's trees and the edited saves; the saved files' trees and glyphs.
+    first = kc.batch(kelmo, [job for i, path in enumerate(paths)
+                             for job in (["edit", path, "-o", os.path.join(work, "noop%d.doc" % i)],
+                                         ["text", path])])
+    chosen = []
+    for i, row in enumerate(rows):
+        noop, text = first[2 * i], first[2 * i + 1]
+        if noop.returncode != 0:
             continue
-        saved += 1
-        code, text, _ = run([kelmo, "text", path])
-        paragraphs = text.split("\n")[:-1] if code == 0 else []
-        if not paragraphs:
-            paragraphs = [""]
+        paragraphs = text.stdout.decode("utf-8", "replace").split("\n")[:-1] if text.returncode == 0 else []
         args = []
-        for op in script(paragraphs):
+        for op in script(paragraphs or [""]):
             args += ["-e", op]
-        code, model, err = run([kelmo, "edit", path, "--dump", "tree"] + args)
-        if code != 0:
-            trees.append((row["path"], "the model refused the script: " + err.strip()[-200:]))
+        chosen.append((i, row, args))
+    saved = len(chosen)
+    second = kc.batch(kelmo, [job for i, row, args in chosen
+                              for job in (["edit", paths[i], "--dump", "tree"] + args,
+                                          ["edit", paths[i], "-o", os.path.join(work, "out%d.doc" % i)] + args)])
+    written = []
+    for k, (i, row, args) in enumerate(chosen):
+        model, edit = second[2 * k], second[2 * k + 1]
+        if model.returncode != 0:
+            trees.append((row["path"], "the model refused the script: " + model.stderr.decode("utf-8", "replace").strip()[-200:]))
             continue
-        out = os.path.join(work, "out%d.doc" % index)
-        code, _, err = run([kelmo, "edit", path, "-o", out] + args)
-        if code != 0:
+        if edit.returncode != 0:
+            err = edit.stderr.decode("utf-8", "replace").strip()
             # A save that refuses names what its records do not hold yet.
-            if "not in the DOC records" not in err:
-                failures.append((row["path"], "not saved: " + err.strip()[-200:]))
+            if "not in the DOC records" in err:
+                refused.append((row["path"], err[-200:]))
             else:
-                refused.append((row["path"], err.strip()[-200:]))
+                failures.append((row["path"], "not saved: " + err[-200:]))
             continue
-        code, tree, err = run([kelmo, "dump", out, "tree"])
-        if code != 0 or tree != model:
-            line = next((a + " | " + b for a, b in zip(model.split("\n"), tree.split("\n")) if a != b), "")
+        written.append((i, row, model.stdout))
+    third = kc.batch(kelmo, [job for i, row, _ in written
+                             for job in (["dump", os.path.join(work, "out%d.doc" % i), "tree"],
+                                         ["dump", os.path.join(work, "out%d.doc" % i), "glyphs"])])
+    glyphs = {}
+    for k, (i, row, model) in enumerate(written):
+        tree = third[2 * k].stdout
+        if third[2 * k].returncode != 0 or tree != model:
+            a_lines, b_lines = model.decode("utf-8", "replace").split("\n"), tree.decode("utf-8", "replace").split("\n")
+            line = next((x + " | " + y for x, y in zip(a_lines, b_lines) if x != y), "")
             trees.append((row["path"], "OUT's tree differs from the edited model's: " + line[:200]))
+        out = os.path.join(work, "out%d.doc" % i)
         outs[row["path"]] = out
+        glyphs[row["path"]] = third[2 * k + 1].stdout.decode("utf-8", "replace")
     converted = {}
     if outs:
         converted = libreoffice.convert(list(outs.values()), "docx", os.path.join(work, "lo"), missing_ok=True)
@@ -109,8 +121,7 @@ def main():
         if not docx or not os.path.exists(docx):
             failures.append((name, "LibreOffice did not convert OUT"))
             continue
-        code, glyphs, _ = dt.kelmo_glyphs(kelmo, out)
-        ours = dt.normalise(dt.main_story(glyphs))
+        ours = dt.normalise(dt.main_story(glyphs[name]))
         theirs = dt.normalise(dt.libreoffice_paragraphs(docx))
         if ours != theirs:
             line = next((a + " | " + b for a, b in zip(ours, theirs) if a != b), "lengths %d/%d" % (len(ours), len(theirs)))
