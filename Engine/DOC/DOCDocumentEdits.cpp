@@ -30,6 +30,7 @@ constexpr uint16_t sprmPFInnerTableCell = 0x244B;
 
 // The most characters the text may hold: positions stay signed 32-bit.
 constexpr uint64_t kMaxTextLength = 0x7FFFFFFE;
+constexpr uint64_t kMaxTextPosition = 0x3FFFFFFF;
 
 // How a table's entries inside a deleted range go.
 enum class Contraction : uint8_t {
@@ -372,6 +373,11 @@ void DOCDocument::ConvertToUnicode()
 bool DOCDocument::InsertTextIntoTextBuffer(std::u16string_view text, uint32_t cp)
 {
     if (cp > m_cpFullTextLength || text.size() > kMaxTextLength - m_cpFullTextLength)
+        return false;
+    // Every position of the grown text must stay a file position a piece
+    // can name (30 bits), so no run or page position wraps.
+    const uint64_t end = GetTextStart() + 2 * (static_cast<uint64_t>(m_cpFullTextLength) + text.size());
+    if (end > kMaxTextPosition)
         return false;
     ConvertToUnicode();
     const uint32_t n = static_cast<uint32_t>(text.size());
