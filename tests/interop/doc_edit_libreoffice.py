@@ -10,7 +10,9 @@ mark, a replace of a word, then an insert and undo) is saved to OUT.
 --dump tree` with the same script): the records put each character in the
 run and paragraph the model did. LibreOffice converts every OUT to DOCX in
 one soffice call; its body paragraphs must equal OUT's main story (the
-rules of doc_text_libreoffice.py).
+rules of doc_text_libreoffice.py). Three protected files are edited and
+saved under their own password: msoffcrypto-tool decrypts them with it and
+antiword shows the edit.
 
 Usage: doc_edit_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per failure and the rates. A save that refuses because
@@ -22,6 +24,8 @@ kelmo reads OUT, fails the check.
 
 import os
 import re
+import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,12 +35,15 @@ import corpus_manifest  # noqa: E402
 import kelmo_check as kc  # noqa: E402
 import doc_text_libreoffice as dt  # noqa: E402
 import libreoffice  # noqa: E402
+import msoffcrypto  # noqa: E402
 
 # Where LibreOffice's reading of OUT differs from OUT's text, by file.
 KNOWN = {
     "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
     "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
 }
+# The protected files edited under their own password.
+PROTECTED = ("password_tika_binaryrc4.doc", "password_password_cryptoapi.doc", "gen-enc-rc4-lo.doc")
 # Files above this size cost the suite more than they add.
 MAX_BYTES = 100000
 
@@ -126,6 +133,31 @@ def main():
         if ours != theirs:
             line = next((a + " | " + b for a, b in zip(ours, theirs) if a != b), "lengths %d/%d" % (len(ours), len(theirs)))
             failures.append((name, "LibreOffice reads OUT otherwise: " + line[:200]))
+    # Protected files: edited, saved under their own password, which
+    # msoffcrypto-tool takes to decrypt them; antiword shows the edit.
+    protected_rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["password"]
+                      and os.path.basename(r["path"]) in PROTECTED]
+    jobs = []
+    for i, row in enumerate(protected_rows):
+        pw = kc.password_file(work, row["password"])
+        jobs.append(["edit", os.path.join(corpus, row["path"]), "--password-file", pw,
+                     "-o", os.path.join(work, "protected%d.doc" % i), "-e", "insert 0:0 \"Zebraword \""])
+    for i, (row, result) in enumerate(zip(protected_rows, kc.batch(kelmo, jobs))):
+        out = os.path.join(work, "protected%d.doc" % i)
+        if result.returncode != 0:
+            failures.append((row["path"], "protected edit not saved: " + result.stderr.decode("utf-8", "replace")[-200:]))
+            continue
+        plain = out + ".plain.doc"
+        with open(out, "rb") as f, open(plain, "wb") as g:
+            office = msoffcrypto.OfficeFile(f)
+            office.load_key(password=row["password"])
+            office.decrypt(g)
+        if shutil.which("antiword"):
+            shown = subprocess.run(["antiword", plain], capture_output=True, timeout=60).stdout.decode("utf-8", "replace")
+            if "Zebraword" not in shown:
+                failures.append((row["path"], "antiword does not show the edit of the protected save"))
+        print("protected %s: saved under its password, decrypted%s" % (row["path"], ", antiword shows the edit"
+                                                                       if shutil.which("antiword") else ""))
     unexpected = []
     for name, why in failures:
         if name in KNOWN:
