@@ -18,6 +18,7 @@ constexpr uint16_t sprmCFSpec = 0x0855;
 constexpr uint16_t sprmCPicLocation = 0x6A03;
 constexpr uint16_t sprmCFNoProof = 0x0875;
 constexpr uint16_t sprmCIss = 0x2A48;
+constexpr uint16_t sprmCSymbol = 0x6A09;
 constexpr uint16_t sprmCFRMarkIns = 0x0801;
 constexpr uint16_t sprmCIbstRMark = 0x4804;
 constexpr uint16_t sprmCDttmRMark = 0x6805;
@@ -44,6 +45,9 @@ enum class Contraction : uint8_t {
     kPositions,
 };
 
+// A threshold no CP reaches: an entry at the insertion point stays.
+constexpr uint32_t kNeverAtPoint = UINT32_MAX;
+
 struct MainTable {
     uint32_t pair;
     uint32_t elementLength;
@@ -61,7 +65,9 @@ constexpr MainTable kMainTables[] = {
     { 98, 2, 1, Contraction::kRanges }, // Plcflad
     { 132, 2, 0, Contraction::kRanges }, // Plcffactoid
     { FIB::kPlcffldMom, 2, 0, Contraction::kCharacters }, { 40, 26, 0, Contraction::kCharacters }, // PlcspaMom
-    { 42, 4, 0, Contraction::kPositions }, // PlcfAtnbkf
+    // A comment range starting at the insertion point takes the new text,
+    // as the model grows it.
+    { 42, 4, kNeverAtPoint, Contraction::kPositions }, // PlcfAtnbkf
     { 43, 0, 0, Contraction::kPositions }, // PlcfAtnbkl
     { 22, 4, 0, Contraction::kPositions }, // Plcfbkf
     { 23, 0, 0, Contraction::kPositions }, // Plcfbkl
@@ -658,11 +664,21 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
         MarkUnmirrored("a text insertion outside the main story's text or inside a field's instructions");
         return;
     }
-    // Typed text takes none of these from its neighbour.
-    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCPicLocation, sprmCFNoProof, sprmCIss, sprmCFRMarkIns,
-        sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    // Typed text takes none of a special character's properties (a
+    // picture's, a note reference's superscript) nor revision marks, nor a
+    // symbol's font character from its neighbour; a superscript run of
+    // plain text stays superscript, as the model shows it.
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
+    const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
+    if (special && special->m_cbParam) {
+        DeleteCharacterProperty(cp, n, sprmCIss);
+        DeleteCharacterProperty(cp, n, sprmCFNoProof);
+    }
+    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCPicLocation, sprmCSymbol, sprmCFRMarkIns, sprmCIbstRMark,
+        sprmCDttmRMark, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel };
     for (uint16_t opcode : kDropped)
-        DeleteCharacterProperty(cp, static_cast<uint32_t>(text.size()), opcode);
+        DeleteCharacterProperty(cp, n, opcode);
 }
 
 void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
