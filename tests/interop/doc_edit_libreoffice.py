@@ -5,9 +5,11 @@ For every plain Word 97-2003 file of the corpus that kelmo saves with no
 operation, a script made from the file's own paragraphs (inserts at the
 start and middle of the first paragraph and at the end of the last, a
 paragraph break inside the first, a delete across the first paragraph
-mark, a replace of a word, then an insert and undo) is saved to OUT.
+mark, an overwrite, a replace of a word, then an insert and undo) is
+saved to OUT.
 `kelmo dump OUT tree` must equal the edited model's tree (`kelmo edit FILE
---dump tree` with the same script): the records put each character in the
+--dump tree` with the same script; neighbouring text runs of equal
+properties joined on both sides): the records put each character in the
 run and paragraph the model did. LibreOffice converts every OUT to DOCX in
 one soffice call; its body paragraphs must equal OUT's main story (the
 rules of doc_text_libreoffice.py). Three protected files are edited and
@@ -48,6 +50,27 @@ PROTECTED = ("password_tika_binaryrc4.doc", "password_password_cryptoapi.doc", "
 MAX_BYTES = 100000
 
 
+RUN = re.compile(r'^(\s*)TextRun (\d+) (\d+) (\d+) "((?:[^"\\]|\\.)*)"(.*)$')
+
+
+def joined_runs(tree):
+    """The tree with neighbouring text runs of equal properties joined: the
+    records keep runs apart that differ only in what the tree does not
+    show (revision-save ids), the model may have joined them."""
+    out = []
+    for line in tree.split("\n"):
+        m = RUN.match(line)
+        last = RUN.match(out[-1]) if out and m else None
+        if m and last and last.group(1) == m.group(1) and last.group(6) == m.group(6) \
+                and int(last.group(2)) + int(last.group(3)) == int(m.group(2)):
+            n = int(last.group(3)) + int(m.group(3))
+            out[-1] = '%sTextRun %s %d %d "%s%s"%s' % (m.group(1), last.group(2), n, n, last.group(5), m.group(5),
+                                                       m.group(6))
+            continue
+        out.append(line)
+    return "\n".join(out)
+
+
 def script(paragraphs):
     """The operations for a file of these paragraphs (kelmo text lines)."""
     first = paragraphs[0]
@@ -59,6 +82,8 @@ def script(paragraphs):
         ops.append("insert 0:2 \"\\r\"")
     if len(paragraphs) >= 2:
         ops.append("delete 0:2 3")
+    if len(first) >= 4:
+        ops.append("overwrite 0:1 2 XY")
     words = re.findall(r"[A-Za-z]{4,}", " ".join(paragraphs))
     if words:
         ops.append("replace %s Zz" % words[0])
@@ -95,6 +120,10 @@ def main():
     written = []
     for k, (i, row, args) in enumerate(chosen):
         model, edit = second[2 * k], second[2 * k + 1]
+        if model.returncode != 0 and b"not a word-processing document" in model.stderr:
+            # A workbook named .doc: no DOC to edit.
+            saved -= 1
+            continue
         if model.returncode != 0:
             trees.append((row["path"], "the model refused the script: " + model.stderr.decode("utf-8", "replace").strip()[-200:]))
             continue
@@ -112,9 +141,10 @@ def main():
                                          ["dump", os.path.join(work, "out%d.doc" % i), "glyphs"])])
     glyphs = {}
     for k, (i, row, model) in enumerate(written):
-        tree = third[2 * k].stdout
+        tree = joined_runs(third[2 * k].stdout.decode("utf-8", "replace"))
+        model = joined_runs(model.decode("utf-8", "replace"))
         if third[2 * k].returncode != 0 or tree != model:
-            a_lines, b_lines = model.decode("utf-8", "replace").split("\n"), tree.decode("utf-8", "replace").split("\n")
+            a_lines, b_lines = model.split("\n"), tree.split("\n")
             line = next((x + " | " + y for x, y in zip(a_lines, b_lines) if x != y), "")
             trees.append((row["path"], "OUT's tree differs from the edited model's: " + line[:200]))
         out = os.path.join(work, "out%d.doc" % i)
