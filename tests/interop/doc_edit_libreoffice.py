@@ -14,7 +14,10 @@ run and paragraph the model did. LibreOffice converts every OUT to DOCX in
 one soffice call; its body paragraphs must equal OUT's main story (the
 rules of doc_text_libreoffice.py). Three protected files are edited and
 saved under their own password: msoffcrypto-tool decrypts them with it and
-antiword shows the edit.
+antiword shows the edit. Locality: python-docx's paragraphs of
+LibreOffice's DOCX exports of OUT and NOOP (text, style name, each run's
+bold, italic, underline, size and font), aligned with difflib, differ only
+at the paragraphs the script touched (reported with the rate).
 
 Usage: doc_edit_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per failure and the rates. A save that refuses because
@@ -24,6 +27,7 @@ with the rate); a file LibreOffice cannot convert, or reads otherwise than
 kelmo reads OUT, fails the check.
 """
 
+import difflib
 import os
 import re
 import shutil
@@ -36,6 +40,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
 import kelmo_check as kc  # noqa: E402
 import doc_text_libreoffice as dt  # noqa: E402
+import docx  # noqa: E402
 import libreoffice  # noqa: E402
 import msoffcrypto  # noqa: E402
 
@@ -71,6 +76,43 @@ def joined_runs(tree):
     return "\n".join(out)
 
 
+def docx_paragraphs(docx_path):
+    """Each body paragraph of a DOCX as python-docx reads it: text, style
+    name, and each run's bold, italic, underline, size and font."""
+    document = docx.Document(docx_path)
+    out = []
+    for p in document.paragraphs:
+        runs = tuple((r.bold, r.italic, r.underline, r.font.size, r.font.name) for r in p.runs if r.text)
+        out.append((p.text, p.style.name if p.style is not None else None, runs))
+    return out
+
+
+def touched_paragraphs(noop_docx, word):
+    """The paragraphs of NOOP the script edits: the first two, the last, and
+    every one holding the replaced word."""
+    if not noop_docx:
+        return None
+    paragraphs = docx_paragraphs(noop_docx)
+    touched = {0, 1, len(paragraphs) - 1}
+    if word:
+        touched |= {i for i, p in enumerate(paragraphs) if word.lower() in p[0].lower()}
+    return touched
+
+
+def outside(noop_docx, out_docx, touched):
+    """What differs between the readings of NOOP and OUT away from the
+    paragraphs the script touched (aligned with difflib), or nothing."""
+    before, after = docx_paragraphs(noop_docx), docx_paragraphs(out_docx)
+    matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
+    for tag, i1, i2, j1, j2 in matcher.get_opcodes():
+        if tag == "equal":
+            continue
+        span = set(range(i1, i2)) or {max(i1 - 1, 0), i1}
+        if not span & touched or span - touched - {i + 1 for i in touched}:
+            return "paragraphs %d-%d of NOOP read otherwise: %r" % (i1, i2, before[i1:i2][:1])
+    return ""
+
+
 def script(paragraphs):
     """The operations for a file of these paragraphs (kelmo text lines)."""
     first = paragraphs[0]
@@ -96,7 +138,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["encrypted"] != "yes"
             and os.path.getsize(os.path.join(corpus, r["path"])) <= MAX_BYTES]
-    failures, trees, refused, known, outs = [], [], [], [], {}
+    failures, trees, refused, known, outs, replaced = [], [], [], [], {}, {}
     paths = [os.path.join(corpus, r["path"]) for r in rows]
     # Three batches: the saves with no operation and the texts; the edited
     # model's trees and the edited saves; the saved files' trees and glyphs.
@@ -112,6 +154,8 @@ def main():
         args = []
         for op in script(paragraphs or [""]):
             args += ["-e", op]
+            if op.startswith("replace "):
+                replaced[row["path"]] = op.split(" ")[1]
         chosen.append((i, row, args))
     saved = len(chosen)
     second = kc.batch(kelmo, [job for i, row, args in chosen
@@ -151,8 +195,18 @@ def main():
         outs[row["path"]] = out
         glyphs[row["path"]] = third[2 * k + 1].stdout.decode("utf-8", "replace")
     converted = {}
+    noops = {name: os.path.join(work, "noop%d.doc" % int(os.path.basename(out)[3:-4])) for name, out in outs.items()}
     if outs:
-        converted = libreoffice.convert(list(outs.values()), "docx", os.path.join(work, "lo"), missing_ok=True)
+        converted = libreoffice.convert(list(outs.values()) + list(noops.values()), "docx", os.path.join(work, "lo"),
+                                        missing_ok=True)
+    local = []
+    for name, out in outs.items():
+        touched = touched_paragraphs(converted.get(noops[name]), replaced.get(name))
+        if touched is None or not converted.get(out):
+            continue
+        spread = outside(converted[noops[name]], converted[out], touched)
+        if spread:
+            local.append((name, spread))
     for name, out in outs.items():
         docx = converted.get(out)
         if not docx or not os.path.exists(docx):
@@ -188,6 +242,9 @@ def main():
                 failures.append((row["path"], "antiword does not show the edit of the protected save"))
         print("protected %s: saved under its password, decrypted%s" % (row["path"], ", antiword shows the edit"
                                                                        if shutil.which("antiword") else ""))
+    for name, why in local:
+        print("locality %s: %s" % (name, why))
+    print("edits local in python-docx's reading: %d of %d files" % (len(outs) - len(local), len(outs)))
     unexpected = []
     for name, why in failures:
         if name in KNOWN:
