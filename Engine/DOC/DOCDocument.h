@@ -263,6 +263,9 @@ public:
     void DeleteSections(uint32_t cp, uint32_t count);
     void RemoveSectionHeadersAndFooters(uint32_t section);
     void MergeParagraphs(uint32_t cp, uint32_t count);
+    // Whether deleting the main-story range would remove a cell mark or
+    // join a paragraph to one at another table depth.
+    bool JoinsAcrossTables(uint32_t cp, uint32_t count);
     void AddOrDeleteDocumentTerminatorAsNecessary();
     // Why a save would lose an edit: one the record level does not mirror
     // yet (formatting, tables, drawings), or a text edit it could not

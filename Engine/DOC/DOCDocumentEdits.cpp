@@ -933,6 +933,23 @@ void DOCDocument::MergeParagraphs(uint32_t cp, uint32_t count)
     }
 }
 
+bool DOCDocument::JoinsAcrossTables(uint32_t cp, uint32_t count)
+{
+    PLC& pages = *m_pPAPXFKPs_;
+    for (uint32_t c = cp; c < cp + count && c + 1 < m_pFIB->ccpText; ++c) {
+        const char16_t ch = GetCharacter(c);
+        if (ch == 7)
+            return true;
+        if (ch != 13 && ch != 12)
+            continue;
+        PX* run = GetPXAtOffset(pages, c, nullptr, nullptr);
+        PX* next = GetPXAtOffset(pages, c + 1, nullptr, nullptr);
+        if (run && next && run != next && TableDepth(*run) != TableDepth(*next))
+            return true;
+    }
+    return false;
+}
+
 void DOCDocument::DoDeleteDocumentText(uint32_t cp, uint32_t count)
 {
     if (cp >= m_cpFullTextLength)
@@ -1034,6 +1051,14 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
                 return;
             }
         }
+    }
+    // Cell and row marks are the table edits' to remove, and a paragraph
+    // does not join one at another table depth: such a range is not
+    // mirrored (a save then refuses), so no run is left ending inside a
+    // paragraph.
+    if (JoinsAcrossTables(cp, static_cast<uint32_t>(std::min<uint64_t>(e, m_pFIB->ccpText) - cp))) {
+        MarkUnmirrored("a deletion of a table's cell marks or into a table");
+        return;
     }
     DeleteNotesIn(FIB::kPlcffndRef, FIB::kPlcffndTxt, kFootnoteStory, cp, length);
     DeleteNotesIn(FIB::kPlcfendRef, FIB::kPlcfendTxt, kEndnoteStory, cp, length);

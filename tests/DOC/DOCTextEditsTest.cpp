@@ -381,5 +381,55 @@ TEST(DOCTextEditsCorpus, SeededEditsKeepTheRecordsSoundAndSave)
     EXPECT_GT(edited, 0u) << "of " << files;
 }
 
+// A thousand seeded inserts, breaks and deletions straight into the main
+// story's records of every corpus DOC that is sound when read, the records
+// checked after each; the save reads back with the text they held.
+TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
+{
+    uint32_t edited = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        RefPtr<DOCDocument> records
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
+        for (int step = 0; step < 1000; ++step) {
+            const uint32_t length = records->m_pFIB->ccpText;
+            const uint32_t at = static_cast<uint32_t>(random() % length);
+            switch (random() % 3) {
+            case 0:
+                records->InsertText(at, u"xyz");
+                break;
+            case 1:
+                records->InsertParagraphBreak(at, -1);
+                break;
+            default:
+                records->DeleteContent(at, 1 + static_cast<uint32_t>(random() % 3));
+                break;
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MainText(*again), MainText(*records));
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        ++edited;
+    }
+    if (!edited)
+        GTEST_SKIP() << "the corpus is absent";
+}
+
 } // namespace
 } // namespace kelmo
