@@ -107,8 +107,12 @@ def outside(noop_docx, out_docx, touched):
     for tag, i1, i2, j1, j2 in matcher.get_opcodes():
         if tag == "equal":
             continue
+        # A neighbour of a touched paragraph may take its place in the
+        # alignment (a break makes one more; equal paragraphs align either
+        # way).
         span = set(range(i1, i2)) or {max(i1 - 1, 0), i1}
-        if not span & touched or span - touched - {i + 1 for i in touched}:
+        near = touched | {i + 1 for i in touched} | {i - 1 for i in touched}
+        if not span & touched or span - near:
             return "paragraphs %d-%d of NOOP read otherwise: %r" % (i1, i2, before[i1:i2][:1])
     return ""
 
