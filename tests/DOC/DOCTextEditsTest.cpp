@@ -310,6 +310,50 @@ TEST(DOCTextEdits, SectionsKeepTheirBoundariesAndMergeWhenTheirMarkGoes)
     }
 }
 
+// Records whose structures disagree with their text: every edit either
+// keeps them sound or is refused, never read or written past a buffer.
+TEST(DOCTextEdits, DamagedRecordsRefuseOrStaySound)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(DOCDocument&);
+    };
+    const Case cases[] = {
+        { "a main story longer than the text", [](DOCDocument& d) { d.m_pFIB->ccpText = 1000; } },
+        { "no main story", [](DOCDocument& d) { d.m_pFIB->ccpText = 0; } },
+        { "no character pages", [](DOCDocument& d) { d.m_pCHPXFKPs_->m_pElements.clear(); } },
+        { "no paragraph pages", [](DOCDocument& d) { d.m_pPAPXFKPs_->m_pElements.clear(); } },
+        { "a bookmark table of no whole entry",
+            [](DOCDocument& d) {
+                d.m_pRawBlocks.resize(FIB::kPairs97);
+                Ref<GenericUnknown> block = GenericUnknown::init();
+                block->m_pData = { 1, 2, 3, 4, 5, 6, 7 };
+                block->m_ulDataLength = 7;
+                d.m_pRawBlocks[22] = block;
+            } },
+        { "a field table ending past the text",
+            [](DOCDocument& d) {
+                d.m_pRawBlocks.resize(FIB::kPairs97);
+                d.m_pRawBlocks[FIB::kPlcffldMom] = RawTable({ 3, 0xFFFFFFF0u }, 2);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        c.damage(*document);
+        for (uint32_t cp : { 0u, 5u, 20u, 21u, 999u, 0xFFFFFFFFu }) {
+            document->InsertText(cp, u"ab");
+            document->InsertParagraphBreak(cp, 1);
+            document->DeleteContent(cp, 0xFFFFFFFFu);
+            document->SetTextChar(cp, u'q');
+        }
+        EXPECT_LE(document->m_cpFullTextLength * document->BytesPerCharacter(), document->m_szTextBuffer.size());
+        if (document->GetUnmirroredEditReason().empty()) {
+            EXPECT_EQ(document->CheckConsistency_(), "");
+        }
+    }
+}
+
 // ---- The corpus ----
 
 // Seeded inserts, paragraph breaks and deletes through the model of every
