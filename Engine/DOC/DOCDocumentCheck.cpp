@@ -5,6 +5,7 @@
 
 #include "Engine/Base/Streams/LittleEndian.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kelmo {
@@ -86,7 +87,9 @@ std::string DOCDocument::CheckConsistency_()
             if (cps[i] < cps[i - 1])
                 Fault(out, "section " + std::to_string(i) + " starts before the one before it");
         }
-        if (!cps.empty() && (cps.back() < fib.ccpText || cps.back() > fib.ccpText + 1))
+        // Writers close the table at the main story's end, one past it, or
+        // at the end of all the text.
+        if (!cps.empty() && (cps.back() < fib.ccpText || cps.back() > std::max(fib.ccpText + 1, m_cpFullTextLength)))
             Fault(out,
                 "the sections end at " + std::to_string(cps.back()) + ", the main story at "
                     + std::to_string(fib.ccpText));

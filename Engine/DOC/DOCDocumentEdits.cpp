@@ -1021,9 +1021,15 @@ void DOCDocument::AddOrDeleteDocumentTerminatorAsNecessary()
             SplitParagraphFKPAndPXAtOffset(at);
         }
     } else if (others == 0 && fib.ccpText < m_cpFullTextLength) {
+        // The runs and a section closed at the end of all the text lose
+        // the character too.
         const uint32_t at = m_cpFullTextLength - 1;
         ContractPXCPs(*m_pPAPXFKPs_, at, 1);
         ContractPXCPs(*m_pCHPXFKPs_, at, 1);
+        for (uint32_t& cp : m_pSectionTable->m_pCPs) {
+            if (cp > at)
+                --cp;
+        }
         DeleteFromTextBuffer(at, 1);
         ResetPieces();
     }

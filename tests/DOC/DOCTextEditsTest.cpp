@@ -354,6 +354,34 @@ TEST(DOCTextEdits, DamagedRecordsRefuseOrStaySound)
     }
 }
 
+// The last note of the only story beside the main one deleted: the note
+// story and then the document's terminator go, with the runs over them.
+TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/endingnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->CheckConsistency_(), "");
+    ASSERT_GT(records->m_pFIB->ccpEdn, 0u);
+    const std::u16string main = MainText(*records);
+    const uint32_t reference = static_cast<uint32_t>(main.find(u'\x02'));
+    ASSERT_LT(reference, main.size());
+    records->DeleteContent(reference, 1);
+    EXPECT_EQ(records->CheckConsistency_(), "");
+    EXPECT_EQ(records->m_pFIB->ccpEdn, 0u);
+    EXPECT_EQ(records->m_cpFullTextLength, records->m_pFIB->ccpText);
+    EXPECT_FALSE(records->m_pRawBlocks[FIB::kPlcfendRef]);
+    EXPECT_FALSE(records->m_pRawBlocks[FIB::kPlcfendTxt]);
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    EXPECT_EQ(MainText(*again), std::u16string(main).erase(reference, 1));
+}
+
 // ---- The corpus ----
 
 // Seeded inserts, paragraph breaks and deletes through the model of every
@@ -439,10 +467,14 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
             continue;
         SCOPED_TRACE(row.path);
         const std::u16string password(row.password.begin(), row.password.end());
-        RefPtr<DOCDocument> records
-            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        const char16_t* key = row.password.empty() ? nullptr : password.c_str();
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
         if (!records || !records->CheckConsistency_().empty())
             continue;
+        // A file the save refuses unedited (pictures kept in the main
+        // stream) is not the edits' to save.
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
+        const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
         std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
         for (int step = 0; step < 1000; ++step) {
             const uint32_t length = records->m_pFIB->ccpText;
@@ -461,10 +493,11 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
             const std::string faults = records->CheckConsistency_();
             ASSERT_EQ(faults, "") << "after step " << step;
         }
-        if (!records->GetUnmirroredEditReason().empty())
+        if (!records->GetUnmirroredEditReason().empty() || !saves)
             continue;
-        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(saved);
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
         RefPtr<DOCDocument> again = ReadRecords(*saved);
         ASSERT_TRUE(again);
         EXPECT_EQ(MainText(*again), MainText(*records));
