@@ -5,6 +5,8 @@
 // then its undo. Run by hand (bench/README.md).
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -77,5 +79,41 @@ void BM_DeleteThousandParagraphs(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteThousandParagraphs)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A DOC file of that many paragraphs opened into the model, its records
+// behind it: every keystroke and break mirrored into them.
+Ref<Document1> OpenDOC(uint32_t paragraphs)
+{
+    std::vector<std::u16string> texts(paragraphs, u"A paragraph of some forty characters.");
+    RefPtr<DOCDocument> made = DocHelper::NewDocument(texts, nullptr);
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*made, nullptr, nullptr, nullptr);
+    RefPtr<Document1> document = DOCReaderWriter::DocumentFromDOCData(bytes.get(), nullptr, nullptr);
+    return document.releaseNonNull();
+}
+
+// 10,000 keystrokes (or with range 1, 1,000 paragraph breaks) at the middle
+// paragraph of a DOC file, mirrored into its records.
+void BM_DOCRecordsKeystroke(benchmark::State& state)
+{
+    Ref<Document1> document = OpenDOC(static_cast<uint32_t>(state.range(0)));
+    const char16_t* text = state.range(1) ? u"\r" : u"x";
+    uint32_t middle = document->GetGlyphLength() / 2;
+    Ref<DocumentPosition> at = *document->GetOffsetPosition(middle);
+    for (auto _ : state) {
+        bool done = document->InsertText(*at, text);
+        benchmark::DoNotOptimize(done);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DOCRecordsKeystroke)
+    ->Args({ 1000, 0 })
+    ->Args({ 12000, 0 })
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DOCRecordsKeystroke)
+    ->Args({ 1000, 1 })
+    ->Args({ 12000, 1 })
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

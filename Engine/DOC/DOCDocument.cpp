@@ -84,30 +84,6 @@ void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
 
 // ---- Text edits ----
 
-void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
-{
-    if (text.empty())
-        return;
-    m_textEdits.push_back(
-        { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
-    ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
-}
-
-void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
-{
-    m_textEdits.push_back(
-        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
-    ShiftShapeAnchors(cp, 1);
-}
-
-void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
-{
-    if (!length)
-        return;
-    m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
-    DropShapeAnchors(cp, length);
-}
-
 void DOCDocument::TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
 {
     if (length)

@@ -213,11 +213,69 @@ public:
     void InsertText(uint32_t cp, std::u16string_view text) override;
     void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override;
     void DeleteContent(uint32_t cp, uint32_t length) override;
+    void TextEditNotPlaced(const char* what) override;
     void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
     void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;
     const std::vector<TextEdit>& GetTextEdits() const { return m_textEdits; }
+
+    // ---- Text mirrors ----
+    // The three text edits above are applied to the record level at once
+    // (their record stays for views): the text buffer, the runs, pieces,
+    // sections and every position table behind the edit move in the same
+    // call. Which run new characters join: the one before the insertion
+    // point, the one holding it (at a boundary the one beginning there), or
+    // a run of their own with no properties.
+    enum RunMode : uint8_t { kRunBefore = 10, kRunAt = 11, kRunOwn = 12 };
+    uint32_t BytesPerCharacter() const { return m_bUnicodeText ? 2 : 1; }
+    uint32_t FCOf(uint32_t cp);
+    // Stores a character inside the text (its low byte in one-byte form);
+    // nothing outside it.
+    void SetTextChar(uint32_t cp, char16_t c);
+    bool IsStartOfParagraph(uint32_t cp) const;
+    bool IsInSectionTable(uint32_t cp) const;
+    PX* GetPXAtOffset(PLC& pages, uint32_t cp, uint32_t* pageIndex, uint32_t* runIndex);
+    // Cuts the run at fc (inside it) and answers the run beginning there,
+    // or null when fc is the end of the last run.
+    PX* SplitFKPAndPX(PLC& pages, uint32_t page, uint32_t run, uint32_t fc);
+    void SplitParagraphFKPAndPXAtOffset(uint32_t cp);
+    void DeleteCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode);
+    // The paragraph run at cp: out of any table (0) or at a table depth.
+    void SetParagraphTableLevel(uint32_t cp, int32_t level);
+    void ConvertToUnicode();
+    // False, with nothing changed, past the text or beyond the most
+    // characters a text holds.
+    bool InsertTextIntoTextBuffer(std::u16string_view text, uint32_t cp);
+    void DeleteFromTextBuffer(uint32_t cp, uint32_t count);
+    // False, with nothing changed, unless cp lies before the main story's
+    // final paragraph mark.
+    bool InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split);
+    // Whether a character put at cp would land between a field's begin
+    // mark and its separator (or its end, without one).
+    bool IsInFieldInstructions(uint32_t cp) const;
+    void DoInsertedDocumentContent(uint32_t cp, uint32_t count, RunMode mode);
+    void ExpandPXCPs(PLC& pages, uint32_t cp, uint32_t count, RunMode mode);
+    static void MovePXs(FKP& page, uint32_t first, uint32_t delta);
+    void ExpandSections(uint32_t cp, uint32_t count);
+    void DoDeleteDocumentText(uint32_t cp, uint32_t count);
+    void ContractPXCPs(PLC& pages, uint32_t cp, uint32_t count);
+    void DeleteSections(uint32_t cp, uint32_t count);
+    void RemoveSectionHeadersAndFooters(uint32_t section);
+    void MergeParagraphs(uint32_t cp, uint32_t count);
+    // Whether deleting the main-story range would remove a cell mark or
+    // join a paragraph to one at another table depth.
+    bool JoinsAcrossTables(uint32_t cp, uint32_t count);
+    void AddOrDeleteDocumentTerminatorAsNecessary();
+    // Why a save would lose an edit: one the record level does not mirror
+    // yet (formatting, tables, drawings), or a text edit it could not
+    // apply. Empty when every edit is in the records.
+    std::string GetUnmirroredEditReason() const;
+    // The faults of the record level's invariants, one a line; empty when
+    // sound (runs contiguous over the text, paragraph runs ending after a
+    // mark, tables ascending and closed, sections over the main story, the
+    // story counts adding up to the text).
+    std::string CheckConsistency_();
 
     // The reader's header story offset, or the one a test set.
     uint32_t GetHeaderDocumentOffset() const override
@@ -375,6 +433,13 @@ private:
     std::vector<ParagraphStyleChange> m_paragraphStyleChanges;
 
     std::vector<TextEdit> m_textEdits;
+    std::string m_unmirroredReason;
+    bool CanMirrorText() const;
+    void MarkUnmirrored(std::string reason);
+    void ResetPieces();
+    void ExpandRawTable(uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint32_t threshold);
+    void ContractRawTable(uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint8_t contraction);
+    void DeleteNotesIn(uint32_t refPair, uint32_t textPair, Story story, uint32_t cp, uint32_t count);
     uint32_t m_cpHeaderDocumentOffset = 0;
     // Tables.
     std::vector<TableEdit> m_tableEdits;

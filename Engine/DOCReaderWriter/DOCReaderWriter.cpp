@@ -49,4 +49,22 @@ DOCDocument* DOCReaderWriter::GetDOCDocument(Document1* document)
     return document ? dynamic_cast<DOCDocument*>(document->m_pDOCDocument.get()) : nullptr;
 }
 
+RefPtr<Data> DOCReaderWriter::DocumentToDOCData(
+    Document1* document, ErrorOb* error, OfficeUIInfo* info, std::string* reason)
+{
+    DOCDocument* records = GetDOCDocument(document);
+    if (!records) {
+        if (reason)
+            *reason = "the document holds no DOC records";
+        return nullptr;
+    }
+    const std::string unmirrored = records->GetUnmirroredEditReason();
+    if (!unmirrored.empty()) {
+        if (reason)
+            *reason = "an edit is not in the DOC records yet (" + unmirrored + ")";
+        return nullptr;
+    }
+    return DocHelper::WriteDOCDocumentToDOCData(*records, error, info, reason);
+}
+
 } // namespace kelmo

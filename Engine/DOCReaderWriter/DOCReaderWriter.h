@@ -29,6 +29,12 @@ public:
     static RefPtr<Document1> DocumentFromDOCDocument(Ref<DOCDocument> document, DOCReadFailure* failure = nullptr);
     // The record level a document holds, or none.
     static DOCDocument* GetDOCDocument(Document1* document);
+    // The DOC file of a document that holds its record level, under the
+    // password of info when it has one. Null, with the reason and the
+    // document left as it is, when the document has no record level or an
+    // edit is not in its records yet: nothing is lost silently.
+    static RefPtr<Data> DocumentToDOCData(
+        Document1* document, ErrorOb* error, OfficeUIInfo* info, std::string* reason = nullptr);
 };
 
 } // namespace kelmo

@@ -66,6 +66,10 @@ public:
         (void)cp;
         (void)tableLevel;
     }
+    // A text edit the model made where it names no place in the backing's
+    // text: the backing no longer holds what the model shows, and says so
+    // when it is saved.
+    virtual void TextEditNotPlaced(const char* what) { (void)what; }
     // Deletes the characters [cp, cp + length).
     virtual void DeleteContent(uint32_t cp, uint32_t length)
     {

@@ -546,9 +546,14 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
     RefPtr<Data> bytes;
     switch (document.GetKind()) {
     case DocumentKind::WordProcessing:
-        // A model without a package (edits that made none) gets one built
-        // afresh.
-        if (document.GetWordDocument() && !DOCXReaderWriter::GetDOCXDocument(document.GetWordDocument())) {
+        // A DOC file goes back through its records (refused, with the
+        // reason, while an edit is not in them); a model without a package
+        // (edits that made none) gets one built afresh.
+        if (document.GetFormat() == OfficeFileKind::DOC
+            && DOCReaderWriter::GetDOCDocument(document.GetWordDocument())) {
+            bytes = DOCReaderWriter::DocumentToDOCData(
+                document.GetWordDocument(), error.get(), &document.GetUIInfo(), &reason);
+        } else if (document.GetWordDocument() && !DOCXReaderWriter::GetDOCXDocument(document.GetWordDocument())) {
             DocumentSaveResult fresh = DocumentService::WriteFreshDOCX(*document.GetWordDocument(), options.leftOut);
             bytes = fresh.bytes;
         } else if (document.GetWordDocument())
@@ -585,7 +590,8 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
             bytes = plain->Write(*document.GetPlainText(), PlainTextSave::AsRead);
         break;
     }
-    if (!bytes)
+    // A writer's own reason, when it gave one, stands.
+    if (!bytes && reason.empty())
         reason = error->ErrorString() && error->ErrorString()->Length()
             ? error->ErrorString()->UTF8()
             : std::string("the document could not be saved");

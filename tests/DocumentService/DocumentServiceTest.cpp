@@ -5,6 +5,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
@@ -456,6 +457,48 @@ TEST(DocumentService, OneReadingOfErrorCodes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DocumentService::OutcomeOfError(*ErrorOb::Create(c.code)), c.outcome) << c.code;
+}
+
+// A DOC file saved in its own format goes back as DOC through its
+// records, plain or under its password, with the model's typing in it; an
+// edit the records do not hold yet refuses the save with the reason.
+TEST(DocumentService, SavesAnEditedDOCAsDOC)
+{
+    struct Case {
+        const char* file;
+        const char* password;
+    } cases[] = { { "generated/gen-docx-lo.doc", nullptr }, { "generated/gen-enc-rc4-lo.doc", "secret" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<Data> bytes = ReadCorpusFile(c.file);
+        if (!bytes)
+            GTEST_SKIP() << "the corpus is absent";
+        int asked = 0;
+        DocumentOpenResult opened = Open(Ref<Data>(*bytes), c.password, &asked);
+        ASSERT_TRUE(opened.document) << opened.reason;
+        Document1* word = opened.document->GetWordDocument();
+        ASSERT_TRUE(word);
+        RefPtr<DocumentPosition> at = word->GetOffsetPosition(0);
+        ASSERT_TRUE(at);
+        ASSERT_TRUE(word->InsertText(*at, u"Typed "));
+        DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
+        ASSERT_TRUE(saved.bytes) << saved.reason;
+        int again = 0;
+        DocumentOpenResult reread = Open(Ref<Data>(*saved.bytes), c.password, &again);
+        ASSERT_TRUE(reread.document) << reread.reason;
+        EXPECT_EQ(reread.document->GetFormat(), OfficeFileKind::DOC);
+        EXPECT_EQ(again, c.password ? 1 : 0);
+        Document1* back = reread.document->GetWordDocument();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetGlyphLength(), word->GetGlyphLength());
+
+        // Character formatting is not mirrored yet: the save says so.
+        if (DocumentDOCBacking* records = word->m_pDOCDocument.get())
+            records->ModifyCharacterStyle(0, 3, nullptr, false);
+        DocumentSaveResult refused = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
+        EXPECT_FALSE(refused.bytes);
+        EXPECT_NE(refused.reason.find("not in the DOC records"), std::string::npos) << refused.reason;
+    }
 }
 
 } // namespace

@@ -328,6 +328,19 @@ int SaveDOCRecordFile(const std::string& input, const OfficeFileIdentity& identi
     return kExitOK;
 }
 
+// A DOC file with text operations: its model takes them, each mirrored
+// into its records, which are saved (under the file's own password when it
+// is protected). An operation the records do not take yet refuses the save.
+int SaveEditedDOC(const std::string& input, const PasswordOptions& options, const std::string& output,
+    const std::vector<std::string>& operations)
+{
+    Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
+    EditWordDocument(RequireWordDocument(*opened, input), operations, std::string());
+    Ref<Data> bytes = SaveEditedDOCFile(*opened, input);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 // A new DOC document: its one paragraph takes text (insert P:OFF TEXT, P
 // and OFF 0; a new paragraph in TEXT starts another one).
 int SaveNewDOC(const std::string& output, const std::vector<std::string>& operations)
@@ -539,6 +552,8 @@ int RunEdit(const std::vector<std::string>& args)
             EditWordDocument(RequireWordDocument(*opened, input), operations, dump);
             return kExitOK;
         }
+        if (identity->GetKind() == OfficeFileKind::DOC && !operations.empty() && dump.empty())
+            return SaveEditedDOC(input, options, output.empty() ? input : output, operations);
         if (identity->GetKind() == OfficeFileKind::DOC)
             return SaveDOCRecordFile(input, *identity, options, output.empty() ? input : output, operations, dump);
         // With nothing to change, the records are written back as read.

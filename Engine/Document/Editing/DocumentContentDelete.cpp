@@ -404,6 +404,8 @@ void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
         uint32_t to = document->ConvertGlyphOffsetToDOCOffset(end, nullptr, false);
         if (from != DocumentBase::kNoDOCPlace && to != DocumentBase::kNoDOCPlace && to > from)
             doc->DeleteContent(from, to - from);
+        else if (from == DocumentBase::kNoDOCPlace || to == DocumentBase::kNoDOCPlace || to < from)
+            doc->TextEditNotPlaced("a deletion");
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();

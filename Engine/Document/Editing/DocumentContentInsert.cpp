@@ -255,6 +255,8 @@ RefPtr<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, const Docum
         uint32_t cp = document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertParagraphBreak(cp, beforeTable);
+        else
+            doc->TextEditNotPlaced("a paragraph break");
         return nullptr;
     }
     DocumentModifier* modifier = GetDOCXModifier();
@@ -285,6 +287,8 @@ RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
         uint32_t cp = m_pEditStory ? DocumentBase::kNoDOCPlace : document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertText(cp, text.View());
+        else
+            doc->TextEditNotPlaced("a text insertion");
         return nullptr;
     }
     DocumentModifier* modifier = GetDOCXModifier();

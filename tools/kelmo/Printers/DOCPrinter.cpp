@@ -13,6 +13,8 @@
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include "Platform/Foundation/Unicode.h"
@@ -337,6 +339,17 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
     Ref<ErrorOb> error = ErrorOb::Create();
     std::string reason;
     RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, error.get(), uiInfo.get(), &reason);
+    if (!bytes)
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
+    return bytes.releaseNonNull();
+}
+
+Ref<Data> SaveEditedDOCFile(ServiceDocument& document, const std::string& path)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<Data> bytes
+        = DOCReaderWriter::DocumentToDOCData(document.GetWordDocument(), error.get(), &document.GetUIInfo(), &reason);
     if (!bytes)
         throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
     return bytes.releaseNonNull();

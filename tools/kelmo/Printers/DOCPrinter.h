@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace kelmo {
+class ServiceDocument;
+}
+
 namespace kelmo::tool {
 
 // password: none for a plain file.
@@ -29,6 +33,11 @@ Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::str
 // file protectedPath, in its scheme, with a new salt and verifier.
 Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
     const String* password, const std::string& protectedPath);
+
+// The edited model's DOC records saved as a new DOC file under the password
+// the document was opened with (path names it in a failure); refused with
+// the reason while an edit is not in the records.
+Ref<Data> SaveEditedDOCFile(ServiceDocument& document, const std::string& path);
 
 // A new DOC file of these paragraphs (path names it in a failure).
 Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);

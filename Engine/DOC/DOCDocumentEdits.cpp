@@ -1,0 +1,1112 @@
+// The text edits of the record model: characters put into or taken out of
+// the text buffer, with every run, piece, section and position table that
+// holds a position behind the edit moved in the same call. The table-stream
+// position tables the read keeps as their bytes are changed in those bytes:
+// their CP arrays lead the block, the elements follow.
+
+#include "Engine/DOC/DOCDocument.h"
+
+#include "Engine/Base/Streams/LittleEndian.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t sprmCFSpec = 0x0855;
+constexpr uint16_t sprmCPicLocation = 0x6A03;
+constexpr uint16_t sprmCFNoProof = 0x0875;
+constexpr uint16_t sprmCIss = 0x2A48;
+constexpr uint16_t sprmCSymbol = 0x6A09;
+constexpr uint16_t sprmCFRMarkIns = 0x0801;
+constexpr uint16_t sprmCIbstRMark = 0x4804;
+constexpr uint16_t sprmCDttmRMark = 0x6805;
+constexpr uint16_t sprmCFRMarkDel = 0x0800;
+constexpr uint16_t sprmCIbstRMarkDel = 0x4863;
+constexpr uint16_t sprmCDttmRMarkDel = 0x6864;
+constexpr uint16_t sprmPFInTable = 0x2416;
+constexpr uint16_t sprmPItap = 0x6649;
+constexpr uint16_t sprmPFInnerTableCell = 0x244B;
+
+// The most characters the text may hold: positions stay signed 32-bit.
+constexpr uint64_t kMaxTextLength = 0x7FFFFFFE;
+constexpr uint64_t kMaxTextPosition = 0x3FFFFFFF;
+
+// How a table's entries inside a deleted range go.
+enum class Contraction : uint8_t {
+    // Entries cover ranges: those wholly inside go, one survives at the
+    // range start.
+    kRanges,
+    // One entry per character: those of deleted characters go.
+    kCharacters,
+    // Bookmark ends whose partner indexes point at them: every entry stays,
+    // its position clamped to the range start.
+    kPositions,
+};
+
+// A threshold no CP reaches: an entry at the insertion point stays.
+constexpr uint32_t kNeverAtPoint = UINT32_MAX;
+
+struct MainTable {
+    uint32_t pair;
+    uint32_t elementLength;
+    // Whether an entry at the insertion point moves behind the new text
+    // (threshold 0) or, except at CP 0, stays (threshold 1).
+    uint32_t threshold;
+    Contraction contraction;
+};
+
+// The table-stream tables whose positions count over the whole text, in
+// the order an insertion shifts them.
+constexpr MainTable kMainTables[] = {
+    { 55, 2, 1, Contraction::kRanges }, // Plcfspl
+    { 90, 2, 1, Contraction::kRanges }, // Plcfgram
+    { 98, 2, 1, Contraction::kRanges }, // Plcflad
+    { 132, 2, 0, Contraction::kRanges }, // Plcffactoid
+    { FIB::kPlcffldMom, 2, 0, Contraction::kCharacters }, { 40, 26, 0, Contraction::kCharacters }, // PlcspaMom
+    // A comment range starting at the insertion point takes the new text,
+    // as the model grows it.
+    { 42, 4, kNeverAtPoint, Contraction::kPositions }, // PlcfAtnbkf
+    { 43, 0, 0, Contraction::kPositions }, // PlcfAtnbkl
+    { 22, 4, 0, Contraction::kPositions }, // Plcfbkf
+    { 23, 0, 0, Contraction::kPositions }, // Plcfbkl
+    { 10, 0, 0, Contraction::kRanges }, // Plcfglsy
+    { FIB::kPlcffndRef, 2, 0, Contraction::kCharacters }, { FIB::kPlcfandRef, 30, 0, Contraction::kCharacters },
+    { FIB::kPlcfendRef, 2, 0, Contraction::kCharacters }, { 89, 4, 0, Contraction::kRanges }, // PlcfAsumy
+    { 101, 16, 0, Contraction::kRanges }, // PlcfcookieOld
+    { 110, 20, 0, Contraction::kRanges }, // Plcfuim
+    { 116, 10, 0, Contraction::kRanges }, // Plcfcookie
+    { 115, 6, 0, Contraction::kPositions }, // PlcfBkfFactoid
+    { 117, 4, 0, Contraction::kPositions }, // PlcfBklFactoid
+    { 121, 6, 0, Contraction::kPositions }, // PlcfBkfFcc
+    { 122, 4, 0, Contraction::kPositions }, // PlcfBklFcc
+    { 124, 4, 0, Contraction::kPositions }, // PlcfbkfBPRepairs
+    { 125, 0, 0, Contraction::kPositions }, // PlcfbklBPRepairs
+    { 138, 10, 0, Contraction::kPositions }, // PlcfBkfSdt
+    { 139, 8, 0, Contraction::kPositions }, // PlcfBklSdt
+    { 142, 6, 0, Contraction::kPositions }, // PlcfBkfProt
+    { 143, 4, 0, Contraction::kPositions }, // PlcfBklProt
+    { 93, 4, 1, Contraction::kRanges }, // PlcfTch
+};
+
+// A position table kept as its bytes: n + 1 CPs then n elements.
+class RawTable {
+public:
+    RawTable(GenericUnknown* block, uint32_t elementLength) : m_block(block), m_length(elementLength)
+    {
+        if (!block || block->m_pData.size() < 4 || block->m_pData.size() != block->m_ulDataLength)
+            return;
+        const size_t size = block->m_pData.size();
+        if ((size - 4) % (4 + elementLength))
+            return;
+        m_count = static_cast<uint32_t>((size - 4) / (4 + elementLength));
+        m_valid = true;
+    }
+    bool IsValid() const { return m_valid; }
+    uint32_t Count() const { return m_count; }
+    uint32_t CP(uint32_t i) const { return LittleEndian::LoadU32(m_block->m_pData.data() + 4 * i); }
+    void SetCP(uint32_t i, uint32_t cp) { LittleEndian::StoreU32(m_block->m_pData.data() + 4 * i, cp); }
+    // Removes CP i and element i (the element before the last CP when i is
+    // the last).
+    void Remove(uint32_t i)
+    {
+        if (m_count == 0 || i > m_count)
+            return;
+        std::vector<uint8_t>& data = m_block->m_pData;
+        const uint32_t element = std::min(i, m_count - 1);
+        const size_t at = 4 * static_cast<size_t>(m_count + 1) + static_cast<size_t>(element) * m_length;
+        data.erase(
+            data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + m_length));
+        data.erase(
+            data.begin() + 4 * static_cast<std::ptrdiff_t>(i), data.begin() + 4 * static_cast<std::ptrdiff_t>(i) + 4);
+        --m_count;
+        m_block->m_ulDataLength = static_cast<uint32_t>(data.size());
+    }
+    uint8_t* Element(uint32_t i)
+    {
+        return m_block->m_pData.data() + 4 * static_cast<size_t>(m_count + 1) + static_cast<size_t>(i) * m_length;
+    }
+
+private:
+    GenericUnknown* m_block;
+    uint32_t m_length;
+    uint32_t m_count = 0;
+    bool m_valid = false;
+};
+
+bool TableHasOpcodeByte(const PX& px, uint16_t opcode)
+{
+    const SPRM* sprm = px.FindSPRM(opcode);
+    return sprm && sprm->m_cbParam != 0;
+}
+
+uint32_t TableDepth(const PX& px)
+{
+    if (!TableHasOpcodeByte(px, sprmPFInTable))
+        return 0;
+    const SPRM* itap = px.FindSPRM(sprmPItap);
+    return itap ? itap->m_dwParam : 0;
+}
+
+void RemoveSPRM(PX& px, uint16_t opcode)
+{
+    auto at = std::find_if(
+        px.m_pSPRMs.begin(), px.m_pSPRMs.end(), [opcode](const Ref<SPRM>& s) { return s->m_usOpCode == opcode; });
+    if (at != px.m_pSPRMs.end())
+        px.m_pSPRMs.erase(at);
+}
+
+void PutSPRM(PX& px, Ref<SPRM> sprm)
+{
+    for (Ref<SPRM>& existing : px.m_pSPRMs) {
+        if (existing->m_usOpCode == sprm->m_usOpCode) {
+            existing = std::move(sprm);
+            return;
+        }
+    }
+    px.m_pSPRMs.push_back(std::move(sprm));
+}
+
+FKP* PageAt(PLC& pages, uint32_t i)
+{
+    return i < pages.m_pElements.size() ? static_cast<FKP*>(pages.m_pElements[i].get()) : nullptr;
+}
+
+void RemovePage(PLC& pages, uint32_t i)
+{
+    pages.m_pElements.erase(pages.m_pElements.begin() + i);
+    pages.m_uiElements = static_cast<uint32_t>(pages.m_pElements.size());
+    if (pages.m_pCPs.size() > pages.m_pElements.size() + 1)
+        pages.m_pCPs.resize(pages.m_pElements.size() + 1);
+}
+
+} // namespace
+
+// ---- Positions and lookups ----
+
+uint32_t DOCDocument::FCOf(uint32_t cp)
+{
+    const uint64_t fc = static_cast<uint64_t>(GetTextStart()) + static_cast<uint64_t>(cp) * BytesPerCharacter();
+    return fc > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(fc);
+}
+
+void DOCDocument::SetTextChar(uint32_t cp, char16_t c)
+{
+    if (cp >= m_cpFullTextLength)
+        return;
+    const size_t at = static_cast<size_t>(cp) * BytesPerCharacter();
+    if (at + BytesPerCharacter() > m_szTextBuffer.size())
+        return;
+    m_szTextBuffer[at] = static_cast<uint8_t>(c & 0xFF);
+    if (m_bUnicodeText)
+        m_szTextBuffer[at + 1] = static_cast<uint8_t>(c >> 8);
+}
+
+bool DOCDocument::IsInSectionTable(uint32_t cp) const
+{
+    const PLC_SED& sections = *m_pSectionTable;
+    const uint32_t count = sections.GetElementCount();
+    for (uint32_t i = 0; i < count && i < sections.m_pCPs.size(); ++i) {
+        if (sections.m_pCPs[i] == cp)
+            return true;
+    }
+    return false;
+}
+
+bool DOCDocument::IsStartOfParagraph(uint32_t cp) const
+{
+    if (cp == 0 || cp >= m_cpFullTextLength)
+        return true;
+    const char16_t before = GetCharacter(cp - 1);
+    if (before == 13 || before == 7)
+        return true;
+    return before == 12 && IsInSectionTable(cp);
+}
+
+PX* DOCDocument::GetPXAtOffset(PLC& pages, uint32_t cp, uint32_t* pageIndex, uint32_t* runIndex)
+{
+    if (cp > m_cpFullTextLength)
+        return nullptr;
+    const uint32_t fc = FCOf(cp);
+    for (uint32_t p = 0; p < pages.m_pElements.size(); ++p) {
+        FKP* page = PageAt(pages, p);
+        if (!page || fc < page->m_fcMin || fc >= page->m_fcMax)
+            continue;
+        for (uint32_t r = 0; r < page->m_pPXs.size(); ++r) {
+            PX& px = *page->m_pPXs[r];
+            if (px.m_fcMin <= fc && fc < px.m_fcMax) {
+                if (pageIndex)
+                    *pageIndex = p;
+                if (runIndex)
+                    *runIndex = r;
+                return &px;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+PX* DOCDocument::SplitFKPAndPX(PLC& pages, uint32_t p, uint32_t r, uint32_t fc)
+{
+    FKP* page = PageAt(pages, p);
+    if (!page || r >= page->m_pPXs.size())
+        return nullptr;
+    if (page->m_fcMin == fc)
+        return page->m_pPXs.front().get();
+    PX& run = *page->m_pPXs[r];
+    if (run.m_fcMin == fc)
+        return &run;
+    if (run.m_fcMax == fc) {
+        if (r + 1 < page->m_pPXs.size())
+            return page->m_pPXs[r + 1].get();
+        FKP* next = PageAt(pages, p + 1);
+        return next && !next->m_pPXs.empty() ? next->m_pPXs.front().get() : nullptr;
+    }
+    if (fc < run.m_fcMin || fc > run.m_fcMax)
+        return nullptr;
+    RefPtr<PX> made = run.Clone();
+    if (!made)
+        return nullptr;
+    made->m_fcMin = fc;
+    made->m_fcMax = run.m_fcMax;
+    run.m_fcMax = fc;
+    page->GetExtraData();
+    page->AddPX(*made, r + 1);
+    return made.get();
+}
+
+void DOCDocument::SplitParagraphFKPAndPXAtOffset(uint32_t cp)
+{
+    uint32_t p = 0;
+    uint32_t r = 0;
+    if (GetPXAtOffset(*m_pPAPXFKPs_, cp, &p, &r))
+        SplitFKPAndPX(*m_pPAPXFKPs_, p, r, FCOf(cp));
+}
+
+void DOCDocument::DeleteCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode)
+{
+    if (cp >= m_cpFullTextLength)
+        return;
+    count = std::min(count, m_cpFullTextLength - cp);
+    if (!count)
+        return;
+    const uint32_t a = FCOf(cp);
+    const uint32_t b = FCOf(cp + count);
+    PLC& pages = *m_pCHPXFKPs_;
+    for (uint32_t p = static_cast<uint32_t>(pages.m_pElements.size()); p-- > 0;) {
+        FKP* page = PageAt(pages, p);
+        if (!page || !(page->m_fcMin < b && a < page->m_fcMax))
+            continue;
+        for (uint32_t r = static_cast<uint32_t>(page->m_pPXs.size()); r-- > 0;) {
+            PX* run = page->m_pPXs[r].get();
+            if (!(run->m_fcMin < b && a < run->m_fcMax) || !run->FindSPRM(opcode))
+                continue;
+            if (b < run->m_fcMax)
+                SplitFKPAndPX(pages, p, r, b);
+            if (run->m_fcMin < a) {
+                run = SplitFKPAndPX(pages, p, r, a);
+                if (!run)
+                    continue;
+            }
+            RemoveSPRM(*run, opcode);
+        }
+    }
+}
+
+void DOCDocument::SetParagraphTableLevel(uint32_t cp, int32_t level)
+{
+    uint32_t p = 0;
+    uint32_t r = 0;
+    PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, &p, &r);
+    if (!run || level < 0)
+        return;
+    if (level == 0) {
+        RemoveSPRM(*run, sprmPFInTable);
+        RemoveSPRM(*run, sprmPItap);
+        return;
+    }
+    PutSPRM(*run, SPRM::initWithByte(sprmPFInTable, 1));
+    PutSPRM(*run, SPRM::initWithDWord(sprmPItap, static_cast<uint32_t>(level)));
+    if (level > 1)
+        PutSPRM(*run, SPRM::initWithByte(sprmPFInnerTableCell, 1));
+}
+
+// ---- The text buffer ----
+
+void DOCDocument::ConvertToUnicode()
+{
+    if (m_bUnicodeText)
+        return;
+    const uint32_t start = GetTextStart();
+    std::vector<uint8_t> wide(2 * static_cast<size_t>(m_cpFullTextLength) + 2, 0);
+    for (uint32_t i = 0; i < m_cpFullTextLength && i < m_szTextBuffer.size(); ++i) {
+        const char16_t c = CharacterOfCompressedByte(m_szTextBuffer[i]);
+        wide[2 * static_cast<size_t>(i)] = static_cast<uint8_t>(c & 0xFF);
+        wide[2 * static_cast<size_t>(i) + 1] = static_cast<uint8_t>(c >> 8);
+    }
+    m_szTextBuffer = std::move(wide);
+    // Each FC keeps its distance from the text start in characters.
+    auto widen = [start](uint32_t fc) -> uint32_t {
+        if (fc < start)
+            return fc;
+        const uint64_t value = 2 * static_cast<uint64_t>(fc) - start;
+        return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+    };
+    for (PLC* bins : { static_cast<PLC*>(m_pPAPXFKPs_.get()), static_cast<PLC*>(m_pCHPXFKPs_.get()) }) {
+        for (const RefPtr<PLCElement>& element : bins->m_pElements) {
+            auto* page = static_cast<FKP*>(element.get());
+            page->m_fcMin = widen(page->m_fcMin);
+            page->m_fcMax = widen(page->m_fcMax);
+            for (const Ref<PX>& px : page->m_pPXs) {
+                px->m_fcMin = widen(px->m_fcMin);
+                px->m_fcMax = widen(px->m_fcMax);
+            }
+        }
+    }
+    PLC_PCD& pieces = m_pCLX->GetPieces();
+    for (uint32_t i = 0; i < pieces.GetElementCount(); ++i) {
+        if (PCD* piece = pieces.GetPiece(i)) {
+            const uint32_t fc = piece->m_pFCCompressed->GetFC();
+            piece->m_pFCCompressed->m_bCompressed = false;
+            piece->m_pFCCompressed->SetFC(widen(fc));
+        }
+    }
+    m_bUnicodeText = true;
+}
+
+bool DOCDocument::InsertTextIntoTextBuffer(std::u16string_view text, uint32_t cp)
+{
+    if (cp > m_cpFullTextLength || text.size() > kMaxTextLength - m_cpFullTextLength)
+        return false;
+    // Every position of the grown text must stay a file position a piece
+    // can name (30 bits), so no run or page position wraps.
+    const uint64_t end = GetTextStart() + 2 * (static_cast<uint64_t>(m_cpFullTextLength) + text.size());
+    if (end > kMaxTextPosition)
+        return false;
+    ConvertToUnicode();
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const size_t at = 2 * static_cast<size_t>(cp);
+    if (m_szTextBuffer.size() < 2 * static_cast<size_t>(m_cpFullTextLength) + 2)
+        m_szTextBuffer.resize(2 * static_cast<size_t>(m_cpFullTextLength) + 2, 0);
+    std::vector<uint8_t> bytes(2 * static_cast<size_t>(n));
+    for (uint32_t i = 0; i < n; ++i) {
+        bytes[2 * static_cast<size_t>(i)] = static_cast<uint8_t>(text[i] & 0xFF);
+        bytes[2 * static_cast<size_t>(i) + 1] = static_cast<uint8_t>(text[i] >> 8);
+    }
+    m_szTextBuffer.insert(m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
+    m_cpFullTextLength += n;
+    return true;
+}
+
+void DOCDocument::DeleteFromTextBuffer(uint32_t cp, uint32_t count)
+{
+    if (cp >= m_cpFullTextLength)
+        return;
+    count = std::min(count, m_cpFullTextLength - cp);
+    const size_t width = BytesPerCharacter();
+    const size_t from = cp * width;
+    const size_t to = std::min(m_szTextBuffer.size(), (static_cast<size_t>(cp) + count) * width);
+    if (from < to)
+        m_szTextBuffer.erase(m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(from),
+            m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(to));
+    m_cpFullTextLength -= count;
+}
+
+// ---- Insertion ----
+
+void DOCDocument::MovePXs(FKP& page, uint32_t first, uint32_t delta)
+{
+    for (size_t i = first; i < page.m_pPXs.size(); ++i) {
+        page.m_pPXs[i]->m_fcMin += delta;
+        page.m_pPXs[i]->m_fcMax += delta;
+    }
+}
+
+void DOCDocument::ExpandPXCPs(PLC& pages, uint32_t cp, uint32_t count, RunMode mode)
+{
+    const uint32_t f = FCOf(cp);
+    const uint32_t d = BytesPerCharacter() * count;
+    FKP* previousPage = nullptr;
+    PX* previousRun = nullptr;
+    const uint32_t pageCount = static_cast<uint32_t>(pages.m_pElements.size());
+    for (uint32_t p = 0; p < pageCount; ++p) {
+        FKP* page = PageAt(pages, p);
+        if (!page)
+            continue;
+        if (f < page->m_fcMin) {
+            MovePXs(*page, 0, d);
+            page->m_fcMin += d;
+            page->m_fcMax += d;
+            continue;
+        }
+        if (f < page->m_fcMax) {
+            if (mode == kRunBefore && page->m_fcMin == f) {
+                if (previousPage)
+                    previousPage->m_fcMax += d;
+                if (previousRun)
+                    previousRun->m_fcMax += d;
+                page->m_fcMin += d;
+                MovePXs(*page, 0, d);
+            } else {
+                for (uint32_t j = 0; j < page->m_pPXs.size(); ++j) {
+                    PX& run = *page->m_pPXs[j];
+                    if (f < run.m_fcMin) {
+                        run.m_fcMin += d;
+                        run.m_fcMax += d;
+                    } else if (run.m_fcMin == f) {
+                        if (mode == kRunBefore) {
+                            if (previousRun)
+                                previousRun->m_fcMax += d;
+                            run.m_fcMin += d;
+                            run.m_fcMax += d;
+                        } else if (mode == kRunAt) {
+                            run.m_fcMax += d;
+                        } else {
+                            // A new run of no properties before this one.
+                            RefPtr<PX> made = run.Clone();
+                            made->m_fcMin = f;
+                            made->m_fcMax = f + d;
+                            made->Empty();
+                            page->GetExtraData();
+                            page->AddPX(*made, j);
+                            MovePXs(*page, j + 1, d);
+                            break;
+                        }
+                    } else if (run.m_fcMax > f) {
+                        if (mode == kRunOwn) {
+                            RefPtr<PX> right = run.Clone();
+                            right->m_fcMin = f;
+                            run.m_fcMax = f;
+                            RefPtr<PX> made = run.Clone();
+                            made->m_fcMin = f;
+                            made->m_fcMax = f + d;
+                            made->Empty();
+                            page->GetExtraData();
+                            page->AddPX(*right, j + 1);
+                            page->AddPX(*made, j + 1);
+                            MovePXs(*page, j + 2, d);
+                            break;
+                        }
+                        run.m_fcMax += d;
+                    }
+                    previousRun = &run;
+                }
+            }
+            page->m_fcMax += d;
+            continue;
+        }
+        if (p + 1 < pageCount) {
+            previousPage = page;
+            if (!page->m_pPXs.empty())
+                previousRun = page->m_pPXs.back().get();
+            continue;
+        }
+        // Appended after every run.
+        if (mode == kRunBefore) {
+            if (!page->m_pPXs.empty())
+                page->m_pPXs.back()->m_fcMax += d;
+        } else if (!page->m_pPXs.empty() && page->m_pPXs.back()->m_fcMax == f) {
+            RefPtr<PX> made = page->m_pPXs.back()->Clone();
+            made->m_fcMin = f;
+            made->m_fcMax = f + d;
+            made->Empty();
+            page->GetExtraData();
+            page->AddPX(*made, static_cast<uint32_t>(page->m_pPXs.size()));
+        }
+        page->m_fcMax += d;
+    }
+}
+
+void DOCDocument::ResetPieces()
+{
+    // The buffer is the text in CP order from the text start: one piece
+    // says so (the save lays its own the same way).
+    const uint32_t start = GetTextStart();
+    Ref<PLC_PCD> table = PLC_PCD::Create();
+    table->m_pCPs.assign(1, 0);
+    table->m_bHasCPs = true;
+    if (m_cpFullTextLength) {
+        Ref<PCD> piece = PCD::init();
+        piece->m_pFCCompressed->m_bCompressed = !m_bUnicodeText;
+        piece->m_pFCCompressed->SetFC(start);
+        table->m_pCPs.push_back(m_cpFullTextLength);
+        table->AddElement(std::move(piece), 0);
+    }
+    m_pCLX->m_pPCDT->m_pPlcPcd = std::move(table);
+}
+
+void DOCDocument::ExpandRawTable(uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint32_t threshold)
+{
+    GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
+    if (!block)
+        return;
+    RawTable table(block, elementLength);
+    if (!table.IsValid()) {
+        MarkUnmirrored(std::string("the table ") + FIB::kPairNames[pair] + " does not read as a position table");
+        return;
+    }
+    for (uint32_t i = 0; i <= table.Count(); ++i) {
+        const uint32_t at = table.CP(i);
+        if (at > cp || (at == cp && cp >= threshold))
+            table.SetCP(i, at + count);
+    }
+}
+
+void DOCDocument::ExpandSections(uint32_t cp, uint32_t count)
+{
+    PLC_SED& sections = *m_pSectionTable;
+    const size_t last = std::min<size_t>(sections.GetElementCount(), sections.m_pCPs.size() - 1);
+    if (sections.m_pCPs.empty())
+        return;
+    // A section boundary at the insertion point stays: the text joins the
+    // section that begins there; text at the very end stays in the last.
+    for (size_t i = 0; i <= last; ++i) {
+        uint32_t& at = sections.m_pCPs[i];
+        if (at > cp || (at == cp && i == last && i > 0))
+            at += count;
+    }
+}
+
+void DOCDocument::DoInsertedDocumentContent(uint32_t cp, uint32_t count, RunMode mode)
+{
+    ExpandPXCPs(*m_pPAPXFKPs_, cp, count, kRunAt);
+    if (mode == kRunBefore && IsStartOfParagraph(cp))
+        mode = kRunAt;
+    ExpandPXCPs(*m_pCHPXFKPs_, cp, count, mode);
+    ResetPieces();
+    ExpandSections(cp, count);
+    for (const MainTable& table : kMainTables)
+        ExpandRawTable(table.pair, table.elementLength, cp, count, table.threshold);
+}
+
+bool DOCDocument::CanMirrorText() const
+{
+    return m_cpFullTextLength > 0 && m_pFIB->ccpText > 0 && !m_pCHPXFKPs_->m_pElements.empty()
+        && !m_pPAPXFKPs_->m_pElements.empty();
+}
+
+void DOCDocument::MarkUnmirrored(std::string reason)
+{
+    if (m_unmirroredReason.empty())
+        m_unmirroredReason = std::move(reason);
+}
+
+bool DOCDocument::IsInFieldInstructions(uint32_t cp) const
+{
+    GenericUnknown* block = FIB::kPlcffldMom < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcffldMom].get() : nullptr;
+    RawTable fields(block, 2);
+    if (!fields.IsValid())
+        return false;
+    // The begin marks still open, each with whether its separator came.
+    std::vector<std::pair<uint32_t, bool>> open;
+    for (uint32_t i = 0; i < fields.Count(); ++i) {
+        const uint32_t at = fields.CP(i);
+        if (at >= cp && !open.empty() && !open.back().second)
+            return true;
+        if (at >= cp)
+            return false;
+        switch (fields.Element(i)[0] & 0x1F) {
+        case 0x13:
+            open.push_back({ at, false });
+            break;
+        case 0x14:
+            if (!open.empty())
+                open.back().second = true;
+            break;
+        case 0x15:
+            if (!open.empty())
+                open.pop_back();
+            break;
+        default:
+            break;
+        }
+    }
+    return !open.empty() && !open.back().second;
+}
+
+bool DOCDocument::InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split)
+{
+    // The main story's final paragraph mark stays last; the model shows no
+    // field instructions, so text bound there is at a place it never meant.
+    if (text.empty() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
+        return false;
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    // Typed at the start of a paragraph that begins with no text (its mark,
+    // or a picture or other special character), text has no properties of
+    // its own in the model: a run of its own.
+    RunMode mode = split ? kRunAt : kRunBefore;
+    if (!split && IsStartOfParagraph(cp)) {
+        const char16_t at = GetCharacter(cp);
+        PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
+        const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
+        if (at == 13 || at == 7 || (special && special->m_cbParam))
+            mode = kRunOwn;
+    }
+    if (!InsertTextIntoTextBuffer(text, cp))
+        return false;
+    DoInsertedDocumentContent(cp, n, mode);
+    m_pFIB->ccpText += n;
+    if (split)
+        SplitParagraphFKPAndPXAtOffset(cp + n);
+    return true;
+}
+
+void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
+{
+    if (text.empty())
+        return;
+    m_textEdits.push_back(
+        { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
+    ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
+    if (!CanMirrorText() || !InsertMainDocumentText(text, cp, false)) {
+        MarkUnmirrored("a text insertion outside the main story's text or inside a field's instructions");
+        return;
+    }
+    // Typed text takes none of a special character's properties (a
+    // picture's, a note reference's superscript) nor revision marks, nor a
+    // symbol's font character from its neighbour; a superscript run of
+    // plain text stays superscript, as the model shows it.
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
+    const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
+    if (special && special->m_cbParam) {
+        DeleteCharacterProperty(cp, n, sprmCIss);
+        DeleteCharacterProperty(cp, n, sprmCFNoProof);
+    }
+    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCPicLocation, sprmCSymbol, sprmCFRMarkIns, sprmCIbstRMark,
+        sprmCDttmRMark, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    for (uint16_t opcode : kDropped)
+        DeleteCharacterProperty(cp, n, opcode);
+}
+
+void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
+{
+    m_textEdits.push_back(
+        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
+    ShiftShapeAnchors(cp, 1);
+    if (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true)) {
+        MarkUnmirrored("a paragraph break outside the main story's text or inside a field's instructions");
+        return;
+    }
+    static constexpr uint16_t kDropped[]
+        = { sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    for (uint16_t opcode : kDropped)
+        DeleteCharacterProperty(cp, 1, opcode);
+    SetParagraphTableLevel(cp, tableLevel);
+}
+
+// ---- Deletion ----
+
+void DOCDocument::ContractPXCPs(PLC& pages, uint32_t cp, uint32_t count)
+{
+    const uint32_t f = FCOf(cp);
+    const uint32_t d = BytesPerCharacter() * count;
+    const uint32_t e = f + d;
+    auto contract = [&](uint32_t& min, uint32_t& max) -> bool {
+        if (min < f) {
+            max = max < e ? f : max - d;
+        } else if (min < e) {
+            if (max <= e)
+                return false;
+            min = f;
+            max -= d;
+        } else {
+            min -= d;
+            max -= d;
+        }
+        return true;
+    };
+    for (uint32_t p = static_cast<uint32_t>(pages.m_pElements.size()); p-- > 0;) {
+        FKP* page = PageAt(pages, p);
+        if (!page || page->m_fcMax < f)
+            continue;
+        if (!contract(page->m_fcMin, page->m_fcMax)) {
+            RemovePage(pages, p);
+            continue;
+        }
+        for (uint32_t r = static_cast<uint32_t>(page->m_pPXs.size()); r-- > 0;) {
+            PX& run = *page->m_pPXs[r];
+            if (run.m_fcMax < f)
+                continue;
+            if (!contract(run.m_fcMin, run.m_fcMax))
+                page->DeletePXAtIndex(r);
+        }
+        // A page whose every run went is no page.
+        if (page->m_pPXs.empty())
+            RemovePage(pages, p);
+    }
+}
+
+void DOCDocument::ContractRawTable(
+    uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint8_t contraction)
+{
+    GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
+    if (!block)
+        return;
+    RawTable table(block, elementLength);
+    if (!table.IsValid()) {
+        MarkUnmirrored(std::string("the table ") + FIB::kPairNames[pair] + " does not read as a position table");
+        return;
+    }
+    const uint64_t e = static_cast<uint64_t>(cp) + count;
+    switch (static_cast<Contraction>(contraction)) {
+    case Contraction::kPositions:
+        for (uint32_t i = 0; i <= table.Count(); ++i) {
+            const uint32_t at = table.CP(i);
+            if (at >= e)
+                table.SetCP(i, at - count);
+            else if (at > cp)
+                table.SetCP(i, cp);
+        }
+        return;
+    case Contraction::kCharacters:
+        for (uint32_t i = table.Count() + 1; i-- > 0;) {
+            const uint32_t at = table.CP(i);
+            if (at >= e) {
+                table.SetCP(i, at - count);
+            } else if (at >= cp) {
+                // The closing CP stays, at the range start.
+                if (i == table.Count())
+                    table.SetCP(i, cp);
+                else
+                    table.Remove(i);
+            } else {
+                break;
+            }
+        }
+        break;
+    case Contraction::kRanges: {
+        // Entries wholly inside go; the first that began inside survives
+        // from the range start unless one comes down there from its end.
+        std::vector<bool> gone(static_cast<size_t>(table.Count()) + 1, false);
+        int64_t firstInside = -1;
+        bool sawAfter = false;
+        for (uint32_t i = 0; i <= table.Count(); ++i) {
+            const uint32_t at = table.CP(i);
+            if (at < cp)
+                continue;
+            if (at < e) {
+                if (firstInside < 0) {
+                    firstInside = i;
+                    table.SetCP(i, cp);
+                } else {
+                    gone[i] = true;
+                }
+                continue;
+            }
+            table.SetCP(i, at - count);
+            if (!sawAfter && at - count == cp && firstInside >= 0)
+                gone[static_cast<size_t>(firstInside)] = true;
+            sawAfter = true;
+        }
+        // The closing CP stays, at the range start when it was inside.
+        if (gone[table.Count()]) {
+            gone[table.Count()] = false;
+            table.SetCP(table.Count(), cp);
+        }
+        for (uint32_t i = table.Count() + 1; i-- > 0;) {
+            if (gone[i])
+                table.Remove(i);
+        }
+        break;
+    }
+    }
+    // A reference table left without entries goes whole.
+    if (table.Count() == 0)
+        m_pRawBlocks[pair] = nullptr;
+}
+
+void DOCDocument::DeleteSections(uint32_t cp, uint32_t count)
+{
+    PLC_SED& sections = *m_pSectionTable;
+    const uint32_t n = sections.GetElementCount();
+    if (n == 0 || sections.m_pCPs.size() < static_cast<size_t>(n) + 1)
+        return;
+    const uint64_t e = static_cast<uint64_t>(cp) + count;
+    for (uint32_t i = n; i >= 1; --i) {
+        uint32_t& at = sections.m_pCPs[i];
+        if (i < n && at >= 1 && at - 1 >= cp && at - 1 < e) {
+            // The mark ending section i - 1 goes: it reaches to section i's
+            // end and keeps its own properties.
+            RemoveSectionHeadersAndFooters(i);
+            sections.m_pElements.erase(sections.m_pElements.begin() + i);
+            sections.m_pCPs.erase(sections.m_pCPs.begin() + i);
+            --sections.m_uiElements;
+            if (i < m_pSections.size())
+                m_pSections.erase(m_pSections.begin() + i);
+            continue;
+        }
+        if (at >= e)
+            at -= count;
+        else if (at > cp)
+            at = cp;
+    }
+}
+
+void DOCDocument::RemoveSectionHeadersAndFooters(uint32_t section)
+{
+    GenericUnknown* block = FIB::kPlcfhdd < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfhdd].get() : nullptr;
+    if (!block)
+        return;
+    RawTable stories(block, 0);
+    if (!stories.IsValid())
+        return;
+    const uint64_t h = 6 * (static_cast<uint64_t>(section) + 1);
+    if (h + 6 > stories.Count())
+        return;
+    const uint32_t from = stories.CP(static_cast<uint32_t>(h));
+    const uint32_t to = stories.CP(static_cast<uint32_t>(h + 6));
+    const uint32_t offset = GetStoryOffset(kHeaderStory);
+    if (to > from && to - from <= m_pFIB->ccpHdd) {
+        const uint32_t delta = to - from;
+        // The header story's own field and anchor tables are not kept in
+        // step by the text walk: a save refuses when they would hold these.
+        for (uint32_t pair : { 17u, 41u }) {
+            if (pair < m_pRawBlocks.size() && m_pRawBlocks[pair])
+                MarkUnmirrored("a deleted section's headers hold fields or drawings");
+        }
+        DoDeleteDocumentText(offset + from, delta);
+        m_pFIB->ccpHdd -= delta;
+        for (uint32_t k = 0; k < 6; ++k)
+            stories.Remove(static_cast<uint32_t>(h));
+        for (uint32_t k = static_cast<uint32_t>(h); k <= stories.Count(); ++k)
+            stories.SetCP(k, stories.CP(k) - delta);
+        AddOrDeleteDocumentTerminatorAsNecessary();
+        return;
+    }
+    for (uint32_t k = 0; k < 6; ++k)
+        stories.Remove(static_cast<uint32_t>(h));
+}
+
+void DOCDocument::MergeParagraphs(uint32_t cp, uint32_t count)
+{
+    if (!count || cp > UINT32_MAX - count)
+        return;
+    PLC& pages = *m_pPAPXFKPs_;
+    for (uint32_t c = cp; c < cp + count; ++c) {
+        const char16_t ch = GetCharacter(c);
+        if (ch != 13 && ch != 12)
+            continue;
+        uint32_t p = 0;
+        uint32_t r = 0;
+        PX* run = GetPXAtOffset(pages, c, &p, &r);
+        if (!run || run->m_fcMax != FCOf(c + 1))
+            continue;
+        FKP* page = PageAt(pages, p);
+        uint32_t np = p;
+        uint32_t nr = r + 1;
+        if (nr >= page->m_pPXs.size()) {
+            ++np;
+            nr = 0;
+        }
+        FKP* nextPage = PageAt(pages, np);
+        if (!nextPage || nr >= nextPage->m_pPXs.size())
+            continue;
+        PX& next = *nextPage->m_pPXs[nr];
+        if (TableDepth(*run) != TableDepth(next))
+            continue;
+        // A paragraph whose text stays ahead of the range gives the merged
+        // paragraph its properties, as the model keeps them; one deleted
+        // from its start leaves the next paragraph's.
+        if (run->m_fcMin < FCOf(cp)) {
+            auto& target = static_cast<PAPX&>(next);
+            target.m_pSPRMs.clear();
+            run->Copy(target);
+            if (page->m_ulSkipBetweenPageNumbers && nextPage->m_ulSkipBetweenPageNumbers) {
+                const uint32_t skip = page->m_ulSkipBetweenPageNumbers;
+                std::vector<uint8_t>& from = page->GetExtraData();
+                std::vector<uint8_t>& to = nextPage->GetExtraData();
+                if (from.size() >= (r + 1) * skip && to.size() >= (nr + 1) * skip)
+                    std::copy_n(from.begin() + r * skip, skip, to.begin() + nr * skip);
+            }
+        }
+        next.m_fcMin = run->m_fcMin;
+        page->DeletePXAtIndex(r);
+        if (np != p) {
+            nextPage->m_fcMin = next.m_fcMin;
+            page->m_fcMax = next.m_fcMin;
+            if (page->m_pPXs.empty())
+                RemovePage(pages, p);
+        }
+    }
+}
+
+bool DOCDocument::JoinsAcrossTables(uint32_t cp, uint32_t count)
+{
+    PLC& pages = *m_pPAPXFKPs_;
+    for (uint32_t c = cp; c < cp + count && c + 1 < m_pFIB->ccpText; ++c) {
+        const char16_t ch = GetCharacter(c);
+        if (ch == 7)
+            return true;
+        if (ch != 13 && ch != 12)
+            continue;
+        PX* run = GetPXAtOffset(pages, c, nullptr, nullptr);
+        PX* next = GetPXAtOffset(pages, c + 1, nullptr, nullptr);
+        if (run && next && run != next && TableDepth(*run) != TableDepth(*next))
+            return true;
+    }
+    return false;
+}
+
+void DOCDocument::DoDeleteDocumentText(uint32_t cp, uint32_t count)
+{
+    if (cp >= m_cpFullTextLength)
+        return;
+    count = std::min(count, m_cpFullTextLength - cp);
+    if (!count)
+        return;
+    DeleteSections(cp, count);
+    MergeParagraphs(cp, count);
+    // Positions are taken before the buffer shrinks.
+    ContractPXCPs(*m_pPAPXFKPs_, cp, count);
+    ContractPXCPs(*m_pCHPXFKPs_, cp, count);
+    DeleteFromTextBuffer(cp, count);
+    ResetPieces();
+    for (const MainTable& table : kMainTables)
+        ContractRawTable(table.pair, table.elementLength, cp, count, static_cast<uint8_t>(table.contraction));
+}
+
+void DOCDocument::DeleteNotesIn(uint32_t refPair, uint32_t textPair, Story story, uint32_t cp, uint32_t count)
+{
+    GenericUnknown* refs = refPair < m_pRawBlocks.size() ? m_pRawBlocks[refPair].get() : nullptr;
+    GenericUnknown* texts = textPair < m_pRawBlocks.size() ? m_pRawBlocks[textPair].get() : nullptr;
+    if (!refs || !texts)
+        return;
+    RawTable references(refs, 2);
+    RawTable stories(texts, 0);
+    if (!references.IsValid() || !stories.IsValid()) {
+        MarkUnmirrored("a note table does not read as a position table");
+        return;
+    }
+    const uint64_t e = static_cast<uint64_t>(cp) + count;
+    const uint32_t offset = GetStoryOffset(story);
+    uint32_t& size = story == kFootnoteStory ? m_pFIB->ccpFtn : m_pFIB->ccpEdn;
+    for (uint32_t i = references.Count(); i-- > 0;) {
+        const uint32_t at = references.CP(i);
+        if (at < cp || at >= e || i + 1 > stories.Count())
+            continue;
+        const uint32_t f = stories.CP(i);
+        const uint32_t g = stories.CP(i + 1);
+        if (g < f || g > size)
+            continue;
+        stories.Remove(i);
+        for (uint32_t k = i; k <= stories.Count(); ++k)
+            stories.SetCP(k, stories.CP(k) - (g - f));
+        DoDeleteDocumentText(offset + f, g - f);
+        ContractRawTable(
+            story == kFootnoteStory ? 18 : 48, 2, f, g - f, static_cast<uint8_t>(Contraction::kCharacters));
+        size -= g - f;
+    }
+    // Only the terminator left: the story goes, and with it its tables.
+    if (size == 1) {
+        DoDeleteDocumentText(offset, 1);
+        size = 0;
+    }
+    if (size == 0) {
+        m_pRawBlocks[textPair] = nullptr;
+    }
+}
+
+void DOCDocument::AddOrDeleteDocumentTerminatorAsNecessary()
+{
+    const FIB& fib = *m_pFIB;
+    const uint64_t others = static_cast<uint64_t>(fib.ccpFtn) + fib.ccpHdd + fib.ccpMcr + fib.ccpAtn + fib.ccpEdn
+        + fib.ccpTxbx + fib.ccpHdrTxbx;
+    if (others > 0 && fib.ccpText + others >= m_cpFullTextLength) {
+        const uint32_t at = static_cast<uint32_t>(fib.ccpText + others);
+        if (InsertTextIntoTextBuffer(u"\r", at)) {
+            DoInsertedDocumentContent(at, 1, kRunBefore);
+            SplitParagraphFKPAndPXAtOffset(at);
+        }
+    } else if (others == 0 && fib.ccpText < m_cpFullTextLength) {
+        // The runs and a section closed at the end of all the text lose
+        // the character too.
+        const uint32_t at = m_cpFullTextLength - 1;
+        ContractPXCPs(*m_pPAPXFKPs_, at, 1);
+        ContractPXCPs(*m_pCHPXFKPs_, at, 1);
+        for (uint32_t& cp : m_pSectionTable->m_pCPs) {
+            if (cp > at)
+                --cp;
+        }
+        DeleteFromTextBuffer(at, 1);
+        ResetPieces();
+    }
+}
+
+void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
+{
+    if (!length)
+        return;
+    m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
+    DropShapeAnchors(cp, length);
+    if (!CanMirrorText() || cp >= m_pFIB->ccpText) {
+        MarkUnmirrored("a deletion outside the main story's text");
+        return;
+    }
+    const uint64_t e = static_cast<uint64_t>(cp) + length;
+    // Comments keep their range bookmarks and dates in tables of their own:
+    // a range holding a comment reference is not mirrored yet.
+    if (GenericUnknown* comments
+        = FIB::kPlcfandRef < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr) {
+        RawTable references(comments, 30);
+        for (uint32_t i = 0; references.IsValid() && i < references.Count(); ++i) {
+            if (references.CP(i) >= cp && references.CP(i) < e) {
+                MarkUnmirrored("a deletion of a comment");
+                return;
+            }
+        }
+    }
+    // Cell and row marks are the table edits' to remove, and a paragraph
+    // does not join one at another table depth: such a range is not
+    // mirrored (a save then refuses), so no run is left ending inside a
+    // paragraph.
+    if (JoinsAcrossTables(cp, static_cast<uint32_t>(std::min<uint64_t>(e, m_pFIB->ccpText) - cp))) {
+        MarkUnmirrored("a deletion of a table's cell marks or into a table");
+        return;
+    }
+    DeleteNotesIn(FIB::kPlcffndRef, FIB::kPlcffndTxt, kFootnoteStory, cp, length);
+    DeleteNotesIn(FIB::kPlcfendRef, FIB::kPlcfendTxt, kEndnoteStory, cp, length);
+    AddOrDeleteDocumentTerminatorAsNecessary();
+    // The main story's final paragraph mark stays.
+    uint32_t n = length;
+    if (e >= m_pFIB->ccpText)
+        n = m_pFIB->ccpText - cp - 1;
+    if (n > 0) {
+        DoDeleteDocumentText(cp, n);
+        m_pFIB->ccpText -= n;
+    }
+    AddOrDeleteDocumentTerminatorAsNecessary();
+}
+
+// ---- What a save cannot keep ----
+
+void DOCDocument::TextEditNotPlaced(const char* what)
+{
+    MarkUnmirrored(std::string(what ? what : "an edit") + " at a place outside the main story's text");
+}
+
+std::string DOCDocument::GetUnmirroredEditReason() const
+{
+    if (!m_unmirroredReason.empty())
+        return m_unmirroredReason;
+    for (const TextEdit& edit : m_textEdits) {
+        if (edit.kind != TextEdit::kInsertText && edit.kind != TextEdit::kInsertParagraphBreak
+            && edit.kind != TextEdit::kDeleteContent)
+            return "character formatting and tracked changes";
+    }
+    if (!m_propertyChanges.empty())
+        return "right-to-left settings";
+    if (!m_tabsChanges.empty())
+        return "tab stops";
+    if (!m_paragraphStyleChanges.empty())
+        return "paragraph formatting";
+    if (!m_tableEdits.empty())
+        return "table edits";
+    if (!m_itemEdits.empty() || !m_shapeTexts.empty())
+        return "drawing edits";
+    return std::string();
+}
+
+} // namespace kelmo

@@ -1,0 +1,512 @@
+// Text edits mirrored into the DOC records: the run a typed character
+// joins, paragraph breaks and their table depth, deletions across marks,
+// the limits of the buffer operations, and on the corpus seeded edits
+// through the model with the records' invariants checked after each, then
+// saved and read back.
+
+#include "DOC/DOCTestSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+using doctest::BuildFixture;
+using doctest::CompoundFileOf;
+
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes, const char16_t* password = nullptr)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    if (password)
+        ui->SetPassword(String::Create(password));
+    DOCReadFailure failure;
+    return DocHelper::ReadDOCDocumentFromDOCData(std::move(bytes), error.get(), nullptr, ui.get(), &failure);
+}
+
+std::u16string MainText(DOCDocument& document)
+{
+    std::u16string text;
+    for (uint32_t cp = 0; cp < document.m_pFIB->ccpText; ++cp)
+        text += document.GetCharacter(cp);
+    return text;
+}
+
+// The character run holding cp: whether it is bold (sprmCFBold 1).
+bool BoldAt(DOCDocument& document, uint32_t cp)
+{
+    PX* run = document.GetPXAtOffset(*document.m_pCHPXFKPs_, cp, nullptr, nullptr);
+    const SPRM* bold = run ? run->FindSPRM(0x0835) : nullptr;
+    return bold && bold->m_cbParam == 1;
+}
+
+uint32_t ParagraphRunCount(DOCDocument& document)
+{
+    uint32_t count = 0;
+    for (const RefPtr<PLCElement>& page : document.m_pPAPXFKPs_->m_pElements)
+        count += static_cast<uint32_t>(static_cast<FKP*>(page.get())->m_pPXs.size());
+    return count;
+}
+
+// "Bold text plain" then a second paragraph: the fixture's first half is
+// bold, the rest plain.
+RefPtr<DOCDocument> TwoParagraphs(bool compressed = true)
+{
+    return ReadRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\r", compressed)));
+}
+
+TEST(DOCTextEdits, TypedCharactersJoinTheRunTheModelGivesThem)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp;
+        const char16_t* text;
+        bool bold;
+    };
+    // The bold run covers CPs 0 to 10 (half of 20 characters).
+    const Case cases[] = {
+        { "inside the bold run: it extends", 3, u"xy", true },
+        { "at the start of a later paragraph: the plain run that begins there", 10, u"xy", false },
+        { "at the start of a paragraph: the run that begins there", 0, u"xy", true },
+        { "inside the plain run", 14, u"xy", false },
+        { "a character beyond one byte converts the buffer", 2, u"\u20AC\u0416", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        const std::u16string before = MainText(*document);
+        document->InsertText(c.cp, c.text);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        std::u16string expected = before;
+        expected.insert(c.cp, c.text);
+        EXPECT_EQ(MainText(*document), expected);
+        EXPECT_EQ(BoldAt(*document, c.cp), c.bold);
+        EXPECT_TRUE(document->m_bUnicodeText);
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    }
+}
+
+TEST(DOCTextEdits, ParagraphBreaksSplitTheParagraphAndSetItsTableDepth)
+{
+    struct Case {
+        int32_t level;
+        bool inTable;
+        uint32_t itap;
+        bool inner;
+    };
+    const Case cases[]
+        = { { -1, false, 0, false }, { 0, false, 0, false }, { 1, true, 1, false }, { 2, true, 2, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        RefPtr<DOCDocument> document = TwoParagraphs(false);
+        const uint32_t runs = ParagraphRunCount(*document);
+        document->InsertParagraphBreak(4, c.level);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(MainText(*document), u"Bold\r text\rplain text\r");
+        EXPECT_EQ(ParagraphRunCount(*document), runs + 1);
+        PX* before = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 0, nullptr, nullptr);
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before->m_fcMax, document->FCOf(5));
+        const SPRM* inTable = before->FindSPRM(0x2416);
+        const SPRM* itap = before->FindSPRM(0x6649);
+        EXPECT_EQ(inTable != nullptr, c.inTable);
+        EXPECT_EQ(itap ? itap->m_dwParam : 0u, c.itap);
+        EXPECT_EQ(before->FindSPRM(0x244B) != nullptr, c.inner);
+        // The paragraph after the break is not in the table.
+        PX* after = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 5, nullptr, nullptr);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->FindSPRM(0x2416), nullptr);
+    }
+}
+
+TEST(DOCTextEdits, DeletionsContractRunsAndMergeParagraphs)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp;
+        uint32_t count;
+        const char16_t* text;
+        uint32_t paragraphs;
+    };
+    const Case cases[] = {
+        { "inside a run", 1, 3, u"B text\rplain text\r", 2 },
+        { "across the first paragraph mark", 7, 4, u"Bold telain text\r", 1 },
+        { "the whole first paragraph", 0, 10, u"plain text\r", 1 },
+        { "the whole main story keeps its final mark", 0, 21, u"\r", 1 },
+        { "past the end is cut at the final mark", 15, 100, u"Bold text\rplain\r", 2 },
+        { "at the final mark nothing goes", 20, 1, u"Bold text\rplain text\r", 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(MainText(*document), c.text);
+        EXPECT_EQ(ParagraphRunCount(*document), c.paragraphs);
+        EXPECT_EQ(document->m_cpFullTextLength, document->m_pFIB->ccpText);
+    }
+}
+
+TEST(DOCTextEdits, EditsOutsideTheTextAreRefusedAndASaveSaysSo)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    const std::u16string before = MainText(*document);
+    // After the final paragraph mark, and far past the text.
+    document->InsertText(21, u"x");
+    document->InsertText(0xFFFFFFF0u, u"x");
+    document->SetTextChar(500, u'z');
+    EXPECT_EQ(MainText(*document), before);
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    EXPECT_FALSE(document->InsertTextIntoTextBuffer(u"x", document->m_cpFullTextLength + 1));
+    EXPECT_NE(document->GetUnmirroredEditReason(), "");
+
+    // A model save refuses while the records miss an edit.
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*TwoParagraphs());
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    records->ModifyCharacterStyle(0, 2, nullptr, false);
+    std::string reason;
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason.find("not in the DOC records"), std::string::npos) << reason;
+}
+
+TEST(DOCTextEdits, SavedEditsReadBackAsTheRecordsHeldThem)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    document->InsertText(4, u" and more");
+    document->InsertParagraphBreak(2, -1);
+    document->DeleteContent(12, 3);
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(bytes);
+    RefPtr<DOCDocument> again = ReadRecords(*bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(MainText(*again), MainText(*document));
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    EXPECT_EQ(BoldAt(*again, 5), true);
+}
+
+// A position table of these CPs and elements of length bytes each (the
+// element i filled with its index), as the read keeps it.
+RefPtr<GenericUnknown> RawTable(const std::vector<uint32_t>& cps, uint32_t length)
+{
+    Ref<GenericUnknown> block = GenericUnknown::init();
+    for (uint32_t cp : cps)
+        for (int b = 0; b < 4; ++b)
+            block->m_pData.push_back(static_cast<uint8_t>(cp >> (8 * b)));
+    for (size_t i = 0; i + 1 < cps.size(); ++i)
+        for (uint32_t b = 0; b < length; ++b)
+            block->m_pData.push_back(b == 0 ? static_cast<uint8_t>(i) : 0);
+    block->m_ulDataLength = static_cast<uint32_t>(block->m_pData.size());
+    return block;
+}
+
+std::vector<uint32_t> CPsOf(const GenericUnknown* block, uint32_t length)
+{
+    std::vector<uint32_t> cps;
+    if (!block)
+        return cps;
+    const uint32_t count = static_cast<uint32_t>((block->m_pData.size() - 4) / (4 + length));
+    for (uint32_t i = 0; i <= count; ++i)
+        cps.push_back(LittleEndian::LoadU32(block->m_pData.data() + 4 * i));
+    return cps;
+}
+
+TEST(DOCTextEdits, PositionTablesMoveWithTheText)
+{
+    constexpr uint32_t kBkf = 22;
+    constexpr uint32_t kBkl = 23;
+    constexpr uint32_t kSpl = 55;
+    struct Case {
+        const char* name;
+        bool insert;
+        uint32_t cp;
+        uint32_t count;
+        std::vector<uint32_t> starts;
+        std::vector<uint32_t> ends;
+        std::vector<uint32_t> fields;
+        std::vector<uint32_t> spelling;
+    };
+    // Bookmarks start at 0 and 4 and end at 6 and 12; field marks at 2, 3
+    // and 5; spelling states change at 0, 4, 8 and 12 over the 21 characters.
+    const Case cases[] = {
+        { "insertion at CP 0 moves a bookmark starting there, not a state", true, 0, 2, { 2, 6, 23 }, { 8, 14, 23 },
+            { 4, 5, 7, 23 }, { 0, 6, 10, 14, 23 } },
+        { "insertion inside a bookmark moves only what follows", true, 5, 1, { 0, 4, 22 }, { 7, 13, 22 },
+            { 2, 3, 6, 22 }, { 0, 4, 9, 13, 22 } },
+        // Both bookmark ends stay, clamped, so every start keeps its end;
+        // the deleted field marks go; states wholly inside go.
+        { "deletion over bookmark ends and field marks", false, 3, 8, { 0, 3, 13 }, { 3, 4, 13 }, { 2, 13 },
+            { 0, 3, 4, 13 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        document->m_pRawBlocks.resize(FIB::kPairs97);
+        document->m_pRawBlocks[kBkf] = RawTable({ 0, 4, 21 }, 4);
+        // Each start's ibkl (its element's first byte) names its end.
+        document->m_pRawBlocks[kBkl] = RawTable({ 6, 12, 21 }, 0);
+        document->m_pRawBlocks[FIB::kPlcffldMom] = RawTable({ 2, 3, 5, 21 }, 2);
+        document->m_pRawBlocks[kSpl] = RawTable({ 0, 4, 8, 12, 21 }, 2);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        if (c.insert)
+            document->InsertText(c.cp, std::u16string(c.count, u'n'));
+        else
+            document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kBkf].get(), 4), c.starts);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kBkl].get(), 0), c.ends);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcffldMom].get(), 2), c.fields);
+        EXPECT_EQ(CPsOf(document->m_pRawBlocks[kSpl].get(), 2), c.spelling);
+    }
+}
+
+TEST(DOCTextEdits, SectionsKeepTheirBoundariesAndMergeWhenTheirMarkGoes)
+{
+    struct Case {
+        const char* name;
+        bool insert;
+        uint32_t cp;
+        uint32_t count;
+        std::vector<uint32_t> cps;
+    };
+    // Two sections: CPs 0 to 10 (ending at the first mark) and 10 to 21.
+    const Case cases[] = {
+        { "text at a boundary joins the section that begins there", true, 10, 3, { 0, 10, 24 } },
+        { "text before the boundary moves it", true, 2, 3, { 0, 13, 24 } },
+        { "deleting the first section's mark merges the two", false, 8, 4, { 0, 17 } },
+        { "a deletion inside one section shortens it", false, 12, 3, { 0, 10, 18 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        PLC_SED& sections = *document->m_pSectionTable;
+        sections.m_pCPs = { 0, 10, 21 };
+        sections.m_bHasCPs = true;
+        sections.AddElement(SED::init(), 0);
+        sections.AddElement(SED::init(), 1);
+        document->m_pSections.assign(2, nullptr);
+        ASSERT_EQ(document->CheckConsistency_(), "");
+        if (c.insert)
+            document->InsertText(c.cp, std::u16string(c.count, u's'));
+        else
+            document->DeleteContent(c.cp, c.count);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(sections.m_pCPs, c.cps);
+        EXPECT_EQ(document->m_pSections.size(), c.cps.size() - 1);
+    }
+}
+
+// Records whose structures disagree with their text: every edit either
+// keeps them sound or is refused, never read or written past a buffer.
+TEST(DOCTextEdits, DamagedRecordsRefuseOrStaySound)
+{
+    struct Case {
+        const char* name;
+        void (*damage)(DOCDocument&);
+    };
+    const Case cases[] = {
+        { "a main story longer than the text", [](DOCDocument& d) { d.m_pFIB->ccpText = 1000; } },
+        { "no main story", [](DOCDocument& d) { d.m_pFIB->ccpText = 0; } },
+        { "no character pages", [](DOCDocument& d) { d.m_pCHPXFKPs_->m_pElements.clear(); } },
+        { "no paragraph pages", [](DOCDocument& d) { d.m_pPAPXFKPs_->m_pElements.clear(); } },
+        { "a bookmark table of no whole entry",
+            [](DOCDocument& d) {
+                d.m_pRawBlocks.resize(FIB::kPairs97);
+                Ref<GenericUnknown> block = GenericUnknown::init();
+                block->m_pData = { 1, 2, 3, 4, 5, 6, 7 };
+                block->m_ulDataLength = 7;
+                d.m_pRawBlocks[22] = block;
+            } },
+        { "a field table ending past the text",
+            [](DOCDocument& d) {
+                d.m_pRawBlocks.resize(FIB::kPairs97);
+                d.m_pRawBlocks[FIB::kPlcffldMom] = RawTable({ 3, 0xFFFFFFF0u }, 2);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TwoParagraphs();
+        c.damage(*document);
+        for (uint32_t cp : { 0u, 5u, 20u, 21u, 999u, 0xFFFFFFFFu }) {
+            document->InsertText(cp, u"ab");
+            document->InsertParagraphBreak(cp, 1);
+            document->DeleteContent(cp, 0xFFFFFFFFu);
+            document->SetTextChar(cp, u'q');
+        }
+        EXPECT_LE(document->m_cpFullTextLength * document->BytesPerCharacter(), document->m_szTextBuffer.size());
+        if (document->GetUnmirroredEditReason().empty()) {
+            EXPECT_EQ(document->CheckConsistency_(), "");
+        }
+    }
+}
+
+// The last note of the only story beside the main one deleted: the note
+// story and then the document's terminator go, with the runs over them.
+TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/endingnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->CheckConsistency_(), "");
+    ASSERT_GT(records->m_pFIB->ccpEdn, 0u);
+    const std::u16string main = MainText(*records);
+    const uint32_t reference = static_cast<uint32_t>(main.find(u'\x02'));
+    ASSERT_LT(reference, main.size());
+    records->DeleteContent(reference, 1);
+    EXPECT_EQ(records->CheckConsistency_(), "");
+    EXPECT_EQ(records->m_pFIB->ccpEdn, 0u);
+    EXPECT_EQ(records->m_cpFullTextLength, records->m_pFIB->ccpText);
+    EXPECT_FALSE(records->m_pRawBlocks[FIB::kPlcfendRef]);
+    EXPECT_FALSE(records->m_pRawBlocks[FIB::kPlcfendTxt]);
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    EXPECT_EQ(MainText(*again), std::u16string(main).erase(reference, 1));
+}
+
+// ---- The corpus ----
+
+// Seeded inserts, paragraph breaks and deletes through the model of every
+// corpus DOC whose records are sound when read, the records checked after
+// each; the save then reads back with the main text the records held.
+TEST(DOCTextEditsCorpus, SeededEditsKeepTheRecordsSoundAndSave)
+{
+    uint32_t files = 0;
+    uint32_t edited = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        RefPtr<DOCDocument> records
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        if (!records)
+            continue;
+        ++files;
+        // Files whose read records already break an invariant are not the
+        // edits' to mend.
+        if (!records->CheckConsistency_().empty())
+            continue;
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        if (!model)
+            continue;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7919));
+        for (int step = 0; step < 40; ++step) {
+            const uint32_t length = model->GetGlyphLength();
+            if (length < 2)
+                break;
+            const uint32_t at = static_cast<uint32_t>(random() % (length - 1));
+            RefPtr<DocumentPosition> position = model->GetOffsetPosition(at);
+            if (!position)
+                continue;
+            switch (random() % 3) {
+            case 0:
+                model->InsertText(*position, u"ab");
+                break;
+            case 1:
+                model->InsertText(*position, u"\r");
+                break;
+            default: {
+                RefPtr<DocumentPosition> end = model->GetOffsetPosition(
+                    std::min<uint32_t>(length - 1, at + 1 + static_cast<uint32_t>(random() % 4)));
+                if (end)
+                    model->DeleteContent(*position, *end);
+                break;
+            }
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        if (!saved)
+            continue;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MainText(*again), MainText(*records));
+        ++edited;
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(edited, 0u) << "of " << files;
+}
+
+// A thousand seeded inserts, breaks and deletions straight into the main
+// story's records of every corpus DOC that is sound when read, the records
+// checked after each; the save reads back with the text they held.
+TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
+{
+    uint32_t edited = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        const char16_t* key = row.password.empty() ? nullptr : password.c_str();
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        // A file the save refuses unedited (pictures kept in the main
+        // stream) is not the edits' to save.
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
+        const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
+        for (int step = 0; step < 1000; ++step) {
+            const uint32_t length = records->m_pFIB->ccpText;
+            const uint32_t at = static_cast<uint32_t>(random() % length);
+            switch (random() % 3) {
+            case 0:
+                records->InsertText(at, u"xyz");
+                break;
+            case 1:
+                records->InsertParagraphBreak(at, -1);
+                break;
+            default:
+                records->DeleteContent(at, 1 + static_cast<uint32_t>(random() % 3));
+                break;
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty() || !saves)
+            continue;
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MainText(*again), MainText(*records));
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        ++edited;
+    }
+    if (!edited)
+        GTEST_SKIP() << "the corpus is absent";
+}
+
+} // namespace
+} // namespace kelmo
