@@ -11,6 +11,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>
@@ -739,6 +740,39 @@ TEST(PPTDocumentExtras, EveryClassInOneDocument)
         EXPECT_FALSE(ReadAll(*cut, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
             << length;
     }
+}
+
+// The storages the list's OLE atoms and the VBA information name are live
+// records of their classes; a storage nothing names stays whole; a save
+// gives the stream back.
+TEST(PPTDocumentExtras, StoragesAreLiveRecords)
+{
+    Bytes exObjList = Record(0xF, 0, 0x0409,
+        Concat({ Record(0, 0, 0x040A, U32(2)),
+            Record(0xF, 0, 0x0FCC, Concat({ Record(0, 0, 0x0FCD, Bytes(8, 0)), OleObj(2) })),
+            Record(0xF, 0, 0x0FEE, Concat({ Record(0, 0, 0x0FFB, U32(256)), OleObj(3) })) }));
+    Bytes vba
+        = Record(0xF, 0, 0x07D0, Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32(4), U32(1), U32(2) }))));
+    Bytes document = Record(0xF, 0, 0x03E8,
+        Concat({ Record(1, 0, 0x03E9, Bytes(40, 0)), exObjList, Record(0xF, 0, 0x03F2, {}), Record(0xF, 0, 0x040B, {}),
+            Record(0xF, 1, 0x0FF0, {}), vba, Record(0, 0, 0x03EA, {}) }));
+    test::TinyDeck deck = test::MakeDeck({ document, Record(0, 1, 0x1011, Concat({ U32(64), Bytes(12, 1) })),
+        Record(0, 3, 0x1011, Concat({ U32(8), Bytes(4, 2) })), Record(0, 1, 0x1011, Concat({ U32(8), Bytes(4, 3) })),
+        Record(0, 0, 0x1011, Bytes(5, 4)) });
+    PPTRecordStreams::Status status;
+    std::string reason;
+    RefPtr<PPTRecordStreams> streams
+        = PPTRecordStreams::ReadStreams(deck.document, deck.currentUser, nullptr, status, reason);
+    ASSERT_TRUE(streams) << reason;
+    EXPECT_TRUE(streams->GetProblems().empty());
+    Names live;
+    for (const Ref<LiveRecordHolder>& holder : streams->GetHelper().m_pLiveRecords)
+        live.push_back(holder->m_pPPTRecord->GetClassName());
+    EXPECT_EQ(live, (Names { "DocumentContainer", "ExOleObjStg", "ExControlStg", "VbaProjectStg", "opaque" }));
+    RefPtr<Data> written;
+    RefPtr<Data> user;
+    ASSERT_TRUE(streams->WriteStreams(written, user, reason)) << reason;
+    EXPECT_EQ(Bytes(written->Bytes(), written->Bytes() + written->Length()), deck.document);
 }
 
 } // namespace extras_test
