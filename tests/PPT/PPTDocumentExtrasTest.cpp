@@ -507,6 +507,14 @@ TEST(PPTDocumentDiffs, Containers)
         RoundTrip(*diff, c.bytes);
         EXPECT_EQ(DiffClasses(*diff), c.children);
     }
+    // Records shorter than their fixed part fail: an atom of 8 bytes, an
+    // atom longer than its container, a list whose atom overruns it.
+    Bytes shortAtom = Record(0xF, 0, 0x2EED, Record(0, 0, 0x2EEE, Bytes(8, 0)));
+    Bytes overrun = Record(0xF, 0, 0x2EED, Record(0, 0, 0x2EEE, Bytes(12, 0), 40));
+    for (const Bytes& bytes : { shortAtom, overrun, Record(0xF, 0, 0x2EED, {}) }) {
+        Ref<DiffContainer> list = DiffContainer::Create(PPTDiffKind::SlideList);
+        EXPECT_FALSE(ReadAll(*list, bytes));
+    }
     // A text diff is 28 bytes with only its word-list bit kept.
     Ref<DiffContainer> textDiff = DiffContainer::Create(PPTDiffKind::Text);
     ASSERT_TRUE(ReadAll(*textDiff, Diff(9, 0xFFFFFFFF)));
