@@ -326,8 +326,10 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
             auto kind = kinds.find(entry.m_persistId);
             record = read(entry, kind == kinds.end() ? LiveKind::Opaque : kind->second, header);
         }
-        if (record)
+        if (record) {
             helper.AddLiveRecord(record.releaseNonNull(), entry.m_persistId);
+            helper.m_pLiveRecords.back()->m_bReached = !document || kinds.count(entry.m_persistId);
+        }
     }
     // The session was read first; it goes in stream order with the others.
     std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),

@@ -751,8 +751,9 @@ TEST(PPTDocumentExtras, EveryClassInOneDocument)
 }
 
 // The storages the list's OLE atoms and the VBA information name are live
-// records of their classes; a storage nothing names stays whole; a save
-// gives the stream back.
+// records of their classes, and a save gives them back; a storage nothing
+// names is kept whole while the deck is open and dropped, and named, by the
+// save.
 TEST(PPTDocumentExtras, StoragesAreLiveRecords)
 {
     Bytes exObjList = Record(0xF, 0, 0x0409,
@@ -780,7 +781,17 @@ TEST(PPTDocumentExtras, StoragesAreLiveRecords)
     RefPtr<Data> written;
     RefPtr<Data> user;
     ASSERT_TRUE(streams->WriteStreams(written, user, reason)) << reason;
-    EXPECT_EQ(Bytes(written->Bytes(), written->Bytes() + written->Length()), deck.document);
+    Bytes out(written->Bytes(), written->Bytes() + written->Length());
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + deck.offsets[4]),
+        Bytes(deck.document.begin(), deck.document.begin() + deck.offsets[4]));
+    const std::vector<std::string>& notes = streams->GetHelper().GetNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("dropped persist object 5"), std::string::npos) << notes[0];
+    RefPtr<PPTRecordStreams> again = PPTRecordStreams::ReadStreams(
+        out, Bytes(user->Bytes(), user->Bytes() + user->Length()), nullptr, status, reason);
+    ASSERT_TRUE(again) << reason;
+    EXPECT_TRUE(again->GetProblems().empty());
+    EXPECT_EQ(again->GetHelper().m_pLiveRecords.size(), 4u);
 }
 
 } // namespace extras_test
