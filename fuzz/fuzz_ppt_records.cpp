@@ -5,6 +5,7 @@
 // with no problem and the same live records. Every failure must be a
 // refusal, never a crash.
 
+#include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
 
 #include <cstddef>
@@ -37,11 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         = PPTRecordStreams::ReadStreams(std::vector<uint8_t>(written->Bytes(), written->Bytes() + written->Length()),
             std::vector<uint8_t>(writtenUser->Bytes(), writtenUser->Bytes() + writtenUser->Length()), nullptr, status,
             reason);
-    const auto& before = streams->GetHelper().m_pLiveRecords;
+    // The save drops the persist objects nothing names.
+    std::vector<const PPTRecordBase*> before;
+    for (const Ref<LiveRecordHolder>& live : streams->GetHelper().m_pLiveRecords) {
+        if (live->m_bReached)
+            before.push_back(live->m_pPPTRecord.get());
+    }
     if (!again || !again->GetProblems().empty() || again->GetHelper().m_pLiveRecords.size() != before.size())
         std::abort();
     for (size_t i = 0; i < before.size(); ++i) {
-        if (!again->GetHelper().m_pLiveRecords[i]->m_pPPTRecord->Match(before[i]->m_pPPTRecord.get()))
+        if (!again->GetHelper().m_pLiveRecords[i]->m_pPPTRecord->Match(before[i]))
             std::abort();
     }
     return 0;

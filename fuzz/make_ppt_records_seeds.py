@@ -80,6 +80,46 @@ def main():
                + rec(0, 0, 0x03EA, b""))
     one_slide, edit4 = deck([full, slide_of(0x03EE, rec(0, 0, 0x03F9, bytes(16))), slide_of(0x03F8)])
     seed("one-slide-deck.bin", current_user(edit4), one_slide)
+    # A deck of the document's round-trip records: external objects whose
+    # storages (compressed, of a control's instance 3, the VBA project's)
+    # are live records, views, tags of versions 9, 10 and 12 with a diff
+    # tree, a broadcast and the modify password, and a summary.
+    def diff(gmi, flags, children=b""):
+        return rec(0xF, 0, 0x2EED, rec(0, 0, 0x2EEE, struct.pack("<BxxxiI", 0, gmi, flags)) + children)
+
+    def tag(name, data):
+        return rec(0xF, 0, 0x138A, text(0, name) + rec(0, 0, 0x138B, data))
+
+    def ole_obj(persist_id):
+        return rec(1, 0, 0x0FC3, struct.pack("<iiIiII", 1, 0, 1, 0, persist_id, 0))
+
+    media = rec(0, 0, 0x1004, struct.pack("<IHH", 3, 1, 0))
+    ex_objs = rec(0xF, 0, 0x0409, rec(0, 0, 0x040A, struct.pack("<i", 4))
+                  + rec(0xF, 0, 0x0FCC, rec(0, 0, 0x0FCD, bytes(8)) + ole_obj(2) + text(2, "Word.Document.8"))
+                  + rec(0xF, 0, 0x0FEE, rec(0, 0, 0x0FFB, struct.pack("<I", 256)) + ole_obj(3))
+                  + rec(0xF, 0, 0x0FD7, rec(0, 0, 0x0FD3, struct.pack("<I", 2)) + text(1, "http://x/"))
+                  + rec(0xF, 0, 0x1007, rec(0xF, 0, 0x1005, media + text(0, "m.mpg"))))
+    zoom = rec(0, 0, 0x03FD, bytes(52))
+    broadcast = rec(0xF, 0, 0x177E, b"".join(text(i, "b") for i in range(13, 20)) + rec(0, 0, 0x177F, bytes(34)))
+    pp9 = tag("___PPT9", rec(0, 0, 0x177A, struct.pack("<I", 3)) + broadcast
+              + rec(0xF, 0, 0x0FE4, rec(0, 0, 0x0FD3, struct.pack("<I", 2)) + rec(0, 0, 0x1018, struct.pack("<I", 1))))
+    pp10 = tag("___PPT10", rec(0, 0, 0x040D, bytes(8)) + rec(0xF, 0, 0x2EE4, rec(0, 0, 0x2EE5, bytes(8)))
+               + rec(0xF, 0, 0x2EF1, rec(0, 0, 0x2EEF, struct.pack("<i", 1)) + rec(0, 0, 0x2EF0, bytes(12)))
+               + rec(0xF, 0, 0x2EEC, text(0, "R") + diff(1, 0x20, diff(12, 0) + diff(0, 0, diff(3, 0, diff(6, 0)))))
+               + text(3, "pw") + rec(0, 0, 0x36B2, bytes(5)))
+    doc_info = rec(0xF, 0, 0x07D0, rec(0xF, 1, 0x03FF, rec(2, 0, 0x0400, struct.pack("<III", 4, 1, 2)))
+                   + rec(0xF, 1, 0x0414, rec(0, 0, 0x0415, bytes(20)))
+                   + rec(0xF, 0, 0x03FA, rec(0, 0, 0x03FE, bytes(3)) + zoom + rec(0, 7, 0x03FB, bytes(8)))
+                   + rec(0xF, 1, 0x0413, zoom) + rec(0xF, 1, 0x0407, zoom)
+                   + rec(0xF, 0, 0x1388, pp9 + pp10 + tag("___PPT12", rec(0, 0, 0x0425, b"\0"))))
+    summary = rec(1, 0, 0x0402, rec(0xF, 0, 0x07E3, rec(0, 2, 0x07E9, struct.pack("<I", 1))
+                                     + rec(0xF, 0, 0x0FD0, rec(0, 0, 0x0FD0, bytes(68)) + text(1, "v"))))
+    extras = rec(0xF, 0, 0x03E8, rec(1, 0, 0x03E9, bytes(40)) + ex_objs + rec(0xF, 0, 0x03F2, b"")
+                 + rec(0xF, 0, 0x040B, b"") + rec(0xF, 1, 0x0FF0, b"") + doc_info + summary + rec(0, 0, 0x03EA, b""))
+    storages = [rec(0, 1, 0x1011, struct.pack("<I", 64) + bytes(12)), rec(0, 3, 0x1011, struct.pack("<I", 8) + bytes(4)),
+                rec(0, 1, 0x1011, struct.pack("<I", 8) + bytes(4))]
+    extras_deck, edit5 = deck([extras] + storages)
+    seed("document-extras.bin", current_user(edit5), extras_deck)
 
 
 if __name__ == "__main__":

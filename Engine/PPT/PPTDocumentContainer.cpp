@@ -106,14 +106,23 @@ bool DocInfoListSubContainerOrAtom::SetupContainedItem(BaseBinaryInputStream*, O
     case VBAInfoContainer::kRecType:
         m_pContainedItem_ = VBAInfoContainer::Create();
         return true;
-    // The views and the document's tags, kept as read.
-    case 0x03FA:
-    case 0x0407:
-    case 0x0408:
-    case 0x0413:
-    case 0x0414:
-    case 0x1388:
-        m_pContainedItem_ = PPTBlobRecordBase::Create(rh_.recVer, rh_.recInstance, rh_.recType);
+    case SlideViewInfoInstance::kRecType:
+        m_pContainedItem_ = SlideViewInfoInstance::Create();
+        return true;
+    case OutlineViewInfoContainer::kRecType:
+        m_pContainedItem_ = OutlineViewInfoContainer::Create();
+        return true;
+    case SorterViewInfoContainer::kRecType:
+        m_pContainedItem_ = SorterViewInfoContainer::Create();
+        return true;
+    case NotesTextViewInfoContainer::kRecType:
+        m_pContainedItem_ = NotesTextViewInfoContainer::Create();
+        return true;
+    case NormalViewSetInfoContainer::kRecType:
+        m_pContainedItem_ = NormalViewSetInfoContainer::Create();
+        return true;
+    case DocProgTagsContainer::kRecType:
+        m_pContainedItem_ = DocProgTagsContainer::Create();
         return true;
     default:
         return KeepUnlistedItem(helper);
@@ -127,7 +136,7 @@ bool DocumentContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryRead
     PPTLookAhead ahead(stream, helper, rh_.recLen);
     if (!ahead.Take(*documentAtom))
         return false;
-    if (ahead.Is(kExObjListType) && !(exObjList = TakeOpaque(ahead)))
+    if (ahead.Is(kExObjListType) && !TakeInto(ahead, exObjList))
         return false;
     if (!ahead.Take(*documentTextInfo))
         return false;
@@ -152,7 +161,7 @@ bool DocumentContainer::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryRead
     if (ok && ahead.Is(NamedShowsContainer::kRecType))
         ok = TakeInto(ahead, namedShows);
     if (ok && ahead.Is(kSummaryType))
-        ok = static_cast<bool>(summary = TakeOpaque(ahead));
+        ok = TakeInto(ahead, summary);
     if (ok && ahead.Is(DocRoutingSlipAtom::kRecType))
         ok = TakeInto(ahead, docRoutingSlipAtom);
     if (ok && ahead.Is(PrintOptionsAtom::kRecType))

@@ -3,13 +3,11 @@
 // The root record of a presentation: the document atom, the lists that name
 // every master, slide and notes page, the text defaults and fonts, the
 // drawing group and a run of optional document records, up to the end atom.
-// The text information, external objects, sound collection,
-// summary and the document info list's views and tags are kept as read
-// (opaque records of their headers) until their own classes read them.
 // Records between the known ones and the end atom, and records after the
 // end atom's follower, are kept and written back where they were.
 
 #include "Engine/PPT/PPTDocumentLists.h"
+#include "Engine/PPT/PPTDocumentTags.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTHeadersFooters.h"
@@ -102,8 +100,8 @@ private:
     VBAInfoContainer() : PPTSlotContainer(0xF, 1, kRecType) { }
 };
 
-// An entry of the document info list: the VBA information, or a view or
-// the document's tags (kept as read until their classes read them).
+// An entry of the document info list: the VBA information, a view, or the
+// document's tags.
 class DocInfoListSubContainerOrAtom final : public VariableTypePPTRecord {
 public:
     static Ref<DocInfoListSubContainerOrAtom> Create() { return adoptRef(new DocInfoListSubContainerOrAtom()); }
@@ -162,7 +160,7 @@ public:
     const char* GetClassName() const override { return "DocumentContainer"; }
 
     Ref<DocumentAtom> documentAtom = DocumentAtom::Create();
-    RefPtr<PPTBlobRecordBase> exObjList;
+    RefPtr<ExObjListContainer> exObjList;
     Ref<DocumentTextInfoContainer> documentTextInfo = DocumentTextInfoContainer::Create();
     RefPtr<SoundCollectionContainer> soundCollection;
     Ref<DrawingGroupContainer> drawingGroup = DrawingGroupContainer::Create();
@@ -174,7 +172,7 @@ public:
     RefPtr<NotesListWithTextContainer> notesList;
     RefPtr<SlideShowDocInfoAtom> slideShowDocInfoAtom;
     RefPtr<NamedShowsContainer> namedShows;
-    RefPtr<PPTBlobRecordBase> summary;
+    RefPtr<SummaryContainer> summary;
     RefPtr<DocRoutingSlipAtom> docRoutingSlipAtom;
     RefPtr<PrintOptionsAtom> printOptionsAtom;
     RefPtr<RoundTripCustomTableStyles12Atom> rtCustomTableStylesAtom1;

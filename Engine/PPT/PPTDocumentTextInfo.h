@@ -118,7 +118,7 @@ struct FontCollectionEntry {
     std::array<RefPtr<FontEmbedDataBlob>, 4> fontEmbedData;
 };
 
-class FontCollectionContainer final : public PPTSlotContainer {
+class FontCollectionContainer : public PPTSlotContainer {
 public:
     static constexpr uint16_t kRecType = 0x07D5;
     static Ref<FontCollectionContainer> Create() { return adoptRef(new FontCollectionContainer()); }
@@ -133,8 +133,19 @@ public:
 
     std::vector<FontCollectionEntry> rgFontCollectionEntry;
 
+protected:
+    explicit FontCollectionContainer(uint16_t recType = kRecType) : PPTSlotContainer(0xF, 0, recType) { }
+};
+
+// The same collection, in the version 10 document tag.
+class FontCollection10Container final : public FontCollectionContainer {
+public:
+    static constexpr uint16_t kRecType = 0x07D6;
+    static Ref<FontCollection10Container> Create() { return adoptRef(new FontCollection10Container()); }
+    const char* GetClassName() const override { return "FontCollection10Container"; }
+
 private:
-    FontCollectionContainer() : PPTSlotContainer(0xF, 0, kRecType) { }
+    FontCollection10Container() : FontCollectionContainer(kRecType) { }
 };
 
 class DocumentTextInfoContainer final : public PPTSlotContainer {

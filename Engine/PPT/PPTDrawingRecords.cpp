@@ -440,11 +440,9 @@ int32_t ShapeProgBinaryTagContainer::GetVersion() const
     std::u16string name;
     if (!dynamic_cast<TagNameAtom*>(m_children.m_records[0].get()) || !m_children.m_records[0]->DescribeText(name))
         return 0;
-    if (name == u"___PPT9")
-        return 9;
-    if (name == u"___PPT10")
-        return 10;
-    return name == u"___PPT11" ? 11 : 0;
+    // Shapes carry text properties in the version 9 to 11 tags only.
+    int version = PPTBinaryTagVersion(name);
+    return version == 12 ? 0 : version;
 }
 
 void ShapeProgBinaryTagContainer::DescribeFields(std::string& fields) const

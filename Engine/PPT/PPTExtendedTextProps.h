@@ -7,6 +7,7 @@
 // ends; an item that runs past the body fails the read (the tag's data is
 // then kept whole), never reading into the next record.
 
+#include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/PPT/PPTTextStyleRecordBase.h"
 #include "Engine/PPT/TextCFException.h"
 #include "Engine/PPT/TextPFException.h"

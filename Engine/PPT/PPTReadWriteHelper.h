@@ -27,6 +27,10 @@ public:
 
     Ref<PPTRecordBase> m_pPPTRecord;
     uint32_t m_persistIdRef;
+    // False for a persist object nothing in the document names (no list,
+    // external object or VBA information): kept while the deck is open,
+    // dropped when it is saved.
+    bool m_bReached = true;
 
 private:
     LiveRecordHolder(Ref<PPTRecordBase> record, uint32_t persistId)

@@ -236,12 +236,19 @@ bool SlideProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, Office
     if (ahead.Is(BinaryTagDataBlob::kRecType)) {
         const std::u16string& name = tagNameAtom->m_str.GetText();
         RefPtr<PPTRecordBase> extension;
-        if (name == u"___PPT9")
+        switch (PPTBinaryTagVersion(name)) {
+        case 9:
             extension = PP9SlideBinaryTagData::Create();
-        else if (name == u"___PPT10")
+            break;
+        case 10:
             extension = PP10SlideBinaryTagData::Create();
-        else if (name == u"___PPT12")
+            break;
+        case 12:
             extension = PP12SlideBinaryTagData::Create();
+            break;
+        default:
+            break;
+        }
         if (extension) {
             data = extension;
             if (!ahead.Take(*extension))

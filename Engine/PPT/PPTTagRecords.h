@@ -8,9 +8,24 @@
 #include "Engine/PPT/PPTStringRecords.h"
 #include "Engine/PPT/PrintableString.h"
 
+#include <string>
 #include <vector>
 
 namespace kelmo {
+
+// The format version a binary tag's name names: 9, 10, 11 or 12 for
+// "___PPT9" to "___PPT12", compared code unit by code unit (so case
+// matters), else 0. Document, slide and shape tags all go by it.
+inline int PPTBinaryTagVersion(const std::u16string& name)
+{
+    if (name == u"___PPT9")
+        return 9;
+    if (name == u"___PPT10")
+        return 10;
+    if (name == u"___PPT11")
+        return 11;
+    return name == u"___PPT12" ? 12 : 0;
+}
 
 // A string tag: its name, and a value when the body holds more.
 class ProgStringTagContainer final : public PPTRecordBase {

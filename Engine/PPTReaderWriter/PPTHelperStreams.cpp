@@ -7,6 +7,7 @@
 #include "Engine/PPT/PPTLimits.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <unordered_set>
 
@@ -181,6 +182,15 @@ bool PPTHelper::WriteDocument(
     std::vector<uint32_t> persistIds;
     uint32_t highest = 0;
     for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords) {
+        if (!live->m_bReached) {
+            const RecordHeader& header = live->m_pPPTRecord->Header();
+            char note[160];
+            std::snprintf(note, sizeof note,
+                "dropped persist object %u (a record of type 0x%04X read at offset %u): nothing in the deck names it",
+                live->m_persistIdRef, header.recType, live->m_pPPTRecord->GetReadOffset());
+            helper.Note(note);
+            continue;
+        }
         offsets.push_back(stream.GetPosition());
         persistIds.push_back(live->m_persistIdRef);
         highest = std::max(highest, live->m_persistIdRef);

@@ -164,7 +164,17 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
 namespace {
 
 // The class a persist object is read as, named by the document.
-enum class LiveKind : uint8_t { Opaque, Document, Master, Slide, Notes, Handout };
+enum class LiveKind : uint8_t {
+    Opaque,
+    Document,
+    Master,
+    Slide,
+    Notes,
+    Handout,
+    OleStorage,
+    ControlStorage,
+    VbaStorage
+};
 
 Ref<PPTRecordBase> MakeLive(LiveKind kind, const RecordHeader& header)
 {
@@ -179,6 +189,12 @@ Ref<PPTRecordBase> MakeLive(LiveKind kind, const RecordHeader& header)
         return NotesContainer::Create();
     case LiveKind::Handout:
         return HandoutContainer::Create();
+    case LiveKind::OleStorage:
+        return ExOleObjStg::Create();
+    case LiveKind::ControlStorage:
+        return ExControlStg::Create();
+    case LiveKind::VbaStorage:
+        return VbaProjectStg::Create();
     case LiveKind::Opaque:
         break;
     }
@@ -208,7 +224,24 @@ std::unordered_map<uint32_t, LiveKind> LiveKinds(const DocumentContainer& docume
         for (const Ref<NotesPersistAtom>& notes : document.notesList->rgNotesPersistAtom)
             name(notes->persistIdRef, LiveKind::Notes);
     }
-    // The VBA project storage stays opaque until its class reads it.
+    // The storages of the external objects and of the VBA project.
+    if (document.exObjList) {
+        for (const Ref<PPTRecordBase>& child : document.exObjList->Children(1)) {
+            auto* entry = dynamic_cast<const ExObjListSubContainer*>(child.get());
+            const PPTRecordBase* item
+                = entry ? dynamic_cast<const PPTRecordBase*>(entry->m_pContainedItem_.get()) : nullptr;
+            if (const ExOleObjAtom* atom = GetOleObjAtom(item)) {
+                bool control = dynamic_cast<const ExControlContainer*>(item);
+                name(atom->Value("persistIdRef"), control ? LiveKind::ControlStorage : LiveKind::OleStorage);
+            }
+        }
+    }
+    if (document.docInfoList) {
+        for (const Ref<DocInfoListSubContainerOrAtom>& entry : document.docInfoList->rgChildRec) {
+            if (auto* vba = dynamic_cast<const VBAInfoContainer*>(entry->m_pContainedItem_.get()))
+                name(vba->vbaInfoAtom->persistIdRef, LiveKind::VbaStorage);
+        }
+    }
     return kinds;
 }
 
@@ -293,8 +326,10 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
             auto kind = kinds.find(entry.m_persistId);
             record = read(entry, kind == kinds.end() ? LiveKind::Opaque : kind->second, header);
         }
-        if (record)
+        if (record) {
             helper.AddLiveRecord(record.releaseNonNull(), entry.m_persistId);
+            helper.m_pLiveRecords.back()->m_bReached = !document || kinds.count(entry.m_persistId);
+        }
     }
     // The session was read first; it goes in stream order with the others.
     std::stable_sort(helper.m_pLiveRecords.begin(), helper.m_pLiveRecords.end(),

@@ -228,7 +228,8 @@ TEST(PPTDocumentContainer, Cases)
     Bytes end = Record(0, 0, 0x03EA, {});
     Bytes print = Record(1, 0, 0x1770, { 1, 2, 0, 1, 0 });
     Bytes styles = Record(0, 0, 0x0428, { 9, 9 });
-    Bytes summary = Record(0xF, 0, 0x0402, {});
+    // A summary holding an empty bookmark collection.
+    Bytes summary = Record(1, 0, 0x0402, Record(0xF, 0, 0x07E3, Record(0, 2, 0x07E9, U32(0))));
     Bytes showInfo = Record(1, 0, 0x0401, Bytes(80, 0));
     Bytes unknown = Record(0, 0, 0x1234, { 1, 2, 3 });
     struct Case {
@@ -301,7 +302,7 @@ TEST(PPTDocumentContainer, ListsMadeAndRead)
 TEST(PPTDocumentContainer, DocumentInfoList)
 {
     Bytes vba = Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32(7), U32(1), U32(2) })));
-    Bytes view = Record(0xF, 0, 0x0414, { 1, 2 });
+    Bytes view = Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Bytes(20, 1)));
     Ref<DocInfoListContainer> list = DocInfoListContainer::Create();
     ExpectRoundTrip(*list, Record(0xF, 0, 0x07D0, Concat({ view, vba })));
     ASSERT_EQ(list->rgChildRec.size(), 2u);

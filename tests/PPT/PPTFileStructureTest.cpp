@@ -228,10 +228,11 @@ TEST(PPTRecordStreams, ASmallDeckReadsAndSavesByteForByte)
 
 TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
 {
-    // Edit 1 writes ids 1 and 2; edit 2 replaces id 2 and points back.
-    test::TinyDeck first = test::MakeDeck({ test::MinimalDocument(), Record(0, 0, 0x0FA0, { 1 }) });
+    // Edit 1 writes ids 1 and 2 (a storage the document names); edit 2
+    // replaces id 2 and points back.
+    test::TinyDeck first = test::MakeDeck({ test::DocumentNamingStorage(2), Record(0, 0, 0x1011, { 1 }) });
     Bytes document = first.document;
-    Bytes newer = Record(0, 0, 0x0FA0, { 2, 2 });
+    Bytes newer = Record(0, 0, 0x1011, { 2, 2 });
     uint32_t newerAt = static_cast<uint32_t>(document.size());
     document.insert(document.end(), newer.begin(), newer.end());
     Bytes entries;
@@ -258,7 +259,7 @@ TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)
     Bytes out(saved->Bytes(), saved->Bytes() + saved->Length());
     // The two live records, then an empty directory and edit, then the
     // full directory and the current edit.
-    Bytes expected = test::MinimalDocument();
+    Bytes expected = test::DocumentNamingStorage(2);
     expected.insert(expected.end(), newer.begin(), newer.end());
     ASSERT_GE(out.size(), expected.size());
     EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(expected.size())), expected);
@@ -302,7 +303,7 @@ TEST(PPTRecordStreams, WritingLeavesNoCurrentTextAtom)
 TEST(PPTRecordStreams, TheDocumentKeepsItsOwnPersistId)
 {
     // The document is persist id 2: a save names 2, not 1.
-    test::TinyDeck deck = test::MakeDeck({ Record(0, 0, 0x0FA0, { 1 }), test::MinimalDocument() });
+    test::TinyDeck deck = test::MakeDeck({ Record(0, 0, 0x1011, { 1 }), test::DocumentNamingStorage(1) });
     deck.document[deck.edit + 8 + 16] = 2;
     PPTRecordStreams::Status status;
     std::string reason;

@@ -162,6 +162,17 @@ inline Bytes MinimalDocument()
     return DocumentOf(Record(0xF, 1, 0x0FF0, {}));
 }
 
+// A document whose VBA information names persist id storage, so that the
+// storage record there is a persist object the deck reaches.
+inline Bytes DocumentNamingStorage(uint32_t storage)
+{
+    Bytes vba;
+    for (uint32_t word : { storage, 1u, 2u })
+        PutU32(vba, word);
+    return DocumentOf(
+        Record(0xF, 1, 0x0FF0, {}), Record(0xF, 0, 0x07D0, Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, vba))));
+}
+
 // A slide-kind container: its atom, an empty drawing, a colour scheme.
 inline Bytes SlideOf(uint16_t type, const Bytes& more = {})
 {

@@ -193,3 +193,54 @@ def check_second_producer(kelmo, corpus, scratch):
     print("LibreOffice's PPT decks given back byte for byte by a no-op edit: %d of %d" % (same, len(decks)))
     faults.check(same > 0, "no second-producer deck compared")
     return faults.count
+
+
+# The corpus decks with hyperlinks in their external object lists.
+LINK_DECKS = ("41246-1.ppt", "alterman_security.ppt", "bug62092.ppt")
+
+
+def pptx_link_targets(path):
+    """The targets of every external relationship of the PPTX's parts."""
+    targets = set()
+    with zipfile.ZipFile(path) as z:
+        for name in z.namelist():
+            if not name.endswith(".rels"):
+                continue
+            for r in etree.fromstring(z.read(name)).iter(REL + "Relationship"):
+                if r.get("TargetMode") == "External":
+                    targets.add(r.get("Target"))
+    return targets
+
+
+def ppt_link_targets(dump):
+    """The target strings of the dump's ExHyperlinkContainers."""
+    targets, inside = set(), None
+    for line in dump:
+        if not line.startswith("  "):
+            continue
+        depth, _, cls, text, _ = fields(line)
+        if inside is not None and depth <= inside:
+            inside = None
+        if cls == "ExHyperlinkContainer":
+            inside = depth
+        elif inside is not None and cls == "TargetAtom" and text is not None:
+            targets.add(text.replace('\\"', '"').replace("\\\\", "\\"))
+    return targets
+
+
+def check_hyperlinks(files, converted, dumps):
+    """The link decks' hyperlink targets equal, as a set, the external
+    relationship targets of LibreOffice's PPTX; returns the faults."""
+    faults = kc.Faults()
+    compared = 0
+    for path in files:
+        name = os.path.basename(path)
+        if name not in LINK_DECKS or os.path.abspath(path) not in converted or path not in dumps:
+            continue
+        ours = ppt_link_targets(kc.lines(dumps[path].stdout))
+        theirs = pptx_link_targets(converted[os.path.abspath(path)])
+        faults.check(ours and ours == theirs, "%s: hyperlink targets %r, LibreOffice %r" % (name, ours, theirs))
+        compared += 1
+    print("decks whose hyperlink targets LibreOffice's PPTX agrees with: %d" % compared)
+    faults.check(compared == len(LINK_DECKS), "link decks compared: %d" % compared)
+    return faults.count

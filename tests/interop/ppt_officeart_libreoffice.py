@@ -180,6 +180,8 @@ def main():
         faults += ppt_animation_checks.check(kelmo, files, converted, out)
         # And each text block's direct formatting.
         faults += ppt_textformat_checks.check(kelmo, files, converted, dumps)
+        # And the external object list's hyperlinks.
+        faults += ppt_document_checks.check_hyperlinks(files, converted, dumps)
         if faults or not compared:
             sys.exit(1)
 

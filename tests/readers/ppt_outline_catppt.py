@@ -25,8 +25,9 @@ MISSES_CURRENT = ("54332a.ppt",)
 SLIDE_LIST, STRING, DRAWING = (0x0FF0, 0), 0x0FBA, 0x040C
 TEXT_ATOMS = ("TextCharsAtom", "TextBytesAtom")
 # catppt prints no string of a programmable tag (tag names, comments), of
-# the sound collection (sound names and ids) or of the line-break rules.
-NOT_OUTLINE = (0x1388, 0x07E4, 0x0FC8)
+# the sound collection (sound names and ids), of the line-break rules or of
+# the external objects (menu names, programmatic ids, link targets).
+NOT_OUTLINE = (0x1388, 0x07E4, 0x0FC8, 0x0409)
 UNESCAPE = {"\\": "\\", '"': '"', "t": "\t", "n": "\n", "r": "\r", "v": "\v"}
 
 

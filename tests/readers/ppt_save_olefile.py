@@ -12,6 +12,7 @@ deck, and a damaged one, are refused with one line and no OUT."""
 import kelmo_check as kc
 kc.need_modules("olefile", "cryptography")
 import os
+import re
 import struct
 
 import olefile
@@ -60,7 +61,7 @@ def fills_stream(details):
 
 
 faults = kc.Faults()
-identical = several = refused = raised = 0
+identical = several = refused = raised = drops = 0
 for (r, details, out, _), result in zip(cases, results):
     rel, path = r["path"], kc.file_path(corpus, r)
     err = kc.lines(result.stderr)
@@ -85,7 +86,11 @@ for (r, details, out, _), result in zip(cases, results):
                      "%s: stream %r is not copied byte for byte" % (rel, name))
     mine = {}
     walk(out, "", mine)
-    if fills_stream(details):
+    dropped = {int(m.group(1)) for m in (re.search(r"dropped persist object (\d+)", line) for line in err) if m}
+    drops += len(dropped)
+    faults.check(dropped <= set(details["directory"]), "%s: drops ids it did not read: %s" % (rel, dropped))
+    kept = {persist: offset for persist, offset in details["directory"].items() if persist not in dropped}
+    if fills_stream(details) and not dropped:
         # persistIdSeed is raised to the highest persist id where it was
         # read below it; every other byte comes back.
         expected = bytearray(details["document"])
@@ -100,18 +105,18 @@ for (r, details, out, _), result in zip(cases, results):
     # Each live record byte for byte at its new offset; the stream holds
     # them, then a directory and a user edit per edit, and nothing more.
     document = mine["document"]
-    for persist, offset in details["directory"].items():
+    for persist, offset in kept.items():
         faults.check(persist in mine["directory"] and record_bytes(document, mine["directory"][persist])
                      == record_bytes(details["document"], offset),
                      "%s: persist object %d is not kept byte for byte" % (rel, persist))
-    faults.check(sorted(mine["directory"]) == sorted(details["directory"]),
-                 "%s: the saved directory names other ids" % rel)
-    size = sum(len(record_bytes(details["document"], o)) for o in details["directory"].values())
+    faults.check(sorted(mine["directory"]) == sorted(kept), "%s: the saved directory names other ids" % rel)
+    size = sum(len(record_bytes(details["document"], o)) for o in kept.values())
     for _, fields, _, _, edit_len in mine["edits"]:
         size += 8 + struct.unpack_from("<I", document, fields[5] + 4)[0] + 8 + edit_len
     faults.check(len(mine["edits"]) == len(details["edits"]) and size == len(document),
                  "%s: the saved stream holds more than the live records and the edits" % rel)
     several += len(details["edits"]) > 1
 print("%d decks given back byte for byte (%d with persistIdSeed raised to the highest id), %d of several "
-      "edits with their records kept, %d refused" % (identical, raised, several, refused))
+      "edits with their records kept, %d refused; %d persist objects nothing names dropped" % (
+          identical, raised, several, refused, drops))
 faults.finish(len(cases), "PPT saves")

@@ -239,9 +239,10 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
 {
     Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
     std::string reason;
+    // What the read kept and what the save dropped.
+    RefPtr<Data> bytes = streams->SaveToCompoundFile(file, reason);
     for (const std::string& note : streams->GetHelper().GetNotes())
         std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), note.c_str());
-    RefPtr<Data> bytes = streams->SaveToCompoundFile(file, reason);
     if (!bytes)
         throw CommandError { path + ": not saved: " + reason };
     return bytes.releaseNonNull();
