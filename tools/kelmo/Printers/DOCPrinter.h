@@ -30,6 +30,11 @@ Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::str
 Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundFile& protectedFile,
     const String* password, const std::string& protectedPath);
 
+// The pictures of the file's records in text order (main story, then
+// headers), each as DIR/picture-N.EXT; the paths written.
+std::vector<std::string> ExtractDOCPictures(
+    CompoundFile& file, const String* password, const std::string& path, const std::string& directory);
+
 // A new DOC file of these paragraphs (path names it in a failure).
 Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);
 

@@ -1,0 +1,289 @@
+#include "Engine/DOC/PICFAndOfficeArtData.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+#include "Engine/DOC/SPRM.h"
+#include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <map>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kPibProperty = 0x0104;
+constexpr uint16_t sprmCFData = 0x0806;
+constexpr uint16_t sprmCPicLocation = 0x6A03;
+constexpr uint32_t kSpaSize = 26;
+// PlcspaMom and PlcspaHdr among the FIB's pairs.
+constexpr uint32_t kPlcspaMom = 40;
+constexpr uint32_t kPlcspaHdr = 41;
+
+int32_t ImageTypeOfBlip(uint16_t recType)
+{
+    switch (recType) {
+    case 0xF01A:
+        return ImageAttributes1::kImageEMF;
+    case 0xF01B:
+        return ImageAttributes1::kImageWMF;
+    case 0xF01C:
+        return ImageAttributes1::kImagePICT;
+    case 0xF01D:
+    case 0xF02A:
+        return ImageAttributes1::kImageJPEG;
+    case 0xF01E:
+        return ImageAttributes1::kImagePNG;
+    case 0xF01F:
+        return ImageAttributes1::kImageDIB;
+    case 0xF029:
+        return ImageAttributes1::kImageTIFF;
+    default:
+        return ImageAttributes1::kImageNone;
+    }
+}
+
+// A zlib stream's deflate data: the two-byte header checked and skipped
+// (the Adler-32 after the data is not needed to inflate it).
+RefPtr<Data> InflateZlib(std::span<const uint8_t> bytes, uint32_t size)
+{
+    if (bytes.size() < 2 || (bytes[0] & 0x0F) != 8 || ((bytes[0] << 8) | bytes[1]) % 31 != 0 || (bytes[1] & 0x20))
+        return nullptr;
+    return PlatformZipHelper::Inflate(size, bytes, 2, static_cast<uint32_t>(bytes.size() - 2));
+}
+
+// The anchors of a story: CP and shape id of each Spa of the PLC's bytes.
+std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t pair)
+{
+    std::multimap<uint32_t, uint32_t> anchors;
+    const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
+    if (!block || block->m_pData.size() < 4)
+        return anchors;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    const size_t count = (bytes.size() - 4) / (4 + kSpaSize);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t cp = LittleEndian::LoadU32(bytes.data() + 4 * i);
+        const uint32_t lid = LittleEndian::LoadU32(bytes.data() + 4 * (count + 1) + kSpaSize * i);
+        anchors.emplace(cp, lid);
+    }
+    return anchors;
+}
+
+OfficeArtSpContainer* ShapeOf(const OfficeArtBase* record)
+{
+    return dynamic_cast<OfficeArtSpContainer*>(const_cast<OfficeArtBase*>(record));
+}
+
+// The shapes of a group in walk order: its own shape, then each member,
+// nested groups in place. Depth is bounded by the read's group cap.
+void ShapesOfGroup(const OfficeArtSpgrContainer& group, std::vector<OfficeArtSpContainer*>& out)
+{
+    for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group.rgfb) {
+        const OfficeArtBase* held = block->GetContainedObject();
+        if (OfficeArtSpContainer* shape = ShapeOf(held))
+            out.push_back(shape);
+        else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
+            ShapesOfGroup(*nested, out);
+    }
+}
+
+// The shape anchored by lid in a drawing and, when it heads a group, the
+// group's members after it.
+std::vector<OfficeArtSpContainer*> AnchoredShapes(const OfficeArtDgContainer& drawing, uint32_t lid)
+{
+    std::vector<OfficeArtSpContainer*> out;
+    if (!drawing.groupShape)
+        return out;
+    // Walk with an explicit list of groups, so a lid deep inside is found.
+    std::vector<const OfficeArtSpgrContainer*> groups { drawing.groupShape.get() };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const OfficeArtSpgrContainer& group = *groups[g];
+        for (size_t i = 0; i < group.rgfb.size(); ++i) {
+            const OfficeArtBase* held = group.rgfb[i]->GetContainedObject();
+            if (OfficeArtSpContainer* shape = ShapeOf(held)) {
+                if (shape->shapeProp && shape->shapeProp->spid == lid && !(g == 0 && i == 0)) {
+                    if (i == 0 && g > 0)
+                        ShapesOfGroup(group, out);
+                    else
+                        out.push_back(shape);
+                    return out;
+                }
+            } else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
+                groups.push_back(nested);
+            }
+        }
+    }
+    return out;
+}
+
+bool PictureOfPib(const OfficeArtContent& content, uint32_t pib, DOCPictureBytes& picture)
+{
+    OfficeArtFBSE* fbse = content.GetFBSE(pib);
+    if (!fbse)
+        return false;
+    if (fbse->embeddedBlip)
+        return DOCPictures::PictureOfBlip(*fbse->embeddedBlip, picture);
+    RefPtr<Data> record = content.GetBlipRecord(pib);
+    return record && DOCPictures::PictureOfBlipRecord(record->Span(), picture);
+}
+
+} // namespace
+
+Ref<DocOfficeArtInlineSpContainer_> DocOfficeArtInlineSpContainer_::Create()
+{
+    Ref<DocOfficeArtInlineSpContainer_> container = adoptRef(new DocOfficeArtInlineSpContainer_());
+    container->SetupShape();
+    return container;
+}
+
+void DocOfficeArtInlineSpContainer_::SetupShape()
+{
+    if (!shape)
+        shape = GenericOfficeArtSpContainer::Create();
+}
+
+PICFAndOfficeArtData::ReadResult PICFAndOfficeArtData::Read(std::span<const uint8_t> data, uint32_t position)
+{
+    if (position > data.size() || data.size() - position < kHeaderSize)
+        return ReadResult::kTruncated;
+    const uint8_t* at = data.data() + position;
+    lcb = LittleEndian::LoadU32(at);
+    if (LittleEndian::LoadU16(at + 4) != kHeaderSize || lcb < kHeaderSize)
+        return ReadResult::kBadHeader;
+    if (data.size() - position < lcb)
+        return ReadResult::kTruncated;
+    mm = LittleEndian::LoadU16(at + 6);
+    dxaGoal = static_cast<int16_t>(LittleEndian::LoadU16(at + 28));
+    dyaGoal = static_cast<int16_t>(LittleEndian::LoadU16(at + 30));
+    mx = LittleEndian::LoadU16(at + 32);
+    my = LittleEndian::LoadU16(at + 34);
+    uint32_t drawing = kHeaderSize;
+    if (mm == kMMShapeFile) {
+        // The name's count byte and characters, inside the record.
+        if (drawing >= lcb || lcb - drawing - 1 < at[drawing])
+            return ReadResult::kTruncated;
+        psPicName.assign(reinterpret_cast<const char*>(at + drawing + 1), at[drawing]);
+        drawing += 1 + at[drawing];
+    } else if (mm != kMMShape) {
+        return ReadResult::kBadKind;
+    }
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(data.data(), position + drawing, lcb - drawing);
+    try {
+        if (!picture->Read(stream.get()))
+            return ReadResult::kBadDrawing;
+    } catch (const EngineException&) {
+        return ReadResult::kBadDrawing;
+    }
+    return ReadResult::kOk;
+}
+
+OfficeArtFBSE* PICFAndOfficeArtData::GetOfficeArtFBSE() const
+{
+    return picture->rgfb.empty() ? nullptr : picture->rgfb.front().get();
+}
+
+OfficeArtFOPT* PICFAndOfficeArtData::GetShapePrimaryOptions() const
+{
+    return picture->shape ? picture->shape->GetShapePrimaryOptions() : nullptr;
+}
+
+bool DOCPictures::PictureOfBlip(const OfficeArtBlip& blip, DOCPictureBytes& picture)
+{
+    const int32_t type = ImageTypeOfBlip(blip.rh.recType);
+    if (type == ImageAttributes1::kImageNone || !blip.m_pData)
+        return false;
+    picture.imageType = type;
+    if (blip.metafileHeader && blip.metafileHeader->compression == 0) {
+        // Short or long output is no picture: never bytes of another.
+        RefPtr<Data> inflated = InflateZlib(blip.m_pData->Span(), blip.metafileHeader->cbSize);
+        if (!inflated)
+            return false;
+        picture.bytes = std::move(inflated);
+        return true;
+    }
+    picture.bytes = blip.m_pData;
+    return true;
+}
+
+bool DOCPictures::PictureOfBlipRecord(std::span<const uint8_t> record, DOCPictureBytes& picture)
+{
+    if (record.size() < OfficeArtBase::GetHeaderLength() || record.size() > UINT32_MAX)
+        return false;
+    RefPtr<OfficeArtBlip> blip = OfficeArtBlip::CreateForType(LittleEndian::LoadU16(record.data() + 2));
+    if (!blip)
+        return false;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(record.data(), static_cast<uint32_t>(record.size()));
+    try {
+        if (!blip->Read(stream.get()))
+            return false;
+    } catch (const EngineException&) {
+        return false;
+    }
+    return PictureOfBlip(*blip, picture);
+}
+
+std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
+{
+    std::vector<DOCPictureBytes> out;
+    const std::span<const uint8_t> data(document.GetDataStream());
+    Ref<DocParseState> state = DocParseState::init();
+    const std::vector<Ref<PX>>& chpxs = state->GetCHPXs(document);
+    const OfficeArtContent* content = document.m_pOAContent.get();
+    struct StoryRange {
+        uint32_t start;
+        uint32_t length;
+        uint32_t spas;
+        uint8_t dgglbl;
+    };
+    const StoryRange stories[] = {
+        { 0, document.GetMainDocumentSize(), kPlcspaMom, OfficeArtWordDrawing::kMainDocument },
+        { document.GetStoryOffset(DOCDocument::kHeaderStory), document.GetHeaderDocumentSize(), kPlcspaHdr,
+            OfficeArtWordDrawing::kHeaders },
+    };
+    for (const StoryRange& story : stories) {
+        const std::multimap<uint32_t, uint32_t> anchors = ReadSpas(document, story.spas);
+        const OfficeArtWordDrawing* drawing = content ? content->GetDrawing(story.dgglbl) : nullptr;
+        const uint64_t end = std::min<uint64_t>(uint64_t { story.start } + story.length, document.m_cpFullTextLength);
+        for (uint64_t cp = story.start; cp < end; ++cp) {
+            const char16_t c = document.GetCharacter(static_cast<uint32_t>(cp));
+            if (c == 1) {
+                const int64_t found = DocParseState::FindPX(chpxs, document.GetTextPosition(static_cast<uint32_t>(cp)));
+                auto* chpx = found < 0 ? nullptr : static_cast<CHPX*>(chpxs[static_cast<size_t>(found)].get());
+                uint32_t location = 0;
+                uint8_t isData = 0;
+                if (!chpx || !chpx->IsSpecial() || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &location)
+                    || (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData))
+                    continue;
+                Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
+                if (record->Read(data, location) != PICFAndOfficeArtData::ReadResult::kOk)
+                    continue;
+                DOCPictureBytes picture;
+                OfficeArtFBSE* fbse = record->GetOfficeArtFBSE();
+                if (fbse && fbse->embeddedBlip && PictureOfBlip(*fbse->embeddedBlip, picture))
+                    out.push_back(std::move(picture));
+                continue;
+            }
+            if (!drawing)
+                continue;
+            auto [from, to] = anchors.equal_range(static_cast<uint32_t>(cp - story.start));
+            for (auto at = from; at != to; ++at) {
+                for (OfficeArtSpContainer* shape : AnchoredShapes(*drawing->container, at->second)) {
+                    const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
+                    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+                    DOCPictureBytes picture;
+                    picture.floating = true;
+                    if (pib && !pib->opid.fComplex && PictureOfPib(*content, pib->op, picture))
+                        out.push_back(std::move(picture));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace kelmo
