@@ -50,7 +50,10 @@ bool OfficeArtContent::Read(BaseBinaryInputStream* stream, uint32_t length)
         Ref<OfficeArtWordDrawing> drawing = OfficeArtWordDrawing::Create();
         const bool read = drawing->Read(stream) && stream->GetOffset() <= end;
         // A later drawing of the same kind replaces an earlier one.
-        Drawings[drawing->dgglbl == OfficeArtWordDrawing::kMainDocument ? 0 : 1] = drawing;
+        const size_t slot = drawing->dgglbl == OfficeArtWordDrawing::kMainDocument ? 0 : 1;
+        if (!Drawings[0] && !Drawings[1])
+            m_bHeadersFirst_ = slot == 1;
+        Drawings[slot] = drawing;
         if (!read)
             return false;
     }
@@ -61,7 +64,8 @@ bool OfficeArtContent::Write(BaseBinaryOutputStream* stream)
 {
     if (!DrawingGroupData->Write(stream))
         return false;
-    for (const RefPtr<OfficeArtWordDrawing>& drawing : Drawings) {
+    for (size_t i = 0; i < Drawings.size(); ++i) {
+        OfficeArtWordDrawing* drawing = Drawings[m_bHeadersFirst_ ? Drawings.size() - 1 - i : i].get();
         if (drawing && !drawing->Write(stream))
             return false;
     }

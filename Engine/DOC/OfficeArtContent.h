@@ -85,6 +85,9 @@ public:
     Ref<OfficeArtDggContainer> DrawingGroupData;
     // Index 0 the main document's drawing, 1 the headers'.
     std::array<RefPtr<OfficeArtWordDrawing>, 2> Drawings;
+    // The headers' drawing was read first: it is written first again, so
+    // that an unchanged drawing keeps its bytes.
+    bool m_bHeadersFirst_ = false;
     // Parallel to the store's entries; null where an entry has no picture
     // in the delay stream.
     std::vector<RefPtr<ImageData>> m_imageData;

@@ -20,7 +20,6 @@ import collections
 import hashlib
 import os
 import struct
-import subprocess
 import sys
 import tempfile
 import zipfile
@@ -29,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import corpus_manifest  # noqa: E402
+import kelmo_check as kc  # noqa: E402
 import olefile  # noqa: E402
 
 KNOWN = {
@@ -73,16 +73,13 @@ def libreoffice_media(docx):
                                    if n.startswith("word/media/"))
 
 
-def kelmo_pictures(kelmo, path, work):
-    out = tempfile.mkdtemp(dir=work)
-    run = subprocess.run([kelmo, "extract", "--pictures", path, out], capture_output=True, text=True)
-    if run.returncode != 0:
-        return None, run.stderr.strip()
+def pictures_in(directory):
     found = collections.Counter()
-    for name in os.listdir(out):
-        with open(os.path.join(out, name), "rb") as f:
-            found[key(f.read())] += 1
-    return found, None
+    if os.path.isdir(directory):
+        for name in os.listdir(directory):
+            with open(os.path.join(directory, name), "rb") as f:
+                found[key(f.read())] += 1
+    return found
 
 
 def main():
@@ -93,15 +90,18 @@ def main():
     failures = []
     known_seen = set()
     with tempfile.TemporaryDirectory() as work:
+        cases = []
         for row in rows:
             path = corpus_manifest.file_path(corpus, row)
-            if not word97(path):
-                continue
             docx = os.path.join(docx_dir, os.path.splitext(os.path.basename(path))[0] + ".docx")
-            if not os.path.exists(docx):
-                continue
+            if word97(path) and os.path.exists(docx):
+                cases.append((row, path, docx, os.path.join(work, "%03d" % len(cases))))
+        # One kelmo process for every extraction.
+        results = kc.batch(kelmo, [["extract", "--pictures", path, out] for _, path, _, out in cases])
+        for (row, path, docx, out), result in zip(cases, results):
             theirs = libreoffice_media(docx)
-            ours, error = kelmo_pictures(kelmo, path, work)
+            ours = pictures_in(out)
+            error = None if result.returncode == 0 else result.stderr.decode("utf-8", "replace").strip()
             if error is not None:
                 if theirs:
                     failures.append("%s: kelmo failed: %s" % (row["path"], error))

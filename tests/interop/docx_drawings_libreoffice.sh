@@ -6,7 +6,8 @@
 # parts' bytes, among them the 64 x 48-pixel quadrants.png shown 2.0 x 1.5 cm.
 # One soffice converts every DOC file (doc_to_docx.py); the same DOCX files
 # serve the check of extract --pictures of the DOC files
-# (doc_pictures_libreoffice.py).
+# (doc_pictures_libreoffice.py) and that of their saves, whose files one
+# more soffice converts (doc_drawings_save_libreoffice.py).
 # Exits 77 (skipped) without soffice, python-docx or the corpus.
 set -eu
 
@@ -28,3 +29,5 @@ PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
   "$PY" "$HERE/../readers/docx_drawings_lxml.py" "$KELMO" "$CORPUS" "$WORK/out"
 PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
   "$PY" "$HERE/doc_pictures_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/doc_drawings_save_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"
