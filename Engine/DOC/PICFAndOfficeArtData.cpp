@@ -3,12 +3,12 @@
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
-#include "Engine/Base/Zip/PlatformZipHelper.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/SPRM.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <map>
@@ -24,38 +24,6 @@ constexpr uint32_t kSpaSize = 26;
 // PlcspaMom and PlcspaHdr among the FIB's pairs.
 constexpr uint32_t kPlcspaMom = 40;
 constexpr uint32_t kPlcspaHdr = 41;
-
-int32_t ImageTypeOfBlip(uint16_t recType)
-{
-    switch (recType) {
-    case 0xF01A:
-        return ImageAttributes1::kImageEMF;
-    case 0xF01B:
-        return ImageAttributes1::kImageWMF;
-    case 0xF01C:
-        return ImageAttributes1::kImagePICT;
-    case 0xF01D:
-    case 0xF02A:
-        return ImageAttributes1::kImageJPEG;
-    case 0xF01E:
-        return ImageAttributes1::kImagePNG;
-    case 0xF01F:
-        return ImageAttributes1::kImageDIB;
-    case 0xF029:
-        return ImageAttributes1::kImageTIFF;
-    default:
-        return ImageAttributes1::kImageNone;
-    }
-}
-
-// A zlib stream's deflate data: the two-byte header checked and skipped
-// (the Adler-32 after the data is not needed to inflate it).
-RefPtr<Data> InflateZlib(std::span<const uint8_t> bytes, uint32_t size)
-{
-    if (bytes.size() < 2 || (bytes[0] & 0x0F) != 8 || ((bytes[0] << 8) | bytes[1]) % 31 != 0 || (bytes[1] & 0x20))
-        return nullptr;
-    return PlatformZipHelper::Inflate(size, bytes, 2, static_cast<uint32_t>(bytes.size() - 2));
-}
 
 // The anchors of a story: CP and shape id of each Spa of the PLC's bytes.
 std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t pair)
@@ -194,19 +162,11 @@ OfficeArtFOPT* PICFAndOfficeArtData::GetShapePrimaryOptions() const
 
 bool DOCPictures::PictureOfBlip(const OfficeArtBlip& blip, DOCPictureBytes& picture)
 {
-    const int32_t type = ImageTypeOfBlip(blip.rh.recType);
-    if (type == ImageAttributes1::kImageNone || !blip.m_pData)
+    RefPtr<ImageAttributes1> image = OfficeBinaryReaderWriter::ImageAttributesFromOABlip(blip);
+    if (!image)
         return false;
-    picture.imageType = type;
-    if (blip.metafileHeader && blip.metafileHeader->compression == 0) {
-        // Short or long output is no picture: never bytes of another.
-        RefPtr<Data> inflated = InflateZlib(blip.m_pData->Span(), blip.metafileHeader->cbSize);
-        if (!inflated)
-            return false;
-        picture.bytes = std::move(inflated);
-        return true;
-    }
-    picture.bytes = blip.m_pData;
+    picture.imageType = image->m_type;
+    picture.bytes = image->GetData();
     return true;
 }
 

@@ -1,5 +1,9 @@
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -97,6 +101,53 @@ std::vector<OfficeBinaryPathCommand> OfficeBinaryReaderWriter::ReadPathCommands(
         ++i;
     }
     return commands;
+}
+
+int32_t OfficeBinaryReaderWriter::ImageTypeFromBlipType(uint16_t recType)
+{
+    switch (recType) {
+    case 0xF01A:
+        return ImageAttributes1::kImageEMF;
+    case 0xF01B:
+        return ImageAttributes1::kImageWMF;
+    case 0xF01C:
+        return ImageAttributes1::kImagePICT;
+    case 0xF01D:
+    case 0xF02A:
+        return ImageAttributes1::kImageJPEG;
+    case 0xF01E:
+        return ImageAttributes1::kImagePNG;
+    case 0xF01F:
+        return ImageAttributes1::kImageDIB;
+    case 0xF029:
+        return ImageAttributes1::kImageTIFF;
+    default:
+        return ImageAttributes1::kImageNone;
+    }
+}
+
+RefPtr<ImageAttributes1> OfficeBinaryReaderWriter::ImageAttributesFromOABlip(const OfficeArtBlip& blip)
+{
+    const int32_t type = ImageTypeFromBlipType(blip.rh.recType);
+    if (type == ImageAttributes1::kImageNone || !blip.m_pData)
+        return nullptr;
+    RefPtr<Data> bytes = blip.m_pData;
+    if (blip.metafileHeader && blip.metafileHeader->compression == 0) {
+        // A zlib stream: its two-byte header checked and skipped (the
+        // Adler-32 after the data is not needed to inflate it).
+        const std::span<const uint8_t> stored = blip.m_pData->Span();
+        if (stored.size() < 2 || (stored[0] & 0x0F) != 8 || ((stored[0] << 8) | stored[1]) % 31 != 0
+            || (stored[1] & 0x20))
+            return nullptr;
+        bytes = PlatformZipHelper::Inflate(
+            blip.metafileHeader->cbSize, stored, 2, static_cast<uint32_t>(stored.size() - 2));
+        if (!bytes)
+            return nullptr;
+    }
+    Ref<ImageAttributes1> image = ImageAttributes1::Create();
+    image->m_type = type;
+    image->SetData(bytes.get());
+    return RefPtr<ImageAttributes1>(std::move(image));
 }
 
 } // namespace kelmo
