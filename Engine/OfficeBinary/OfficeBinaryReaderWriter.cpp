@@ -126,21 +126,44 @@ int32_t OfficeBinaryReaderWriter::ImageTypeFromBlipType(uint16_t recType)
     }
 }
 
+namespace {
+
+constexpr uint16_t kPICTBlipType = 0xF01C;
+
+} // namespace
+
 RefPtr<ImageAttributes1> OfficeBinaryReaderWriter::ImageAttributesFromOABlip(const OfficeArtBlip& blip)
 {
     const int32_t type = ImageTypeFromBlipType(blip.rh.recType);
     if (type == ImageAttributes1::kImageNone || !blip.m_pData)
         return nullptr;
     RefPtr<Data> bytes = blip.m_pData;
-    if (blip.metafileHeader && blip.metafileHeader->compression == 0) {
+    std::span<const uint8_t> stored = blip.m_pData->Span();
+    uint32_t cbSize = 0;
+    bool compressed = blip.metafileHeader && blip.metafileHeader->compression == 0;
+    if (compressed)
+        cbSize = blip.metafileHeader->cbSize;
+    // A PICT's record keeps the first byte of its metafile header as a
+    // tag: the picture is what follows the header, inflated as a
+    // metafile's when compressed.
+    if (blip.rh.recType == kPICTBlipType) {
+        if (stored.size() + 1 < OfficeArtMetafileHeader::kLength)
+            return nullptr;
+        const size_t at = OfficeArtMetafileHeader::kLength - 1;
+        cbSize = static_cast<uint32_t>(blip.tag) | (static_cast<uint32_t>(stored[0]) << 8)
+            | (static_cast<uint32_t>(stored[1]) << 16) | (static_cast<uint32_t>(stored[2]) << 24);
+        compressed = stored[at - 2] == 0;
+        stored = stored.subspan(at);
+        if (!compressed)
+            bytes = Data::Create(stored);
+    }
+    if (compressed) {
         // A zlib stream: its two-byte header checked and skipped (the
         // Adler-32 after the data is not needed to inflate it).
-        const std::span<const uint8_t> stored = blip.m_pData->Span();
         if (stored.size() < 2 || (stored[0] & 0x0F) != 8 || ((stored[0] << 8) | stored[1]) % 31 != 0
             || (stored[1] & 0x20))
             return nullptr;
-        bytes = PlatformZipHelper::Inflate(
-            blip.metafileHeader->cbSize, stored, 2, static_cast<uint32_t>(stored.size() - 2));
+        bytes = PlatformZipHelper::Inflate(cbSize, stored, 2, static_cast<uint32_t>(stored.size() - 2));
         if (!bytes)
             return nullptr;
     }

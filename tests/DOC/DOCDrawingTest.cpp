@@ -1,6 +1,7 @@
 // The picture records of a DOC file read through the OfficeArt classes:
 // inline picture records (PICF, name, inline container) from hostile bytes,
-// and BLIPs taken as pictures, compressed metafiles inflated to exactly
+// and BLIPs taken as pictures, compressed metafiles (a PICT's among them,
+// whose record keeps its header's first byte as a tag) inflated to exactly
 // their declared size or not at all.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
@@ -38,9 +39,11 @@ std::vector<uint8_t> PngBlip(const std::vector<uint8_t>& picture)
     return Record(0x6E00, 0xF01E, body);
 }
 
-// A metafile BLIP (EMF, one UID) whose stored bytes are stored, with the
-// header's cbSize and compression byte as given.
-std::vector<uint8_t> EmfBlip(const std::vector<uint8_t>& stored, uint32_t cbSize, uint8_t compression)
+// A metafile BLIP (EMF, or another kind with a metafile header, one UID)
+// whose stored bytes are stored, with the header's cbSize and compression
+// byte as given.
+std::vector<uint8_t> EmfBlip(
+    const std::vector<uint8_t>& stored, uint32_t cbSize, uint8_t compression, uint16_t type = 0xF01A)
 {
     std::vector<uint8_t> body(16, 0x11);
     std::vector<uint8_t> header(34, 0);
@@ -50,7 +53,7 @@ std::vector<uint8_t> EmfBlip(const std::vector<uint8_t>& stored, uint32_t cbSize
     header[33] = 0xFE;
     Append(body, header);
     Append(body, stored);
-    return Record(0x3D40, 0xF01A, body);
+    return Record(type == 0xF01A ? 0x3D40 : 0x5420, type, body);
 }
 
 // A zlib stream of one stored deflate block holding bytes.
@@ -193,6 +196,10 @@ TEST(DOCDrawing, BlipsGiveTheirPicturesOrNone)
         { "zlib data shorter than its header", EmfBlip({ 0x78 }, size, 0), false, 0, {} },
         { "zlib data cut short", EmfBlip(std::vector<uint8_t>(zlib.begin(), zlib.begin() + 40), size, 0), false, 0,
             {} },
+        { "a stored PICT", EmfBlip(metafile, size, 0xFE, 0xF01C), true, ImageAttributes1::kImagePICT, metafile },
+        { "a compressed PICT", EmfBlip(zlib, size, 0, 0xF01C), true, ImageAttributes1::kImagePICT, metafile },
+        { "a PICT inflating short", EmfBlip(zlib, size + 1, 0, 0xF01C), false, 0, {} },
+        { "a PICT shorter than its header", Record(0x5420, 0xF01C, std::vector<uint8_t>(40, 0)), false, 0, {} },
         { "a CMYK JPEG", Record(0x6E20, 0xF02A, jpegBody), true, ImageAttributes1::kImageJPEG,
             { 0xFF, 0xD8, 0xFF, 0xD9 } },
         { "a record longer than its bytes", truncated, false, 0, {} },
