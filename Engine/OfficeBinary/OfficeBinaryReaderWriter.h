@@ -40,6 +40,10 @@ public:
     static std::vector<OfficeBinaryPathCommand> ReadPathCommands(
         std::u16string_view text, uint32_t maxCommands = kMaxPathCommands);
 
+    // The shape type (MSOSPT) of the model's drawing kind (3 line ... 51
+    // the off-page connector); 0 for a kind with no shape type of its own
+    // (the frame, the picture, the free form, groups).
+    static int32_t MSOSPTFromShapeType(int32_t shapeType);
     // The image kind (ImageAttributes1's kinds) of a BLIP record type; a
     // CMYK JPEG (0xF02A) is a JPEG. kImageNone for any other type.
     static int32_t ImageTypeFromBlipType(uint16_t recType);
