@@ -7,6 +7,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/SPRM.h"
+#include "Engine/DOC/Spa.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
@@ -20,25 +21,29 @@ namespace {
 constexpr uint16_t kPibProperty = 0x0104;
 constexpr uint16_t sprmCFData = 0x0806;
 constexpr uint16_t sprmCPicLocation = 0x6A03;
-constexpr uint32_t kSpaSize = 26;
 // PlcspaMom and PlcspaHdr among the FIB's pairs.
 constexpr uint32_t kPlcspaMom = 40;
 constexpr uint32_t kPlcspaHdr = 41;
 
-// The anchors of a story: CP and shape id of each Spa of the PLC's bytes.
+// The anchors of a story: CP and shape id of each Spa of its table; none
+// when the table does not read.
 std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t pair)
 {
     std::multimap<uint32_t, uint32_t> anchors;
     const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
-    if (!block || block->m_pData.size() < 4)
+    if (!block || block->m_pData.size() < 4 || block->m_pData.size() > UINT32_MAX)
         return anchors;
     const std::vector<uint8_t>& bytes = block->m_pData;
-    const size_t count = (bytes.size() - 4) / (4 + kSpaSize);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t cp = LittleEndian::LoadU32(bytes.data() + 4 * i);
-        const uint32_t lid = LittleEndian::LoadU32(bytes.data() + 4 * (count + 1) + kSpaSize * i);
-        anchors.emplace(cp, lid);
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Ref<PLCFSPA> table = PLCFSPA::Create();
+    try {
+        if (!table->Read(*stream, static_cast<uint32_t>(bytes.size())))
+            return anchors;
+    } catch (const EngineException&) {
+        return anchors;
     }
+    for (uint32_t i = 0; i < table->GetElementCount() && i < table->m_pCPs.size(); ++i)
+        anchors.emplace(table->m_pCPs[i], table->GetSpa(i)->lid);
     return anchors;
 }
 
