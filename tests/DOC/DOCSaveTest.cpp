@@ -269,11 +269,10 @@ std::vector<uint8_t> JpegBlip(uint8_t fill)
 
 // An OfficeArt drawing group whose store holds one picture entry: with the
 // BLIP at foDelay of the WordDocument stream or embedded in the entry.
-std::vector<uint8_t> DrawingGroup(bool embedded, uint32_t foDelay)
+std::vector<uint8_t> DrawingGroup(bool embedded, uint32_t foDelay, uint32_t blipLength = 8 + 17 + 3)
 {
     std::vector<uint8_t> fbse(36, 0);
     fbse[0] = fbse[1] = 5; // JPEG
-    const uint32_t blipLength = 8 + 17 + 3;
     LittleEndian::StoreU32(fbse.data() + 20, blipLength); // size
     LittleEndian::StoreU32(fbse.data() + 24, 1); // cRef
     LittleEndian::StoreU32(fbse.data() + 28, embedded ? 0 : foDelay);
@@ -307,7 +306,8 @@ TEST(DOCSave, DrawingPicturesMoveWithTheSave)
         const std::vector<uint8_t> blip = JpegBlip(0x5A);
         const uint32_t foDelay = kind == Picture::kPastTheStream ? 0x7FFFFFF0 : static_cast<uint32_t>(f.word.size());
         f.word.insert(f.word.end(), blip.begin(), blip.end());
-        std::vector<uint8_t> group = DrawingGroup(kind == Picture::kEmbedded, foDelay);
+        std::vector<uint8_t> group = kind == Picture::kSizeOf4GB ? DrawingGroup(false, foDelay, 0xFFFFFFFF)
+                                                                 : DrawingGroup(kind == Picture::kEmbedded, foDelay);
         // Bytes after the group that are no drawing: the drawing stays raw.
         if (kind == Picture::kDrawingUnreadable)
             group.insert(group.end(), { 0, 1, 2 });
