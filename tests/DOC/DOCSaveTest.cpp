@@ -297,9 +297,9 @@ std::vector<uint8_t> DrawingGroup(bool embedded, uint32_t foDelay, uint32_t blip
 // embedded BLIP, or the BLIP record at foDelay of the WordDocument stream.
 TEST(DOCSave, DrawingPicturesMoveWithTheSave)
 {
-    enum class Picture { kEmbedded, kDelayed, kPastTheStream, kDrawingUnreadable };
-    for (Picture kind :
-        { Picture::kEmbedded, Picture::kDelayed, Picture::kPastTheStream, Picture::kDrawingUnreadable }) {
+    enum class Picture { kEmbedded, kDelayed, kPastTheStream, kSizeOf4GB, kDrawingUnreadable };
+    for (Picture kind : { Picture::kEmbedded, Picture::kDelayed, Picture::kPastTheStream, Picture::kSizeOf4GB,
+             Picture::kDrawingUnreadable }) {
         SCOPED_TRACE(static_cast<int>(kind));
         Built built = BuildWithSections(u"With a drawing\r", true);
         Fixture& f = built.fixture;
