@@ -16,6 +16,7 @@
 #include "Engine/DOC/FIB.h"
 #include "Engine/DOC/FKP.h"
 #include "Engine/DOC/GenericUnknown.h"
+#include "Engine/DOC/OfficeArtContent.h"
 #include "Engine/DOC/SectionTable.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
@@ -100,9 +101,16 @@ public:
     // The list levels (LVLs) that follow the PlfLst outside its lcb, kept
     // as their bytes and written right after it.
     RefPtr<GenericUnknown> m_pListLevels_;
-    // Picture-store entries whose BLIP lies in the WordDocument stream: a
-    // save would move them away from their foDelay, so it refuses.
+    // Picture-store entries whose BLIP lies in the WordDocument stream,
+    // counted when the drawing could not be read: a save would move them
+    // away from their foDelay, so it refuses.
     uint32_t m_ulDelayedPictures = 0;
+    // The drawing read from DggInfo (then not kept as a raw block), with
+    // its delay-stream pictures; none without drawings or when it does not
+    // read whole.
+    RefPtr<OfficeArtContent> m_pOAContent;
+    // Where a save wrote it in the table stream, for its second pass.
+    uint32_t m_ulDggInfoPosition_ = 0;
     // Pairs dropped on reading because their block lies outside the table
     // stream (a reader ignores them; a save writes them absent).
     std::vector<uint32_t> m_pDroppedPairs_;

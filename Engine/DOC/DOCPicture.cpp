@@ -1,5 +1,7 @@
 #include "Engine/DOC/DOCPicture.h"
 
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+
 #include "Engine/Base/Crypto/MobileHelperCrypto.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
@@ -336,17 +338,7 @@ DocHelper1::ReadResult DocHelper1::ReadPicture(std::span<const uint8_t> data, ui
 
 uint16_t DocHelper1::MSOSPTFromShapeType(int shapeType)
 {
-    // By the model's kind from 3: line, the bent and curved connectors,
-    // ellipse, triangle, rectangle, parallelogram, (picture), diamond,
-    // pentagon, hexagon, octagon, (free form), then the arrows, callouts,
-    // symbols and flowchart shapes in the model's order.
-    static constexpr uint16_t kTypes[]
-        = { 20, 34, 38, 3, 5, 1, 7, 0, 4, 56, 9, 10, 0, 13, 68, 69, 103, 102, 55, 77, 94, 79, 63, 73, 183, 23, 11, 66,
-              67, 70, 91, 93, 101, 110, 112, 114, 115, 117, 118, 122, 132, 134, 135, 111, 121, 130, 131, 109, 177 };
-    static_assert(std::size(kTypes) == 49);
-    if (shapeType < 3 || shapeType >= 3 + static_cast<int>(std::size(kTypes)))
-        return 0;
-    return kTypes[shapeType - 3];
+    return static_cast<uint16_t>(OfficeBinaryReaderWriter::MSOSPTFromShapeType(shapeType));
 }
 
 bool DocHelper1::HoldsImageType(int32_t imageType)

@@ -184,6 +184,15 @@ public:
     // lies outside the stream is dropped and listed.
     static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
     static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    // The drawing kept as DggInfo's bytes becomes the document's
+    // OfficeArtContent, with its pictures from the main stream; a drawing
+    // that does not read whole stays a raw block. Always true.
+    static bool ReadDggInfo(MemoryInputStream& main, DOCDocument& document);
+    // First pass: the drawing's room in the table stream, and the pair.
+    static bool WriteDggInfo(DOCDocument& document, BaseBinaryOutputStream& table);
+    // Second pass, once the main stream's text is written: the pictures
+    // appended to it, then the drawing over its room with their foDelay.
+    static bool WriteDggInfoImages(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
     static bool ReadSectionTable(BaseBinaryInputStream& table, DOCDocument& document);
     // Read Error for a SEPX whose position or size runs past the stream.
     static bool ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& document);

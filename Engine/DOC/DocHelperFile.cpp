@@ -153,6 +153,8 @@ RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main,
             Fail(failure, "damaged table-stream structures");
             return nullptr;
         }
+        step = "the drawing";
+        ReadDggInfo(main, *document);
         step = "the style sheet";
         if (!ReadStyleSheet(*table, *document)) {
             Fail(failure, "damaged style sheet");

@@ -150,6 +150,54 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
     return true;
 }
 
+bool DocHelper::ReadDggInfo(MemoryInputStream& main, DOCDocument& document)
+{
+    document.m_pOAContent = nullptr;
+    if (FIB::kDggInfo >= document.m_pRawBlocks.size() || !document.m_pRawBlocks[FIB::kDggInfo])
+        return true;
+    const std::vector<uint8_t>& bytes = document.m_pRawBlocks[FIB::kDggInfo]->m_pData;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Ref<OfficeArtContent> content = OfficeArtContent::Create();
+    try {
+        if (!content->Read(stream.get(), static_cast<uint32_t>(bytes.size())))
+            return true;
+    } catch (const EngineException&) {
+        return true;
+    }
+    // Pictures whose bytes are missing are left out; the drawing still
+    // saves, with those entries marked empty.
+    content->ReadImageData(std::span<const uint8_t>(main.GetBytes(), main.GetLength()));
+    document.m_pOAContent = std::move(content);
+    document.m_pRawBlocks[FIB::kDggInfo] = nullptr;
+    document.m_ulDelayedPictures = 0;
+    return true;
+}
+
+bool DocHelper::WriteDggInfo(DOCDocument& document, BaseBinaryOutputStream& table)
+{
+    FC_LCB& pair = document.m_pFIB->GetPair(FIB::kDggInfo);
+    if (!document.m_pOAContent)
+        return WriteRawBlock(document, FIB::kDggInfo, table);
+    // Room only: the drawing is written once its pictures have their place.
+    pair.m_fc = table.GetPosition();
+    pair.m_lcb = document.m_pOAContent->GetLength();
+    document.m_ulDggInfoPosition_ = pair.m_fc;
+    return table.Pad(pair.m_lcb);
+}
+
+bool DocHelper::WriteDggInfoImages(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table)
+{
+    OfficeArtContent* content = document.m_pOAContent.get();
+    if (!content)
+        return true;
+    const FC_LCB& pair = document.m_pFIB->GetPair(FIB::kDggInfo);
+    if (!content->WriteImageData(&main))
+        return false;
+    const uint32_t back = table.GetPosition();
+    return table.SetPosition(document.m_ulDggInfoPosition_) && content->Write(&table)
+        && table.GetPosition() == pair.m_fc + pair.m_lcb && table.SetPosition(back);
+}
+
 bool DocHelper::ReadSectionTable(BaseBinaryInputStream& table, DOCDocument& document)
 {
     const FC_LCB& pair = document.m_pFIB->GetPair(FIB::kPlcfsed);
@@ -334,6 +382,8 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
                 ok = WriteFormatting(document, table);
             else if (i == FIB::kClx)
                 ok = WriteClx(document, table);
+            else if (i == FIB::kDggInfo)
+                ok = WriteDggInfo(document, table);
             else if (i != FIB::kPlcfbtePapx)
                 ok = WriteRawBlock(document, i, table);
         }
@@ -366,6 +416,8 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         }
         step = "the section properties";
         ok = ok && WriteSectionInfo(document, main, table);
+        step = "the drawing's pictures";
+        ok = ok && WriteDggInfoImages(document, main, table);
         // cbMac: the main stream's length before its final padding.
         const uint32_t end = main.GetPosition();
         fib.cbMac = static_cast<int32_t>(end);
@@ -455,7 +507,7 @@ RefPtr<Data> DocHelper::WriteDOCDocumentToDOCData(
     DOCDocument& document, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
 {
     if (document.m_ulDelayedPictures) {
-        SaveFail(reason, "floating pictures are saved once DOC drawings are supported");
+        SaveFail(reason, "the drawing of floating pictures could not be read");
         return nullptr;
     }
     const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;

@@ -33,6 +33,7 @@ OfficeArtFileBlocks::Result OfficeArtFileBlocks::Find(const OfficeFileIdentity& 
     switch (identity.GetKind()) {
     case OfficeFileKind::DOC: {
         std::span<const uint8_t> word = StreamBytes(*file, u"\\WordDocument");
+        result.delayStream = word;
         auto location = DOCOfficeArtContent::ReadDggInfoLocation(word);
         if (!location) {
             result.failure = "the FIB does not locate DggInfo";
@@ -55,6 +56,7 @@ OfficeArtFileBlocks::Result OfficeArtFileBlocks::Find(const OfficeFileIdentity& 
         break;
     }
     case OfficeFileKind::PPT:
+        result.delayStream = StreamBytes(*file, u"\\Pictures");
         result.blocks = PPTOfficeArtWalk::FindDrawings(
             StreamBytes(*file, u"\\PowerPoint Document"), "PowerPoint Document", StreamBytes(*file, u"\\Current User"));
         break;

@@ -9,6 +9,8 @@
 #include "Engine/OfficeBinary/OfficeArtBlock.h"
 #include "Engine/OfficeBinary/OfficeFileIdentifier.h"
 
+#include <span>
+
 namespace kelmo {
 
 class OfficeArtFileBlocks final {
@@ -22,6 +24,10 @@ public:
         // For a DOC: the DggInfo block whole, and each drawing's dgglbl.
         std::vector<uint8_t> content;
         std::vector<uint8_t> dgglbls;
+        // Where the drawing group's store keeps its pictures (a DOC's
+        // WordDocument stream, a PPT's "Pictures" stream); borrowed from
+        // the identity's compound file. Empty for an XLS.
+        std::span<const uint8_t> delayStream;
     };
     static Result Find(const OfficeFileIdentity& identity);
 };

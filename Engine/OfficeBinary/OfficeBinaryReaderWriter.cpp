@@ -1,5 +1,9 @@
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Zip/PlatformZipHelper.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -97,6 +101,91 @@ std::vector<OfficeBinaryPathCommand> OfficeBinaryReaderWriter::ReadPathCommands(
         ++i;
     }
     return commands;
+}
+
+int32_t OfficeBinaryReaderWriter::ImageTypeFromBlipType(uint16_t recType)
+{
+    switch (recType) {
+    case 0xF01A:
+        return ImageAttributes1::kImageEMF;
+    case 0xF01B:
+        return ImageAttributes1::kImageWMF;
+    case 0xF01C:
+        return ImageAttributes1::kImagePICT;
+    case 0xF01D:
+    case 0xF02A:
+        return ImageAttributes1::kImageJPEG;
+    case 0xF01E:
+        return ImageAttributes1::kImagePNG;
+    case 0xF01F:
+        return ImageAttributes1::kImageDIB;
+    case 0xF029:
+        return ImageAttributes1::kImageTIFF;
+    default:
+        return ImageAttributes1::kImageNone;
+    }
+}
+
+namespace {
+
+constexpr uint16_t kPICTBlipType = 0xF01C;
+
+} // namespace
+
+RefPtr<ImageAttributes1> OfficeBinaryReaderWriter::ImageAttributesFromOABlip(const OfficeArtBlip& blip)
+{
+    const int32_t type = ImageTypeFromBlipType(blip.rh.recType);
+    if (type == ImageAttributes1::kImageNone || !blip.m_pData)
+        return nullptr;
+    RefPtr<Data> bytes = blip.m_pData;
+    std::span<const uint8_t> stored = blip.m_pData->Span();
+    uint32_t cbSize = 0;
+    bool compressed = blip.metafileHeader && blip.metafileHeader->compression == 0;
+    if (compressed)
+        cbSize = blip.metafileHeader->cbSize;
+    // A PICT's record keeps the first byte of its metafile header as a
+    // tag: the picture is what follows the header, inflated as a
+    // metafile's when compressed.
+    if (blip.rh.recType == kPICTBlipType) {
+        if (stored.size() + 1 < OfficeArtMetafileHeader::kLength)
+            return nullptr;
+        const size_t at = OfficeArtMetafileHeader::kLength - 1;
+        cbSize = static_cast<uint32_t>(blip.tag) | (static_cast<uint32_t>(stored[0]) << 8)
+            | (static_cast<uint32_t>(stored[1]) << 16) | (static_cast<uint32_t>(stored[2]) << 24);
+        compressed = stored[at - 2] == 0;
+        stored = stored.subspan(at);
+        if (!compressed)
+            bytes = Data::Create(stored);
+    }
+    if (compressed) {
+        // A zlib stream: its two-byte header checked and skipped (the
+        // Adler-32 after the data is not needed to inflate it).
+        if (stored.size() < 2 || (stored[0] & 0x0F) != 8 || ((stored[0] << 8) | stored[1]) % 31 != 0
+            || (stored[1] & 0x20))
+            return nullptr;
+        bytes = PlatformZipHelper::Inflate(cbSize, stored, 2, static_cast<uint32_t>(stored.size() - 2));
+        if (!bytes)
+            return nullptr;
+    }
+    Ref<ImageAttributes1> image = ImageAttributes1::Create();
+    image->m_type = type;
+    image->SetData(bytes.get());
+    return RefPtr<ImageAttributes1>(std::move(image));
+}
+
+int32_t OfficeBinaryReaderWriter::MSOSPTFromShapeType(int32_t shapeType)
+{
+    // By the model's kind from 3: line, the bent and curved connectors,
+    // ellipse, triangle, rectangle, parallelogram, (picture), diamond,
+    // pentagon, hexagon, octagon, (free form), then the arrows, callouts,
+    // symbols and flowchart shapes in the model's order.
+    static constexpr uint16_t kTypes[]
+        = { 20, 34, 38, 3, 5, 1, 7, 0, 4, 56, 9, 10, 0, 13, 68, 69, 103, 102, 55, 77, 94, 79, 63, 73, 183, 23, 11, 66,
+              67, 70, 91, 93, 101, 110, 112, 114, 115, 117, 118, 122, 132, 134, 135, 111, 121, 130, 131, 109, 177 };
+    static_assert(std::size(kTypes) == 49);
+    if (shapeType < 3 || shapeType >= 3 + static_cast<int>(std::size(kTypes)))
+        return 0;
+    return kTypes[shapeType - 3];
 }
 
 } // namespace kelmo

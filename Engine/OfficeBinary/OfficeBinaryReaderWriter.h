@@ -5,11 +5,16 @@
 // slide. The parser yields plain commands; the drawing path is built from
 // them a level up, where the path class lives.
 
+#include "Platform/Foundation/Object.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace kelmo {
+
+class ImageAttributes1;
+class OfficeArtBlip;
 
 struct OfficeBinaryPathCommand {
     // 'M' move (x, y), 'L' line (x, y), 'C' cubic (two control points and
@@ -34,6 +39,20 @@ public:
     // of its numbers is dropped; a number that is not finite reads as 0.
     static std::vector<OfficeBinaryPathCommand> ReadPathCommands(
         std::u16string_view text, uint32_t maxCommands = kMaxPathCommands);
+
+    // The shape type (MSOSPT) of the model's drawing kind (3 line ... 51
+    // the off-page connector); 0 for a kind with no shape type of its own
+    // (the frame, the picture, the free form, groups).
+    static int32_t MSOSPTFromShapeType(int32_t shapeType);
+    // The image kind (ImageAttributes1's kinds) of a BLIP record type; a
+    // CMYK JPEG (0xF02A) is a JPEG. kImageNone for any other type.
+    static int32_t ImageTypeFromBlipType(uint16_t recType);
+    // A BLIP's picture as an image of its kind holding its bytes, a
+    // compressed metafile inflated to exactly its cbSize (the zlib stream's
+    // output capped as an entry's of a package is). None for a BLIP of no
+    // known kind, without bytes, or a metafile that does not inflate to
+    // its size: never bytes of another size.
+    static RefPtr<ImageAttributes1> ImageAttributesFromOABlip(const OfficeArtBlip& blip);
 };
 
 } // namespace kelmo

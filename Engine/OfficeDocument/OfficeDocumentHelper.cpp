@@ -402,4 +402,233 @@ void OfficeDocumentHelper::AddTextSelectionsForTerms(const OfficeSearchCriteria:
     AddSearchSelectionsOfTermList(terms, text->View(), out, boundaries);
 }
 
+namespace {
+
+struct PresetShapeType {
+    int32_t spt;
+    const char* name;
+};
+
+// DrawingML presets by MSOSPT; "mathPlus" and "plus" share 11. The last
+// four are the presets of shape types that have no other name, so that a
+// name read back is known.
+constexpr PresetShapeType kPresetShapeTypes[] = {
+    { 1, "rect" },
+    { 2, "roundRect" },
+    { 3, "ellipse" },
+    { 4, "diamond" },
+    { 5, "triangle" },
+    { 6, "rtTriangle" },
+    { 7, "parallelogram" },
+    { 8, "trapezoid" },
+    { 9, "hexagon" },
+    { 10, "octagon" },
+    { 11, "mathPlus" },
+    { 11, "plus" },
+    { 12, "star5" },
+    { 13, "rightArrow" },
+    { 15, "homePlate" },
+    { 16, "cube" },
+    { 19, "arc" },
+    { 20, "line" },
+    { 21, "plaque" },
+    { 22, "can" },
+    { 23, "donut" },
+    { 32, "straightConnector1" },
+    { 33, "bentConnector2" },
+    { 34, "bentConnector3" },
+    { 35, "bentConnector4" },
+    { 36, "bentConnector5" },
+    { 38, "curvedConnector3" },
+    { 41, "callout1" },
+    { 42, "callout2" },
+    { 43, "callout3" },
+    { 44, "accentCallout1" },
+    { 45, "accentCallout2" },
+    { 46, "accentCallout3" },
+    { 47, "borderCallout1" },
+    { 48, "borderCallout2" },
+    { 49, "borderCallout3" },
+    { 50, "accentBorderCallout1" },
+    { 51, "accentBorderCallout2" },
+    { 52, "accentBorderCallout3" },
+    { 53, "ribbon" },
+    { 54, "ribbon2" },
+    { 55, "chevron" },
+    { 56, "pentagon" },
+    { 57, "noSmoking" },
+    { 58, "star8" },
+    { 59, "star16" },
+    { 60, "star32" },
+    { 61, "wedgeRectCallout" },
+    { 62, "wedgeRoundRectCallout" },
+    { 63, "wedgeEllipseCallout" },
+    { 64, "wave" },
+    { 65, "foldedCorner" },
+    { 66, "leftArrow" },
+    { 67, "downArrow" },
+    { 68, "upArrow" },
+    { 69, "leftRightArrow" },
+    { 70, "upDownArrow" },
+    { 71, "irregularSeal1" },
+    { 72, "irregularSeal2" },
+    { 73, "lightningBolt" },
+    { 74, "heart" },
+    { 75, "frame" },
+    { 76, "quadArrow" },
+    { 77, "leftArrowCallout" },
+    { 78, "rightArrowCallout" },
+    { 79, "upArrowCallout" },
+    { 80, "downArrowCallout" },
+    { 81, "leftRightArrowCallout" },
+    { 82, "upDownArrowCallout" },
+    { 83, "quadArrowCallout" },
+    { 84, "bevel" },
+    { 85, "leftBracket" },
+    { 86, "rightBracket" },
+    { 87, "leftBrace" },
+    { 88, "rightBrace" },
+    { 89, "leftUpArrow" },
+    { 90, "bentUpArrow" },
+    { 91, "bentArrow" },
+    { 92, "star24" },
+    { 93, "stripedRightArrow" },
+    { 94, "notchedRightArrow" },
+    { 95, "blockArc" },
+    { 96, "smileyFace" },
+    { 97, "verticalScroll" },
+    { 98, "horizontalScroll" },
+    { 99, "circularArrow" },
+    { 100, "notchedCircularArrow" },
+    { 101, "uturnArrow" },
+    { 102, "curvedRightArrow" },
+    { 103, "curvedLeftArrow" },
+    { 104, "curvedUpArrow" },
+    { 105, "curvedDownArrow" },
+    { 106, "cloudCallout" },
+    { 107, "ellipseRibbon" },
+    { 108, "ellipseRibbon2" },
+    { 109, "flowChartProcess" },
+    { 110, "flowChartDecision" },
+    { 111, "flowChartInputOutput" },
+    { 112, "flowChartPredefinedProcess" },
+    { 113, "flowChartInternalStorage" },
+    { 114, "flowChartDocument" },
+    { 115, "flowChartMultidocument" },
+    { 116, "flowChartTerminator" },
+    { 117, "flowChartPreparation" },
+    { 118, "flowChartManualInput" },
+    { 119, "flowChartManualOperation" },
+    { 120, "flowChartConnector" },
+    { 121, "flowChartPunchedCard" },
+    { 122, "flowChartPunchedTape" },
+    { 123, "flowChartSummingJunction" },
+    { 124, "flowChartOr" },
+    { 125, "flowChartCollate" },
+    { 126, "flowChartSort" },
+    { 127, "flowChartExtract" },
+    { 128, "flowChartMerge" },
+    { 130, "flowChartOnlineStorage" },
+    { 131, "flowChartMagneticTape" },
+    { 132, "flowChartMagneticDisk" },
+    { 133, "flowChartMagneticDrum" },
+    { 134, "flowChartDisplay" },
+    { 135, "flowChartDelay" },
+    { 176, "flowChartAlternateProcess" },
+    { 177, "flowChartOffpageConnector" },
+    { 182, "leftRightUpArrow" },
+    { 183, "sun" },
+    { 184, "moon" },
+    { 185, "bracketPair" },
+    { 186, "bracePair" },
+    { 187, "star4" },
+    { 188, "doubleWave" },
+    { 189, "actionButtonBlank" },
+    { 190, "actionButtonHome" },
+    { 191, "actionButtonHelp" },
+    { 192, "actionButtonInformation" },
+    { 193, "actionButtonForwardNext" },
+    { 194, "actionButtonBackPrevious" },
+    { 195, "actionButtonEnd" },
+    { 196, "actionButtonBeginning" },
+    { 197, "actionButtonReturn" },
+    { 198, "actionButtonDocument" },
+    { 199, "actionButtonSound" },
+    { 200, "actionButtonMovie" },
+    { 37, "curvedConnector2" },
+    { 39, "curvedConnector4" },
+    { 40, "curvedConnector5" },
+    { 129, "flowChartOfflineStorage" },
+};
+
+bool EqualsIgnoringASCIICase(std::u16string_view text, const char* name)
+{
+    size_t i = 0;
+    for (; name[i]; ++i) {
+        if (i >= text.size())
+            return false;
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        char n = name[i];
+        if (n >= 'A' && n <= 'Z')
+            n = static_cast<char>(n - 'A' + 'a');
+        if (c != static_cast<char16_t>(n))
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
+bool OfficeDocumentHelper::MSOSPTFromPrst(const String* name, int32_t* out)
+{
+    int32_t spt = -1;
+    if (!name)
+        spt = 1;
+    else if (name->Length() == 0 || EqualsIgnoringASCIICase(name->View(), "notPrimitive"))
+        spt = 0;
+    for (size_t i = 0; spt < 0 && i < std::size(kPresetShapeTypes); ++i) {
+        if (EqualsIgnoringASCIICase(name->View(), kPresetShapeTypes[i].name))
+            spt = kPresetShapeTypes[i].spt;
+    }
+    if (spt < 0)
+        return false;
+    if (out)
+        *out = spt;
+    return true;
+}
+
+const char* OfficeDocumentHelper::PrstFromMSOSPT(int32_t spt)
+{
+    if (spt <= 0 || spt > 202)
+        return "notPrimitive";
+    if (spt == 100)
+        return nullptr;
+    if (spt == 1 || (spt >= 24 && spt <= 31) || (spt >= 136 && spt <= 139) || (spt >= 141 && spt <= 175)
+        || (spt >= 178 && spt <= 181) || spt == 202)
+        return "rect";
+    switch (spt) {
+    case 11:
+        return "plus";
+    case 140:
+        return "chevron";
+    case 14:
+        return "thickArrow";
+    case 17:
+        return "balloon";
+    case 18:
+        return "seal";
+    case 201:
+        return "hostControl";
+    default:
+        break;
+    }
+    for (const PresetShapeType& entry : kPresetShapeTypes) {
+        if (entry.spt == spt)
+            return entry.name;
+    }
+    return nullptr;
+}
+
 } // namespace kelmo

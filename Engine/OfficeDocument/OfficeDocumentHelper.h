@@ -44,6 +44,18 @@ public:
     // JPEG and everything else 5 (JPEG).
     static uint32_t ImageTypeToMSOBlipType(int type);
 
+    // ---- Shape types ----
+    // The OfficeArt shape type (MSOSPT) of a DrawingML preset name, compared
+    // without regard to ASCII case: a null name is the rectangle (1), an
+    // empty one or "notPrimitive" 0. False, out untouched, for a name not
+    // known. Every name PrstFromMSOSPT gives is known, so a shape keeps its
+    // type through a read and a write.
+    static bool MSOSPTFromPrst(const String* name, int32_t* out);
+    // The preset of a shape type: the text-effect, plain-text, 90-degree
+    // callout and text-box types are rectangles; 0, negative numbers and
+    // numbers above 202 "notPrimitive"; none for 100, which has no preset.
+    static const char* PrstFromMSOSPT(int32_t spt);
+
     // ---- Object numbers ----
     // The next number of the process-wide counter (1 for the first call).
     // Numbers are never reused: once 4294967295 has been handed out the

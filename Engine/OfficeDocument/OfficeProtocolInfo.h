@@ -10,6 +10,7 @@
 
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -84,8 +85,22 @@ public:
     virtual void SetShapeText(KelmoObjectBase*, Object* /*document*/, Object* /*root*/) { }
     virtual void SetTextAlignment(KelmoObjectBase*, int) { }
 
+    // The picture registry: filled from the delay stream the file was read
+    // with (a DOC's WordDocument stream, a PPT's "Pictures" stream) and the
+    // drawing group's store; written as the delay stream of a save.
+    OfficeArtImagesAndReferences* GetImagesAndReferences() const { return m_pImagesAndReferences.get(); }
+    bool DoSetupImagesFromPicturesData(std::span<const uint8_t> bytes, OfficeArtDggContainer* drawingGroup)
+    {
+        return m_pImagesAndReferences->SetupFromDelayStream(bytes, drawingGroup);
+    }
+    // The caller owns the bytes; none when there is nothing to write.
+    RefPtr<Data> CreatePictureData() { return m_pImagesAndReferences->CreateDelayStream(); }
+
 protected:
-    OfficeProtocolInfo() = default;
+    OfficeProtocolInfo() : m_pImagesAndReferences(OfficeArtImagesAndReferences::init()) { }
+
+private:
+    Ref<OfficeArtImagesAndReferences> m_pImagesAndReferences;
 };
 
 } // namespace kelmo

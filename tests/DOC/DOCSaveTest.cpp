@@ -1,8 +1,8 @@
 // Saving a DOC as a new file: small files built here gain a section table
 // with its properties and a structure kept as bytes, are saved plain and
 // protected and read back; broken sections, blocks outside the table
-// stream and pictures in the WordDocument stream fail or are dropped as
-// they should.
+// stream fail or are dropped as they should, and the drawing's pictures
+// move with the save.
 
 #include "DOC/DOCTestSupport.h"
 
@@ -258,20 +258,26 @@ TEST(DOCSave, ProtectedSavesUnderTheirPasswordWithNewSalts)
     EXPECT_TRUE(Read(plain.releaseNonNull()));
 }
 
+// A JPEG BLIP record: header, rgbUid1, tag, then the picture's bytes.
+std::vector<uint8_t> JpegBlip(uint8_t fill)
+{
+    std::vector<uint8_t> blip = { 0xA0, 0x46, 0x1D, 0xF0 };
+    blip.resize(8 + 17 + 3, fill);
+    LittleEndian::StoreU32(blip.data() + 4, 17 + 3);
+    return blip;
+}
+
 // An OfficeArt drawing group whose store holds one picture entry: with the
-// BLIP in the WordDocument stream (no embedded BLIP) or embedded in it.
-std::vector<uint8_t> DrawingGroup(bool embedded)
+// BLIP at foDelay of the WordDocument stream or embedded in the entry.
+std::vector<uint8_t> DrawingGroup(bool embedded, uint32_t foDelay, uint32_t blipLength = 8 + 17 + 3)
 {
     std::vector<uint8_t> fbse(36, 0);
     fbse[0] = fbse[1] = 5; // JPEG
-    const uint32_t blipLength = 8 + 17 + 3;
     LittleEndian::StoreU32(fbse.data() + 20, blipLength); // size
     LittleEndian::StoreU32(fbse.data() + 24, 1); // cRef
-    LittleEndian::StoreU32(fbse.data() + 28, embedded ? 0 : 4096); // foDelay
+    LittleEndian::StoreU32(fbse.data() + 28, embedded ? 0 : foDelay);
     if (embedded) {
-        std::vector<uint8_t> blip = { 0xA0, 0x46, 0x1D, 0xF0 };
-        blip.resize(8 + 17 + 3, 0xFF);
-        LittleEndian::StoreU32(blip.data() + 4, 17 + 3);
+        const std::vector<uint8_t> blip = JpegBlip(0xFF);
         fbse.insert(fbse.end(), blip.begin(), blip.end());
     }
     auto record = [](uint16_t verInstance, uint16_t type, const std::vector<uint8_t>& body) {
@@ -287,13 +293,24 @@ std::vector<uint8_t> DrawingGroup(bool embedded)
     return record(0x000F, 0xF000, store);
 }
 
-TEST(DOCSave, PicturesInTheWordDocumentStreamAreRefused)
+// The picture of the drawing's one store entry as a reader finds it: the
+// embedded BLIP, or the BLIP record at foDelay of the WordDocument stream.
+TEST(DOCSave, DrawingPicturesMoveWithTheSave)
 {
-    for (bool embedded : { false, true }) {
-        SCOPED_TRACE(embedded ? "embedded picture" : "picture in the WordDocument stream");
+    enum class Picture { kEmbedded, kDelayed, kPastTheStream, kSizeOf4GB, kDrawingUnreadable };
+    for (Picture kind : { Picture::kEmbedded, Picture::kDelayed, Picture::kPastTheStream, Picture::kSizeOf4GB,
+             Picture::kDrawingUnreadable }) {
+        SCOPED_TRACE(static_cast<int>(kind));
         Built built = BuildWithSections(u"With a drawing\r", true);
         Fixture& f = built.fixture;
-        const std::vector<uint8_t> group = DrawingGroup(embedded);
+        const std::vector<uint8_t> blip = JpegBlip(0x5A);
+        const uint32_t foDelay = kind == Picture::kPastTheStream ? 0x7FFFFFF0 : static_cast<uint32_t>(f.word.size());
+        f.word.insert(f.word.end(), blip.begin(), blip.end());
+        std::vector<uint8_t> group = kind == Picture::kSizeOf4GB ? DrawingGroup(false, foDelay, 0xFFFFFFFF)
+                                                                 : DrawingGroup(kind == Picture::kEmbedded, foDelay);
+        // Bytes after the group that are no drawing: the drawing stays raw.
+        if (kind == Picture::kDrawingUnreadable)
+            group.insert(group.end(), { 0, 1, 2 });
         const uint32_t at = static_cast<uint32_t>(f.table.size());
         f.table.insert(f.table.end(), group.begin(), group.end());
         StoreU32(f.word, Fixture::PairOffset(FIB::kDggInfo), at);
@@ -302,14 +319,33 @@ TEST(DOCSave, PicturesInTheWordDocumentStreamAreRefused)
         RefPtr<DOCDocument> document = Read(CompoundFileOf(f), &reason);
         ASSERT_TRUE(document) << reason;
         RefPtr<Data> saved = Save(*document, &reason);
-        if (embedded) {
-            ASSERT_TRUE(saved) << reason;
-            RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
-            ASSERT_TRUE(again && again->m_pRawBlocks[FIB::kDggInfo]) << reason;
-            EXPECT_EQ(again->m_pRawBlocks[FIB::kDggInfo]->m_pData, group);
-        } else {
+        if (kind == Picture::kDrawingUnreadable) {
             EXPECT_FALSE(saved);
-            EXPECT_EQ(reason, "floating pictures are saved once DOC drawings are supported");
+            EXPECT_EQ(reason, "the drawing of floating pictures could not be read");
+            continue;
+        }
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
+        ASSERT_TRUE(again && again->m_pOAContent) << reason;
+        OfficeArtFBSE* fbse = again->m_pOAContent->GetFBSE(1);
+        ASSERT_TRUE(fbse);
+        RefPtr<Data> record = again->m_pOAContent->GetBlipRecord(1);
+        switch (kind) {
+        case Picture::kEmbedded:
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->Vector(), JpegBlip(0xFF));
+            break;
+        case Picture::kDelayed:
+            // At its new foDelay, inside the main stream's meaningful bytes.
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->Vector(), blip);
+            EXPECT_LE(fbse->foDelay + blip.size(), static_cast<uint32_t>(again->m_pFIB->cbMac));
+            break;
+        default:
+            // Not there to read: marked empty, never written as zeros.
+            EXPECT_FALSE(record);
+            EXPECT_EQ(fbse->foDelay, 0xFFFFFFFFu);
+            break;
         }
     }
 }

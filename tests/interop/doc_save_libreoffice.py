@@ -50,6 +50,15 @@ def part(package, name):
     return etree.fromstring(package.read(name)) if name in package.namelist() else None
 
 
+def without_own_name(read, docx):
+    """The reading with the converted file's own name taken out of its
+    paragraphs: LibreOffice fills a FILENAME field in with it on loading,
+    and the source and the saved file are named apart here."""
+    name = os.path.splitext(os.path.basename(docx))[0] + ".doc"
+    read["paragraphs"] = [(p[0], p[1].replace(name, "FILE.doc")) + tuple(p[2:]) for p in read["paragraphs"]]
+    return read
+
+
 def reading(docx):
     """What the two DOCX files must agree in."""
     out = {}
@@ -203,7 +212,7 @@ def main():
         if not a:
             print("note: %s: LibreOffice does not convert the source; not compared" % rel)
             continue
-        ra, rb = reading(a), reading(b)
+        ra, rb = without_own_name(reading(a), a), without_own_name(reading(b), b)
         differ = [k for k in ra if ra[k] != rb[k]]
         if differ and rel in KNOWN:
             print("note: %s: differs as known (%s) in %s" % (rel, KNOWN[rel], ", ".join(differ)))

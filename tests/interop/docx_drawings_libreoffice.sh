@@ -4,7 +4,10 @@
 # out as a wps choice with a VML fallback): dump shapes agrees with lxml and
 # python-docx, and extract --pictures of gen-docx-lo.docx writes the media
 # parts' bytes, among them the 64 x 48-pixel quadrants.png shown 2.0 x 1.5 cm.
-# One soffice converts every DOC file (doc_to_docx.py).
+# One soffice converts every DOC file (doc_to_docx.py); the same DOCX files
+# serve the check of extract --pictures of the DOC files
+# (doc_pictures_libreoffice.py) and that of their saves, whose files one
+# more soffice converts (doc_drawings_save_libreoffice.py).
 # Exits 77 (skipped) without soffice, python-docx or the corpus.
 set -eu
 
@@ -24,3 +27,7 @@ export PYTHONDONTWRITEBYTECODE=1
 "$PY" "$HERE/doc_to_docx.py" "$CORPUS" "$WORK/out"
 PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
   "$PY" "$HERE/../readers/docx_drawings_lxml.py" "$KELMO" "$CORPUS" "$WORK/out"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/doc_pictures_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/doc_drawings_save_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"

@@ -11,8 +11,9 @@ the rate and every difference, and fails only when kelmo reads a slide's
 drawing it could not find or reads fewer slides than there are. The same
 conversions then serve ppt_document_checks (slide list, hidden slides,
 footers), ppt_text_checks (every slide's and notes page's text),
-ppt_animation_checks (each slide's effects) and ppt_textformat_checks
-(each text block's direct formatting).
+ppt_animation_checks (each slide's effects), ppt_textformat_checks
+(each text block's direct formatting) and ppt_pictures_checks (the
+picture registry against the export's media).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -34,6 +35,7 @@ import ppt_document_checks  # noqa: E402
 import ppt_animation_checks  # noqa: E402
 import ppt_text_checks  # noqa: E402
 import ppt_textformat_checks  # noqa: E402
+import ppt_pictures_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -182,6 +184,8 @@ def main():
         faults += ppt_textformat_checks.check(kelmo, files, converted, dumps)
         # And the external object list's hyperlinks.
         faults += ppt_document_checks.check_hyperlinks(files, converted, dumps)
+        # And the pictures of each deck's store.
+        faults += ppt_pictures_checks.check(kelmo, files, converted)
         if faults or not compared:
             sys.exit(1)
 

@@ -2,8 +2,9 @@
 """`kelmo edit FILE.doc -o OUT.doc` over every Word 97-2003 file of the
 corpus (the protected ones with their passwords), in one `kelmo batch`:
 
-- a file whose picture store points into its WordDocument stream is refused
-  with the one line about floating pictures; Word 6.0/95 files, the workbook
+- a file whose drawing does not read while its picture store points into
+  its WordDocument stream is refused with the one line about floating
+  pictures (no corpus file now); Word 6.0/95 files, the workbook
   named .doc and damaged files fail with one line; every other file saves;
 - `kelmo dump OUT glyphs` equals `kelmo dump FILE glyphs`, and the sections
   (cp ranges and modifiers) and raw blocks of `dump records` are the same;
@@ -46,7 +47,7 @@ SHORTFALLS = {
     ("poi/document/Bug48075.doc", "wvText"): "wvWare does not finish on the saved file (its FKPs cover half of the "
                                              "source's text; the save lays them over all of it)",
 }
-DRAWING_REFUSAL = "floating pictures are saved once DOC drawings are supported"
+DRAWING_REFUSAL = "the drawing of floating pictures could not be read"
 DOCUMENT_STREAMS = {"WordDocument", "0Table", "1Table", "Data"}
 
 # A workbook named .doc is saved as the workbook it is.

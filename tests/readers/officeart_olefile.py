@@ -6,7 +6,9 @@ PowerPoint Document record tree of MS-PPT and the drawing records of
 MS-XLS), not from our code. Every plain DOC, PPT and XLS of the corpus;
 files the corpus calls malformed are left out. Children are listed in the
 order MS-ODRAW gives a container's parts, records it does not name there
-after them.
+after them. The view's `picture N` lines are the picture registry read
+from the delay stream, not records: they are left out here (the PPT ones
+are checked against LibreOffice's media by ppt_pictures_checks).
 """
 
 import kelmo_check as kc
@@ -398,7 +400,7 @@ def main():
             continue
         files += 1
         trees += count
-        got = kc.lines(result.stdout)
+        got = [l for l in kc.lines(result.stdout) if not l.startswith("picture ")]
         if got != expected:
             faults += 1
             for i, (a, b) in enumerate(zip(got, expected)):

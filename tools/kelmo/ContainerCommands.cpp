@@ -9,6 +9,7 @@
 #include "DocumentFiles.h"
 #include "OutputQuoting.h"
 #include "PlainTextViews.h"
+#include "Printers/DOCPrinter.h"
 #include "ProtectedFile.h"
 #include "SummaryProperties.h"
 
@@ -205,6 +206,21 @@ int RunExtractPictures(const std::vector<std::string>& args)
     if (options.files.size() != 2)
         throw UsageError { "--pictures takes FILE and DIR" };
     const std::string& file = options.files[0];
+    // A DOC file's pictures come from its records.
+    if (Ref<OfficeFileIdentity> identity = IdentifyWholeFile(file);
+        identity->GetKind() == OfficeFileKind::DOC && identity->GetCompoundFile()) {
+        RefPtr<String> password;
+        if (identity->IsEncrypted() && identity->GetProtection() != OfficeFileProtection::XORObfuscation) {
+            password = ObtainPasswordText(options, file);
+            if (!password)
+                throw CommandError { file + ": password required", kExitPasswordRequired };
+        }
+        MakePictureDirectory(options.files[1]);
+        for (const std::string& path :
+            ExtractDOCPictures(*identity->GetCompoundFile(), password.get(), file, options.files[1]))
+            std::printf("%s\n", path.c_str());
+        return kExitOK;
+    }
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
     if (opened->GetKind() == DocumentKind::Workbook)
         return ExtractSheetPictures(*opened, file, options.files[1]);

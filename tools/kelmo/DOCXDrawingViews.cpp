@@ -243,6 +243,11 @@ std::string DumpDocumentDrawings(DocumentBase& document)
     return out;
 }
 
+const char* PictureExtension(int32_t imageType)
+{
+    return ExtensionOf(imageType);
+}
+
 std::vector<std::string> ExtractDocumentPictures(DocumentBase& document, const std::string& directory)
 {
     std::vector<std::string> written;

@@ -39,5 +39,7 @@ std::string DumpDocumentCharts(DocumentBase& document);
 // fills included) to DIR/picture-N.EXT, N from 1 in drawing order, EXT by
 // the picture's kind ("bin" when unknown). Answers the files written.
 std::vector<std::string> ExtractDocumentPictures(DocumentBase& document, const std::string& directory);
+// The extension a picture of that image kind is written with ("png", "emf").
+const char* PictureExtension(int32_t imageType);
 
 } // namespace kelmo::tool

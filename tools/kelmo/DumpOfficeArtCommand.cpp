@@ -6,11 +6,49 @@
 #include "DumpCommand.h"
 
 #include "Engine/DocumentService/OfficeArtFileBlocks.h"
+#include "DOCXDrawingViews.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Platform/Crypto/CryptoDigest.h"
 
 #include <cstdio>
 
 namespace kelmo::tool {
+
+namespace {
+
+// The picture registry a reader fills from the delay stream: per store
+// entry its picture's kind, size and SHA-1 (metafiles inflated), or none.
+std::string DescribePictures(OfficeArtDggContainer& group, std::span<const uint8_t> delayStream)
+{
+    Ref<OfficeArtImagesAndReferences> registry = OfficeArtImagesAndReferences::init();
+    registry->SetupFromDelayStream(delayStream, &group);
+    std::string out;
+    for (uint32_t i = 0; i < registry->GetImageCount(); ++i) {
+        out += "picture " + std::to_string(i + 1);
+        OfficeArtBlip* blip = registry->GetImage(i);
+        RefPtr<ImageAttributes1> image = blip ? OfficeBinaryReaderWriter::ImageAttributesFromOABlip(*blip) : nullptr;
+        if (!image || !image->GetData()) {
+            out += blip ? " unreadable\n" : " none\n";
+            continue;
+        }
+        const Data& bytes = *image->GetData();
+        uint8_t digest[20] = {};
+        DigestContext::Compute(DigestAlgorithm::SHA1, bytes.Bytes(), bytes.Length(), digest);
+        char hex[48];
+        for (int k = 0; k < 20; ++k)
+            std::snprintf(hex + 2 * k, 3, "%02x", digest[k]);
+        out += std::string(" kind=") + PictureExtension(image->m_type) + " bytes=" + std::to_string(bytes.Length())
+            + " sha1=" + hex + "\n";
+    }
+    return out;
+}
+
+} // namespace
 
 int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
 {
@@ -30,6 +68,8 @@ int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
             = group ? OfficeArtReader::ReadDrawingGroup(block.bytes) : OfficeArtReader::ReadDrawing(block.bytes);
         if (tree) {
             out += OfficeArtReader::Describe(*tree);
+            if (group && identity->GetKind() != OfficeFileKind::XLS)
+                out += DescribePictures(*static_cast<OfficeArtDggContainer*>(tree.get()), found.delayStream);
         } else {
             out += "not read: " + std::to_string(block.bytes.size()) + " bytes\n";
             ++unread;

@@ -4,6 +4,8 @@
 #include "DOCPrinter.h"
 
 #include "Command.h"
+#include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
 #include "OutputQuoting.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
@@ -11,6 +13,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
@@ -306,6 +309,20 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
     text += "# character runs\n" + Runs(*document, state->GetCHPXs(*document), false);
     text += "# paragraph runs\n" + Runs(*document, state->GetPAPXs(*document), true);
     Write(out, text);
+}
+
+std::vector<std::string> ExtractDOCPictures(
+    CompoundFile& file, const String* password, const std::string& path, const std::string& directory)
+{
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    std::vector<std::string> written;
+    for (const DOCPictureBytes& picture : DOCPictures::Collect(*document)) {
+        std::string name
+            = directory + "/picture-" + std::to_string(written.size() + 1) + "." + PictureExtension(picture.imageType);
+        WriteWholeFile(name, picture.bytes->Span());
+        written.push_back(std::move(name));
+    }
+    return written;
 }
 
 Ref<Data> SaveDOCFile(CompoundFile& file, const String* password, const std::string& path, const String* savePassword)

@@ -38,6 +38,10 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
 // the document was opened with (path names it in a failure); refused with
 // the reason while an edit is not in the records.
 Ref<Data> SaveEditedDOCFile(ServiceDocument& document, const std::string& path);
+// The pictures of the file's records in text order (main story, then
+// headers), each as DIR/picture-N.EXT; the paths written.
+std::vector<std::string> ExtractDOCPictures(
+    CompoundFile& file, const String* password, const std::string& path, const std::string& directory);
 
 // A new DOC file of these paragraphs (path names it in a failure).
 Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);

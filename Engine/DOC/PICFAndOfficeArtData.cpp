@@ -1,0 +1,254 @@
+#include "Engine/DOC/PICFAndOfficeArtData.h"
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/DocParseState.h"
+#include "Engine/DOC/SPRM.h"
+#include "Engine/DOC/Spa.h"
+#include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <map>
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kPibProperty = 0x0104;
+constexpr uint16_t sprmCFData = 0x0806;
+constexpr uint16_t sprmCPicLocation = 0x6A03;
+// PlcspaMom and PlcspaHdr among the FIB's pairs.
+constexpr uint32_t kPlcspaMom = 40;
+constexpr uint32_t kPlcspaHdr = 41;
+
+// The anchors of a story: CP and shape id of each Spa of its table; none
+// when the table does not read.
+std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t pair)
+{
+    std::multimap<uint32_t, uint32_t> anchors;
+    const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
+    if (!block || block->m_pData.size() < 4 || block->m_pData.size() > UINT32_MAX)
+        return anchors;
+    const std::vector<uint8_t>& bytes = block->m_pData;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    Ref<PLCFSPA> table = PLCFSPA::Create();
+    try {
+        if (!table->Read(*stream, static_cast<uint32_t>(bytes.size())))
+            return anchors;
+    } catch (const EngineException&) {
+        return anchors;
+    }
+    for (uint32_t i = 0; i < table->GetElementCount() && i < table->m_pCPs.size(); ++i)
+        anchors.emplace(table->m_pCPs[i], table->GetSpa(i)->lid);
+    return anchors;
+}
+
+OfficeArtSpContainer* ShapeOf(const OfficeArtBase* record)
+{
+    return dynamic_cast<OfficeArtSpContainer*>(const_cast<OfficeArtBase*>(record));
+}
+
+// The shapes of a group in walk order: its own shape, then each member,
+// nested groups in place. Depth is bounded by the read's group cap.
+void ShapesOfGroup(const OfficeArtSpgrContainer& group, std::vector<OfficeArtSpContainer*>& out)
+{
+    for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group.rgfb) {
+        const OfficeArtBase* held = block->GetContainedObject();
+        if (OfficeArtSpContainer* shape = ShapeOf(held))
+            out.push_back(shape);
+        else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held))
+            ShapesOfGroup(*nested, out);
+    }
+}
+
+// The shape anchored by lid in a drawing and, when it heads a group, the
+// group's members after it.
+std::vector<OfficeArtSpContainer*> AnchoredShapes(const OfficeArtDgContainer& drawing, uint32_t lid)
+{
+    std::vector<OfficeArtSpContainer*> out;
+    if (!drawing.groupShape)
+        return out;
+    // Walk with an explicit list of groups, so a lid deep inside is found.
+    std::vector<const OfficeArtSpgrContainer*> groups { drawing.groupShape.get() };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const OfficeArtSpgrContainer& group = *groups[g];
+        for (size_t i = 0; i < group.rgfb.size(); ++i) {
+            const OfficeArtBase* held = group.rgfb[i]->GetContainedObject();
+            if (OfficeArtSpContainer* shape = ShapeOf(held)) {
+                if (shape->shapeProp && shape->shapeProp->spid == lid && !(g == 0 && i == 0)) {
+                    if (i == 0 && g > 0)
+                        ShapesOfGroup(group, out);
+                    else
+                        out.push_back(shape);
+                    return out;
+                }
+            } else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
+                groups.push_back(nested);
+            }
+        }
+    }
+    return out;
+}
+
+bool PictureOfPib(const OfficeArtContent& content, uint32_t pib, DOCPictureBytes& picture)
+{
+    OfficeArtFBSE* fbse = content.GetFBSE(pib);
+    if (!fbse)
+        return false;
+    if (fbse->embeddedBlip)
+        return DOCPictures::PictureOfBlip(*fbse->embeddedBlip, picture);
+    RefPtr<Data> record = content.GetBlipRecord(pib);
+    return record && DOCPictures::PictureOfBlipRecord(record->Span(), picture);
+}
+
+} // namespace
+
+Ref<DocOfficeArtInlineSpContainer_> DocOfficeArtInlineSpContainer_::Create()
+{
+    Ref<DocOfficeArtInlineSpContainer_> container = adoptRef(new DocOfficeArtInlineSpContainer_());
+    container->SetupShape();
+    return container;
+}
+
+void DocOfficeArtInlineSpContainer_::SetupShape()
+{
+    if (!shape)
+        shape = GenericOfficeArtSpContainer::Create();
+}
+
+PICFAndOfficeArtData::ReadResult PICFAndOfficeArtData::Read(std::span<const uint8_t> data, uint32_t position)
+{
+    if (position > data.size() || data.size() - position < kHeaderSize)
+        return ReadResult::kTruncated;
+    const uint8_t* at = data.data() + position;
+    lcb = LittleEndian::LoadU32(at);
+    if (LittleEndian::LoadU16(at + 4) != kHeaderSize || lcb < kHeaderSize)
+        return ReadResult::kBadHeader;
+    if (data.size() - position < lcb)
+        return ReadResult::kTruncated;
+    mm = LittleEndian::LoadU16(at + 6);
+    dxaGoal = static_cast<int16_t>(LittleEndian::LoadU16(at + 28));
+    dyaGoal = static_cast<int16_t>(LittleEndian::LoadU16(at + 30));
+    mx = LittleEndian::LoadU16(at + 32);
+    my = LittleEndian::LoadU16(at + 34);
+    uint32_t drawing = kHeaderSize;
+    if (mm == kMMShapeFile) {
+        // The name's count byte and characters, inside the record.
+        if (drawing >= lcb || lcb - drawing - 1 < at[drawing])
+            return ReadResult::kTruncated;
+        psPicName.assign(reinterpret_cast<const char*>(at + drawing + 1), at[drawing]);
+        drawing += 1 + at[drawing];
+    } else if (mm != kMMShape) {
+        return ReadResult::kBadKind;
+    }
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(data.data(), position + drawing, lcb - drawing);
+    try {
+        if (!picture->Read(stream.get()))
+            return ReadResult::kBadDrawing;
+    } catch (const EngineException&) {
+        return ReadResult::kBadDrawing;
+    }
+    return ReadResult::kOk;
+}
+
+OfficeArtFBSE* PICFAndOfficeArtData::GetOfficeArtFBSE() const
+{
+    return picture->rgfb.empty() ? nullptr : picture->rgfb.front().get();
+}
+
+OfficeArtFOPT* PICFAndOfficeArtData::GetShapePrimaryOptions() const
+{
+    return picture->shape ? picture->shape->GetShapePrimaryOptions() : nullptr;
+}
+
+bool DOCPictures::PictureOfBlip(const OfficeArtBlip& blip, DOCPictureBytes& picture)
+{
+    RefPtr<ImageAttributes1> image = OfficeBinaryReaderWriter::ImageAttributesFromOABlip(blip);
+    if (!image)
+        return false;
+    picture.imageType = image->m_type;
+    picture.bytes = image->GetData();
+    return true;
+}
+
+bool DOCPictures::PictureOfBlipRecord(std::span<const uint8_t> record, DOCPictureBytes& picture)
+{
+    if (record.size() < OfficeArtBase::GetHeaderLength() || record.size() > UINT32_MAX)
+        return false;
+    RefPtr<OfficeArtBlip> blip = OfficeArtBlip::CreateForType(LittleEndian::LoadU16(record.data() + 2));
+    if (!blip)
+        return false;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(record.data(), static_cast<uint32_t>(record.size()));
+    try {
+        if (!blip->Read(stream.get()))
+            return false;
+    } catch (const EngineException&) {
+        return false;
+    }
+    return PictureOfBlip(*blip, picture);
+}
+
+std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
+{
+    std::vector<DOCPictureBytes> out;
+    const std::span<const uint8_t> data(document.GetDataStream());
+    Ref<DocParseState> state = DocParseState::init();
+    const std::vector<Ref<PX>>& chpxs = state->GetCHPXs(document);
+    const OfficeArtContent* content = document.m_pOAContent.get();
+    struct StoryRange {
+        uint32_t start;
+        uint32_t length;
+        uint32_t spas;
+        uint8_t dgglbl;
+    };
+    const StoryRange stories[] = {
+        { 0, document.GetMainDocumentSize(), kPlcspaMom, OfficeArtWordDrawing::kMainDocument },
+        { document.GetStoryOffset(DOCDocument::kHeaderStory), document.GetHeaderDocumentSize(), kPlcspaHdr,
+            OfficeArtWordDrawing::kHeaders },
+    };
+    for (const StoryRange& story : stories) {
+        const std::multimap<uint32_t, uint32_t> anchors = ReadSpas(document, story.spas);
+        const OfficeArtWordDrawing* drawing = content ? content->GetDrawing(story.dgglbl) : nullptr;
+        const uint64_t end = std::min<uint64_t>(uint64_t { story.start } + story.length, document.m_cpFullTextLength);
+        for (uint64_t cp = story.start; cp < end; ++cp) {
+            const char16_t c = document.GetCharacter(static_cast<uint32_t>(cp));
+            if (c == 1) {
+                const int64_t found = DocParseState::FindPX(chpxs, document.GetTextPosition(static_cast<uint32_t>(cp)));
+                auto* chpx = found < 0 ? nullptr : static_cast<CHPX*>(chpxs[static_cast<size_t>(found)].get());
+                uint32_t location = 0;
+                uint8_t isData = 0;
+                if (!chpx || !chpx->IsSpecial() || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &location)
+                    || (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData))
+                    continue;
+                Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
+                if (record->Read(data, location) != PICFAndOfficeArtData::ReadResult::kOk)
+                    continue;
+                DOCPictureBytes picture;
+                OfficeArtFBSE* fbse = record->GetOfficeArtFBSE();
+                if (fbse && fbse->embeddedBlip && PictureOfBlip(*fbse->embeddedBlip, picture))
+                    out.push_back(std::move(picture));
+                continue;
+            }
+            if (!drawing)
+                continue;
+            auto [from, to] = anchors.equal_range(static_cast<uint32_t>(cp - story.start));
+            for (auto at = from; at != to; ++at) {
+                for (OfficeArtSpContainer* shape : AnchoredShapes(*drawing->container, at->second)) {
+                    const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
+                    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+                    DOCPictureBytes picture;
+                    picture.floating = true;
+                    if (pib && !pib->opid.fComplex && PictureOfPib(*content, pib->op, picture))
+                        out.push_back(std::move(picture));
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace kelmo
