@@ -9524,75 +9524,6 @@ const DML_21_2_Class& DML_21_2_dLbls::ChartClass() const
     return ChartClassOf();
 }
 
-// ---- DML_21_2_dPt
-
-DML_21_2_dPt::~DML_21_2_dPt() = default;
-
-Ref<OpenXMLBase> DML_21_2_dPt::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_dPt(element));
-}
-
-Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_dPt> object = adoptRef(new DML_21_2_dPt(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_dPt(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_dPt&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_dPt::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "dPt", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr, &DumpDML_21_2_dPt };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_dPt::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_errBars
-
-DML_21_2_errBars::~DML_21_2_errBars() = default;
-
-Ref<OpenXMLBase> DML_21_2_errBars::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_errBars(element));
-}
-
-Ref<DML_21_2_errBars> DML_21_2_errBars::ParseErrBars(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_errBars> object = adoptRef(new DML_21_2_errBars(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_errBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_errBars&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_errBars::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "errBars", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_errBars };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_errBars::ChartClass() const
-{
-    return ChartClassOf();
-}
-
 // ---- DML_21_2_trendline
 
 DML_21_2_trendline::~DML_21_2_trendline() = default;
@@ -9624,76 +9555,6 @@ const DML_21_2_Class& DML_21_2_trendline::ChartClassOf()
 }
 
 const DML_21_2_Class& DML_21_2_trendline::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_upDownBars
-
-DML_21_2_upDownBars::~DML_21_2_upDownBars() = default;
-
-Ref<OpenXMLBase> DML_21_2_upDownBars::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_upDownBars(element));
-}
-
-Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_upDownBars> object = adoptRef(new DML_21_2_upDownBars(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_upDownBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_upDownBars&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_upDownBars::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "upDownBars", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_upDownBars };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_upDownBars::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_hiLowLines
-
-DML_21_2_hiLowLines::~DML_21_2_hiLowLines() = default;
-
-Ref<OpenXMLBase> DML_21_2_hiLowLines::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_hiLowLines(element));
-}
-
-Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_hiLowLines> object = adoptRef(new DML_21_2_hiLowLines(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_hiLowLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_hiLowLines&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_hiLowLines::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "hiLowLines", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_hiLowLines };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_hiLowLines::ChartClass() const
 {
     return ChartClassOf();
 }
@@ -9749,21 +9610,153 @@ Ref<DML_21_2_marker> DML_21_2_marker::ParseMarker(XMLTag* element, Object* conte
     return object;
 }
 
+static const DML_21_2_ChildField kDML_21_2_markerChildren[] = {
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"size", false, &DML_21_2_size::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSize = adoptRef(static_cast<DML_21_2_size*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+    { u"symbol", false, &DML_21_2_symbol::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSymbol = adoptRef(static_cast<DML_21_2_symbol*>(v.leakRef()));
+        } },
+};
+
 static void DumpDML_21_2_marker(const OpenXMLBase& base, DML_21_2_DumpLine& line)
 {
     const auto& o = static_cast<const DML_21_2_marker&>(base);
     (void)o;
     (void)line;
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pSize.get());
+    line.Child(o.m_pSpPr.get());
+    line.Child(o.m_pSymbol.get());
 }
 
 const DML_21_2_Class& DML_21_2_marker::ChartClassOf()
 {
-    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_marker };
+    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kWalk, kDML_21_2_markerChildren,
+        std::size(kDML_21_2_markerChildren), nullptr, &DumpDML_21_2_marker };
     return kClass;
 }
 
 const DML_21_2_Class& DML_21_2_marker::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_symbol
+
+DML_21_2_symbol::~DML_21_2_symbol() = default;
+
+Ref<OpenXMLBase> DML_21_2_symbol::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_symbol(element));
+}
+
+Ref<DML_21_2_symbol> DML_21_2_symbol::ParseSymbol(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_symbol> object = adoptRef(new DML_21_2_symbol(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_symbol(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_symbol&>(base);
+    (void)context;
+    {
+        RefPtr<String> v = DML_21_2_Values::Attribute(tag, u"val");
+        o.m_eMarkerStyle = 0;
+        if (v && v->View() == u"circle")
+            o.m_eMarkerStyle = 1;
+        if (v && v->View() == u"dash")
+            o.m_eMarkerStyle = 2;
+        if (v && v->View() == u"diamond")
+            o.m_eMarkerStyle = 3;
+        if (v && v->View() == u"dot")
+            o.m_eMarkerStyle = 4;
+        if (v && v->View() == u"picture")
+            o.m_eMarkerStyle = 5;
+        if (v && v->View() == u"plus")
+            o.m_eMarkerStyle = 6;
+        if (v && v->View() == u"square")
+            o.m_eMarkerStyle = 7;
+        if (v && v->View() == u"star")
+            o.m_eMarkerStyle = 8;
+        if (v && v->View() == u"triangle")
+            o.m_eMarkerStyle = 9;
+        if (v && v->View() == u"x")
+            o.m_eMarkerStyle = 10;
+    }
+}
+
+static void DumpDML_21_2_symbol(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_symbol&>(base);
+    (void)o;
+    (void)line;
+    line.Signed("m_eMarkerStyle", o.m_eMarkerStyle);
+}
+
+const DML_21_2_Class& DML_21_2_symbol::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "symbol", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_symbol,
+        &DumpDML_21_2_symbol };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_symbol::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_size
+
+DML_21_2_size::~DML_21_2_size() = default;
+
+Ref<OpenXMLBase> DML_21_2_size::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_size(element));
+}
+
+Ref<DML_21_2_size> DML_21_2_size::ParseSize(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_size> object = adoptRef(new DML_21_2_size(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_size(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_size&>(base);
+    (void)context;
+    o.m_uiSize = static_cast<uint32_t>(DML_21_2_Values::Integer(DML_21_2_Values::Attribute(tag, u"val").get()));
+}
+
+static void DumpDML_21_2_size(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_size&>(base);
+    (void)o;
+    (void)line;
+    line.Unsigned("m_uiSize", o.m_uiSize);
+}
+
+const DML_21_2_Class& DML_21_2_size::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "size", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_size,
+        &DumpDML_21_2_size };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_size::ChartClass() const
 {
     return ChartClassOf();
 }
@@ -9784,21 +9777,430 @@ Ref<DML_21_2_marker_Show> DML_21_2_marker_Show::ParseMarker_Show(XMLTag* element
     return object;
 }
 
+static void ReadDML_21_2_marker_Show(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_marker_Show&>(base);
+    (void)context;
+    o.m_bMarker_Show = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
 static void DumpDML_21_2_marker_Show(const OpenXMLBase& base, DML_21_2_DumpLine& line)
 {
     const auto& o = static_cast<const DML_21_2_marker_Show&>(base);
     (void)o;
     (void)line;
+    line.Flag("m_bMarker_Show", o.m_bMarker_Show);
 }
 
 const DML_21_2_Class& DML_21_2_marker_Show::ChartClassOf()
 {
-    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
+    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_marker_Show,
         &DumpDML_21_2_marker_Show };
     return kClass;
 }
 
 const DML_21_2_Class& DML_21_2_marker_Show::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_dPt
+
+DML_21_2_dPt::~DML_21_2_dPt() = default;
+
+Ref<OpenXMLBase> DML_21_2_dPt::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_dPt(element));
+}
+
+Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_dPt> object = adoptRef(new DML_21_2_dPt(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_dPtChildren[] = {
+    { u"bubble3D", false, &DML_21_2_bubble3D::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_bubble3D = adoptRef(static_cast<DML_21_2_bubble3D*>(v.leakRef()));
+        } },
+    { u"explosion", false, &DML_21_2_explosion::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_explosion = adoptRef(static_cast<DML_21_2_explosion*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_extLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"idx", false, &DML_21_2_idx::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_idx = adoptRef(static_cast<DML_21_2_idx*>(v.leakRef()));
+        } },
+    { u"invertIfNegative", false, &DML_21_2_invertIfNegative::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_invertIfNegative
+                = adoptRef(static_cast<DML_21_2_invertIfNegative*>(v.leakRef()));
+        } },
+    { u"marker", false, &DML_21_2_marker::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_marker = adoptRef(static_cast<DML_21_2_marker*>(v.leakRef()));
+        } },
+    { u"pictureOptions", false, &DML_21_2_pictureOptions::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_pictureOptions
+                = adoptRef(static_cast<DML_21_2_pictureOptions*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_spPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_dPt(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_dPt&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_bubble3D.get());
+    line.Child(o.m_explosion.get());
+    line.Child(o.m_extLst.get());
+    line.Child(o.m_idx.get());
+    line.Child(o.m_invertIfNegative.get());
+    line.Child(o.m_marker.get());
+    line.Child(o.m_pictureOptions.get());
+    line.Child(o.m_spPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_dPt::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "dPt", DML_21_2_Pattern::kBaseWalk, kDML_21_2_dPtChildren,
+        std::size(kDML_21_2_dPtChildren), nullptr, &DumpDML_21_2_dPt };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_dPt::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_errBars
+
+DML_21_2_errBars::~DML_21_2_errBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_errBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_errBars(element));
+}
+
+Ref<DML_21_2_errBars> DML_21_2_errBars::ParseErrBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_errBars> object = adoptRef(new DML_21_2_errBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_errBarsChildren[] = {
+    { u"minus", false, &DML_21_2_minus::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_errBars&>(o).m_pMinus = adoptRef(static_cast<DML_21_2_minus*>(v.leakRef()));
+        } },
+    { u"plus", false, &DML_21_2_plus::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_errBars&>(o).m_pPlus = adoptRef(static_cast<DML_21_2_plus*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_errBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_errBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pPlus.get());
+    line.Child(o.m_pMinus.get());
+}
+
+const DML_21_2_Class& DML_21_2_errBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "errBars", DML_21_2_Pattern::kWalk, kDML_21_2_errBarsChildren,
+        std::size(kDML_21_2_errBarsChildren), nullptr, &DumpDML_21_2_errBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_errBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_plus
+
+DML_21_2_plus::~DML_21_2_plus() = default;
+
+Ref<OpenXMLBase> DML_21_2_plus::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_plus(element));
+}
+
+Ref<DML_21_2_plus> DML_21_2_plus::ParsePlus(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_plus> object = adoptRef(new DML_21_2_plus(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_plusChildren[] = {
+    { u"numRef", false, &DML_21_2_numRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_plus&>(o).m_pNumRef = adoptRef(static_cast<DML_21_2_numRef*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_plus(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_plus&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pNumRef.get());
+}
+
+const DML_21_2_Class& DML_21_2_plus::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "plus", DML_21_2_Pattern::kWalk, kDML_21_2_plusChildren,
+        std::size(kDML_21_2_plusChildren), nullptr, &DumpDML_21_2_plus };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_plus::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_minus
+
+DML_21_2_minus::~DML_21_2_minus() = default;
+
+Ref<OpenXMLBase> DML_21_2_minus::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_minus(element));
+}
+
+Ref<DML_21_2_minus> DML_21_2_minus::ParseMinus(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_minus> object = adoptRef(new DML_21_2_minus(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_minusChildren[] = {
+    { u"numRef", false, &DML_21_2_numRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_minus&>(o).m_pNumRef = adoptRef(static_cast<DML_21_2_numRef*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_minus(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_minus&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pNumRef.get());
+}
+
+const DML_21_2_Class& DML_21_2_minus::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "minus", DML_21_2_Pattern::kWalk, kDML_21_2_minusChildren,
+        std::size(kDML_21_2_minusChildren), nullptr, &DumpDML_21_2_minus };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_minus::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_upDownBars
+
+DML_21_2_upDownBars::~DML_21_2_upDownBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_upDownBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_upDownBars(element));
+}
+
+Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_upDownBars> object = adoptRef(new DML_21_2_upDownBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_upDownBarsChildren[] = {
+    { u"downBars", false, &DML_21_2_downBars::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pDownBars = adoptRef(static_cast<DML_21_2_downBars*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"gapWidth", false, &DML_21_2_gapWidth::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pGapWidth = adoptRef(static_cast<DML_21_2_gapWidth*>(v.leakRef()));
+        } },
+    { u"upBars", false, &DML_21_2_upBars::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pUpBars = adoptRef(static_cast<DML_21_2_upBars*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_upDownBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_upDownBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pDownBars.get());
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pGapWidth.get());
+    line.Child(o.m_pUpBars.get());
+}
+
+const DML_21_2_Class& DML_21_2_upDownBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "upDownBars", DML_21_2_Pattern::kWalk, kDML_21_2_upDownBarsChildren,
+        std::size(kDML_21_2_upDownBarsChildren), nullptr, &DumpDML_21_2_upDownBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_upDownBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_upBars
+
+DML_21_2_upBars::~DML_21_2_upBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_upBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_upBars(element));
+}
+
+Ref<DML_21_2_upBars> DML_21_2_upBars::ParseUpBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_upBars> object = adoptRef(new DML_21_2_upBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_upBarsChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upBars&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_upBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_upBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_upBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "upBars", DML_21_2_Pattern::kWalk, kDML_21_2_upBarsChildren,
+        std::size(kDML_21_2_upBarsChildren), nullptr, &DumpDML_21_2_upBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_upBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_downBars
+
+DML_21_2_downBars::~DML_21_2_downBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_downBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_downBars(element));
+}
+
+Ref<DML_21_2_downBars> DML_21_2_downBars::ParseDownBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_downBars> object = adoptRef(new DML_21_2_downBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_downBarsChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_downBars&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_downBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_downBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_downBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "downBars", DML_21_2_Pattern::kWalk, kDML_21_2_downBarsChildren,
+        std::size(kDML_21_2_downBarsChildren), nullptr, &DumpDML_21_2_downBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_downBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_hiLowLines
+
+DML_21_2_hiLowLines::~DML_21_2_hiLowLines() = default;
+
+Ref<OpenXMLBase> DML_21_2_hiLowLines::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_hiLowLines(element));
+}
+
+Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_hiLowLines> object = adoptRef(new DML_21_2_hiLowLines(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_hiLowLinesChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_hiLowLines&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_hiLowLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_hiLowLines&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_hiLowLines::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "hiLowLines", DML_21_2_Pattern::kWalk, kDML_21_2_hiLowLinesChildren,
+        std::size(kDML_21_2_hiLowLinesChildren), nullptr, &DumpDML_21_2_hiLowLines };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_hiLowLines::ChartClass() const
 {
     return ChartClassOf();
 }

@@ -201,14 +201,20 @@ class DML_21_2_dTable;
 class DML_21_2_extLst;
 class DML_21_2_userShapes_Ref;
 class DML_21_2_dLbls;
-class DML_21_2_dPt;
-class DML_21_2_errBars;
 class DML_21_2_trendline;
-class DML_21_2_upDownBars;
-class DML_21_2_hiLowLines;
 class DML_21_2_dropLines;
 class DML_21_2_marker;
+class DML_21_2_symbol;
+class DML_21_2_size;
 class DML_21_2_marker_Show;
+class DML_21_2_dPt;
+class DML_21_2_errBars;
+class DML_21_2_plus;
+class DML_21_2_minus;
+class DML_21_2_upDownBars;
+class DML_21_2_upBars;
+class DML_21_2_downBars;
+class DML_21_2_hiLowLines;
 
 class DML_21_2_chartSpace : public DML_21_2_Base {
 public:
@@ -3114,34 +3120,6 @@ protected:
     explicit DML_21_2_dLbls(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
-class DML_21_2_dPt : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_dPt> ParseDPt(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_dPt> Create() { return adoptRef(new DML_21_2_dPt(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_dPt() override;
-
-protected:
-    explicit DML_21_2_dPt(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_errBars : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_errBars> ParseErrBars(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_errBars> Create() { return adoptRef(new DML_21_2_errBars(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_errBars() override;
-
-protected:
-    explicit DML_21_2_errBars(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
 class DML_21_2_trendline : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_trendline> ParseTrendline(XMLTag* element, Object* context);
@@ -3154,34 +3132,6 @@ public:
 
 protected:
     explicit DML_21_2_trendline(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_upDownBars : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_upDownBars> ParseUpDownBars(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_upDownBars> Create() { return adoptRef(new DML_21_2_upDownBars(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_upDownBars() override;
-
-protected:
-    explicit DML_21_2_upDownBars(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_hiLowLines : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_hiLowLines> ParseHiLowLines(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_hiLowLines> Create() { return adoptRef(new DML_21_2_hiLowLines(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_hiLowLines() override;
-
-protected:
-    explicit DML_21_2_hiLowLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 class DML_21_2_dropLines : public DML_21_2_Base {
@@ -3207,9 +3157,43 @@ public:
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker() override;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_size> m_pSize;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_symbol> m_pSymbol;
 
 protected:
     explicit DML_21_2_marker(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_symbol : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_symbol> ParseSymbol(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_symbol> Create() { return adoptRef(new DML_21_2_symbol(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_symbol() override;
+    int32_t m_eMarkerStyle = 0;
+
+protected:
+    explicit DML_21_2_symbol(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_size : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_size> ParseSize(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_size> Create() { return adoptRef(new DML_21_2_size(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_size() override;
+    uint32_t m_uiSize = 0;
+
+protected:
+    explicit DML_21_2_size(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 class DML_21_2_marker_Show : public DML_21_2_Base {
@@ -3221,9 +3205,141 @@ public:
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker_Show() override;
+    bool m_bMarker_Show = false;
 
 protected:
     explicit DML_21_2_marker_Show(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dPt : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dPt> ParseDPt(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dPt> Create() { return adoptRef(new DML_21_2_dPt(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dPt() override;
+    RefPtr<DML_21_2_bubble3D> m_bubble3D;
+    RefPtr<DML_21_2_explosion> m_explosion;
+    RefPtr<DML_21_2_extLst> m_extLst;
+    RefPtr<DML_21_2_idx> m_idx;
+    RefPtr<DML_21_2_invertIfNegative> m_invertIfNegative;
+    RefPtr<DML_21_2_marker> m_marker;
+    RefPtr<DML_21_2_pictureOptions> m_pictureOptions;
+    RefPtr<DML_21_2_spPr> m_spPr;
+
+protected:
+    explicit DML_21_2_dPt(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_errBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_errBars> ParseErrBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_errBars> Create() { return adoptRef(new DML_21_2_errBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_errBars() override;
+    RefPtr<DML_21_2_plus> m_pPlus;
+    RefPtr<DML_21_2_minus> m_pMinus;
+
+protected:
+    explicit DML_21_2_errBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_plus : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_plus> ParsePlus(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_plus> Create() { return adoptRef(new DML_21_2_plus(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_plus() override;
+    RefPtr<DML_21_2_numRef> m_pNumRef;
+
+protected:
+    explicit DML_21_2_plus(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_minus : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_minus> ParseMinus(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minus> Create() { return adoptRef(new DML_21_2_minus(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_minus() override;
+    RefPtr<DML_21_2_numRef> m_pNumRef;
+
+protected:
+    explicit DML_21_2_minus(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_upDownBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_upDownBars> ParseUpDownBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_upDownBars> Create() { return adoptRef(new DML_21_2_upDownBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_upDownBars() override;
+    RefPtr<DML_21_2_downBars> m_pDownBars;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_gapWidth> m_pGapWidth;
+    RefPtr<DML_21_2_upBars> m_pUpBars;
+
+protected:
+    explicit DML_21_2_upDownBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_upBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_upBars> ParseUpBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_upBars> Create() { return adoptRef(new DML_21_2_upBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_upBars() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_upBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_downBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_downBars> ParseDownBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_downBars> Create() { return adoptRef(new DML_21_2_downBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_downBars() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_downBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_hiLowLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_hiLowLines> ParseHiLowLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_hiLowLines> Create() { return adoptRef(new DML_21_2_hiLowLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_hiLowLines() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_hiLowLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 } // namespace kelmo
