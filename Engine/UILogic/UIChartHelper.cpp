@@ -295,6 +295,132 @@ String* SeriesName(const DML_21_2_ser_Base* series)
 
 } // namespace
 
+// Lines, areas, pies and scatter.
+namespace {
+
+const DML_21_2_numCache* NumberCache(const DML_21_2_numRef* ref)
+{
+    return ref ? ref->m_pNumCache.get() : nullptr;
+}
+
+// The k-th cached number of a scatter series' x or y values, or NaN.
+double ScatterNumber(const DML_21_2_numCache* cache, uint32_t k)
+{
+    const DML_21_2_pt_Numeric* point = NumericPoint(cache, k);
+    if (!point || !point->m_pV_Numeric)
+        return NAN;
+    const double value = ReadNumber(point->m_pV_Numeric->m_psV.get(), NAN);
+    return std::isfinite(float(value)) ? value : NAN;
+}
+
+const DML_21_2_numCache* ScatterYCache(const DML_21_2_ser_Base* series)
+{
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        return scatter->m_pYVal ? NumberCache(scatter->m_pYVal->m_pNumRef.get()) : nullptr;
+    return nullptr;
+}
+
+// The x of the k-th point: its cached number, else (text or no x values)
+// its place counted from 1.
+double ScatterX(const DML_21_2_ser_Base* series, uint32_t k)
+{
+    auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series);
+    const DML_21_2_numRef* ref = scatter && scatter->m_pXVal ? scatter->m_pXVal->m_pNumRef.get() : nullptr;
+    if (!ref)
+        return double(k) + 1;
+    return ScatterNumber(ref->m_pNumCache.get(), k);
+}
+
+uint32_t ScatterPointCount(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_numCache* cache = ScatterYCache(series);
+    return cache ? uint32_t(std::min<size_t>(cache->m_pPts_.size(), UIChartHelper::kMaxCategories)) : 0;
+}
+
+const DML_21_2_spPr* SeriesProperties(const DML_21_2_ser_Base* series)
+{
+    return series ? series->m_pSpPr.get() : nullptr;
+}
+
+// The series' line: drawn unless its outline has no fill.
+bool SeriesLineShown(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    return !(properties && properties->m_pLn && properties->m_pLn->m_noFill);
+}
+
+// Line width in points: the outline's EMU, 2.25 points when it has none; a
+// width past 20 points is the file's mistake.
+float SeriesLineWidth(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const DML_20_1_2_2_ln* line = properties ? properties->m_pLn.get() : nullptr;
+    const double emu = line ? ReadNumber(line->m_psW.get(), 28575) : 28575;
+    const double points = emu / 12700;
+    return points > 0 && points <= 20 ? float(points) : 2.25f;
+}
+
+bool SeriesDotted(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const DML_20_1_2_2_ln* line = properties ? properties->m_pLn.get() : nullptr;
+    const String* dash = line && line->m_prstDash ? line->m_prstDash->GetStringValue() : nullptr;
+    return dash && dash->View() == u"sysDot";
+}
+
+bool SeriesSmooth(const DML_21_2_ser_Base* series)
+{
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        return scatter->m_pSmooth && scatter->m_pSmooth->m_bSmooth;
+    if (auto* line = DynamicCast<DML_21_2_ser_Line>(series))
+        return line->m_pSmooth && line->m_pSmooth->m_bSmooth;
+    return false;
+}
+
+// Whether the element's series get markers at all: a line chart's marker
+// flag, when present and clear, turns them off.
+bool ElementMarkers(const DML_21_2_chart_Base* element)
+{
+    if (auto* line = DynamicCast<DML_21_2_lineChart>(element))
+        return !line->m_pMarker_Show || line->m_pMarker_Show->m_bMarker_Show;
+    if (auto* scatter = DynamicCast<DML_21_2_scatterChart>(element)) {
+        // Styles of lines alone draw markers only where a series asks.
+        const int32_t style = scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 2;
+        return style != 1 && style != 4;
+    }
+    return false;
+}
+
+// Marker size in points: the marker's own (2 to 72 in the schema), else 7.
+float MarkerPoints(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    if (!marker || !marker->m_pSize)
+        return 7;
+    return float(std::clamp<uint32_t>(marker->m_pSize->m_uiSize, 2, 72));
+}
+
+enum class Gaps { kGap, kSpan, kZero };
+
+Gaps BlankPolicy(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    const DML_21_2_dispBlanksAs* blanks = root ? root->m_pDispBlanksAs.get() : nullptr;
+    if (!blanks)
+        return Gaps::kGap;
+    return blanks->m_bSpan ? Gaps::kSpan : blanks->m_bZero ? Gaps::kZero : Gaps::kGap;
+}
+
+bool PieFamily(const DML_21_2_chart_Base* element)
+{
+    return DynamicCast<DML_21_2_pie_chart_Base>(element) != nullptr;
+}
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+} // namespace
+
 // ---- Scales ----
 
 double UIChartHelper::adjustStepForMinMax(double minimum, double maximum)
@@ -322,8 +448,24 @@ double UIChartHelper::adjustStep(double minimum, double maximum)
     return f < c[0] ? c[0] : f < c[1] ? c[1] : c[2];
 }
 
+namespace {
+
+// The grouping of a line or area element.
+const DML_21_2_grouping_* LineGrouping(const DML_21_2_chart_Base* element)
+{
+    if (auto* line = DynamicCast<DML_21_2_line_chart_Base>(element))
+        return line->m_pGrouping_.get();
+    if (auto* area = DynamicCast<DML_21_2_area_chart_Base>(element))
+        return area->m_pGrouping__.get();
+    return nullptr;
+}
+
+} // namespace
+
 bool UIChartHelper::GetStackedGrouping(const DML_21_2_chart_Base* element)
 {
+    if (const DML_21_2_grouping_* grouping = LineGrouping(element))
+        return grouping->m_bStacked || grouping->m_bPercentStacked;
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     return bar && bar->m_pGrouping_Bar_
         && (bar->m_pGrouping_Bar_->m_bStacked || bar->m_pGrouping_Bar_->m_bPercentStacked);
@@ -331,6 +473,8 @@ bool UIChartHelper::GetStackedGrouping(const DML_21_2_chart_Base* element)
 
 bool UIChartHelper::GetPercentStackedGrouping(const DML_21_2_chart_Base* element)
 {
+    if (const DML_21_2_grouping_* grouping = LineGrouping(element))
+        return grouping->m_bPercentStacked;
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     return bar && bar->m_pGrouping_Bar_ && bar->m_pGrouping_Bar_->m_bPercentStacked;
 }
@@ -743,6 +887,10 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     m_pValAx = FindAxis(chart, element, 1);
     m_bInvertedHorizontalAxis = AxisReversed(m_bHorizontal ? m_pValAx : m_pCatAx);
     m_bInvertedVerticalAxis = AxisReversed(m_bHorizontal ? m_pCatAx : m_pValAx);
+    m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr;
+    const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
+    m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element)
+        || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
 }
 
 void UIChartHelper::LoadScale(const ElementScale& scale)
@@ -945,19 +1093,19 @@ QuvRect UIChartHelper::LayOut(
     m_legendRect = {};
     m_iLegendPosition = int32_t(LegendPosition(chart));
     float D = 0, E = 0;
-    if (chart->GetShowLegend() && chart->GetDataSeriesCount()) {
+    const std::vector<LegendEntry> entries = LegendEntries(chart);
+    if (chart->GetShowLegend() && !entries.empty()) {
         RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
-        for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
-            KelmoDataSeries* series = chart->GetDataSeries(i);
-            const QuvSize size = canvas.textSizeWithFont(series ? series->GetLabel() : nullptr, font.get());
+        for (const LegendEntry& entry : entries) {
+            const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
             widest = std::max(widest, float(size.width));
             line = std::max(line, float(size.height));
             row += float(size.width) + 20 * s;
         }
         line = std::max(line, 1.0f);
-        const float count = float(chart->GetDataSeriesCount());
+        const float count = float(entries.size());
         const float lw = side ? widest + 20 * s : std::min(row, w - 10 * s);
         const float lh = side ? count * line + 4 * s : line + 4 * s;
         float lx = x + (w - lw) / 2, ly = y + h - lh - 6 * s;
@@ -1051,7 +1199,15 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x, r.y + r.height * (1 - f) }, { r.x + r.width, r.y + r.height * (1 - f) });
         }
     }
-    if (HasMajorGridlines(m_pCatAx)) {
+    if (HasMajorGridlines(m_pCatAx) && m_bScatter) {
+        // The x axis of a scatter chart is a value scale.
+        const float divisions = m_fGridHorDivisions;
+        const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+        for (uint32_t i = 0; i <= count; ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
+        }
+    } else if (HasMajorGridlines(m_pCatAx)) {
         const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
         for (uint32_t i = 0; i <= count; ++i) {
             const double f = count ? double(i) / count : 0;
@@ -1105,7 +1261,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                     { r.x - 8 * s - size.width, r.y + r.height * (1 - f) - size.height / 2 }, font.get());
         }
     }
-    if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+    if (m_bScatter) {
+        DrawScatterAxes(canvas, element);
+    } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
         font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
@@ -1117,6 +1275,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
         for (uint32_t i = 0; i < labels.size(); i += skip) {
             const uint32_t position = inverted ? m_uiCategoriesCount - 1 - i : i;
+            // Categories on the edges (a line's or an area's) label their points.
+            const double centre = m_bBetween ? cell * (position + 0.5) : r.width * CategoryPosition(i);
             if (m_bHorizontal) {
                 const double cy = r.y + r.height - cell * (position + 0.5);
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
@@ -1125,13 +1285,13 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 // Turned an eighth of a turn, ending under the category.
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.saveState();
-                canvas.translateCTM(float(r.x + cell * (position + 0.5)), float(r.y + r.height + 5 * s));
+                canvas.translateCTM(float(r.x + centre), float(r.y + r.height + 5 * s));
                 canvas.rotateCTM(-0.78539816f);
                 canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
                 canvas.restoreState();
             } else {
                 const QuvRect box
-                    = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                    = { r.x + centre - cell / 2, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
@@ -1147,19 +1307,29 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
-    const uint32_t count = chart->GetDataSeriesCount();
+    const std::vector<LegendEntry> entries = LegendEntries(chart);
+    const uint32_t count = uint32_t(entries.size());
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t i = reversed ? count - 1 - n : n;
-        KelmoDataSeries* series = chart->GetDataSeries(i);
-        if (!series)
+        const LegendEntry& entry = entries[i];
+        if (!entry.label && !entry.color)
             continue;
-        const QuvSize size = canvas.textSizeWithFont(series->GetLabel(), font.get());
+        const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
         const double marker = 7 * s;
-        canvas.setFillColorR(series->GetColor_());
-        canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+        if (entry.line) {
+            // A short run of the line with its marker in the middle.
+            const float my = float(py + size.height / 2);
+            canvas.setStrokeColorR(entry.color);
+            canvas.setLineWidth(2.25f * s);
+            canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
+            drawMarker(canvas, float(px + marker / 2), my, entry.color, entry.color, entry.shape, float(marker));
+        } else {
+            canvas.setFillColorR(entry.color);
+            canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+        }
         canvas.setFillColorR(0x595959FF);
-        canvas.drawTextAtPoint(series->GetLabel(), { px + marker + 4 * s, py }, font.get());
+        canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
         if (side)
             py += size.height;
         else
@@ -1218,8 +1388,28 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             ElementScale scale;
             scale.category = ChartScale::init(0, float(m_uiCategoriesCount), 1);
             scale.horizontal = m_bHorizontal;
-            const Vector3 grid = GetGridValuesForChart(chart, element, GetExtremeValueInChart(element, false),
-                GetExtremeValueInChart(element, true), false, m_pValAx);
+            float lo = GetExtremeValueInChart(element, false), hi = GetExtremeValueInChart(element, true);
+            if (m_bScatter) {
+                // Both axes are value scales: x over the x values.
+                float xlo = kNoData, xhi = -kNoData;
+                lo = kNoData;
+                hi = -kNoData;
+                for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+                    const DML_21_2_numCache* ys = ScatterYCache(series.get());
+                    for (uint32_t k = 0; k < ScatterPointCount(series.get()); ++k) {
+                        const double x = ScatterX(series.get(), k), y = ScatterNumber(ys, k);
+                        if (std::isnan(x) || std::isnan(y))
+                            continue;
+                        xlo = std::min(xlo, float(x));
+                        xhi = std::max(xhi, float(x));
+                        lo = std::min(lo, float(y));
+                        hi = std::max(hi, float(y));
+                    }
+                }
+                const Vector3 across = GetGridValuesForChart(chart, element, xlo, xhi, false, m_pCatAx);
+                scale.category = ChartScale::init(across.x, across.y, across.z);
+            }
+            const Vector3 grid = GetGridValuesForChart(chart, element, lo, hi, false, m_pValAx);
             scale.value = ChartScale::init(grid.x, grid.y, grid.z);
             m_scales.push_back(scale);
             groups[AxisId(m_pValAx)].push_back(e);
@@ -1280,15 +1470,36 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fLastGridVerDivisions = divisions;
     }
     DrawBackground(canvas, chart);
-    if (elements && !elements->empty() && DynamicCast<DML_21_2_bar_chart_Base>((*elements)[0].get())) {
+    if (elements && !elements->empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
         canvas.setLineJoin(2);
         canvas.setLineCap(0);
-        DrawGrid(canvas, first);
-        DrawBars(canvas);
-        DrawAxes(canvas, first);
+        if (PieFamily(first)) {
+            DrawPie(canvas, chart, first);
+        } else {
+            DrawGrid(canvas, first);
+            // Areas behind bars, lines and points in front.
+            for (uint32_t pass = 0; pass < 3; ++pass) {
+                if (pass == 1)
+                    DrawBars(canvas);
+                for (uint32_t e = 0; e < elements->size() && e < m_scales.size(); ++e) {
+                    const DML_21_2_chart_Base* element = (*elements)[e].get();
+                    SetChartAttributes(chart, element);
+                    LoadScale(m_scales[e]);
+                    if (pass == 0 && DynamicCast<DML_21_2_area_chart_Base>(element))
+                        DrawAreas(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_lineChart>(element))
+                        DrawLines(canvas, chart, element);
+                    else if (pass == 2 && m_bScatter)
+                        DrawScatter(canvas, chart, element);
+                }
+            }
+            SetChartAttributes(chart, first);
+            LoadScale(m_scales[0]);
+            DrawAxes(canvas, first);
+        }
     }
     if (chart->GetShowLegend())
         DrawLegend(canvas, chart);
@@ -1321,6 +1532,504 @@ std::string UIChartHelper::LayoutText() const
             + "\n";
     }
     return out;
+}
+
+// ---- Lines, areas, pies, scatter and markers ----
+
+int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t i)
+{
+    static constexpr int32_t kStyles[] = { 256, 2048, 8, 1024, 1, 512, 16, 128, 32, 64 };
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    int32_t shape;
+    if (marker && marker->m_pSymbol) {
+        const int32_t style = marker->m_pSymbol->m_eMarkerStyle;
+        shape = style >= 1 && style <= 10 ? kStyles[style - 1] : 1;
+    } else {
+        shape = int32_t(1) << ((i + 3) % 10);
+    }
+    return shape > 2048 ? 1 : shape;
+}
+
+void UIChartHelper::drawMarker(
+    QuvCanvas& canvas, float x, float y, uint32_t fill, uint32_t outline, int32_t shape, float d)
+{
+    if (!(d > 0) || !std::isfinite(x + y + d))
+        return;
+    float e = d / 2;
+    const float c = m_fScaleFactor;
+    canvas.setFillColorR(fill);
+    canvas.setStrokeColorR(outline);
+    if (shape & 4) {
+        canvas.setLineWidth(3 * c);
+        canvas.drawLine({ x - 1.5 * e, y }, { x + 1.5 * e, y });
+        e *= 0.75f;
+    }
+    canvas.setLineWidth(c);
+    Ref<QuvPath> path = canvas.makePath();
+    bool filled = true, stroked = false;
+    if (shape & 16) {
+        path->addRect({ x - e, y - e, 2 * e, 2 * e }, true);
+        stroked = true;
+    } else if (shape & 8) {
+        path->moveTo(x - e, y);
+        path->lineTo(x, y - e);
+        path->lineTo(x + e, y);
+        path->lineTo(x, y + e);
+        path->closeSubPath();
+    } else if (shape & 32) {
+        path->moveTo(x - e, y + e);
+        path->lineTo(x + e, y + e);
+        path->lineTo(x, y - e);
+        path->closeSubPath();
+    } else if (shape & (64 | 128 | 512)) {
+        filled = false;
+        stroked = true;
+        if (shape & 512) {
+            path->moveTo(x - e, y);
+            path->lineTo(x + e, y);
+            path->moveTo(x, y - e);
+            path->lineTo(x, y + e);
+        } else {
+            path->moveTo(x - e, y - e);
+            path->lineTo(x + e, y + e);
+            path->moveTo(x - e, y + e);
+            path->lineTo(x + e, y - e);
+            if (shape & 128) {
+                path->moveTo(x, y - e);
+                path->lineTo(x, y + e);
+            }
+        }
+        canvas.setStrokeColorR(fill);
+    } else if (shape & 1024) {
+        path->addRect({ x, y - e / 4, e, e / 2 }, true);
+    } else if (shape & 2048) {
+        path->addRect({ x - e, y - e / 4, 2 * e, e / 2 }, true);
+    } else if (shape & 256) {
+        path->moveTo(x + e, y);
+        path->arcTo(x, y, e, 0, float(kTwoPi));
+        path->closeSubPath();
+        stroked = true;
+    } else {
+        return;
+    }
+    if (filled)
+        canvas.fillPath(path.get());
+    if (stroked && outline != 0xFFFFFF00)
+        canvas.strokePath(path.get());
+}
+
+std::vector<UIChartHelper::SeriesPoint> UIChartHelper::SeriesPoints(const DML_21_2_ser_Base* series) const
+{
+    std::vector<SeriesPoint> points;
+    for (uint32_t k = 0;; ++k) {
+        const float v = float(GetDataValueFromSeries(series, k));
+        if (v == kNoData)
+            break;
+        const uint32_t c = GetDataIndexFromSeries(series, k);
+        if (c < m_uiCategoriesCount)
+            points.push_back({ c, v, k });
+    }
+    return points;
+}
+
+float UIChartHelper::CategoryPosition(uint32_t category) const
+{
+    const float count = float(m_uiCategoriesCount);
+    float x;
+    if (m_bBetween)
+        x = count > 0 ? (float(category) + 0.5f) / count : 0.5f;
+    else
+        x = count > 1 ? float(category) / (count - 1) : 0.5f;
+    return m_bInvertedHorizontalAxis ? 1 - x : x;
+}
+
+float UIChartHelper::ValuePosition(float value) const
+{
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const float f = (value - m_fGridVerMinValue) / length;
+    return m_bInvertedVerticalAxis ? f : 1 - f;
+}
+
+std::vector<std::vector<float>> UIChartHelper::PlottedValues(const DML_21_2_chart_Base* element) const
+{
+    std::vector<std::vector<float>> plotted;
+    const std::vector<float> totals = GetIndividualAcumulativeMax(element);
+    std::vector<float> sums(m_uiCategoriesCount, 0.0f);
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        std::vector<float> own(m_uiCategoriesCount, NAN);
+        for (const SeriesPoint& point : SeriesPoints(series.get())) {
+            float v = point.value;
+            if (m_bStacked || m_bPercentStacked)
+                v = sums[point.category] += point.value;
+            if (m_bPercentStacked)
+                v = totals[point.category] > 0 ? v / totals[point.category] : 0;
+            own[point.category] = v;
+        }
+        plotted.push_back(std::move(own));
+    }
+    return plotted;
+}
+
+uint32_t UIChartHelper::SeriesColor(
+    const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const
+{
+    KelmoDataSeries* data = chart->GetDataSeries(series && series->m_pIdx ? series->m_pIdx->m_uiIndex : position);
+    return data ? data->GetColor_() : 0x4472C4FF;
+}
+
+void UIChartHelper::DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y)
+{
+    const DML_21_2_errBars* bars = series ? series->m_pErrBars.get() : nullptr;
+    if (!bars)
+        return;
+    auto amount = [k](const DML_21_2_numRef* ref) {
+        const double v = ScatterNumber(NumberCache(ref), k);
+        return std::isfinite(v) ? float(std::fabs(v)) : 0.0f;
+    };
+    const float plus = amount(bars->m_pPlus ? bars->m_pPlus->m_pNumRef.get() : nullptr);
+    const float minus = amount(bars->m_pMinus ? bars->m_pMinus->m_pNumRef.get() : nullptr);
+    if (plus == 0 && minus == 0)
+        return;
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const float h = float(m_plotAreaRect.height);
+    const float top = y - h * plus / length, bottom = y + h * minus / length;
+    if (!std::isfinite(top + bottom))
+        return;
+    const float w = 7 * 0.4f * m_fScaleFactor * m_fUnit / 72;
+    canvas.setLineWidth(m_fScaleFactor);
+    canvas.setStrokeColorR(0x000000FF);
+    canvas.drawLine({ x, bottom }, { x, top });
+    canvas.drawLine({ x - w, bottom }, { x + w, bottom });
+    canvas.drawLine({ x - w, top }, { x + w, top });
+}
+
+void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const Gaps gaps = BlankPolicy(chart);
+    const std::vector<std::vector<float>> plotted = PlottedValues(element);
+    const bool markers = ElementMarkers(element);
+    canvas.saveState();
+    canvas.setLineCap(1);
+    canvas.setLineJoin(1);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        // The points drawn: a value's own category; a gap breaks the line
+        // unless the chart spans it or reads it as zero.
+        std::vector<std::pair<uint32_t, float>> points;
+        for (uint32_t c = 0; c < m_uiCategoriesCount; ++c) {
+            const float v = plotted[i][c];
+            if (std::isnan(v) && gaps == Gaps::kZero && !m_bStacked && !m_bPercentStacked)
+                points.push_back({ c, 0.0f });
+            else if (!std::isnan(v))
+                points.push_back({ c, v });
+        }
+        auto at = [&](const std::pair<uint32_t, float>& point) {
+            return QuvPoint { r.x + r.width * CategoryPosition(point.first),
+                r.y + r.height * ValuePosition(point.second) };
+        };
+        if (SeriesLineShown(series) && points.size() > 1) {
+            Ref<QuvPath> path = canvas.makePath();
+            for (size_t j = 0; j < points.size(); ++j) {
+                const QuvPoint p = at(points[j]);
+                const bool joined = j > 0 && (points[j].first == points[j - 1].first + 1 || gaps != Gaps::kGap);
+                if (joined)
+                    path->lineTo(float(p.x), float(p.y));
+                else
+                    path->moveTo(float(p.x), float(p.y));
+            }
+            if (SeriesDotted(series)) {
+                const float dash[] = { 2 * s, 3 * s };
+                canvas.setLineDash(0, dash, 2);
+            } else {
+                canvas.setLineDash(0, nullptr, 0);
+            }
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+            canvas.setLineDash(0, nullptr, 0);
+        }
+        const int32_t shape = markers ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (const SeriesPoint& point : SeriesPoints(series)) {
+            const float v = plotted[i][point.category];
+            if (std::isnan(v))
+                continue;
+            const QuvPoint p = at({ point.category, v });
+            DrawErrorBar(canvas, series, point.position, float(p.x), float(p.y));
+            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+        }
+    }
+    canvas.restoreState();
+}
+
+void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const std::vector<std::vector<float>> plotted = PlottedValues(element);
+    const float base = std::clamp(0.0f, m_fGridVerMinValue, m_fGridVerMinValue + m_fGridVerLength);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        // A series ends at its first missing value, as a line does.
+        uint32_t end = 0;
+        while (end < m_uiCategoriesCount && !std::isnan(plotted[i][end]))
+            ++end;
+        if (end < 2)
+            continue;
+        const bool onPrevious = (m_bStacked || m_bPercentStacked) && i > 0;
+        auto lower = [&](uint32_t c) {
+            const float v = onPrevious ? plotted[i - 1][c] : base;
+            return std::isnan(v) ? base : v;
+        };
+        Ref<QuvPath> path = canvas.makePath();
+        for (uint32_t c = 0; c < end; ++c) {
+            const float x = float(r.x + r.width * CategoryPosition(c));
+            const float y = float(r.y + r.height * ValuePosition(plotted[i][c]));
+            if (c == 0)
+                path->moveTo(x, y);
+            else
+                path->lineTo(x, y);
+        }
+        for (uint32_t c = end; c-- > 0;)
+            path->lineTo(float(r.x + r.width * CategoryPosition(c)), float(r.y + r.height * ValuePosition(lower(c))));
+        path->closeSubPath();
+        canvas.setFillColorR(SeriesColor(chart, series, i));
+        canvas.fillPath(path.get());
+    }
+}
+
+void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+    const bool markers = ElementMarkers(element);
+    auto at = [&](double x, double y) {
+        float fx = float((x - m_fGridHorMinValue) / xlen);
+        if (m_bInvertedHorizontalAxis)
+            fx = 1 - fx;
+        return QuvPoint { r.x + r.width * fx, r.y + r.height * ValuePosition(float(y)) };
+    };
+    canvas.saveState();
+    canvas.clipToRect(r);
+    canvas.setLineCap(1);
+    canvas.setLineJoin(1);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        const DML_21_2_numCache* ys = ScatterYCache(series);
+        std::vector<QuvPoint> points;
+        std::vector<uint32_t> positions;
+        for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+            const double x = ScatterX(series, k), y = ScatterNumber(ys, k);
+            if (std::isnan(x) || std::isnan(y))
+                continue;
+            points.push_back(at(x, y));
+            positions.push_back(k);
+        }
+        if (SeriesLineShown(series) && points.size() > 1) {
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(points[0].x), float(points[0].y));
+            if (SeriesSmooth(series) && points.size() > 2) {
+                // Each inner point's tangent is the mean direction of its
+                // two chords; control points stand 0.07 of the width along it.
+                const float d = 0.07f * float(r.width);
+                QuvPoint after = points[0];
+                for (size_t j = 1; j < points.size(); ++j) {
+                    const QuvPoint& b = points[j];
+                    QuvPoint before = b, next = b;
+                    if (j + 1 < points.size()) {
+                        const QuvPoint& a = points[j - 1];
+                        const QuvPoint& c = points[j + 1];
+                        const double ab = std::atan2(b.y - a.y, b.x - a.x == 0 ? 1 : b.x - a.x);
+                        const double bc = std::atan2(c.y - b.y, c.x - b.x == 0 ? 1 : c.x - b.x);
+                        const double angle = (ab + bc) / 2;
+                        before = { b.x - d * std::cos(angle), b.y - d * std::sin(angle) };
+                        next = { b.x + d * std::cos(angle), b.y + d * std::sin(angle) };
+                    }
+                    path->cubicTo(
+                        float(after.x), float(after.y), float(before.x), float(before.y), float(b.x), float(b.y));
+                    after = next;
+                }
+            } else {
+                for (size_t j = 1; j < points.size(); ++j)
+                    path->lineTo(float(points[j].x), float(points[j].y));
+            }
+            canvas.setLineDash(0, nullptr, 0);
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+        }
+        const int32_t shape = markers ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (size_t j = 0; j < points.size(); ++j) {
+            DrawErrorBar(canvas, series, positions[j], float(points[j].x), float(points[j].y));
+            drawMarker(canvas, float(points[j].x), float(points[j].y), color, color, shape, size);
+        }
+    }
+    canvas.restoreState();
+}
+
+std::vector<UIChartHelper::Slice> UIChartHelper::PieSlices(const DML_21_2_chart_Base* element, uint32_t categories)
+{
+    std::vector<Slice> slices;
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    if (!series)
+        return slices;
+    uint32_t degrees = 0;
+    if (auto* pie = DynamicCast<DML_21_2_pieChart>(element); pie && pie->m_pFirstSliceAng)
+        degrees = pie->m_pFirstSliceAng->m_uiFirstSliceAng;
+    else if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element); ring && ring->m_pFirstSliceAng)
+        degrees = ring->m_pFirstSliceAng->m_uiFirstSliceAng;
+    // The schema's range is 0 to 360 degrees.
+    double angle = double(std::min<uint32_t>(degrees, 360)) * kTwoPi / 360 - kTwoPi / 4;
+    angle = std::fmod(angle + kTwoPi, kTwoPi);
+    // The total and the slices stop at the first missing value.
+    std::vector<std::pair<uint32_t, double>> values;
+    double total = 0;
+    for (uint32_t k = 0;; ++k) {
+        const double v = GetDataValueFromSeries(series, k);
+        if (float(v) == kNoData)
+            break;
+        const uint32_t c = GetDataIndexFromSeries(series, k);
+        if (c >= categories)
+            continue;
+        values.push_back({ c, std::fabs(v) });
+        total += std::fabs(v);
+    }
+    if (!(total > 0) || !std::isfinite(total))
+        return slices;
+    for (const auto& [category, value] : values) {
+        if (!(value > 0))
+            continue;
+        const double sweep = value * kTwoPi / total;
+        slices.push_back({ category, value, angle, sweep });
+        angle += sweep;
+    }
+    return slices;
+}
+
+void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+    const DML_21_2_ser_Base* series = element->m_pSers.empty() ? nullptr : element->m_pSers[0].get();
+    auto* pieSeries = DynamicCast<DML_21_2_ser_Pie>(series);
+    auto* pieChart = DynamicCast<KelmoPieChart>(chart);
+    // Each slice's push out, as a fraction of the radius: its data point's,
+    // else the series', else an exploded pie's quarter.
+    double shared = pieSeries && pieSeries->m_pExplosion ? pieSeries->m_pExplosion->m_uiExplosion / 100.0 : 0;
+    if (shared == 0 && pieChart && pieChart->GetExploded())
+        shared = 0.25;
+    std::map<uint32_t, double> own;
+    if (series) {
+        for (const Ref<DML_21_2_dPt>& point : series->m_pDPts) {
+            if (point->m_idx && point->m_explosion)
+                own[point->m_idx->m_uiIndex] = point->m_explosion->m_uiExplosion / 100.0;
+        }
+    }
+    auto explosion = [&](uint32_t category) {
+        auto found = own.find(category);
+        // The schema allows any percentage; past 400 % the pie would vanish.
+        return std::clamp(found != own.end() ? found->second : shared, 0.0, 4.0);
+    };
+    double widest = 0;
+    for (const Slice& slice : slices)
+        widest = std::max(widest, explosion(slice.category));
+    const double side = std::min(r.width, r.height);
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const double radius = side / 2 / (1 + widest);
+    double hole = 0;
+    if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element))
+        hole = std::clamp<uint32_t>(ring->m_pHoleSize ? ring->m_pHoleSize->m_uiHoleSize : 50, 10, 90) / 100.0;
+    canvas.setStrokeColorR(0xFFFFFFFF);
+    canvas.setLineWidth(m_fScaleFactor);
+    for (const Slice& slice : slices) {
+        const double middle = slice.start + slice.sweep / 2;
+        const double push = explosion(slice.category) * radius;
+        const float x = float(cx + push * std::cos(middle)), y = float(cy + push * std::sin(middle));
+        Ref<QuvPath> path = canvas.makePath();
+        if (hole > 0) {
+            const double inner = radius * hole;
+            path->moveTo(float(x + radius * std::cos(slice.start)), float(y + radius * std::sin(slice.start)));
+            path->arcTo(x, y, float(radius), float(slice.start), float(slice.sweep));
+            path->lineTo(float(x + inner * std::cos(slice.start + slice.sweep)),
+                float(y + inner * std::sin(slice.start + slice.sweep)));
+            path->arcTo(x, y, float(inner), float(slice.start + slice.sweep), float(-slice.sweep));
+        } else {
+            path->moveTo(x, y);
+            path->arcTo(x, y, float(radius), float(slice.start), float(slice.sweep));
+        }
+        path->closeSubPath();
+        KelmoDataCategory* category = chart->GetDataCategory(slice.category);
+        canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
+        canvas.fillPath(path.get());
+        canvas.strokePath(path.get());
+    }
+}
+
+void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+{
+    if (AxisDeleted(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
+        || m_fGridHorDivisions > kMaxDivisions)
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    String* code = NumberFormatCode(m_pCatAx);
+    const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        double value = double(m_fGridHorMinValue) + double(m_fGridHorStep) * i;
+        if (std::fabs(value) < std::fabs(double(m_fGridHorStep)) * 1e-6)
+            value = 0;
+        else {
+            char buffer[32];
+            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
+            std::from_chars(buffer, written.ptr, value);
+        }
+        Ref<String> label = FormatNumber(value, code);
+        float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
+        if (m_bInvertedHorizontalAxis)
+            f = 1 - f;
+        const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
+        canvas.drawTextAtPoint(label.get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
+    }
+}
+
+std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const KelmoChartBase* chart) const
+{
+    std::vector<LegendEntry> entries;
+    const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    const DML_21_2_chart_Base* first = elements && !elements->empty() ? (*elements)[0].get() : nullptr;
+    if (PieFamily(first)) {
+        for (uint32_t i = 0; i < chart->GetDataCategoryCount(); ++i) {
+            if (KelmoDataCategory* category = chart->GetDataCategory(i))
+                entries.push_back({ category->GetLabel(), category->GetColor_(), false, 1 });
+        }
+        return entries;
+    }
+    // Series keys: a line series shows its line and marker.
+    std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
+    uint32_t position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        const DML_21_2_chart_Base* element = (*elements)[e].get();
+        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            if (lined && index < looks.size())
+                looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+        }
+    }
+    for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
+        if (KelmoDataSeries* series = chart->GetDataSeries(i))
+            entries.push_back({ series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second });
+        else
+            entries.push_back({});
+    }
+    return entries;
 }
 
 } // namespace kelmo

@@ -148,6 +148,65 @@ private:
     static bool TurnCategoryLabels(
         QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
 
+    // ---- Lines, areas, pies, scatter and markers ----
+    struct SeriesPoint {
+        uint32_t category = 0;
+        float value = 0;
+        // Its walk position in the cache.
+        uint32_t position = 0;
+    };
+    // The series' cached points in walk order up to the first missing value,
+    // those of a category past the count left out.
+    std::vector<SeriesPoint> SeriesPoints(const DML_21_2_ser_Base* series) const;
+    // Across the plot area as a fraction: category cells when the value
+    // axis crosses between them, else the edges.
+    float CategoryPosition(uint32_t category) const;
+    // Down the plot area as a fraction, for a value of the element's scale.
+    float ValuePosition(float value) const;
+    // Per series, the plotted value of each category (running sums when the
+    // element stacks, shares of the category's total of absolute values
+    // when it stacks to 100 %); NaN where the series has no value.
+    std::vector<std::vector<float>> PlottedValues(const DML_21_2_chart_Base* element) const;
+    uint32_t SeriesColor(const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const;
+    void DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // A series' error bars at its point, from the cached plus and minus
+    // amounts at walk position k.
+    void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);
+    struct LegendEntry {
+        String* label = nullptr;
+        uint32_t color = 0;
+        // A line with a marker rather than a filled square.
+        bool line = false;
+        int32_t shape = 1;
+    };
+    // One entry per series, or per category of a pie.
+    std::vector<LegendEntry> LegendEntries(const KelmoChartBase* chart) const;
+    // Whether the value axis crosses between categories (bars always do).
+    bool m_bBetween = true;
+    bool m_bScatter = false;
+
+public:
+    // The marker shape bits of a series at position i: its symbol's, else
+    // the automatic one of its position; 1 (nothing) past the shapes.
+    static int32_t GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t i);
+    // One marker of the shape bits, d canvas units across, centred at the
+    // point, filled with the colour and outlined in the outline colour.
+    void drawMarker(QuvCanvas& canvas, float x, float y, uint32_t fill, uint32_t outline, int32_t shape, float d);
+    // Sweep angles of the pie's slices, in radians, from the first-slice
+    // angle clockwise: the start and sweep of each slice, by category.
+    struct Slice {
+        uint32_t category = 0;
+        double value = 0;
+        double start = 0;
+        double sweep = 0;
+    };
+    static std::vector<Slice> PieSlices(const DML_21_2_chart_Base* element, uint32_t categories);
+
+private:
     std::vector<ElementScale> m_scales;
     std::vector<Bar> m_bars;
     bool m_bBarsBuilt = false;
