@@ -271,7 +271,9 @@ def colours_agree(colours, picture):
         near = numpy.all(numpy.abs(flat - numpy.array(colour)) <= 12, axis=1).sum()
         if near < 50:
             return f"series colour {colour} covers {near} pixels of theirs"
-    values, counts = numpy.unique(flat, axis=0, return_counts=True)
+    # Packed into one number a pixel: unique rows are far slower.
+    packed, counts = numpy.unique((flat[:, 0] << 16) | (flat[:, 1] << 8) | flat[:, 2], return_counts=True)
+    values = numpy.stack([packed >> 16, (packed >> 8) & 255, packed & 255], axis=1)
     for value, count in zip(values, counts):
         if count < 0.005 * len(flat) or value.max() - value.min() <= 24:
             continue
