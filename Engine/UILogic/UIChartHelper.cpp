@@ -418,6 +418,8 @@ bool PieFamily(const DML_21_2_chart_Base* element)
 }
 
 constexpr double kTwoPi = 6.28318530717958647692;
+// Canvas units beyond any page: points there are not drawn.
+constexpr double kFarOut = 1e7;
 
 } // namespace
 
@@ -1727,8 +1729,9 @@ void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, co
                 points.push_back({ c, v });
         }
         auto at = [&](const std::pair<uint32_t, float>& point) {
+            const double y = r.y + r.height * ValuePosition(point.second);
             return QuvPoint { r.x + r.width * CategoryPosition(point.first),
-                r.y + r.height * ValuePosition(point.second) };
+                std::clamp(std::isfinite(y) ? y : 0.0, -kFarOut, kFarOut) };
         };
         if (SeriesLineShown(series) && points.size() > 1) {
             Ref<QuvPath> path = canvas.makePath();
@@ -1783,17 +1786,20 @@ void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, co
             const float v = onPrevious ? plotted[i - 1][c] : base;
             return std::isnan(v) ? base : v;
         };
+        auto y = [&](float value) {
+            const double at = r.y + r.height * ValuePosition(value);
+            return float(std::clamp(std::isfinite(at) ? at : 0.0, -kFarOut, kFarOut));
+        };
         Ref<QuvPath> path = canvas.makePath();
         for (uint32_t c = 0; c < end; ++c) {
             const float x = float(r.x + r.width * CategoryPosition(c));
-            const float y = float(r.y + r.height * ValuePosition(plotted[i][c]));
             if (c == 0)
-                path->moveTo(x, y);
+                path->moveTo(x, y(plotted[i][c]));
             else
-                path->lineTo(x, y);
+                path->lineTo(x, y(plotted[i][c]));
         }
         for (uint32_t c = end; c-- > 0;)
-            path->lineTo(float(r.x + r.width * CategoryPosition(c)), float(r.y + r.height * ValuePosition(lower(c))));
+            path->lineTo(float(r.x + r.width * CategoryPosition(c)), y(lower(c)));
         path->closeSubPath();
         canvas.setFillColorR(SeriesColor(chart, series, i));
         canvas.fillPath(path.get());
@@ -1826,7 +1832,12 @@ void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, 
             const double x = ScatterX(series, k), y = ScatterNumber(ys, k);
             if (std::isnan(x) || std::isnan(y))
                 continue;
-            points.push_back(at(x, y));
+            // A point a canvas cannot place (past single precision, or so far
+            // out that a tangent through it overflows) is left out.
+            const QuvPoint p = at(x, y);
+            if (!(std::fabs(p.x) < kFarOut && std::fabs(p.y) < kFarOut))
+                continue;
+            points.push_back(p);
             positions.push_back(k);
         }
         if (SeriesLineShown(series) && points.size() > 1) {

@@ -427,6 +427,31 @@ TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
     }
 }
 
+TEST(ChartScatter, ValuesPastSinglePrecisionLogNothingUnbounded)
+{
+    // Points so far out that a tangent through them overflows are left out;
+    // the rest of the drawing stays finite.
+    const std::string parts[] = {
+        Part("scatterChart",
+            Series(0,
+                Cache("xVal", { "2", "2", "2" }) + Cache("yVal", { "1", "1e38", "-1e38" }) + "<c:smooth val=\"1\"/>"),
+            "", "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>"),
+        Part("lineChart", Series(0, Cache("val", { "3e38", "-3e38", "1" }))),
+        Part("areaChart", Series(0, Cache("val", { "3e38", "-3e38", "1" }))),
+    };
+    for (const std::string& part : parts) {
+        Chart<KelmoScatterChart> chart(part);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawText", 0) == 0)
+                continue;
+            for (double v : Numbers(line))
+                ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 1e8) << line;
+        }
+    }
+}
+
 TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 {
     Chart<KelmoLineChart> chart(Part("areaChart",

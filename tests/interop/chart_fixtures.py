@@ -199,3 +199,18 @@ def confirm(made):
             if [p.idx for p in points] != [0, 2] or chart.series[0].explosion != 10:
                 faults.append(f"{name}: data points {[p.idx for p in points]}")
     return faults
+
+
+if __name__ == "__main__":
+    # python3 tests/interop/chart_fixtures.py fuzz/seeds/fuzz_chart_render:
+    # each generated chart part as a seed of the chart renderer's fuzzer.
+    import sys
+    import tempfile
+    import zipfile
+
+    with tempfile.TemporaryDirectory() as work:
+        for path, name in make(work):
+            with zipfile.ZipFile(path) as package:
+                part = package.read("xl/charts/chart1.xml")
+            with open(os.path.join(sys.argv[1], f"generated_{name}.xml"), "wb") as seed:
+                seed.write(part)
