@@ -166,6 +166,29 @@ TEST(ChartSchema, ReadsSeriesDecorations)
         EXPECT_EQ(Dump(Part(c.body)), c.expected) << c.name;
 }
 
+TEST(ChartSchema, ReadsDataLabels)
+{
+    const ReadingCase cases[] = {
+        { "switches", LineSeries("<c:dLbls><c:showVal val=\"1\"/><c:showCatName val=\"0\"/></c:dLbls>"),
+            kSeriesLines + "          dLbls\n            showCatName m_bShowCatName=0\n"
+                + "            showVal m_bShowVal=1\n" },
+        { "per-point labels in document order, each keeping its format and switches",
+            LineSeries("<c:dLbls><c:dLbl><c:idx val=\"2\"/><c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/>"
+                       "<c:showVal val=\"1\"/></c:dLbl><c:dLbl><c:idx val=\"0\"/><c:delete val=\"1\"/></c:dLbl>"
+                       "<c:dLbl><c:idx val=\"4294967295\"/></c:dLbl></c:dLbls>"),
+            kSeriesLines + "          dLbls\n            dLbl\n              idx m_uiIndex=2\n"
+                + "              numFmt m_psFormatCode=\"0.0%\" m_bSourceLinked=0\n"
+                + "              showVal m_bShowVal=1\n            dLbl\n              idx m_uiIndex=0\n"
+                + "              delete m_bDelete=1\n            dLbl\n              idx m_uiIndex=2147483647\n" },
+        { "position text, separator text and a kept stranger",
+            LineSeries("<c:dLbls><c:dLblPos val=\"outEnd\"/><c:separator>; </c:separator><c:odd/></c:dLbls>"),
+            kSeriesLines + "          dLbls kept=0/1\n            dLblPos val=\"outEnd\"\n"
+                + "            separator m_psSeparator=\"; \"\n" },
+    };
+    for (const ReadingCase& c : cases)
+        EXPECT_EQ(Dump(Part(c.body)), c.expected) << c.name;
+}
+
 TEST(ChartSchema, MatchesNamesByNamespace)
 {
     const std::string body = "<c:style val=\"4\"/><c:chart/>";

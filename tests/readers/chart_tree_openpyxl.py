@@ -91,6 +91,31 @@ def compare_marker(faults, where, ours, theirs):
         faults.check(int(size.fields["m_uiSize"]) == int(theirs.size), where + ": marker size")
 
 
+LABEL_SWITCHES = ("showVal", "showCatName", "showSerName", "showPercent", "showLegendKey", "showBubbleSize")
+
+
+def compare_labels(faults, where, ours, theirs):
+    """Label switches, position and number format, and the per-point labels'
+    indexes, against openpyxl's."""
+    if ours is None:
+        return
+    faults.check(theirs is not None, where + ": data labels openpyxl lacks")
+    if theirs is None:
+        return
+    for switch in LABEL_SWITCHES:
+        mine = ours.kid(switch)
+        if mine is not None and getattr(theirs, switch, None) is not None:
+            faults.check(flag(mine, "m_b" + switch[0].upper() + switch[1:]) == bool(getattr(theirs, switch)),
+                         "%s: label switch %s" % (where, switch))
+    if ours.kid("dLblPos") is not None:
+        faults.check(ours.kid("dLblPos").fields.get("val") == theirs.dLblPos, where + ": label position")
+    if ours.kid("numFmt") is not None and theirs.numFmt is not None:
+        faults.check(ours.kid("numFmt").fields.get("m_psFormatCode") == theirs.numFmt, where + ": label format")
+    mine = [int(d.kid("idx").fields["m_uiIndex"]) for d in ours.kids("dLbl") if d.kid("idx") is not None]
+    faults.check(mine == [d.idx for d in (theirs.dLbl or [])], "%s: per-point labels %s, openpyxl %s"
+                 % (where, mine[:4], [d.idx for d in (theirs.dLbl or [])][:4]))
+
+
 def compare_decorations(faults, where, ours, theirs):
     """The series' marker, its data points (index, marker) and its error
     bars' plus and minus references and caches."""
@@ -105,6 +130,7 @@ def compare_decorations(faults, where, ours, theirs):
             faults.check(int(p.kid("idx").fields["m_uiIndex"]) == q.idx, where + ": data point idx")
         if p.kid("marker") is not None:
             compare_marker(faults, "%s dPt %s marker" % (where, q.idx), p.kid("marker"), q.marker)
+    compare_labels(faults, where, ours.kid("dLbls"), getattr(theirs, "dLbls", None))
     bars = ours.kid("errBars")
     their_bars = getattr(theirs, "errBars", None)
     if bars is None:

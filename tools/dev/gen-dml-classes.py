@@ -1180,8 +1180,30 @@ for opaque in ['clrMapOvr', 'pivotSource', 'protection', 'printSettings', 'pivot
 K('DML_21_2_userShapes_Ref', 'DML_21_2_Base', 'userShapes', 'opaque', parse='ParseUserShapes_Ref')
 
 # Data labels and series decorations: held in place, read whole.
-for opaque in ['dLbls', 'trendline', 'dropLines']:
+for opaque in ['trendline', 'dropLines']:
     K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
+
+# Data labels: the settings of an element or series and its per-point
+# labels, each of which keeps its own format, text properties and switches.
+LABEL_SWITCHES = ['showBubbleSize', 'showCatName', 'showLeaderLines', 'showLegendKey', 'showPercent', 'showSerName',
+                  'showVal']
+LABEL_KIDS = [('delete', 'DML_21_2_delete', 'm_pDelete'), ('dLblPos', 'DML_21_2_dLblPos', 'm_pDLblPos'),
+              ('extLst', X, 'm_pExtLst'), ('numFmt', 'DML_21_2_numFmt', 'm_pNumFmt'),
+              ('separator', 'DML_21_2_separator', 'm_pSeparator'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'),
+              ('txPr', 'DML_21_2_txPr', 'm_pTxPr')] + [
+                  (k, 'DML_21_2_' + k, 'm_p' + k[0].upper() + k[1:]) for k in LABEL_SWITCHES]
+K('DML_21_2_dLbls', 'DML_21_2_Base', 'dLbls',
+  kids=LABEL_KIDS + [('dLbl', 'DML_21_2_dLbl', 'm_pDLbls'), ('leaderLines', 'DML_21_2_leaderLines', 'm_pLeaderLines')],
+  lists={'m_pDLbls': 'DML_21_2_dLbl'})
+K('DML_21_2_dLbl', 'DML_21_2_Base', 'dLbl',
+  kids=[('idx', 'DML_21_2_idx', 'm_idx'), ('layout', 'DML_21_2_layout', 'm_pLayout'),
+        ('tx', 'DML_21_2_tx_Chart', 'm_pTx_Chart')] + LABEL_KIDS)
+for switch in LABEL_SWITCHES:
+    K('DML_21_2_' + switch, 'DML_21_2_Base', switch, 'value',
+      rules=[('val', 'bool', 'm_b' + switch[0].upper() + switch[1:])])
+K('DML_21_2_dLblPos', 'DML_21_2_Base', 'dLblPos', 'opaque')
+K('DML_21_2_separator', 'DML_21_2_Base', 'separator', 'text', rules=[('', 'text', 'm_psSeparator')])
+K('DML_21_2_leaderLines', 'DML_21_2_Base', 'leaderLines', 'opaque')
 
 # Series decorations read by the chart painters: markers, data points,
 # error bars with their cached amounts, up-down bars and high-low lines.

@@ -200,9 +200,20 @@ class DML_21_2_pivotFmts;
 class DML_21_2_dTable;
 class DML_21_2_extLst;
 class DML_21_2_userShapes_Ref;
-class DML_21_2_dLbls;
 class DML_21_2_trendline;
 class DML_21_2_dropLines;
+class DML_21_2_dLbls;
+class DML_21_2_dLbl;
+class DML_21_2_showBubbleSize;
+class DML_21_2_showCatName;
+class DML_21_2_showLeaderLines;
+class DML_21_2_showLegendKey;
+class DML_21_2_showPercent;
+class DML_21_2_showSerName;
+class DML_21_2_showVal;
+class DML_21_2_dLblPos;
+class DML_21_2_separator;
+class DML_21_2_leaderLines;
 class DML_21_2_marker;
 class DML_21_2_symbol;
 class DML_21_2_size;
@@ -3106,20 +3117,6 @@ protected:
     explicit DML_21_2_userShapes_Ref(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
-class DML_21_2_dLbls : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_dLbls> ParseDLbls(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_dLbls> Create() { return adoptRef(new DML_21_2_dLbls(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_dLbls() override;
-
-protected:
-    explicit DML_21_2_dLbls(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
 class DML_21_2_trendline : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_trendline> ParseTrendline(XMLTag* element, Object* context);
@@ -3146,6 +3143,215 @@ public:
 
 protected:
     explicit DML_21_2_dropLines(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dLbls : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLbls> ParseDLbls(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLbls> Create() { return adoptRef(new DML_21_2_dLbls(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLbls() override;
+    RefPtr<DML_21_2_delete> m_pDelete;
+    RefPtr<DML_21_2_dLblPos> m_pDLblPos;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_numFmt> m_pNumFmt;
+    RefPtr<DML_21_2_separator> m_pSeparator;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_txPr> m_pTxPr;
+    RefPtr<DML_21_2_showBubbleSize> m_pShowBubbleSize;
+    RefPtr<DML_21_2_showCatName> m_pShowCatName;
+    RefPtr<DML_21_2_showLeaderLines> m_pShowLeaderLines;
+    RefPtr<DML_21_2_showLegendKey> m_pShowLegendKey;
+    RefPtr<DML_21_2_showPercent> m_pShowPercent;
+    RefPtr<DML_21_2_showSerName> m_pShowSerName;
+    RefPtr<DML_21_2_showVal> m_pShowVal;
+    std::vector<Ref<DML_21_2_dLbl>> m_pDLbls;
+    RefPtr<DML_21_2_leaderLines> m_pLeaderLines;
+
+protected:
+    explicit DML_21_2_dLbls(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dLbl : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLbl> ParseDLbl(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLbl> Create() { return adoptRef(new DML_21_2_dLbl(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLbl() override;
+    RefPtr<DML_21_2_idx> m_idx;
+    RefPtr<DML_21_2_layout> m_pLayout;
+    RefPtr<DML_21_2_tx_Chart> m_pTx_Chart;
+    RefPtr<DML_21_2_delete> m_pDelete;
+    RefPtr<DML_21_2_dLblPos> m_pDLblPos;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_numFmt> m_pNumFmt;
+    RefPtr<DML_21_2_separator> m_pSeparator;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_txPr> m_pTxPr;
+    RefPtr<DML_21_2_showBubbleSize> m_pShowBubbleSize;
+    RefPtr<DML_21_2_showCatName> m_pShowCatName;
+    RefPtr<DML_21_2_showLeaderLines> m_pShowLeaderLines;
+    RefPtr<DML_21_2_showLegendKey> m_pShowLegendKey;
+    RefPtr<DML_21_2_showPercent> m_pShowPercent;
+    RefPtr<DML_21_2_showSerName> m_pShowSerName;
+    RefPtr<DML_21_2_showVal> m_pShowVal;
+
+protected:
+    explicit DML_21_2_dLbl(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showBubbleSize : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showBubbleSize> ParseShowBubbleSize(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showBubbleSize> Create() { return adoptRef(new DML_21_2_showBubbleSize(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showBubbleSize() override;
+    bool m_bShowBubbleSize = false;
+
+protected:
+    explicit DML_21_2_showBubbleSize(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showCatName : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showCatName> ParseShowCatName(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showCatName> Create() { return adoptRef(new DML_21_2_showCatName(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showCatName() override;
+    bool m_bShowCatName = false;
+
+protected:
+    explicit DML_21_2_showCatName(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showLeaderLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showLeaderLines> ParseShowLeaderLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showLeaderLines> Create() { return adoptRef(new DML_21_2_showLeaderLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showLeaderLines() override;
+    bool m_bShowLeaderLines = false;
+
+protected:
+    explicit DML_21_2_showLeaderLines(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showLegendKey : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showLegendKey> ParseShowLegendKey(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showLegendKey> Create() { return adoptRef(new DML_21_2_showLegendKey(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showLegendKey() override;
+    bool m_bShowLegendKey = false;
+
+protected:
+    explicit DML_21_2_showLegendKey(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showPercent : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showPercent> ParseShowPercent(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showPercent> Create() { return adoptRef(new DML_21_2_showPercent(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showPercent() override;
+    bool m_bShowPercent = false;
+
+protected:
+    explicit DML_21_2_showPercent(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showSerName : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showSerName> ParseShowSerName(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showSerName> Create() { return adoptRef(new DML_21_2_showSerName(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showSerName() override;
+    bool m_bShowSerName = false;
+
+protected:
+    explicit DML_21_2_showSerName(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showVal : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showVal> ParseShowVal(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showVal> Create() { return adoptRef(new DML_21_2_showVal(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showVal() override;
+    bool m_bShowVal = false;
+
+protected:
+    explicit DML_21_2_showVal(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dLblPos : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLblPos> ParseDLblPos(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLblPos> Create() { return adoptRef(new DML_21_2_dLblPos(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLblPos() override;
+
+protected:
+    explicit DML_21_2_dLblPos(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_separator : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_separator> ParseSeparator(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_separator> Create() { return adoptRef(new DML_21_2_separator(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_separator() override;
+    RefPtr<String> m_psSeparator;
+
+protected:
+    explicit DML_21_2_separator(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_leaderLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_leaderLines> ParseLeaderLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_leaderLines> Create() { return adoptRef(new DML_21_2_leaderLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_leaderLines() override;
+
+protected:
+    explicit DML_21_2_leaderLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 class DML_21_2_marker : public DML_21_2_Base {
