@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -418,6 +419,20 @@ bool PieFamily(const DML_21_2_chart_Base* element)
 }
 
 constexpr double kTwoPi = 6.28318530717958647692;
+
+// The share of the plot area a pie's radius takes: labels outside its end
+// need a fifth of it.
+double PieLabelRoom(const DML_21_2_chart_Base* element)
+{
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    const DML_21_2_dLbls* labels = series && series->m_pDLbls ? series->m_pDLbls.get() : element->m_pDLbls_.get();
+    const String* position = labels && labels->m_pDLblPos ? labels->m_pDLblPos->GetStringValue() : nullptr;
+    const bool shown = labels
+        && ((labels->m_pShowVal && labels->m_pShowVal->m_bShowVal)
+            || (labels->m_pShowPercent && labels->m_pShowPercent->m_bShowPercent)
+            || (labels->m_pShowCatName && labels->m_pShowCatName->m_bShowCatName));
+    return shown && position && position->View() == u"outEnd" ? 0.8 : 1.0;
+}
 // Canvas units beyond any page: points there are not drawn.
 constexpr double kFarOut = 1e7;
 
@@ -978,7 +993,7 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
             }
         }
         if (DML_21_2_numCache* cache = cat->m_pNumRef ? cat->m_pNumRef->m_pNumCache.get() : nullptr) {
-            String* code = cache->m_pFormatCode ? cache->m_pFormatCode->GetStringValue() : nullptr;
+            String* code = cache->m_pFormatCode ? cache->m_pFormatCode->m_psFormatCode.get() : nullptr;
             if (String* axisCode = NumberFormatCode(m_pCatAx))
                 code = axisCode;
             for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
@@ -1045,6 +1060,10 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 Bar bar;
                 bar.element = e;
                 bar.series = seriesPosition;
+                bar.index = i;
+                bar.category = c;
+                bar.position = k;
+                bar.value = v;
                 bar.color = color;
                 if (m_bHorizontal)
                     bar.unit = { along.y, across.x, along.x - along.y, across.y };
@@ -1502,6 +1521,9 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             LoadScale(m_scales[0]);
             DrawAxes(canvas, first);
         }
+        DrawDataLabels(canvas, chart, *elements);
+        SetChartAttributes(chart, first);
+        LoadScale(m_scales[0]);
     }
     if (chart->GetShowLegend())
         DrawLegend(canvas, chart);
@@ -1951,7 +1973,8 @@ void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, cons
         widest = std::max(widest, explosion(slice.category));
     const double side = std::min(r.width, r.height);
     const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    const double radius = side / 2 / (1 + widest);
+    const double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    m_fPieRadius = float(radius);
     double hole = 0;
     if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element))
         hole = std::clamp<uint32_t>(ring->m_pHoleSize ? ring->m_pHoleSize->m_uiHoleSize : 50, 10, 90) / 100.0;
@@ -2041,6 +2064,251 @@ std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const Kelmo
             entries.push_back({});
     }
     return entries;
+}
+
+namespace {
+
+// The labels of a series: its own settings, else its element's.
+const DML_21_2_dLbls* LabelSettings(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series)
+{
+    if (series && series->m_pDLbls)
+        return series->m_pDLbls.get();
+    return element ? element->m_pDLbls_.get() : nullptr;
+}
+
+// The point's own label: the last whose index is the category.
+const DML_21_2_dLbl* PointLabel(const DML_21_2_dLbls* settings, uint32_t category)
+{
+    const DML_21_2_dLbl* found = nullptr;
+    for (const Ref<DML_21_2_dLbl>& label : settings ? settings->m_pDLbls : std::vector<Ref<DML_21_2_dLbl>>())
+        if (label->m_idx && label->m_idx->m_uiIndex == category)
+            found = label.get();
+    return found;
+}
+
+// A switch of the point's label, else of the settings.
+template <typename Switch> bool Shown(const Switch* own, const Switch* shared, bool (*value)(const Switch&))
+{
+    if (own)
+        return value(*own);
+    return shared && value(*shared);
+}
+
+const String* LabelPosition(const DML_21_2_dLbls* settings, const DML_21_2_dLbl* point)
+{
+    if (point && point->m_pDLblPos)
+        return point->m_pDLblPos->GetStringValue();
+    return settings && settings->m_pDLblPos ? settings->m_pDLblPos->GetStringValue() : nullptr;
+}
+
+} // namespace
+
+Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+    uint32_t category, double value, double total, const String* categoryName)
+{
+    return LabelText(element, series, PointLabel(LabelSettings(element, series), category), value, total, categoryName);
+}
+
+Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+    const DML_21_2_dLbl* point, double value, double total, const String* categoryName)
+{
+    const DML_21_2_dLbls* settings = LabelSettings(element, series);
+    if (!settings || (settings->m_pDelete && settings->m_pDelete->m_bDelete && !point)
+        || (point && point->m_pDelete && point->m_pDelete->m_bDelete))
+        return String::Create();
+    // A label's own text stands as it is.
+    if (point && point->m_pTx_Chart && point->m_pTx_Chart->m_pRich)
+        return point->m_pTx_Chart->m_pRich->GetString();
+    auto flag = [&](auto pointSwitch, auto sharedSwitch, auto read) {
+        return Shown(point ? (point->*pointSwitch).get() : nullptr, (settings->*sharedSwitch).get(), read);
+    };
+    const bool showValue = flag(
+        &DML_21_2_dLbl::m_pShowVal, &DML_21_2_dLbls::m_pShowVal,
+        +[](const DML_21_2_showVal& s) { return s.m_bShowVal; });
+    const bool showCategory = flag(
+        &DML_21_2_dLbl::m_pShowCatName, &DML_21_2_dLbls::m_pShowCatName,
+        +[](const DML_21_2_showCatName& s) { return s.m_bShowCatName; });
+    const bool showSeries = flag(
+        &DML_21_2_dLbl::m_pShowSerName, &DML_21_2_dLbls::m_pShowSerName,
+        +[](const DML_21_2_showSerName& s) { return s.m_bShowSerName; });
+    const bool showPercent = PieFamily(element)
+        && flag(
+            &DML_21_2_dLbl::m_pShowPercent, &DML_21_2_dLbls::m_pShowPercent,
+            +[](const DML_21_2_showPercent& s) { return s.m_bShowPercent; });
+    std::u16string text;
+    const String* separator = point && point->m_pSeparator ? point->m_pSeparator->m_psSeparator.get()
+        : settings->m_pSeparator                           ? settings->m_pSeparator->m_psSeparator.get()
+                                                           : nullptr;
+    static const Ref<String> comma = String::Create(u", ");
+    auto add = [&](const String* part) {
+        if (!part || !part->Length())
+            return;
+        if (!text.empty())
+            text += (separator ? separator : comma.get())->View();
+        text += part->View();
+    };
+    if (showSeries)
+        add(SeriesName(series));
+    if (showCategory)
+        add(categoryName);
+    if (showValue) {
+        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
+            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
+                                                       : nullptr;
+        if (!code) {
+            const DML_21_2_numCache* cache
+                = NumberCache(series && series->m_pVal_Values ? series->m_pVal_Values->m_pNumRef.get() : nullptr);
+            code = cache && cache->m_pFormatCode ? cache->m_pFormatCode->m_psFormatCode.get() : nullptr;
+        }
+        add(FormatNumber(value, code).get());
+    }
+    if (showPercent && total > 0) {
+        static const Ref<String> percent = String::Create(u"0%");
+        add(FormatNumber(std::fabs(value) / total, percent.get()).get());
+    }
+    return String::Create(text);
+}
+
+void UIChartHelper::DrawDataLabels(
+    QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
+{
+    const float s = m_fScaleFactor;
+    const QuvRect& r = m_plotAreaRect;
+    canvas.setFillColorR(0x404040FF);
+    auto place = [&](const String* text, const QuvFont* font, double x, double y, double dx, double dy) {
+        if (!text->Length() || !std::isfinite(x + y))
+            return;
+        const QuvSize size = canvas.textSizeWithFont(text, font);
+        // dx, dy: which way the label stands off its anchor, in its own sizes.
+        canvas.drawTextAtPoint(
+            text, { x - size.width / 2 + dx * size.width, y - size.height / 2 + dy * size.height }, font);
+    };
+    for (uint32_t e = 0; e < elements.size() && e < m_scales.size(); ++e) {
+        const DML_21_2_chart_Base* element = elements[e].get();
+        SetChartAttributes(chart, element);
+        LoadScale(m_scales[e]);
+        const std::vector<Ref<String>> names = m_bScatter ? std::vector<Ref<String>>() : CategoryLabels(element);
+        auto name = [&](uint32_t c) { return c < names.size() ? names[c].get() : nullptr; };
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const DML_21_2_dLbls* settings = LabelSettings(element, series);
+            if (!settings)
+                continue;
+            // Each point's own label, the last of its index (read once: a
+            // part may hold a hundred thousand).
+            std::unordered_map<uint32_t, const DML_21_2_dLbl*> own;
+            for (const Ref<DML_21_2_dLbl>& label : settings->m_pDLbls)
+                if (label->m_idx)
+                    own[label->m_idx->m_uiIndex] = label.get();
+            auto pointLabel = [&own](uint32_t c) -> const DML_21_2_dLbl* {
+                auto found = own.find(c);
+                return found == own.end() ? nullptr : found->second;
+            };
+            float points = TextPropertiesSize(settings->m_pTxPr.get());
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false);
+            auto position = [&](uint32_t c, const char16_t* fallback) {
+                const String* given = LabelPosition(settings, pointLabel(c));
+                return std::u16string(given ? given->View() : std::u16string_view(fallback));
+            };
+            if (PieFamily(element)) {
+                // Only the first series is drawn, so only it is labelled.
+                if (i > 0)
+                    break;
+                const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+                double total = 0;
+                for (const Slice& slice : slices)
+                    total += slice.value;
+                const double radius = m_fPieRadius;
+                for (const Slice& slice : slices) {
+                    Ref<String> text = LabelText(
+                        element, series, pointLabel(slice.category), slice.value, total, name(slice.category));
+                    const std::u16string where = position(slice.category, u"bestFit");
+                    const double a = slice.start + slice.sweep / 2;
+                    const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
+                    const double out = where == u"outEnd" ? 0.5 : 0;
+                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a),
+                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                }
+                continue;
+            }
+            if (DynamicCast<DML_21_2_bar_chart_Base>(element)) {
+                for (const Bar& bar : m_bars) {
+                    if (bar.element != e || bar.index != i)
+                        continue;
+                    Ref<String> text
+                        = LabelText(element, series, pointLabel(bar.category), bar.value, 0, name(bar.category));
+                    const std::u16string where = position(bar.category, m_bStacked ? u"ctr" : u"outEnd");
+                    const double x0 = r.x + r.width * bar.unit.x, y0 = r.y + r.height * bar.unit.y;
+                    const double w = r.width * bar.unit.width, h = r.height * bar.unit.height;
+                    const bool up = bar.value >= 0;
+                    if (m_bHorizontal) {
+                        // The end is the right edge for a positive value.
+                        const double end = up ? x0 + w : x0, base = up ? x0 : x0 + w, cy = y0 + h / 2;
+                        const double sign = up ? 1 : -1;
+                        if (where == u"outEnd")
+                            place(text.get(), font.get(), end, cy, 0.5 * sign + 0.1 * sign, 0);
+                        else if (where == u"inEnd")
+                            place(text.get(), font.get(), end, cy, -0.6 * sign, 0);
+                        else if (where == u"inBase")
+                            place(text.get(), font.get(), base, cy, 0.6 * sign, 0);
+                        else
+                            place(text.get(), font.get(), x0 + w / 2, cy, 0, 0);
+                    } else {
+                        const double end = up ? y0 : y0 + h, base = up ? y0 + h : y0, cx = x0 + w / 2;
+                        const double sign = up ? -1 : 1;
+                        if (where == u"outEnd")
+                            place(text.get(), font.get(), cx, end, 0, 0.8 * sign);
+                        else if (where == u"inEnd")
+                            place(text.get(), font.get(), cx, end, 0, -0.8 * sign);
+                        else if (where == u"inBase")
+                            place(text.get(), font.get(), cx, base, 0, 0.8 * sign);
+                        else
+                            place(text.get(), font.get(), cx, y0 + h / 2, 0, 0);
+                    }
+                }
+                continue;
+            }
+            // Points of lines, areas and scatter: at the point, beside it
+            // as the position says (above without one).
+            const float marker = MarkerPoints(series) * s * m_fUnit / 72;
+            auto label = [&](double x, double y, uint32_t c, double value) {
+                Ref<String> text = LabelText(element, series, pointLabel(c), value, 0, name(c));
+                const std::u16string where = position(c, u"t");
+                const QuvSize size = canvas.textSizeWithFont(text.get(), font.get());
+                const double gapX = size.width > 0 ? (marker / 2 + 2 * s) / size.width : 0;
+                const double gapY = size.height > 0 ? (marker / 2 + 2 * s) / size.height : 0;
+                if (where == u"ctr")
+                    place(text.get(), font.get(), x, y, 0, 0);
+                else if (where == u"b")
+                    place(text.get(), font.get(), x, y, 0, 0.5 + gapY);
+                else if (where == u"l")
+                    place(text.get(), font.get(), x, y, -0.5 - gapX, 0);
+                else if (where == u"r")
+                    place(text.get(), font.get(), x, y, 0.5 + gapX, 0);
+                else
+                    place(text.get(), font.get(), x, y, 0, -0.5 - gapY);
+            };
+            if (m_bScatter) {
+                const DML_21_2_numCache* ys = ScatterYCache(series);
+                const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+                for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+                    const double x = ScatterX(series, k), y = ScatterNumber(ys, k);
+                    if (std::isnan(x) || std::isnan(y))
+                        continue;
+                    label(r.x + r.width * ((x - m_fGridHorMinValue) / xlen), r.y + r.height * ValuePosition(float(y)),
+                        k, y);
+                }
+                continue;
+            }
+            const std::vector<std::vector<float>> plotted = PlottedValues(element);
+            for (const SeriesPoint& point : SeriesPoints(series)) {
+                const float v = plotted[i][point.category];
+                if (!std::isnan(v))
+                    label(r.x + r.width * CategoryPosition(point.category), r.y + r.height * ValuePosition(v),
+                        point.category, point.value);
+            }
+        }
+    }
 }
 
 } // namespace kelmo

@@ -25,6 +25,7 @@ class KelmoChartBase;
 class DML_21_2_Base;
 class DML_21_2_chart_Base;
 class DML_21_2_ser_Base;
+class DML_21_2_dLbl;
 
 class UIChartHelper final {
 public:
@@ -123,6 +124,11 @@ private:
         uint32_t color = 0;
         // Fractions of the plot area: x, y, width, height.
         QuvRect unit;
+        // Its series within the element, category, walk position and value.
+        uint32_t index = 0;
+        uint32_t category = 0;
+        uint32_t position = 0;
+        float value = 0;
     };
     struct ElementScale {
         ChartScale category;
@@ -185,9 +191,28 @@ private:
     };
     // One entry per series, or per category of a pie.
     std::vector<LegendEntry> LegendEntries(const KelmoChartBase* chart) const;
+    // The label of each point whose settings ask for one: its text from the
+    // switches that are set, under its format, at its position.
+    void DrawDataLabels(
+        QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements);
+
+public:
+    // The text of a point's label: the parts whose switches are set (value
+    // under the point's format, else the labels', else the cache's;
+    // category name; series name; percentage of the total), joined by the
+    // separator; empty when none is set or the point's label is deleted.
+    static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series, uint32_t category,
+        double value, double total, const String* categoryName);
+    // The same with the point's own label already found (or none).
+    static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+        const DML_21_2_dLbl* point, double value, double total, const String* categoryName);
+
+private:
     // Whether the value axis crosses between categories (bars always do).
     bool m_bBetween = true;
     bool m_bScatter = false;
+    // The radius of the last pie drawn, for its labels.
+    float m_fPieRadius = 0;
 
 public:
     // The marker shape bits of a series at position i: its symbol's, else

@@ -452,6 +452,103 @@ TEST(ChartScatter, ValuesPastSinglePrecisionLogNothingUnbounded)
     }
 }
 
+TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
+{
+    struct Case {
+        const char* name;
+        std::string kind;
+        std::string labels;
+        uint32_t category;
+        double value, total;
+        std::string expected;
+    };
+    const std::string point35 = "<c:dLbl><c:idx val=\"35\"/><c:delete val=\"1\"/></c:dLbl>";
+    const Case cases[] = {
+        { "category names alone show no value", "lineChart", "<c:showCatName val=\"1\"/>", 1, 4, 0, "b" },
+        { "the labels' format", "lineChart", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/><c:showVal val=\"1\"/>",
+            1, 4, 0, "4.0" },
+        { "the cache's format without one", "lineChart", "<c:showVal val=\"1\"/>", 1, 0.5, 0, "50%" },
+        { "a point's own format and switches", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:numFmt formatCode=\"0.00\" sourceLinked=\"0\"/><c:showCatName val=\"1\"/>"
+            "</c:dLbl><c:showVal val=\"1\"/>",
+            1, 4, 0, "b, 4.00" },
+        { "a point's switch turns its value off", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:showVal val=\"0\"/></c:dLbl><c:showVal val=\"1\"/>", 1, 4, 0, "" },
+        { "a delete at point 35 leaves point 3", "lineChart", point35 + "<c:showVal val=\"1\"/>", 3, 4, 0, "400%" },
+        { "and hides point 35", "lineChart", point35 + "<c:showVal val=\"1\"/>", 35, 4, 0, "" },
+        { "the largest index touches nobody", "lineChart",
+            "<c:dLbl><c:idx val=\"4294967295\"/><c:delete val=\"1\"/></c:dLbl><c:showVal val=\"1\"/>", 1, 4, 0,
+            "400%" },
+        { "deleted settings", "lineChart", "<c:delete val=\"1\"/><c:showVal val=\"1\"/>", 1, 4, 0, "" },
+        { "a pie's percentage and separator", "pieChart",
+            "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
+        { "a rich-text label ending in a blank stands as it is", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
+            "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
+            1, 4, 0, "Note " },
+    };
+    for (const Case& c : cases) {
+        const std::string cache = "<c:val><c:numRef><c:numCache><c:formatCode>0%</c:formatCode><c:ptCount val=\"2\"/>"
+                                  "<c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numCache></c:numRef></c:val>";
+        Chart<KelmoLineChart> chart(Part(c.kind, Series(0, "<c:dLbls>" + c.labels + "</c:dLbls>" + cache)));
+        const Ref<String> name = String::Create(u"b");
+        const Ref<String> text = UIChartHelper::LabelText(
+            chart.Element(), chart.Element()->m_pSers[0].get(), c.category, c.value, c.total, name.get());
+        EXPECT_EQ(text->UTF8(), c.expected) << c.name;
+    }
+}
+
+TEST(ChartDataLabels, PlacedAtTheirPoints)
+{
+    // A clustered bar's label stands above its end, a stacked one's in
+    // its middle; only a pie's first series is labelled.
+    const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+    for (const bool stacked : { false, true }) {
+        Chart<KelmoBarChart> chart(Part("barChart",
+            std::string(stacked ? "<c:grouping val=\"stacked\"/><c:overlap val=\"100\"/>" : "")
+                + Series(0, labels + Cache("val", { "5" })),
+            kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        double y = NAN;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawTextAtPoint \"5\"", 0) == 0 && line.find(" | ") != std::string::npos) {
+                const std::vector<double> n = Numbers(line.substr(20));
+                y = n.size() > 1 ? n[1] : NAN;
+            }
+        }
+        ASSERT_TRUE(std::isfinite(y)) << log;
+        const double top = p.y + p.h * 0.5;
+        if (stacked)
+            EXPECT_GT(y, top) << "inside the stacked bar";
+        else
+            EXPECT_LT(y, top) << "above the clustered bar";
+    }
+    Chart<KelmoPieChart> pie(Part(
+        "pieChart", Series(0, labels + Cache("val", { "1", "3" })) + Series(1, labels + Cache("val", { "7", "9" }))));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *pie.chart);
+    EXPECT_NE(log.find("drawTextAtPoint \"3\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
+}
+
+TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
+{
+    std::string own;
+    for (int i = 0; i < 100000; ++i)
+        own += "<c:dLbl><c:idx val=\"" + std::to_string(i) + "\"/><c:showVal val=\"1\"/></c:dLbl>";
+    std::vector<std::string> values(2000, "1");
+    Chart<KelmoLineChart> chart(Part("lineChart", Series(0, "<c:dLbls>" + own + "</c:dLbls>" + Cache("val", values))));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    size_t drawn = 0;
+    for (size_t at = log.find("drawTextAtPoint \"1\""); at != std::string::npos;
+         at = log.find("drawTextAtPoint \"1\"", at + 1))
+        ++drawn;
+    EXPECT_GE(drawn, 2000u);
+}
+
 TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 {
     Chart<KelmoLineChart> chart(Part("areaChart",

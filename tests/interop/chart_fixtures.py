@@ -148,6 +148,36 @@ def make(folder):
             chart.series.append(s)
         save(book, sheet, chart, name)
 
+    from openpyxl.chart import BarChart
+    from openpyxl.chart.label import DataLabel
+    from openpyxl.chart.label import DataLabelList as Labels
+
+    def DataLabelList(**switches):
+        # Every switch written: a reader may take an absent one as set.
+        for name in ("showLegendKey", "showVal", "showCatName", "showSerName", "showPercent", "showBubbleSize"):
+            switches.setdefault(name, False)
+        return Labels(**switches)
+
+    chart = PieChart()
+    chart.title = "Labelled pie"
+    book, sheet = _category_chart(chart, rows, [2])
+    chart.series[0].dLbls = DataLabelList(showVal=True, showCatName=True, showPercent=True, dLblPos="outEnd")
+    save(book, sheet, chart, "pie_labels")
+
+    chart = BarChart()
+    chart.title = "Labelled bars"
+    book, sheet = _category_chart(chart, rows, [2, 3])
+    chart.series[0].dLbls = DataLabelList(showVal=True, dLblPos="outEnd", numFmt="0.0")
+    chart.series[0].dLbls.dLbl = [DataLabel(idx=1, showVal=False)]
+    chart.series[1].dLbls = DataLabelList(showVal=True, dLblPos="inEnd")
+    save(book, sheet, chart, "bar_labels")
+
+    chart = LineChart()
+    chart.title = "Labelled line"
+    book, sheet = _category_chart(chart, rows, [2])
+    chart.series[0].dLbls = DataLabelList(showVal=True, dLblPos="t")
+    save(book, sheet, chart, "line_labels")
+
     chart = RadarChart(type="marker")
     chart.title = "Radar"
     book, sheet = _category_chart(chart, rows, [2, 3])
@@ -175,7 +205,8 @@ def confirm(made):
     faults = []
     expected = {"pie_exploded": "pieChart", "doughnut_hole50": "doughnutChart", "line_markers": "lineChart",
                 "line_error_bars": "lineChart", "area_stacked": "areaChart", "scatter_lines": "scatterChart",
-                "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart"}
+                "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart",
+                "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart"}
     for path, name in made:
         charts = openpyxl.load_workbook(path).active._charts
         if len(charts) != 1 or charts[0].tagname != expected[name]:
@@ -194,6 +225,15 @@ def confirm(made):
             bars = chart.series[0].errBars
             if bars is None or bars.plus.numRef.f != "'Sheet'!$F$2:$F$5" or len(bars.minus.numRef.numCache.pt) != 4:
                 faults.append(f"{name}: error bars {bars}")
+        if name == "pie_labels":
+            labels = chart.series[0].dLbls
+            if labels is None or not (labels.showVal and labels.showCatName and labels.showPercent) \
+                    or labels.dLblPos != "outEnd":
+                faults.append(f"{name}: labels {labels}")
+        if name == "bar_labels":
+            labels = chart.series[0].dLbls
+            if labels is None or [d.idx for d in labels.dLbl] != [1] or labels.numFmt != "0.0":
+                faults.append(f"{name}: labels {labels}")
         if name == "pie_exploded":
             points = chart.series[0].dPt
             if [p.idx for p in points] != [0, 2] or chart.series[0].explosion != 10:

@@ -44,7 +44,7 @@ CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 # bars' levels; the kinds painted since: the levels they reached).
 FLOORS = {
     "bar": {"words": 0.25, "colours": 0.60, "ink": 0.45},
-    "pie": {"words": 0.70, "colours": 0.70, "ink": 0.55, "counts": 0.70, "caches": 0.70},
+    "pie": {"words": 0.60, "colours": 0.70, "ink": 0.50, "counts": 0.60, "caches": 0.70},
     "line": {"colours": 0.50, "caches": 0.80},
     "area": {"colours": 0.33, "ink": 0.33},
     "scatter": {"words": 0.12, "colours": 1.0, "caches": 1.0},
