@@ -1499,6 +1499,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         canvas.setLineCap(0);
         if (PieFamily(first)) {
             DrawPie(canvas, chart, first);
+        } else if (DynamicCast<DML_21_2_radarChart>(first)) {
+            DrawRadar(canvas, chart, first);
         } else {
             DrawGrid(canvas, first);
             // Areas behind bars, lines and points in front.
@@ -2308,6 +2310,93 @@ void UIChartHelper::DrawDataLabels(
                         point.category, point.value);
             }
         }
+    }
+}
+
+void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const uint32_t count = m_uiCategoriesCount;
+    if (count == 0)
+        return;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    // Room for the names round the rim.
+    const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    auto at = [&](uint32_t k, double value) {
+        const double a = double(k) / count * kTwoPi - kTwoPi / 4;
+        const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
+        return QuvPoint { cx + radius * f * std::cos(a), cy + radius * f * std::sin(a) };
+    };
+    canvas.setStrokeColorR(0xD9D9D9FF);
+    canvas.setLineWidth(0.75f * s);
+    const uint32_t rings
+        = m_fGridVerDivisions > 0 && m_fGridVerDivisions <= kMaxDivisions ? uint32_t(m_fGridVerDivisions + 0.0001f) : 0;
+    for (uint32_t ring = 1; ring <= rings; ++ring) {
+        Ref<QuvPath> path = canvas.makePath();
+        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * ring;
+        for (uint32_t k = 0; k < count; ++k) {
+            const QuvPoint p = at(k, value);
+            if (k == 0)
+                path->moveTo(float(p.x), float(p.y));
+            else
+                path->lineTo(float(p.x), float(p.y));
+        }
+        path->closeSubPath();
+        canvas.strokePath(path.get());
+    }
+    const std::vector<Ref<String>> names = CategoryLabels(element);
+    canvas.setFillColorR(0x595959FF);
+    for (uint32_t k = 0; k < count; ++k) {
+        const QuvPoint rim = at(k, m_fGridVerMinValue + length);
+        canvas.drawLine({ cx, cy }, rim);
+        if (k < names.size()) {
+            const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
+            const QuvPoint out = at(k, m_fGridVerMinValue + length * 1.08);
+            const double a = double(k) / count * kTwoPi - kTwoPi / 4;
+            canvas.drawTextAtPoint(names[k].get(),
+                { out.x - size.width / 2 + std::cos(a) * size.width / 2,
+                    out.y - size.height / 2 + std::sin(a) * size.height / 2 },
+                font.get());
+        }
+    }
+    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
+    const int32_t style = radar && radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
+    const bool filled = style == 1;
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        std::vector<std::pair<uint32_t, QuvPoint>> points;
+        for (const SeriesPoint& point : SeriesPoints(series))
+            points.push_back({ point.category, at(point.category, point.value) });
+        if (points.size() < 2)
+            continue;
+        Ref<QuvPath> path = canvas.makePath();
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                path->moveTo(float(points[j].second.x), float(points[j].second.y));
+            else
+                path->lineTo(float(points[j].second.x), float(points[j].second.y));
+        }
+        path->closeSubPath();
+        if (filled) {
+            canvas.setFillColorR(color);
+            canvas.fillPath(path.get());
+            continue;
+        }
+        if (SeriesLineShown(series)) {
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+        }
+        // A filled radar shows no markers; a plain one its series' own.
+        const int32_t shape
+            = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (const auto& [category, p] : points)
+            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
     }
 }
 

@@ -179,6 +179,9 @@ private:
     void DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // A radar: rings at the value steps, a spoke and a name per category,
+    // and each series round them, filled or stroked with its markers.
+    void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     // A series' error bars at its point, from the cached plus and minus
     // amounts at walk position k.
     void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);

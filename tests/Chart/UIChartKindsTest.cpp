@@ -549,6 +549,47 @@ TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
     EXPECT_GE(drawn, 2000u);
 }
 
+TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
+{
+    for (const std::string style : { "marker", "filled" }) {
+        Chart<KelmoLineChart> chart(Part("radarChart",
+            "<c:radarStyle val=\"" + style + "\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        const std::vector<std::string> lines = Lines(log);
+        // The series' path: its first point straight up from the centre at
+        // the full radius, its second half as far to the right.
+        std::vector<std::vector<double>> vertices;
+        std::string name;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if ((lines[i] == "setStrokeColorR 102030FF" && lines[i + 1].rfind("strokePath ", 0) == 0)
+                || (lines[i] == "setFillColorR 102030FF" && lines[i + 1].rfind("fillPath ", 0) == 0)) {
+                name = lines[i + 1].substr(lines[i + 1].find(' ') + 1);
+                name = name.substr(0, name.find(' '));
+                break;
+            }
+        }
+        ASSERT_FALSE(name.empty()) << style << "\n" << log;
+        for (const std::string& line : lines) {
+            if (line.rfind(name + " moveTo", 0) == 0 || line.rfind(name + " lineTo", 0) == 0)
+                vertices.push_back(Numbers(line.substr(name.size() + 8)));
+        }
+        ASSERT_EQ(vertices.size(), 4u) << style;
+        const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+        const double radius = cy - vertices[0][1];
+        EXPECT_NEAR(vertices[0][0], cx, 0.01) << style;
+        EXPECT_NEAR(vertices[1][0] - cx, radius / 2, 0.01) << style;
+        EXPECT_NEAR(vertices[2][0], cx, 0.01) << style;
+        EXPECT_NEAR(vertices[2][1], cy, 0.01) << style;
+        // Markers (diamonds of series 0) only on the radar that is not filled.
+        size_t markers = 0;
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
+        EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+    }
+}
+
 TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 {
     Chart<KelmoLineChart> chart(Part("areaChart",
