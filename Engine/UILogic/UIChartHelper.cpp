@@ -2111,8 +2111,32 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
     return LabelText(element, series, PointLabel(LabelSettings(element, series), category), value, total, categoryName);
 }
 
+std::vector<double> UIChartHelper::WholeShares(const std::vector<double>& values)
+{
+    double total = 0;
+    for (double v : values)
+        total += std::fabs(v);
+    std::vector<double> shares(values.size(), 0);
+    if (!(total > 0) || !std::isfinite(total))
+        return shares;
+    std::vector<std::pair<double, size_t>> rest;
+    double given = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double exact = std::fabs(values[i]) * 100 / total;
+        shares[i] = std::floor(exact);
+        given += shares[i];
+        rest.push_back({ exact - shares[i], i });
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < rest.size() && given < 100; ++k, ++given)
+        shares[rest[k].second] += 1;
+    for (double& share : shares)
+        share /= 100;
+    return shares;
+}
+
 Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
-    const DML_21_2_dLbl* point, double value, double total, const String* categoryName)
+    const DML_21_2_dLbl* point, double value, double total, const String* categoryName, double share)
 {
     const DML_21_2_dLbls* settings = LabelSettings(element, series);
     if (!settings || (settings->m_pDelete && settings->m_pDelete->m_bDelete && !point)
@@ -2166,7 +2190,7 @@ Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const D
     }
     if (showPercent && total > 0) {
         static const Ref<String> percent = String::Create(u"0%");
-        add(FormatNumber(std::fabs(value) / total, percent.get()).get());
+        add(FormatNumber(std::isfinite(share) ? share : std::fabs(value) / total, percent.get()).get());
     }
     return String::Create(text);
 }
@@ -2212,6 +2236,10 @@ void UIChartHelper::DrawDataLabels(
                 const String* given = LabelPosition(settings, pointLabel(c));
                 return std::u16string(given ? given->View() : std::u16string_view(fallback));
             };
+            // A radar's points are not where the other kinds' are: it draws
+            // no labels rather than misplaced ones.
+            if (DynamicCast<DML_21_2_radarChart>(element))
+                break;
             if (PieFamily(element)) {
                 // Only the first series is drawn, so only it is labelled.
                 if (i > 0)
@@ -2221,9 +2249,13 @@ void UIChartHelper::DrawDataLabels(
                 for (const Slice& slice : slices)
                     total += slice.value;
                 const double radius = m_fPieRadius;
+                std::vector<double> values;
+                for (const Slice& slice : slices)
+                    values.push_back(slice.value);
+                const std::vector<double> shares = WholeShares(values);
                 for (const Slice& slice : slices) {
-                    Ref<String> text = LabelText(
-                        element, series, pointLabel(slice.category), slice.value, total, name(slice.category));
+                    Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
+                        name(slice.category), shares[size_t(&slice - slices.data())]);
                     const std::u16string where = position(slice.category, u"bestFit");
                     const double a = slice.start + slice.sweep / 2;
                     const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;

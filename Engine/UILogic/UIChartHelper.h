@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/Canvas/QuvCanvas.h"
 #include "Engine/UILogic/UIChartValues.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -207,8 +208,13 @@ public:
     static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series, uint32_t category,
         double value, double total, const String* categoryName);
     // The same with the point's own label already found (or none).
+    // share, when given, stands for the value's part of the total (a pie's
+    // whole percentages are made to add up to 100).
     static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
-        const DML_21_2_dLbl* point, double value, double total, const String* categoryName);
+        const DML_21_2_dLbl* point, double value, double total, const String* categoryName, double share = NAN);
+    // Whole percentages of the values that add up to 100: each rounded down,
+    // the rest given to the largest remainders.
+    static std::vector<double> WholeShares(const std::vector<double>& values);
 
 private:
     // Whether the value axis crosses between categories (bars always do).

@@ -387,8 +387,8 @@ TEST(ChartScatter, PointsAgainstBothScales)
     // Text x values are numbered 1, 2, 3; markers stand at (x - min) / length.
     const std::string text = "<c:xVal><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>a</c:v></c:pt>"
                              "</c:strCache></c:strRef></c:xVal>";
-    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:scaling><c:max val=\"4\"/>"
-                              "<c:min val=\"0\"/></c:scaling><c:majorUnit val=\"1\"/></c:valAx>";
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:scaling><c:max val=\"5\"/>"
+                              "<c:min val=\"1\"/></c:scaling><c:majorUnit val=\"1\"/></c:valAx>";
     Chart<KelmoScatterChart> chart(Part("scatterChart",
         "<c:scatterStyle val=\"lineMarker\"/>" + Series(0, text + Cache("yVal", { "2", "4", "6" })), kFixedTen, xAxis));
     UIChartHelper renderer;
@@ -396,14 +396,15 @@ TEST(ChartScatter, PointsAgainstBothScales)
     const Plot p = PlotOf(renderer);
     const std::vector<std::string> path = StrokedPath(log, "102030FF");
     ASSERT_EQ(path.size(), 3u) << log;
-    const double xs[] = { 0.25, 0.5, 0.75 }, ys[] = { 0.8, 0.6, 0.4 };
+    // On an x axis from 1 to 5: measured from its minimum, not from 0.
+    const double xs[] = { 0, 0.25, 0.5 }, ys[] = { 0.8, 0.6, 0.4 };
     for (size_t i = 0; i < 3; ++i) {
         const std::vector<double> n = Numbers(path[i]);
         EXPECT_NEAR(n[0], p.x + p.w * xs[i], 0.05) << i;
         EXPECT_NEAR(n[1], p.y + p.h * ys[i], 0.05) << i;
     }
-    // Axis labels along x: 0 to 4.
-    for (const char* word : { "drawTextAtPoint \"0\"", "drawTextAtPoint \"4\"" })
+    // Axis labels along x: 1 to 5.
+    for (const char* word : { "drawTextAtPoint \"1\"", "drawTextAtPoint \"5\"" })
         EXPECT_NE(log.find(word), std::string::npos) << word;
 }
 
@@ -495,6 +496,33 @@ TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
         const Ref<String> text = UIChartHelper::LabelText(
             chart.Element(), chart.Element()->m_pSers[0].get(), c.category, c.value, c.total, name.get());
         EXPECT_EQ(text->UTF8(), c.expected) << c.name;
+    }
+}
+
+TEST(ChartDataLabels, WholePercentagesAddUpToOneHundred)
+{
+    struct Case {
+        std::vector<double> values;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        { { 1, 1, 1 }, { 0.34, 0.33, 0.33 } },
+        { { 1, 1, 2 }, { 0.25, 0.25, 0.5 } },
+        { { 1, 2, 2, 2 }, { 0.14, 0.29, 0.29, 0.28 } },
+        { { -1, 3 }, { 0.25, 0.75 } },
+        { { 0, 0 }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = UIChartHelper::WholeShares(c.values);
+        ASSERT_EQ(got.size(), c.shares.size());
+        double sum = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.shares[i], 1e-9) << i;
+            sum += got[i];
+        }
+        if (c.values[0] != 0 || c.values[1] != 0) {
+            EXPECT_NEAR(sum, 1, 1e-9);
+        }
     }
 }
 
