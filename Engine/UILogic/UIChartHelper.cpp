@@ -1177,7 +1177,10 @@ QuvRect UIChartHelper::LayOut(
         } else {
             if (valueShown)
                 leftLab = widest + 11 * s;
-            if (categoryShown) {
+            if (categoryShown && m_bScatter) {
+                // The x axis of a scatter chart: one line of numbers.
+                bottomLab = line + 11 * s;
+            } else if (categoryShown) {
                 const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
                 double extent = 0;
                 m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),

@@ -47,7 +47,7 @@ FLOORS = {
     "pie": {"words": 0.60, "colours": 0.70, "ink": 0.50, "counts": 0.60, "caches": 0.70},
     "line": {"colours": 0.50, "caches": 0.80},
     "area": {"colours": 0.33, "ink": 0.33},
-    "scatter": {"words": 0.12, "colours": 1.0, "caches": 1.0},
+    "scatter": {"words": 0.25, "colours": 1.0, "ink": 0.12, "caches": 1.0},
 }
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
