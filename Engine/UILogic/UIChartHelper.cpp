@@ -318,15 +318,27 @@ const DML_21_2_numCache* ScatterYCache(const DML_21_2_ser_Base* series)
 {
     if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
         return scatter->m_pYVal ? NumberCache(scatter->m_pYVal->m_pNumRef.get()) : nullptr;
+    if (auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series))
+        return bubble->m_pYVal ? NumberCache(bubble->m_pYVal->m_pNumRef.get()) : nullptr;
     return nullptr;
+}
+
+const DML_21_2_numCache* BubbleSizes(const DML_21_2_ser_Base* series)
+{
+    auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series);
+    return bubble && bubble->m_pBubbleSize ? NumberCache(bubble->m_pBubbleSize->m_pNumRef.get()) : nullptr;
 }
 
 // The x of the k-th point: its cached number, else (text or no x values)
 // its place counted from 1.
 double ScatterX(const DML_21_2_ser_Base* series, uint32_t k)
 {
-    auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series);
-    const DML_21_2_numRef* ref = scatter && scatter->m_pXVal ? scatter->m_pXVal->m_pNumRef.get() : nullptr;
+    const DML_21_2_xVal* values = nullptr;
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        values = scatter->m_pXVal.get();
+    else if (auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series))
+        values = bubble->m_pXVal.get();
+    const DML_21_2_numRef* ref = values ? values->m_pNumRef.get() : nullptr;
     if (!ref)
         return double(k) + 1;
     return ScatterNumber(ref->m_pNumCache.get(), k);
@@ -904,7 +916,9 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     m_pValAx = FindAxis(chart, element, 1);
     m_bInvertedHorizontalAxis = AxisReversed(m_bHorizontal ? m_pValAx : m_pCatAx);
     m_bInvertedVerticalAxis = AxisReversed(m_bHorizontal ? m_pCatAx : m_pValAx);
-    m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr;
+    // Bubbles stand on two value scales as scatter points do.
+    m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr
+        || DynamicCast<DML_21_2_bubble_chart_Base>(element) != nullptr;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
     m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
@@ -1518,6 +1532,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                         DrawAreas(canvas, chart, element);
                     else if (pass == 2 && DynamicCast<DML_21_2_lineChart>(element))
                         DrawLines(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_bubble_chart_Base>(element))
+                        DrawBubbles(canvas, chart, element);
                     else if (pass == 2 && m_bScatter)
                         DrawScatter(canvas, chart, element);
                 }
@@ -2433,6 +2449,57 @@ void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, co
         for (const auto& [category, p] : points)
             drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
     }
+}
+
+void UIChartHelper::DrawBubbles(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+    // Areas follow the sizes; the largest bubble spans a quarter of the
+    // plot area's shorter side at the default scale of 100 %.
+    double largest = 0;
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        const DML_21_2_numCache* sizes = BubbleSizes(series.get());
+        for (uint32_t k = 0; sizes && k < ScatterPointCount(series.get()); ++k) {
+            const double z = ScatterNumber(sizes, k);
+            if (z > largest && std::isfinite(z))
+                largest = z;
+        }
+    }
+    if (!(largest > 0))
+        return;
+    auto* bubbles = DynamicCast<DML_21_2_bubbleChart>(element);
+    const double scale = bubbles && bubbles->m_pBubbleScale
+        ? std::min<uint32_t>(bubbles->m_pBubbleScale->m_uiBubbleScale, 300) / 100.0
+        : 1.0;
+    const double widest = std::min(r.width, r.height) / 8 * scale;
+    canvas.saveState();
+    canvas.clipToRect(r);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const DML_21_2_numCache* ys = ScatterYCache(series);
+        const DML_21_2_numCache* sizes = BubbleSizes(series);
+        canvas.setFillColorR(SeriesColor(chart, series, i));
+        for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+            const double x = ScatterX(series, k), y = ScatterNumber(ys, k), z = ScatterNumber(sizes, k);
+            // A size that is not positive has no bubble.
+            if (std::isnan(x) || std::isnan(y) || !(z > 0))
+                continue;
+            float fx = float((x - m_fGridHorMinValue) / xlen);
+            if (m_bInvertedHorizontalAxis)
+                fx = 1 - fx;
+            const double cx = r.x + r.width * fx, cy = r.y + r.height * ValuePosition(float(y));
+            const double radius = widest * std::sqrt(z / largest);
+            if (!(std::fabs(cx) < kFarOut && std::fabs(cy) < kFarOut))
+                continue;
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(cx + radius), float(cy));
+            path->arcTo(float(cx), float(cy), float(radius), 0, float(kTwoPi));
+            path->closeSubPath();
+            canvas.fillPath(path.get());
+        }
+    }
+    canvas.restoreState();
 }
 
 } // namespace kelmo

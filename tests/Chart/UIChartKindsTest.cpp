@@ -618,6 +618,30 @@ TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
     }
 }
 
+TEST(ChartBubbles, RadiiFollowTheSquareRootsOfTheSizes)
+{
+    // Sizes 1, 4, -2 and 9: radii in the ratio 1 : 2 : 3, no bubble for the
+    // negative size, the largest an eighth of the plot area's shorter side.
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>";
+    Chart<KelmoScatterChart> chart(Part("bubbleChart",
+        Series(0,
+            Cache("xVal", { "1", "2", "3", "4" }) + Cache("yVal", { "1", "2", "3", "4" })
+                + Cache("bubbleSize", { "1", "4", "-2", "9" })),
+        "", xAxis));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    std::vector<double> radii;
+    for (const std::string& line : Lines(log)) {
+        if (line.find(" arcTo ") != std::string::npos)
+            radii.push_back(Numbers(line.substr(line.find(" arcTo ") + 7))[2]);
+    }
+    ASSERT_EQ(radii.size(), 3u) << log;
+    EXPECT_NEAR(radii[2], std::min(p.w, p.h) / 8, 0.01);
+    EXPECT_NEAR(radii[1] / radii[2], 2.0 / 3, 0.01 * 2 / 3);
+    EXPECT_NEAR(radii[0] / radii[2], 1.0 / 3, 0.01 / 3);
+}
+
 TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 {
     Chart<KelmoLineChart> chart(Part("areaChart",
