@@ -920,7 +920,7 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr
         || DynamicCast<DML_21_2_bubble_chart_Base>(element) != nullptr;
     const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
-    m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element)
+    m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
         || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
 }
 
@@ -1532,6 +1532,8 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
                         DrawAreas(canvas, chart, element);
                     else if (pass == 2 && DynamicCast<DML_21_2_lineChart>(element))
                         DrawLines(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_stockChart>(element))
+                        DrawStock(canvas, chart, element);
                     else if (pass == 2 && DynamicCast<DML_21_2_bubble_chart_Base>(element))
                         DrawBubbles(canvas, chart, element);
                     else if (pass == 2 && m_bScatter)
@@ -2500,6 +2502,53 @@ void UIChartHelper::DrawBubbles(QuvCanvas& canvas, const KelmoChartBase* chart, 
         }
     }
     canvas.restoreState();
+}
+
+void UIChartHelper::DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const size_t count = element->m_pSers.size();
+    // Four series are open, high, low and close; three high, low and close.
+    if (count >= 3 && m_uiCategoriesCount) {
+        const size_t high = count >= 4 ? 1 : 0, low = high + 1, close = count >= 4 ? 3 : 2;
+        std::vector<std::vector<float>> values;
+        for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+            std::vector<float> own(m_uiCategoriesCount, NAN);
+            for (const SeriesPoint& point : SeriesPoints(series.get()))
+                own[point.category] = point.value;
+            values.push_back(std::move(own));
+        }
+        auto y = [&](float v) {
+            const double at = r.y + r.height * ValuePosition(v);
+            return std::clamp(std::isfinite(at) ? at : 0.0, -kFarOut, kFarOut);
+        };
+        auto* stock = DynamicCast<DML_21_2_stockChart>(element);
+        const bool lines = !stock || stock->m_pHiLowLines || !stock->m_pUpDownBars;
+        canvas.setLineWidth(m_fScaleFactor);
+        canvas.setStrokeColorR(0x000000FF);
+        const double cell = r.width / m_uiCategoriesCount;
+        for (uint32_t c = 0; c < m_uiCategoriesCount; ++c) {
+            const double x = r.x + r.width * CategoryPosition(c);
+            const float hi = values[high][c], lo = values[low][c];
+            // A day missing its high or low has no line.
+            if (lines && !std::isnan(hi) && !std::isnan(lo))
+                canvas.drawLine({ x, y(lo) }, { x, y(hi) });
+            if (count < 4 || !stock || !stock->m_pUpDownBars)
+                continue;
+            const float open = values[0][c], shut = values[close][c];
+            if (std::isnan(open) || std::isnan(shut))
+                continue;
+            const double top = std::min(y(open), y(shut)), bottom = std::max(y(open), y(shut));
+            const QuvRect bar = { x - cell / 8, top, cell / 4, std::max(bottom - top, 1.0) };
+            // A rising day is light, a falling one dark.
+            canvas.setFillColorR(shut > open ? 0xC4C4C4FF : 0x808080FF);
+            canvas.fillRect(bar);
+            canvas.setStrokeColorR(0x7F7F7FFF);
+            canvas.strokeRect(bar);
+            canvas.setStrokeColorR(0x000000FF);
+        }
+    }
+    DrawLines(canvas, chart, element);
 }
 
 } // namespace kelmo

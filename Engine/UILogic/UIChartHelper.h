@@ -180,6 +180,9 @@ private:
     void DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawBubbles(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // A stock chart: each day's high-low line and, with four series, its
+    // up-down bar from open to close; then its series' own lines.
+    void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
     void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
     // A radar: rings at the value steps, a spoke and a name per category,
     // and each series round them, filled or stroked with its markers.

@@ -642,6 +642,48 @@ TEST(ChartBubbles, RadiiFollowTheSquareRootsOfTheSizes)
     EXPECT_NEAR(radii[0] / radii[2], 1.0 / 3, 0.01 / 3);
 }
 
+TEST(ChartStock, HighLowLinesAndUpDownBars)
+{
+    // Day 0 rises (open 2, close 6), day 1 falls, day 2 misses its low.
+    const std::string hidden = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+    const std::string series = Series(0, hidden + Cache("val", { "2", "6", "4" }))
+        + Series(1, hidden + Cache("val", { "8", "7", "9" })) + Series(2, hidden + Cache("val", { "1", "3", "-" }))
+        + Series(3, hidden + Cache("val", { "6", "4", "5" }));
+    Chart<KelmoLineChart> chart(Part("stockChart",
+        series
+            + "<c:hiLowLines/><c:upDownBars><c:upBars/><c:downBars/>"
+              "</c:upDownBars>",
+        kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    const std::vector<std::string> lines = Lines(log);
+    std::vector<std::vector<double>> highLow;
+    std::vector<std::pair<std::string, std::vector<double>>> bars;
+    std::string fill;
+    for (const std::string& line : lines) {
+        if (line.rfind("setFillColorR ", 0) == 0)
+            fill = line.substr(14);
+        if (line.rfind("fillRect ", 0) == 0 && (fill == "C4C4C4FF" || fill == "808080FF"))
+            bars.push_back({ fill, Numbers(line.substr(9)) });
+        if (line.rfind("drawLine ", 0) == 0) {
+            const std::vector<double> n = Numbers(line.substr(9));
+            if (n.size() >= 4 && n[0] == n[2] && n[0] > p.x + 1)
+                highLow.push_back(n);
+        }
+    }
+    ASSERT_EQ(bars.size(), 3u) << log;
+    EXPECT_EQ(bars[0].first, "C4C4C4FF");
+    EXPECT_EQ(bars[1].first, "808080FF");
+    EXPECT_NEAR(bars[0].second[1], p.y + p.h * 0.4, 0.05);
+    EXPECT_NEAR(bars[0].second[3], p.h * 0.4, 0.05);
+    // Two high-low lines, the first from 1 up to 8 in the middle of its cell.
+    ASSERT_EQ(highLow.size(), 2u) << log;
+    EXPECT_NEAR(highLow[0][0], p.x + p.w / 6, 0.05);
+    EXPECT_NEAR(highLow[0][1], p.y + p.h * 0.9, 0.05);
+    EXPECT_NEAR(highLow[0][3], p.y + p.h * 0.2, 0.05);
+}
+
 TEST(ChartAreas, StackedSeriesStandOnThePrevious)
 {
     Chart<KelmoLineChart> chart(Part("areaChart",

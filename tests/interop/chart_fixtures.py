@@ -178,6 +178,21 @@ def make(folder):
     chart.series[0].dLbls = DataLabelList(showVal=True, dLblPos="t")
     save(book, sheet, chart, "line_labels")
 
+    from openpyxl.chart import StockChart
+    from openpyxl.chart.axis import ChartLines
+    from openpyxl.chart.updown_bars import UpDownBars
+
+    chart = StockChart()
+    chart.title = "Stock"
+    days = [["Day", "Open", "High", "Low", "Close"], ["d1", 20, 28, 18, 26], ["d2", 26, 27, 21, 22],
+            ["d3", 22, 30, 20, 29], ["d4", 29, 31, 24, 25]]
+    book, sheet = _category_chart(chart, days, [2, 3, 4, 5])
+    for s in chart.series:
+        s.graphicalProperties.line.noFill = True
+    chart.hiLowLines = ChartLines()
+    chart.upDownBars = UpDownBars(gapWidth=150)
+    save(book, sheet, chart, "stock_four")
+
     chart = RadarChart(type="marker")
     chart.title = "Radar"
     book, sheet = _category_chart(chart, rows, [2, 3])
@@ -206,7 +221,8 @@ def confirm(made):
     expected = {"pie_exploded": "pieChart", "doughnut_hole50": "doughnutChart", "line_markers": "lineChart",
                 "line_error_bars": "lineChart", "area_stacked": "areaChart", "scatter_lines": "scatterChart",
                 "scatter_smooth": "scatterChart", "radar_marker": "radarChart", "bubble_three": "bubbleChart",
-                "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart"}
+                "pie_labels": "pieChart", "bar_labels": "barChart", "line_labels": "lineChart",
+                "stock_four": "stockChart"}
     for path, name in made:
         charts = openpyxl.load_workbook(path).active._charts
         if len(charts) != 1 or charts[0].tagname != expected[name]:

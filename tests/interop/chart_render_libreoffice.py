@@ -52,7 +52,8 @@ FLOORS = {
 # Kinds by their first element; those not yet painted are listed, not held.
 FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
           "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
-          "scatterChart": "scatter", "radarChart": "radar", "bubbleChart": "bubble"}
+          "scatterChart": "scatter", "radarChart": "radar", "bubbleChart": "bubble",
+          "stockChart": "stock"}
 
 NS_P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"
