@@ -413,6 +413,25 @@ float MarkerPoints(const DML_21_2_ser_Base* series)
     return float(std::clamp<uint32_t>(marker->m_pSize->m_uiSize, 2, 72));
 }
 
+// Whether the series has a linear trendline (kept whole: its type is one
+// of its children).
+bool LinearTrend(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_trendline* trend = series ? series->m_pTrendline.get() : nullptr;
+    if (!trend)
+        return false;
+    for (const Ref<XMLTag>& child : trend->GetUnrecognisedSubTags()) {
+        std::u16string_view name = child->NameView();
+        const size_t colon = name.find(u':');
+        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"trendlineType")
+            continue;
+        static const Ref<String> val = String::Create(u"val");
+        XMLAttribute* type = child->FindAttribute(val.get());
+        return type && type->GetUnquotedValue(true)->View() == u"linear";
+    }
+    return false;
+}
+
 enum class Gaps { kGap, kSpan, kZero };
 
 Gaps BlankPolicy(const KelmoChartBase* chart)
@@ -1797,6 +1816,28 @@ void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, co
             canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
             canvas.setStrokeColorR(color);
             canvas.strokePath(path.get());
+            canvas.setLineDash(0, nullptr, 0);
+        }
+        if (LinearTrend(series) && points.size() > 1) {
+            // Least squares over x = 1 ... n (the categories counted from 1),
+            // drawn between its fitted values at the first and last category.
+            double sx = 0, sy = 0, sxy = 0, sxx = 0;
+            const double n = double(points.size());
+            for (const auto& [category, value] : points) {
+                const double x = double(category) + 1;
+                sx += x;
+                sy += value;
+                sxy += x * value;
+                sxx += x * x;
+            }
+            const double d = n * sxx - sx * sx;
+            const double b = d != 0 ? (n * sxy - sx * sy) / d : 0, a = (sy - b * sx) / n;
+            const uint32_t first = points.front().first, last = points.back().first;
+            const float dash[] = { 2 * s, 2 * s };
+            canvas.setLineDash(0, dash, 2);
+            canvas.setLineWidth(1.5f * s);
+            canvas.setStrokeColorR(color);
+            canvas.drawLine(at({ first, float(a + b * (first + 1)) }), at({ last, float(a + b * (last + 1)) }));
             canvas.setLineDash(0, nullptr, 0);
         }
         const int32_t shape = markers ? GetMarkerIndex(series, i) : 1;

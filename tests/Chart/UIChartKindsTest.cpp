@@ -320,6 +320,34 @@ TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
     EXPECT_TRUE(diamond) << log;
 }
 
+TEST(ChartLines, LinearTrendlineAtItsFittedValues)
+{
+    // Values 2, 4, 6: the fit runs from 2 at the first category to 6 at the
+    // last, not from its value at x = 0; a single point has no trend.
+    const std::string trend = "<c:trendline><c:trendlineType val=\"linear\"/></c:trendline>";
+    for (const std::vector<std::string>& values : { std::vector<std::string> { "2", "4", "6" }, { "5" } }) {
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, trend + Cache("val", values)), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        std::vector<double> line;
+        const std::vector<std::string> lines = Lines(log);
+        for (size_t i = 0; i + 3 < lines.size(); ++i) {
+            if (lines[i] == "setLineDash 0 2 2 2" && lines[i + 3].rfind("drawLine ", 0) == 0)
+                line = Numbers(lines[i + 3].substr(9));
+        }
+        if (values.size() == 1) {
+            EXPECT_TRUE(line.empty()) << log;
+            continue;
+        }
+        ASSERT_EQ(line.size(), 4u) << log;
+        EXPECT_NEAR(line[0], p.x, 0.05);
+        EXPECT_NEAR(line[1], p.y + p.h * 0.8, 0.05);
+        EXPECT_NEAR(line[2], p.x + p.w, 0.05);
+        EXPECT_NEAR(line[3], p.y + p.h * 0.4, 0.05);
+    }
+}
+
 TEST(ChartMarkers, ShapesOfSeries)
 {
     struct Case {
