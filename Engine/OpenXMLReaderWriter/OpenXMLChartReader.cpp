@@ -728,6 +728,15 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
     }
     chart->SetStyleId_(style);
     bool byPoint = DynamicCast<KelmoPieChart>(chart.get()) != nullptr;
+    // A pie without category names still has a slice, a colour and a legend
+    // entry per point, numbered from 1.
+    if (KelmoDataSeries* first = byPoint ? chart->GetDataSeries(0) : nullptr) {
+        for (uint32_t i = chart->GetDataCategoryCount(); i < first->GetDataValueCount(); ++i) {
+            KelmoDataCategory* category = chart->GetOrCreateDataCategory(i);
+            if (category && !category->GetLabel())
+                category->SetLabel(String::CreateFromUTF8Lossy(std::to_string(i + 1)).get());
+        }
+    }
     uint32_t count = byPoint ? chart->GetDataCategoryCount() : chart->GetDataSeriesCount();
     for (uint32_t i = 0; i < count; ++i) {
         KelmoDataSetBase* item = byPoint ? static_cast<KelmoDataSetBase*>(chart->GetDataCategory(i))
@@ -736,13 +745,35 @@ RefPtr<KelmoChartBase> OpenXMLReaderWriter::ChartFromChartSpace(
             item->SetColor_(GetDataPointColor(setup, i, count, style, themeOverride));
     }
     SetupChartArea(setup, root, *chart);
-    // A series' own solid fill wins over its style's colour.
+    // A series' own solid fill wins over its style's colour; a series drawn
+    // as a line takes its outline's.
+    const bool lined = scope.Is(kind, Ns::C, u"lineChart") || scope.Is(kind, Ns::C, u"scatterChart")
+        || scope.Is(kind, Ns::C, u"radarChart") || scope.Is(kind, Ns::C, u"stockChart");
     if (!byPoint) {
         for (const auto& [index, properties] : ownProperties) {
             uint32_t color = 0;
             KelmoDataSeries* series = chart->GetDataSeries(index);
-            if (series && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+            XMLTag* outline = scope.Child(properties, Ns::A, u"ln");
+            if (series && lined && outline && scope.Child(outline, Ns::A, u"solidFill")
+                && GetSolidFillColor(setup, outline, nullptr, nullptr, &color))
                 series->SetColor_(color);
+            else if (series && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+                series->SetColor_(color);
+        }
+    } else if (XMLTag* first = scope.Child(kind, Ns::C, u"ser")) {
+        // A pie's slices take the fills of the first series' data points.
+        for (uint32_t i = 0; i < first->GetSubTagCount(); ++i) {
+            XMLTag* point = first->GetSubTag(i);
+            if (!scope.Is(point, Ns::C, u"dPt"))
+                continue;
+            RefPtr<String> idx = ValAttr(scope, point, u"idx");
+            const int32_t at = idx ? OpenXMLHelper::NumberFromString(idx.get()) : -1;
+            KelmoDataCategory* category = at >= 0 ? chart->GetDataCategory(static_cast<uint32_t>(at)) : nullptr;
+            XMLTag* properties = scope.Child(point, Ns::C, u"spPr");
+            uint32_t color = 0;
+            if (category && properties && scope.Child(properties, Ns::A, u"solidFill")
+                && GetSolidFillColor(setup, properties, nullptr, nullptr, &color))
+                category->SetColor_(color);
         }
     }
     return chart;

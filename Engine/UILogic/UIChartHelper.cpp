@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -295,6 +296,179 @@ String* SeriesName(const DML_21_2_ser_Base* series)
 
 } // namespace
 
+// Lines, areas, pies and scatter.
+namespace {
+
+const DML_21_2_numCache* NumberCache(const DML_21_2_numRef* ref)
+{
+    return ref ? ref->m_pNumCache.get() : nullptr;
+}
+
+// The k-th cached number of a scatter series' x or y values, or NaN.
+double ScatterNumber(const DML_21_2_numCache* cache, uint32_t k)
+{
+    const DML_21_2_pt_Numeric* point = NumericPoint(cache, k);
+    if (!point || !point->m_pV_Numeric)
+        return NAN;
+    const double value = ReadNumber(point->m_pV_Numeric->m_psV.get(), NAN);
+    return std::isfinite(float(value)) ? value : NAN;
+}
+
+const DML_21_2_numCache* ScatterYCache(const DML_21_2_ser_Base* series)
+{
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        return scatter->m_pYVal ? NumberCache(scatter->m_pYVal->m_pNumRef.get()) : nullptr;
+    if (auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series))
+        return bubble->m_pYVal ? NumberCache(bubble->m_pYVal->m_pNumRef.get()) : nullptr;
+    return nullptr;
+}
+
+const DML_21_2_numCache* BubbleSizes(const DML_21_2_ser_Base* series)
+{
+    auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series);
+    return bubble && bubble->m_pBubbleSize ? NumberCache(bubble->m_pBubbleSize->m_pNumRef.get()) : nullptr;
+}
+
+// The x of the k-th point: its cached number, else (text or no x values)
+// its place counted from 1.
+double ScatterX(const DML_21_2_ser_Base* series, uint32_t k)
+{
+    const DML_21_2_xVal* values = nullptr;
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        values = scatter->m_pXVal.get();
+    else if (auto* bubble = DynamicCast<DML_21_2_ser_Bubble>(series))
+        values = bubble->m_pXVal.get();
+    const DML_21_2_numRef* ref = values ? values->m_pNumRef.get() : nullptr;
+    if (!ref)
+        return double(k) + 1;
+    return ScatterNumber(ref->m_pNumCache.get(), k);
+}
+
+uint32_t ScatterPointCount(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_numCache* cache = ScatterYCache(series);
+    return cache ? uint32_t(std::min<size_t>(cache->m_pPts_.size(), UIChartHelper::kMaxCategories)) : 0;
+}
+
+const DML_21_2_spPr* SeriesProperties(const DML_21_2_ser_Base* series)
+{
+    return series ? series->m_pSpPr.get() : nullptr;
+}
+
+// The series' line: drawn unless its outline has no fill.
+bool SeriesLineShown(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    return !(properties && properties->m_pLn && properties->m_pLn->m_noFill);
+}
+
+// Line width in points: the outline's EMU, 2.25 points when it has none; a
+// width past 20 points is the file's mistake.
+float SeriesLineWidth(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const DML_20_1_2_2_ln* line = properties ? properties->m_pLn.get() : nullptr;
+    const double emu = line ? ReadNumber(line->m_psW.get(), 28575) : 28575;
+    const double points = emu / 12700;
+    return points > 0 && points <= 20 ? float(points) : 2.25f;
+}
+
+bool SeriesDotted(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_spPr* properties = SeriesProperties(series);
+    const DML_20_1_2_2_ln* line = properties ? properties->m_pLn.get() : nullptr;
+    const String* dash = line && line->m_prstDash ? line->m_prstDash->GetStringValue() : nullptr;
+    return dash && dash->View() == u"sysDot";
+}
+
+bool SeriesSmooth(const DML_21_2_ser_Base* series)
+{
+    if (auto* scatter = DynamicCast<DML_21_2_ser_Scatter>(series))
+        return scatter->m_pSmooth && scatter->m_pSmooth->m_bSmooth;
+    if (auto* line = DynamicCast<DML_21_2_ser_Line>(series))
+        return line->m_pSmooth && line->m_pSmooth->m_bSmooth;
+    return false;
+}
+
+// Whether the element's series get markers at all: a line chart's marker
+// flag, when present and clear, turns them off.
+bool ElementMarkers(const DML_21_2_chart_Base* element)
+{
+    if (auto* line = DynamicCast<DML_21_2_lineChart>(element))
+        return !line->m_pMarker_Show || line->m_pMarker_Show->m_bMarker_Show;
+    if (auto* scatter = DynamicCast<DML_21_2_scatterChart>(element)) {
+        // Styles of lines alone draw markers only where a series asks.
+        const int32_t style = scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 2;
+        return style != 1 && style != 4;
+    }
+    return false;
+}
+
+// Marker size in points: the marker's own (2 to 72 in the schema), else 7.
+float MarkerPoints(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    if (!marker || !marker->m_pSize)
+        return 7;
+    return float(std::clamp<uint32_t>(marker->m_pSize->m_uiSize, 2, 72));
+}
+
+// Whether the series has a linear trendline (kept whole: its type is one
+// of its children).
+bool LinearTrend(const DML_21_2_ser_Base* series)
+{
+    const DML_21_2_trendline* trend = series ? series->m_pTrendline.get() : nullptr;
+    if (!trend)
+        return false;
+    for (const Ref<XMLTag>& child : trend->GetUnrecognisedSubTags()) {
+        std::u16string_view name = child->NameView();
+        const size_t colon = name.find(u':');
+        if ((colon == std::u16string_view::npos ? name : name.substr(colon + 1)) != u"trendlineType")
+            continue;
+        static const Ref<String> val = String::Create(u"val");
+        XMLAttribute* type = child->FindAttribute(val.get());
+        return type && type->GetUnquotedValue(true)->View() == u"linear";
+    }
+    return false;
+}
+
+enum class Gaps { kGap, kSpan, kZero };
+
+Gaps BlankPolicy(const KelmoChartBase* chart)
+{
+    DML_21_2_chartSpace* tree = chart ? chart->GetChartSpace() : nullptr;
+    DML_21_2_chart_* root = tree ? tree->m_pChart_.get() : nullptr;
+    const DML_21_2_dispBlanksAs* blanks = root ? root->m_pDispBlanksAs.get() : nullptr;
+    if (!blanks)
+        return Gaps::kGap;
+    return blanks->m_bSpan ? Gaps::kSpan : blanks->m_bZero ? Gaps::kZero : Gaps::kGap;
+}
+
+bool PieFamily(const DML_21_2_chart_Base* element)
+{
+    return DynamicCast<DML_21_2_pie_chart_Base>(element) != nullptr;
+}
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+// The share of the plot area a pie's radius takes: labels outside its end
+// need a fifth of it.
+double PieLabelRoom(const DML_21_2_chart_Base* element)
+{
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    const DML_21_2_dLbls* labels = series && series->m_pDLbls ? series->m_pDLbls.get() : element->m_pDLbls_.get();
+    const String* position = labels && labels->m_pDLblPos ? labels->m_pDLblPos->GetStringValue() : nullptr;
+    const bool shown = labels
+        && ((labels->m_pShowVal && labels->m_pShowVal->m_bShowVal)
+            || (labels->m_pShowPercent && labels->m_pShowPercent->m_bShowPercent)
+            || (labels->m_pShowCatName && labels->m_pShowCatName->m_bShowCatName));
+    return shown && position && position->View() == u"outEnd" ? 0.8 : 1.0;
+}
+// Canvas units beyond any page: points there are not drawn.
+constexpr double kFarOut = 1e7;
+
+} // namespace
+
 // ---- Scales ----
 
 double UIChartHelper::adjustStepForMinMax(double minimum, double maximum)
@@ -322,8 +496,24 @@ double UIChartHelper::adjustStep(double minimum, double maximum)
     return f < c[0] ? c[0] : f < c[1] ? c[1] : c[2];
 }
 
+namespace {
+
+// The grouping of a line or area element.
+const DML_21_2_grouping_* LineGrouping(const DML_21_2_chart_Base* element)
+{
+    if (auto* line = DynamicCast<DML_21_2_line_chart_Base>(element))
+        return line->m_pGrouping_.get();
+    if (auto* area = DynamicCast<DML_21_2_area_chart_Base>(element))
+        return area->m_pGrouping__.get();
+    return nullptr;
+}
+
+} // namespace
+
 bool UIChartHelper::GetStackedGrouping(const DML_21_2_chart_Base* element)
 {
+    if (const DML_21_2_grouping_* grouping = LineGrouping(element))
+        return grouping->m_bStacked || grouping->m_bPercentStacked;
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     return bar && bar->m_pGrouping_Bar_
         && (bar->m_pGrouping_Bar_->m_bStacked || bar->m_pGrouping_Bar_->m_bPercentStacked);
@@ -331,6 +521,8 @@ bool UIChartHelper::GetStackedGrouping(const DML_21_2_chart_Base* element)
 
 bool UIChartHelper::GetPercentStackedGrouping(const DML_21_2_chart_Base* element)
 {
+    if (const DML_21_2_grouping_* grouping = LineGrouping(element))
+        return grouping->m_bPercentStacked;
     auto* bar = DynamicCast<DML_21_2_bar_chart_Base>(element);
     return bar && bar->m_pGrouping_Bar_ && bar->m_pGrouping_Bar_->m_bPercentStacked;
 }
@@ -743,6 +935,12 @@ void UIChartHelper::SetChartAttributes(const KelmoChartBase* chart, const DML_21
     m_pValAx = FindAxis(chart, element, 1);
     m_bInvertedHorizontalAxis = AxisReversed(m_bHorizontal ? m_pValAx : m_pCatAx);
     m_bInvertedVerticalAxis = AxisReversed(m_bHorizontal ? m_pCatAx : m_pValAx);
+    // Bubbles stand on two value scales as scatter points do.
+    m_bScatter = DynamicCast<DML_21_2_scatter_chart_Base>(element) != nullptr
+        || DynamicCast<DML_21_2_bubble_chart_Base>(element) != nullptr;
+    const DML_21_2_valAx* value = DynamicCast<DML_21_2_valAx>(m_pValAx);
+    m_bBetween = DynamicCast<DML_21_2_bar_chart_Base>(element) || DynamicCast<DML_21_2_stockChart>(element)
+        || (value && value->m_pCrossBetween && value->m_pCrossBetween->m_bBetween);
 }
 
 void UIChartHelper::LoadScale(const ElementScale& scale)
@@ -828,7 +1026,7 @@ std::vector<Ref<String>> UIChartHelper::CategoryLabels(const DML_21_2_chart_Base
             }
         }
         if (DML_21_2_numCache* cache = cat->m_pNumRef ? cat->m_pNumRef->m_pNumCache.get() : nullptr) {
-            String* code = cache->m_pFormatCode ? cache->m_pFormatCode->GetStringValue() : nullptr;
+            String* code = cache->m_pFormatCode ? cache->m_pFormatCode->m_psFormatCode.get() : nullptr;
             if (String* axisCode = NumberFormatCode(m_pCatAx))
                 code = axisCode;
             for (const Ref<DML_21_2_Base>& point : cache->m_pPts_) {
@@ -895,6 +1093,10 @@ void UIChartHelper::BuildBars(const KelmoChartBase* chart, const std::vector<Ref
                 Bar bar;
                 bar.element = e;
                 bar.series = seriesPosition;
+                bar.index = i;
+                bar.category = c;
+                bar.position = k;
+                bar.value = v;
                 bar.color = color;
                 if (m_bHorizontal)
                     bar.unit = { along.y, across.x, along.x - along.y, across.y };
@@ -945,19 +1147,19 @@ QuvRect UIChartHelper::LayOut(
     m_legendRect = {};
     m_iLegendPosition = int32_t(LegendPosition(chart));
     float D = 0, E = 0;
-    if (chart->GetShowLegend() && chart->GetDataSeriesCount()) {
+    const std::vector<LegendEntry> entries = LegendEntries(chart);
+    if (chart->GetShowLegend() && !entries.empty()) {
         RefPtr<QuvFont> font = Font(canvas, m_fLegendPoints, m_bLegendBold);
         const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
         float widest = 0, line = 0, row = 0;
-        for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
-            KelmoDataSeries* series = chart->GetDataSeries(i);
-            const QuvSize size = canvas.textSizeWithFont(series ? series->GetLabel() : nullptr, font.get());
+        for (const LegendEntry& entry : entries) {
+            const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
             widest = std::max(widest, float(size.width));
             line = std::max(line, float(size.height));
             row += float(size.width) + 20 * s;
         }
         line = std::max(line, 1.0f);
-        const float count = float(chart->GetDataSeriesCount());
+        const float count = float(entries.size());
         const float lw = side ? widest + 20 * s : std::min(row, w - 10 * s);
         const float lh = side ? count * line + 4 * s : line + 4 * s;
         float lx = x + (w - lw) / 2, ly = y + h - lh - 6 * s;
@@ -1008,7 +1210,10 @@ QuvRect UIChartHelper::LayOut(
         } else {
             if (valueShown)
                 leftLab = widest + 11 * s;
-            if (categoryShown) {
+            if (categoryShown && m_bScatter) {
+                // The x axis of a scatter chart: one line of numbers.
+                bottomLab = line + 11 * s;
+            } else if (categoryShown) {
                 const float width = (x + w) - (L0 + leftLab) - 3 * s - R0 - 6 * s;
                 double extent = 0;
                 m_bRotateHorizontalAxisLabels = TurnCategoryLabels(canvas, CategoryLabels(first), categoryFont.get(),
@@ -1051,7 +1256,15 @@ void UIChartHelper::DrawGrid(QuvCanvas& canvas, const DML_21_2_chart_Base*)
                 canvas.drawLine({ r.x, r.y + r.height * (1 - f) }, { r.x + r.width, r.y + r.height * (1 - f) });
         }
     }
-    if (HasMajorGridlines(m_pCatAx)) {
+    if (HasMajorGridlines(m_pCatAx) && m_bScatter) {
+        // The x axis of a scatter chart is a value scale.
+        const float divisions = m_fGridHorDivisions;
+        const uint32_t count = divisions > 0 && divisions <= kMaxDivisions ? uint32_t(divisions + 0.0001f) : 0;
+        for (uint32_t i = 0; i <= count; ++i) {
+            const double f = double(i) / (divisions > 0 ? divisions : 1);
+            canvas.drawLine({ r.x + r.width * f, r.y }, { r.x + r.width * f, r.y + r.height });
+        }
+    } else if (HasMajorGridlines(m_pCatAx)) {
         const uint32_t count = std::min<uint32_t>(m_uiCategoriesCount, kMaxCategories);
         for (uint32_t i = 0; i <= count; ++i) {
             const double f = count ? double(i) / count : 0;
@@ -1105,7 +1318,9 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                     { r.x - 8 * s - size.width, r.y + r.height * (1 - f) - size.height / 2 }, font.get());
         }
     }
-    if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
+    if (m_bScatter) {
+        DrawScatterAxes(canvas, element);
+    } else if (!AxisDeleted(m_pCatAx) && m_uiCategoriesCount) {
         font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
         const std::vector<Ref<String>> labels = CategoryLabels(element);
         const double cell = (m_bHorizontal ? r.height : r.width) / m_uiCategoriesCount;
@@ -1117,6 +1332,8 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
         const bool inverted = m_bInvertedHorizontalAxis || m_bInvertedVerticalAxis;
         for (uint32_t i = 0; i < labels.size(); i += skip) {
             const uint32_t position = inverted ? m_uiCategoriesCount - 1 - i : i;
+            // Categories on the edges (a line's or an area's) label their points.
+            const double centre = m_bBetween ? cell * (position + 0.5) : r.width * CategoryPosition(i);
             if (m_bHorizontal) {
                 const double cy = r.y + r.height - cell * (position + 0.5);
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
@@ -1125,13 +1342,13 @@ void UIChartHelper::DrawAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* eleme
                 // Turned an eighth of a turn, ending under the category.
                 const QuvSize size = canvas.textSizeWithFont(labels[i].get(), font.get());
                 canvas.saveState();
-                canvas.translateCTM(float(r.x + cell * (position + 0.5)), float(r.y + r.height + 5 * s));
+                canvas.translateCTM(float(r.x + centre), float(r.y + r.height + 5 * s));
                 canvas.rotateCTM(-0.78539816f);
                 canvas.drawTextAtPoint(labels[i].get(), { -size.width, 0 }, font.get());
                 canvas.restoreState();
             } else {
                 const QuvRect box
-                    = { r.x + cell * position, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
+                    = { r.x + centre - cell / 2, r.y + r.height + 5 * s, cell, 2.6 * m_fCategoryPoints * s };
                 canvas.drawTextInRect(labels[i].get(), box, font.get(), 0, QuvCanvas::kAlignCenter);
             }
         }
@@ -1147,19 +1364,29 @@ void UIChartHelper::DrawLegend(QuvCanvas& canvas, const KelmoChartBase* chart)
     const bool side = m_iLegendPosition == 0 || m_iLegendPosition == 2;
     // A stacked chart lists its series top down as they stack.
     const bool reversed = side && m_bStacked && !m_bHorizontal;
-    const uint32_t count = chart->GetDataSeriesCount();
+    const std::vector<LegendEntry> entries = LegendEntries(chart);
+    const uint32_t count = uint32_t(entries.size());
     double px = m_legendRect.x + 2 * s, py = m_legendRect.y + 2 * s;
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t i = reversed ? count - 1 - n : n;
-        KelmoDataSeries* series = chart->GetDataSeries(i);
-        if (!series)
+        const LegendEntry& entry = entries[i];
+        if (!entry.label && !entry.color)
             continue;
-        const QuvSize size = canvas.textSizeWithFont(series->GetLabel(), font.get());
+        const QuvSize size = canvas.textSizeWithFont(entry.label, font.get());
         const double marker = 7 * s;
-        canvas.setFillColorR(series->GetColor_());
-        canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+        if (entry.line) {
+            // A short run of the line with its marker in the middle.
+            const float my = float(py + size.height / 2);
+            canvas.setStrokeColorR(entry.color);
+            canvas.setLineWidth(2.25f * s);
+            canvas.drawLine({ px - 3 * s, my }, { px + marker + 3 * s, my });
+            drawMarker(canvas, float(px + marker / 2), my, entry.color, entry.color, entry.shape, float(marker));
+        } else {
+            canvas.setFillColorR(entry.color);
+            canvas.fillRect({ px, py + (size.height - marker) / 2, marker, marker });
+        }
         canvas.setFillColorR(0x595959FF);
-        canvas.drawTextAtPoint(series->GetLabel(), { px + marker + 4 * s, py }, font.get());
+        canvas.drawTextAtPoint(entry.label, { px + marker + 4 * s, py }, font.get());
         if (side)
             py += size.height;
         else
@@ -1218,8 +1445,28 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
             ElementScale scale;
             scale.category = ChartScale::init(0, float(m_uiCategoriesCount), 1);
             scale.horizontal = m_bHorizontal;
-            const Vector3 grid = GetGridValuesForChart(chart, element, GetExtremeValueInChart(element, false),
-                GetExtremeValueInChart(element, true), false, m_pValAx);
+            float lo = GetExtremeValueInChart(element, false), hi = GetExtremeValueInChart(element, true);
+            if (m_bScatter) {
+                // Both axes are value scales: x over the x values.
+                float xlo = kNoData, xhi = -kNoData;
+                lo = kNoData;
+                hi = -kNoData;
+                for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+                    const DML_21_2_numCache* ys = ScatterYCache(series.get());
+                    for (uint32_t k = 0; k < ScatterPointCount(series.get()); ++k) {
+                        const double x = ScatterX(series.get(), k), y = ScatterNumber(ys, k);
+                        if (std::isnan(x) || std::isnan(y))
+                            continue;
+                        xlo = std::min(xlo, float(x));
+                        xhi = std::max(xhi, float(x));
+                        lo = std::min(lo, float(y));
+                        hi = std::max(hi, float(y));
+                    }
+                }
+                const Vector3 across = GetGridValuesForChart(chart, element, xlo, xhi, false, m_pCatAx);
+                scale.category = ChartScale::init(across.x, across.y, across.z);
+            }
+            const Vector3 grid = GetGridValuesForChart(chart, element, lo, hi, false, m_pValAx);
             scale.value = ChartScale::init(grid.x, grid.y, grid.z);
             m_scales.push_back(scale);
             groups[AxisId(m_pValAx)].push_back(e);
@@ -1280,15 +1527,45 @@ void UIChartHelper::drawOther(KelmoChartBase* chart, QuvCanvas& canvas, float sc
         m_fLastGridVerDivisions = divisions;
     }
     DrawBackground(canvas, chart);
-    if (elements && !elements->empty() && DynamicCast<DML_21_2_bar_chart_Base>((*elements)[0].get())) {
+    if (elements && !elements->empty()) {
         const DML_21_2_chart_Base* first = (*elements)[0].get();
         SetChartAttributes(chart, first);
         LoadScale(m_scales[0]);
         canvas.setLineJoin(2);
         canvas.setLineCap(0);
-        DrawGrid(canvas, first);
-        DrawBars(canvas);
-        DrawAxes(canvas, first);
+        if (PieFamily(first)) {
+            DrawPie(canvas, chart, first);
+        } else if (DynamicCast<DML_21_2_radarChart>(first)) {
+            DrawRadar(canvas, chart, first);
+        } else {
+            DrawGrid(canvas, first);
+            // Areas behind bars, lines and points in front.
+            for (uint32_t pass = 0; pass < 3; ++pass) {
+                if (pass == 1)
+                    DrawBars(canvas);
+                for (uint32_t e = 0; e < elements->size() && e < m_scales.size(); ++e) {
+                    const DML_21_2_chart_Base* element = (*elements)[e].get();
+                    SetChartAttributes(chart, element);
+                    LoadScale(m_scales[e]);
+                    if (pass == 0 && DynamicCast<DML_21_2_area_chart_Base>(element))
+                        DrawAreas(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_lineChart>(element))
+                        DrawLines(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_stockChart>(element))
+                        DrawStock(canvas, chart, element);
+                    else if (pass == 2 && DynamicCast<DML_21_2_bubble_chart_Base>(element))
+                        DrawBubbles(canvas, chart, element);
+                    else if (pass == 2 && m_bScatter)
+                        DrawScatter(canvas, chart, element);
+                }
+            }
+            SetChartAttributes(chart, first);
+            LoadScale(m_scales[0]);
+            DrawAxes(canvas, first);
+        }
+        DrawDataLabels(canvas, chart, *elements);
+        SetChartAttributes(chart, first);
+        LoadScale(m_scales[0]);
     }
     if (chart->GetShowLegend())
         DrawLegend(canvas, chart);
@@ -1321,6 +1598,998 @@ std::string UIChartHelper::LayoutText() const
             + "\n";
     }
     return out;
+}
+
+// ---- Lines, areas, pies, scatter and markers ----
+
+int32_t UIChartHelper::GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t i)
+{
+    static constexpr int32_t kStyles[] = { 256, 2048, 8, 1024, 1, 512, 16, 128, 32, 64 };
+    const DML_21_2_marker* marker = series ? series->m_pMarker_.get() : nullptr;
+    int32_t shape;
+    if (marker && marker->m_pSymbol) {
+        const int32_t style = marker->m_pSymbol->m_eMarkerStyle;
+        shape = style >= 1 && style <= 10 ? kStyles[style - 1] : 1;
+    } else {
+        shape = int32_t(1) << ((i + 3) % 10);
+    }
+    return shape > 2048 ? 1 : shape;
+}
+
+void UIChartHelper::drawMarker(
+    QuvCanvas& canvas, float x, float y, uint32_t fill, uint32_t outline, int32_t shape, float d)
+{
+    if (!(d > 0) || !std::isfinite(x + y + d))
+        return;
+    float e = d / 2;
+    const float c = m_fScaleFactor;
+    canvas.setFillColorR(fill);
+    canvas.setStrokeColorR(outline);
+    if (shape & 4) {
+        canvas.setLineWidth(3 * c);
+        canvas.drawLine({ x - 1.5 * e, y }, { x + 1.5 * e, y });
+        e *= 0.75f;
+    }
+    canvas.setLineWidth(c);
+    Ref<QuvPath> path = canvas.makePath();
+    bool filled = true, stroked = false;
+    if (shape & 16) {
+        path->addRect({ x - e, y - e, 2 * e, 2 * e }, true);
+        stroked = true;
+    } else if (shape & 8) {
+        path->moveTo(x - e, y);
+        path->lineTo(x, y - e);
+        path->lineTo(x + e, y);
+        path->lineTo(x, y + e);
+        path->closeSubPath();
+    } else if (shape & 32) {
+        path->moveTo(x - e, y + e);
+        path->lineTo(x + e, y + e);
+        path->lineTo(x, y - e);
+        path->closeSubPath();
+    } else if (shape & (64 | 128 | 512)) {
+        filled = false;
+        stroked = true;
+        if (shape & 512) {
+            path->moveTo(x - e, y);
+            path->lineTo(x + e, y);
+            path->moveTo(x, y - e);
+            path->lineTo(x, y + e);
+        } else {
+            path->moveTo(x - e, y - e);
+            path->lineTo(x + e, y + e);
+            path->moveTo(x - e, y + e);
+            path->lineTo(x + e, y - e);
+            if (shape & 128) {
+                path->moveTo(x, y - e);
+                path->lineTo(x, y + e);
+            }
+        }
+        canvas.setStrokeColorR(fill);
+    } else if (shape & 1024) {
+        path->addRect({ x, y - e / 4, e, e / 2 }, true);
+    } else if (shape & 2048) {
+        path->addRect({ x - e, y - e / 4, 2 * e, e / 2 }, true);
+    } else if (shape & 256) {
+        path->moveTo(x + e, y);
+        path->arcTo(x, y, e, 0, float(kTwoPi));
+        path->closeSubPath();
+        stroked = true;
+    } else {
+        return;
+    }
+    if (filled)
+        canvas.fillPath(path.get());
+    if (stroked && outline != 0xFFFFFF00)
+        canvas.strokePath(path.get());
+}
+
+std::vector<UIChartHelper::SeriesPoint> UIChartHelper::SeriesPoints(const DML_21_2_ser_Base* series) const
+{
+    std::vector<SeriesPoint> points;
+    for (uint32_t k = 0;; ++k) {
+        const float v = float(GetDataValueFromSeries(series, k));
+        if (v == kNoData)
+            break;
+        const uint32_t c = GetDataIndexFromSeries(series, k);
+        if (c < m_uiCategoriesCount)
+            points.push_back({ c, v, k });
+    }
+    return points;
+}
+
+float UIChartHelper::CategoryPosition(uint32_t category) const
+{
+    const float count = float(m_uiCategoriesCount);
+    float x;
+    if (m_bBetween)
+        x = count > 0 ? (float(category) + 0.5f) / count : 0.5f;
+    else
+        x = count > 1 ? float(category) / (count - 1) : 0.5f;
+    return m_bInvertedHorizontalAxis ? 1 - x : x;
+}
+
+float UIChartHelper::ValuePosition(float value) const
+{
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const float f = (value - m_fGridVerMinValue) / length;
+    return m_bInvertedVerticalAxis ? f : 1 - f;
+}
+
+std::vector<std::vector<float>> UIChartHelper::PlottedValues(const DML_21_2_chart_Base* element) const
+{
+    std::vector<std::vector<float>> plotted;
+    const std::vector<float> totals = GetIndividualAcumulativeMax(element);
+    std::vector<float> sums(m_uiCategoriesCount, 0.0f);
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        std::vector<float> own(m_uiCategoriesCount, NAN);
+        for (const SeriesPoint& point : SeriesPoints(series.get())) {
+            float v = point.value;
+            if (m_bStacked || m_bPercentStacked)
+                v = sums[point.category] += point.value;
+            if (m_bPercentStacked)
+                v = totals[point.category] > 0 ? v / totals[point.category] : 0;
+            own[point.category] = v;
+        }
+        plotted.push_back(std::move(own));
+    }
+    return plotted;
+}
+
+uint32_t UIChartHelper::SeriesColor(
+    const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const
+{
+    KelmoDataSeries* data = chart->GetDataSeries(series && series->m_pIdx ? series->m_pIdx->m_uiIndex : position);
+    return data ? data->GetColor_() : 0x4472C4FF;
+}
+
+void UIChartHelper::DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y)
+{
+    const DML_21_2_errBars* bars = series ? series->m_pErrBars.get() : nullptr;
+    if (!bars)
+        return;
+    auto amount = [k](const DML_21_2_numRef* ref) {
+        const double v = ScatterNumber(NumberCache(ref), k);
+        return std::isfinite(v) ? float(std::fabs(v)) : 0.0f;
+    };
+    const float plus = amount(bars->m_pPlus ? bars->m_pPlus->m_pNumRef.get() : nullptr);
+    const float minus = amount(bars->m_pMinus ? bars->m_pMinus->m_pNumRef.get() : nullptr);
+    if (plus == 0 && minus == 0)
+        return;
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    const float h = float(m_plotAreaRect.height);
+    const float top = y - h * plus / length, bottom = y + h * minus / length;
+    if (!std::isfinite(top + bottom))
+        return;
+    const float w = 7 * 0.4f * m_fScaleFactor * m_fUnit / 72;
+    canvas.setLineWidth(m_fScaleFactor);
+    canvas.setStrokeColorR(0x000000FF);
+    canvas.drawLine({ x, bottom }, { x, top });
+    canvas.drawLine({ x - w, bottom }, { x + w, bottom });
+    canvas.drawLine({ x - w, top }, { x + w, top });
+}
+
+void UIChartHelper::DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const Gaps gaps = BlankPolicy(chart);
+    const std::vector<std::vector<float>> plotted = PlottedValues(element);
+    const bool markers = ElementMarkers(element);
+    canvas.saveState();
+    canvas.setLineCap(1);
+    canvas.setLineJoin(1);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        // The points drawn: a value's own category; a gap breaks the line
+        // unless the chart spans it or reads it as zero.
+        std::vector<std::pair<uint32_t, float>> points;
+        for (uint32_t c = 0; c < m_uiCategoriesCount; ++c) {
+            const float v = plotted[i][c];
+            if (std::isnan(v) && gaps == Gaps::kZero && !m_bStacked && !m_bPercentStacked)
+                points.push_back({ c, 0.0f });
+            else if (!std::isnan(v))
+                points.push_back({ c, v });
+        }
+        auto at = [&](const std::pair<uint32_t, float>& point) {
+            const double y = r.y + r.height * ValuePosition(point.second);
+            return QuvPoint { r.x + r.width * CategoryPosition(point.first),
+                std::clamp(std::isfinite(y) ? y : 0.0, -kFarOut, kFarOut) };
+        };
+        if (SeriesLineShown(series) && points.size() > 1) {
+            Ref<QuvPath> path = canvas.makePath();
+            for (size_t j = 0; j < points.size(); ++j) {
+                const QuvPoint p = at(points[j]);
+                const bool joined = j > 0 && (points[j].first == points[j - 1].first + 1 || gaps != Gaps::kGap);
+                if (joined)
+                    path->lineTo(float(p.x), float(p.y));
+                else
+                    path->moveTo(float(p.x), float(p.y));
+            }
+            if (SeriesDotted(series)) {
+                const float dash[] = { 2 * s, 3 * s };
+                canvas.setLineDash(0, dash, 2);
+            } else {
+                canvas.setLineDash(0, nullptr, 0);
+            }
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+            canvas.setLineDash(0, nullptr, 0);
+        }
+        if (LinearTrend(series) && points.size() > 1) {
+            // Least squares over x = 1 ... n (the categories counted from 1),
+            // drawn between its fitted values at the first and last category.
+            double sx = 0, sy = 0, sxy = 0, sxx = 0;
+            const double n = double(points.size());
+            for (const auto& [category, value] : points) {
+                const double x = double(category) + 1;
+                sx += x;
+                sy += value;
+                sxy += x * value;
+                sxx += x * x;
+            }
+            const double d = n * sxx - sx * sx;
+            const double b = d != 0 ? (n * sxy - sx * sy) / d : 0, a = (sy - b * sx) / n;
+            const uint32_t first = points.front().first, last = points.back().first;
+            const float dash[] = { 2 * s, 2 * s };
+            canvas.setLineDash(0, dash, 2);
+            canvas.setLineWidth(1.5f * s);
+            canvas.setStrokeColorR(color);
+            canvas.drawLine(at({ first, float(a + b * (first + 1)) }), at({ last, float(a + b * (last + 1)) }));
+            canvas.setLineDash(0, nullptr, 0);
+        }
+        const int32_t shape = markers ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (const SeriesPoint& point : SeriesPoints(series)) {
+            const float v = plotted[i][point.category];
+            if (std::isnan(v))
+                continue;
+            const QuvPoint p = at({ point.category, v });
+            DrawErrorBar(canvas, series, point.position, float(p.x), float(p.y));
+            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+        }
+    }
+    canvas.restoreState();
+}
+
+void UIChartHelper::DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const std::vector<std::vector<float>> plotted = PlottedValues(element);
+    const float base = std::clamp(0.0f, m_fGridVerMinValue, m_fGridVerMinValue + m_fGridVerLength);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        // A series ends at its first missing value, as a line does.
+        uint32_t end = 0;
+        while (end < m_uiCategoriesCount && !std::isnan(plotted[i][end]))
+            ++end;
+        if (end < 2)
+            continue;
+        const bool onPrevious = (m_bStacked || m_bPercentStacked) && i > 0;
+        auto lower = [&](uint32_t c) {
+            const float v = onPrevious ? plotted[i - 1][c] : base;
+            return std::isnan(v) ? base : v;
+        };
+        auto y = [&](float value) {
+            const double at = r.y + r.height * ValuePosition(value);
+            return float(std::clamp(std::isfinite(at) ? at : 0.0, -kFarOut, kFarOut));
+        };
+        Ref<QuvPath> path = canvas.makePath();
+        for (uint32_t c = 0; c < end; ++c) {
+            const float x = float(r.x + r.width * CategoryPosition(c));
+            if (c == 0)
+                path->moveTo(x, y(plotted[i][c]));
+            else
+                path->lineTo(x, y(plotted[i][c]));
+        }
+        for (uint32_t c = end; c-- > 0;)
+            path->lineTo(float(r.x + r.width * CategoryPosition(c)), y(lower(c)));
+        path->closeSubPath();
+        canvas.setFillColorR(SeriesColor(chart, series, i));
+        canvas.fillPath(path.get());
+    }
+}
+
+void UIChartHelper::DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+    const bool markers = ElementMarkers(element);
+    auto at = [&](double x, double y) {
+        float fx = float((x - m_fGridHorMinValue) / xlen);
+        if (m_bInvertedHorizontalAxis)
+            fx = 1 - fx;
+        return QuvPoint { r.x + r.width * fx, r.y + r.height * ValuePosition(float(y)) };
+    };
+    canvas.saveState();
+    canvas.clipToRect(r);
+    canvas.setLineCap(1);
+    canvas.setLineJoin(1);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        const DML_21_2_numCache* ys = ScatterYCache(series);
+        std::vector<QuvPoint> points;
+        std::vector<uint32_t> positions;
+        for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+            const double x = ScatterX(series, k), y = ScatterNumber(ys, k);
+            if (std::isnan(x) || std::isnan(y))
+                continue;
+            // A point a canvas cannot place (past single precision, or so far
+            // out that a tangent through it overflows) is left out.
+            const QuvPoint p = at(x, y);
+            if (!(std::fabs(p.x) < kFarOut && std::fabs(p.y) < kFarOut))
+                continue;
+            points.push_back(p);
+            positions.push_back(k);
+        }
+        if (SeriesLineShown(series) && points.size() > 1) {
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(points[0].x), float(points[0].y));
+            if (SeriesSmooth(series) && points.size() > 2) {
+                // Each inner point's tangent is the mean direction of its
+                // two chords; control points stand 0.07 of the width along it.
+                const float d = 0.07f * float(r.width);
+                QuvPoint after = points[0];
+                for (size_t j = 1; j < points.size(); ++j) {
+                    const QuvPoint& b = points[j];
+                    QuvPoint before = b, next = b;
+                    if (j + 1 < points.size()) {
+                        const QuvPoint& a = points[j - 1];
+                        const QuvPoint& c = points[j + 1];
+                        const double ab = std::atan2(b.y - a.y, b.x - a.x == 0 ? 1 : b.x - a.x);
+                        const double bc = std::atan2(c.y - b.y, c.x - b.x == 0 ? 1 : c.x - b.x);
+                        const double angle = (ab + bc) / 2;
+                        before = { b.x - d * std::cos(angle), b.y - d * std::sin(angle) };
+                        next = { b.x + d * std::cos(angle), b.y + d * std::sin(angle) };
+                    }
+                    path->cubicTo(
+                        float(after.x), float(after.y), float(before.x), float(before.y), float(b.x), float(b.y));
+                    after = next;
+                }
+            } else {
+                for (size_t j = 1; j < points.size(); ++j)
+                    path->lineTo(float(points[j].x), float(points[j].y));
+            }
+            canvas.setLineDash(0, nullptr, 0);
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+        }
+        const int32_t shape = markers ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (size_t j = 0; j < points.size(); ++j) {
+            DrawErrorBar(canvas, series, positions[j], float(points[j].x), float(points[j].y));
+            drawMarker(canvas, float(points[j].x), float(points[j].y), color, color, shape, size);
+        }
+    }
+    canvas.restoreState();
+}
+
+std::vector<UIChartHelper::Slice> UIChartHelper::PieSlices(const DML_21_2_chart_Base* element, uint32_t categories)
+{
+    std::vector<Slice> slices;
+    const DML_21_2_ser_Base* series = element && !element->m_pSers.empty() ? element->m_pSers[0].get() : nullptr;
+    if (!series)
+        return slices;
+    uint32_t degrees = 0;
+    if (auto* pie = DynamicCast<DML_21_2_pieChart>(element); pie && pie->m_pFirstSliceAng)
+        degrees = pie->m_pFirstSliceAng->m_uiFirstSliceAng;
+    else if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element); ring && ring->m_pFirstSliceAng)
+        degrees = ring->m_pFirstSliceAng->m_uiFirstSliceAng;
+    // The schema's range is 0 to 360 degrees.
+    double angle = double(std::min<uint32_t>(degrees, 360)) * kTwoPi / 360 - kTwoPi / 4;
+    angle = std::fmod(angle + kTwoPi, kTwoPi);
+    // The total and the slices stop at the first missing value.
+    std::vector<std::pair<uint32_t, double>> values;
+    double total = 0;
+    for (uint32_t k = 0;; ++k) {
+        const double v = GetDataValueFromSeries(series, k);
+        if (float(v) == kNoData)
+            break;
+        const uint32_t c = GetDataIndexFromSeries(series, k);
+        if (c >= categories)
+            continue;
+        values.push_back({ c, std::fabs(v) });
+        total += std::fabs(v);
+    }
+    if (!(total > 0) || !std::isfinite(total))
+        return slices;
+    for (const auto& [category, value] : values) {
+        if (!(value > 0))
+            continue;
+        const double sweep = value * kTwoPi / total;
+        slices.push_back({ category, value, angle, sweep });
+        angle += sweep;
+    }
+    return slices;
+}
+
+void UIChartHelper::DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+    const DML_21_2_ser_Base* series = element->m_pSers.empty() ? nullptr : element->m_pSers[0].get();
+    auto* pieSeries = DynamicCast<DML_21_2_ser_Pie>(series);
+    auto* pieChart = DynamicCast<KelmoPieChart>(chart);
+    // Each slice's push out, as a fraction of the radius: its data point's,
+    // else the series', else an exploded pie's quarter.
+    double shared = pieSeries && pieSeries->m_pExplosion ? pieSeries->m_pExplosion->m_uiExplosion / 100.0 : 0;
+    if (shared == 0 && pieChart && pieChart->GetExploded())
+        shared = 0.25;
+    std::map<uint32_t, double> own;
+    if (series) {
+        for (const Ref<DML_21_2_dPt>& point : series->m_pDPts) {
+            if (point->m_idx && point->m_explosion)
+                own[point->m_idx->m_uiIndex] = point->m_explosion->m_uiExplosion / 100.0;
+        }
+    }
+    auto explosion = [&](uint32_t category) {
+        auto found = own.find(category);
+        // The schema allows any percentage; past 400 % the pie would vanish.
+        return std::clamp(found != own.end() ? found->second : shared, 0.0, 4.0);
+    };
+    double widest = 0;
+    for (const Slice& slice : slices)
+        widest = std::max(widest, explosion(slice.category));
+    const double side = std::min(r.width, r.height);
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const double radius = side / 2 / (1 + widest) * PieLabelRoom(element);
+    m_fPieRadius = float(radius);
+    double hole = 0;
+    if (auto* ring = DynamicCast<DML_21_2_doughnutChart>(element))
+        hole = std::clamp<uint32_t>(ring->m_pHoleSize ? ring->m_pHoleSize->m_uiHoleSize : 50, 10, 90) / 100.0;
+    canvas.setStrokeColorR(0xFFFFFFFF);
+    canvas.setLineWidth(m_fScaleFactor);
+    for (const Slice& slice : slices) {
+        const double middle = slice.start + slice.sweep / 2;
+        const double push = explosion(slice.category) * radius;
+        const float x = float(cx + push * std::cos(middle)), y = float(cy + push * std::sin(middle));
+        Ref<QuvPath> path = canvas.makePath();
+        if (hole > 0) {
+            const double inner = radius * hole;
+            path->moveTo(float(x + radius * std::cos(slice.start)), float(y + radius * std::sin(slice.start)));
+            path->arcTo(x, y, float(radius), float(slice.start), float(slice.sweep));
+            path->lineTo(float(x + inner * std::cos(slice.start + slice.sweep)),
+                float(y + inner * std::sin(slice.start + slice.sweep)));
+            path->arcTo(x, y, float(inner), float(slice.start + slice.sweep), float(-slice.sweep));
+        } else {
+            path->moveTo(x, y);
+            path->arcTo(x, y, float(radius), float(slice.start), float(slice.sweep));
+        }
+        path->closeSubPath();
+        KelmoDataCategory* category = chart->GetDataCategory(slice.category);
+        canvas.setFillColorR(category ? category->GetColor_() : 0x4472C4FF);
+        canvas.fillPath(path.get());
+        canvas.strokePath(path.get());
+    }
+}
+
+void UIChartHelper::DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base*)
+{
+    if (AxisDeleted(m_pCatAx) || !(m_fGridHorStep > 0) || !(m_fGridHorDivisions >= 0)
+        || m_fGridHorDivisions > kMaxDivisions)
+        return;
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    String* code = NumberFormatCode(m_pCatAx);
+    const uint32_t count = uint32_t(std::floor(m_fGridHorDivisions + 0.0001f)) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        double value = double(m_fGridHorMinValue) + double(m_fGridHorStep) * i;
+        if (std::fabs(value) < std::fabs(double(m_fGridHorStep)) * 1e-6)
+            value = 0;
+        else {
+            char buffer[32];
+            auto written = std::to_chars(buffer, buffer + sizeof buffer, float(value));
+            std::from_chars(buffer, written.ptr, value);
+        }
+        Ref<String> label = FormatNumber(value, code);
+        float f = m_fGridHorDivisions > 0 ? float(i) / m_fGridHorDivisions : 0;
+        if (m_bInvertedHorizontalAxis)
+            f = 1 - f;
+        const QuvSize size = canvas.textSizeWithFont(label.get(), font.get());
+        canvas.drawTextAtPoint(label.get(), { r.x + r.width * f - size.width / 2, r.y + r.height + 5 * s }, font.get());
+    }
+}
+
+std::vector<UIChartHelper::LegendEntry> UIChartHelper::LegendEntries(const KelmoChartBase* chart) const
+{
+    std::vector<LegendEntry> entries;
+    const std::vector<Ref<DML_21_2_chart_Base>>* elements = GetChartsFromPlotArea(chart);
+    const DML_21_2_chart_Base* first = elements && !elements->empty() ? (*elements)[0].get() : nullptr;
+    if (PieFamily(first)) {
+        for (uint32_t i = 0; i < chart->GetDataCategoryCount(); ++i) {
+            if (KelmoDataCategory* category = chart->GetDataCategory(i))
+                entries.push_back({ category->GetLabel(), category->GetColor_(), false, 1 });
+        }
+        return entries;
+    }
+    // Series keys: a line series shows its line and marker.
+    std::vector<std::pair<bool, int32_t>> looks(chart->GetDataSeriesCount(), { false, 1 });
+    uint32_t position = 0;
+    for (size_t e = 0; elements && e < elements->size(); ++e) {
+        const DML_21_2_chart_Base* element = (*elements)[e].get();
+        const bool lined = DynamicCast<DML_21_2_lineChart>(element) || DynamicCast<DML_21_2_scatterChart>(element);
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i, ++position) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const uint32_t index = series->m_pIdx ? series->m_pIdx->m_uiIndex : position;
+            if (lined && index < looks.size())
+                looks[index] = { true, ElementMarkers(element) ? GetMarkerIndex(series, i) : 1 };
+        }
+    }
+    for (uint32_t i = 0; i < chart->GetDataSeriesCount(); ++i) {
+        if (KelmoDataSeries* series = chart->GetDataSeries(i))
+            entries.push_back({ series->GetLabel(), series->GetColor_(), looks[i].first, looks[i].second });
+        else
+            entries.push_back({});
+    }
+    return entries;
+}
+
+namespace {
+
+// The labels of a series: its own settings, else its element's.
+const DML_21_2_dLbls* LabelSettings(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series)
+{
+    if (series && series->m_pDLbls)
+        return series->m_pDLbls.get();
+    return element ? element->m_pDLbls_.get() : nullptr;
+}
+
+// The point's own label: the last whose index is the category.
+const DML_21_2_dLbl* PointLabel(const DML_21_2_dLbls* settings, uint32_t category)
+{
+    const DML_21_2_dLbl* found = nullptr;
+    for (const Ref<DML_21_2_dLbl>& label : settings ? settings->m_pDLbls : std::vector<Ref<DML_21_2_dLbl>>())
+        if (label->m_idx && label->m_idx->m_uiIndex == category)
+            found = label.get();
+    return found;
+}
+
+// A switch of the point's label, else of the settings.
+template <typename Switch> bool Shown(const Switch* own, const Switch* shared, bool (*value)(const Switch&))
+{
+    if (own)
+        return value(*own);
+    return shared && value(*shared);
+}
+
+const String* LabelPosition(const DML_21_2_dLbls* settings, const DML_21_2_dLbl* point)
+{
+    if (point && point->m_pDLblPos)
+        return point->m_pDLblPos->GetStringValue();
+    return settings && settings->m_pDLblPos ? settings->m_pDLblPos->GetStringValue() : nullptr;
+}
+
+} // namespace
+
+Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+    uint32_t category, double value, double total, const String* categoryName)
+{
+    return LabelText(element, series, PointLabel(LabelSettings(element, series), category), value, total, categoryName);
+}
+
+std::vector<double> UIChartHelper::WholeShares(const std::vector<double>& values)
+{
+    double total = 0;
+    for (double v : values)
+        total += std::fabs(v);
+    std::vector<double> shares(values.size(), 0);
+    if (!(total > 0) || !std::isfinite(total))
+        return shares;
+    std::vector<std::pair<double, size_t>> rest;
+    double given = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double exact = std::fabs(values[i]) * 100 / total;
+        shares[i] = std::floor(exact);
+        given += shares[i];
+        rest.push_back({ exact - shares[i], i });
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; k < rest.size() && given < 100; ++k, ++given)
+        shares[rest[k].second] += 1;
+    for (double& share : shares)
+        share /= 100;
+    return shares;
+}
+
+Ref<String> UIChartHelper::LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+    const DML_21_2_dLbl* point, double value, double total, const String* categoryName, double share)
+{
+    const DML_21_2_dLbls* settings = LabelSettings(element, series);
+    if (!settings || (settings->m_pDelete && settings->m_pDelete->m_bDelete && !point)
+        || (point && point->m_pDelete && point->m_pDelete->m_bDelete))
+        return String::Create();
+    // A label's own text stands as it is.
+    if (point && point->m_pTx_Chart && point->m_pTx_Chart->m_pRich)
+        return point->m_pTx_Chart->m_pRich->GetString();
+    auto flag = [&](auto pointSwitch, auto sharedSwitch, auto read) {
+        return Shown(point ? (point->*pointSwitch).get() : nullptr, (settings->*sharedSwitch).get(), read);
+    };
+    const bool showValue = flag(
+        &DML_21_2_dLbl::m_pShowVal, &DML_21_2_dLbls::m_pShowVal,
+        +[](const DML_21_2_showVal& s) { return s.m_bShowVal; });
+    const bool showCategory = flag(
+        &DML_21_2_dLbl::m_pShowCatName, &DML_21_2_dLbls::m_pShowCatName,
+        +[](const DML_21_2_showCatName& s) { return s.m_bShowCatName; });
+    const bool showSeries = flag(
+        &DML_21_2_dLbl::m_pShowSerName, &DML_21_2_dLbls::m_pShowSerName,
+        +[](const DML_21_2_showSerName& s) { return s.m_bShowSerName; });
+    const bool showPercent = PieFamily(element)
+        && flag(
+            &DML_21_2_dLbl::m_pShowPercent, &DML_21_2_dLbls::m_pShowPercent,
+            +[](const DML_21_2_showPercent& s) { return s.m_bShowPercent; });
+    std::u16string text;
+    const String* separator = point && point->m_pSeparator ? point->m_pSeparator->m_psSeparator.get()
+        : settings->m_pSeparator                           ? settings->m_pSeparator->m_psSeparator.get()
+                                                           : nullptr;
+    static const Ref<String> comma = String::Create(u", ");
+    auto add = [&](const String* part) {
+        if (!part || !part->Length())
+            return;
+        if (!text.empty())
+            text += (separator ? separator : comma.get())->View();
+        text += part->View();
+    };
+    if (showSeries)
+        add(SeriesName(series));
+    if (showCategory)
+        add(categoryName);
+    if (showValue) {
+        const String* code = point && point->m_pNumFmt ? point->m_pNumFmt->m_psFormatCode.get()
+            : settings->m_pNumFmt                      ? settings->m_pNumFmt->m_psFormatCode.get()
+                                                       : nullptr;
+        if (!code) {
+            const DML_21_2_numCache* cache
+                = NumberCache(series && series->m_pVal_Values ? series->m_pVal_Values->m_pNumRef.get() : nullptr);
+            code = cache && cache->m_pFormatCode ? cache->m_pFormatCode->m_psFormatCode.get() : nullptr;
+        }
+        add(FormatNumber(value, code).get());
+    }
+    if (showPercent && total > 0) {
+        static const Ref<String> percent = String::Create(u"0%");
+        add(FormatNumber(std::isfinite(share) ? share : std::fabs(value) / total, percent.get()).get());
+    }
+    return String::Create(text);
+}
+
+void UIChartHelper::DrawDataLabels(
+    QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements)
+{
+    const float s = m_fScaleFactor;
+    const QuvRect& r = m_plotAreaRect;
+    canvas.setFillColorR(0x404040FF);
+    auto place = [&](const String* text, const QuvFont* font, double x, double y, double dx, double dy) {
+        if (!text->Length() || !std::isfinite(x + y))
+            return;
+        const QuvSize size = canvas.textSizeWithFont(text, font);
+        // dx, dy: which way the label stands off its anchor, in its own sizes.
+        canvas.drawTextAtPoint(
+            text, { x - size.width / 2 + dx * size.width, y - size.height / 2 + dy * size.height }, font);
+    };
+    for (uint32_t e = 0; e < elements.size() && e < m_scales.size(); ++e) {
+        const DML_21_2_chart_Base* element = elements[e].get();
+        SetChartAttributes(chart, element);
+        LoadScale(m_scales[e]);
+        const std::vector<Ref<String>> names = m_bScatter ? std::vector<Ref<String>>() : CategoryLabels(element);
+        auto name = [&](uint32_t c) { return c < names.size() ? names[c].get() : nullptr; };
+        for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+            const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+            const DML_21_2_dLbls* settings = LabelSettings(element, series);
+            if (!settings)
+                continue;
+            // Each point's own label, the last of its index (read once: a
+            // part may hold a hundred thousand).
+            std::unordered_map<uint32_t, const DML_21_2_dLbl*> own;
+            for (const Ref<DML_21_2_dLbl>& label : settings->m_pDLbls)
+                if (label->m_idx)
+                    own[label->m_idx->m_uiIndex] = label.get();
+            auto pointLabel = [&own](uint32_t c) -> const DML_21_2_dLbl* {
+                auto found = own.find(c);
+                return found == own.end() ? nullptr : found->second;
+            };
+            float points = TextPropertiesSize(settings->m_pTxPr.get());
+            RefPtr<QuvFont> font = Font(canvas, points > 0 ? points : m_fValuePoints, false);
+            auto position = [&](uint32_t c, const char16_t* fallback) {
+                const String* given = LabelPosition(settings, pointLabel(c));
+                return std::u16string(given ? given->View() : std::u16string_view(fallback));
+            };
+            // A radar's points are not where the other kinds' are: it draws
+            // no labels rather than misplaced ones.
+            if (DynamicCast<DML_21_2_radarChart>(element))
+                break;
+            if (PieFamily(element)) {
+                // Only the first series is drawn, so only it is labelled.
+                if (i > 0)
+                    break;
+                const std::vector<Slice> slices = PieSlices(element, m_uiCategoriesCount);
+                double total = 0;
+                for (const Slice& slice : slices)
+                    total += slice.value;
+                const double radius = m_fPieRadius;
+                std::vector<double> values;
+                for (const Slice& slice : slices)
+                    values.push_back(slice.value);
+                const std::vector<double> shares = WholeShares(values);
+                for (const Slice& slice : slices) {
+                    Ref<String> text = LabelText(element, series, pointLabel(slice.category), slice.value, total,
+                        name(slice.category), shares[size_t(&slice - slices.data())]);
+                    const std::u16string where = position(slice.category, u"bestFit");
+                    const double a = slice.start + slice.sweep / 2;
+                    const double f = where == u"outEnd" ? 1.1 : where == u"ctr" ? 0.5 : where == u"inEnd" ? 0.8 : 0.65;
+                    const double out = where == u"outEnd" ? 0.5 : 0;
+                    place(text.get(), font.get(), r.x + r.width / 2 + radius * f * std::cos(a),
+                        r.y + r.height / 2 + radius * f * std::sin(a), out * std::cos(a), out * std::sin(a));
+                }
+                continue;
+            }
+            if (DynamicCast<DML_21_2_bar_chart_Base>(element)) {
+                for (const Bar& bar : m_bars) {
+                    if (bar.element != e || bar.index != i)
+                        continue;
+                    Ref<String> text
+                        = LabelText(element, series, pointLabel(bar.category), bar.value, 0, name(bar.category));
+                    const std::u16string where = position(bar.category, m_bStacked ? u"ctr" : u"outEnd");
+                    const double x0 = r.x + r.width * bar.unit.x, y0 = r.y + r.height * bar.unit.y;
+                    const double w = r.width * bar.unit.width, h = r.height * bar.unit.height;
+                    const bool up = bar.value >= 0;
+                    if (m_bHorizontal) {
+                        // The end is the right edge for a positive value.
+                        const double end = up ? x0 + w : x0, base = up ? x0 : x0 + w, cy = y0 + h / 2;
+                        const double sign = up ? 1 : -1;
+                        if (where == u"outEnd")
+                            place(text.get(), font.get(), end, cy, 0.5 * sign + 0.1 * sign, 0);
+                        else if (where == u"inEnd")
+                            place(text.get(), font.get(), end, cy, -0.6 * sign, 0);
+                        else if (where == u"inBase")
+                            place(text.get(), font.get(), base, cy, 0.6 * sign, 0);
+                        else
+                            place(text.get(), font.get(), x0 + w / 2, cy, 0, 0);
+                    } else {
+                        const double end = up ? y0 : y0 + h, base = up ? y0 + h : y0, cx = x0 + w / 2;
+                        const double sign = up ? -1 : 1;
+                        if (where == u"outEnd")
+                            place(text.get(), font.get(), cx, end, 0, 0.8 * sign);
+                        else if (where == u"inEnd")
+                            place(text.get(), font.get(), cx, end, 0, -0.8 * sign);
+                        else if (where == u"inBase")
+                            place(text.get(), font.get(), cx, base, 0, 0.8 * sign);
+                        else
+                            place(text.get(), font.get(), cx, y0 + h / 2, 0, 0);
+                    }
+                }
+                continue;
+            }
+            // Points of lines, areas and scatter: at the point, beside it
+            // as the position says (above without one).
+            const float marker = MarkerPoints(series) * s * m_fUnit / 72;
+            auto label = [&](double x, double y, uint32_t c, double value) {
+                Ref<String> text = LabelText(element, series, pointLabel(c), value, 0, name(c));
+                const std::u16string where = position(c, u"t");
+                const QuvSize size = canvas.textSizeWithFont(text.get(), font.get());
+                const double gapX = size.width > 0 ? (marker / 2 + 2 * s) / size.width : 0;
+                const double gapY = size.height > 0 ? (marker / 2 + 2 * s) / size.height : 0;
+                if (where == u"ctr")
+                    place(text.get(), font.get(), x, y, 0, 0);
+                else if (where == u"b")
+                    place(text.get(), font.get(), x, y, 0, 0.5 + gapY);
+                else if (where == u"l")
+                    place(text.get(), font.get(), x, y, -0.5 - gapX, 0);
+                else if (where == u"r")
+                    place(text.get(), font.get(), x, y, 0.5 + gapX, 0);
+                else
+                    place(text.get(), font.get(), x, y, 0, -0.5 - gapY);
+            };
+            if (m_bScatter) {
+                const DML_21_2_numCache* ys = ScatterYCache(series);
+                const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+                for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+                    const double x = ScatterX(series, k), y = ScatterNumber(ys, k);
+                    if (std::isnan(x) || std::isnan(y))
+                        continue;
+                    label(r.x + r.width * ((x - m_fGridHorMinValue) / xlen), r.y + r.height * ValuePosition(float(y)),
+                        k, y);
+                }
+                continue;
+            }
+            const std::vector<std::vector<float>> plotted = PlottedValues(element);
+            for (const SeriesPoint& point : SeriesPoints(series)) {
+                const float v = plotted[i][point.category];
+                if (!std::isnan(v))
+                    label(r.x + r.width * CategoryPosition(point.category), r.y + r.height * ValuePosition(v),
+                        point.category, point.value);
+            }
+        }
+    }
+}
+
+void UIChartHelper::DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float s = m_fScaleFactor;
+    const uint32_t count = m_uiCategoriesCount;
+    if (count == 0)
+        return;
+    RefPtr<QuvFont> font = Font(canvas, m_fCategoryPoints, m_bCategoryBold);
+    // Room for the names round the rim.
+    const double radius = std::max(1.0, std::min(r.width, r.height) / 2 - 2.2 * m_fCategoryPoints * s);
+    const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    const float length = m_fGridVerLength != 0 ? m_fGridVerLength : 1;
+    auto at = [&](uint32_t k, double value) {
+        const double a = double(k) / count * kTwoPi - kTwoPi / 4;
+        const double f = std::clamp((value - m_fGridVerMinValue) / length, -1.0, 4.0);
+        return QuvPoint { cx + radius * f * std::cos(a), cy + radius * f * std::sin(a) };
+    };
+    canvas.setStrokeColorR(0xD9D9D9FF);
+    canvas.setLineWidth(0.75f * s);
+    const uint32_t rings
+        = m_fGridVerDivisions > 0 && m_fGridVerDivisions <= kMaxDivisions ? uint32_t(m_fGridVerDivisions + 0.0001f) : 0;
+    for (uint32_t ring = 1; ring <= rings; ++ring) {
+        Ref<QuvPath> path = canvas.makePath();
+        const double value = m_fGridVerMinValue + double(m_fGridVerStep) * ring;
+        for (uint32_t k = 0; k < count; ++k) {
+            const QuvPoint p = at(k, value);
+            if (k == 0)
+                path->moveTo(float(p.x), float(p.y));
+            else
+                path->lineTo(float(p.x), float(p.y));
+        }
+        path->closeSubPath();
+        canvas.strokePath(path.get());
+    }
+    const std::vector<Ref<String>> names = CategoryLabels(element);
+    canvas.setFillColorR(0x595959FF);
+    for (uint32_t k = 0; k < count; ++k) {
+        const QuvPoint rim = at(k, m_fGridVerMinValue + length);
+        canvas.drawLine({ cx, cy }, rim);
+        if (k < names.size()) {
+            const QuvSize size = canvas.textSizeWithFont(names[k].get(), font.get());
+            const QuvPoint out = at(k, m_fGridVerMinValue + length * 1.08);
+            const double a = double(k) / count * kTwoPi - kTwoPi / 4;
+            canvas.drawTextAtPoint(names[k].get(),
+                { out.x - size.width / 2 + std::cos(a) * size.width / 2,
+                    out.y - size.height / 2 + std::sin(a) * size.height / 2 },
+                font.get());
+        }
+    }
+    auto* radar = DynamicCast<DML_21_2_radarChart>(element);
+    const int32_t style = radar && radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
+    const bool filled = style == 1;
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const uint32_t color = SeriesColor(chart, series, i);
+        std::vector<std::pair<uint32_t, QuvPoint>> points;
+        for (const SeriesPoint& point : SeriesPoints(series))
+            points.push_back({ point.category, at(point.category, point.value) });
+        if (points.size() < 2)
+            continue;
+        Ref<QuvPath> path = canvas.makePath();
+        for (size_t j = 0; j < points.size(); ++j) {
+            if (j == 0)
+                path->moveTo(float(points[j].second.x), float(points[j].second.y));
+            else
+                path->lineTo(float(points[j].second.x), float(points[j].second.y));
+        }
+        path->closeSubPath();
+        if (filled) {
+            canvas.setFillColorR(color);
+            canvas.fillPath(path.get());
+            continue;
+        }
+        if (SeriesLineShown(series)) {
+            canvas.setLineWidth(SeriesLineWidth(series) * s * m_fUnit / 72);
+            canvas.setStrokeColorR(color);
+            canvas.strokePath(path.get());
+        }
+        // A filled radar shows no markers; a plain one its series' own.
+        const int32_t shape
+            = style == 2 || (series->m_pMarker_ && series->m_pMarker_->m_pSymbol) ? GetMarkerIndex(series, i) : 1;
+        const float size = MarkerPoints(series) * s * m_fUnit / 72;
+        for (const auto& [category, p] : points)
+            drawMarker(canvas, float(p.x), float(p.y), color, color, shape, size);
+    }
+}
+
+void UIChartHelper::DrawBubbles(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const float xlen = m_fGridHorLength != 0 ? m_fGridHorLength : 1;
+    // Areas follow the sizes; the largest bubble spans a quarter of the
+    // plot area's shorter side at the default scale of 100 %.
+    double largest = 0;
+    for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+        const DML_21_2_numCache* sizes = BubbleSizes(series.get());
+        for (uint32_t k = 0; sizes && k < ScatterPointCount(series.get()); ++k) {
+            const double z = ScatterNumber(sizes, k);
+            if (z > largest && std::isfinite(z))
+                largest = z;
+        }
+    }
+    if (!(largest > 0))
+        return;
+    auto* bubbles = DynamicCast<DML_21_2_bubbleChart>(element);
+    const double scale = bubbles && bubbles->m_pBubbleScale
+        ? std::min<uint32_t>(bubbles->m_pBubbleScale->m_uiBubbleScale, 300) / 100.0
+        : 1.0;
+    const double widest = std::min(r.width, r.height) / 8 * scale;
+    canvas.saveState();
+    canvas.clipToRect(r);
+    for (uint32_t i = 0; i < element->m_pSers.size(); ++i) {
+        const DML_21_2_ser_Base* series = element->m_pSers[i].get();
+        const DML_21_2_numCache* ys = ScatterYCache(series);
+        const DML_21_2_numCache* sizes = BubbleSizes(series);
+        canvas.setFillColorR(SeriesColor(chart, series, i));
+        for (uint32_t k = 0; k < ScatterPointCount(series); ++k) {
+            const double x = ScatterX(series, k), y = ScatterNumber(ys, k), z = ScatterNumber(sizes, k);
+            // A size that is not positive has no bubble.
+            if (std::isnan(x) || std::isnan(y) || !(z > 0))
+                continue;
+            float fx = float((x - m_fGridHorMinValue) / xlen);
+            if (m_bInvertedHorizontalAxis)
+                fx = 1 - fx;
+            const double cx = r.x + r.width * fx, cy = r.y + r.height * ValuePosition(float(y));
+            const double radius = widest * std::sqrt(z / largest);
+            if (!(std::fabs(cx) < kFarOut && std::fabs(cy) < kFarOut))
+                continue;
+            Ref<QuvPath> path = canvas.makePath();
+            path->moveTo(float(cx + radius), float(cy));
+            path->arcTo(float(cx), float(cy), float(radius), 0, float(kTwoPi));
+            path->closeSubPath();
+            canvas.fillPath(path.get());
+        }
+    }
+    canvas.restoreState();
+}
+
+void UIChartHelper::DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element)
+{
+    const QuvRect& r = m_plotAreaRect;
+    const size_t count = element->m_pSers.size();
+    // Four series are open, high, low and close; three high, low and close.
+    if (count >= 3 && m_uiCategoriesCount) {
+        const size_t high = count >= 4 ? 1 : 0, low = high + 1, close = count >= 4 ? 3 : 2;
+        std::vector<std::vector<float>> values;
+        for (const Ref<DML_21_2_ser_Base>& series : element->m_pSers) {
+            std::vector<float> own(m_uiCategoriesCount, NAN);
+            for (const SeriesPoint& point : SeriesPoints(series.get()))
+                own[point.category] = point.value;
+            values.push_back(std::move(own));
+        }
+        auto y = [&](float v) {
+            const double at = r.y + r.height * ValuePosition(v);
+            return std::clamp(std::isfinite(at) ? at : 0.0, -kFarOut, kFarOut);
+        };
+        auto* stock = DynamicCast<DML_21_2_stockChart>(element);
+        const bool lines = !stock || stock->m_pHiLowLines || !stock->m_pUpDownBars;
+        canvas.setLineWidth(m_fScaleFactor);
+        canvas.setStrokeColorR(0x000000FF);
+        const double cell = r.width / m_uiCategoriesCount;
+        for (uint32_t c = 0; c < m_uiCategoriesCount; ++c) {
+            const double x = r.x + r.width * CategoryPosition(c);
+            const float hi = values[high][c], lo = values[low][c];
+            // A day missing its high or low has no line.
+            if (lines && !std::isnan(hi) && !std::isnan(lo))
+                canvas.drawLine({ x, y(lo) }, { x, y(hi) });
+            if (count < 4 || !stock || !stock->m_pUpDownBars)
+                continue;
+            const float open = values[0][c], shut = values[close][c];
+            if (std::isnan(open) || std::isnan(shut))
+                continue;
+            const double top = std::min(y(open), y(shut)), bottom = std::max(y(open), y(shut));
+            const QuvRect bar = { x - cell / 8, top, cell / 4, std::max(bottom - top, 1.0) };
+            // A rising day is light, a falling one dark.
+            canvas.setFillColorR(shut > open ? 0xC4C4C4FF : 0x808080FF);
+            canvas.fillRect(bar);
+            canvas.setStrokeColorR(0x7F7F7FFF);
+            canvas.strokeRect(bar);
+            canvas.setStrokeColorR(0x000000FF);
+        }
+    }
+    DrawLines(canvas, chart, element);
 }
 
 } // namespace kelmo

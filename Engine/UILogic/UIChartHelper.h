@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/Canvas/QuvCanvas.h"
 #include "Engine/UILogic/UIChartValues.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class KelmoChartBase;
 class DML_21_2_Base;
 class DML_21_2_chart_Base;
 class DML_21_2_ser_Base;
+class DML_21_2_dLbl;
 
 class UIChartHelper final {
 public:
@@ -123,6 +125,11 @@ private:
         uint32_t color = 0;
         // Fractions of the plot area: x, y, width, height.
         QuvRect unit;
+        // Its series within the element, category, walk position and value.
+        uint32_t index = 0;
+        uint32_t category = 0;
+        uint32_t position = 0;
+        float value = 0;
     };
     struct ElementScale {
         ChartScale category;
@@ -148,6 +155,96 @@ private:
     static bool TurnCategoryLabels(
         QuvCanvas& canvas, const std::vector<Ref<String>>& labels, const QuvFont* font, double cell, double* extent);
 
+    // ---- Lines, areas, pies, scatter and markers ----
+    struct SeriesPoint {
+        uint32_t category = 0;
+        float value = 0;
+        // Its walk position in the cache.
+        uint32_t position = 0;
+    };
+    // The series' cached points in walk order up to the first missing value,
+    // those of a category past the count left out.
+    std::vector<SeriesPoint> SeriesPoints(const DML_21_2_ser_Base* series) const;
+    // Across the plot area as a fraction: category cells when the value
+    // axis crosses between them, else the edges.
+    float CategoryPosition(uint32_t category) const;
+    // Down the plot area as a fraction, for a value of the element's scale.
+    float ValuePosition(float value) const;
+    // Per series, the plotted value of each category (running sums when the
+    // element stacks, shares of the category's total of absolute values
+    // when it stacks to 100 %); NaN where the series has no value.
+    std::vector<std::vector<float>> PlottedValues(const DML_21_2_chart_Base* element) const;
+    uint32_t SeriesColor(const KelmoChartBase* chart, const DML_21_2_ser_Base* series, uint32_t position) const;
+    void DrawLines(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawAreas(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawScatter(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawPie(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawBubbles(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // A stock chart: each day's high-low line and, with four series, its
+    // up-down bar from open to close; then its series' own lines.
+    void DrawStock(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    void DrawScatterAxes(QuvCanvas& canvas, const DML_21_2_chart_Base* element);
+    // A radar: rings at the value steps, a spoke and a name per category,
+    // and each series round them, filled or stroked with its markers.
+    void DrawRadar(QuvCanvas& canvas, const KelmoChartBase* chart, const DML_21_2_chart_Base* element);
+    // A series' error bars at its point, from the cached plus and minus
+    // amounts at walk position k.
+    void DrawErrorBar(QuvCanvas& canvas, const DML_21_2_ser_Base* series, uint32_t k, float x, float y);
+    struct LegendEntry {
+        String* label = nullptr;
+        uint32_t color = 0;
+        // A line with a marker rather than a filled square.
+        bool line = false;
+        int32_t shape = 1;
+    };
+    // One entry per series, or per category of a pie.
+    std::vector<LegendEntry> LegendEntries(const KelmoChartBase* chart) const;
+    // The label of each point whose settings ask for one: its text from the
+    // switches that are set, under its format, at its position.
+    void DrawDataLabels(
+        QuvCanvas& canvas, const KelmoChartBase* chart, const std::vector<Ref<DML_21_2_chart_Base>>& elements);
+
+public:
+    // The text of a point's label: the parts whose switches are set (value
+    // under the point's format, else the labels', else the cache's;
+    // category name; series name; percentage of the total), joined by the
+    // separator; empty when none is set or the point's label is deleted.
+    static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series, uint32_t category,
+        double value, double total, const String* categoryName);
+    // The same with the point's own label already found (or none).
+    // share, when given, stands for the value's part of the total (a pie's
+    // whole percentages are made to add up to 100).
+    static Ref<String> LabelText(const DML_21_2_chart_Base* element, const DML_21_2_ser_Base* series,
+        const DML_21_2_dLbl* point, double value, double total, const String* categoryName, double share = NAN);
+    // Whole percentages of the values that add up to 100: each rounded down,
+    // the rest given to the largest remainders.
+    static std::vector<double> WholeShares(const std::vector<double>& values);
+
+private:
+    // Whether the value axis crosses between categories (bars always do).
+    bool m_bBetween = true;
+    bool m_bScatter = false;
+    // The radius of the last pie drawn, for its labels.
+    float m_fPieRadius = 0;
+
+public:
+    // The marker shape bits of a series at position i: its symbol's, else
+    // the automatic one of its position; 1 (nothing) past the shapes.
+    static int32_t GetMarkerIndex(const DML_21_2_ser_Base* series, uint32_t i);
+    // One marker of the shape bits, d canvas units across, centred at the
+    // point, filled with the colour and outlined in the outline colour.
+    void drawMarker(QuvCanvas& canvas, float x, float y, uint32_t fill, uint32_t outline, int32_t shape, float d);
+    // Sweep angles of the pie's slices, in radians, from the first-slice
+    // angle clockwise: the start and sweep of each slice, by category.
+    struct Slice {
+        uint32_t category = 0;
+        double value = 0;
+        double start = 0;
+        double sweep = 0;
+    };
+    static std::vector<Slice> PieSlices(const DML_21_2_chart_Base* element, uint32_t categories);
+
+private:
     std::vector<ElementScale> m_scales;
     std::vector<Bar> m_bars;
     bool m_bBarsBuilt = false;

@@ -125,6 +125,70 @@ TEST(ChartSchema, ReadsPointsCachesAndSeries)
         EXPECT_EQ(Dump(Part(c.body)), c.expected) << c.name;
 }
 
+std::string LineSeries(const std::string& inner)
+{
+    return "<c:chart><c:plotArea><c:lineChart><c:ser>" + inner + "</c:ser></c:lineChart></c:plotArea></c:chart>";
+}
+
+const std::string kSeriesLines = "chartSpace\n  chart\n    plotArea\n      lineChart\n        ser\n";
+
+TEST(ChartSchema, ReadsSeriesDecorations)
+{
+    const ReadingCase cases[] = {
+        { "marker symbol and size", LineSeries("<c:marker><c:symbol val=\"triangle\"/><c:size val=\"7\"/></c:marker>"),
+            kSeriesLines + "          marker\n            size m_uiSize=7\n            symbol m_eMarkerStyle=9\n" },
+        { "symbols none, auto and without val",
+            LineSeries("<c:dPt><c:marker><c:symbol val=\"none\"/></c:marker></c:dPt><c:dPt><c:marker>"
+                       "<c:symbol val=\"auto\"/></c:marker></c:dPt><c:dPt><c:marker><c:symbol/></c:marker></c:dPt>"),
+            kSeriesLines + "          dPt\n            marker\n              symbol m_eMarkerStyle=0\n"
+                + "          dPt\n            marker\n              symbol m_eMarkerStyle=0\n"
+                + "          dPt\n            marker\n              symbol m_eMarkerStyle=0\n" },
+        { "line chart marker flag",
+            "<c:chart><c:plotArea><c:lineChart><c:marker val=\"1\"/></c:lineChart></c:plotArea></c:chart>",
+            "chartSpace\n  chart\n    plotArea\n      lineChart\n        marker m_bMarker_Show=1\n" },
+        { "data point keeps what it does not name",
+            LineSeries("<c:dPt><c:idx val=\"2\"/><c:spPr><a:solidFill/></c:spPr><c:odd/></c:dPt>"),
+            kSeriesLines + "          dPt kept=0/1\n            idx m_uiIndex=2\n            spPr\n"
+                + "              solidFill\n" },
+        { "error bars: type kept, amounts typed",
+            LineSeries("<c:errBars><c:errBarType val=\"both\"/><c:plus><c:numRef><c:f>S!A1</c:f></c:numRef>"
+                       "</c:plus><c:minus><c:numRef><c:f>S!B1</c:f></c:numRef></c:minus></c:errBars>"),
+            kSeriesLines + "          errBars kept=0/1\n            plus\n              numRef\n"
+                + "                f m_psCText=\"S!A1\"\n            minus\n              numRef\n"
+                + "                f m_psCText=\"S!B1\"\n" },
+        { "a second error bar element replaces the first",
+            LineSeries("<c:errBars><c:plus><c:numRef><c:f>A</c:f></c:numRef></c:plus></c:errBars>"
+                       "<c:errBars><c:minus><c:numRef><c:f>B</c:f></c:numRef></c:minus></c:errBars>"),
+            kSeriesLines + "          errBars\n            minus\n              numRef\n"
+                + "                f m_psCText=\"B\"\n" },
+    };
+    for (const ReadingCase& c : cases)
+        EXPECT_EQ(Dump(Part(c.body)), c.expected) << c.name;
+}
+
+TEST(ChartSchema, ReadsDataLabels)
+{
+    const ReadingCase cases[] = {
+        { "switches", LineSeries("<c:dLbls><c:showVal val=\"1\"/><c:showCatName val=\"0\"/></c:dLbls>"),
+            kSeriesLines + "          dLbls\n            showCatName m_bShowCatName=0\n"
+                + "            showVal m_bShowVal=1\n" },
+        { "per-point labels in document order, each keeping its format and switches",
+            LineSeries("<c:dLbls><c:dLbl><c:idx val=\"2\"/><c:numFmt formatCode=\"0.0%\" sourceLinked=\"0\"/>"
+                       "<c:showVal val=\"1\"/></c:dLbl><c:dLbl><c:idx val=\"0\"/><c:delete val=\"1\"/></c:dLbl>"
+                       "<c:dLbl><c:idx val=\"4294967295\"/></c:dLbl></c:dLbls>"),
+            kSeriesLines + "          dLbls\n            dLbl\n              idx m_uiIndex=2\n"
+                + "              numFmt m_psFormatCode=\"0.0%\" m_bSourceLinked=0\n"
+                + "              showVal m_bShowVal=1\n            dLbl\n              idx m_uiIndex=0\n"
+                + "              delete m_bDelete=1\n            dLbl\n              idx m_uiIndex=2147483647\n" },
+        { "position text, separator text and a kept stranger",
+            LineSeries("<c:dLbls><c:dLblPos val=\"outEnd\"/><c:separator>; </c:separator><c:odd/></c:dLbls>"),
+            kSeriesLines + "          dLbls kept=0/1\n            dLblPos val=\"outEnd\"\n"
+                + "            separator m_psSeparator=\"; \"\n" },
+    };
+    for (const ReadingCase& c : cases)
+        EXPECT_EQ(Dump(Part(c.body)), c.expected) << c.name;
+}
+
 TEST(ChartSchema, MatchesNamesByNamespace)
 {
     const std::string body = "<c:style val=\"4\"/><c:chart/>";

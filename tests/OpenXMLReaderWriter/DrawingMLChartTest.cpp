@@ -381,3 +381,31 @@ TEST(DrawingMLCharts, ChartTreeAndThemeOutliveTheirDocuments)
     EXPECT_EQ(
         top->m_pPlotArea->m_pCharts.at(0)->m_themeOverrideXMLDocument.get(), copied->GetThemeOverrideXMLDocument());
 }
+
+TEST(DrawingMLCharts, PieSlicesAndLineColours)
+{
+    // A pie without category names has a numbered slice per value, and a
+    // data point's own fill colours its slice; a line series takes its
+    // outline's colour, a bar series its fill's.
+    const std::u16string values = u"<c:val><c:numRef><c:numCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>1</c:v>"
+                                  u"</c:pt><c:pt idx=\"1\"><c:v>2</c:v></c:pt><c:pt idx=\"2\"><c:v>3</c:v></c:pt>"
+                                  u"</c:numCache></c:numRef></c:val>";
+    const std::u16string point = u"<c:dPt><c:idx val=\"1\"/><c:spPr><a:solidFill><a:srgbClr val=\"112233\"/>"
+                                 u"</a:solidFill></c:spPr></c:dPt><c:dPt><c:idx val=\"-4\"/></c:dPt>"
+                                 u"<c:dPt><c:idx val=\"9\"/><c:spPr><a:solidFill><a:srgbClr val=\"445566\"/>"
+                                 u"</a:solidFill></c:spPr></c:dPt>";
+    ReadChart pie(ChartSpace(u"<c:pieChart>" + Series(0, u"", point + values) + u"</c:pieChart>"));
+    ASSERT_TRUE(pie.chart);
+    ASSERT_EQ(pie.chart->GetDataCategoryCount(), 3u);
+    EXPECT_EQ(String::Create(pie.chart->GetDataCategory(2)->GetLabel()->View())->UTF8(), "3");
+    EXPECT_EQ(pie.chart->GetDataCategory(1)->GetColor_(), 0x112233FFu);
+    EXPECT_NE(pie.chart->GetDataCategory(0)->GetColor_(), 0x112233FFu);
+
+    const std::u16string outline = u"<c:spPr><a:solidFill><a:srgbClr val=\"AA0000\"/></a:solidFill><a:ln>"
+                                   u"<a:solidFill><a:srgbClr val=\"00BB00\"/></a:solidFill></a:ln></c:spPr>";
+    ReadChart line(ChartSpace(u"<c:lineChart>" + Series(0, u"", outline + values) + u"</c:lineChart>"));
+    ReadChart bar(ChartSpace(u"<c:barChart>" + Series(0, u"", outline + values) + u"</c:barChart>"));
+    ASSERT_TRUE(line.chart && bar.chart);
+    EXPECT_EQ(line.chart->GetDataSeries(0)->GetColor_(), 0x00BB00FFu);
+    EXPECT_EQ(bar.chart->GetDataSeries(0)->GetColor_(), 0xAA0000FFu);
+}

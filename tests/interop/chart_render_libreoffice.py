@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Bar and column charts of the corpus drawn by `kelmo convert FILE OUT.pdf
---chart N` against LibreOffice's drawing of the same chart part alone on a
-slide of the frame's size (the part's bytes, the host's theme, one graphic
-frame filling the slide). Both PDFs are read by pdftotext -bbox and
-rasterised by pdftoppm -r 96:
+"""Every chart of the corpus's DOCX, XLSX and PPTX files, and of workbooks
+openpyxl writes here for the kinds the corpus lacks (chart_fixtures.py),
+drawn by `kelmo convert FILE OUT.pdf --chart N` against LibreOffice's
+drawing of the same chart part alone on a slide of the frame's size (the
+part's bytes, the host's theme, one graphic frame filling the slide). Both
+PDFs are read by pdftotext -bbox and rasterised by pdftoppm -r 96:
 
   words    the same words, each pair within 0.04 of the frame across and
            down, heights within 25 %;
@@ -11,13 +12,21 @@ rasterised by pdftoppm -r 96:
            50 pixels of LibreOffice's picture, and every saturated colour
            LibreOffice paints on 0.5 % of the chart is one of ours;
   ink      ours within 2 px of theirs and theirs of ours, each at least 0.80
-           (2-D) or 0.60 (3-D).
+           (2-D) or 0.60 (3-D);
+  counts   pies: in both pictures one blob (8-connected, at least 12
+           pixels, within 12 a channel) per slice colour of a non-zero point;
+  caches   ours only, against the part's caches read by lxml: each pie
+           slice's sweep is 2 pi |v| / sum |v| within 1e-4 rad in point order
+           from the first-slice angle, and every vertex of a line or scatter
+           series stands at its cached value within 0.5 px.
 
-Each rule must hold on at least the share of charts given below (the levels
-reached so far, so that a drawing that gets worse fails), and each chart's
-result is printed with its reason. One soffice converts every deck.
+Each rule must hold, per kind, on at least the share of charts given below
+(the levels reached so far, so that a drawing that gets worse fails), and
+each chart's result is printed with its reason, then each rule's rate per
+kind. One soffice converts every deck.
 """
 import os
+import math
 import re
 import subprocess
 import sys
@@ -31,10 +40,20 @@ import libreoffice  # noqa: E402
 
 KELMO = os.environ["KELMO"]
 CORPUS = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
-# The shares of bar charts that must meet each rule.
-WORDS_FLOOR = 0.25
-COLOURS_FLOOR = 0.60
-INK_FLOOR = 0.45
+# The shares of charts of a kind that must meet each rule (bar charts: the
+# bars' levels; the kinds painted since: the levels they reached).
+FLOORS = {
+    "bar": {"words": 0.25, "colours": 0.60, "ink": 0.45},
+    "pie": {"words": 0.60, "colours": 0.70, "ink": 0.50, "counts": 0.60, "caches": 0.70},
+    "line": {"colours": 0.50, "caches": 0.80},
+    "area": {"colours": 0.33, "ink": 0.33},
+    "scatter": {"words": 0.25, "colours": 1.0, "ink": 0.12, "caches": 1.0},
+}
+# Kinds by their first element; those not yet painted are listed, not held.
+FAMILY = {"barChart": "bar", "bar3DChart": "bar", "pieChart": "pie", "pie3DChart": "pie", "doughnutChart": "pie",
+          "lineChart": "line", "line3DChart": "line", "areaChart": "area", "area3DChart": "area",
+          "scatterChart": "scatter", "radarChart": "radar", "bubbleChart": "bubble",
+          "stockChart": "stock"}
 
 NS_P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"
@@ -56,12 +75,12 @@ def corpus_files():
                 yield os.path.join(CORPUS, fields[0])
 
 
-def bar_charts(path):
-    """(number, part, host, W, H, is3d) of each bar chart `dump charts` lists."""
+def all_charts(path):
+    """(number, part, host, W, H, kind) of each chart `dump charts` lists,
+    the kind its plot area's first chart element."""
     try:
         with zipfile.ZipFile(path) as package:
-            parts = [n for n in package.namelist() if re.search(r"charts/chart\d+\.xml$", n)]
-            if not any(b"barChart" in package.read(n) or b"bar3DChart" in package.read(n) for n in parts):
+            if not any(re.search(r"charts/chart\d+\.xml$", n) for n in package.namelist()):
                 return []
     except zipfile.BadZipFile:
         return []
@@ -72,8 +91,8 @@ def bar_charts(path):
         if m:
             current = [int(m[1]), m[2], m[3], float(m[4]), float(m[5]), None]
             charts.append(current)
-        elif current and current[5] is None and re.match(r"\s+(bar|bar3D)Chart$", line):
-            current[5] = "bar3D" in line
+        elif current and current[5] is None and re.match(r"\s+\w+Chart( |$)", line) and "plotArea" not in line:
+            current[5] = line.split()[0]
     return [tuple(c) for c in charts if c[5] is not None and c[3] >= 1 and c[4] >= 1]
 
 
@@ -219,21 +238,28 @@ def raster(pdf, stem, page=1):
     return numpy.asarray(Image.open(stem + ".png").convert("RGB")).astype(int)
 
 
-def drawn_colours(path, number):
-    """(the series' fill colours, every colour our drawing sets)."""
-    log = run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
+def canvas_log(path, number):
+    return run([KELMO, "dump", path, "canvas", "--chart", str(number)], text=True).stdout
+
+
+def drawn_colours(log):
+    """(the series' fill and line colours, every colour our drawing sets)."""
     every = {
         tuple(int(m[i : i + 2], 16) for i in (0, 2, 4))
         for m in re.findall(r"^set(?:Fill|Stroke)ColorR ([0-9A-F]{8})$", log, re.M)
     }
     section = log[log.find("setLineCap 0"):]
     section = section[: section.find("makeFont")] if "makeFont" in section else section
-    colours, current = [], None
+    colours, fill, stroke = [], None, None
     for line in section.splitlines():
         if line.startswith("setFillColorR "):
-            current = line.split()[1]
-        elif line.startswith("fillRect") and current and current not in colours:
-            colours.append(current)
+            fill = line.split()[1]
+        elif line.startswith("setStrokeColorR "):
+            stroke = line.split()[1]
+        elif line.startswith(("fillRect", "fillPath")) and fill and fill not in colours:
+            colours.append(fill)
+        elif line.startswith("strokePath") and stroke and stroke not in colours and stroke[:6] != "FFFFFF":
+            colours.append(stroke)
     return [tuple(int(c[i : i + 2], 16) for i in (0, 2, 4)) for c in colours], sorted(every)
 
 
@@ -246,7 +272,9 @@ def colours_agree(colours, picture):
         near = numpy.all(numpy.abs(flat - numpy.array(colour)) <= 12, axis=1).sum()
         if near < 50:
             return f"series colour {colour} covers {near} pixels of theirs"
-    values, counts = numpy.unique(flat, axis=0, return_counts=True)
+    # Packed into one number a pixel: unique rows are far slower.
+    packed, counts = numpy.unique((flat[:, 0] << 16) | (flat[:, 1] << 8) | flat[:, 2], return_counts=True)
+    values = numpy.stack([packed >> 16, (packed >> 8) & 255, packed & 255], axis=1)
     for value, count in zip(values, counts):
         if count < 0.005 * len(flat) or value.max() - value.min() <= 24:
             continue
@@ -274,53 +302,278 @@ def ink(ours, theirs):
     return precision, recall
 
 
+def _c(tag):
+    return "{%s}%s" % (NS_C, tag)
+
+
+def _cache_points(ref_parent):
+    """(idx, number or None) of a numeric cache in document order."""
+    if ref_parent is None:
+        return None
+    cache = ref_parent.find(_c("numRef") + "/" + _c("numCache"))
+    if cache is None:
+        return None
+    out = []
+    for pt in cache.findall(_c("pt")):
+        v = pt.find(_c("v"))
+        try:
+            number = float(v.text) if v is not None and v.text is not None else None
+        except ValueError:
+            number = None
+        out.append((int(pt.get("idx", "0")), number if number is not None and math.isfinite(number) else None))
+    return out
+
+
+def _categories(element):
+    """The renderer's category count: the largest index any series' caches
+    hold, plus one."""
+    count = 0
+    for ser in element.findall(_c("ser")):
+        for pt in ser.iter(_c("pt")):
+            parent = pt.getparent()
+            while parent is not None and parent.tag not in (_c("cat"), _c("val")):
+                parent = parent.getparent()
+            if parent is not None:
+                idx = int(pt.get("idx", "0"))
+                if 0 <= idx < 0xFFFF:
+                    count = max(count, idx + 1)
+    return count
+
+
+def _paths(log, kind):
+    """Our series paths: the vertices of each path stroked right after its
+    colour is set (markers are filled first), or the arcs of each slice."""
+    lines = log.splitlines()
+    elements = defaultdict(list)
+    for line in lines:
+        m = re.match(r"(path\d+) (moveTo|lineTo|cubicTo|arcTo) (.*)", line)
+        if m:
+            elements[m[1]].append((m[2], [float(x) for x in m[3].split()]))
+    if kind == "pie":
+        return [e for line in lines if line.startswith("fillPath ") for e in elements[line.split()[1]]
+                if e[0] == "arcTo" and e[1][4] > 0]
+    # A series line is stroked right after its width and colour are set; a
+    # marker sets its width before its path.
+    paths = []
+    for width, colour, line in zip(lines, lines[1:], lines[2:]):
+        if line.startswith("strokePath ") and colour.startswith("setStrokeColorR ") and width.startswith("setLineWidth"):
+            paths.append([(e[0], e[1][-2:]) for e in elements[line.split()[1]]])
+    return paths
+
+
+def _layout(log):
+    plot = [float(x) for x in re.search(r"^plot (\S+) (\S+) (\S+) (\S+)$", log, re.M).groups()]
+    scales = {int(m[0]): [float(x) for x in m[1:]] for m in
+              re.findall(r"^scale (\d+) hor (\S+) (\S+) \S+ ver (\S+) (\S+) \S+$", log, re.M)}
+    return plot, scales
+
+
+def caches_agree(path, part, log, kind):
+    """Rule 5 against the part's caches: None when ours agree, else the reason."""
+    from lxml import etree
+
+    with zipfile.ZipFile(path) as package:
+        root = etree.fromstring(package.read(part))
+    plot_area = root.find(_c("chart") + "/" + _c("plotArea"))
+    elements = [e for e in plot_area if isinstance(e.tag, str) and e.tag.endswith("Chart")]
+    if kind == "pie":
+        element = elements[0]
+        ser = element.find(_c("ser"))
+        points = _cache_points(ser.find(_c("val")) if ser is not None else None) or []
+        count = _categories(element)
+        values = []
+        for idx, v in points:
+            if v is None:
+                break
+            if idx < count:
+                values.append(abs(v))
+        total = sum(values)
+        angle_el = element.find(_c("firstSliceAng"))
+        degrees = min(int(angle_el.get("val", "0")), 360) if angle_el is not None else 0
+        start = (degrees * math.pi / 180 - math.pi / 2) % (2 * math.pi)
+        want = [v * 2 * math.pi / total for v in values if v > 0] if total > 0 else []
+        arcs = _paths(log, "pie")
+        if len(arcs) != len(want):
+            return f"{len(arcs)} slices, the cache has {len(want)}"
+        for k, ((_, arc), sweep) in enumerate(zip(arcs, want)):
+            if abs(arc[4] - sweep) > 1e-4 or abs((arc[3] - start + math.pi) % (2 * math.pi) - math.pi) > 1e-4:
+                return f"slice {k} from {arc[3]:.5f} by {arc[4]:.5f}, the cache gives {start:.5f} by {sweep:.5f}"
+            start += sweep
+        # Shares shown as percentages add up to the whole.
+        return None
+    plot, scales = _layout(log)
+    want = []
+    blanks = root.find(_c("chart") + "/" + _c("dispBlanksAs"))
+    blanks = blanks.get("val", "zero") if blanks is not None else "gap"
+    for e, element in enumerate(elements):
+        if element.tag not in (_c("lineChart"), _c("scatterChart")) or e not in scales:
+            continue
+        hmin, hmax, vmin, vmax = scales[e]
+        count = _categories(element)
+        grouping = element.find(_c("grouping"))
+        grouping = grouping.get("val", "standard") if grouping is not None else "standard"
+        axis_ids = [a.get("val") for a in element.findall(_c("axId"))]
+        between = False
+        for axis in plot_area.findall(_c("valAx")):
+            axis_id = axis.find(_c("axId"))
+            cross = axis.find(_c("crossBetween"))
+            if axis_id is not None and len(axis_ids) > 1 and axis_id.get("val") == axis_ids[1] and cross is not None:
+                between = cross.get("val") == "between"
+
+        def x_of(c):
+            if between:
+                return plot[0] + plot[2] * (c + 0.5) / count
+            return plot[0] + plot[2] * (c / (count - 1) if count > 1 else 0.5)
+
+        def y_of(v):
+            return plot[1] + plot[3] * (1 - (v - vmin) / ((vmax - vmin) or 1))
+
+        sums, totals = defaultdict(float), defaultdict(float)
+        series = element.findall(_c("ser"))
+        if grouping == "percentStacked":
+            for ser in series:
+                for idx, v in _cache_points(ser.find(_c("val"))) or []:
+                    if v is None:
+                        break
+                    totals[idx] += abs(v)
+        for ser in series:
+            line = ser.find(_c("spPr") + "/{%s}ln" % NS_A)
+            hidden = line is not None and line.find("{%s}noFill" % NS_A) is not None
+            if element.tag == _c("scatterChart"):
+                xs = _cache_points(ser.find(_c("xVal")))
+                ys = _cache_points(ser.find(_c("yVal"))) or []
+                vertices = []
+                for k, (_, y) in enumerate(ys):
+                    x = (xs[k][1] if k < len(xs) else None) if xs is not None else k + 1
+                    if x is None or y is None:
+                        continue
+                    vertices.append((plot[0] + plot[2] * (x - hmin) / ((hmax - hmin) or 1), y_of(y)))
+            else:
+                plotted = {}
+                for idx, v in _cache_points(ser.find(_c("val"))) or []:
+                    if v is None:
+                        break
+                    if idx >= count:
+                        continue
+                    if grouping in ("stacked", "percentStacked"):
+                        sums[idx] += v
+                        v = sums[idx]
+                    if grouping == "percentStacked":
+                        v = v / totals[idx] if totals[idx] > 0 else 0
+                    plotted[idx] = v
+                if blanks == "zero" and grouping == "standard":
+                    plotted = {c: plotted.get(c, 0.0) for c in range(count)}
+                vertices = [(x_of(c), y_of(plotted[c])) for c in sorted(plotted)]
+            if not hidden and len(vertices) > 1:
+                want.append(vertices)
+    ours = _paths(log, "line")
+    if len(ours) != len(want):
+        return f"{len(ours)} series lines, the caches give {len(want)}"
+    for n, (path_elements, vertices) in enumerate(zip(ours, want)):
+        if len(path_elements) != len(vertices):
+            return f"series {n}: {len(path_elements)} vertices, the cache has {len(vertices)}"
+        for (_, (x, y)), (wx, wy) in zip(path_elements, vertices):
+            if abs(x - wx) > 0.5 or abs(y - wy) > 0.5:
+                return f"series {n}: vertex ({x:.1f},{y:.1f}) against the cache's ({wx:.1f},{wy:.1f})"
+    return None
+
+
+def pie_counts(log, picture):
+    """Rule 3 for a pie: one blob per slice of each slice colour (and one
+    more where a legend key shows it) in the picture."""
+    import numpy
+    from scipy import ndimage
+
+    slices = Counter()
+    lines = log.splitlines()
+    fill = None
+    for line in lines:
+        if line.startswith("setFillColorR "):
+            fill = line.split()[1]
+        elif line.startswith("fillPath ") and fill:
+            slices[fill] += 1
+    for colour, n in slices.items():
+        rgb = numpy.array([int(colour[i:i + 2], 16) for i in (0, 2, 4)])
+        mask = numpy.all(numpy.abs(picture - rgb) <= 12, axis=2)
+        labels, found = ndimage.label(mask, structure=numpy.ones((3, 3)))
+        sizes = numpy.bincount(labels.ravel())[1:] if found else []
+        blobs = int(sum(1 for size in sizes if size >= 12))
+        if blobs not in (n, n + 1):
+            return f"colour {colour}: {blobs} blobs for {n} slices"
+    return None
+
+
 def main():
     libreoffice.skip_unless_available(uno=False)
     try:
         import numpy  # noqa: F401
         from PIL import Image  # noqa: F401
+        from lxml import etree  # noqa: F401
+        from scipy import ndimage  # noqa: F401
     except ImportError:
-        print("SKIP: python3-numpy or python3-pil is missing")
+        print("SKIP: python3-numpy, python3-pil, python3-lxml or python3-scipy is missing")
         sys.exit(77)
-    charts = [(path, c) for path in corpus_files() for c in bar_charts(path)]
-    if not charts:
-        print("SKIP: the corpus holds no bar chart with a frame")
-        sys.exit(77)
+    import chart_fixtures
+
     with tempfile.TemporaryDirectory(prefix="kelmo-charts-") as work:
+        made = []
+        try:
+            made = chart_fixtures.make(work)
+        except ImportError:
+            print("openpyxl is missing: no generated charts")
+        failures = [f"generated: {fault}" for fault in chart_fixtures.confirm(made)] if made else []
+        charts = [(path, c) for path in list(corpus_files()) + [p for p, _ in made] for c in all_charts(path)]
+        if not charts:
+            print("SKIP: no chart with a frame")
+            sys.exit(77)
         decks = []
-        for i, (path, (number, part, host, width, height, is3d)) in enumerate(charts):
+        for i, (path, (number, part, host, width, height, kind)) in enumerate(charts):
             name = os.path.join(work, f"deck{i}.pptx")
             deck(path, part, width, height, name)
             decks.append(name)
         theirs_pdf = libreoffice.convert(decks, "pdf", work)
-        failures, words_ok, colours_ok, ink_ok = [], 0, 0, 0
-        for i, (path, (number, part, host, width, height, is3d)) in enumerate(charts):
-            label = f"{os.path.relpath(path, CORPUS)} chart {number}"
+        results = defaultdict(lambda: defaultdict(list))
+        for i, (path, (number, part, host, width, height, kind)) in enumerate(charts):
+            family = FAMILY.get(kind, kind)
+            label = (os.path.relpath(path, CORPUS) if path.startswith(CORPUS) else os.path.basename(path))
+            label += f" chart {number} ({kind})"
             # Every chart of a file is one page of one drawing of them all.
-            ours_pdf = os.path.join(work, f"ours-{os.path.basename(path)}.pdf")
+            first = next((j for j, (p, _) in enumerate(charts) if p == path), i)
+            ours_pdf = os.path.join(work, f"ours-{first}-{os.path.basename(path)}.pdf")
             if not os.path.exists(ours_pdf):
                 run([KELMO, "convert", path, ours_pdf, "--chart", "all"])
             ours_png = raster(ours_pdf, os.path.join(work, f"ours{i}"), number)
             theirs_png = raster(theirs_pdf[decks[i]], os.path.join(work, f"theirs{i}"))
-            word_reason = words_agree(words(ours_pdf, number), words(theirs_pdf[decks[i]]), width, height)
-            colour_reason = colours_agree(drawn_colours(path, number), theirs_png)
+            log = canvas_log(path, number)
+            reasons = {
+                "words": words_agree(words(ours_pdf, number), words(theirs_pdf[decks[i]]), width, height),
+                "colours": colours_agree(drawn_colours(log), theirs_png),
+            }
             precision, recall = ink(ours_png, theirs_png)
-            floor = 0.60 if is3d else 0.80
-            words_ok += word_reason is None
-            colours_ok += colour_reason is None
-            ink_ok += precision >= floor and recall >= floor
-            print(
-                f"{label}: words {'ok' if word_reason is None else word_reason}; "
-                f"colours {'ok' if colour_reason is None else colour_reason}; "
-                f"ink precision {precision:.2f} recall {recall:.2f}"
-            )
-        print(f"words {words_ok}/{len(charts)}, colours {colours_ok}/{len(charts)}, ink {ink_ok}/{len(charts)}")
-        if colours_ok < COLOURS_FLOOR * len(charts):
-            failures.append(f"colours agree on {colours_ok} of {len(charts)} charts")
-        if words_ok < WORDS_FLOOR * len(charts):
-            failures.append(f"words agree on {words_ok} of {len(charts)} charts")
-        if ink_ok < INK_FLOOR * len(charts):
-            failures.append(f"ink agrees on {ink_ok} of {len(charts)} charts")
+            floor = 0.60 if "3D" in kind else 0.80
+            reasons["ink"] = (None if precision >= floor and recall >= floor
+                              else f"precision {precision:.2f} recall {recall:.2f}")
+            if family == "pie":
+                reasons["counts"] = pie_counts(log, theirs_png)
+            if family in ("pie", "line", "scatter"):
+                try:
+                    reasons["caches"] = caches_agree(path, part, log, family)
+                except (AttributeError, KeyError, ValueError, IndexError) as error:
+                    reasons["caches"] = f"cannot compare: {error!r}"
+            for rule, reason in reasons.items():
+                results[family][rule].append((label, reason))
+            print(f"{label}: " + "; ".join(f"{rule} {'ok' if r is None else r}" for rule, r in reasons.items())
+                  + f"; ink {precision:.2f}/{recall:.2f}")
+        print("rates per kind:")
+        for family in sorted(results):
+            rates = ", ".join(f"{rule} {sum(r is None for _, r in got)}/{len(got)}"
+                              for rule, got in results[family].items())
+            print(f"  {family}: {rates}")
+            for rule, share in FLOORS.get(family, {}).items():
+                got = results[family].get(rule, [])
+                passed = sum(r is None for _, r in got)
+                if got and passed < share * len(got):
+                    failures.append(f"{family}: {rule} agree on {passed} of {len(got)} charts")
     if failures:
         print("\n".join(failures))
         sys.exit(1)

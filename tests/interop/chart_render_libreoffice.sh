@@ -1,8 +1,10 @@
 #!/bin/sh
-# The corpus's bar and column charts drawn by `kelmo convert --chart N`
-# against LibreOffice's drawing of each chart part alone on a slide: words,
-# series colours and ink (chart_render_libreoffice.py). One soffice converts
-# every deck. Exits 77 (skipped) without soffice, poppler, numpy or PIL.
+# Every chart of the corpus, and of workbooks openpyxl writes for the kinds
+# it lacks, drawn by `kelmo convert --chart N` against LibreOffice's drawing
+# of each chart part alone on a slide: words, series colours, ink, pie slice
+# counts and our drawing against the caches (chart_render_libreoffice.py).
+# One soffice converts every deck. Exits 77 (skipped) without soffice,
+# poppler, numpy, PIL, lxml or scipy.
 set -eu
 
 PY=/usr/bin/python3

@@ -71,6 +71,88 @@ def first_flag(node, pairs, default):
     return default
 
 
+SYMBOLS = {"1": "circle", "2": "dash", "3": "diamond", "4": "dot", "5": "picture", "6": "plus", "7": "square",
+           "8": "star", "9": "triangle", "10": "x"}
+
+
+def compare_marker(faults, where, ours, theirs):
+    """A marker's symbol and size against openpyxl's (symbols it reads as
+    none or auto are 0 here)."""
+    faults.check(theirs is not None, where + ": marker openpyxl lacks")
+    if theirs is None:
+        return
+    symbol = ours.kid("symbol")
+    if symbol is not None:
+        mine = SYMBOLS.get(symbol.fields.get("m_eMarkerStyle"))
+        faults.check(mine == theirs.symbol or mine is None and theirs.symbol in ("none", "auto", None),
+                     "%s: symbol %s, openpyxl %s" % (where, mine, theirs.symbol))
+    size = ours.kid("size")
+    if size is not None and theirs.size is not None:
+        faults.check(int(size.fields["m_uiSize"]) == int(theirs.size), where + ": marker size")
+
+
+LABEL_SWITCHES = ("showVal", "showCatName", "showSerName", "showPercent", "showLegendKey", "showBubbleSize")
+
+
+def compare_labels(faults, where, ours, theirs):
+    """Label switches, position and number format, and the per-point labels'
+    indexes, against openpyxl's."""
+    if ours is None:
+        return
+    faults.check(theirs is not None, where + ": data labels openpyxl lacks")
+    if theirs is None:
+        return
+    for switch in LABEL_SWITCHES:
+        mine = ours.kid(switch)
+        if mine is not None and getattr(theirs, switch, None) is not None:
+            faults.check(flag(mine, "m_b" + switch[0].upper() + switch[1:]) == bool(getattr(theirs, switch)),
+                         "%s: label switch %s" % (where, switch))
+    if ours.kid("dLblPos") is not None:
+        faults.check(ours.kid("dLblPos").fields.get("val") == theirs.dLblPos, where + ": label position")
+    if ours.kid("numFmt") is not None and theirs.numFmt is not None:
+        faults.check(ours.kid("numFmt").fields.get("m_psFormatCode") == theirs.numFmt, where + ": label format")
+    mine = [int(d.kid("idx").fields["m_uiIndex"]) for d in ours.kids("dLbl") if d.kid("idx") is not None]
+    faults.check(mine == [d.idx for d in (theirs.dLbl or [])], "%s: per-point labels %s, openpyxl %s"
+                 % (where, mine[:4], [d.idx for d in (theirs.dLbl or [])][:4]))
+
+
+def compare_decorations(faults, where, ours, theirs):
+    """The series' marker, its data points (index, marker) and its error
+    bars' plus and minus references and caches."""
+    if ours.kid("marker") is not None and hasattr(theirs, "marker"):
+        compare_marker(faults, where + " marker", ours.kid("marker"), theirs.marker)
+    points = ours.kids("dPt")
+    their_points = list(getattr(theirs, "dPt", []) or [])
+    faults.check(len(points) == len(their_points), "%s: %d data points, openpyxl %d"
+                 % (where, len(points), len(their_points)))
+    for p, q in zip(points, their_points):
+        if p.kid("idx") is not None:
+            faults.check(int(p.kid("idx").fields["m_uiIndex"]) == q.idx, where + ": data point idx")
+        if p.kid("marker") is not None:
+            compare_marker(faults, "%s dPt %s marker" % (where, q.idx), p.kid("marker"), q.marker)
+    compare_labels(faults, where, ours.kid("dLbls"), getattr(theirs, "dLbls", None))
+    bars = ours.kid("errBars")
+    their_bars = getattr(theirs, "errBars", None)
+    if bars is None:
+        return
+    faults.check(their_bars is not None, where + ": error bars openpyxl lacks")
+    for name in ("plus", "minus"):
+        mine = bars.kid(name)
+        theirs_ref = getattr(their_bars, name, None) if their_bars is not None else None
+        if mine is None or mine.kid("numRef") is None:
+            continue
+        ref = mine.kid("numRef")
+        faults.check(theirs_ref is not None and theirs_ref.numRef is not None
+                     and ref.kid("f") is not None and ref.kid("f").fields.get("m_psCText") == theirs_ref.numRef.f,
+                     "%s: error bar %s reference" % (where, name))
+        cache = ref.kid("numCache")
+        their_cache = theirs_ref.numRef.numCache if theirs_ref is not None and theirs_ref.numRef is not None else None
+        if cache is not None and "from" not in cache.fields and their_cache is not None:
+            ours_pts = [(int(p.fields["idx"]), float(p.fields["v"])) for p in cache.kids("pt") if "v" in p.fields]
+            faults.check(ours_pts == [(p.idx, float(p.v)) for p in their_cache.pt],
+                         "%s: error bar %s cache" % (where, name))
+
+
 def compare_chart(faults, where, ours, theirs):
     plot = ours.kid("chart").kid("plotArea") if ours.kid("chart") else None
     if plot is None:
@@ -106,6 +188,7 @@ def compare_chart(faults, where, ours, theirs):
             if tx is not None and tx.kid("strRef") is not None and tx.kid("strRef").kid("f") is not None:
                 faults.check(t.tx is not None and t.tx.strRef is not None
                              and tx.kid("strRef").kid("f").fields.get("m_psCText") == t.tx.strRef.f, sw + ": name")
+            compare_decorations(faults, sw, s, t)
             values = s.kid("val") or s.kid("yVal")
             theirs_values = t.val if s.kid("val") else t.yVal
             ref = values.kid("numRef") if values is not None else None

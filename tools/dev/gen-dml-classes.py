@@ -1180,10 +1180,57 @@ for opaque in ['clrMapOvr', 'pivotSource', 'protection', 'printSettings', 'pivot
 K('DML_21_2_userShapes_Ref', 'DML_21_2_Base', 'userShapes', 'opaque', parse='ParseUserShapes_Ref')
 
 # Data labels and series decorations: held in place, read whole.
-for opaque in ['dLbls', 'dPt', 'errBars', 'trendline', 'upDownBars', 'hiLowLines', 'dropLines']:
+for opaque in ['trendline', 'dropLines']:
     K('DML_21_2_' + opaque, 'DML_21_2_Base', opaque, 'opaque')
-K('DML_21_2_marker', 'DML_21_2_Base', 'marker', 'opaque')
-K('DML_21_2_marker_Show', 'DML_21_2_Base', 'marker', 'opaque', parse='ParseMarker_Show')
+
+# Data labels: the settings of an element or series and its per-point
+# labels, each of which keeps its own format, text properties and switches.
+LABEL_SWITCHES = ['showBubbleSize', 'showCatName', 'showLeaderLines', 'showLegendKey', 'showPercent', 'showSerName',
+                  'showVal']
+LABEL_KIDS = [('delete', 'DML_21_2_delete', 'm_pDelete'), ('dLblPos', 'DML_21_2_dLblPos', 'm_pDLblPos'),
+              ('extLst', X, 'm_pExtLst'), ('numFmt', 'DML_21_2_numFmt', 'm_pNumFmt'),
+              ('separator', 'DML_21_2_separator', 'm_pSeparator'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'),
+              ('txPr', 'DML_21_2_txPr', 'm_pTxPr')] + [
+                  (k, 'DML_21_2_' + k, 'm_p' + k[0].upper() + k[1:]) for k in LABEL_SWITCHES]
+K('DML_21_2_dLbls', 'DML_21_2_Base', 'dLbls',
+  kids=LABEL_KIDS + [('dLbl', 'DML_21_2_dLbl', 'm_pDLbls'), ('leaderLines', 'DML_21_2_leaderLines', 'm_pLeaderLines')],
+  lists={'m_pDLbls': 'DML_21_2_dLbl'})
+K('DML_21_2_dLbl', 'DML_21_2_Base', 'dLbl',
+  kids=[('idx', 'DML_21_2_idx', 'm_idx'), ('layout', 'DML_21_2_layout', 'm_pLayout'),
+        ('tx', 'DML_21_2_tx_Chart', 'm_pTx_Chart')] + LABEL_KIDS)
+for switch in LABEL_SWITCHES:
+    K('DML_21_2_' + switch, 'DML_21_2_Base', switch, 'value',
+      rules=[('val', 'bool', 'm_b' + switch[0].upper() + switch[1:])])
+K('DML_21_2_dLblPos', 'DML_21_2_Base', 'dLblPos', 'opaque')
+K('DML_21_2_separator', 'DML_21_2_Base', 'separator', 'text', rules=[('', 'text', 'm_psSeparator')])
+K('DML_21_2_leaderLines', 'DML_21_2_Base', 'leaderLines', 'opaque')
+
+# Series decorations read by the chart painters: markers, data points,
+# error bars with their cached amounts, up-down bars and high-low lines.
+K('DML_21_2_marker', 'DML_21_2_Base', 'marker',
+  kids=[('extLst', X, 'm_pExtLst'), ('size', 'DML_21_2_size', 'm_pSize'), ('spPr', 'DML_21_2_spPr', 'm_pSpPr'),
+        ('symbol', 'DML_21_2_symbol', 'm_pSymbol')])
+K('DML_21_2_symbol', 'DML_21_2_Base', 'symbol', 'value',
+  rules=[('val', 'enum', 'm_eMarkerStyle', {'circle': 1, 'dash': 2, 'diamond': 3, 'dot': 4, 'picture': 5, 'plus': 6,
+                                            'square': 7, 'star': 8, 'triangle': 9, 'x': 10}, 0)])
+K('DML_21_2_size', 'DML_21_2_Base', 'size', 'value', rules=[('val', 'uint', 'm_uiSize')])
+K('DML_21_2_marker_Show', 'DML_21_2_Base', 'marker', 'value', parse='ParseMarker_Show',
+  rules=[('val', 'bool', 'm_bMarker_Show')])
+K('DML_21_2_dPt', 'DML_21_2_Base', 'dPt', 'base',
+  kids=[('bubble3D', 'DML_21_2_bubble3D', 'm_bubble3D'), ('explosion', 'DML_21_2_explosion', 'm_explosion'),
+        ('extLst', X, 'm_extLst'), ('idx', 'DML_21_2_idx', 'm_idx'),
+        ('invertIfNegative', 'DML_21_2_invertIfNegative', 'm_invertIfNegative'),
+        ('marker', 'DML_21_2_marker', 'm_marker'), ('pictureOptions', 'DML_21_2_pictureOptions', 'm_pictureOptions'),
+        ('spPr', 'DML_21_2_spPr', 'm_spPr')])
+K('DML_21_2_errBars', 'DML_21_2_Base', 'errBars',
+  kids=[('plus', 'DML_21_2_plus', 'm_pPlus'), ('minus', 'DML_21_2_minus', 'm_pMinus')])
+for amount in ['plus', 'minus']:
+    K('DML_21_2_' + amount, 'DML_21_2_Base', amount, kids=[('numRef', 'DML_21_2_numRef', 'm_pNumRef')])
+K('DML_21_2_upDownBars', 'DML_21_2_Base', 'upDownBars',
+  kids=[('downBars', 'DML_21_2_downBars', 'm_pDownBars'), ('extLst', X, 'm_pExtLst'),
+        ('gapWidth', 'DML_21_2_gapWidth', 'm_pGapWidth'), ('upBars', 'DML_21_2_upBars', 'm_pUpBars')])
+for lines in ['upBars', 'downBars', 'hiLowLines']:
+    K('DML_21_2_' + lines, 'DML_21_2_Base', lines, kids=[('spPr', 'DML_21_2_spPr', 'm_pSpPr')])
 
 CHART_BY_NAME = {}
 # The fields that hold every occurrence of their child, in document order.

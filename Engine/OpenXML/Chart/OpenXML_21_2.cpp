@@ -9490,109 +9490,6 @@ const DML_21_2_Class& DML_21_2_userShapes_Ref::ChartClass() const
     return ChartClassOf();
 }
 
-// ---- DML_21_2_dLbls
-
-DML_21_2_dLbls::~DML_21_2_dLbls() = default;
-
-Ref<OpenXMLBase> DML_21_2_dLbls::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_dLbls(element));
-}
-
-Ref<DML_21_2_dLbls> DML_21_2_dLbls::ParseDLbls(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_dLbls> object = adoptRef(new DML_21_2_dLbls(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_dLbls(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_dLbls&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_dLbls::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "dLbls", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr, &DumpDML_21_2_dLbls };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_dLbls::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_dPt
-
-DML_21_2_dPt::~DML_21_2_dPt() = default;
-
-Ref<OpenXMLBase> DML_21_2_dPt::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_dPt(element));
-}
-
-Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_dPt> object = adoptRef(new DML_21_2_dPt(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_dPt(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_dPt&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_dPt::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "dPt", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr, &DumpDML_21_2_dPt };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_dPt::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_errBars
-
-DML_21_2_errBars::~DML_21_2_errBars() = default;
-
-Ref<OpenXMLBase> DML_21_2_errBars::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_errBars(element));
-}
-
-Ref<DML_21_2_errBars> DML_21_2_errBars::ParseErrBars(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_errBars> object = adoptRef(new DML_21_2_errBars(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_errBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_errBars&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_errBars::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "errBars", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_errBars };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_errBars::ChartClass() const
-{
-    return ChartClassOf();
-}
-
 // ---- DML_21_2_trendline
 
 DML_21_2_trendline::~DML_21_2_trendline() = default;
@@ -9624,76 +9521,6 @@ const DML_21_2_Class& DML_21_2_trendline::ChartClassOf()
 }
 
 const DML_21_2_Class& DML_21_2_trendline::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_upDownBars
-
-DML_21_2_upDownBars::~DML_21_2_upDownBars() = default;
-
-Ref<OpenXMLBase> DML_21_2_upDownBars::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_upDownBars(element));
-}
-
-Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_upDownBars> object = adoptRef(new DML_21_2_upDownBars(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_upDownBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_upDownBars&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_upDownBars::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "upDownBars", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_upDownBars };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_upDownBars::ChartClass() const
-{
-    return ChartClassOf();
-}
-
-// ---- DML_21_2_hiLowLines
-
-DML_21_2_hiLowLines::~DML_21_2_hiLowLines() = default;
-
-Ref<OpenXMLBase> DML_21_2_hiLowLines::Make(XMLTag* element)
-{
-    return adoptRef(new DML_21_2_hiLowLines(element));
-}
-
-Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* element, Object* context)
-{
-    Ref<DML_21_2_hiLowLines> object = adoptRef(new DML_21_2_hiLowLines(element));
-    DrawingMLBase::ParseElement(*object, context);
-    return object;
-}
-
-static void DumpDML_21_2_hiLowLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
-{
-    const auto& o = static_cast<const DML_21_2_hiLowLines&>(base);
-    (void)o;
-    (void)line;
-}
-
-const DML_21_2_Class& DML_21_2_hiLowLines::ChartClassOf()
-{
-    static const DML_21_2_Class kClass { "hiLowLines", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_hiLowLines };
-    return kClass;
-}
-
-const DML_21_2_Class& DML_21_2_hiLowLines::ChartClass() const
 {
     return ChartClassOf();
 }
@@ -9733,6 +9560,669 @@ const DML_21_2_Class& DML_21_2_dropLines::ChartClass() const
     return ChartClassOf();
 }
 
+// ---- DML_21_2_dLbls
+
+DML_21_2_dLbls::~DML_21_2_dLbls() = default;
+
+Ref<OpenXMLBase> DML_21_2_dLbls::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_dLbls(element));
+}
+
+Ref<DML_21_2_dLbls> DML_21_2_dLbls::ParseDLbls(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_dLbls> object = adoptRef(new DML_21_2_dLbls(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_dLblsChildren[] = {
+    { u"dLbl", false, &DML_21_2_dLbl::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pDLbls.push_back(
+                adoptRef(static_cast<DML_21_2_dLbl*>(static_cast<DML_21_2_dLbl*>(v.leakRef()))));
+        } },
+    { u"dLblPos", false, &DML_21_2_dLblPos::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pDLblPos = adoptRef(static_cast<DML_21_2_dLblPos*>(v.leakRef()));
+        } },
+    { u"delete", false, &DML_21_2_delete::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pDelete = adoptRef(static_cast<DML_21_2_delete*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"leaderLines", false, &DML_21_2_leaderLines::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pLeaderLines = adoptRef(static_cast<DML_21_2_leaderLines*>(v.leakRef()));
+        } },
+    { u"numFmt", false, &DML_21_2_numFmt::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pNumFmt = adoptRef(static_cast<DML_21_2_numFmt*>(v.leakRef()));
+        } },
+    { u"separator", false, &DML_21_2_separator::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pSeparator = adoptRef(static_cast<DML_21_2_separator*>(v.leakRef()));
+        } },
+    { u"showBubbleSize", false, &DML_21_2_showBubbleSize::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowBubbleSize
+                = adoptRef(static_cast<DML_21_2_showBubbleSize*>(v.leakRef()));
+        } },
+    { u"showCatName", false, &DML_21_2_showCatName::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowCatName = adoptRef(static_cast<DML_21_2_showCatName*>(v.leakRef()));
+        } },
+    { u"showLeaderLines", false, &DML_21_2_showLeaderLines::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowLeaderLines
+                = adoptRef(static_cast<DML_21_2_showLeaderLines*>(v.leakRef()));
+        } },
+    { u"showLegendKey", false, &DML_21_2_showLegendKey::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowLegendKey
+                = adoptRef(static_cast<DML_21_2_showLegendKey*>(v.leakRef()));
+        } },
+    { u"showPercent", false, &DML_21_2_showPercent::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowPercent = adoptRef(static_cast<DML_21_2_showPercent*>(v.leakRef()));
+        } },
+    { u"showSerName", false, &DML_21_2_showSerName::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowSerName = adoptRef(static_cast<DML_21_2_showSerName*>(v.leakRef()));
+        } },
+    { u"showVal", false, &DML_21_2_showVal::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pShowVal = adoptRef(static_cast<DML_21_2_showVal*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+    { u"txPr", false, &DML_21_2_txPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbls&>(o).m_pTxPr = adoptRef(static_cast<DML_21_2_txPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_dLbls(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_dLbls&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pDelete.get());
+    line.Child(o.m_pDLblPos.get());
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pNumFmt.get());
+    line.Child(o.m_pSeparator.get());
+    line.Child(o.m_pSpPr.get());
+    line.Child(o.m_pTxPr.get());
+    line.Child(o.m_pShowBubbleSize.get());
+    line.Child(o.m_pShowCatName.get());
+    line.Child(o.m_pShowLeaderLines.get());
+    line.Child(o.m_pShowLegendKey.get());
+    line.Child(o.m_pShowPercent.get());
+    line.Child(o.m_pShowSerName.get());
+    line.Child(o.m_pShowVal.get());
+    for (const auto& item : o.m_pDLbls)
+        line.Child(item.get());
+    line.Child(o.m_pLeaderLines.get());
+}
+
+const DML_21_2_Class& DML_21_2_dLbls::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "dLbls", DML_21_2_Pattern::kWalk, kDML_21_2_dLblsChildren,
+        std::size(kDML_21_2_dLblsChildren), nullptr, &DumpDML_21_2_dLbls };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_dLbls::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_dLbl
+
+DML_21_2_dLbl::~DML_21_2_dLbl() = default;
+
+Ref<OpenXMLBase> DML_21_2_dLbl::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_dLbl(element));
+}
+
+Ref<DML_21_2_dLbl> DML_21_2_dLbl::ParseDLbl(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_dLbl> object = adoptRef(new DML_21_2_dLbl(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_dLblChildren[] = {
+    { u"dLblPos", false, &DML_21_2_dLblPos::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pDLblPos = adoptRef(static_cast<DML_21_2_dLblPos*>(v.leakRef()));
+        } },
+    { u"delete", false, &DML_21_2_delete::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pDelete = adoptRef(static_cast<DML_21_2_delete*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"idx", false, &DML_21_2_idx::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_idx = adoptRef(static_cast<DML_21_2_idx*>(v.leakRef()));
+        } },
+    { u"layout", false, &DML_21_2_layout::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pLayout = adoptRef(static_cast<DML_21_2_layout*>(v.leakRef()));
+        } },
+    { u"numFmt", false, &DML_21_2_numFmt::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pNumFmt = adoptRef(static_cast<DML_21_2_numFmt*>(v.leakRef()));
+        } },
+    { u"separator", false, &DML_21_2_separator::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pSeparator = adoptRef(static_cast<DML_21_2_separator*>(v.leakRef()));
+        } },
+    { u"showBubbleSize", false, &DML_21_2_showBubbleSize::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowBubbleSize
+                = adoptRef(static_cast<DML_21_2_showBubbleSize*>(v.leakRef()));
+        } },
+    { u"showCatName", false, &DML_21_2_showCatName::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowCatName = adoptRef(static_cast<DML_21_2_showCatName*>(v.leakRef()));
+        } },
+    { u"showLeaderLines", false, &DML_21_2_showLeaderLines::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowLeaderLines
+                = adoptRef(static_cast<DML_21_2_showLeaderLines*>(v.leakRef()));
+        } },
+    { u"showLegendKey", false, &DML_21_2_showLegendKey::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowLegendKey
+                = adoptRef(static_cast<DML_21_2_showLegendKey*>(v.leakRef()));
+        } },
+    { u"showPercent", false, &DML_21_2_showPercent::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowPercent = adoptRef(static_cast<DML_21_2_showPercent*>(v.leakRef()));
+        } },
+    { u"showSerName", false, &DML_21_2_showSerName::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowSerName = adoptRef(static_cast<DML_21_2_showSerName*>(v.leakRef()));
+        } },
+    { u"showVal", false, &DML_21_2_showVal::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pShowVal = adoptRef(static_cast<DML_21_2_showVal*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+    { u"tx", false, &DML_21_2_tx_Chart::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pTx_Chart = adoptRef(static_cast<DML_21_2_tx_Chart*>(v.leakRef()));
+        } },
+    { u"txPr", false, &DML_21_2_txPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dLbl&>(o).m_pTxPr = adoptRef(static_cast<DML_21_2_txPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_dLbl(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_dLbl&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_idx.get());
+    line.Child(o.m_pLayout.get());
+    line.Child(o.m_pTx_Chart.get());
+    line.Child(o.m_pDelete.get());
+    line.Child(o.m_pDLblPos.get());
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pNumFmt.get());
+    line.Child(o.m_pSeparator.get());
+    line.Child(o.m_pSpPr.get());
+    line.Child(o.m_pTxPr.get());
+    line.Child(o.m_pShowBubbleSize.get());
+    line.Child(o.m_pShowCatName.get());
+    line.Child(o.m_pShowLeaderLines.get());
+    line.Child(o.m_pShowLegendKey.get());
+    line.Child(o.m_pShowPercent.get());
+    line.Child(o.m_pShowSerName.get());
+    line.Child(o.m_pShowVal.get());
+}
+
+const DML_21_2_Class& DML_21_2_dLbl::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "dLbl", DML_21_2_Pattern::kWalk, kDML_21_2_dLblChildren,
+        std::size(kDML_21_2_dLblChildren), nullptr, &DumpDML_21_2_dLbl };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_dLbl::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showBubbleSize
+
+DML_21_2_showBubbleSize::~DML_21_2_showBubbleSize() = default;
+
+Ref<OpenXMLBase> DML_21_2_showBubbleSize::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showBubbleSize(element));
+}
+
+Ref<DML_21_2_showBubbleSize> DML_21_2_showBubbleSize::ParseShowBubbleSize(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showBubbleSize> object = adoptRef(new DML_21_2_showBubbleSize(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showBubbleSize(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showBubbleSize&>(base);
+    (void)context;
+    o.m_bShowBubbleSize = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showBubbleSize(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showBubbleSize&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowBubbleSize", o.m_bShowBubbleSize);
+}
+
+const DML_21_2_Class& DML_21_2_showBubbleSize::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showBubbleSize", DML_21_2_Pattern::kValue, nullptr, 0,
+        ReadDML_21_2_showBubbleSize, &DumpDML_21_2_showBubbleSize };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showBubbleSize::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showCatName
+
+DML_21_2_showCatName::~DML_21_2_showCatName() = default;
+
+Ref<OpenXMLBase> DML_21_2_showCatName::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showCatName(element));
+}
+
+Ref<DML_21_2_showCatName> DML_21_2_showCatName::ParseShowCatName(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showCatName> object = adoptRef(new DML_21_2_showCatName(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showCatName(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showCatName&>(base);
+    (void)context;
+    o.m_bShowCatName = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showCatName(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showCatName&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowCatName", o.m_bShowCatName);
+}
+
+const DML_21_2_Class& DML_21_2_showCatName::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showCatName", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_showCatName,
+        &DumpDML_21_2_showCatName };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showCatName::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showLeaderLines
+
+DML_21_2_showLeaderLines::~DML_21_2_showLeaderLines() = default;
+
+Ref<OpenXMLBase> DML_21_2_showLeaderLines::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showLeaderLines(element));
+}
+
+Ref<DML_21_2_showLeaderLines> DML_21_2_showLeaderLines::ParseShowLeaderLines(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showLeaderLines> object = adoptRef(new DML_21_2_showLeaderLines(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showLeaderLines(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showLeaderLines&>(base);
+    (void)context;
+    o.m_bShowLeaderLines = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showLeaderLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showLeaderLines&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowLeaderLines", o.m_bShowLeaderLines);
+}
+
+const DML_21_2_Class& DML_21_2_showLeaderLines::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showLeaderLines", DML_21_2_Pattern::kValue, nullptr, 0,
+        ReadDML_21_2_showLeaderLines, &DumpDML_21_2_showLeaderLines };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showLeaderLines::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showLegendKey
+
+DML_21_2_showLegendKey::~DML_21_2_showLegendKey() = default;
+
+Ref<OpenXMLBase> DML_21_2_showLegendKey::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showLegendKey(element));
+}
+
+Ref<DML_21_2_showLegendKey> DML_21_2_showLegendKey::ParseShowLegendKey(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showLegendKey> object = adoptRef(new DML_21_2_showLegendKey(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showLegendKey(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showLegendKey&>(base);
+    (void)context;
+    o.m_bShowLegendKey = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showLegendKey(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showLegendKey&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowLegendKey", o.m_bShowLegendKey);
+}
+
+const DML_21_2_Class& DML_21_2_showLegendKey::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showLegendKey", DML_21_2_Pattern::kValue, nullptr, 0,
+        ReadDML_21_2_showLegendKey, &DumpDML_21_2_showLegendKey };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showLegendKey::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showPercent
+
+DML_21_2_showPercent::~DML_21_2_showPercent() = default;
+
+Ref<OpenXMLBase> DML_21_2_showPercent::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showPercent(element));
+}
+
+Ref<DML_21_2_showPercent> DML_21_2_showPercent::ParseShowPercent(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showPercent> object = adoptRef(new DML_21_2_showPercent(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showPercent(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showPercent&>(base);
+    (void)context;
+    o.m_bShowPercent = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showPercent(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showPercent&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowPercent", o.m_bShowPercent);
+}
+
+const DML_21_2_Class& DML_21_2_showPercent::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showPercent", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_showPercent,
+        &DumpDML_21_2_showPercent };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showPercent::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showSerName
+
+DML_21_2_showSerName::~DML_21_2_showSerName() = default;
+
+Ref<OpenXMLBase> DML_21_2_showSerName::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showSerName(element));
+}
+
+Ref<DML_21_2_showSerName> DML_21_2_showSerName::ParseShowSerName(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showSerName> object = adoptRef(new DML_21_2_showSerName(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showSerName(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showSerName&>(base);
+    (void)context;
+    o.m_bShowSerName = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showSerName(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showSerName&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowSerName", o.m_bShowSerName);
+}
+
+const DML_21_2_Class& DML_21_2_showSerName::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showSerName", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_showSerName,
+        &DumpDML_21_2_showSerName };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showSerName::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_showVal
+
+DML_21_2_showVal::~DML_21_2_showVal() = default;
+
+Ref<OpenXMLBase> DML_21_2_showVal::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_showVal(element));
+}
+
+Ref<DML_21_2_showVal> DML_21_2_showVal::ParseShowVal(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_showVal> object = adoptRef(new DML_21_2_showVal(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_showVal(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_showVal&>(base);
+    (void)context;
+    o.m_bShowVal = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
+static void DumpDML_21_2_showVal(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_showVal&>(base);
+    (void)o;
+    (void)line;
+    line.Flag("m_bShowVal", o.m_bShowVal);
+}
+
+const DML_21_2_Class& DML_21_2_showVal::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "showVal", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_showVal,
+        &DumpDML_21_2_showVal };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_showVal::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_dLblPos
+
+DML_21_2_dLblPos::~DML_21_2_dLblPos() = default;
+
+Ref<OpenXMLBase> DML_21_2_dLblPos::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_dLblPos(element));
+}
+
+Ref<DML_21_2_dLblPos> DML_21_2_dLblPos::ParseDLblPos(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_dLblPos> object = adoptRef(new DML_21_2_dLblPos(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void DumpDML_21_2_dLblPos(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_dLblPos&>(base);
+    (void)o;
+    (void)line;
+}
+
+const DML_21_2_Class& DML_21_2_dLblPos::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "dLblPos", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
+        &DumpDML_21_2_dLblPos };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_dLblPos::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_separator
+
+DML_21_2_separator::~DML_21_2_separator() = default;
+
+Ref<OpenXMLBase> DML_21_2_separator::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_separator(element));
+}
+
+Ref<DML_21_2_separator> DML_21_2_separator::ParseSeparator(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_separator> object = adoptRef(new DML_21_2_separator(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_separator(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_separator&>(base);
+    (void)context;
+    o.m_psSeparator = DML_21_2_Values::Text(tag);
+}
+
+static void DumpDML_21_2_separator(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_separator&>(base);
+    (void)o;
+    (void)line;
+    line.Text("m_psSeparator", o.m_psSeparator.get());
+}
+
+const DML_21_2_Class& DML_21_2_separator::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "separator", DML_21_2_Pattern::kText, nullptr, 0, ReadDML_21_2_separator,
+        &DumpDML_21_2_separator };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_separator::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_leaderLines
+
+DML_21_2_leaderLines::~DML_21_2_leaderLines() = default;
+
+Ref<OpenXMLBase> DML_21_2_leaderLines::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_leaderLines(element));
+}
+
+Ref<DML_21_2_leaderLines> DML_21_2_leaderLines::ParseLeaderLines(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_leaderLines> object = adoptRef(new DML_21_2_leaderLines(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void DumpDML_21_2_leaderLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_leaderLines&>(base);
+    (void)o;
+    (void)line;
+}
+
+const DML_21_2_Class& DML_21_2_leaderLines::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "leaderLines", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
+        &DumpDML_21_2_leaderLines };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_leaderLines::ChartClass() const
+{
+    return ChartClassOf();
+}
+
 // ---- DML_21_2_marker
 
 DML_21_2_marker::~DML_21_2_marker() = default;
@@ -9749,21 +10239,153 @@ Ref<DML_21_2_marker> DML_21_2_marker::ParseMarker(XMLTag* element, Object* conte
     return object;
 }
 
+static const DML_21_2_ChildField kDML_21_2_markerChildren[] = {
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"size", false, &DML_21_2_size::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSize = adoptRef(static_cast<DML_21_2_size*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+    { u"symbol", false, &DML_21_2_symbol::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_marker&>(o).m_pSymbol = adoptRef(static_cast<DML_21_2_symbol*>(v.leakRef()));
+        } },
+};
+
 static void DumpDML_21_2_marker(const OpenXMLBase& base, DML_21_2_DumpLine& line)
 {
     const auto& o = static_cast<const DML_21_2_marker&>(base);
     (void)o;
     (void)line;
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pSize.get());
+    line.Child(o.m_pSpPr.get());
+    line.Child(o.m_pSymbol.get());
 }
 
 const DML_21_2_Class& DML_21_2_marker::ChartClassOf()
 {
-    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
-        &DumpDML_21_2_marker };
+    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kWalk, kDML_21_2_markerChildren,
+        std::size(kDML_21_2_markerChildren), nullptr, &DumpDML_21_2_marker };
     return kClass;
 }
 
 const DML_21_2_Class& DML_21_2_marker::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_symbol
+
+DML_21_2_symbol::~DML_21_2_symbol() = default;
+
+Ref<OpenXMLBase> DML_21_2_symbol::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_symbol(element));
+}
+
+Ref<DML_21_2_symbol> DML_21_2_symbol::ParseSymbol(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_symbol> object = adoptRef(new DML_21_2_symbol(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_symbol(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_symbol&>(base);
+    (void)context;
+    {
+        RefPtr<String> v = DML_21_2_Values::Attribute(tag, u"val");
+        o.m_eMarkerStyle = 0;
+        if (v && v->View() == u"circle")
+            o.m_eMarkerStyle = 1;
+        if (v && v->View() == u"dash")
+            o.m_eMarkerStyle = 2;
+        if (v && v->View() == u"diamond")
+            o.m_eMarkerStyle = 3;
+        if (v && v->View() == u"dot")
+            o.m_eMarkerStyle = 4;
+        if (v && v->View() == u"picture")
+            o.m_eMarkerStyle = 5;
+        if (v && v->View() == u"plus")
+            o.m_eMarkerStyle = 6;
+        if (v && v->View() == u"square")
+            o.m_eMarkerStyle = 7;
+        if (v && v->View() == u"star")
+            o.m_eMarkerStyle = 8;
+        if (v && v->View() == u"triangle")
+            o.m_eMarkerStyle = 9;
+        if (v && v->View() == u"x")
+            o.m_eMarkerStyle = 10;
+    }
+}
+
+static void DumpDML_21_2_symbol(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_symbol&>(base);
+    (void)o;
+    (void)line;
+    line.Signed("m_eMarkerStyle", o.m_eMarkerStyle);
+}
+
+const DML_21_2_Class& DML_21_2_symbol::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "symbol", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_symbol,
+        &DumpDML_21_2_symbol };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_symbol::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_size
+
+DML_21_2_size::~DML_21_2_size() = default;
+
+Ref<OpenXMLBase> DML_21_2_size::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_size(element));
+}
+
+Ref<DML_21_2_size> DML_21_2_size::ParseSize(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_size> object = adoptRef(new DML_21_2_size(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static void ReadDML_21_2_size(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_size&>(base);
+    (void)context;
+    o.m_uiSize = static_cast<uint32_t>(DML_21_2_Values::Integer(DML_21_2_Values::Attribute(tag, u"val").get()));
+}
+
+static void DumpDML_21_2_size(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_size&>(base);
+    (void)o;
+    (void)line;
+    line.Unsigned("m_uiSize", o.m_uiSize);
+}
+
+const DML_21_2_Class& DML_21_2_size::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "size", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_size,
+        &DumpDML_21_2_size };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_size::ChartClass() const
 {
     return ChartClassOf();
 }
@@ -9784,21 +10406,430 @@ Ref<DML_21_2_marker_Show> DML_21_2_marker_Show::ParseMarker_Show(XMLTag* element
     return object;
 }
 
+static void ReadDML_21_2_marker_Show(OpenXMLBase& base, const XMLTag* tag, OpenXMLParseContext* context)
+{
+    auto& o = static_cast<DML_21_2_marker_Show&>(base);
+    (void)context;
+    o.m_bMarker_Show = DML_21_2_Values::Boolean(tag, DML_21_2_Values::Attribute(tag, u"val").get());
+}
+
 static void DumpDML_21_2_marker_Show(const OpenXMLBase& base, DML_21_2_DumpLine& line)
 {
     const auto& o = static_cast<const DML_21_2_marker_Show&>(base);
     (void)o;
     (void)line;
+    line.Flag("m_bMarker_Show", o.m_bMarker_Show);
 }
 
 const DML_21_2_Class& DML_21_2_marker_Show::ChartClassOf()
 {
-    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kOpaque, nullptr, 0, nullptr,
+    static const DML_21_2_Class kClass { "marker", DML_21_2_Pattern::kValue, nullptr, 0, ReadDML_21_2_marker_Show,
         &DumpDML_21_2_marker_Show };
     return kClass;
 }
 
 const DML_21_2_Class& DML_21_2_marker_Show::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_dPt
+
+DML_21_2_dPt::~DML_21_2_dPt() = default;
+
+Ref<OpenXMLBase> DML_21_2_dPt::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_dPt(element));
+}
+
+Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_dPt> object = adoptRef(new DML_21_2_dPt(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_dPtChildren[] = {
+    { u"bubble3D", false, &DML_21_2_bubble3D::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_bubble3D = adoptRef(static_cast<DML_21_2_bubble3D*>(v.leakRef()));
+        } },
+    { u"explosion", false, &DML_21_2_explosion::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_explosion = adoptRef(static_cast<DML_21_2_explosion*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_extLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"idx", false, &DML_21_2_idx::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_idx = adoptRef(static_cast<DML_21_2_idx*>(v.leakRef()));
+        } },
+    { u"invertIfNegative", false, &DML_21_2_invertIfNegative::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_invertIfNegative
+                = adoptRef(static_cast<DML_21_2_invertIfNegative*>(v.leakRef()));
+        } },
+    { u"marker", false, &DML_21_2_marker::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_marker = adoptRef(static_cast<DML_21_2_marker*>(v.leakRef()));
+        } },
+    { u"pictureOptions", false, &DML_21_2_pictureOptions::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_pictureOptions
+                = adoptRef(static_cast<DML_21_2_pictureOptions*>(v.leakRef()));
+        } },
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_dPt&>(o).m_spPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_dPt(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_dPt&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_bubble3D.get());
+    line.Child(o.m_explosion.get());
+    line.Child(o.m_extLst.get());
+    line.Child(o.m_idx.get());
+    line.Child(o.m_invertIfNegative.get());
+    line.Child(o.m_marker.get());
+    line.Child(o.m_pictureOptions.get());
+    line.Child(o.m_spPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_dPt::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "dPt", DML_21_2_Pattern::kBaseWalk, kDML_21_2_dPtChildren,
+        std::size(kDML_21_2_dPtChildren), nullptr, &DumpDML_21_2_dPt };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_dPt::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_errBars
+
+DML_21_2_errBars::~DML_21_2_errBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_errBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_errBars(element));
+}
+
+Ref<DML_21_2_errBars> DML_21_2_errBars::ParseErrBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_errBars> object = adoptRef(new DML_21_2_errBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_errBarsChildren[] = {
+    { u"minus", false, &DML_21_2_minus::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_errBars&>(o).m_pMinus = adoptRef(static_cast<DML_21_2_minus*>(v.leakRef()));
+        } },
+    { u"plus", false, &DML_21_2_plus::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_errBars&>(o).m_pPlus = adoptRef(static_cast<DML_21_2_plus*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_errBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_errBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pPlus.get());
+    line.Child(o.m_pMinus.get());
+}
+
+const DML_21_2_Class& DML_21_2_errBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "errBars", DML_21_2_Pattern::kWalk, kDML_21_2_errBarsChildren,
+        std::size(kDML_21_2_errBarsChildren), nullptr, &DumpDML_21_2_errBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_errBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_plus
+
+DML_21_2_plus::~DML_21_2_plus() = default;
+
+Ref<OpenXMLBase> DML_21_2_plus::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_plus(element));
+}
+
+Ref<DML_21_2_plus> DML_21_2_plus::ParsePlus(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_plus> object = adoptRef(new DML_21_2_plus(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_plusChildren[] = {
+    { u"numRef", false, &DML_21_2_numRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_plus&>(o).m_pNumRef = adoptRef(static_cast<DML_21_2_numRef*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_plus(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_plus&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pNumRef.get());
+}
+
+const DML_21_2_Class& DML_21_2_plus::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "plus", DML_21_2_Pattern::kWalk, kDML_21_2_plusChildren,
+        std::size(kDML_21_2_plusChildren), nullptr, &DumpDML_21_2_plus };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_plus::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_minus
+
+DML_21_2_minus::~DML_21_2_minus() = default;
+
+Ref<OpenXMLBase> DML_21_2_minus::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_minus(element));
+}
+
+Ref<DML_21_2_minus> DML_21_2_minus::ParseMinus(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_minus> object = adoptRef(new DML_21_2_minus(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_minusChildren[] = {
+    { u"numRef", false, &DML_21_2_numRef::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_minus&>(o).m_pNumRef = adoptRef(static_cast<DML_21_2_numRef*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_minus(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_minus&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pNumRef.get());
+}
+
+const DML_21_2_Class& DML_21_2_minus::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "minus", DML_21_2_Pattern::kWalk, kDML_21_2_minusChildren,
+        std::size(kDML_21_2_minusChildren), nullptr, &DumpDML_21_2_minus };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_minus::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_upDownBars
+
+DML_21_2_upDownBars::~DML_21_2_upDownBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_upDownBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_upDownBars(element));
+}
+
+Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_upDownBars> object = adoptRef(new DML_21_2_upDownBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_upDownBarsChildren[] = {
+    { u"downBars", false, &DML_21_2_downBars::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pDownBars = adoptRef(static_cast<DML_21_2_downBars*>(v.leakRef()));
+        } },
+    { u"extLst", false, &DML_21_2_extLst::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pExtLst = adoptRef(static_cast<DML_21_2_extLst*>(v.leakRef()));
+        } },
+    { u"gapWidth", false, &DML_21_2_gapWidth::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pGapWidth = adoptRef(static_cast<DML_21_2_gapWidth*>(v.leakRef()));
+        } },
+    { u"upBars", false, &DML_21_2_upBars::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upDownBars&>(o).m_pUpBars = adoptRef(static_cast<DML_21_2_upBars*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_upDownBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_upDownBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pDownBars.get());
+    line.Child(o.m_pExtLst.get());
+    line.Child(o.m_pGapWidth.get());
+    line.Child(o.m_pUpBars.get());
+}
+
+const DML_21_2_Class& DML_21_2_upDownBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "upDownBars", DML_21_2_Pattern::kWalk, kDML_21_2_upDownBarsChildren,
+        std::size(kDML_21_2_upDownBarsChildren), nullptr, &DumpDML_21_2_upDownBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_upDownBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_upBars
+
+DML_21_2_upBars::~DML_21_2_upBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_upBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_upBars(element));
+}
+
+Ref<DML_21_2_upBars> DML_21_2_upBars::ParseUpBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_upBars> object = adoptRef(new DML_21_2_upBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_upBarsChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_upBars&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_upBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_upBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_upBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "upBars", DML_21_2_Pattern::kWalk, kDML_21_2_upBarsChildren,
+        std::size(kDML_21_2_upBarsChildren), nullptr, &DumpDML_21_2_upBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_upBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_downBars
+
+DML_21_2_downBars::~DML_21_2_downBars() = default;
+
+Ref<OpenXMLBase> DML_21_2_downBars::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_downBars(element));
+}
+
+Ref<DML_21_2_downBars> DML_21_2_downBars::ParseDownBars(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_downBars> object = adoptRef(new DML_21_2_downBars(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_downBarsChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_downBars&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_downBars(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_downBars&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_downBars::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "downBars", DML_21_2_Pattern::kWalk, kDML_21_2_downBarsChildren,
+        std::size(kDML_21_2_downBarsChildren), nullptr, &DumpDML_21_2_downBars };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_downBars::ChartClass() const
+{
+    return ChartClassOf();
+}
+
+// ---- DML_21_2_hiLowLines
+
+DML_21_2_hiLowLines::~DML_21_2_hiLowLines() = default;
+
+Ref<OpenXMLBase> DML_21_2_hiLowLines::Make(XMLTag* element)
+{
+    return adoptRef(new DML_21_2_hiLowLines(element));
+}
+
+Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* element, Object* context)
+{
+    Ref<DML_21_2_hiLowLines> object = adoptRef(new DML_21_2_hiLowLines(element));
+    DrawingMLBase::ParseElement(*object, context);
+    return object;
+}
+
+static const DML_21_2_ChildField kDML_21_2_hiLowLinesChildren[] = {
+    { u"spPr", false, &DML_21_2_spPr::Make,
+        [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
+            static_cast<DML_21_2_hiLowLines&>(o).m_pSpPr = adoptRef(static_cast<DML_21_2_spPr*>(v.leakRef()));
+        } },
+};
+
+static void DumpDML_21_2_hiLowLines(const OpenXMLBase& base, DML_21_2_DumpLine& line)
+{
+    const auto& o = static_cast<const DML_21_2_hiLowLines&>(base);
+    (void)o;
+    (void)line;
+    line.Child(o.m_pSpPr.get());
+}
+
+const DML_21_2_Class& DML_21_2_hiLowLines::ChartClassOf()
+{
+    static const DML_21_2_Class kClass { "hiLowLines", DML_21_2_Pattern::kWalk, kDML_21_2_hiLowLinesChildren,
+        std::size(kDML_21_2_hiLowLinesChildren), nullptr, &DumpDML_21_2_hiLowLines };
+    return kClass;
+}
+
+const DML_21_2_Class& DML_21_2_hiLowLines::ChartClass() const
 {
     return ChartClassOf();
 }

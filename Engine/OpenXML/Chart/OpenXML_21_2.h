@@ -200,15 +200,32 @@ class DML_21_2_pivotFmts;
 class DML_21_2_dTable;
 class DML_21_2_extLst;
 class DML_21_2_userShapes_Ref;
+class DML_21_2_trendline;
+class DML_21_2_dropLines;
 class DML_21_2_dLbls;
+class DML_21_2_dLbl;
+class DML_21_2_showBubbleSize;
+class DML_21_2_showCatName;
+class DML_21_2_showLeaderLines;
+class DML_21_2_showLegendKey;
+class DML_21_2_showPercent;
+class DML_21_2_showSerName;
+class DML_21_2_showVal;
+class DML_21_2_dLblPos;
+class DML_21_2_separator;
+class DML_21_2_leaderLines;
+class DML_21_2_marker;
+class DML_21_2_symbol;
+class DML_21_2_size;
+class DML_21_2_marker_Show;
 class DML_21_2_dPt;
 class DML_21_2_errBars;
-class DML_21_2_trendline;
+class DML_21_2_plus;
+class DML_21_2_minus;
 class DML_21_2_upDownBars;
+class DML_21_2_upBars;
+class DML_21_2_downBars;
 class DML_21_2_hiLowLines;
-class DML_21_2_dropLines;
-class DML_21_2_marker;
-class DML_21_2_marker_Show;
 
 class DML_21_2_chartSpace : public DML_21_2_Base {
 public:
@@ -3104,48 +3121,6 @@ protected:
     explicit DML_21_2_userShapes_Ref(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
-class DML_21_2_dLbls : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_dLbls> ParseDLbls(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_dLbls> Create() { return adoptRef(new DML_21_2_dLbls(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_dLbls() override;
-
-protected:
-    explicit DML_21_2_dLbls(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_dPt : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_dPt> ParseDPt(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_dPt> Create() { return adoptRef(new DML_21_2_dPt(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_dPt() override;
-
-protected:
-    explicit DML_21_2_dPt(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_errBars : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_errBars> ParseErrBars(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_errBars> Create() { return adoptRef(new DML_21_2_errBars(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_errBars() override;
-
-protected:
-    explicit DML_21_2_errBars(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
 class DML_21_2_trendline : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_trendline> ParseTrendline(XMLTag* element, Object* context);
@@ -3158,34 +3133,6 @@ public:
 
 protected:
     explicit DML_21_2_trendline(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_upDownBars : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_upDownBars> ParseUpDownBars(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_upDownBars> Create() { return adoptRef(new DML_21_2_upDownBars(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_upDownBars() override;
-
-protected:
-    explicit DML_21_2_upDownBars(XMLTag* element) : DML_21_2_Base(element) { }
-};
-
-class DML_21_2_hiLowLines : public DML_21_2_Base {
-public:
-    static Ref<DML_21_2_hiLowLines> ParseHiLowLines(XMLTag* element, Object* context);
-    static Ref<OpenXMLBase> Make(XMLTag* element);
-    // Built in code: every field at its default.
-    static Ref<DML_21_2_hiLowLines> Create() { return adoptRef(new DML_21_2_hiLowLines(nullptr)); }
-    const DML_21_2_Class& ChartClass() const override;
-    static const DML_21_2_Class& ChartClassOf();
-    ~DML_21_2_hiLowLines() override;
-
-protected:
-    explicit DML_21_2_hiLowLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 class DML_21_2_dropLines : public DML_21_2_Base {
@@ -3202,6 +3149,215 @@ protected:
     explicit DML_21_2_dropLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
+class DML_21_2_dLbls : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLbls> ParseDLbls(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLbls> Create() { return adoptRef(new DML_21_2_dLbls(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLbls() override;
+    RefPtr<DML_21_2_delete> m_pDelete;
+    RefPtr<DML_21_2_dLblPos> m_pDLblPos;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_numFmt> m_pNumFmt;
+    RefPtr<DML_21_2_separator> m_pSeparator;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_txPr> m_pTxPr;
+    RefPtr<DML_21_2_showBubbleSize> m_pShowBubbleSize;
+    RefPtr<DML_21_2_showCatName> m_pShowCatName;
+    RefPtr<DML_21_2_showLeaderLines> m_pShowLeaderLines;
+    RefPtr<DML_21_2_showLegendKey> m_pShowLegendKey;
+    RefPtr<DML_21_2_showPercent> m_pShowPercent;
+    RefPtr<DML_21_2_showSerName> m_pShowSerName;
+    RefPtr<DML_21_2_showVal> m_pShowVal;
+    std::vector<Ref<DML_21_2_dLbl>> m_pDLbls;
+    RefPtr<DML_21_2_leaderLines> m_pLeaderLines;
+
+protected:
+    explicit DML_21_2_dLbls(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dLbl : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLbl> ParseDLbl(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLbl> Create() { return adoptRef(new DML_21_2_dLbl(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLbl() override;
+    RefPtr<DML_21_2_idx> m_idx;
+    RefPtr<DML_21_2_layout> m_pLayout;
+    RefPtr<DML_21_2_tx_Chart> m_pTx_Chart;
+    RefPtr<DML_21_2_delete> m_pDelete;
+    RefPtr<DML_21_2_dLblPos> m_pDLblPos;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_numFmt> m_pNumFmt;
+    RefPtr<DML_21_2_separator> m_pSeparator;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_txPr> m_pTxPr;
+    RefPtr<DML_21_2_showBubbleSize> m_pShowBubbleSize;
+    RefPtr<DML_21_2_showCatName> m_pShowCatName;
+    RefPtr<DML_21_2_showLeaderLines> m_pShowLeaderLines;
+    RefPtr<DML_21_2_showLegendKey> m_pShowLegendKey;
+    RefPtr<DML_21_2_showPercent> m_pShowPercent;
+    RefPtr<DML_21_2_showSerName> m_pShowSerName;
+    RefPtr<DML_21_2_showVal> m_pShowVal;
+
+protected:
+    explicit DML_21_2_dLbl(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showBubbleSize : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showBubbleSize> ParseShowBubbleSize(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showBubbleSize> Create() { return adoptRef(new DML_21_2_showBubbleSize(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showBubbleSize() override;
+    bool m_bShowBubbleSize = false;
+
+protected:
+    explicit DML_21_2_showBubbleSize(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showCatName : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showCatName> ParseShowCatName(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showCatName> Create() { return adoptRef(new DML_21_2_showCatName(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showCatName() override;
+    bool m_bShowCatName = false;
+
+protected:
+    explicit DML_21_2_showCatName(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showLeaderLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showLeaderLines> ParseShowLeaderLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showLeaderLines> Create() { return adoptRef(new DML_21_2_showLeaderLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showLeaderLines() override;
+    bool m_bShowLeaderLines = false;
+
+protected:
+    explicit DML_21_2_showLeaderLines(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showLegendKey : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showLegendKey> ParseShowLegendKey(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showLegendKey> Create() { return adoptRef(new DML_21_2_showLegendKey(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showLegendKey() override;
+    bool m_bShowLegendKey = false;
+
+protected:
+    explicit DML_21_2_showLegendKey(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showPercent : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showPercent> ParseShowPercent(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showPercent> Create() { return adoptRef(new DML_21_2_showPercent(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showPercent() override;
+    bool m_bShowPercent = false;
+
+protected:
+    explicit DML_21_2_showPercent(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showSerName : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showSerName> ParseShowSerName(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showSerName> Create() { return adoptRef(new DML_21_2_showSerName(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showSerName() override;
+    bool m_bShowSerName = false;
+
+protected:
+    explicit DML_21_2_showSerName(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_showVal : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_showVal> ParseShowVal(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_showVal> Create() { return adoptRef(new DML_21_2_showVal(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_showVal() override;
+    bool m_bShowVal = false;
+
+protected:
+    explicit DML_21_2_showVal(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dLblPos : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dLblPos> ParseDLblPos(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dLblPos> Create() { return adoptRef(new DML_21_2_dLblPos(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dLblPos() override;
+
+protected:
+    explicit DML_21_2_dLblPos(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_separator : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_separator> ParseSeparator(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_separator> Create() { return adoptRef(new DML_21_2_separator(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_separator() override;
+    RefPtr<String> m_psSeparator;
+
+protected:
+    explicit DML_21_2_separator(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_leaderLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_leaderLines> ParseLeaderLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_leaderLines> Create() { return adoptRef(new DML_21_2_leaderLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_leaderLines() override;
+
+protected:
+    explicit DML_21_2_leaderLines(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
 class DML_21_2_marker : public DML_21_2_Base {
 public:
     static Ref<DML_21_2_marker> ParseMarker(XMLTag* element, Object* context);
@@ -3211,9 +3367,43 @@ public:
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker() override;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_size> m_pSize;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+    RefPtr<DML_21_2_symbol> m_pSymbol;
 
 protected:
     explicit DML_21_2_marker(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_symbol : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_symbol> ParseSymbol(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_symbol> Create() { return adoptRef(new DML_21_2_symbol(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_symbol() override;
+    int32_t m_eMarkerStyle = 0;
+
+protected:
+    explicit DML_21_2_symbol(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_size : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_size> ParseSize(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_size> Create() { return adoptRef(new DML_21_2_size(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_size() override;
+    uint32_t m_uiSize = 0;
+
+protected:
+    explicit DML_21_2_size(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 class DML_21_2_marker_Show : public DML_21_2_Base {
@@ -3225,9 +3415,141 @@ public:
     const DML_21_2_Class& ChartClass() const override;
     static const DML_21_2_Class& ChartClassOf();
     ~DML_21_2_marker_Show() override;
+    bool m_bMarker_Show = false;
 
 protected:
     explicit DML_21_2_marker_Show(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_dPt : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_dPt> ParseDPt(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_dPt> Create() { return adoptRef(new DML_21_2_dPt(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_dPt() override;
+    RefPtr<DML_21_2_bubble3D> m_bubble3D;
+    RefPtr<DML_21_2_explosion> m_explosion;
+    RefPtr<DML_21_2_extLst> m_extLst;
+    RefPtr<DML_21_2_idx> m_idx;
+    RefPtr<DML_21_2_invertIfNegative> m_invertIfNegative;
+    RefPtr<DML_21_2_marker> m_marker;
+    RefPtr<DML_21_2_pictureOptions> m_pictureOptions;
+    RefPtr<DML_21_2_spPr> m_spPr;
+
+protected:
+    explicit DML_21_2_dPt(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_errBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_errBars> ParseErrBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_errBars> Create() { return adoptRef(new DML_21_2_errBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_errBars() override;
+    RefPtr<DML_21_2_plus> m_pPlus;
+    RefPtr<DML_21_2_minus> m_pMinus;
+
+protected:
+    explicit DML_21_2_errBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_plus : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_plus> ParsePlus(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_plus> Create() { return adoptRef(new DML_21_2_plus(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_plus() override;
+    RefPtr<DML_21_2_numRef> m_pNumRef;
+
+protected:
+    explicit DML_21_2_plus(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_minus : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_minus> ParseMinus(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_minus> Create() { return adoptRef(new DML_21_2_minus(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_minus() override;
+    RefPtr<DML_21_2_numRef> m_pNumRef;
+
+protected:
+    explicit DML_21_2_minus(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_upDownBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_upDownBars> ParseUpDownBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_upDownBars> Create() { return adoptRef(new DML_21_2_upDownBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_upDownBars() override;
+    RefPtr<DML_21_2_downBars> m_pDownBars;
+    RefPtr<DML_21_2_extLst> m_pExtLst;
+    RefPtr<DML_21_2_gapWidth> m_pGapWidth;
+    RefPtr<DML_21_2_upBars> m_pUpBars;
+
+protected:
+    explicit DML_21_2_upDownBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_upBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_upBars> ParseUpBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_upBars> Create() { return adoptRef(new DML_21_2_upBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_upBars() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_upBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_downBars : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_downBars> ParseDownBars(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_downBars> Create() { return adoptRef(new DML_21_2_downBars(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_downBars() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_downBars(XMLTag* element) : DML_21_2_Base(element) { }
+};
+
+class DML_21_2_hiLowLines : public DML_21_2_Base {
+public:
+    static Ref<DML_21_2_hiLowLines> ParseHiLowLines(XMLTag* element, Object* context);
+    static Ref<OpenXMLBase> Make(XMLTag* element);
+    // Built in code: every field at its default.
+    static Ref<DML_21_2_hiLowLines> Create() { return adoptRef(new DML_21_2_hiLowLines(nullptr)); }
+    const DML_21_2_Class& ChartClass() const override;
+    static const DML_21_2_Class& ChartClassOf();
+    ~DML_21_2_hiLowLines() override;
+    RefPtr<DML_21_2_spPr> m_pSpPr;
+
+protected:
+    explicit DML_21_2_hiLowLines(XMLTag* element) : DML_21_2_Base(element) { }
 };
 
 } // namespace kelmo

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the hostile chart parts of fuzz/seeds/fuzz_chart_render: counts,
 values, units, gaps, view angles, skips and text sizes no producer writes,
-each a small bar-chart part. Run from the repository root."""
+each a small chart part. Run from the repository root."""
 import os
 
 C = "http://schemas.openxmlformats.org/drawingml/2006/chart"
@@ -53,6 +53,40 @@ seeds = {
                          "</a:defRPr></a:pPr></a:p></c:txPr>"),
     "no_plot_area": f'<c:chartSpace xmlns:c="{C}"><c:chart><c:title/></c:chart></c:chartSpace>',
 }
+# Lines, areas, pies and scatter: values, sizes and indexes no producer writes.
+def scatter_ser(i, xs, ys, extra=""):
+    def cache(tag, vals):
+        pts = "".join(f'<c:pt idx="{k}"><c:v>{v}</c:v></c:pt>' for k, v in enumerate(vals))
+        return f'<c:{tag}><c:numRef><c:numCache><c:ptCount val="{len(vals)}"/>{pts}</c:numCache></c:numRef></c:{tag}>'
+    return f'<c:ser><c:idx val="{i}"/>{extra}{cache("xVal", xs)}{cache("yVal", ys)}</c:ser>'
+
+
+def marker(size, symbol="square"):
+    return f'<c:marker><c:symbol val="{symbol}"/><c:size val="{size}"/></c:marker>'
+
+
+error_bars = ('<c:errBars><c:plus><c:numRef><c:numCache><c:ptCount val="1"/><c:pt idx="0"><c:v>1e38</c:v></c:pt>'
+              '</c:numCache></c:numRef></c:plus><c:minus><c:numRef><c:numCache><c:ptCount val="1"/><c:pt idx="0">'
+              '<c:v>nan</c:v></c:pt></c:numCache></c:numRef></c:minus></c:errBars>')
+seeds.update({
+    "pie_zeros": part(ser(0, ["0", "0", "0"]), kind="pieChart"),
+    "pie_negative": part(ser(0, ["-1", "-2", "3"]), kind="pieChart", options='<c:firstSliceAng val="4294967295"/>'),
+    "pie_one_point": part(ser(0, ["5"]), kind="pieChart"),
+    "pie_points": part(f'<c:ser><c:idx val="0"/>' + "".join(
+        f'<c:dPt><c:idx val="{4294967295 if k % 2 else k}"/><c:explosion val="4294967295"/></c:dPt>'
+        for k in range(2000)) + values(["1", "2"]) + "</c:ser>", kind="pieChart"),
+    "doughnut_holes": part(ser(0, ["1", "2"]), kind="doughnutChart", options='<c:holeSize val="4294967295"/>'),
+    "line_marker_sizes": part("".join(
+        f'<c:ser><c:idx val="{i}"/>{marker(["0", "1000000", "-5"][i % 3])}{error_bars}{values(["1", "x", "3"])}</c:ser>'
+        for i in range(40)), kind="lineChart"),
+    "line_gaps": part(ser(0, ["1", "2", "4"], idx=[0, 3, 70000]), kind="lineChart",
+                      chart='<c:dispBlanksAs val="zero"/>'),
+    "area_stacked_short": part(ser(0, ["1", "2", "3"]) + ser(1, ["1"]), kind="areaChart",
+                               options='<c:grouping val="percentStacked"/>'),
+    "scatter_equal_x_smooth": part(scatter_ser(0, ["2", "2", "2"], ["1", "1e38", "-1e38"], '<c:smooth val="1"/>'),
+                                   kind="scatterChart", cat_ax=""),
+    "scatter_one_point": part(scatter_ser(0, ["nan"], ["1"]), kind="scatterChart"),
+})
 out = os.path.join("fuzz", "seeds", "fuzz_chart_render")
 os.makedirs(out, exist_ok=True)
 for name, text in seeds.items():

@@ -1,0 +1,746 @@
+// Line, area, pie and scatter charts and their markers and error bars, drawn
+// from hand-made chart parts on the recording canvas: where each point,
+// slice and marker lands, and file-given numbers that must not steer it.
+
+#include "Engine/OfficeDocument/Canvas/QuvRecordingCanvas.h"
+#include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Charts/KelmoDataSet.h"
+#include "Engine/OpenXML/Chart/OpenXML_21_2.h"
+#include "Engine/UILogic/UIChartHelper.h"
+
+#include "Base/XMLTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace chartkinds {
+
+using xmltest::MustParse;
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Cache(const std::string& tag, const std::vector<std::string>& values)
+{
+    std::string pts;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != "-")
+            pts += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + values[i] + "</c:v></c:pt>";
+    }
+    return "<c:" + tag + "><c:numRef><c:numCache><c:ptCount val=\"" + std::to_string(values.size()) + "\"/>" + pts
+        + "</c:numCache></c:numRef></c:" + tag + ">";
+}
+
+std::string Series(int idx, const std::string& inner)
+{
+    return "<c:ser><c:idx val=\"" + std::to_string(idx) + "\"/>" + inner + "</c:ser>";
+}
+
+// A chart part of one chart-type element and two axes (the second a value
+// axis); chart holds what goes after the plot area.
+std::string Part(const std::string& kind, const std::string& body, const std::string& valAx = "",
+    const std::string& catAx = "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx>",
+    const std::string& chart = "")
+{
+    return "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+           "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:"
+        + kind + ">" + body + "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:" + kind + ">" + catAx
+        + "<c:valAx><c:axId val=\"2\"/><c:axPos val=\"l\"/>" + valAx + "</c:valAx></c:plotArea>" + chart
+        + "</c:chart></c:chartSpace>";
+}
+
+const std::string kFixedTen = "<c:scaling><c:max val=\"10\"/><c:min val=\"0\"/></c:scaling><c:majorUnit val=\"2\"/>";
+
+template <typename Kind> struct Chart {
+    Ref<XMLDocument> document;
+    RefPtr<DML_21_2_chartSpace> tree;
+    Ref<Kind> chart = Kind::Create(nullptr);
+
+    explicit Chart(const std::string& part) : document(MustParse(String::CreateFromUTF8Lossy(part)->View()))
+    {
+        tree = DML_21_2_chartSpace::ParseChartSpace(document.get(), nullptr);
+        chart->SetChartSpace_(tree.get());
+        for (uint32_t i = 0; i < 8; ++i) {
+            chart->GetOrCreateDataSeries(i)->SetColor_(0x10203000 + i * 0x100 + 0xFF);
+            chart->GetOrCreateDataCategory(i)->SetColor_(0x40506000 + i * 0x100 + 0xFF);
+        }
+    }
+    DML_21_2_chart_Base* Element() const { return tree->m_pChart_->m_pPlotArea->m_pCharts[0].get(); }
+};
+
+std::string Draw(UIChartHelper& renderer, KelmoChartBase& chart, double width = 1000, double height = 1000)
+{
+    Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+    renderer.m_rectInner = { 0, 0, width, height };
+    renderer.drawOther(&chart, *canvas, 1);
+    return canvas->GetLogText();
+}
+
+std::vector<std::string> Lines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The path elements ("moveTo X Y", "lineTo X Y" ...) of the first path
+// stroked in the colour.
+std::vector<std::string> StrokedPath(const std::string& log, const std::string& color)
+{
+    const std::vector<std::string> lines = Lines(log);
+    std::string current;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("setStrokeColorR ", 0) == 0)
+            current = lines[i].substr(16);
+        if (lines[i].rfind("strokePath ", 0) != 0 || current != color)
+            continue;
+        const std::string name = lines[i].substr(11, lines[i].find(' ', 11) - 11);
+        std::vector<std::string> elements;
+        for (const std::string& line : lines) {
+            if (line.rfind(name + " ", 0) == 0)
+                elements.push_back(line.substr(name.size() + 1));
+        }
+        return elements;
+    }
+    return {};
+}
+
+std::vector<double> Numbers(const std::string& text)
+{
+    std::vector<double> out;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        if (end && *end == 0)
+            out.push_back(v);
+    }
+    return out;
+}
+
+struct Plot {
+    double x, y, w, h;
+};
+
+Plot PlotOf(const UIChartHelper& renderer)
+{
+    const QuvRect& r = renderer.m_plotAreaRect;
+    return { r.x, r.y, r.width, r.height };
+}
+
+TEST(ChartPies, SlicesSweepTheirSharesFromTheFirstAngle)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> values;
+        std::string options;
+        double start;
+        std::vector<double> sweeps;
+    };
+    const Case cases[] = {
+        { "1, 1 and 2 from 0 degrees", { "1", "1", "2" }, "<c:firstSliceAng val=\"0\"/>", 1.5 * kPi,
+            { kPi / 2, kPi / 2, kPi } },
+        { "a first angle of 90 degrees starts at 3 o'clock", { "1", "3" }, "<c:firstSliceAng val=\"90\"/>", 0,
+            { kPi / 2, 1.5 * kPi } },
+        { "an angle past the schema's 360 is 360", { "1" }, "<c:firstSliceAng val=\"4294967295\"/>", 1.5 * kPi,
+            { 2 * kPi } },
+        { "zeros make no slice", { "0", "2", "0" }, "", 1.5 * kPi, { 2 * kPi } },
+        { "all zeros draw nothing", { "0", "0" }, "", 0, {} },
+        { "negative values count by size", { "-1", "3" }, "", 1.5 * kPi, { kPi / 2, 1.5 * kPi } },
+        { "the first missing value ends the slices and their total", { "1", "x", "2" }, "", 1.5 * kPi, { 2 * kPi } },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoPieChart> chart(Part("pieChart", Series(0, Cache("val", c.values)) + c.options));
+        const std::vector<UIChartHelper::Slice> slices
+            = UIChartHelper::PieSlices(chart.Element(), UIChartHelper::GetCategoriesCount(chart.Element()));
+        ASSERT_EQ(slices.size(), c.sweeps.size()) << c.name;
+        double sum = 0;
+        for (size_t i = 0; i < slices.size(); ++i) {
+            EXPECT_NEAR(slices[i].sweep, c.sweeps[i], 1e-9) << c.name << " slice " << i;
+            sum += slices[i].sweep;
+        }
+        if (!slices.empty()) {
+            EXPECT_NEAR(slices[0].start, c.start, 1e-9) << c.name;
+            EXPECT_NEAR(sum, 2 * kPi, 1e-9) << c.name;
+        }
+    }
+}
+
+TEST(ChartPies, DrawnSlicesAndExplosion)
+{
+    Chart<KelmoPieChart> chart(Part("pieChart",
+        Series(0, "<c:explosion val=\"25\"/>" + Cache("val", { "1", "1", "2" })) + "<c:firstSliceAng val=\"0\"/>", "",
+        ""));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart, 1000, 1000);
+    const Plot p = PlotOf(renderer);
+    const double side = std::min(p.w, p.h);
+    // Pushed out a quarter of the radius, which shrinks to keep them inside.
+    const double radius = side / 2 / 1.25;
+    std::vector<std::vector<double>> arcs;
+    for (const std::string& line : Lines(log)) {
+        if (line.find(" arcTo ") != std::string::npos)
+            arcs.push_back(Numbers(line.substr(line.find(" arcTo ") + 7)));
+    }
+    ASSERT_EQ(arcs.size(), 3u) << log;
+    const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+    const double sweeps[] = { kPi / 2, kPi / 2, kPi };
+    double start = 1.5 * kPi;
+    for (size_t i = 0; i < 3; ++i) {
+        const double middle = start + sweeps[i] / 2;
+        EXPECT_NEAR(arcs[i][0], cx + 0.25 * radius * std::cos(middle), 0.01) << i;
+        EXPECT_NEAR(arcs[i][1], cy + 0.25 * radius * std::sin(middle), 0.01) << i;
+        EXPECT_NEAR(arcs[i][2], radius, 0.01) << i;
+        EXPECT_NEAR(arcs[i][4], sweeps[i], 1e-4) << i;
+        start += sweeps[i];
+    }
+    // Each slice in its category's colour.
+    EXPECT_NE(log.find("setFillColorR 405060FF"), std::string::npos);
+    EXPECT_NE(log.find("setFillColorR 405062FF"), std::string::npos);
+}
+
+TEST(ChartPies, DoughnutHoleAndHostileExplosions)
+{
+    Chart<KelmoPieChart> ring(
+        Part("doughnutChart", Series(0, Cache("val", { "1", "1" })) + "<c:holeSize val=\"50\"/>"));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *ring.chart);
+    std::vector<double> radii;
+    for (const std::string& line : Lines(log)) {
+        if (line.find(" arcTo ") != std::string::npos)
+            radii.push_back(Numbers(line.substr(line.find(" arcTo ") + 7))[2]);
+    }
+    ASSERT_EQ(radii.size(), 4u);
+    EXPECT_NEAR(radii[1], radii[0] / 2, 0.01);
+
+    // 100,000 data points of huge explosions and indexes, one at the last
+    // index a 32-bit number holds: the pie stays inside its plot area.
+    std::string points;
+    for (int i = 0; i < 100000; ++i)
+        points += "<c:dPt><c:idx val=\"" + std::to_string(i % 3 == 2 ? 4294967295u : uint32_t(i))
+            + "\"/><c:explosion val=\"999999\"/></c:dPt>";
+    Chart<KelmoPieChart> hostile(Part("pieChart", Series(0, points + Cache("val", { "1", "2" }))));
+    UIChartHelper other;
+    const std::string drawn = Draw(other, *hostile.chart);
+    const Plot p = PlotOf(other);
+    for (const std::string& line : Lines(drawn)) {
+        if (line.find(" arcTo ") == std::string::npos)
+            continue;
+        const std::vector<double> arc = Numbers(line.substr(line.find(" arcTo ") + 7));
+        EXPECT_GE(arc[0] - arc[2], p.x - 0.01);
+        EXPECT_LE(arc[0] + arc[2], p.x + p.w + 0.01);
+        EXPECT_GT(arc[2], 0);
+    }
+}
+
+TEST(ChartLines, CategoryPositionsAndGaps)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> values;
+        std::string valAx;
+        std::string chart;
+        std::vector<std::string> path;
+    };
+    // Plot fractions: x of category and y of value on a 0 to 10 axis.
+    const Case cases[] = {
+        { "points on the edges", { "0", "2", "4", "6", "8" }, kFixedTen, "",
+            { "moveTo 0 1", "lineTo 0.25 0.8", "lineTo 0.5 0.6", "lineTo 0.75 0.4", "lineTo 1 0.2" } },
+        { "points in the middle of cells", { "0", "2", "4", "6", "8" }, kFixedTen + "<c:crossBetween val=\"between\"/>",
+            "", { "moveTo 0.1 1", "lineTo 0.3 0.8", "lineTo 0.5 0.6", "lineTo 0.7 0.4", "lineTo 0.9 0.2" } },
+        { "a missing category breaks the line; the next point keeps its own value", { "2", "4", "-", "8" }, kFixedTen,
+            "", { "moveTo 0 0.8", "lineTo 0.33333 0.6", "moveTo 1 0.2" } },
+        { "spanned gap", { "2", "4", "-", "8" }, kFixedTen, "<c:dispBlanksAs val=\"span\"/>",
+            { "moveTo 0 0.8", "lineTo 0.33333 0.6", "lineTo 1 0.2" } },
+        { "gap as zero", { "2", "4", "-", "8" }, kFixedTen, "<c:dispBlanksAs val=\"zero\"/>",
+            { "moveTo 0 0.8", "lineTo 0.33333 0.6", "lineTo 0.66667 1", "lineTo 1 0.2" } },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, Cache("val", c.values)), c.valAx,
+            "<c:catAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:catAx>", c.chart));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        const std::vector<std::string> path = StrokedPath(log, "102030FF");
+        ASSERT_EQ(path.size(), c.path.size()) << c.name << "\n" << log;
+        for (size_t i = 0; i < path.size(); ++i) {
+            EXPECT_EQ(path[i].substr(0, 6), c.path[i].substr(0, 6)) << c.name << " " << i;
+            const std::vector<double> got = Numbers(path[i]), want = Numbers(c.path[i]);
+            EXPECT_NEAR(got[0], p.x + p.w * want[0], 0.05) << c.name << " " << i;
+            EXPECT_NEAR(got[1], p.y + p.h * want[1], 0.05) << c.name << " " << i;
+        }
+    }
+}
+
+TEST(ChartLines, DashesWidthsMarkersAndErrorBars)
+{
+    const std::string dotted = "<c:spPr><a:ln w=\"25400\"><a:prstDash val=\"sysDot\"/></a:ln></c:spPr>";
+    const std::string errors = "<c:errBars><c:plus><c:numRef><c:numCache><c:ptCount val=\"1\"/><c:pt idx=\"0\">"
+                               "<c:v>2</c:v></c:pt></c:numCache></c:numRef></c:plus><c:minus><c:numRef><c:numCache>"
+                               "<c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numCache></c:numRef>"
+                               "</c:minus></c:errBars>";
+    Chart<KelmoLineChart> chart(Part(
+        "lineChart", Series(0, dotted + errors + Cache("val", { "5", "5" })) + "<c:marker val=\"1\"/>", kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    EXPECT_NE(log.find("setLineDash 0 2 2 3"), std::string::npos) << log;
+    EXPECT_NE(log.find(" | stroke 2\n"), std::string::npos) << log;
+    // The error bar at the first point: 2 up and 1 down on an axis of 10.
+    const double y = p.y + p.h * 0.5;
+    std::vector<double> first;
+    for (const std::string& line : Lines(log)) {
+        if (line.rfind("drawLine ", 0) == 0) {
+            const std::vector<double> n = Numbers(line.substr(9));
+            if (std::fabs(n[0] - p.x) < 0.01 && std::fabs(n[2] - p.x) < 0.01) {
+                first = n;
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(first.size(), 4u) << log;
+    EXPECT_NEAR(first[1], y + p.h * 0.1, 0.05);
+    EXPECT_NEAR(first[3], y - p.h * 0.2, 0.05);
+    // Diamonds (series 0) centred on the values, 7 points across.
+    bool diamond = false;
+    for (const std::string& line : Lines(log)) {
+        const size_t at = line.find(" moveTo ");
+        if (at == std::string::npos)
+            continue;
+        const std::vector<double> n = Numbers(line.substr(at + 8));
+        diamond |= std::fabs(n[0] - (p.x + p.w - 3.5)) < 0.01 && std::fabs(n[1] - y) < 0.01;
+    }
+    EXPECT_TRUE(diamond) << log;
+}
+
+TEST(ChartLines, LinearTrendlineAtItsFittedValues)
+{
+    // Values 2, 4, 6: the fit runs from 2 at the first category to 6 at the
+    // last, not from its value at x = 0; a single point has no trend.
+    const std::string trend = "<c:trendline><c:trendlineType val=\"linear\"/></c:trendline>";
+    for (const std::vector<std::string>& values : { std::vector<std::string> { "2", "4", "6" }, { "5" } }) {
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, trend + Cache("val", values)), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        std::vector<double> line;
+        const std::vector<std::string> lines = Lines(log);
+        for (size_t i = 0; i + 3 < lines.size(); ++i) {
+            if (lines[i] == "setLineDash 0 2 2 2" && lines[i + 3].rfind("drawLine ", 0) == 0)
+                line = Numbers(lines[i + 3].substr(9));
+        }
+        if (values.size() == 1) {
+            EXPECT_TRUE(line.empty()) << log;
+            continue;
+        }
+        ASSERT_EQ(line.size(), 4u) << log;
+        EXPECT_NEAR(line[0], p.x, 0.05);
+        EXPECT_NEAR(line[1], p.y + p.h * 0.8, 0.05);
+        EXPECT_NEAR(line[2], p.x + p.w, 0.05);
+        EXPECT_NEAR(line[3], p.y + p.h * 0.4, 0.05);
+    }
+}
+
+TEST(ChartMarkers, ShapesOfSeries)
+{
+    struct Case {
+        const char* name;
+        std::string marker;
+        uint32_t position;
+        int32_t shape;
+    };
+    const Case cases[] = {
+        { "first automatic: diamond", "", 0, 8 },
+        { "third automatic: triangle", "", 2, 32 },
+        { "eighth automatic: none", "", 7, 1 },
+        { "tenth automatic: the thick dash", "", 9, 4 },
+        { "eleventh: diamond again", "", 10, 8 },
+        { "a marker without a symbol is automatic", "<c:marker><c:size val=\"9\"/></c:marker>", 1, 16 },
+        { "picture draws nothing", "<c:marker><c:symbol val=\"picture\"/></c:marker>", 0, 1 },
+        { "none draws nothing", "<c:marker><c:symbol val=\"none\"/></c:marker>", 0, 1 },
+        { "circle", "<c:marker><c:symbol val=\"circle\"/></c:marker>", 0, 256 },
+        { "x", "<c:marker><c:symbol val=\"x\"/></c:marker>", 0, 64 },
+    };
+    for (const Case& c : cases) {
+        Chart<KelmoLineChart> chart(Part("lineChart", Series(0, c.marker + Cache("val", { "1" }))));
+        EXPECT_EQ(UIChartHelper::GetMarkerIndex(chart.Element()->m_pSers[0].get(), c.position), c.shape) << c.name;
+    }
+}
+
+TEST(ChartMarkers, DashAndSquareTogether)
+{
+    UIChartHelper renderer;
+    renderer.m_fScaleFactor = 1;
+    Ref<QuvRecordingCanvas> canvas = QuvRecordingCanvas::Create();
+    renderer.drawMarker(*canvas, 100, 100, 0x112233FF, 0x445566FF, 4 | 16, 7);
+    const std::string log = canvas->GetLogText();
+    // The dash 3 x 3.5 across, then a square of 2 x 0.75 x 3.5.
+    EXPECT_NE(log.find("drawLine 94.75 100 105.25 100"), std::string::npos) << log;
+    EXPECT_NE(log.find("addRect 97.375 97.375 5.25 5.25"), std::string::npos) << log;
+}
+
+TEST(ChartMarkers, HostileSizesAndManySeries)
+{
+    // Sizes 0 and a million are held to the schema's 2 to 72 points; 40
+    // series each get a shape without running past the shape bits.
+    std::string series;
+    for (int i = 0; i < 40; ++i) {
+        const std::string size = i == 0 ? "0" : "1000000";
+        series += Series(i, "<c:marker><c:size val=\"" + size + "\"/></c:marker>" + Cache("val", { "1", "2" }));
+    }
+    Chart<KelmoLineChart> chart(Part("lineChart", series));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    for (const std::string& line : Lines(log)) {
+        if (line.find(" addRect ") == std::string::npos)
+            continue;
+        const std::vector<double> rect = Numbers(line.substr(line.find(" addRect ") + 9));
+        EXPECT_LE(rect[2], 72.01) << line;
+    }
+    for (uint32_t i = 0; i < 40; ++i) {
+        const int32_t shape = UIChartHelper::GetMarkerIndex(chart.Element()->m_pSers[i].get(), i);
+        EXPECT_TRUE(shape >= 1 && shape <= 2048) << i;
+    }
+}
+
+TEST(ChartScatter, PointsAgainstBothScales)
+{
+    // Text x values are numbered 1, 2, 3; markers stand at (x - min) / length.
+    const std::string text = "<c:xVal><c:strRef><c:strCache><c:ptCount val=\"3\"/><c:pt idx=\"0\"><c:v>a</c:v></c:pt>"
+                             "</c:strCache></c:strRef></c:xVal>";
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/><c:scaling><c:max val=\"5\"/>"
+                              "<c:min val=\"1\"/></c:scaling><c:majorUnit val=\"1\"/></c:valAx>";
+    Chart<KelmoScatterChart> chart(Part("scatterChart",
+        "<c:scatterStyle val=\"lineMarker\"/>" + Series(0, text + Cache("yVal", { "2", "4", "6" })), kFixedTen, xAxis));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    const std::vector<std::string> path = StrokedPath(log, "102030FF");
+    ASSERT_EQ(path.size(), 3u) << log;
+    // On an x axis from 1 to 5: measured from its minimum, not from 0.
+    const double xs[] = { 0, 0.25, 0.5 }, ys[] = { 0.8, 0.6, 0.4 };
+    for (size_t i = 0; i < 3; ++i) {
+        const std::vector<double> n = Numbers(path[i]);
+        EXPECT_NEAR(n[0], p.x + p.w * xs[i], 0.05) << i;
+        EXPECT_NEAR(n[1], p.y + p.h * ys[i], 0.05) << i;
+    }
+    // Axis labels along x: 1 to 5.
+    for (const char* word : { "drawTextAtPoint \"1\"", "drawTextAtPoint \"5\"" })
+        EXPECT_NE(log.find(word), std::string::npos) << word;
+}
+
+TEST(ChartScatter, SmoothedPointsAreCubicsAndEqualXsStayFinite)
+{
+    const std::string smooth = "<c:smooth val=\"1\"/>";
+    for (const std::vector<std::string>& xs : { std::vector<std::string> { "1", "2", "3" }, { "2", "2", "2" } }) {
+        Chart<KelmoScatterChart> chart(
+            Part("scatterChart", Series(0, Cache("xVal", xs) + Cache("yVal", { "1", "3", "2" }) + smooth), "",
+                "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>"));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const std::vector<std::string> path = StrokedPath(log, "102030FF");
+        ASSERT_EQ(path.size(), 3u) << log;
+        EXPECT_EQ(path[1].substr(0, 7), "cubicTo");
+        EXPECT_EQ(path[2].substr(0, 7), "cubicTo");
+        for (const std::string& element : path) {
+            for (double v : Numbers(element))
+                EXPECT_TRUE(std::isfinite(v)) << element;
+        }
+    }
+}
+
+TEST(ChartScatter, ValuesPastSinglePrecisionLogNothingUnbounded)
+{
+    // Points so far out that a tangent through them overflows are left out;
+    // the rest of the drawing stays finite.
+    const std::string parts[] = {
+        Part("scatterChart",
+            Series(0,
+                Cache("xVal", { "2", "2", "2" }) + Cache("yVal", { "1", "1e38", "-1e38" }) + "<c:smooth val=\"1\"/>"),
+            "", "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>"),
+        Part("lineChart", Series(0, Cache("val", { "3e38", "-3e38", "1" }))),
+        Part("areaChart", Series(0, Cache("val", { "3e38", "-3e38", "1" }))),
+    };
+    for (const std::string& part : parts) {
+        Chart<KelmoScatterChart> chart(part);
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawText", 0) == 0)
+                continue;
+            for (double v : Numbers(line))
+                ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 1e8) << line;
+        }
+    }
+}
+
+TEST(ChartDataLabels, TextFromTheSwitchesThatAreSet)
+{
+    struct Case {
+        const char* name;
+        std::string kind;
+        std::string labels;
+        uint32_t category;
+        double value, total;
+        std::string expected;
+    };
+    const std::string point35 = "<c:dLbl><c:idx val=\"35\"/><c:delete val=\"1\"/></c:dLbl>";
+    const Case cases[] = {
+        { "category names alone show no value", "lineChart", "<c:showCatName val=\"1\"/>", 1, 4, 0, "b" },
+        { "the labels' format", "lineChart", "<c:numFmt formatCode=\"0.0\" sourceLinked=\"0\"/><c:showVal val=\"1\"/>",
+            1, 4, 0, "4.0" },
+        { "the cache's format without one", "lineChart", "<c:showVal val=\"1\"/>", 1, 0.5, 0, "50%" },
+        { "a point's own format and switches", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:numFmt formatCode=\"0.00\" sourceLinked=\"0\"/><c:showCatName val=\"1\"/>"
+            "</c:dLbl><c:showVal val=\"1\"/>",
+            1, 4, 0, "b, 4.00" },
+        { "a point's switch turns its value off", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:showVal val=\"0\"/></c:dLbl><c:showVal val=\"1\"/>", 1, 4, 0, "" },
+        { "a delete at point 35 leaves point 3", "lineChart", point35 + "<c:showVal val=\"1\"/>", 3, 4, 0, "400%" },
+        { "and hides point 35", "lineChart", point35 + "<c:showVal val=\"1\"/>", 35, 4, 0, "" },
+        { "the largest index touches nobody", "lineChart",
+            "<c:dLbl><c:idx val=\"4294967295\"/><c:delete val=\"1\"/></c:dLbl><c:showVal val=\"1\"/>", 1, 4, 0,
+            "400%" },
+        { "deleted settings", "lineChart", "<c:delete val=\"1\"/><c:showVal val=\"1\"/>", 1, 4, 0, "" },
+        { "a pie's percentage and separator", "pieChart",
+            "<c:separator>; </c:separator><c:showVal val=\"1\"/><c:showPercent val=\"1\"/>", 0, 1, 4, "100%; 25%" },
+        { "a rich-text label ending in a blank stands as it is", "lineChart",
+            "<c:dLbl><c:idx val=\"1\"/><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Note </a:t></a:r></a:p></c:rich>"
+            "</c:tx></c:dLbl><c:showVal val=\"1\"/>",
+            1, 4, 0, "Note " },
+    };
+    for (const Case& c : cases) {
+        const std::string cache = "<c:val><c:numRef><c:numCache><c:formatCode>0%</c:formatCode><c:ptCount val=\"2\"/>"
+                                  "<c:pt idx=\"0\"><c:v>1</c:v></c:pt></c:numCache></c:numRef></c:val>";
+        Chart<KelmoLineChart> chart(Part(c.kind, Series(0, "<c:dLbls>" + c.labels + "</c:dLbls>" + cache)));
+        const Ref<String> name = String::Create(u"b");
+        const Ref<String> text = UIChartHelper::LabelText(
+            chart.Element(), chart.Element()->m_pSers[0].get(), c.category, c.value, c.total, name.get());
+        EXPECT_EQ(text->UTF8(), c.expected) << c.name;
+    }
+}
+
+TEST(ChartDataLabels, WholePercentagesAddUpToOneHundred)
+{
+    struct Case {
+        std::vector<double> values;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        { { 1, 1, 1 }, { 0.34, 0.33, 0.33 } },
+        { { 1, 1, 2 }, { 0.25, 0.25, 0.5 } },
+        { { 1, 2, 2, 2 }, { 0.14, 0.29, 0.29, 0.28 } },
+        { { -1, 3 }, { 0.25, 0.75 } },
+        { { 0, 0 }, { 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = UIChartHelper::WholeShares(c.values);
+        ASSERT_EQ(got.size(), c.shares.size());
+        double sum = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.shares[i], 1e-9) << i;
+            sum += got[i];
+        }
+        if (c.values[0] != 0 || c.values[1] != 0) {
+            EXPECT_NEAR(sum, 1, 1e-9);
+        }
+    }
+}
+
+TEST(ChartDataLabels, PlacedAtTheirPoints)
+{
+    // A clustered bar's label stands above its end, a stacked one's in
+    // its middle; only a pie's first series is labelled.
+    const std::string labels = "<c:dLbls><c:showVal val=\"1\"/></c:dLbls>";
+    for (const bool stacked : { false, true }) {
+        Chart<KelmoBarChart> chart(Part("barChart",
+            std::string(stacked ? "<c:grouping val=\"stacked\"/><c:overlap val=\"100\"/>" : "")
+                + Series(0, labels + Cache("val", { "5" })),
+            kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        double y = NAN;
+        for (const std::string& line : Lines(log)) {
+            if (line.rfind("drawTextAtPoint \"5\"", 0) == 0 && line.find(" | ") != std::string::npos) {
+                const std::vector<double> n = Numbers(line.substr(20));
+                y = n.size() > 1 ? n[1] : NAN;
+            }
+        }
+        ASSERT_TRUE(std::isfinite(y)) << log;
+        const double top = p.y + p.h * 0.5;
+        if (stacked)
+            EXPECT_GT(y, top) << "inside the stacked bar";
+        else
+            EXPECT_LT(y, top) << "above the clustered bar";
+    }
+    Chart<KelmoPieChart> pie(Part(
+        "pieChart", Series(0, labels + Cache("val", { "1", "3" })) + Series(1, labels + Cache("val", { "7", "9" }))));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *pie.chart);
+    EXPECT_NE(log.find("drawTextAtPoint \"3\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("drawTextAtPoint \"9\""), std::string::npos) << log;
+}
+
+TEST(ChartDataLabels, HundredThousandPointLabelsAreReadOnce)
+{
+    std::string own;
+    for (int i = 0; i < 100000; ++i)
+        own += "<c:dLbl><c:idx val=\"" + std::to_string(i) + "\"/><c:showVal val=\"1\"/></c:dLbl>";
+    std::vector<std::string> values(2000, "1");
+    Chart<KelmoLineChart> chart(Part("lineChart", Series(0, "<c:dLbls>" + own + "</c:dLbls>" + Cache("val", values))));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    size_t drawn = 0;
+    for (size_t at = log.find("drawTextAtPoint \"1\""); at != std::string::npos;
+         at = log.find("drawTextAtPoint \"1\"", at + 1))
+        ++drawn;
+    EXPECT_GE(drawn, 2000u);
+}
+
+TEST(ChartRadar, PointsOnTheirSpokesAndFilledWithoutMarkers)
+{
+    for (const std::string style : { "marker", "filled" }) {
+        Chart<KelmoLineChart> chart(Part("radarChart",
+            "<c:radarStyle val=\"" + style + "\"/>" + Series(0, Cache("val", { "10", "5", "0", "5" })), kFixedTen));
+        UIChartHelper renderer;
+        const std::string log = Draw(renderer, *chart.chart);
+        const Plot p = PlotOf(renderer);
+        const std::vector<std::string> lines = Lines(log);
+        // The series' path: its first point straight up from the centre at
+        // the full radius, its second half as far to the right.
+        std::vector<std::vector<double>> vertices;
+        std::string name;
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if ((lines[i] == "setStrokeColorR 102030FF" && lines[i + 1].rfind("strokePath ", 0) == 0)
+                || (lines[i] == "setFillColorR 102030FF" && lines[i + 1].rfind("fillPath ", 0) == 0)) {
+                name = lines[i + 1].substr(lines[i + 1].find(' ') + 1);
+                name = name.substr(0, name.find(' '));
+                break;
+            }
+        }
+        ASSERT_FALSE(name.empty()) << style << "\n" << log;
+        for (const std::string& line : lines) {
+            if (line.rfind(name + " moveTo", 0) == 0 || line.rfind(name + " lineTo", 0) == 0)
+                vertices.push_back(Numbers(line.substr(name.size() + 8)));
+        }
+        ASSERT_EQ(vertices.size(), 4u) << style;
+        const double cx = p.x + p.w / 2, cy = p.y + p.h / 2;
+        const double radius = cy - vertices[0][1];
+        EXPECT_NEAR(vertices[0][0], cx, 0.01) << style;
+        EXPECT_NEAR(vertices[1][0] - cx, radius / 2, 0.01) << style;
+        EXPECT_NEAR(vertices[2][0], cx, 0.01) << style;
+        EXPECT_NEAR(vertices[2][1], cy, 0.01) << style;
+        // Markers (diamonds of series 0) only on the radar that is not filled.
+        size_t markers = 0;
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            markers += lines[i].rfind("setFillColorR 102030FF", 0) == 0 && lines[i + 1] == "setStrokeColorR 102030FF";
+        EXPECT_EQ(markers, style == "filled" ? 0u : 4u) << style;
+    }
+}
+
+TEST(ChartBubbles, RadiiFollowTheSquareRootsOfTheSizes)
+{
+    // Sizes 1, 4, -2 and 9: radii in the ratio 1 : 2 : 3, no bubble for the
+    // negative size, the largest an eighth of the plot area's shorter side.
+    const std::string xAxis = "<c:valAx><c:axId val=\"1\"/><c:axPos val=\"b\"/></c:valAx>";
+    Chart<KelmoScatterChart> chart(Part("bubbleChart",
+        Series(0,
+            Cache("xVal", { "1", "2", "3", "4" }) + Cache("yVal", { "1", "2", "3", "4" })
+                + Cache("bubbleSize", { "1", "4", "-2", "9" })),
+        "", xAxis));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    std::vector<double> radii;
+    for (const std::string& line : Lines(log)) {
+        if (line.find(" arcTo ") != std::string::npos)
+            radii.push_back(Numbers(line.substr(line.find(" arcTo ") + 7))[2]);
+    }
+    ASSERT_EQ(radii.size(), 3u) << log;
+    EXPECT_NEAR(radii[2], std::min(p.w, p.h) / 8, 0.01);
+    EXPECT_NEAR(radii[1] / radii[2], 2.0 / 3, 0.01 * 2 / 3);
+    EXPECT_NEAR(radii[0] / radii[2], 1.0 / 3, 0.01 / 3);
+}
+
+TEST(ChartStock, HighLowLinesAndUpDownBars)
+{
+    // Day 0 rises (open 2, close 6), day 1 falls, day 2 misses its low.
+    const std::string hidden = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+    const std::string series = Series(0, hidden + Cache("val", { "2", "6", "4" }))
+        + Series(1, hidden + Cache("val", { "8", "7", "9" })) + Series(2, hidden + Cache("val", { "1", "3", "-" }))
+        + Series(3, hidden + Cache("val", { "6", "4", "5" }));
+    Chart<KelmoLineChart> chart(Part("stockChart",
+        series
+            + "<c:hiLowLines/><c:upDownBars><c:upBars/><c:downBars/>"
+              "</c:upDownBars>",
+        kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    const std::vector<std::string> lines = Lines(log);
+    std::vector<std::vector<double>> highLow;
+    std::vector<std::pair<std::string, std::vector<double>>> bars;
+    std::string fill;
+    for (const std::string& line : lines) {
+        if (line.rfind("setFillColorR ", 0) == 0)
+            fill = line.substr(14);
+        if (line.rfind("fillRect ", 0) == 0 && (fill == "C4C4C4FF" || fill == "808080FF"))
+            bars.push_back({ fill, Numbers(line.substr(9)) });
+        if (line.rfind("drawLine ", 0) == 0) {
+            const std::vector<double> n = Numbers(line.substr(9));
+            if (n.size() >= 4 && n[0] == n[2] && n[0] > p.x + 1)
+                highLow.push_back(n);
+        }
+    }
+    ASSERT_EQ(bars.size(), 3u) << log;
+    EXPECT_EQ(bars[0].first, "C4C4C4FF");
+    EXPECT_EQ(bars[1].first, "808080FF");
+    EXPECT_NEAR(bars[0].second[1], p.y + p.h * 0.4, 0.05);
+    EXPECT_NEAR(bars[0].second[3], p.h * 0.4, 0.05);
+    // Two high-low lines, the first from 1 up to 8 in the middle of its cell.
+    ASSERT_EQ(highLow.size(), 2u) << log;
+    EXPECT_NEAR(highLow[0][0], p.x + p.w / 6, 0.05);
+    EXPECT_NEAR(highLow[0][1], p.y + p.h * 0.9, 0.05);
+    EXPECT_NEAR(highLow[0][3], p.y + p.h * 0.2, 0.05);
+}
+
+TEST(ChartAreas, StackedSeriesStandOnThePrevious)
+{
+    Chart<KelmoLineChart> chart(Part("areaChart",
+        "<c:grouping val=\"stacked\"/>" + Series(0, Cache("val", { "2", "2" })) + Series(1, Cache("val", { "3", "1" })),
+        kFixedTen));
+    UIChartHelper renderer;
+    const std::string log = Draw(renderer, *chart.chart);
+    const Plot p = PlotOf(renderer);
+    // The second area: its top at the sums 5 and 3, its bottom along the
+    // first series' 2 and 2.
+    std::vector<std::vector<double>> second;
+    std::string name;
+    const std::vector<std::string> lines = Lines(log);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "setFillColorR 102031FF" && i + 1 < lines.size() && lines[i + 1].rfind("fillPath ", 0) == 0)
+            name = lines[i + 1].substr(9, lines[i + 1].find(' ', 9) - 9);
+    }
+    ASSERT_FALSE(name.empty()) << log;
+    for (const std::string& line : lines) {
+        if (line.rfind(name + " moveTo", 0) == 0 || line.rfind(name + " lineTo", 0) == 0)
+            second.push_back(Numbers(line.substr(name.size() + 8)));
+    }
+    ASSERT_EQ(second.size(), 4u);
+    const double want[4][2] = { { 0, 0.5 }, { 1, 0.7 }, { 1, 0.8 }, { 0, 0.8 } };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(second[i][0], p.x + p.w * want[i][0], 0.05) << i;
+        EXPECT_NEAR(second[i][1], p.y + p.h * want[i][1], 0.05) << i;
+    }
+}
+
+} // namespace chartkinds
+} // namespace kelmo
