@@ -517,6 +517,12 @@ def compare_chart(path, part, kind, fields, problems):
     got = {int(f["idx"]): f for f in fields.get("#series", []) if f.get("idx", "").isdigit()}
     compared = 0
     want_categories = "|".join(categories.get(i, "") for i in range(max(categories) + 1)) if categories else ""
+    # A pie without category names numbers its slices from 1, one a point.
+    if not categories and local(kind.tag) in ("pieChart", "pie3DChart", "doughnutChart", "ofPieChart") \
+            and series:
+        first = series[min(series)][1]
+        if first:
+            want_categories = "|".join(str(i + 1) for i in range(max(first) + 1))
     for n, (name, values) in series.items():
         mine = got.get(n)
         if mine is None:
