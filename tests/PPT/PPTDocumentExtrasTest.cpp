@@ -26,53 +26,16 @@ namespace extras_test {
 
 using test::Bytes;
 using test::Concat;
+using test::ExpectRoundTrip;
 using test::In;
 using test::PutU16;
 using test::PutU32;
+using test::ReadWhole;
 using test::Record;
+using test::U16Bytes;
+using test::U32Bytes;
+using test::WriteWhole;
 using test::Written;
-
-// Reads the bytes as the record with a fresh state; false when the read
-// fails, raises or leaves bytes unread.
-bool ReadAll(PPTRecordBase& record, const Bytes& bytes, PPTReadWriteHelper* state = nullptr)
-{
-    Ref<PPTReadWriteHelper> fresh = PPTReadWriteHelper::Create();
-    Ref<MemoryInputStream> in = In(bytes);
-    try {
-        return record.ReadFromStream(in.get(), state ? state : fresh.get()) && in->GetOffset() == bytes.size();
-    } catch (const EngineException&) {
-        return false;
-    }
-}
-
-Bytes WriteAll(PPTRecordBase& record)
-{
-    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
-    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
-    EXPECT_TRUE(record.WriteToStream(out.get(), helper.get()));
-    return Written(out);
-}
-
-void RoundTrip(PPTRecordBase& record, const Bytes& bytes)
-{
-    ASSERT_TRUE(ReadAll(record, bytes));
-    EXPECT_EQ(WriteAll(record), bytes);
-    EXPECT_EQ(record.GetLength(), bytes.size());
-}
-
-Bytes U32(uint32_t value)
-{
-    Bytes out;
-    PutU32(out, value);
-    return out;
-}
-
-Bytes U16(uint16_t value)
-{
-    Bytes out;
-    PutU16(out, value);
-    return out;
-}
 
 Bytes Str(uint16_t instance, const std::u16string& text)
 {
@@ -105,12 +68,13 @@ using Names = std::vector<std::string>;
 
 Bytes Media(uint32_t id, uint16_t flags = 0)
 {
-    return Record(0, 0, 0x1004, Concat({ U32(id), U16(flags), U16(0) }));
+    return Record(0, 0, 0x1004, Concat({ U32Bytes(id), U16Bytes(flags), U16Bytes(0) }));
 }
 
 Bytes OleObj(uint32_t persist)
 {
-    return Record(1, 0, 0x0FC3, Concat({ U32(1), U32(0), U32(1), U32(0), U32(persist), U32(0) }));
+    return Record(
+        1, 0, 0x0FC3, Concat({ U32Bytes(1), U32Bytes(0), U32Bytes(1), U32Bytes(0), U32Bytes(persist), U32Bytes(0) }));
 }
 
 Bytes Metafile()
@@ -139,7 +103,7 @@ TEST(PPTExternalObjects, MediaAndHyperlinkContainers)
         { "a linked sound with its path", [] { return ExWAVAudioLinkContainer::Create(); },
             Record(0xF, 0, 0x1010, Concat({ Media(2), Str(0, u"a.wav") })), { "ExMediaAtom", "UncOrLocalPathAtom" } },
         { "an embedded sound", [] { return ExWAVAudioEmbeddedContainer::Create(); },
-            Record(0xF, 0, 0x100F, Concat({ Media(3), Record(1, 1, 0x1013, Concat({ U32(5), U32(900) })) })),
+            Record(0xF, 0, 0x100F, Concat({ Media(3), Record(1, 1, 0x1013, Concat({ U32Bytes(5), U32Bytes(900) })) })),
             { "ExMediaAtom", "ExWAVAudioEmbeddedAtom" } },
         { "a CD track", [] { return ExCDAudioContainer::Create(); },
             Record(0xF, 0, 0x100E, Concat({ Media(3), Record(0, 0, 0x1012, { 1, 2, 3, 4, 5, 6, 7, 8 }) })),
@@ -148,50 +112,50 @@ TEST(PPTExternalObjects, MediaAndHyperlinkContainers)
             Record(0xF, 0, 0x1006, Record(0xF, 0, 0x1005, Media(1))), { "ExVideoContainer" } },
         { "a hyperlink with a friendly name and a location but no target",
             [] { return ExHyperlinkContainer::Create(); },
-            Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32(1)), Str(0, u"Home"), Str(3, u"slide2") })),
+            Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32Bytes(1)), Str(0, u"Home"), Str(3, u"slide2") })),
             { "ExHyperlinkAtom", "FriendlyNameAtom", "LocationAtom" } },
         { "a hyperlink's strings out of order: the first one out stays in place",
             [] { return ExHyperlinkContainer::Create(); },
-            Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32(1)), Str(1, u"http://a/"), Str(0, u"A") })),
+            Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32Bytes(1)), Str(1, u"http://a/"), Str(0, u"A") })),
             { "ExHyperlinkAtom", "TargetAtom", "opaque" } },
         { "extra hyperlink information without a screen tip", [] { return ExHyperlink9Container::Create(); },
-            Record(0xF, 0, 0x0FE4, Concat({ Record(0, 0, 0x0FD3, U32(1)), Record(0, 0, 0x1018, U32(5)) })),
+            Record(0xF, 0, 0x0FE4, Concat({ Record(0, 0, 0x0FD3, U32Bytes(1)), Record(0, 0, 0x1018, U32Bytes(5)) })),
             { "ExHyperlinkRefAtom", "ExHyperlinkFlagsAtom" } },
         { "extra hyperlink information with a screen tip", [] { return ExHyperlink9Container::Create(); },
-            Record(
-                0xF, 0, 0x0FE4, Concat({ Record(0, 0, 0x0FD3, U32(1)), Str(0, u"tip"), Record(0, 0, 0x1018, U32(1)) })),
+            Record(0xF, 0, 0x0FE4,
+                Concat({ Record(0, 0, 0x0FD3, U32Bytes(1)), Str(0, u"tip"), Record(0, 0, 0x1018, U32Bytes(1)) })),
             { "ExHyperlinkRefAtom", "ScreenTipAtom", "ExHyperlinkFlagsAtom" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<PPTRecordBase> record = c.make();
-        RoundTrip(*record, c.bytes);
+        ExpectRoundTrip(*record, c.bytes);
         EXPECT_EQ(ClassesOf(*record), c.children);
     }
     // The media flags keep their three bits.
     Ref<ExVideoContainer> video = ExVideoContainer::Create();
-    ASSERT_TRUE(ReadAll(*video, Record(0xF, 0, 0x1005, Media(4, 0xFFFF))));
-    EXPECT_EQ(WriteAll(*video), Record(0xF, 0, 0x1005, Media(4, 0x0007)));
+    ASSERT_TRUE(ReadWhole(*video, Record(0xF, 0, 0x1005, Media(4, 0xFFFF))));
+    EXPECT_EQ(WriteWhole(*video), Record(0xF, 0, 0x1005, Media(4, 0x0007)));
     // A media atom shorter than its fields is no media atom.
     Ref<ExVideoContainer> shortMedia = ExVideoContainer::Create();
-    EXPECT_FALSE(ReadAll(*shortMedia, Record(0xF, 0, 0x1005, Record(0, 0, 0x1004, U32(4)))));
+    EXPECT_FALSE(ReadWhole(*shortMedia, Record(0xF, 0, 0x1005, Record(0, 0, 0x1004, U32Bytes(4)))));
 }
 
 TEST(PPTExternalObjects, ListAndOleContainers)
 {
-    Bytes listAtom = Record(0, 0, 0x040A, U32(3));
+    Bytes listAtom = Record(0, 0, 0x040A, U32Bytes(3));
     Bytes embed = Record(0xF, 0, 0x0FCC,
         Concat({ Record(0, 0, 0x0FCD, Bytes(8, 0)), OleObj(7), Str(1, u"Document"), Str(2, u"Word.Document.8"),
             Metafile() }));
-    Bytes hyperlink = Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32(2)), Str(1, u"http://x/") }));
+    Bytes hyperlink = Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32Bytes(2)), Str(1, u"http://x/") }));
     Bytes strange = Record(0, 0, 0x1234, { 1, 2, 3 });
     // The list atom alone: 20 bytes.
     Ref<ExObjListContainer> empty = ExObjListContainer::Create();
-    RoundTrip(*empty, Record(0xF, 0, 0x0409, listAtom));
-    EXPECT_EQ(WriteAll(*empty).size(), 20u);
+    ExpectRoundTrip(*empty, Record(0xF, 0, 0x0409, listAtom));
+    EXPECT_EQ(WriteWhole(*empty).size(), 20u);
     // An embedded object, a hyperlink and an unknown entry, in that order.
     Ref<ExObjListContainer> list = ExObjListContainer::Create();
-    RoundTrip(*list, Record(0xF, 0, 0x0409, Concat({ listAtom, embed, hyperlink, strange })));
+    ExpectRoundTrip(*list, Record(0xF, 0, 0x0409, Concat({ listAtom, embed, hyperlink, strange })));
     EXPECT_EQ(ClassesOf(*list), (Names { "ExObjListAtom", "ExOleEmbedContainer", "ExHyperlinkContainer", "opaque" }));
     auto* entry = dynamic_cast<ExObjListSubContainer*>(list->Children(1)[0].get());
     ASSERT_TRUE(entry);
@@ -203,21 +167,22 @@ TEST(PPTExternalObjects, ListAndOleContainers)
     EXPECT_EQ(atom->Value("persistIdRef"), 7u);
     // A linked object whose last child is its metafile ends there.
     Ref<ExOleLinkContainer> link = ExOleLinkContainer::Create();
-    RoundTrip(*link,
+    ExpectRoundTrip(*link,
         Record(0xF, 0, 0x0FCE,
-            Concat({ Record(0, 0, 0x0FD1, Concat({ U32(1), U32(1), U32(0) })), OleObj(3), Metafile() })));
+            Concat(
+                { Record(0, 0, 0x0FD1, Concat({ U32Bytes(1), U32Bytes(1), U32Bytes(0) })), OleObj(3), Metafile() })));
     EXPECT_EQ(ClassesOf(*link), (Names { "ExOleLinkAtom", "ExOleObjAtom", "MetafileBlob" }));
     // A control's optional children out of order: the first out stays.
     Ref<ExControlContainer> control = ExControlContainer::Create();
-    RoundTrip(*control,
-        Record(
-            0xF, 0, 0x0FEE, Concat({ Record(0, 0, 0x0FFB, U32(256)), OleObj(4), Str(3, u"clip"), Str(1, u"menu") })));
+    ExpectRoundTrip(*control,
+        Record(0xF, 0, 0x0FEE,
+            Concat({ Record(0, 0, 0x0FFB, U32Bytes(256)), OleObj(4), Str(3, u"clip"), Str(1, u"menu") })));
     EXPECT_EQ(ClassesOf(*control), (Names { "ExControlAtom", "ExOleObjAtom", "ClipboardNameAtom", "opaque" }));
     // An entry whose OLE atom runs past the entry fails the list.
     Bytes torn
         = Record(0xF, 0, 0x0FCC, Concat({ Record(0, 0, 0x0FCD, Bytes(8, 0)), Record(1, 0, 0x0FC3, Bytes(40, 0)) }), 16);
     Ref<ExObjListContainer> failing = ExObjListContainer::Create();
-    EXPECT_FALSE(ReadAll(*failing, Record(0xF, 0, 0x0409, Concat({ listAtom, torn }))));
+    EXPECT_FALSE(ReadWhole(*failing, Record(0xF, 0, 0x0409, Concat({ listAtom, torn }))));
 }
 
 TEST(PPTExternalObjects, Storages)
@@ -229,7 +194,7 @@ TEST(PPTExternalObjects, Storages)
         bool reads;
         const char* itemClass;
     };
-    Bytes compressedBody = Concat({ U32(4096), Bytes(1000, 0x5A) });
+    Bytes compressedBody = Concat({ U32Bytes(4096), Bytes(1000, 0x5A) });
     const Case cases[] = {
         { "a compressed object storage of recLen 1004", [] { return ExOleObjStg::Create(); },
             Record(0, 1, 0x1011, compressedBody), true, "ExOleObjStgCompressedAtom" },
@@ -238,15 +203,15 @@ TEST(PPTExternalObjects, Storages)
         { "an empty uncompressed storage", [] { return ExOleObjStg::Create(); }, Record(0, 0, 0x1011, {}), true,
             "ExOleObjStgUncompressedAtom" },
         { "a control storage of instance 3 is compressed", [] { return ExControlStg::Create(); },
-            Record(0, 3, 0x1011, Concat({ U32(10), Bytes(6, 1) })), true, "ExControlStgCompressedAtom" },
+            Record(0, 3, 0x1011, Concat({ U32Bytes(10), Bytes(6, 1) })), true, "ExControlStgCompressedAtom" },
         { "a VBA project storage of instance 1", [] { return VbaProjectStg::Create(); },
-            Record(0, 1, 0x1011, Concat({ U32(10), Bytes(6, 1) })), true, "VbaProjectStgCompressedAtom" },
+            Record(0, 1, 0x1011, Concat({ U32Bytes(10), Bytes(6, 1) })), true, "VbaProjectStgCompressedAtom" },
         { "an object storage of instance 2 is kept whole", [] { return ExOleObjStg::Create(); },
             Record(0, 2, 0x1011, Bytes(9, 3)), true, "opaque" },
         { "a compressed storage of recLen 3", [] { return ExOleObjStg::Create(); }, Record(0, 1, 0x1011, { 1, 2, 3 }),
             false, nullptr },
         { "a storage whose recLen runs past the stream", [] { return VbaProjectStg::Create(); },
-            Record(0, 1, 0x1011, U32(5), 0x7FFFFFF0), false, nullptr },
+            Record(0, 1, 0x1011, U32Bytes(5), 0x7FFFFFF0), false, nullptr },
         { "an uncompressed storage whose recLen runs past the stream", [] { return ExControlStg::Create(); },
             Record(0, 0, 0x1011, Bytes(4, 0), 0xFFFFFFFF), false, nullptr },
     };
@@ -254,16 +219,16 @@ TEST(PPTExternalObjects, Storages)
         SCOPED_TRACE(c.what);
         Ref<PPTStorageRecord> storage = c.make();
         if (!c.reads) {
-            EXPECT_FALSE(ReadAll(*storage, c.bytes));
+            EXPECT_FALSE(ReadWhole(*storage, c.bytes));
             continue;
         }
-        RoundTrip(*storage, c.bytes);
+        ExpectRoundTrip(*storage, c.bytes);
         auto* item = dynamic_cast<PPTRecordBase*>(storage->m_pContainedItem_.get());
         ASSERT_TRUE(item);
         EXPECT_STREQ(item->GetClassName(), c.itemClass);
     }
     Ref<ExOleObjStg> storage = ExOleObjStg::Create();
-    ASSERT_TRUE(ReadAll(*storage, Record(0, 1, 0x1011, compressedBody)));
+    ASSERT_TRUE(ReadWhole(*storage, Record(0, 1, 0x1011, compressedBody)));
     ASSERT_TRUE(storage->GetCompressed());
     EXPECT_EQ(storage->GetCompressed()->decompressedSize, 4096u);
     EXPECT_EQ(storage->GetCompressed()->GetCompressedData(), Bytes(1000, 0x5A));
@@ -273,15 +238,15 @@ TEST(PPTExternalObjects, Storages)
 
 Bytes Zoom(uint8_t reservedFill = 0)
 {
-    Bytes body = Concat({ U32(1), U32(2), U32(1), U32(2), Bytes(24, reservedFill), U32(10), U32(20), { 1, 0 },
-        Bytes(2, reservedFill) });
+    Bytes body = Concat({ U32Bytes(1), U32Bytes(2), U32Bytes(1), U32Bytes(2), Bytes(24, reservedFill), U32Bytes(10),
+        U32Bytes(20), { 1, 0 }, Bytes(2, reservedFill) });
     return Record(0, 0, 0x03FD, body);
 }
 
 TEST(PPTDocumentViews, Containers)
 {
     Bytes slideAtom = Record(0, 0, 0x03FE, { 0, 1, 1 });
-    Bytes guide = Record(0, 7, 0x03FB, Concat({ U32(0), U32(300) }));
+    Bytes guide = Record(0, 7, 0x03FB, Concat({ U32Bytes(0), U32Bytes(300) }));
     struct Case {
         const char* what;
         std::function<Ref<PPTRecordBase>()> make;
@@ -310,7 +275,7 @@ TEST(PPTDocumentViews, Containers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<PPTRecordBase> record = c.make();
-        RoundTrip(*record, c.bytes);
+        ExpectRoundTrip(*record, c.bytes);
         const PPTRecordBase* shown = record.get();
         if (auto* choice = dynamic_cast<VariableTypePPTRecord*>(record.get()))
             shown = dynamic_cast<PPTRecordBase*>(choice->m_pContainedItem_.get());
@@ -319,20 +284,20 @@ TEST(PPTDocumentViews, Containers)
     // The view's instance picks slide or notes view.
     for (uint16_t instance : { 0, 1, 2 }) {
         Ref<SlideViewInfoInstance> view = SlideViewInfoInstance::Create();
-        ASSERT_TRUE(ReadAll(*view, Record(0xF, instance, 0x03FA, slideAtom)));
+        ASSERT_TRUE(ReadWhole(*view, Record(0xF, instance, 0x03FA, slideAtom)));
         EXPECT_STREQ(dynamic_cast<PPTRecordBase*>(view->m_pContainedItem_.get())->GetClassName(),
             instance ? "NotesViewInfoContainer" : "SlideViewInfoContainer");
     }
     // The normal view's flags byte keeps its two bits.
     Ref<NormalViewSetInfoContainer> normal = NormalViewSetInfoContainer::Create();
-    ASSERT_TRUE(ReadAll(*normal, Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Concat({ Bytes(19, 1), { 0xFF } })))));
-    EXPECT_EQ(WriteAll(*normal), Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Concat({ Bytes(19, 1), { 0x03 } }))));
+    ASSERT_TRUE(ReadWhole(*normal, Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Concat({ Bytes(19, 1), { 0xFF } })))));
+    EXPECT_EQ(WriteWhole(*normal), Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Concat({ Bytes(19, 1), { 0x03 } }))));
     // Reserved bytes a producer filled are written back as read.
     Ref<NotesTextViewInfoContainer> filled = NotesTextViewInfoContainer::Create();
-    RoundTrip(*filled, Record(0xF, 1, 0x0413, Zoom(0xAB)));
+    ExpectRoundTrip(*filled, Record(0xF, 1, 0x0413, Zoom(0xAB)));
     // A new normal view's atom holds the bar states 1 and 1.
     Ref<NormalViewSetInfoAtom> made = NormalViewSetInfoAtom::Create();
-    EXPECT_EQ(WriteAll(*made), Record(0, 0, 0x0415, Concat({ Bytes(16, 0), { 1, 1, 0, 0 } })));
+    EXPECT_EQ(WriteWhole(*made), Record(0, 0, 0x0415, Concat({ Bytes(16, 0), { 1, 1, 0, 0 } })));
 }
 
 // --- Options, comments, slide list table ---------------------------------------
@@ -347,43 +312,43 @@ TEST(PPTDocumentOptions, Atoms)
     };
     const Case cases[] = {
         { "advisor flags of all 32 bits", [] { return PresAdvisorFlags9Atom::Create(); },
-            Record(0, 0, 0x177A, U32(0xFFFFFFFF)), Record(0, 0, 0x177A, U32(0x7FF)) },
-        { "privacy flags 0xF", [] { return FilterPrivacyFlags10Atom::Create(); }, Record(0, 0, 0x36B0, U32(0xF)),
-            Record(0, 0, 0x36B0, U32(1)) },
+            Record(0, 0, 0x177A, U32Bytes(0xFFFFFFFF)), Record(0, 0, 0x177A, U32Bytes(0x7FF)) },
+        { "privacy flags 0xF", [] { return FilterPrivacyFlags10Atom::Create(); }, Record(0, 0, 0x36B0, U32Bytes(0xF)),
+            Record(0, 0, 0x36B0, U32Bytes(1)) },
         { "toolbar state 0x07", [] { return DocToolbarStates10Atom::Create(); }, Record(0, 0, 0x36B1, { 7 }),
             Record(0, 0, 0x36B1, { 3 }) },
         { "a slide list entry 1, 2, 3", [] { return SlideListEntry10Atom::Create(); },
-            Record(0, 0, 0x2EF0, Concat({ U32(1), U32(2), U32(3) })),
-            Record(0, 0, 0x2EF0, Concat({ U32(1), U32(2), U32(3) })) },
+            Record(0, 0, 0x2EF0, Concat({ U32Bytes(1), U32Bytes(2), U32Bytes(3) })),
+            Record(0, 0, 0x2EF0, Concat({ U32Bytes(1), U32Bytes(2), U32Bytes(3) })) },
         { "a photo album atom longer than five bytes keeps the rest", [] { return PhotoAlbumInfo10Atom::Create(); },
             Record(0, 0, 0x36B2, { 1, 0, 2, 5, 0, 0xEE, 0xEE }), Record(0, 0, 0x36B2, { 1, 0, 2, 5, 0, 0xEE, 0xEE }) },
         { "a bookmark entity's 64 name bytes, after a NUL too", [] { return BookmarkEntityAtom::Create(); },
-            Record(0, 0, 0x0FD0, Concat({ U32(4), { 'A', 0, 0, 0, 'x', 'y' }, Bytes(58, 0x11) })),
-            Record(0, 0, 0x0FD0, Concat({ U32(4), { 'A', 0, 0, 0, 'x', 'y' }, Bytes(58, 0x11) })) },
+            Record(0, 0, 0x0FD0, Concat({ U32Bytes(4), { 'A', 0, 0, 0, 'x', 'y' }, Bytes(58, 0x11) })),
+            Record(0, 0, 0x0FD0, Concat({ U32Bytes(4), { 'A', 0, 0, 0, 'x', 'y' }, Bytes(58, 0x11) })) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<PPTRecordBase> record = c.make();
-        ASSERT_TRUE(ReadAll(*record, c.read));
-        EXPECT_EQ(WriteAll(*record), c.written);
+        ASSERT_TRUE(ReadWhole(*record, c.read));
+        EXPECT_EQ(WriteWhole(*record), c.written);
     }
     Ref<SlideListEntry10Atom> entry = SlideListEntry10Atom::Create();
-    ASSERT_TRUE(ReadAll(*entry, Record(0, 0, 0x2EF0, Concat({ U32(1), U32(2), U32(3) }))));
+    ASSERT_TRUE(ReadWhole(*entry, Record(0, 0, 0x2EF0, Concat({ U32Bytes(1), U32Bytes(2), U32Bytes(3) }))));
     EXPECT_EQ(entry->Value("dwHighDateTime"), 2u);
     EXPECT_EQ(entry->Value("dwLowDateTime"), 3u);
     // New atoms: web publishing writes 0, 0, 1 and zeros; a bookmark entity
     // a zero name; a copyright string its header.
     Ref<HTMLPublishInfoAtom> publish = HTMLPublishInfoAtom::Create();
-    EXPECT_EQ(WriteAll(*publish), Record(0, 0, 0x177C, Concat({ U32(0), U32(0), { 1, 0, 0, 0, 0 } })));
+    EXPECT_EQ(WriteWhole(*publish), Record(0, 0, 0x177C, Concat({ U32Bytes(0), U32Bytes(0), { 1, 0, 0, 0, 0 } })));
     Ref<HTMLDocInfo9Atom> html = HTMLDocInfo9Atom::Create();
-    EXPECT_EQ(WriteAll(*html), Record(0, 0, 0x177B, Concat({ Bytes(12, 0), { 1, 0, 0, 0 } })));
+    EXPECT_EQ(WriteWhole(*html), Record(0, 0, 0x177B, Concat({ Bytes(12, 0), { 1, 0, 0, 0 } })));
     Ref<BookmarkEntityAtom> bookmark = BookmarkEntityAtom::Create();
-    EXPECT_EQ(WriteAll(*bookmark), Record(0, 0, 0x0FD0, Bytes(68, 0)));
+    EXPECT_EQ(WriteWhole(*bookmark), Record(0, 0, 0x0FD0, Bytes(68, 0)));
     Ref<CopyrightAtom> copyright = CopyrightAtom::Create();
-    EXPECT_EQ(WriteAll(*copyright), Record(0, 1, 0x0FBA, {}));
+    EXPECT_EQ(WriteWhole(*copyright), Record(0, 1, 0x0FBA, {}));
     // The modify password is written back, never described.
     Ref<ModifyPasswordAtom> password = ModifyPasswordAtom::Create();
-    RoundTrip(*password, Str(3, u"secret"));
+    ExpectRoundTrip(*password, Str(3, u"secret"));
     std::u16string text;
     std::string fields;
     EXPECT_FALSE(password->DescribeText(text));
@@ -397,8 +362,8 @@ TEST(PPTDocumentOptions, Containers)
     for (uint16_t instance = 13; instance <= 19; ++instance)
         required = Concat({ required, Str(instance, u"x") });
     Bytes info = Record(0, 0, 0x177F, Bytes(34, 0));
-    Bytes commentAtom = Record(0, 0, 0x2EE5, Concat({ U32(2), U32(9) }));
-    Bytes size2 = Record(0, 0, 0x2EEF, U32(2));
+    Bytes commentAtom = Record(0, 0, 0x2EE5, Concat({ U32Bytes(2), U32Bytes(9) }));
+    Bytes size2 = Record(0, 0, 0x2EEF, U32Bytes(2));
     Bytes entry = Record(0, 0, 0x2EF0, Bytes(12, 4));
     struct Case {
         const char* what;
@@ -430,13 +395,13 @@ TEST(PPTDocumentOptions, Containers)
             Record(0xF, 0, 0x2EF1, Concat({ size2, entry, entry })),
             { "SlideListTableSize10Atom", "SlideListEntry10Atom", "SlideListEntry10Atom" } },
         { "a slide list table whose size atom says 0", [] { return SlideListTable10Container::Create(); },
-            Record(0xF, 0, 0x2EF1, Record(0, 0, 0x2EEF, U32(0))), { "SlideListTableSize10Atom" } },
+            Record(0xF, 0, 0x2EF1, Record(0, 0, 0x2EEF, U32Bytes(0))), { "SlideListTableSize10Atom" } },
         { "a bookmark collection of its seed alone", [] { return BookmarkCollectionContainer::Create(); },
-            Record(0xF, 0, 0x07E3, Record(0, 2, 0x07E9, U32(3))), { "BookmarkSeedAtom" } },
+            Record(0xF, 0, 0x07E3, Record(0, 2, 0x07E9, U32Bytes(3))), { "BookmarkSeedAtom" } },
         { "a summary with two bookmarks", [] { return SummaryContainer::Create(); },
             Record(1, 0, 0x0402,
                 Record(0xF, 0, 0x07E3,
-                    Concat({ Record(0, 2, 0x07E9, U32(3)),
+                    Concat({ Record(0, 2, 0x07E9, U32Bytes(3)),
                         Record(0xF, 0, 0x0FD0, Concat({ Record(0, 0, 0x0FD0, Bytes(68, 1)), Str(1, u"v") })),
                         Record(0xF, 0, 0x0FD0, Concat({ Record(0, 0, 0x0FD0, Bytes(68, 2)), Str(1, u"") })) }))),
             { "BookmarkCollectionContainer" } },
@@ -444,19 +409,20 @@ TEST(PPTDocumentOptions, Containers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<PPTRecordBase> record = c.make();
-        RoundTrip(*record, c.bytes);
+        ExpectRoundTrip(*record, c.bytes);
         EXPECT_EQ(ClassesOf(*record), c.children);
     }
     // The table's count follows its entries: a removed entry, a count one
     // smaller; a count past the entries read as what is there, the record
     // that is no entry kept in place.
     Ref<SlideListTable10Container> table = SlideListTable10Container::Create();
-    ASSERT_TRUE(ReadAll(*table, Record(0xF, 0, 0x2EF1, Concat({ size2, entry, entry }))));
+    ASSERT_TRUE(ReadWhole(*table, Record(0xF, 0, 0x2EF1, Concat({ size2, entry, entry }))));
     table->Children(SlideListTable10Container::kEntries).pop_back();
-    EXPECT_EQ(WriteAll(*table), Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32(1)), entry })));
+    EXPECT_EQ(WriteWhole(*table), Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32Bytes(1)), entry })));
     Ref<SlideListTable10Container> tooMany = SlideListTable10Container::Create();
     Bytes stranger = Record(0, 0, 0x1234, Bytes(12, 4));
-    ASSERT_TRUE(ReadAll(*tooMany, Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32(9)), entry, stranger }))));
+    ASSERT_TRUE(
+        ReadWhole(*tooMany, Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32Bytes(9)), entry, stranger }))));
     EXPECT_EQ(ClassesOf(*tooMany), (Names { "SlideListTableSize10Atom", "SlideListEntry10Atom", "opaque" }));
 }
 
@@ -464,7 +430,8 @@ TEST(PPTDocumentOptions, Containers)
 
 Bytes Diff(int32_t gmiTag, uint32_t flags, const Bytes& children = {})
 {
-    Bytes atom = Record(0, 0, 0x2EEE, Concat({ { 0, 0, 0, 0 }, U32(static_cast<uint32_t>(gmiTag)), U32(flags) }));
+    Bytes atom
+        = Record(0, 0, 0x2EEE, Concat({ { 0, 0, 0, 0 }, U32Bytes(static_cast<uint32_t>(gmiTag)), U32Bytes(flags) }));
     return Record(0xF, 0, 0x2EED, Concat({ atom, children }));
 }
 
@@ -504,7 +471,7 @@ TEST(PPTDocumentDiffs, Containers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<DiffContainer> diff = DiffContainer::Create(c.kind);
-        RoundTrip(*diff, c.bytes);
+        ExpectRoundTrip(*diff, c.bytes);
         EXPECT_EQ(DiffClasses(*diff), c.children);
     }
     // Records shorter than their fixed part fail: an atom of 8 bytes, an
@@ -513,19 +480,19 @@ TEST(PPTDocumentDiffs, Containers)
     Bytes overrun = Record(0xF, 0, 0x2EED, Record(0, 0, 0x2EEE, Bytes(12, 0), 40));
     for (const Bytes& bytes : { shortAtom, overrun, Record(0xF, 0, 0x2EED, {}) }) {
         Ref<DiffContainer> list = DiffContainer::Create(PPTDiffKind::SlideList);
-        EXPECT_FALSE(ReadAll(*list, bytes));
+        EXPECT_FALSE(ReadWhole(*list, bytes));
     }
     // A text diff is 28 bytes with only its word-list bit kept.
     Ref<DiffContainer> textDiff = DiffContainer::Create(PPTDiffKind::Text);
-    ASSERT_TRUE(ReadAll(*textDiff, Diff(9, 0xFFFFFFFF)));
-    EXPECT_EQ(WriteAll(*textDiff), Diff(9, 4));
-    EXPECT_EQ(WriteAll(*textDiff).size(), 28u);
+    ASSERT_TRUE(ReadWhole(*textDiff, Diff(9, 0xFFFFFFFF)));
+    EXPECT_EQ(WriteWhole(*textDiff), Diff(9, 4));
+    EXPECT_EQ(WriteWhole(*textDiff).size(), 28u);
     Ref<DiffContainer> slide = DiffContainer::Create(PPTDiffKind::Slide);
-    ASSERT_TRUE(ReadAll(*slide, Diff(2, 0xFFFFFFFF)));
+    ASSERT_TRUE(ReadWhole(*slide, Diff(2, 0xFFFFFFFF)));
     EXPECT_EQ(slide->diffAtom->flags, 0x1DF3u);
     // A diff tree: the reviewer and the document's diff.
     Ref<DiffTree10Container> tree = DiffTree10Container::Create();
-    RoundTrip(*tree, Record(0xF, 0, 0x2EEC, Concat({ Str(0, u"Rev"), Diff(1, 0, Diff(0, 0)) })));
+    ExpectRoundTrip(*tree, Record(0xF, 0, 0x2EEC, Concat({ Str(0, u"Rev"), Diff(1, 0, Diff(0, 0)) })));
     ASSERT_TRUE(tree->GetDocDiff());
     EXPECT_EQ(DiffClasses(*tree->GetDocDiff()), (Names { "MasterListDiffContainer" }));
 }
@@ -560,7 +527,7 @@ TEST(PPTDocumentDiffs, DocumentDiffFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<DiffContainer> doc = DiffContainer::Create(PPTDiffKind::Document);
-        RoundTrip(*doc, Diff(1, c.flags, c.children));
+        ExpectRoundTrip(*doc, Diff(1, c.flags, c.children));
         EXPECT_EQ(DiffClasses(*doc), c.read);
     }
 }
@@ -585,7 +552,7 @@ TEST(PPTDocumentDiffs, DeepNesting)
     }
     nested.insert(nested.end(), core.begin(), core.end());
     Ref<DiffContainer> list = DiffContainer::Create(PPTDiffKind::ShapeList);
-    RoundTrip(*list, nested);
+    ExpectRoundTrip(*list, nested);
     EXPECT_EQ(DiffClasses(*list), (Names { "ShapeDiffContainer" }));
 }
 
@@ -603,11 +570,11 @@ Names DataClasses(const DocProgBinaryTagContainer& tag)
 
 TEST(PPTDocumentTags, BinaryTags)
 {
-    Bytes grid = Record(0, 0, 0x040D, Concat({ U32(1), U32(2) }));
+    Bytes grid = Record(0, 0, 0x040D, Concat({ U32Bytes(1), U32Bytes(2) }));
     Bytes comments = Record(0xF, 0, 0x2EE4, Record(0, 0, 0x2EE5, Bytes(8, 0)));
-    Bytes defaults10 = Record(0, 0, 0x0FB4, U32(0));
-    Bytes style9 = Record(0, 0, 0x0FAD, U16(0));
-    Bytes kinsoku9 = Record(0xF, 2, 0x0FC8, Record(0, 3, 0x0FD2, U32(0)));
+    Bytes defaults10 = Record(0, 0, 0x0FB4, U32Bytes(0));
+    Bytes style9 = Record(0, 0, 0x0FAD, U16Bytes(0));
+    Bytes kinsoku9 = Record(0xF, 2, 0x0FC8, Record(0, 3, 0x0FD2, U32Bytes(0)));
     Bytes diffTree = Record(0xF, 0, 0x2EEC, Concat({ Str(0, u"R"), Diff(1, 0, Diff(0, 0)) }));
     struct Case {
         const char* what;
@@ -635,18 +602,18 @@ TEST(PPTDocumentTags, BinaryTags)
             Tag(u"___PPT9", Concat({ style9, kinsoku9, style9 })), "PP9DocBinaryTagExtension",
             { "TextMasterStyle9Atom", "KinsokuContainer", "TextMasterStyle9Atom" } },
         { "version 9: a child of a type it does not list stays in place",
-            Tag(u"___PPT9", Concat({ Record(0, 0, 0x1234, { 1 }), Record(0, 0, 0x177A, U32(1)) })),
+            Tag(u"___PPT9", Concat({ Record(0, 0, 0x1234, { 1 }), Record(0, 0, 0x177A, U32Bytes(1)) })),
             "PP9DocBinaryTagExtension", { "opaque", "PresAdvisorFlags9Atom" } },
         { "version 11: smart tags and outline properties",
-            Tag(u"___PPT11", Concat({ Record(0xF, 0, 0x36B3, U32(0)), Record(0xF, 0, 0x0FB5, {}) })),
+            Tag(u"___PPT11", Concat({ Record(0xF, 0, 0x36B3, U32Bytes(0)), Record(0xF, 0, 0x0FB5, {}) })),
             "PP11DocBinaryTagExtension", { "SmartTagStore11Container", "OutlineTextProps11Container" } },
         { "version 10 data that does not read as its records is kept whole",
-            Tag(u"___PPT10", Record(0, 0, 0x040D, U32(1))), "BinaryTagDataBlob", {} },
+            Tag(u"___PPT10", Record(0, 0, 0x040D, U32Bytes(1))), "BinaryTagDataBlob", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<DocProgBinaryTagContainer> tag = DocProgBinaryTagContainer::Create();
-        RoundTrip(*tag, c.bytes);
+        ExpectRoundTrip(*tag, c.bytes);
         ASSERT_TRUE(tag->data);
         EXPECT_STREQ(tag->data->GetClassName(), c.dataClass);
         if (std::strcmp(c.dataClass, "BinaryTagDataBlob") != 0) {
@@ -655,10 +622,10 @@ TEST(PPTDocumentTags, BinaryTags)
     }
     // A tags container of recLen 0, and one of a string and a binary tag.
     Ref<DocProgTagsContainer> none = DocProgTagsContainer::Create();
-    RoundTrip(*none, Record(0xF, 0, 0x1388, {}));
+    ExpectRoundTrip(*none, Record(0xF, 0, 0x1388, {}));
     Ref<DocProgTagsContainer> tags = DocProgTagsContainer::Create();
     Bytes stringTag = Record(0xF, 0, 0x1389, Concat({ Str(0, u"k"), Str(1, u"v") }));
-    RoundTrip(*tags, Record(0xF, 0, 0x1388, Concat({ stringTag, Tag(u"___PPT10", grid) })));
+    ExpectRoundTrip(*tags, Record(0xF, 0, 0x1388, Concat({ stringTag, Tag(u"___PPT10", grid) })));
     EXPECT_EQ(ClassesOf(*tags), (Names { "ProgStringTagContainer", "DocProgBinaryTagContainer" }));
 }
 
@@ -668,35 +635,36 @@ TEST(PPTDocumentTags, EmptyExtensionAtTheStreamEnd)
 {
     Bytes tag = Tag(u"___PPT10", {});
     Ref<DocProgBinaryTagContainer> container = DocProgBinaryTagContainer::Create();
-    RoundTrip(*container, tag);
+    ExpectRoundTrip(*container, tag);
     Ref<PP10DocBinaryTagExtension> data = PP10DocBinaryTagExtension::Create();
-    RoundTrip(*data, Record(0, 0, 0x138B, {}));
+    ExpectRoundTrip(*data, Record(0, 0, 0x138B, {}));
 }
 
 // --- A document holding one record of each class ----------------------------------
 
 Bytes DocumentWithEveryExtra()
 {
-    Bytes listAtom = Record(0, 0, 0x040A, U32(1));
+    Bytes listAtom = Record(0, 0, 0x040A, U32Bytes(1));
     Bytes embed = Record(
         0xF, 0, 0x0FCC, Concat({ Record(0, 0, 0x0FCD, Bytes(8, 0)), OleObj(2), Str(2, u"Excel.Sheet.8"), Metafile() }));
-    Bytes hyperlink = Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32(2)), Str(1, u"http://x/") }));
+    Bytes hyperlink = Record(0xF, 0, 0x0FD7, Concat({ Record(0, 0, 0x0FD3, U32Bytes(2)), Str(1, u"http://x/") }));
     Bytes movie = Record(0xF, 0, 0x1007, Record(0xF, 0, 0x1005, Concat({ Media(3), Str(0, u"m.mpg") })));
     Bytes exObjList = Record(0xF, 0, 0x0409, Concat({ listAtom, embed, hyperlink, movie }));
     Bytes required13;
     for (uint16_t instance = 13; instance <= 19; ++instance)
         required13 = Concat({ required13, Str(instance, u"b") });
     Bytes pp9 = Tag(u"___PPT9",
-        Concat({ Record(0xF, 0, 0x0FE4, Concat({ Record(0, 0, 0x0FD3, U32(2)), Record(0, 0, 0x1018, U32(1)) })),
-            Record(0, 0, 0x177A, U32(3)), Record(0, 0, 0x177B, Bytes(16, 0)),
-            Record(0xF, 0, 0x177D, Concat({ Str(0, u"f"), Record(0, 0, 0x177C, Bytes(13, 0)) })),
-            Record(0xF, 0, 0x177E, Concat({ required13, Record(0, 0, 0x177F, Bytes(34, 0)) })),
-            Record(0, 0, 0x0FB0, Bytes(8, 0)) }));
+        Concat(
+            { Record(0xF, 0, 0x0FE4, Concat({ Record(0, 0, 0x0FD3, U32Bytes(2)), Record(0, 0, 0x1018, U32Bytes(1)) })),
+                Record(0, 0, 0x177A, U32Bytes(3)), Record(0, 0, 0x177B, Bytes(16, 0)),
+                Record(0xF, 0, 0x177D, Concat({ Str(0, u"f"), Record(0, 0, 0x177C, Bytes(13, 0)) })),
+                Record(0xF, 0, 0x177E, Concat({ required13, Record(0, 0, 0x177F, Bytes(34, 0)) })),
+                Record(0, 0, 0x0FB0, Bytes(8, 0)) }));
     Bytes pp10 = Tag(u"___PPT10",
         Concat({ Record(0, 0, 0x040D, Bytes(8, 0)), Record(0xF, 0, 0x2EE4, Record(0, 0, 0x2EE5, Bytes(8, 0))),
-            Record(0, 0, 0x32C8, U32(1)), Str(1, u"c"), Str(2, u"k"), Record(0, 0, 0x36B0, U32(1)),
+            Record(0, 0, 0x32C8, U32Bytes(1)), Str(1, u"c"), Str(2, u"k"), Record(0, 0, 0x36B0, U32Bytes(1)),
             Record(0, 0, 0x36B1, { 1 }),
-            Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32(1)), Record(0, 0, 0x2EF0, Bytes(12, 0)) })),
+            Record(0xF, 0, 0x2EF1, Concat({ Record(0, 0, 0x2EEF, U32Bytes(1)), Record(0, 0, 0x2EF0, Bytes(12, 0)) })),
             Record(0xF, 0, 0x2EEC, Concat({ Str(0, u"R"), Diff(1, 0, Diff(0, 0, Diff(3, 0))) })), Str(3, u"pw"),
             Record(0, 0, 0x36B2, Bytes(5, 0)) }));
     Bytes tags = Record(0xF, 0, 0x1388, Concat({ pp9, pp10, Tag(u"___PPT12", Record(0, 0, 0x0425, { 0 })) }));
@@ -707,7 +675,7 @@ Bytes DocumentWithEveryExtra()
     Bytes docInfo = Record(0xF, 0, 0x07D0, Concat({ views, tags }));
     Bytes summary = Record(1, 0, 0x0402,
         Record(0xF, 0, 0x07E3,
-            Concat({ Record(0, 2, 0x07E9, U32(1)),
+            Concat({ Record(0, 2, 0x07E9, U32Bytes(1)),
                 Record(0xF, 0, 0x0FD0, Concat({ Record(0, 0, 0x0FD0, Bytes(68, 0)), Str(1, u"v") })) })));
     return Record(0xF, 0, 0x03E8,
         Concat({ Record(1, 0, 0x03E9, Bytes(40, 0)), exObjList, Record(0xF, 0, 0x03F2, {}), Record(0xF, 0, 0x040B, {}),
@@ -718,7 +686,7 @@ TEST(PPTDocumentExtras, EveryClassInOneDocument)
 {
     Bytes bytes = DocumentWithEveryExtra();
     Ref<DocumentContainer> document = DocumentContainer::Create();
-    RoundTrip(*document, bytes);
+    ExpectRoundTrip(*document, bytes);
     ASSERT_TRUE(document->exObjList && document->summary && document->docInfoList);
     EXPECT_TRUE(document->m_pUnknownDocumentRecords.empty());
     // No record of this document is kept opaque (the empty drawing group,
@@ -745,7 +713,7 @@ TEST(PPTDocumentExtras, EveryClassInOneDocument)
     // Every shorter prefix fails, none reads past what it was given.
     for (size_t length = 0; length < bytes.size(); ++length) {
         Ref<DocumentContainer> cut = DocumentContainer::Create();
-        EXPECT_FALSE(ReadAll(*cut, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
+        EXPECT_FALSE(ReadWhole(*cut, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
             << length;
     }
 }
@@ -757,17 +725,17 @@ TEST(PPTDocumentExtras, EveryClassInOneDocument)
 TEST(PPTDocumentExtras, StoragesAreLiveRecords)
 {
     Bytes exObjList = Record(0xF, 0, 0x0409,
-        Concat({ Record(0, 0, 0x040A, U32(2)),
+        Concat({ Record(0, 0, 0x040A, U32Bytes(2)),
             Record(0xF, 0, 0x0FCC, Concat({ Record(0, 0, 0x0FCD, Bytes(8, 0)), OleObj(2) })),
-            Record(0xF, 0, 0x0FEE, Concat({ Record(0, 0, 0x0FFB, U32(256)), OleObj(3) })) }));
-    Bytes vba
-        = Record(0xF, 0, 0x07D0, Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32(4), U32(1), U32(2) }))));
+            Record(0xF, 0, 0x0FEE, Concat({ Record(0, 0, 0x0FFB, U32Bytes(256)), OleObj(3) })) }));
+    Bytes vba = Record(0xF, 0, 0x07D0,
+        Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32Bytes(4), U32Bytes(1), U32Bytes(2) }))));
     Bytes document = Record(0xF, 0, 0x03E8,
         Concat({ Record(1, 0, 0x03E9, Bytes(40, 0)), exObjList, Record(0xF, 0, 0x03F2, {}), Record(0xF, 0, 0x040B, {}),
             Record(0xF, 1, 0x0FF0, {}), vba, Record(0, 0, 0x03EA, {}) }));
-    test::TinyDeck deck = test::MakeDeck({ document, Record(0, 1, 0x1011, Concat({ U32(64), Bytes(12, 1) })),
-        Record(0, 3, 0x1011, Concat({ U32(8), Bytes(4, 2) })), Record(0, 1, 0x1011, Concat({ U32(8), Bytes(4, 3) })),
-        Record(0, 0, 0x1011, Bytes(5, 4)) });
+    test::TinyDeck deck = test::MakeDeck({ document, Record(0, 1, 0x1011, Concat({ U32Bytes(64), Bytes(12, 1) })),
+        Record(0, 3, 0x1011, Concat({ U32Bytes(8), Bytes(4, 2) })),
+        Record(0, 1, 0x1011, Concat({ U32Bytes(8), Bytes(4, 3) })), Record(0, 0, 0x1011, Bytes(5, 4)) });
     PPTRecordStreams::Status status;
     std::string reason;
     RefPtr<PPTRecordStreams> streams

@@ -27,55 +27,17 @@ namespace {
 
 using test::Bytes;
 using test::Concat;
+using test::ExpectRoundTrip;
 using test::In;
 using test::PersistAtom;
 using test::PutU16;
 using test::PutU32;
+using test::ReadWhole;
 using test::Record;
+using test::U16Bytes;
+using test::U32Bytes;
+using test::WriteWhole;
 using test::Written;
-
-// Reads bytes into the record with a fresh state (or the one given);
-// false when the read fails or leaves bytes unread, Read Error included.
-bool Read(PPTRecordBase& record, const Bytes& bytes, PPTReadWriteHelper* state = nullptr)
-{
-    Ref<PPTReadWriteHelper> fresh = PPTReadWriteHelper::Create();
-    Ref<MemoryInputStream> in = In(bytes);
-    try {
-        return record.ReadFromStream(in.get(), state ? state : fresh.get()) && in->GetOffset() == bytes.size();
-    } catch (const EngineException&) {
-        return false;
-    }
-}
-
-Bytes Write(PPTRecordBase& record)
-{
-    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
-    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
-    EXPECT_TRUE(record.WriteToStream(out.get(), helper.get()));
-    return Written(out);
-}
-
-// Reads, then writes back the same bytes with GetLength counting them.
-void ExpectRoundTrip(PPTRecordBase& record, const Bytes& bytes)
-{
-    ASSERT_TRUE(Read(record, bytes));
-    EXPECT_EQ(Write(record), bytes);
-    EXPECT_EQ(record.GetLength(), bytes.size());
-}
-
-Bytes U16(uint16_t value)
-{
-    Bytes out;
-    PutU16(out, value);
-    return out;
-}
-
-Bytes U32(uint32_t value)
-{
-    Bytes out;
-    PutU32(out, value);
-    return out;
-}
 
 Bytes Utf16(const std::string& text)
 {
@@ -104,7 +66,7 @@ MSOfficeRecordBase* Shown(VariableTypePPTRecord& choice)
 TEST(PPTSlideShowRecords, FlagWords)
 {
     // 0x0401: manual and automatic advance, the other five clear.
-    Bytes slideInfo = Concat({ U32(1000), U32(0), { 2, 3 }, U16(0x0401), { 4, 0, 0, 0 } });
+    Bytes slideInfo = Concat({ U32Bytes(1000), U32Bytes(0), { 2, 3 }, U16Bytes(0x0401), { 4, 0, 0, 0 } });
     Ref<SlideShowSlideInfoAtom> info = SlideShowSlideInfoAtom::Create();
     ExpectRoundTrip(*info, Record(0, 0, 0x03F9, slideInfo));
     EXPECT_TRUE(info->fManualAdvance);
@@ -116,15 +78,17 @@ TEST(PPTSlideShowRecords, FlagWords)
     EXPECT_EQ(info->speed, 4);
     // Hiding a slide sets bit 2 alone; undefined bits stay as read.
     info->fHidden = true;
-    Bytes hidden = Write(*info);
+    Bytes hidden = WriteWhole(*info);
     EXPECT_EQ(hidden[8 + 10], 0x05);
     EXPECT_EQ(hidden[8 + 11], 0x04);
     Ref<SlideShowSlideInfoAtom> odd = SlideShowSlideInfoAtom::Create();
-    ExpectRoundTrip(*odd, Record(0, 0, 0x03F9, Concat({ U32(0), U32(0), { 0, 0 }, U16(0xAAAA), { 0, 9, 9, 9 } })));
+    ExpectRoundTrip(
+        *odd, Record(0, 0, 0x03F9, Concat({ U32Bytes(0), U32Bytes(0), { 0, 0 }, U16Bytes(0xAAAA), { 0, 9, 9, 9 } })));
     EXPECT_FALSE(odd->fManualAdvance || odd->fHidden || odd->fAutoAdvance);
 
     // 0x0108: the named show and the hidden scroll bar.
-    Bytes docInfo = Concat({ { 1, 2, 3, 4 }, U32(5), U16(1), U16(9), Bytes(64, 0), U16(0x0108), U16(0) });
+    Bytes docInfo = Concat(
+        { { 1, 2, 3, 4 }, U32Bytes(5), U16Bytes(1), U16Bytes(9), Bytes(64, 0), U16Bytes(0x0108), U16Bytes(0) });
     Ref<SlideShowDocInfoAtom> show = SlideShowDocInfoAtom::Create();
     ExpectRoundTrip(*show, Record(1, 0, 0x0401, docInfo));
     EXPECT_TRUE(show->fDocUseNamedShow);
@@ -136,7 +100,7 @@ TEST(PPTSlideShowRecords, FlagWords)
 
 TEST(PPTSlideShowRecords, InteractiveInformation)
 {
-    Bytes atom = Record(0, 0, 0x0FF3, Concat({ U32(0), U32(7), { 2, 1, 3, 5, 0, 0, 0, 0 } }));
+    Bytes atom = Record(0, 0, 0x0FF3, Concat({ U32Bytes(0), U32Bytes(7), { 2, 1, 3, 5, 0, 0, 0, 0 } }));
     // A mouse-over container followed by a string of any recInstance takes
     // it as its macro name.
     Bytes over = Record(0xF, 1, 0x0FF2, Concat({ atom, Text(5, "Go") }));
@@ -172,8 +136,8 @@ TEST(PPTChoices, UnlistedRecordsAreKeptWhole)
         SCOPED_TRACE(c.what);
         Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
         Ref<SlideListWithTextContainer> list = SlideListWithTextContainer::Create();
-        ASSERT_TRUE(Read(*list, c.list, state.get()));
-        EXPECT_EQ(Write(*list), c.list);
+        ASSERT_TRUE(ReadWhole(*list, c.list, state.get()));
+        EXPECT_EQ(WriteWhole(*list), c.list);
         EXPECT_EQ(state->GetNotes().size(), 1u);
         EXPECT_STREQ(dynamic_cast<PPTRecordBase*>(Shown(*list->rgChildRec.back()))->GetClassName(), "opaque");
     }
@@ -229,7 +193,7 @@ TEST(PPTDocumentContainer, Cases)
     Bytes print = Record(1, 0, 0x1770, { 1, 2, 0, 1, 0 });
     Bytes styles = Record(0, 0, 0x0428, { 9, 9 });
     // A summary holding an empty bookmark collection.
-    Bytes summary = Record(1, 0, 0x0402, Record(0xF, 0, 0x07E3, Record(0, 2, 0x07E9, U32(0))));
+    Bytes summary = Record(1, 0, 0x0402, Record(0xF, 0, 0x07E3, Record(0, 2, 0x07E9, U32Bytes(0))));
     Bytes showInfo = Record(1, 0, 0x0401, Bytes(80, 0));
     Bytes unknown = Record(0, 0, 0x1234, { 1, 2, 3 });
     struct Case {
@@ -261,7 +225,7 @@ TEST(PPTDocumentContainer, Cases)
         Bytes bytes = Record(0xF, 0, 0x03E8, c.body);
         Ref<DocumentContainer> document = DocumentContainer::Create();
         if (!c.reads) {
-            EXPECT_FALSE(Read(*document, bytes));
+            EXPECT_FALSE(ReadWhole(*document, bytes));
             continue;
         }
         ExpectRoundTrip(*document, bytes);
@@ -288,20 +252,20 @@ TEST(PPTDocumentContainer, ListsMadeAndRead)
     Ref<DocumentContainer> made = DocumentContainer::Create();
     made->slideList = SlideListWithTextContainer::Create();
     made->notesList = NotesListWithTextContainer::Create();
-    Bytes written = Write(*made);
+    Bytes written = WriteWhole(*made);
     Ref<DocumentContainer> again = DocumentContainer::Create();
-    ASSERT_TRUE(Read(*again, written));
+    ASSERT_TRUE(ReadWhole(*again, written));
     EXPECT_FALSE(again->slideList);
     EXPECT_TRUE(again->notesList);
     // A new document atom writes 40 zero bytes and VBA information 0, 0, 2.
     EXPECT_EQ(Bytes(written.begin() + 16, written.begin() + 56), Bytes(40, 0));
     Ref<VBAInfoAtom> vba = VBAInfoAtom::Create();
-    EXPECT_EQ(Write(*vba), Record(2, 0, 0x0400, Concat({ U32(0), U32(0), U32(2) })));
+    EXPECT_EQ(WriteWhole(*vba), Record(2, 0, 0x0400, Concat({ U32Bytes(0), U32Bytes(0), U32Bytes(2) })));
 }
 
 TEST(PPTDocumentContainer, DocumentInfoList)
 {
-    Bytes vba = Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32(7), U32(1), U32(2) })));
+    Bytes vba = Record(0xF, 1, 0x03FF, Record(2, 0, 0x0400, Concat({ U32Bytes(7), U32Bytes(1), U32Bytes(2) })));
     Bytes view = Record(0xF, 1, 0x0414, Record(0, 0, 0x0415, Bytes(20, 1)));
     Ref<DocInfoListContainer> list = DocInfoListContainer::Create();
     ExpectRoundTrip(*list, Record(0xF, 0, 0x07D0, Concat({ view, vba })));
@@ -316,13 +280,13 @@ TEST(PPTDocumentContainer, DocumentInfoList)
     Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
     Bytes strange = Record(0xF, 0, 0x07D0, Record(0, 0, 0x1234, { 5, 6 }));
     Ref<DocInfoListContainer> kept = DocInfoListContainer::Create();
-    ASSERT_TRUE(Read(*kept, strange, state.get()));
-    EXPECT_EQ(Write(*kept), strange);
+    ASSERT_TRUE(ReadWhole(*kept, strange, state.get()));
+    EXPECT_EQ(WriteWhole(*kept), strange);
     ASSERT_EQ(state->GetNotes().size(), 1u);
     EXPECT_NE(state->GetNotes()[0].find("0x1234"), std::string::npos) << state->GetNotes()[0];
     // An entry whose item fails fails the list.
     Ref<DocInfoListContainer> failing = DocInfoListContainer::Create();
-    EXPECT_FALSE(Read(*failing, Record(0xF, 0, 0x07D0, Record(0xF, 1, 0x03FF, {}))));
+    EXPECT_FALSE(ReadWhole(*failing, Record(0xF, 0, 0x07D0, Record(0xF, 1, 0x03FF, {}))));
 }
 
 // --- Lists -------------------------------------------------------------------
@@ -349,9 +313,9 @@ TEST(PPTDocumentLists, PersistAtomsRaiseTheNextIds)
         }
         Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
         Ref<SlideListWithTextContainer> slideList = SlideListWithTextContainer::Create();
-        ASSERT_TRUE(Read(*slideList, Record(0xF, 0, 0x0FF0, slides), state.get()));
+        ASSERT_TRUE(ReadWhole(*slideList, Record(0xF, 0, 0x0FF0, slides), state.get()));
         Ref<NotesListWithTextContainer> notesList = NotesListWithTextContainer::Create();
-        ASSERT_TRUE(Read(*notesList, Record(0xF, 2, 0x0FF0, notes), state.get()));
+        ASSERT_TRUE(ReadWhole(*notesList, Record(0xF, 2, 0x0FF0, notes), state.get()));
         EXPECT_EQ(state->GetNextSlideId(), c.next);
         EXPECT_EQ(state->GetNextNotesId(), c.next);
     }
@@ -359,7 +323,7 @@ TEST(PPTDocumentLists, PersistAtomsRaiseTheNextIds)
 
 TEST(PPTDocumentLists, CurrentTextAtoms)
 {
-    Bytes header = Record(0, 0, 0x0F9F, U32(1));
+    Bytes header = Record(0, 0, 0x0F9F, U32Bytes(1));
     Bytes chars = Record(0, 0, 0x0FA0, Utf16("Hi"));
     Bytes bytes = Record(0, 0, 0x0FA8, { 'y', 'o' });
     struct Case {
@@ -372,7 +336,8 @@ TEST(PPTDocumentLists, CurrentTextAtoms)
         { "then a persist atom", Concat({ header, chars, PersistAtom(2, 256) }), false, false, false },
         { "then bytes", Concat({ header, chars, bytes }), true, false, true },
         { "a style run changes nothing",
-            Concat({ header, bytes, Record(0, 0, 0x0FA1, Concat({ U32(3), Bytes { 0, 0 }, U32(0), U32(3), U32(0) })) }),
+            Concat({ header, bytes,
+                Record(0, 0, 0x0FA1, Concat({ U32Bytes(3), Bytes { 0, 0 }, U32Bytes(0), U32Bytes(3), U32Bytes(0) })) }),
             true, false, true },
     };
     for (const Case& c : cases) {
@@ -380,11 +345,11 @@ TEST(PPTDocumentLists, CurrentTextAtoms)
         Ref<PPTReadWriteHelper> state = PPTReadWriteHelper::Create();
         Ref<SlideListWithTextContainer> list = SlideListWithTextContainer::Create();
         Bytes record = Record(0xF, 0, 0x0FF0, c.entries);
-        ASSERT_TRUE(Read(*list, record, state.get()));
+        ASSERT_TRUE(ReadWhole(*list, record, state.get()));
         EXPECT_EQ(state->m_pCurrentTextHeaderAtom != nullptr, c.header);
         EXPECT_EQ(state->m_pCurrentTextCharsAtom != nullptr, c.chars);
         EXPECT_EQ(state->m_pCurrentTextBytesAtom != nullptr, c.bytes);
-        EXPECT_EQ(Write(*list), record);
+        EXPECT_EQ(WriteWhole(*list), record);
     }
 }
 
@@ -392,7 +357,8 @@ TEST(PPTDocumentLists, ListsOfPersistAtoms)
 {
     // Every child of a master list is a persist atom, whatever its type;
     // reserved words and other flag bits are kept as read.
-    Bytes odd = Record(0, 0, 0x0123, Concat({ U32(3), U32(0xFFFFFFFF), U32(9), U32(0x80000001), U32(8) }));
+    Bytes odd = Record(
+        0, 0, 0x0123, Concat({ U32Bytes(3), U32Bytes(0xFFFFFFFF), U32Bytes(9), U32Bytes(0x80000001), U32Bytes(8) }));
     Ref<MasterListWithTextContainer> masters = MasterListWithTextContainer::Create();
     ExpectRoundTrip(*masters, Record(0xF, 1, 0x0FF0, odd));
     ASSERT_EQ(masters->rgMasterPersistAtom.size(), 1u);
@@ -402,7 +368,7 @@ TEST(PPTDocumentLists, ListsOfPersistAtoms)
     // past it.
     Bytes overrun = Concat({ Record(0xF, 1, 0x0FF0, PersistAtom(3, 1), 20), Bytes(8, 0) });
     Ref<MasterListWithTextContainer> broken = MasterListWithTextContainer::Create();
-    EXPECT_FALSE(Read(*broken, overrun));
+    EXPECT_FALSE(ReadWhole(*broken, overrun));
     // The slide list's flags: both bools from all 32 bits, written back
     // as read.
     Ref<SlideListWithTextContainer> slides = SlideListWithTextContainer::Create();
@@ -411,14 +377,14 @@ TEST(PPTDocumentLists, ListsOfPersistAtoms)
     ASSERT_TRUE(slide);
     EXPECT_TRUE(slide->fShouldCollapse && slide->fNonOutlineData);
     slide->fShouldCollapse = false;
-    EXPECT_EQ(Write(*slides)[8 + 8 + 4], 0xFD);
+    EXPECT_EQ(WriteWhole(*slides)[8 + 8 + 4], 0xFD);
 }
 
 // --- Headers and footers and colour schemes --------------------------------------
 
 TEST(PPTHeadersFooters, Cases)
 {
-    Bytes atom = Record(0, 0, 0x0FDA, Concat({ U16(3), U16(0x0021) }));
+    Bytes atom = Record(0, 0, 0x0FDA, Concat({ U16Bytes(3), U16Bytes(0x0021) }));
     Bytes date = Text(0, "1 May");
     Bytes header = Text(1, "Head");
     Bytes footer = Text(2, "Foot");
@@ -456,13 +422,13 @@ TEST(PPTHeadersFooters, Cases)
     // Only one of two has a footer: unequal.
     Ref<SlideHeadersFootersContainer> a = SlideHeadersFootersContainer::Create();
     Ref<SlideHeadersFootersContainer> b = SlideHeadersFootersContainer::Create();
-    ASSERT_TRUE(Read(*a, Record(0xF, 3, 0x0FD9, atom)));
-    ASSERT_TRUE(Read(*b, Record(0xF, 3, 0x0FD9, Concat({ atom, footer }))));
+    ASSERT_TRUE(ReadWhole(*a, Record(0xF, 3, 0x0FD9, atom)));
+    ASSERT_TRUE(ReadWhole(*b, Record(0xF, 3, 0x0FD9, Concat({ atom, footer }))));
     EXPECT_FALSE(a->Match(b.get()));
     EXPECT_TRUE(a->Match(a.get()));
     // 0x00FF: all six flags, the undefined bits written back as read.
     Ref<HeadersFootersAtom> all = HeadersFootersAtom::Create();
-    ExpectRoundTrip(*all, Record(0, 0, 0x0FDA, Concat({ U16(0), U16(0x00FF) })));
+    ExpectRoundTrip(*all, Record(0, 0, 0x0FDA, Concat({ U16Bytes(0), U16Bytes(0x00FF) })));
     EXPECT_TRUE(all->fHasDate && all->fHasTodayDate && all->fHasUserDate && all->fHasSlideNumber && all->fHasHeader
         && all->fHasFooter);
 }
@@ -477,21 +443,21 @@ TEST(PPTColorSchemes, AddReadAndWrite)
     EXPECT_FALSE(scheme->WriteToStream(out.get(), helper.get()));
     for (int i = 1; i < 8; ++i)
         scheme->AddColor(static_cast<uint8_t>(i), 0, 0);
-    Bytes written = Write(*scheme);
+    Bytes written = WriteWhole(*scheme);
     ASSERT_EQ(written.size(), 40u);
     EXPECT_EQ(Bytes(written.begin() + 8, written.begin() + 12), (Bytes { 0xFF, 0xFF, 0xFF, 0 }));
     // A read replaces the colours held: eight, the file's.
     Bytes body(32, 0x22);
-    ASSERT_TRUE(Read(*scheme, Record(0, 1, 0x07F0, body)));
+    ASSERT_TRUE(ReadWhole(*scheme, Record(0, 1, 0x07F0, body)));
     EXPECT_EQ(scheme->rgSchemeColor.size(), 8u);
-    EXPECT_EQ(Write(*scheme), Record(0, 1, 0x07F0, body));
+    EXPECT_EQ(WriteWhole(*scheme), Record(0, 1, 0x07F0, body));
 }
 
 // --- Slide containers ----------------------------------------------------------
 
 Bytes SlideAtomBytes(uint16_t flags = 0x0001)
 {
-    return Record(2, 0, 0x03EF, Concat({ Bytes(20, 1), U16(flags), U16(0) }));
+    return Record(2, 0, 0x03EF, Concat({ Bytes(20, 1), U16Bytes(flags), U16Bytes(0) }));
 }
 Bytes Drawing()
 {
@@ -524,7 +490,7 @@ TEST(PPTSlideContainers, SlideCases)
                 Record(0, 0, 0x040E, { 1 }) }),
             true, true, true, 2, 0 },
         { "a round trip after an unknown record",
-            Concat({ SlideAtomBytes(), Drawing(), Scheme(), Record(0, 0, 0x101D, U32(0)),
+            Concat({ SlideAtomBytes(), Drawing(), Scheme(), Record(0, 0, 0x101D, U32Bytes(0)),
                 Record(0, 0, 0x0422, Bytes(8, 0)) }),
             true, false, false, 0, 2 },
         { "no colour scheme", Concat({ SlideAtomBytes(), Drawing() }), false, false, false, 0, 0 },
@@ -535,7 +501,7 @@ TEST(PPTSlideContainers, SlideCases)
         Bytes bytes = Record(0xF, 0, 0x03EE, c.children);
         Ref<SlideContainer> slide = SlideContainer::Create();
         if (!c.reads) {
-            EXPECT_FALSE(Read(*slide, bytes));
+            EXPECT_FALSE(ReadWhole(*slide, bytes));
             continue;
         }
         ExpectRoundTrip(*slide, bytes);
@@ -549,12 +515,12 @@ TEST(PPTSlideContainers, SlideCases)
     // the container's end, not a missing header.
     Bytes last = Record(0xF, 0, 0x03EE, Concat({ SlideAtomBytes(), Drawing(), Scheme() }));
     Ref<SlideContainer> slide = SlideContainer::Create();
-    EXPECT_TRUE(Read(*slide, last));
+    EXPECT_TRUE(ReadWhole(*slide, last));
     // Flags: no master objects, scheme and background from the master.
     Ref<SlideAtom> atom = SlideAtom::Create();
     atom->slideFlags.fMasterScheme = true;
     atom->slideFlags.fMasterBackground = true;
-    EXPECT_EQ(Write(*atom)[8 + 20], 0x06);
+    EXPECT_EQ(WriteWhole(*atom)[8 + 20], 0x06);
 }
 
 TEST(PPTSlideContainers, MasterNotesAndHandout)
@@ -567,13 +533,13 @@ TEST(PPTSlideContainers, MasterNotesAndHandout)
     // order gives back its bytes.
     Bytes master = Record(0xF, 0, 0x03F8,
         Concat({ SlideAtomBytes(), Drawing(), Scheme(), style1, Scheme(6), style0, style0b, Text(2, "Design"),
-            Record(0, 0, 0x0423, { 7 }), Record(0, 0, 0x041C, U32(5)), Record(1, 0, 0x03F9, Bytes(16, 0)) }));
+            Record(0, 0, 0x0423, { 7 }), Record(0, 0, 0x041C, U32Bytes(5)), Record(1, 0, 0x03F9, Bytes(16, 0)) }));
     Ref<MainMasterContainer> main = MainMasterContainer::Create();
     ExpectRoundTrip(*main, master);
     EXPECT_EQ(main->rgSchemeListElementColorScheme.size(), 1u);
     EXPECT_EQ(main->rgTextMasterStyle.size(), 3u);
     ASSERT_TRUE(main->GetTextMasterStyleAtom(0));
-    EXPECT_EQ(Write(*main->GetTextMasterStyleAtom(0)), style0);
+    EXPECT_EQ(WriteWhole(*main->GetTextMasterStyleAtom(0)), style0);
     EXPECT_FALSE(main->GetTextMasterStyleAtom(4));
     EXPECT_TRUE(main->templateNameAtom && main->roundTripOArtTextStyles12Atom && main->slideShowSlideInfoAtom);
     ASSERT_EQ(main->rgRoundTripMainMaster.size(), 1u);
@@ -587,8 +553,8 @@ TEST(PPTSlideContainers, MasterNotesAndHandout)
     // A notes page keeps a scheme of another recInstance as read, apart
     // from its own.
     Bytes notes = Record(0xF, 0, 0x03F0,
-        Concat({ Record(1, 0, 0x03F1, Concat({ U32(256), U16(1), U16(0) })), Drawing(), Scheme(6), Scheme(),
-            Record(0, 0, 0x0427, { 4 }) }));
+        Concat({ Record(1, 0, 0x03F1, Concat({ U32Bytes(256), U16Bytes(1), U16Bytes(0) })), Drawing(), Scheme(6),
+            Scheme(), Record(0, 0, 0x0427, { 4 }) }));
     Ref<NotesContainer> page = NotesContainer::Create();
     ExpectRoundTrip(*page, notes);
     EXPECT_EQ(page->notesAtom->slideIdRef, 256u);
@@ -610,7 +576,7 @@ TEST(PPTSlideContainers, MasterNotesAndHandout)
     ExpectRoundTrip(*entry, master);
     EXPECT_TRUE(dynamic_cast<MainMasterContainer*>(entry->m_pContainedItem_.get()));
     Ref<MasterOrSlideContainer> broken = MasterOrSlideContainer::Create();
-    EXPECT_FALSE(Read(*broken, Record(0xF, 0, 0x03EE, SlideAtomBytes())));
+    EXPECT_FALSE(ReadWhole(*broken, Record(0xF, 0, 0x03EE, SlideAtomBytes())));
 }
 
 // --- Traversal ---------------------------------------------------------------
@@ -635,7 +601,7 @@ TEST(PPTTraversal, DocumentSlideAndChoice)
         Concat({ Required(), Record(0xF, 0, 0x0FF0, PersistAtom(2, 256)), Record(0, 0, 0x1234, {}),
             Record(0, 0, 0x03EA, {}) }));
     Ref<DocumentContainer> container = DocumentContainer::Create();
-    ASSERT_TRUE(Read(*container, document));
+    ASSERT_TRUE(ReadWhole(*container, document));
     Ref<RecordingTraverser> traverser = RecordingTraverser::Create();
     container->Traverse(traverser.get());
     // Lists are reported but not entered; unknown records are skipped.
@@ -648,7 +614,7 @@ TEST(PPTTraversal, DocumentSlideAndChoice)
         Concat({ SlideAtomBytes(), Record(0, 0, 0x03F9, Bytes(16, 0)), Drawing(), Scheme(),
             Record(0, 0, 0x0422, Bytes(8, 0)), Record(0, 0, 0x7777, {}) }));
     Ref<SlideContainer> slideContainer = SlideContainer::Create();
-    ASSERT_TRUE(Read(*slideContainer, slide));
+    ASSERT_TRUE(ReadWhole(*slideContainer, slide));
     Ref<RecordingTraverser> slideTraverser = RecordingTraverser::Create();
     slideContainer->Traverse(slideTraverser.get());
     EXPECT_EQ(slideTraverser->seen,
@@ -688,7 +654,7 @@ TEST(PPTTraversal, NotesMasterAndHandout)
             record = MainMasterContainer::Create();
         else
             record = HandoutContainer::Create();
-        ASSERT_TRUE(Read(*record, c.bytes));
+        ASSERT_TRUE(ReadWhole(*record, c.bytes));
         Ref<RecordingTraverser> traverser = RecordingTraverser::Create();
         record->Traverse(traverser.get());
         EXPECT_EQ(traverser->seen, c.seen);
@@ -720,7 +686,7 @@ TEST(PPTTagRecords, Cases)
     EXPECT_TRUE(metafile->GetMetafileData().empty());
     EXPECT_EQ(metafile->GetLength(), 14u);
     Ref<MetafileBlob> shortBlob = MetafileBlob::Create();
-    EXPECT_FALSE(Read(*shortBlob, Record(0, 0, 0x0FC1, Bytes(5, 1))));
+    EXPECT_FALSE(ReadWhole(*shortBlob, Record(0, 0, 0x0FC1, Bytes(5, 1))));
 
     // A smart tag store of recLen 40 survives a read and a save.
     Bytes store(40);
@@ -740,13 +706,13 @@ TEST(PPTTagRecords, Cases)
 
     // Envelope flags: the three flags, the rest as read.
     Ref<EnvelopeFlags9Atom> envelope = EnvelopeFlags9Atom::Create();
-    ExpectRoundTrip(*envelope, Record(0, 0, 0x1784, U32(0xFFFFFFFF)));
+    ExpectRoundTrip(*envelope, Record(0, 0, 0x1784, U32Bytes(0xFFFFFFFF)));
     EXPECT_TRUE(envelope->fHasEnvelope && envelope->fEnvelopeVisible && envelope->fEnvelopeDirty);
 }
 
 Bytes SlipString(uint16_t type, const std::string& text)
 {
-    Bytes out = Concat({ U16(type), U16(static_cast<uint16_t>(text.size())) });
+    Bytes out = Concat({ U16Bytes(type), U16Bytes(static_cast<uint16_t>(text.size())) });
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
     return out;
@@ -754,7 +720,8 @@ Bytes SlipString(uint16_t type, const std::string& text)
 
 Bytes Slip(uint32_t length, uint32_t count, const Bytes& strings)
 {
-    return Record(1, 0, 0x0406, Concat({ U32(length), U32(0), U32(count), U32(0), U32(0x13), U32(0), strings }));
+    return Record(1, 0, 0x0406,
+        Concat({ U32Bytes(length), U32Bytes(0), U32Bytes(count), U32Bytes(0), U32Bytes(0x13), U32Bytes(0), strings }));
 }
 
 TEST(PPTTagRecords, RoutingSlip)
@@ -775,13 +742,13 @@ TEST(PPTTagRecords, RoutingSlip)
         { "a length past the record", Slip(recLen + 9, 2, strings), false },
         { "2^31 recipients", Slip(recLen + 8, 0x80000000u, strings), false },
         { "a string of 0xFFFF bytes in a short record",
-            Slip(recLen + 8, 0, Concat({ U16(1), U16(0xFFFF), Bytes(8, 1) })), false },
+            Slip(recLen + 8, 0, Concat({ U16Bytes(1), U16Bytes(0xFFFF), Bytes(8, 1) })), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Ref<DocRoutingSlipAtom> slip = DocRoutingSlipAtom::Create();
         if (!c.reads) {
-            EXPECT_FALSE(Read(*slip, c.record));
+            EXPECT_FALSE(ReadWhole(*slip, c.record));
             continue;
         }
         ExpectRoundTrip(*slip, c.record);
@@ -790,7 +757,7 @@ TEST(PPTTagRecords, RoutingSlip)
         EXPECT_TRUE(slip->fOneAfterAnother && slip->fReturnWhenDone && slip->fDocumentRouted);
     }
     // A string of length 0xFFFF reads 65536 bytes: the count does not wrap.
-    Bytes longString = Concat({ U16(1), U16(0xFFFF), Bytes(0x10000, 'a') });
+    Bytes longString = Concat({ U16Bytes(1), U16Bytes(0xFFFF), Bytes(0x10000, 'a') });
     DocRoutingSlipString big;
     Ref<MemoryInputStream> in = In(longString);
     ASSERT_TRUE(big.ReadFromStream(in.get()));
@@ -808,23 +775,23 @@ TEST(PPTRoundTripRecords, Atoms)
     EXPECT_TRUE(flags->fCompressPicturesOnSave);
     Ref<RoundTripHFPlaceholder12Atom> placeholder = RoundTripHFPlaceholder12Atom::Create();
     placeholder->placeholderId = 300;
-    EXPECT_EQ(Write(*placeholder), Record(0, 0, 0x0420, { 0x2C }));
+    EXPECT_EQ(WriteWhole(*placeholder), Record(0, 0, 0x0420, { 0x2C }));
     Ref<RoundTripShapeCheckSumForCustomLayouts12Atom> sums = RoundTripShapeCheckSumForCustomLayouts12Atom::Create();
     ExpectRoundTrip(*sums, Record(0, 0, 0x0426, Bytes(8, 1)));
     Ref<RoundTripShapeCheckSumForCustomLayouts12Atom> more = RoundTripShapeCheckSumForCustomLayouts12Atom::Create();
     ExpectRoundTrip(*more, Record(0, 0, 0x0426, Bytes(11, 2)));
     Ref<RoundTripShapeCheckSumForCustomLayouts12Atom> shortSums
         = RoundTripShapeCheckSumForCustomLayouts12Atom::Create();
-    EXPECT_FALSE(Read(*shortSums, Record(0, 0, 0x0426, Bytes(7, 1))));
+    EXPECT_FALSE(ReadWhole(*shortSums, Record(0, 0, 0x0426, Bytes(7, 1))));
     Ref<RoundTripContentMasterId12Atom> content = RoundTripContentMasterId12Atom::Create();
-    ExpectRoundTrip(*content, Record(0, 0, 0x0422, Concat({ U32(0x80000000), U16(3), U16(0) })));
+    ExpectRoundTrip(*content, Record(0, 0, 0x0422, Concat({ U32Bytes(0x80000000), U16Bytes(3), U16Bytes(0) })));
     EXPECT_EQ(content->GetLength(), 16u);
     EXPECT_EQ(content->contentMasterInstanceId, 3u);
     Ref<SlideLibUrlAtom> url = SlideLibUrlAtom::Create();
     ExpectRoundTrip(*url, Record(0, 1, 0x0FBA, Utf16("abcde")));
     EXPECT_EQ(url->GetCharCount(), 5u);
     Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
-    ExpectRoundTrip(*header, Record(0, 0, 0x0F9F, U32(3)));
+    ExpectRoundTrip(*header, Record(0, 0, 0x0F9F, U32Bytes(3)));
     EXPECT_EQ(header->textType, 3);
     Ref<TextCharsAtom> chars = TextCharsAtom::Create();
     ExpectRoundTrip(*chars, Record(0, 0, 0x0FA0, { 'a', 0, 'b', 0, 'c' }));

@@ -5,6 +5,11 @@
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTRecordBase.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -27,6 +32,35 @@ inline Bytes Written(const Ref<MemoryOutputStream>& out)
     return bytes ? Bytes(bytes, bytes + count) : Bytes();
 }
 
+// Reads bytes into the record with a fresh state (or the one given);
+// false when the read fails or leaves bytes unread, Read Error included.
+inline bool ReadWhole(PPTRecordBase& record, const Bytes& bytes, PPTReadWriteHelper* state = nullptr)
+{
+    Ref<PPTReadWriteHelper> fresh = PPTReadWriteHelper::Create();
+    Ref<MemoryInputStream> in = In(bytes);
+    try {
+        return record.ReadFromStream(in.get(), state ? state : fresh.get()) && in->GetOffset() == bytes.size();
+    } catch (const EngineException&) {
+        return false;
+    }
+}
+
+inline Bytes WriteWhole(PPTRecordBase& record)
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    EXPECT_TRUE(record.WriteToStream(out.get(), helper.get()));
+    return Written(out);
+}
+
+// Reads, then writes back the same bytes with GetLength counting them.
+inline void ExpectRoundTrip(PPTRecordBase& record, const Bytes& bytes)
+{
+    ASSERT_TRUE(ReadWhole(record, bytes));
+    EXPECT_EQ(WriteWhole(record), bytes);
+    EXPECT_EQ(record.GetLength(), bytes.size());
+}
+
 inline void PutU16(Bytes& out, uint16_t value)
 {
     out.push_back(static_cast<uint8_t>(value));
@@ -37,6 +71,20 @@ inline void PutU32(Bytes& out, uint32_t value)
 {
     PutU16(out, static_cast<uint16_t>(value));
     PutU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+inline Bytes U16Bytes(uint16_t value)
+{
+    Bytes out;
+    PutU16(out, value);
+    return out;
+}
+
+inline Bytes U32Bytes(uint32_t value)
+{
+    Bytes out;
+    PutU32(out, value);
+    return out;
 }
 
 inline uint32_t GetU32(const Bytes& bytes, size_t at)
