@@ -252,9 +252,10 @@ void WriteNumericValue(DML_21_2_v_Numeric& value, XMLTag& parent)
 
 // ---- axes ----
 
-void WriteCatAx(DML_21_2_catAx& axis, XMLTag& parent)
+// The children every axis kind starts with, in the schema's order.
+template <typename Axis> XMLTag* WriteSharedAxis(Axis& axis, XMLTag& parent, const String* name)
 {
-    XMLTag* tag = axis.CreateChartTag(parent, KSTR("c:catAx"));
+    XMLTag* tag = axis.CreateChartTag(parent, name);
     Write(axis.m_pAxId, *tag);
     Write(axis.m_pScaling, *tag);
     Write(axis.m_pAxPos, *tag);
@@ -264,6 +265,12 @@ void WriteCatAx(DML_21_2_catAx& axis, XMLTag& parent)
     Write(axis.m_pTickLblPos, *tag);
     Write(axis.m_pCrossAx, *tag);
     Write(axis.m_pCrosses, *tag);
+    return tag;
+}
+
+void WriteCatAx(DML_21_2_catAx& axis, XMLTag& parent)
+{
+    XMLTag* tag = WriteSharedAxis(axis, parent, KSTR("c:catAx"));
     Write(axis.m_pAuto, *tag);
     Write(axis.m_pLblAlgn, *tag);
     Write(axis.m_pLblOffset, *tag);
@@ -271,16 +278,7 @@ void WriteCatAx(DML_21_2_catAx& axis, XMLTag& parent)
 
 void WriteValAx(DML_21_2_valAx& axis, XMLTag& parent)
 {
-    XMLTag* tag = axis.CreateChartTag(parent, KSTR("c:valAx"));
-    Write(axis.m_pAxId, *tag);
-    Write(axis.m_pScaling, *tag);
-    Write(axis.m_pAxPos, *tag);
-    Write(axis.m_pMajorGridlines, *tag);
-    Write(axis.m_pMinorGridlines, *tag);
-    Write(axis.m_pNumFmt, *tag);
-    Write(axis.m_pTickLblPos, *tag);
-    Write(axis.m_pCrossAx, *tag);
-    Write(axis.m_pCrosses, *tag);
+    XMLTag* tag = WriteSharedAxis(axis, parent, KSTR("c:valAx"));
     Write(axis.m_pCrossBetween, *tag);
 }
 
