@@ -115,7 +115,7 @@ public:
     static bool EncryptXLSData(MutableData& bytes, const uint8_t* salt, const String* password);
     // Copies the encrypted bytes of the records of source+offset (length
     // bytes) from from+fromOffset to to+toOffset: the bodies of the records
-    // after the first FilePass except those MS-XLS leaves clear, and of a
+    // after the first FilePass except those the format leaves clear, and of a
     // BoundSheet8 all but lbPlyPos. Copies stop at the buffer's end.
     static void CopyXLSDataToBuffer(const uint8_t* source, uint32_t offset, uint32_t length, const uint8_t* from,
         uint32_t fromOffset, uint8_t* to, uint32_t toOffset);

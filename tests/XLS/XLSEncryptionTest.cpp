@@ -132,7 +132,7 @@ double A1(Workbook& workbook)
 } // namespace
 
 // Which bytes stay clear: every header, the records up to the FilePass,
-// the bodies MS-XLS never encrypts, lbPlyPos; the rest changes, and
+// the bodies the format never encrypts, lbPlyPos; the rest changes, and
 // decrypting gives the stream back.
 TEST(XLSEncryption, TheClearPartsOfAnEncryptedStream)
 {

@@ -1,4 +1,4 @@
-"""`kelmo edit FILE.doc -o OUT.doc` of every plain Word 97-2003 file of the
+"""`kelmo edit FILE.doc -o OUT.doc` of every plain DOC file (nFib 0x00C1 or later) of the
 corpus with a drawing (DggInfo), against LibreOffice's reading.
 
 In one `kelmo batch`: every file saves (a fuzzed one may fail with one
@@ -37,7 +37,7 @@ DGG_INFO = 50
 
 
 def drawing_length(path):
-    """lcbDggInfo of a Word 97 or later FIB; None for another file."""
+    """lcbDggInfo of a FIB of nFib 0x00C1 or later; None for another file."""
     try:
         with olefile.OleFileIO(path) as ole:
             word = ole.openstream("WordDocument").read()

@@ -1,7 +1,7 @@
 """`kelmo edit FILE.doc -o OUT.doc -e ...` with text operations, against the
 edited model and LibreOffice's reading of OUT.
 
-For every plain Word 97-2003 file of the corpus that kelmo saves with no
+For every plain DOC file (nFib 0x00C1 or later) of the corpus that kelmo saves with no
 operation, a script made from the file's own paragraphs (inserts at the
 start and middle of the first paragraph and at the end of the last, a
 paragraph break inside the first, a delete across the first paragraph

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Every Word 97-2003 file of the corpus edited with text operations and saved by kelmo edit
+# Every DOC file (nFib 0x00C1 or later) of the corpus edited with text operations and saved by kelmo edit
 # and its original, converted to DOCX by LibreOffice: the same reading of
 # both (doc_edit_libreoffice.py). Exits 77 (skipped) without soffice with
 # python3-uno, lxml, msoffcrypto-tool or the corpus.

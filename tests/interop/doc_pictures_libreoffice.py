@@ -1,6 +1,6 @@
 """`kelmo extract --pictures FILE.doc DIR` against LibreOffice's DOCX export.
 
-For every plain Word 97-2003 file of the corpus (the fuzzed ones left out)
+For every plain DOC file (nFib 0x00C1 or later) of the corpus (the fuzzed ones left out)
 with pictures in either reading, the pictures kelmo extracts from the
 records and the media parts of LibreOffice's DOCX export (made once by
 doc_to_docx.py, shared with the other DOC checks) must hold the same
@@ -58,7 +58,7 @@ def key(data):
 
 
 def word97(path):
-    """Whether the file's FIB is of Word 97 or later."""
+    """Whether the file's FIB is of nFib 0x00C1 or later."""
     try:
         with olefile.OleFileIO(path) as ole:
             fib = ole.openstream("WordDocument").read(4)

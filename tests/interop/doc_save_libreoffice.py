@@ -1,6 +1,6 @@
 """`kelmo edit FILE.doc -o OUT.doc` against LibreOffice's reading.
 
-Every Word 97-2003 file of the corpus that kelmo saves (one `kelmo batch`)
+Every DOC file (nFib 0x00C1 or later) of the corpus that kelmo saves (one `kelmo batch`)
 and its original are converted to DOCX by LibreOffice: the plain ones in one
 soffice conversion, the protected ones loaded with their password over UNO
 (both FILE and OUT) and stored as DOCX. The two DOCX files must agree in the

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""The formula cells of the corpus's XLS workbooks Excel made (MANIFEST
+"""The formula cells of the corpus's XLS workbooks their original producer made (MANIFEST
 notes): kelmo's recalculation (convert F 'OUT-%s.csv' --recalc --raw, one
 kelmo batch with kelmo dump F tokens for the formulas) and gnumeric's
 (ssconvert --recalc to XLSX, two files at a time, read from the cell XML)
-against the results Excel stored, as xlrd reads them: numbers within 1e-9
+against the results the producer stored, as xlrd reads them: numbers within 1e-9
 relative (1e-12 absolute near zero), equal texts, logicals and error texts.
 
 Out of scope, each counted under its reason: a cell whose formula, or a
@@ -20,7 +20,7 @@ result, so nothing was recalculated).
 Prints both agreements side by side, the cells left out per reason, and
 every disagreement with its cause from xls_recalc_stored_gnumeric.known.
 Fails when kelmo's agreement falls below FLOOR, when gnumeric agrees with
-Excel on a cell kelmo differs on that the known list does not name, or
+the producer on a cell kelmo differs on that the known list does not name, or
 when a known line names no differing cell."""
 import concurrent.futures
 import json
@@ -334,14 +334,14 @@ for name in sorted(b.name for b in excel_books if any(c.reason is None for c in 
 for name, reason in unread:
     print("gnumeric's %s cannot be read (%s)" % (name, reason))
 ours_report.print_disagreements()
-print("recalculated: kelmo agrees with Excel on %d of %d in-scope cells (%.2f %%; floor %.2f %%); gnumeric on %d of "
+print("recalculated: kelmo agrees with the stored results on %d of %d in-scope cells (%.2f %%; floor %.2f %%); gnumeric on %d of "
       "%d (%.2f %%)" % (ours_report.agreed, ours_report.total, 100 * ours_report.agreement(), 100 * FLOOR,
                         theirs_report.agreed, theirs_report.total, 100 * theirs_report.agreement()))
 stale = ours_report.stale()
 for line in stale:
     print("FAIL: " + line)
 for place in missed:
-    print("FAIL: gnumeric agrees with Excel and kelmo does not: %s" % place)
+    print("FAIL: gnumeric agrees with the stored results and kelmo does not: %s" % place)
 if ours_report.total == 0:
     kc.fail("no cell in scope")
 if failed:
@@ -349,7 +349,7 @@ if failed:
 if ours_report.agreement() < FLOOR:
     kc.fail("agreement %.2f %% is below the floor %.2f %%" % (100 * ours_report.agreement(), 100 * FLOOR))
 if missed:
-    kc.fail("%d cells where gnumeric agrees with Excel differ in kelmo" % len(missed))
+    kc.fail("%d cells where gnumeric agrees with the stored results differ in kelmo" % len(missed))
 if stale:
     kc.fail("%d known lines name no cell that differs" % len(stale))
 kc.compared(ours_report.total, "in-scope cells")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Every Formula record of the corpus's XLS workbooks reaches the model as a
-# formula, and the Excel-made ones recalculated by kelmo and by gnumeric
-# against the results Excel stored (xls_recalc_stored_gnumeric.py says
+# formula, and the ones their original producer made recalculated by kelmo and by gnumeric
+# against the results the producer stored (xls_recalc_stored_gnumeric.py says
 # how). Exits 77 without ssconvert (apt-get install gnumeric).
 set -eu
 here=$(dirname "$0")

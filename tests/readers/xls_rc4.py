@@ -1,5 +1,5 @@
 """RC4 encryption of a BIFF8 Workbook stream, written from the format for
-the checks (MS-OFFCRYPTO 2.3.6, MS-XLS 2.2.10): the FilePass record, the
+the checks (the RC4 encryption of binary workbooks): the FilePass record, the
 password verifier, the block keys and which record bytes are encrypted.
 The RC4 cipher is python3-cryptography's."""
 
@@ -11,7 +11,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher
 from cryptography.hazmat.primitives.ciphers.algorithms import ARC4
 
 BOF, FILEPASS, BOUNDSHEET8 = 0x0809, 0x002F, 0x0085
-# Bodies MS-XLS never encrypts; BoundSheet8 keeps its lbPlyPos clear.
+# Bodies the format never encrypts; BoundSheet8 keeps its lbPlyPos clear.
 CLEAR = {0x0809, 0x002F, 0x0194, 0x0195, 0x00E1, 0x0196, 0x0138}
 BLOCK = 1024
 
