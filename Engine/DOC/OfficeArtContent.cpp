@@ -1,5 +1,6 @@
 #include "Engine/DOC/OfficeArtContent.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
