@@ -253,6 +253,40 @@ bool XLSFormulaNames::GetXTIPrefix(uint16_t ixti, std::u16string& prefix) const
     return true;
 }
 
+bool XLSFormulaNames::GetXTI(uint16_t ixti, uint16_t* iSupBook, int16_t* itabFirst, int16_t* itabLast) const
+{
+    if (ixti >= m_xti.size())
+        return false;
+    *iSupBook = m_xti[ixti].iSupBook;
+    *itabFirst = m_xti[ixti].itabFirst;
+    *itabLast = m_xti[ixti].itabLast;
+    return true;
+}
+
+bool XLSFormulaNames::IsSupBookThis(uint16_t iSupBook) const
+{
+    return iSupBook < m_books.size() && m_books[iSupBook].self;
+}
+
+bool XLSFormulaNames::IsSupBookAddIn(uint16_t iSupBook) const
+{
+    return iSupBook < m_books.size() && m_books[iSupBook].addIn;
+}
+
+const std::u16string* XLSFormulaNames::GetExternName(uint16_t iSupBook, uint32_t nameindex) const
+{
+    if (iSupBook >= m_books.size() || nameindex == 0 || nameindex > m_books[iSupBook].externNames.size())
+        return nullptr;
+    return &m_books[iSupBook].externNames[nameindex - 1];
+}
+
+const XLSFormulaNames::DefinedName* XLSFormulaNames::GetDefinedName(uint32_t nameindex) const
+{
+    if (nameindex == 0 || nameindex > m_names.size())
+        return nullptr;
+    return &m_names[nameindex - 1];
+}
+
 std::u16string XLSFormulaNames::GetXTISheetName(uint16_t ixti, uint32_t nameindex) const
 {
     if (ixti >= m_xti.size() || m_xti[ixti].iSupBook >= m_books.size())

@@ -43,6 +43,18 @@ public:
     std::u16string GetSheetName(uint32_t index) const;
     uint32_t GetNumSheets() const { return static_cast<uint32_t>(m_sheets.size()); }
 
+    // The XTI entry: its supporting workbook and sheet span; false past the
+    // table.
+    bool GetXTI(uint16_t ixti, uint16_t* iSupBook, int16_t* itabFirst, int16_t* itabLast) const;
+    // Whether the supporting workbook is this workbook (false past the list).
+    bool IsSupBookThis(uint16_t iSupBook) const;
+    // Whether it holds add-in functions.
+    bool IsSupBookAddIn(uint16_t iSupBook) const;
+    // One-based; null past the supporting workbook's external names.
+    const std::u16string* GetExternName(uint16_t iSupBook, uint32_t nameindex) const;
+    // One-based; null when the workbook has no such name.
+    const DefinedName* GetDefinedName(uint32_t nameindex) const;
+
     // The name in single quotes (inner quotes doubled) unless it is a plain
     // name that cannot read as a reference.
     static std::u16string QuoteSheetName(std::u16string_view name);

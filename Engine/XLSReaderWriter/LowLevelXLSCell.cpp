@@ -6,8 +6,12 @@
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/XLS/XLSWorksheet.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
+#include "Engine/XLSReaderWriter/XLSInfo.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 
 namespace kelmo {
 
@@ -96,6 +100,8 @@ bool LowLevelXLSCell::TakeFormula(FormulaInfo& info, Worksheet& sheet)
 {
     if (info.Gettype() == 2)
         return false;
+    if (XLSReaderWriter::IsDirectFormulaRoadForced() && (info.Gettype() == 0 || info.Gettype() == 3))
+        return TakeDecodedFormula(sheet);
     // A cell an array formula covers takes the master's formula unmoved.
     if (info.Gettype() == 1 && !info.GetisMasterFormula()) {
         Cell* master = sheet.GetCell(info.GetmasterCol(), info.GetmasterRow());
@@ -118,6 +124,27 @@ bool LowLevelXLSCell::TakeFormula(FormulaInfo& info, Worksheet& sheet)
     m_pCell->SetValueFromCell(parsed.get());
     if (info.Gettype() == 1)
         m_pCell->SetFormulaState_(1);
+    return true;
+}
+
+bool LowLevelXLSCell::TakeDecodedFormula(Worksheet& sheet)
+{
+    const XLSCell* record = GetXLSCell();
+    auto* lowLevel = static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    Workbook* workbook = sheet.GetWorkbook();
+    auto* modifier = workbook ? dynamic_cast<XLSSpreadsheetModifier*>(workbook->GetSpreadsheetModifier()) : nullptr;
+    if (!record || !lowLevel || !lowLevel->GetXLSWorksheet() || !modifier)
+        return false;
+    Ref<XLSInfo> info = XLSInfo::Create(workbook, modifier->GetFormulaNames(), modifier);
+    info->SetCurrentWorksheet(&sheet);
+    info->SetDocument(lowLevel->GetXLSWorksheet()->GetDocument());
+    RefPtr<CellContentBase> tree
+        = XLSReaderWriter::ExpressionFromXLSCell(*info, sheet, *lowLevel->GetXLSWorksheet(), *record);
+    if (!tree)
+        return false;
+    Ref<Cell> decoded = Cell::Create(&sheet);
+    decoded->SetContent(tree.get(), true);
+    m_pCell->SetValueFromCell(decoded.get());
     return true;
 }
 

@@ -35,6 +35,9 @@ public:
 
 private:
     bool TakeFormula(FormulaInfo& info, Worksheet& sheet);
+    // The formula decoded from its tokens without the text road; false
+    // when they do not decode (the cell keeps its stored result).
+    bool TakeDecodedFormula(Worksheet& sheet);
     LowLevelXLSCell(LowLevelWorksheet* worksheet, Cell* cell, uint16_t col, uint16_t row)
         : LowLevelCell(worksheet, cell),
           m_col(col),

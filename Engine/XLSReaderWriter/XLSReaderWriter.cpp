@@ -4,6 +4,7 @@
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -15,6 +16,7 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formats/CellProtectionFormat.h"
+#include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
@@ -28,12 +30,14 @@
 #include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSOfficeArtRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSCell.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
+#include "Engine/XLSReaderWriter/XLSInfo.h"
 #include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -402,6 +406,58 @@ void XLSReaderWriter::SetupWorkbookCellFormats(Workbook& workbook, XLSDocument& 
 
 // ---- Worksheets
 
+namespace {
+
+// A record's body as the file holds it: the raw bytes, or the record
+// object written again.
+std::vector<uint8_t> RecordBody(XLSDocument& document, const XLSDocumentRecord& entry)
+{
+    XLSRecord* record = entry.GetXLSRecord();
+    if (!record)
+        return entry.GetRawData();
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(64);
+    if (!record->WriteToStream(document.GetReadWriteHelper(), stream.get()))
+        return {};
+    uint32_t count = 0;
+    const uint8_t* bytes = stream->GetBytes(&count);
+    return std::vector<uint8_t>(bytes, bytes + count);
+}
+
+// A Formula or ShrFmla record the cell table did not take (it stands in
+// the sheet's own record list) reaches the model decoded from its tokens;
+// a text box's formula token is decoded and dropped.
+void ApplyListedFormulaRecord(
+    Worksheet& worksheet, XLSDocument& document, const XLSDocumentRecord& entry, RefPtr<XLSInfo>& info)
+{
+    const uint16_t number = entry.GetRecordNumber();
+    const bool formula = number == Formula::kRecordNumber || number == 0x0206 || number == 0x0406;
+    const bool shared = number == ShrFmla::kRecordNumber || number == ShrFmla::kOldRecordNumber;
+    const bool textBox = number == XLSOfficeArtRecords::kTxo;
+    if (!formula && !shared && !textBox)
+        return;
+    if (!info) {
+        XLSSpreadsheetModifier* modifier = worksheet.GetWorkbook() ? ModifierOf(*worksheet.GetWorkbook()) : nullptr;
+        if (!modifier)
+            return;
+        info = XLSInfo::Create(worksheet.GetWorkbook(), modifier->GetFormulaNames(), modifier);
+        info->SetCurrentWorksheet(&worksheet);
+        info->SetDocument(&document);
+    }
+    const std::vector<uint8_t> body = RecordBody(document, entry);
+    const uint32_t length = uint32_t(body.size());
+    if (formula) {
+        XLSReaderWriter::ParseFormula(*info, worksheet, body.data(), length);
+    } else if (shared) {
+        XLSReaderWriter::ParseSharedFormula(*info, worksheet, body.data(), length);
+    } else if (length > 20 && (body[16] | body[17] << 8) != 0) {
+        XLSReaderWriter::ExpressionStack stack;
+        uint32_t position = 20;
+        XLSReaderWriter::ParsePTG(*info, worksheet, body.data(), length, position, 0xFFFF, 0xFFFF, nullptr, stack);
+    }
+}
+
+} // namespace
+
 void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
     Worksheet& worksheet, XLSWorksheet& sheet, LowLevelWorksheet* lowLevel, int32_t hsState)
 {
@@ -479,6 +535,7 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
         uint16_t c1, r1, c2, r2;
     };
     std::vector<Range> merges;
+    RefPtr<XLSInfo> formulas;
     uint32_t depth = 0;
     for (const Ref<XLSDocumentRecord>& entry : sheet.GetRecords()) {
         const uint16_t at = entry->GetRecordNumber();
@@ -486,6 +543,8 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
             ++depth;
         else if (at == XLSSubstream::kEOF && depth > 0)
             --depth;
+        if (depth == 1)
+            ApplyListedFormulaRecord(worksheet, *document, *entry, formulas);
         auto* record = depth <= 1 ? DynamicCast<XLS_MergeCells>(entry->GetXLSRecord()) : nullptr;
         for (uint32_t i = 0; record && i < record->CountRanges(); ++i) {
             Ref8* ref = record->GetRange(i);

@@ -11,11 +11,14 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
 
 class Cell;
+class CellArray;
+class CellContentBase;
 class CompoundFile;
 class CellFormat;
 class ErrorOb;
@@ -27,6 +30,7 @@ class Worksheet;
 class XLSCell;
 class XLSDocument;
 class XLSSpreadsheetModifier;
+class XLSInfo;
 class XLSWorksheet;
 
 class XLSReaderWriter final {
@@ -140,6 +144,77 @@ public:
         XLSDocument& document, const MutableData* salt, const String* password, ErrorOb* error);
     // Whether the workbook was read decrypted or saved encrypted last.
     static bool IsEncrypted(const Workbook& workbook);
+
+    // ---- Formula tokens straight to expression trees
+    // The road of the Formula and ShrFmla records met in a sheet's record
+    // list (the cell table's formulas reach the model as text). Every read
+    // is bounded by the token count and by the record; a formula whose
+    // tokens do not decode keeps the result its record stores, and one
+    // holding a token the model has no node for reads #NAME?.
+    struct ExpressionEntry {
+        // Null: an omitted argument.
+        RefPtr<CellContentBase> node;
+        // Levels of the tree below and at the node, held under the model's
+        // cap so no walk of the tree recurses too deep.
+        uint32_t depth = 1;
+    };
+    struct ExpressionStack {
+        std::vector<ExpressionEntry> entries;
+        // A token the model has no node for was met.
+        bool unbuildable = false;
+    };
+    // What the tokens leave for the data behind them, in token order: each
+    // array constant to fill, a null entry for a memory area's ranges.
+    using ExtraDataList = std::vector<RefPtr<CellArray>>;
+
+    // A Formula record's body: the cell gets the decoded tree (or its
+    // stored result) and its XF.
+    static void ParseFormula(XLSInfo& info, Worksheet& worksheet, const uint8_t* data, uint32_t length);
+    // A ShrFmla record's body: kept for the cells it covers; its first
+    // cell gets the formula. 1.
+    static int32_t ParseSharedFormula(XLSInfo& info, Worksheet& worksheet, const uint8_t* data, uint32_t length);
+    // The shared formula covering the cell, decoded relative to it; false
+    // when none covers it or it does not decode.
+    static bool ExpressionStackFromSharedExpression(
+        XLSInfo& info, Worksheet& worksheet, uint16_t row, uint16_t col, ExpressionStack& stack);
+    // cce bytes of tokens from position (left after them), relative
+    // coordinates measured from the base cell; false when a token does not
+    // read inside both cce and length.
+    static bool ParseExpression(XLSInfo& info, Worksheet& worksheet, const uint8_t* bytes, uint32_t length,
+        uint32_t& position, uint16_t cce, uint16_t baseRow, uint16_t baseCol, ExtraDataList* arrays,
+        ExpressionStack& stack);
+    // The token at position, which moves past it: its length after the Ptg
+    // byte, -1 when it does not read before end.
+    static int32_t ParsePTG(XLSInfo& info, Worksheet& worksheet, const uint8_t* bytes, uint32_t end, uint32_t& position,
+        uint16_t baseRow, uint16_t baseCol, ExtraDataList* arrays, ExpressionStack& stack);
+    // The stack's bottom entry as the cell's formula (the position emptied
+    // when there is none); with copyFormat the new cell keeps the old one's
+    // format.
+    static void SetupCellValueFromExpressionStack(
+        XLSInfo& info, Worksheet& worksheet, ExpressionStack& stack, uint16_t row, uint16_t col, bool copyFormat);
+    // The array constants' values and the memory areas' ranges from
+    // position on, in list order; position ends after them. False when a
+    // count or a string runs past length (the values read stay).
+    static bool ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t& position, const ExtraDataList& arrays);
+    // A function node of the engine function over the top count entries
+    // (an empty stack gives omitted arguments).
+    static void AddFunctionToStack(ExpressionStack& stack, int32_t function, uint32_t count);
+    // The engine function of a function number, -1 for none; the counts it
+    // takes (no maximum: 2147483647), and whether the call names its
+    // function (255).
+    static int32_t GetFunctionFromExcelFunction(
+        uint32_t number, int32_t* least = nullptr, int32_t* most = nullptr, bool* byName = nullptr);
+    // The engine function of a name called by name, exact and
+    // case-sensitive; -1 for none.
+    static int32_t LookupNamedFunction(std::u16string_view name);
+    // A formula cell of the cell table decoded the same way: its own tokens
+    // or its shared formula's, relative to it; null when it has none this
+    // road reads (array and data-table cells) or they do not decode.
+    static RefPtr<CellContentBase> ExpressionFromXLSCell(
+        XLSInfo& info, Worksheet& worksheet, const XLSWorksheet& sheet, const XLSCell& cell);
+    // Checks only: the cell table's formulas take this road too.
+    static void SetDirectFormulaRoadForced(bool forced);
+    static bool IsDirectFormulaRoadForced();
 };
 
 } // namespace kelmo

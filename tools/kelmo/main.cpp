@@ -1,6 +1,7 @@
 // kelmo: the command-line program of Kelmo Office.
 
 #include "Command.h"
+#include "Printers/XLSPrinter.h"
 #include "ProcessEnd.h"
 
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -128,6 +129,10 @@ int main(int argc, char** argv)
             && seconds < 253402300800)
             kelmo::FixedClock::Set(static_cast<double>(seconds));
     }
+    // Checks only: XLS formulas of the cell table decoded straight from
+    // their tokens, the road the text road is compared with.
+    if (const char* road = std::getenv("KELMO_CHECK_XLS_DIRECT_FORMULAS"); road && std::string_view(road) == "1")
+        kelmo::tool::ForceXLSDirectFormulaRoad();
     // Text named *.txt opens as plain text.
     kelmo::wp::RegisterPlainTextFormat();
     // One command is the whole process: what it opened is left to the exit.

@@ -26,6 +26,11 @@
 
 namespace kelmo::tool {
 
+void ForceXLSDirectFormulaRoad()
+{
+    XLSReaderWriter::SetDirectFormulaRoadForced(true);
+}
+
 namespace {
 
 Ref<XLSDocument> ReadDocument(CompoundFile& file, const std::string& path, bool decrypted = false)

@@ -39,6 +39,10 @@ void PrintDefinedNames(const Workbook& workbook, std::FILE* out);
 // other stream as read.
 Ref<Data> SaveXLSRecords(CompoundFile& file, const std::string& path);
 
+// Checks only: the cell table's formulas decoded straight from their
+// tokens, the road the text road is compared with.
+void ForceXLSDirectFormulaRoad();
+
 // Asks the user for the password; null when none is given.
 using XLSPasswordAsker = std::function<RefPtr<String>()>;
 
