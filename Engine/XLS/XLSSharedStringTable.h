@@ -14,6 +14,7 @@
 // ExtSST.
 
 #include "Engine/XLS/XLSRecord.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <span>
