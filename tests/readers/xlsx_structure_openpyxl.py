@@ -273,7 +273,9 @@ def may_hold_references(name):
     return (name.endswith((".xml", ".rels", ".vml")) and not name.startswith(("xl/styles", "xl/theme", "xl/sharedStrings", "docProps", "xl/media")))
 
 
-def check_book(relative, scratch):
+def check_book(relative, scratch, tag):
+    """Yields the book's kelmo jobs, takes their results back and checks
+    them (a book kelmo cannot edit as asked yields nothing)."""
     source = os.path.join(corpus, relative)
     book = load(source)
     if book is None or not book.worksheets:
@@ -289,7 +291,7 @@ def check_book(relative, scratch):
     counts["books"] += 1
     jobs, outs = [], []
     for i, (op, axis, at, delta) in enumerate(EDITS):
-        out = os.path.join(scratch, f"edit{i}.xlsx")
+        out = os.path.join(scratch, f"{tag}-edit{i}.xlsx")
         if os.path.exists(out):
             os.remove(out)
         verb, target, count = op.split()
@@ -302,7 +304,8 @@ def check_book(relative, scratch):
     source_formulas = [[(cell.row, cell.column, text) for row in src.iter_rows() for cell in row
                         if (text := formula_text(cell)) is not None and "\n" not in text and "\r" not in text]
                        for src in book.worksheets]
-    for (op, axis, at, delta), out, result in zip(EDITS, outs, kc.batch(KELMO, jobs)):
+    results = yield jobs
+    for (op, axis, at, delta), out, result in zip(EDITS, outs, results):
         edit = (axis, at, delta)
         where = f"{relative}: {op}"
         if result.returncode != 0:
@@ -369,9 +372,28 @@ REFUSED = {"poi/openxml4j/invalid.xlsx", "poi/spreadsheet/duplicate-filename.xls
            "poi/spreadsheet/xlsx-corrupted.xlsx"}
 rows = [r for r in kc.rows(corpus) if r["format"] in ("xlsx", "xlsm")
         and "fuzzed" not in r["notes"] and r["encrypted"] != "yes" and r["path"] not in REFUSED]
+def check_books(paths, scratch, group=16):
+    """The books a group at a time, each group's edits in one kelmo batch."""
+    for start in range(0, len(paths), group):
+        books, jobs = [], []
+        for k, relative in enumerate(paths[start:start + group]):
+            book = check_book(relative, scratch, start + k)
+            try:
+                wanted = next(book)
+            except StopIteration:
+                continue
+            books.append((book, len(jobs), len(wanted)))
+            jobs += wanted
+        results = kc.batch(KELMO, jobs) if jobs else []
+        for book, at, count in books:
+            try:
+                book.send(results[at:at + count])
+            except StopIteration:
+                pass
+
+
 with tempfile.TemporaryDirectory() as scratch:
-    for r in rows:
-        check_book(r["path"], scratch)
+    check_books([r["path"] for r in rows], scratch)
 
     # Refusals on real files: an edit cutting an array formula or a pivot
     # table stops the run with its line and reason; nothing is written.
