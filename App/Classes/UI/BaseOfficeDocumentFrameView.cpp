@@ -158,9 +158,11 @@ KelmoObjectBase* BaseOfficeDocumentFrameView::GetActiveDorvelObject() const
 
 void BaseOfficeDocumentFrameView::addFrame(BaseOfficeDocumentFrameView& frame)
 {
+    // A frame of ours is only moved to the top, never listed twice.
+    const bool ours = frame.parentFrame() == this && Contains(m_viewObjects, &frame);
     if (!addSubview(frame))
         return;
-    if (!Contains(m_viewObjects, &frame))
+    if (!ours)
         m_viewObjects.push_back(Ref<BaseOfficeDocumentFrameView>(frame));
     frame.setParentFrame(this);
     frame.SetInitialFrame();
@@ -194,7 +196,9 @@ void BaseOfficeDocumentFrameView::frameViewShouldBeRemoved(BaseOfficeDocumentFra
 void BaseOfficeDocumentFrameView::removeAllObjects()
 {
     const FrameList frames = m_viewObjects;
-    for (const Ref<BaseOfficeDocumentFrameView>& frame : frames) {
+    // Topmost first, so each leaves the top of the view tree.
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        const Ref<BaseOfficeDocumentFrameView>& frame = *it;
         frame->willBeRemovedFromParent();
         if (frame->superview())
             frame->removeFromSuperview();
@@ -889,6 +893,7 @@ void BaseOfficeDocumentFrameView::touchesMoved(const UITouchSet& touches, UIEven
         && m_delegate->frameMayBeResized(this)) {
         handlePositionWillChange();
         m_pDraggedHandle->SetPosition(LogicalUnitFromUnit(p.x), LogicalUnitFromUnit(p.y));
+        m_bHandleDragged = true;
         updateFrameFromObject();
         if (m_delegate && m_delegate->answersFrameMessage(FrameDelegateMessage::kFrameExtentModified))
             m_delegate->frameExtentModified(this);
@@ -913,7 +918,7 @@ void BaseOfficeDocumentFrameView::touchesEnded(const UITouchSet& touches, UIEven
         UIView::touchesEnded(touches, event);
     if (m_delegate)
         m_delegate->SetupInitialFrames();
-    const bool changed = m_bMoving || m_bRotating || m_pDraggedHandle;
+    const bool changed = m_bMoving || m_bRotating || m_bHandleDragged;
     const int taps = touches.empty() ? 1 : touches[0]->tapCount();
     if (taps == 0) {
         updateDelegateWithChangeOperation();
@@ -936,6 +941,7 @@ void BaseOfficeDocumentFrameView::touchesEnded(const UITouchSet& touches, UIEven
         m_delegate->BaseOfficeDocumentFrameViewDidFinishRotating(this);
     m_bRotating = false;
     m_pDraggedHandle = nullptr;
+    m_bHandleDragged = false;
     m_bDownOnDraggable = false;
     stopDraggingTimer();
     if (m_delegate && m_delegate->answersFrameMessage(FrameDelegateMessage::kUpOnDraggable)) {
@@ -966,6 +972,7 @@ void BaseOfficeDocumentFrameView::resetTouchState()
     m_bMoving = false;
     m_bRotating = false;
     m_pDraggedHandle = nullptr;
+    m_bHandleDragged = false;
     m_bDownOnDraggable = false;
     m_bDownOnSelectable = false;
     m_bLongPressDown = false;

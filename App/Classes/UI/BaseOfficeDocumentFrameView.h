@@ -323,6 +323,8 @@ private:
     double m_startRotation = 0;
     double m_rememberedRotation = 0;
     RefPtr<HandleBase> m_pDraggedHandle;
+    // The handle moved during this touch: a tap on a handle changes nothing.
+    bool m_bHandleDragged = false;
     bool m_bShowingMenu = false;
     bool m_bLongPressDown = false;
     bool m_bMultipleFramesSelected = false;
