@@ -4,8 +4,12 @@
 // one: it converts logical units at its scale, clears the selection when a
 // finger lands on a frame that is not selected, answers the container-only
 // messages and counts them; and a frame kind that takes first responder.
+// On a page it places floating items' graphics as the page view does: the
+// item's position is added to the graphic's own rectangle, and touches on
+// a frame are measured from the object's corner.
 
 #include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectBase.h"
 
 #include <map>
@@ -85,7 +89,24 @@ public:
         BaseOfficeDocumentFrameView::touchesBegan(touches, event);
     }
 
+    GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override
+    {
+        GraphicsRect r = BaseOfficeDocumentFrameView::GetObjectBaseRect(object);
+        if (auto* item = DynamicCast<FloatingItem>(object ? object->GetParent() : nullptr)) {
+            r.x += UnitFromLogicalUnit(item->GetLeft());
+            r.y += UnitFromLogicalUnit(item->GetTop());
+        }
+        return r;
+    }
+    GraphicsPoint GetFrameOffsetRelativeToBoundingBox(const BaseOfficeDocumentFrameView& frame) const override
+    {
+        if (onPage)
+            return {};
+        return BaseOfficeDocumentFrameView::GetFrameOffsetRelativeToBoundingBox(frame);
+    }
+
     void setAnswersAll(bool on) { m_answersAll = on; }
+    bool onPage = false;
     bool readOnly = false;
     std::map<std::string, int> counts;
 
