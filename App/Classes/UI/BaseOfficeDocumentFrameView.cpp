@@ -2,7 +2,7 @@
 
 #include "App/Classes/iPhone/DrawingHelpers.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
-#include "Engine/Base/Helpers/MobileHelperStrings.h"
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/OfficeDocument/Drawing/HandleBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
