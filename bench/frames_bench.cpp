@@ -1,10 +1,11 @@
-// Frames of drawing objects: a drag step (the engine write and the frame's
-// redraw) against the redraw alone, hit testing and selecting among 200
+// Frames of drawing objects: a drag step (the touch, the engine write and
+// the frame's outline drawn again) against that drawing alone, hit testing and selecting among 200
 // and 2,000 frames, and making the frames of 1,000 objects.
 
 #include "App/Classes/UI/BaseOfficeDocumentFrameView.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/UI/UITestHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -60,11 +61,15 @@ void BM_DragStep(benchmark::State& state)
     const GraphicsPoint start = page.harness.pointInView(*page.container, { 144, 108 });
     page.harness.touchDown(1, start);
     page.harness.advance(0.05);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(200, 200);
+    GraphicsContext::PushCurrent(*context);
     double dx = 0;
     for (auto _ : state) {
         dx = dx > 100 ? 0 : dx + 1;
         page.harness.touchMove(1, { start.x + dx, start.y });
+        frame->drawRect(frame->bounds());
     }
+    GraphicsContext::PopCurrent();
     page.harness.touchUp(1, { start.x + dx, start.y });
     benchmark::DoNotOptimize(shape->GetPositionX_());
 }
@@ -75,10 +80,13 @@ void BM_RedrawOnly(benchmark::State& state)
     Page page;
     Ref<DorvelRectangle> shape = Rectangle(1, 1, 2, 1);
     RefPtr<BaseOfficeDocumentFrameView> frame = page.frameFor(*shape);
+    RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(200, 200);
+    GraphicsContext::PushCurrent(*context);
     for (auto _ : state) {
         frame->setNeedsDisplay();
-        page.harness.advance(0);
+        frame->drawRect(frame->bounds());
     }
+    GraphicsContext::PopCurrent();
 }
 BENCHMARK(BM_RedrawOnly);
 
