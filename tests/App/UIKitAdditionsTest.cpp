@@ -6,6 +6,8 @@
 #include "App/Classes/HeaderAndFooterContentView.h"
 #include "Platform/Foundation/String.h"
 #include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,68 @@ TEST(AppUIKitAdditions, HeaderAndFooterViewKnowsItsPageOnlyWhileInIt)
     EXPECT_EQ(view->mPageView(), nullptr);
     page->addSubview(*view);
     EXPECT_EQ(view->mPageView(), page.get());
+}
+
+TEST(AppUIKitAdditions, ItemsByTag)
+{
+    struct Case {
+        const char* what;
+        std::vector<long> tags; // the items there first, by tag
+        long resetTag;
+        size_t index;
+        std::vector<long> after; // tags of the items after the reset, new item as -1
+    };
+    const Case cases[] = {
+        { "no item holds the tag: inserted at the index", { 1, 2 }, 7, 1, { 1, -1, 2 } },
+        { "past the end: last", { 1, 2 }, 7, 5, { 1, 2, -1 } },
+        { "into an empty list", {}, 7, 0, { -1 } },
+        { "another item holds the tag: it goes, the new one does not come", { 1, 7, 2 }, 7, 0, { 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<UINavigationItem> navigation = UINavigationItem::Create();
+        for (long tag : c.tags) {
+            Ref<UIBarButtonItem> item = UIBarButtonItem::itemWithTitle("item");
+            item->tag = tag;
+            navigation->leftBarButtonItems.push_back(item);
+        }
+        Ref<UIBarButtonItem> added = UIBarButtonItem::itemWithTitle("new");
+        navigation->resetLeftBarButtonItem(added, c.resetTag, c.index);
+        std::vector<long> after;
+        for (const Ref<UIBarButtonItem>& item : navigation->leftBarButtonItems)
+            after.push_back(item.get() == added.get() ? -1 : item->tag);
+        EXPECT_EQ(after, c.after);
+        // The same item again with its tag changes nothing.
+        if (navigation->leftBarButtonItemWithTag(c.resetTag) == added.get()) {
+            navigation->resetLeftBarButtonItem(added, c.resetTag, 0);
+            std::vector<long> again;
+            for (const Ref<UIBarButtonItem>& item : navigation->leftBarButtonItems)
+                again.push_back(item.get() == added.get() ? -1 : item->tag);
+            EXPECT_EQ(again, c.after);
+        }
+    }
+}
+
+TEST(AppUIKitAdditions, AViewFindsItsControllerUpTheChain)
+{
+    UITestHarness harness;
+    Ref<UIViewController> controller = UIViewController::Create();
+    Ref<UIView> inner = UIView::Create(), deeper = UIView::Create();
+    controller->view()->addSubview(*inner);
+    inner->addSubview(*deeper);
+    struct Case {
+        const char* what;
+        UIView* view;
+        UIViewController* expected;
+    };
+    Ref<UIView> loose = UIView::Create();
+    const Case cases[] = {
+        { "the controller's own view", controller->view(), controller.get() },
+        { "two levels down", deeper.get(), controller.get() },
+        { "a view of no controller", loose.get(), nullptr },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.view->viewController(), c.expected) << c.what;
 }
 
 } // namespace
