@@ -152,6 +152,30 @@ TEST(FrameGeometry, MovingKeepsTheObjectsSize)
     EXPECT_NEAR(e.height, 0.5, 1e-9);
 }
 
+TEST(FrameGeometry, AZoomLaysEveryFrameOutAgainInWholeUnits)
+{
+    Ref<TestContainer> container = TestContainer::make({ 0, 0, 1000, 1000 }, kScale);
+    Ref<DorvelRectangle> a = Rectangle(1, 1, 2, 0.5), b = Rectangle(0.3, 2.01, 1, 1);
+    b->SetRotation_(1.0);
+    RefPtr<TestFrame> fa = container->frameForObject(a.get());
+    RefPtr<TestFrame> fb = container->frameForObject(b.get());
+    ASSERT_TRUE(fa && fb);
+    // A frame without an object is left where it is.
+    RefPtr<TestFrame> empty = TestFrame::make({ 5, 5, 40, 40 });
+    container->addFrame(*empty);
+    container->setScaleFactor(2 * kScale);
+    container->updateSubViewsFromObjectPositions();
+    EXPECT_EQ(fa->getScaleFactor(), 2 * kScale);
+    fa->setTransform(GraphicsTransform::Identity());
+    EXPECT_EQ(fa->frame(), (GraphicsRect { 144 - 18, 144 - 18, 288 + 36, 72 + 36 }));
+    // 0.3 x 144 = 43.2 and 2.01 x 144 = 289.44 are cut to whole units.
+    fb->setTransform(GraphicsTransform::Identity());
+    EXPECT_EQ(fb->frame(), (GraphicsRect { 43 - 18, 289 - 18, 144 + 36, 144 + 36 }));
+    fb->applyTransformations();
+    EXPECT_NEAR(fb->transform().b, std::sin(1.0), 1e-12);
+    EXPECT_EQ(empty->frame(), (GraphicsRect { 5, 5, 40, 40 }));
+}
+
 TEST(FrameGeometry, NormaliseFrameTurnsAndHoldsToTheLeastSize)
 {
     struct Case {
