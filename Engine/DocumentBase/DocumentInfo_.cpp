@@ -1,26 +1,45 @@
 #include "Engine/DocumentBase/DocumentInfo_.h"
 
+#include "Engine/Base/Drawing/AngleHelper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 
+#include <cmath>
+
 namespace kelmo {
 
-void DocumentInfo_::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t adjustId, double value)
+namespace {
+
+// The wrapper of the item whose own graphic the object is; none for an
+// object inside a group, which is written with its group.
+DocumentGraphicWrapper* OwnWrapper(KelmoObjectBase* object)
 {
-    auto* shape = DynamicCast<KelmoComplexShape>(object);
-    if (!shape)
-        return;
-    Object* host = shape->GetRootParent();
+    Object* host = object ? object->GetRootParent() : nullptr;
     DocumentGraphicWrapper* wrapper = nullptr;
     if (auto* floating = DynamicCast<FloatingItem>(host))
         wrapper = floating->GetGraphicWrapper();
     else if (auto* item = DynamicCast<InlineItem>(host))
         wrapper = item->GetGraphicWrapper();
-    // Only the item's own graphic has a drawing of its own in the backing;
-    // a shape inside a group is written with its group.
-    if (wrapper && wrapper->GetGraphic() == shape)
+    return wrapper && wrapper->GetGraphic() == object ? wrapper : nullptr;
+}
+
+} // namespace
+
+void DocumentInfo_::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t adjustId, double value)
+{
+    if (!DynamicCast<KelmoComplexShape>(object))
+        return;
+    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object))
         wrapper->LowLevelSetAdjustValues(std::pair(adjustId, value));
+}
+
+void DocumentInfo_::SetShapeRotation(KelmoObjectBase* object, double radians)
+{
+    if (!std::isfinite(radians))
+        return;
+    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object))
+        wrapper->LowLevelSetRotation(AngleHelper::NormalizeRadians(radians, true));
 }
 
 } // namespace kelmo

@@ -15,6 +15,9 @@ public:
     // Mirrors a model change of the adjust value of a floating or inline
     // item's own shape into the backing (before the model changes).
     void SetShapeAdjustValue(KelmoObjectBase* object, uint32_t adjustId, double value) override;
+    // Mirrors a rotation of a floating or inline item's own graphic, set on
+    // the graphic itself (a frame turned by touch), into the backing.
+    void SetShapeRotation(KelmoObjectBase* object, double radians) override;
 
 protected:
     DocumentInfo_() = default;

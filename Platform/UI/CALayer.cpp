@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kelmo {
 
@@ -324,10 +325,12 @@ void CALayer::removeFromSuperlayer()
     super = m_superlayer;
     if (!super)
         return;
+    // From the top down: a container emptied topmost first pays once per
+    // layer, not once per layer below it.
     auto it = std::find_if(
-        super->m_sublayers.begin(), super->m_sublayers.end(), [&](const Ref<CALayer>& l) { return l.get() == this; });
-    if (it != super->m_sublayers.end())
-        super->m_sublayers.erase(it);
+        super->m_sublayers.rbegin(), super->m_sublayers.rend(), [&](const Ref<CALayer>& l) { return l.get() == this; });
+    if (it != super->m_sublayers.rend())
+        super->m_sublayers.erase(std::next(it).base());
     m_superlayer = nullptr;
     didMoveToSuperlayer(super);
 }

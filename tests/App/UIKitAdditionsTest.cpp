@@ -1,0 +1,167 @@
+// The toolkit's additions to the UI layer: version texts, ancestors by
+// class, the stoppable walk of a view tree, and the header and footer view
+// of a page.
+
+#include "App/Classes/Animations/Jub/UIKitAdditions.h"
+#include "App/Classes/HeaderAndFooterContentView.h"
+#include "Platform/Foundation/String.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITestHarness.h"
+#include "Platform/UI/UIViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+TEST(AppUIKitAdditions, VersionAndBuildTexts)
+{
+    struct Case {
+        const char *version, *build, *text;
+    };
+    const Case cases[] = {
+        { "6.4", "6.4", "6.4" },
+        { "6.4", "412", "6.4 (412)" },
+        { "6.4", "6.4.0", "6.4 (6.4.0)" },
+        { "", "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(appVersionAndBuild(c.version, c.build), c.text);
+    EXPECT_FALSE(appVersion().empty());
+    EXPECT_EQ(appVersionAndBuild(), appVersionAndBuild(appVersion(), appBuild()));
+}
+
+TEST(AppUIKitAdditions, AncestorsByClass)
+{
+    Ref<UIView> root = UIView::Create();
+    Ref<UILabel> label = UILabel::Create();
+    Ref<UIView> leaf = UIView::Create();
+    root->addSubview(*label);
+    label->addSubview(*leaf);
+    EXPECT_EQ(superviewOfClass<UILabel>(*leaf), label.get());
+    EXPECT_EQ(superviewOfClass<UIView>(*leaf), label.get());
+    EXPECT_EQ(superviewOfClass<UILabel>(*label), nullptr); // never the view itself
+    EXPECT_EQ(superviewOfClass<UIView>(*root), nullptr);
+}
+
+TEST(AppUIKitAdditions, TheWalkVisitsParentsFirstAndStopsWhenAsked)
+{
+    // root: a (a1, a2), b
+    Ref<UIView> root = UIView::Create(), a = UIView::Create(), a1 = UIView::Create(), a2 = UIView::Create(),
+                b = UIView::Create();
+    long tag = 1;
+    for (UIView* v : { root.get(), a.get(), a1.get(), a2.get(), b.get() })
+        v->setTag(tag++);
+    root->addSubview(*a);
+    a->addSubview(*a1);
+    a->addSubview(*a2);
+    root->addSubview(*b);
+    struct Case {
+        long stopAt;
+        std::vector<long> visited;
+    };
+    const Case cases[] = { { 0, { 1, 2, 3, 4, 5 } }, { 2, { 1, 2 } }, { 3, { 1, 2, 3 } }, { 1, { 1 } } };
+    for (const Case& c : cases) {
+        std::vector<long> visited;
+        Ref<String> info = String::Create(u"info");
+        RefPtr<Object> result = iterateWithTarget(
+            *root,
+            [&](UIView& v, ViewWalkRecord& record) {
+                EXPECT_EQ(record.userInfo, info.get());
+                visited.push_back(v.tag());
+                if (v.tag() == c.stopAt) {
+                    record.result = String::Create(u"found");
+                    record.stop = true;
+                }
+            },
+            info.get());
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(result != nullptr, c.stopAt != 0);
+    }
+}
+
+TEST(AppUIKitAdditions, HeaderAndFooterViewKnowsItsPageOnlyWhileInIt)
+{
+    Ref<HeaderAndFooterContentView> view = HeaderAndFooterContentView::init();
+    EXPECT_FALSE(view->isOpaque());
+    EXPECT_EQ(view->mPageView(), nullptr);
+    Ref<UIView> page = UIView::Create({ 0, 0, 612, 792 });
+    Ref<UIView> content = UIView::Create({ 0, 0, 612, 792 });
+    page->addSubview(*content);
+    content->addSubview(*view);
+    view->setMPageView(page.get());
+    EXPECT_EQ(view->mPageView(), page.get());
+    // Taken out of the page, it no longer answers for it.
+    view->removeFromSuperview();
+    EXPECT_EQ(view->mPageView(), nullptr);
+    page->addSubview(*view);
+    EXPECT_EQ(view->mPageView(), page.get());
+}
+
+TEST(AppUIKitAdditions, ItemsByTag)
+{
+    struct Case {
+        const char* what;
+        std::vector<long> tags; // the items there first, by tag
+        long resetTag;
+        size_t index;
+        std::vector<long> after; // tags of the items after the reset, new item as -1
+    };
+    const Case cases[] = {
+        { "no item holds the tag: inserted at the index", { 1, 2 }, 7, 1, { 1, -1, 2 } },
+        { "past the end: last", { 1, 2 }, 7, 5, { 1, 2, -1 } },
+        { "into an empty list", {}, 7, 0, { -1 } },
+        { "another item holds the tag: it goes, the new one does not come", { 1, 7, 2 }, 7, 0, { 1, 2 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<UINavigationItem> navigation = UINavigationItem::Create();
+        for (long tag : c.tags) {
+            Ref<UIBarButtonItem> item = UIBarButtonItem::itemWithTitle("item");
+            item->tag = tag;
+            navigation->leftBarButtonItems.push_back(item);
+        }
+        Ref<UIBarButtonItem> added = UIBarButtonItem::itemWithTitle("new");
+        navigation->resetLeftBarButtonItem(added, c.resetTag, c.index);
+        std::vector<long> after;
+        for (const Ref<UIBarButtonItem>& item : navigation->leftBarButtonItems)
+            after.push_back(item.get() == added.get() ? -1 : item->tag);
+        EXPECT_EQ(after, c.after);
+        // The same item again with its tag changes nothing.
+        if (navigation->leftBarButtonItemWithTag(c.resetTag) == added.get()) {
+            navigation->resetLeftBarButtonItem(added, c.resetTag, 0);
+            std::vector<long> again;
+            for (const Ref<UIBarButtonItem>& item : navigation->leftBarButtonItems)
+                again.push_back(item.get() == added.get() ? -1 : item->tag);
+            EXPECT_EQ(again, c.after);
+        }
+    }
+}
+
+TEST(AppUIKitAdditions, AViewFindsItsControllerUpTheChain)
+{
+    UITestHarness harness;
+    Ref<UIViewController> controller = UIViewController::Create();
+    Ref<UIView> inner = UIView::Create(), deeper = UIView::Create();
+    controller->view()->addSubview(*inner);
+    inner->addSubview(*deeper);
+    struct Case {
+        const char* what;
+        UIView* view;
+        UIViewController* expected;
+    };
+    Ref<UIView> loose = UIView::Create();
+    const Case cases[] = {
+        { "the controller's own view", controller->view(), controller.get() },
+        { "two levels down", deeper.get(), controller.get() },
+        { "a view of no controller", loose.get(), nullptr },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.view->viewController(), c.expected) << c.what;
+}
+
+} // namespace
+} // namespace kelmo
