@@ -1,6 +1,7 @@
 #include "App/Classes/DocumentInfo.h"
 
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayoutLimits.h"
 #include "App/Classes/TabStopHelper.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
@@ -401,6 +402,16 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
         AppendAttributed(*text, *part);
     }
     return text;
+}
+
+uint32_t DocumentInfo::GetTrackChangeAuthorIndex(const String* author)
+{
+    const auto count = static_cast<uint32_t>(m_trackChangeAuthors.size());
+    if (!author)
+        return count;
+    auto [entry, made]
+        = m_trackChangeAuthors.try_emplace(std::u16string(author->View().substr(0, kMaxReviewTextUnits)), count);
+    return entry->second;
 }
 
 } // namespace kelmo

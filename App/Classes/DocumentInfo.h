@@ -8,6 +8,7 @@
 #include "Platform/Foundation/AttributedString.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
     // needed); at the boundary of two pages the earlier one when asked.
     CoreTextPageInfo* pageContainingDocumentPosition(int64_t offset, bool favourEarlierPage);
 
+    // The author's index in the review-colour table: a new name gets the
+    // next index; a null name answers the count and is not stored.
+    uint32_t GetTrackChangeAuthorIndex(const String* author);
+    size_t trackChangeAuthorCount() const { return m_trackChangeAuthors.size(); }
+
     // Page set-ups so far (a probe of laziness).
     uint64_t pagesLaidOut = 0;
 
@@ -85,6 +91,7 @@ private:
     std::vector<Ref<CoreTextPageInfo>> m_pageInfos;
     std::vector<Ref<CoreTextPageInfo>> m_orphanedPageInfos;
     std::unordered_map<const Section1*, Ref<SectionInfo>> m_sectionInfos;
+    std::unordered_map<std::u16string, uint32_t> m_trackChangeAuthors;
 };
 
 } // namespace kelmo
