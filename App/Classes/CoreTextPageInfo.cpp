@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -642,62 +643,78 @@ ColumnInfo* CoreTextPageInfo::columnInfoFromDocumentOffset(uint32_t offset, bool
 
 namespace {
 
-ParagraphFrame* FrameFromPoint(GraphicsPoint point, const ColumnInfo& column, bool findClosest, uint32_t depth);
+// One search for a point. A cell's column is searched for the closest frame
+// at most once: nested tables would otherwise search the inner cells once
+// for each way of reaching them, twice as often per level.
+struct PointSearch {
+    GraphicsPoint point;
+    std::unordered_map<const ColumnInfo*, ParagraphFrame*> closestInCell;
 
-// The first cell, rows then cells in order, whose column gives a frame
-// closest to the point.
-ParagraphFrame* FirstFilledCell(GraphicsPoint point, const TableFrame& table, uint32_t depth)
-{
-    for (const Ref<TableRowFrame>& row : table.rows())
-        for (const Ref<TableCellFrame>& cell : row->cells())
-            if (ParagraphFrame* found = FrameFromPoint(point, *cell->columnInfo(), true, depth + 1))
-                return found;
-    return nullptr;
-}
+    ParagraphFrame* inCell(const ColumnInfo& column, uint32_t depth)
+    {
+        auto known = closestInCell.find(&column);
+        if (known != closestInCell.end())
+            return known->second;
+        // The exact search, then the closest one, is the closest search:
+        // it answers the exact frame when there is one.
+        ParagraphFrame* found = inColumn(column, true, depth);
+        closestInCell.emplace(&column, found);
+        return found;
+    }
 
-ParagraphFrame* FrameFromPoint(GraphicsPoint point, const ColumnInfo& column, bool findClosest, uint32_t depth)
-{
-    if (depth >= kMaxFrameWalkDepth)
+    // The first cell, rows then cells in order, whose column gives a frame
+    // closest to the point.
+    ParagraphFrame* firstFilledCell(const TableFrame& table, uint32_t depth)
+    {
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                if (ParagraphFrame* found = inCell(*cell->columnInfo(), depth + 1))
+                    return found;
         return nullptr;
-    ParagraphFrame* answer = nullptr;
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
-        if (!Holds(frame->rect, point))
-            continue;
-        if (frame->kind() == ColumnFrame::Kind::Paragraph)
-            return static_cast<ParagraphFrame*>(frame.get());
-        for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows()) {
-            ParagraphFrame* found = nullptr;
-            for (const Ref<TableCellFrame>& cell : row->cells()) {
-                if (!Holds(cell->containerFrameRect, point))
-                    continue;
-                found = FrameFromPoint(point, *cell->columnInfo(), false, depth + 1);
-                if (!found)
-                    found = FrameFromPoint(point, *cell->columnInfo(), true, depth + 1);
-                break;
-            }
-            if (found) {
-                answer = found;
-                break;
+    }
+
+    ParagraphFrame* inColumn(const ColumnInfo& column, bool findClosest, uint32_t depth)
+    {
+        if (depth >= kMaxFrameWalkDepth)
+            return nullptr;
+        ParagraphFrame* answer = nullptr;
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            if (!Holds(frame->rect, point))
+                continue;
+            if (frame->kind() == ColumnFrame::Kind::Paragraph)
+                return static_cast<ParagraphFrame*>(frame.get());
+            for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows()) {
+                ParagraphFrame* found = nullptr;
+                for (const Ref<TableCellFrame>& cell : row->cells()) {
+                    if (!Holds(cell->containerFrameRect, point))
+                        continue;
+                    found = inCell(*cell->columnInfo(), depth + 1);
+                    break;
+                }
+                if (found) {
+                    answer = found;
+                    break;
+                }
             }
         }
-    }
-    if (answer || !findClosest)
-        return answer;
-    const ColumnFrame* closest = nullptr;
-    double best = std::numeric_limits<double>::max();
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
-        const double distance = DistanceToSides(point, frame->rect);
-        if (distance < best) {
-            best = distance;
-            closest = frame.get();
+        if (answer || !findClosest)
+            return answer;
+        const ColumnFrame* closest = nullptr;
+        double best = std::numeric_limits<double>::max();
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            const double distance = DistanceToSides(point, frame->rect);
+            if (distance < best) {
+                best = distance;
+                closest = frame.get();
+            }
         }
+        if (!closest)
+            return nullptr;
+        if (closest->kind() == ColumnFrame::Kind::Table)
+            return firstFilledCell(static_cast<const TableFrame&>(*closest), depth);
+        return const_cast<ParagraphFrame*>(static_cast<const ParagraphFrame*>(closest));
     }
-    if (!closest)
-        return nullptr;
-    if (closest->kind() == ColumnFrame::Kind::Table)
-        return FirstFilledCell(point, static_cast<const TableFrame&>(*closest), depth);
-    return const_cast<ParagraphFrame*>(static_cast<const ParagraphFrame*>(closest));
-}
+};
 
 TableFrame* TableFromPosition(uint32_t offset, const ColumnInfo& column, uint32_t depth)
 {
@@ -791,7 +808,8 @@ ParagraphFrame* CoreTextPageInfo::paragraphFrameFromPoint(
 {
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         return nullptr;
-    return FrameFromPoint(point, column, findClosest, 0);
+    PointSearch search { point, {} };
+    return search.inColumn(column, findClosest, 0);
 }
 
 ParagraphFrame* CoreTextPageInfo::paragraphFrameFromPoint(GraphicsPoint point, bool findClosest) const

@@ -263,6 +263,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         RefPtr<RunDelegate> delegate;
     };
     std::vector<Span> spans;
+    RefPtr<RunDelegate> noRoom;
     std::vector<std::pair<uint32_t, bool>> breaks; // glyph, is page break
     ForEachLeaf(paragraph, [&](BaseChildObject1& leaf, bool field) {
         const uint32_t at = leaf.GetGlyphOffset();
@@ -348,7 +349,16 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             // Anchors, note references and comment marks take no room.
             for (uint32_t i = 0; i < count; ++i)
                 units[local + i] = kObjectReplacementCharacter;
-            spans.push_back({ local, count, LookOf(nullptr, paragraph), RunDelegate::CreateWithSize(0, 0, 0) });
+            // Neighbours share one span: a paragraph of thousands of
+            // anchors would otherwise cost a pass over its runs per anchor.
+            if (!spans.empty() && spans.back().delegate && spans.back().delegate == noRoom
+                && spans.back().from + spans.back().length == local) {
+                spans.back().length += count;
+                break;
+            }
+            if (!noRoom)
+                noRoom = RunDelegate::CreateWithSize(0, 0, 0);
+            spans.push_back({ local, count, LookOf(nullptr, paragraph), noRoom });
             break;
         }
         return true;
