@@ -214,6 +214,47 @@ TEST(PageRecords, TheBottomLimitRaisesAnItemOntoThePaper)
     EXPECT_DOUBLE_EQ(record.GetRect(page, true).y, 720);
 }
 
+TEST(PageRecords, MovingAnItemWritesTheEngineAndARefusedAnchorKeepsIt)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"first");
+    FloatingItem& item = Doc::Float(doc.Add(section, u"second"), Placed(6, 2, 6, 2, 1, 1));
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    FloatingItemInfo& record = *page.floatingObjects()[0];
+
+    // No paragraph holds the offset: nothing moves, the record keeps its item.
+    EXPECT_FALSE(record.SetRect({ 144, 216, 72, 36 }, 100000, page, false));
+    EXPECT_EQ(record.floatingItem(), &item);
+    EXPECT_DOUBLE_EQ(item.GetLeft(), 1);
+    EXPECT_DOUBLE_EQ(item.GetWidth(), 2);
+
+    ASSERT_TRUE(record.SetRect({ 144, 216, 72, 36 }, 2, page, false));
+    ASSERT_TRUE(record.floatingItem());
+    EXPECT_DOUBLE_EQ(record.floatingItem()->GetLeft(), 2);
+    EXPECT_DOUBLE_EQ(record.floatingItem()->GetTop(), 3);
+    EXPECT_DOUBLE_EQ(record.floatingItem()->GetWidth(), 1);
+    EXPECT_DOUBLE_EQ(record.floatingItem()->GetHeight(), 0.5);
+    EXPECT_EQ(record.floatingItem()->GetObjectAnchor()->GetTopLevelParent_()->GetParagraphAtOffset(2),
+        section.GetObjectEx(0));
+}
+
+TEST(PageRecords, APositionAtAPageStartBelongsToEitherPageByTheFlag)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Lines(section, 40);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(1));
+    const uint32_t start
+        = static_cast<uint32_t>(info->pageInfos()[1]->startingDocumentPositionForInfo()->GetGlyphOffset());
+    ASSERT_GT(start, 0u);
+    EXPECT_EQ(info->pageContainingDocumentPosition(start, false), info->pageInfos()[1].get());
+    EXPECT_EQ(info->pageContainingDocumentPosition(start, true), info->pageInfos()[0].get());
+    EXPECT_EQ(info->pageContainingDocumentPosition(start - 1, false), info->pageInfos()[0].get());
+}
+
 TEST(PageRecords, HostilePlacementsGiveFiniteRects)
 {
     const double huge = 1e300;
