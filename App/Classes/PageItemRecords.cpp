@@ -98,20 +98,48 @@ void FloatingItemInfo::setFloatingItem(FloatingItem& item)
     m_floatingItem = &item;
 }
 
+namespace {
+
+// Where an aligned item goes in the area its relative-to setting names:
+// alignment 1 at the area's start, 2 at its end, 3 centred; kept on the
+// paper, as an aligned item never leaves it.
+double Aligned(int32_t alignment, double areaStart, double areaLength, double size, double paper)
+{
+    double at = areaStart;
+    if (alignment == 2)
+        at = areaStart + areaLength - size;
+    else if (alignment == 3)
+        at = areaStart + (areaLength - size) / 2;
+    return std::max(0.0, std::min(at, paper - size));
+}
+
+} // namespace
+
 double FloatingItemInfo::calculateLeftBasedOnHorizontalAlignmentRulesForFloatingItem(const CoreTextPageInfo& page) const
 {
     FloatingItem& item = *m_floatingItem;
     const double left = ItemPoints(item.GetLeft());
     const double width = ItemPoints(item.GetRight()) - left;
-    const double touchingRight = ItemPoints(page.paperWidth()) - width;
+    const double paper = ItemPoints(page.paperWidth());
+    const double leftMargin = ItemPoints(page.leftMargin());
+    const double rightMargin = ItemPoints(page.rightMargin());
     const int32_t relativeTo = item.GetHorizontalRelativeTo();
-    switch (item.GetHorizontalAlignment()) {
+    const int32_t alignment = item.GetHorizontalAlignment();
+    switch (alignment) {
     case 1:
-        return relativeTo == 1 ? ItemPoints(page.leftMargin()) : 0;
     case 2:
-        return relativeTo == 1 ? touchingRight - ItemPoints(page.rightMargin()) : touchingRight;
     case 3:
-        return touchingRight / 2;
+        switch (relativeTo) {
+        case 1:
+        case 3:
+            return Aligned(alignment, leftMargin, paper - leftMargin - rightMargin, width, paper);
+        case 5:
+            return Aligned(alignment, 0, leftMargin, width, paper);
+        case 6:
+            return Aligned(alignment, paper - rightMargin, rightMargin, width, paper);
+        default:
+            return Aligned(alignment, 0, paper, width, paper);
+        }
     case 6:
     case 7:
         switch (relativeTo) {
@@ -121,7 +149,6 @@ double FloatingItemInfo::calculateLeftBasedOnHorizontalAlignmentRulesForFloating
             return left;
         case 1:
         case 3:
-        case 5:
             return ptContainerOffset.x + left;
         case 4:
         case 6:
@@ -130,6 +157,8 @@ double FloatingItemInfo::calculateLeftBasedOnHorizontalAlignmentRulesForFloating
             placedFromPaperEdge = true;
             return left;
         default:
+            // The page, and the left margin, whose area starts at the
+            // paper's edge.
             return left;
         }
     default:
@@ -143,17 +172,30 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
     FloatingItem& item = *m_floatingItem;
     const double top = ItemPoints(item.GetTop());
     const double height = ItemPoints(item.GetBottom()) - top;
-    const double touchingBottom = ItemPoints(page.paperHeight()) - height;
+    const double paper = ItemPoints(page.paperHeight());
+    const double touchingBottom = paper - height;
+    const double topMargin = ItemPoints(page.topMargin());
+    const double bottomMargin = ItemPoints(page.bottomMargin());
+    const int32_t alignment = item.GetVerticalAlignment();
     double answer = top;
-    switch (item.GetVerticalAlignment()) {
+    switch (alignment) {
     case 1:
-        answer = 0;
-        break;
     case 2:
-        answer = touchingBottom;
-        break;
     case 3:
-        answer = touchingBottom / 2;
+        switch (item.GetVerticalRelativeTo()) {
+        case 1:
+            answer = Aligned(alignment, topMargin, paper - topMargin - bottomMargin, height, paper);
+            break;
+        case 5:
+            answer = Aligned(alignment, 0, topMargin, height, paper);
+            break;
+        case 6:
+            answer = Aligned(alignment, paper - bottomMargin, bottomMargin, height, paper);
+            break;
+        default:
+            answer = Aligned(alignment, 0, paper, height, paper);
+            break;
+        }
         break;
     case 6:
     case 7:
@@ -163,7 +205,6 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
             answer = AnchoringParagraphTop(item, page) + top;
             break;
         case 1:
-        case 5:
             answer = ptContainerOffset.y + top;
             break;
         case 4:
@@ -173,6 +214,8 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
             placedFromPaperEdge = true;
             break;
         default:
+            // The page, and the top margin, whose area starts at the
+            // paper's edge.
             break;
         }
         break;
@@ -200,7 +243,10 @@ bool FloatingItemInfo::SetRect(
     FloatingItem& item = *m_floatingItem;
     double left = (rect.x - ptContainerOffset.x) / 72;
     double top = (rect.y - ptContainerOffset.y) / 72;
-    if (item.GetHorizontalAlignment() == 6 && item.GetHorizontalRelativeTo() == 2)
+    // The inverse of the placement: page and left-margin offsets count from
+    // the paper's edge.
+    if (item.GetHorizontalAlignment() == 6
+        && (item.GetHorizontalRelativeTo() == 2 || item.GetHorizontalRelativeTo() == 5))
         left = rect.x / 72;
     if (item.GetVerticalAlignment() == 6) {
         switch (item.GetVerticalRelativeTo()) {
@@ -220,6 +266,7 @@ bool FloatingItemInfo::SetRect(
             break;
         }
         case 2:
+        case 5:
             top = rect.y / 72;
             break;
         default:
