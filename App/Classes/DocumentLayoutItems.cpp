@@ -5,6 +5,7 @@
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayoutLimits.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Review/ReviewObjectBase.h"

@@ -15,6 +15,7 @@
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
 #endif
 #if KELMO_HAVE_PLATFORM_FONTS
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
