@@ -3,6 +3,8 @@
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayoutLimits.h"
 #include "App/Classes/TabStopHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -43,13 +45,87 @@ Ref<DocumentInfo> DocumentInfo::initWithDocument(DocumentBase& document, double 
 
 DocumentInfo::DocumentInfo(DocumentBase& document, double pixels) : pixelsPerLogicalUnit(pixels), m_document(document)
 {
+    m_insertionPoint = DocumentPosition::Create(document.GetDocumentContent(), 0);
+    m_selectionRange = DocumentRange::Create(*m_insertionPoint, *m_insertionPoint);
+}
+
+DocumentBase& DocumentInfo::GetDocument() const
+{
+    return m_originalDocument ? *m_originalDocument : *m_document;
+}
+
+void DocumentInfo::setShowFinalDocument(bool show)
+{
+    if (show == m_showFinalDocument)
+        return;
+    m_showFinalDocument = show;
+    m_originalDocument = nullptr;
+    if (!show)
+        if (auto* document = dynamic_cast<Document1*>(m_document.get()))
+            m_originalDocument = document->GetOriginalDocument();
+}
+
+void DocumentInfo::setInsertionPoint(const DocumentPosition& position)
+{
+    m_insertionPoint->Copy(position);
+    m_selectionRange->SetStart(position);
+    m_selectionRange->SetEnd(position);
+}
+
+void DocumentInfo::SetSelectionRange(const DocumentRange& range)
+{
+    m_selectionRange->SetStart(*range.GetStart());
+    m_selectionRange->SetEnd(*range.GetEnd());
+    m_insertionPoint->Copy(*range.GetStart());
+}
+
+void DocumentInfo::CollapseSelectionRange()
+{
+    m_insertionPoint->Copy(*m_selectionRange->GetStart());
+    m_selectionRange->SetEnd(*m_selectionRange->GetStart());
+}
+
+void DocumentInfo::UpdateSelectionRangeFromInsertionPoint()
+{
+    m_selectionRange->SetStart(*m_insertionPoint);
+    m_selectionRange->SetEnd(*m_insertionPoint);
+}
+
+Ref<String> DocumentInfo::textFromSelection(const DocumentRange& range) const
+{
+    BaseChildObject1* story = m_document->GetDocumentContent();
+    const int64_t start = range.GetStart()->GetGlyphOffset();
+    const int64_t end = range.GetEnd()->GetGlyphOffset();
+    if (!story || start < 0 || end <= start)
+        return String::Create();
+    return story->GetTextInRange(
+        static_cast<uint32_t>(start), static_cast<uint32_t>(std::min<int64_t>(end, UINT32_MAX)));
+}
+
+bool DocumentInfo::isFirstPageInSection(const CoreTextPageInfo& page) const
+{
+    if (page.pageIndex <= 0 || page.pageIndex > pageCount())
+        return true;
+    return m_pageInfos[static_cast<size_t>(page.pageIndex - 1)]->mainSectionInfo() != page.mainSectionInfo();
+}
+
+CoreTextPageInfo* DocumentInfo::FindPageInfoContainingKelmoObjectBase(const Object* object) const
+{
+    CoreTextPageInfo* found = nullptr;
+    if (!object)
+        return nullptr;
+    for (const Ref<CoreTextPageInfo>& page : m_pageInfos)
+        for (const Ref<FloatingItemInfo>& record : page->floatingObjects())
+            if (record->floatingItem() && record->floatingItem()->GetGraphic() == object)
+                found = page.get();
+    return found;
 }
 
 DocumentInfo::~DocumentInfo() = default;
 
 BaseChildObject1* DocumentInfo::mainStory() const
 {
-    return m_document->GetDocumentContent();
+    return GetDocument().GetDocumentContent();
 }
 
 uint32_t DocumentInfo::textLength() const

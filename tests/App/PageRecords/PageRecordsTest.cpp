@@ -125,6 +125,69 @@ TEST(PageRecords, AuthorsAreIndexedInTheOrderFirstAsked)
     EXPECT_EQ(info->GetTrackChangeAuthorIndex(String::Create(u"").get()), 2u);
 }
 
+TEST(PageRecords, TheCaretAndTheSelectionFollowEachOther)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"The quick brown fox.");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), 0);
+    info->SetSelectionRange(*DocumentRange::Create(story, 5, 9));
+    EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), 5);
+    EXPECT_EQ(info->GetSelectionRange().GetEnd()->GetGlyphOffset(), 9);
+    EXPECT_EQ(std::u16string(info->textFromSelection(info->GetSelectionRange())->View()), u"uick");
+    info->CollapseSelectionRange();
+    EXPECT_EQ(info->GetSelectionRange().GetStart()->GetGlyphOffset(), 5);
+    EXPECT_EQ(info->GetSelectionRange().GetEnd()->GetGlyphOffset(), 5);
+    info->insertionPoint().MoveTo(7);
+    info->UpdateSelectionRangeFromInsertionPoint();
+    EXPECT_EQ(info->GetSelectionRange().GetStart()->GetGlyphOffset(), 7);
+    EXPECT_EQ(info->GetSelectionRange().GetEnd()->GetGlyphOffset(), 7);
+    info->setInsertionPoint(*DocumentPosition::Create(story, 3));
+    EXPECT_EQ(info->GetSelectionRange().GetEnd()->GetGlyphOffset(), 3);
+    EXPECT_EQ(info->textFromSelection(*DocumentRange::Create(story, 9, 5))->Length(), 0u);
+    // The page flag is derived from the line flag, whatever was stored.
+    info->SetFavourEarlierPage(true);
+    info->favourStartOfLine = true;
+    EXPECT_FALSE(info->GetFavourEarlierPage());
+    info->favourStartOfLine = false;
+    EXPECT_TRUE(info->GetFavourEarlierPage());
+}
+
+TEST(PageRecords, TheOriginalViewIsLaidOutUntilTheFinalOneComesBack)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    EXPECT_EQ(&info->GetDocument(), doc.document.get());
+    info->setShowFinalDocument(false);
+    DocumentBase* original = &info->GetDocument();
+    EXPECT_NE(original, doc.document.get());
+    info->setShowFinalDocument(false);
+    EXPECT_EQ(&info->GetDocument(), original);
+    EXPECT_EQ(&info->document(), doc.document.get());
+    info->setShowFinalDocument(true);
+    EXPECT_EQ(&info->GetDocument(), doc.document.get());
+}
+
+TEST(PageRecords, SectionStartsAndTheLastPageOfAGraphic)
+{
+    Doc doc;
+    Section1& first = doc.AddSection();
+    doc.Lines(first, 40);
+    static_cast<Paragraph1*>(first.GetObjectEx(first.GetObjectCount() - 1))->SetHasEndMarker_(false);
+    Section1& second = doc.AddSection();
+    doc.Lines(second, 40);
+    FloatingItem& early = Doc::Float(*static_cast<Paragraph1*>(first.GetObjectEx(0)), Placed(1, 1, 1, 1));
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(3));
+    EXPECT_TRUE(info->isFirstPageInSection(*info->pageInfos()[0]));
+    EXPECT_FALSE(info->isFirstPageInSection(*info->pageInfos()[1]));
+    EXPECT_TRUE(info->isFirstPageInSection(*info->pageInfos()[2]));
+    EXPECT_EQ(info->FindPageInfoContainingKelmoObjectBase(nullptr), nullptr);
+    EXPECT_EQ(info->FindPageInfoContainingKelmoObjectBase(&early), nullptr);
+}
+
 TEST(PageRecords, AuthorColoursRepeatEverySixAuthors)
 {
     Ref<TrackChangeInfo> one = TrackChangeInfo::init();
