@@ -491,6 +491,89 @@ TEST(PageRecords, ReviewTextsKeptByARecordAreCapped)
     EXPECT_EQ(page.trackChanges()[0]->text()->Length(), kMaxReviewTextUnits);
 }
 
+TEST(PageRecords, AHundredThousandChangesOnOnePageAreRecordedOnce)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    std::vector<Ref<CommentX>> comments;
+    for (uint32_t i = 0; i < 100000; ++i)
+        comments.push_back(CommentX::Create(doc.document.get(), i % 4));
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Ref<CommentX>& comment : comments)
+            page.findOrCreateTrackChangeInfo(*comment, *info);
+    EXPECT_EQ(page.trackChanges().size(), 100000u);
+    page.deleteTrackChangesInRange(*DocumentRange::Create(info->mainStory(), 0, 1));
+    EXPECT_EQ(page.trackChanges().size(), 50000u);
+}
+
+TEST(PageRecords, ContinuationCopiesDropWhatTheSourceLacks)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    Ref<ColumnContinuationObject> plain
+        = ColumnContinuationObject::initWithDocumentPosition(*DocumentPosition::Create(story, 3));
+    Ref<ColumnContinuationObject> table = ColumnContinuationObject::object();
+    Ref<TableContinuationObject> at = TableContinuationObject::object();
+    at->rowIndex = 2;
+    at->tableOffset = 1;
+    at->setFirstDocumentPosition(DocumentPosition::Create(story, 1));
+    table->setTablePosition(at);
+
+    Ref<ColumnContinuationObject> target = ColumnContinuationObject::object();
+    target->Copy(*plain);
+    target->Copy(*table);
+    EXPECT_EQ(target->position(), nullptr);
+    ASSERT_TRUE(target->tablePosition());
+    EXPECT_NE(target->tablePosition(), at.get());
+    EXPECT_EQ(target->tablePosition()->rowIndex, 2u);
+    EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 1);
+    target->Copy(*plain);
+    EXPECT_EQ(target->tablePosition(), nullptr);
+    EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 3);
+}
+
+TEST(PageRecords, HostilePaperAndBandsStillLayOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        double width, height, headerDistance;
+    };
+    const Case cases[] = {
+        { "no width or height", 0, 0, 0.5 },
+        { "negative paper", -8.5, -11, 0.5 },
+        { "paper of NaN", nan, nan, 0.5 },
+        { "a header distance below the top margin", 8.5, 11, 5 },
+        { "a header distance of NaN", 8.5, 11, nan },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Section1& section = doc.AddSection(c.width);
+        section.GetOrCreatePaperInfo()->SetHeight_(c.height);
+        section.SetHeaderDistance_(c.headerDistance);
+        doc.Add(*section.GetOrCreateHeaderFooter(Section1::kDefaultHeader), u"header");
+        Paragraph1& body = doc.Add(section, u"body");
+        Doc::Float(body, Placed(2, 1, 3, 1));
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo* page = info->pageInfoForPage(0);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(std::isfinite(page->printableHeight()));
+        const GraphicsRect header = page->headerRect();
+        EXPECT_TRUE(std::isfinite(header.y) && std::isfinite(header.height));
+        for (const Ref<FloatingItemInfo>& record : page->floatingObjects()) {
+            const GraphicsRect rect = record->GetRect(*page, true);
+            EXPECT_TRUE(std::isfinite(rect.x) && std::isfinite(rect.y));
+        }
+        EXPECT_TRUE(std::isfinite(page->proportionateScreenWidth(1, 320)));
+        EXPECT_FALSE(tool::DumpDocumentHitTests(*info, 1, { { 1e300, nan } }).empty());
+    }
+}
+
 TEST(PageRecords, MisspellingsHoldTheirStartNotTheirEnd)
 {
     Doc doc;
