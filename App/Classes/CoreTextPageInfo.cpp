@@ -1,6 +1,14 @@
 #include "App/Classes/CoreTextPageInfo.h"
 
 #include "App/Classes/DocumentInfo.h"
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayoutLimits.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -9,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 namespace kelmo {
 
@@ -434,6 +444,13 @@ double CoreTextPageInfo::nextAvailableY() const
 void CoreTextPageInfo::setNeedsLayout(bool)
 {
     m_footnotes.clear();
+    m_floatingObjects.clear();
+    m_inlineItems.clear();
+    m_pageBreaks.clear();
+    m_columnBreaks.clear();
+    m_trackChanges.clear();
+    m_trackChangeObjects.clear();
+    m_spellingErrors.clear();
     isSetup = false;
     pageFilledByLastAction = false;
     footnoteHeight = 0;
@@ -441,6 +458,490 @@ void CoreTextPageInfo::setNeedsLayout(bool)
     m_sectionInfos.clear();
     m_headerInfo = nullptr;
     m_footerInfo = nullptr;
+}
+
+// ---- Item records ----
+
+namespace {
+
+// Header and footer items first, then by z-order; the engine's z-order is
+// unsigned, and a large DOCX relativeHeight must sort above the rest.
+bool FloatsBefore(const FloatingItemInfo& a, const FloatingItemInfo& b)
+{
+    if (a.inHeaderOrFooter() != b.inHeaderOrFooter())
+        return a.inHeaderOrFooter();
+    return a.floatingItem()->GetZOrder() < b.floatingItem()->GetZOrder();
+}
+
+uint32_t GlyphOf(const DocumentPosition* position)
+{
+    return position ? static_cast<uint32_t>(std::clamp<int64_t>(position->GetGlyphOffset(), 0, UINT32_MAX)) : 0;
+}
+
+bool InSpan(uint32_t offset, uint32_t start, uint32_t end, bool favourStartOfLine)
+{
+    return favourStartOfLine ? start <= offset && offset < end : start < offset && offset <= end;
+}
+
+bool Holds(const GraphicsRect& r, GraphicsPoint p)
+{
+    return r.x <= p.x && p.x < r.MaxX() && r.y <= p.y && p.y < r.MaxY();
+}
+
+double DistanceToSide(GraphicsPoint p, double x1, double y1, double x2, double y2)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0 ? ((p.x - x1) * dx + (p.y - y1) * dy) / length : 0;
+    t = std::clamp(std::isfinite(t) ? t : 0.0, 0.0, 1.0);
+    return std::hypot(p.x - (x1 + t * dx), p.y - (y1 + t * dy));
+}
+
+double DistanceToLeftOrRight(GraphicsPoint p, const GraphicsRect& r)
+{
+    return std::min(DistanceToSide(p, r.x, r.y, r.x, r.MaxY()), DistanceToSide(p, r.MaxX(), r.y, r.MaxX(), r.MaxY()));
+}
+
+double DistanceToSides(GraphicsPoint p, const GraphicsRect& r)
+{
+    return std::min(DistanceToLeftOrRight(p, r),
+        std::min(DistanceToSide(p, r.x, r.y, r.MaxX(), r.y), DistanceToSide(p, r.x, r.MaxY(), r.MaxX(), r.MaxY())));
+}
+
+} // namespace
+
+FloatingItemInfo& CoreTextPageInfo::findOrCreateFloatingItemInfo(FloatingItem& item)
+{
+    for (const Ref<FloatingItemInfo>& each : m_floatingObjects)
+        if (each->floatingItem() == &item)
+            return *each;
+    Ref<FloatingItemInfo> made = FloatingItemInfo::initWithFloatingItem(item, m_documentInfo);
+    // One insertion keeps the order; equal records stay in the order met.
+    auto at = std::upper_bound(m_floatingObjects.begin(), m_floatingObjects.end(), made,
+        [](const Ref<FloatingItemInfo>& a, const Ref<FloatingItemInfo>& b) { return FloatsBefore(*a, *b); });
+    return **m_floatingObjects.insert(at, std::move(made));
+}
+
+InlineImageInfo& CoreTextPageInfo::findOrCreateInlineImageInfo(InlineItem& item)
+{
+    for (const Ref<InlineImageInfo>& each : m_inlineItems)
+        if (each->image() == &item)
+            return *each;
+    m_inlineItems.push_back(InlineImageInfo::initWithImage(item, this));
+    return *m_inlineItems.back();
+}
+
+PageBreakInfo& CoreTextPageInfo::findOrCreatePageBreakInfo(PageBreak& pageBreak)
+{
+    for (const Ref<PageBreakInfo>& each : m_pageBreaks)
+        if (each->pageBreak() == &pageBreak)
+            return *each;
+    m_pageBreaks.push_back(PageBreakInfo::create(pageBreak, this));
+    return *m_pageBreaks.back();
+}
+
+ColumnBreakInfo& CoreTextPageInfo::findOrCreateColumnBreakInfo(ColumnBreak& columnBreak)
+{
+    for (const Ref<ColumnBreakInfo>& each : m_columnBreaks)
+        if (each->columnBreak() == &columnBreak)
+            return *each;
+    m_columnBreaks.push_back(ColumnBreakInfo::create(columnBreak));
+    return *m_columnBreaks.back();
+}
+
+void CoreTextPageInfo::findOrCreateTrackChangeInfo(ReviewObjectBase& review, DocumentInfo& info)
+{
+    if (!m_trackChangeObjects.insert(&review).second)
+        return;
+    Ref<TrackChangeInfo> made = TrackChangeInfo::init();
+    made->setReviewObject(&review);
+    made->setAuthor(review.GetAuthor());
+    made->setDate(review.GetTimestamp());
+    made->setText(review.GetDescription(kMaxReviewTextUnits).get());
+    made->authorid = info.GetTrackChangeAuthorIndex(review.GetAuthor());
+    if (auto* change = dynamic_cast<TrackChangeObject*>(&review))
+        made->type = change->IsDelete() ? TrackChangeInfo::kDeletion : TrackChangeInfo::kInsertion;
+    else if (dynamic_cast<CommentX*>(&review))
+        made->type = TrackChangeInfo::kComment;
+    m_trackChanges.push_back(std::move(made));
+}
+
+void CoreTextPageInfo::RemoveFloatingItemFromList(const FloatingItemInfo& record)
+{
+    std::erase_if(m_floatingObjects, [&](const Ref<FloatingItemInfo>& each) { return each.get() == &record; });
+}
+
+void CoreTextPageInfo::replaceFloatingObject(const FloatingItem* oldItem, FloatingItem* newItem)
+{
+    if (!newItem)
+        return;
+    for (const Ref<FloatingItemInfo>& each : m_floatingObjects)
+        if (each->floatingItem() == oldItem) {
+            each->setFloatingItem(*newItem);
+            return;
+        }
+}
+
+void CoreTextPageInfo::deleteTrackChangesInRange(const DocumentRange& range)
+{
+    const uint32_t start = GlyphOf(range.GetStart());
+    const uint32_t end = GlyphOf(range.GetEnd());
+    std::erase_if(m_trackChanges, [&](const Ref<TrackChangeInfo>& each) {
+        ReviewObjectBase* review = each->reviewObject();
+        const uint32_t at = review ? review->GetGlyphOffset() : 0;
+        if (start <= at && at <= end) {
+            m_trackChangeObjects.erase(review);
+            return true;
+        }
+        return false;
+    });
+}
+
+void CoreTextPageInfo::invalidateSpellErrorsFrom(
+    const DocumentPosition& fromPosition, const DocumentPosition& toPosition)
+{
+    const uint32_t from = GlyphOf(&fromPosition);
+    const uint32_t to = GlyphOf(&toPosition);
+    std::erase_if(m_spellingErrors, [&](const Ref<DocumentRange>& each) {
+        const uint32_t s = GlyphOf(each->GetStart());
+        const uint32_t e = GlyphOf(each->GetEnd());
+        return (s <= from && from < e) || (s <= to && to < e) || (from <= s && e <= to);
+    });
+}
+
+// ---- Hit tests ----
+
+ColumnInfo* CoreTextPageInfo::columnInfoFromPoint(GraphicsPoint point, bool findClosest) const
+{
+    for (const Ref<ColumnInfo>& column : m_columnInfos)
+        if (Holds(column->rect, point))
+            return column.get();
+    if (!findClosest)
+        return nullptr;
+    ColumnInfo* closest = nullptr;
+    double best = std::numeric_limits<double>::max();
+    for (const Ref<ColumnInfo>& column : m_columnInfos) {
+        const double distance = DistanceToLeftOrRight(point, column->rect);
+        if (distance < best) {
+            best = distance;
+            closest = column.get();
+        }
+    }
+    return closest;
+}
+
+ColumnInfo* CoreTextPageInfo::columnInfoFromDocumentOffset(uint32_t offset, bool favourStartOfLine) const
+{
+    for (bool flag : { favourStartOfLine, !favourStartOfLine })
+        for (const Ref<ColumnInfo>& column : m_columnInfos)
+            if (column->start() && column->end()
+                && InSpan(offset, GlyphOf(column->start()), GlyphOf(column->end()), flag))
+                return column.get();
+    return nullptr;
+}
+
+namespace {
+
+// One search for a point. A cell's column is searched for the closest frame
+// at most once: nested tables would otherwise search the inner cells once
+// for each way of reaching them, twice as often per level.
+struct PointSearch {
+    GraphicsPoint point;
+    std::unordered_map<const ColumnInfo*, ParagraphFrame*> closestInCell;
+
+    ParagraphFrame* inCell(const ColumnInfo& column, uint32_t depth)
+    {
+        auto known = closestInCell.find(&column);
+        if (known != closestInCell.end())
+            return known->second;
+        // The exact search, then the closest one, is the closest search:
+        // it answers the exact frame when there is one.
+        ParagraphFrame* found = inColumn(column, true, depth);
+        closestInCell.emplace(&column, found);
+        return found;
+    }
+
+    // The first cell, rows then cells in order, whose column gives a frame
+    // closest to the point.
+    ParagraphFrame* firstFilledCell(const TableFrame& table, uint32_t depth)
+    {
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                if (ParagraphFrame* found = inCell(*cell->columnInfo(), depth + 1))
+                    return found;
+        return nullptr;
+    }
+
+    ParagraphFrame* inColumn(const ColumnInfo& column, bool findClosest, uint32_t depth)
+    {
+        if (depth >= kMaxFrameWalkDepth)
+            return nullptr;
+        ParagraphFrame* answer = nullptr;
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            if (!Holds(frame->rect, point))
+                continue;
+            if (frame->kind() == ColumnFrame::Kind::Paragraph)
+                return static_cast<ParagraphFrame*>(frame.get());
+            for (const Ref<TableRowFrame>& row : static_cast<const TableFrame&>(*frame).rows()) {
+                ParagraphFrame* found = nullptr;
+                for (const Ref<TableCellFrame>& cell : row->cells()) {
+                    if (!Holds(cell->containerFrameRect, point))
+                        continue;
+                    found = inCell(*cell->columnInfo(), depth + 1);
+                    break;
+                }
+                if (found) {
+                    answer = found;
+                    break;
+                }
+            }
+        }
+        if (answer || !findClosest)
+            return answer;
+        const ColumnFrame* closest = nullptr;
+        double best = std::numeric_limits<double>::max();
+        for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+            const double distance = DistanceToSides(point, frame->rect);
+            if (distance < best) {
+                best = distance;
+                closest = frame.get();
+            }
+        }
+        if (!closest)
+            return nullptr;
+        if (closest->kind() == ColumnFrame::Kind::Table)
+            return firstFilledCell(static_cast<const TableFrame&>(*closest), depth);
+        return const_cast<ParagraphFrame*>(static_cast<const ParagraphFrame*>(closest));
+    }
+};
+
+TableFrame* TableFromPosition(uint32_t offset, const ColumnInfo& column, uint32_t depth)
+{
+    if (depth >= kMaxFrameWalkDepth)
+        return nullptr;
+    const uint32_t columnEnd = column.end() ? GlyphOf(column.end()) : UINT32_MAX;
+    TableFrame* answer = nullptr;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() != ColumnFrame::Kind::Table)
+            continue;
+        auto& table = static_cast<TableFrame&>(*frame);
+        if (!table.table())
+            continue;
+        const uint32_t t0 = table.table()->GetGlyphOffset();
+        const uint64_t length = table.table()->GetGlyphLength();
+        const uint32_t t1 = static_cast<uint32_t>(std::min<uint64_t>(t0 + length, columnEnd));
+        if (!(t0 <= offset && offset < t1))
+            continue;
+        answer = &table;
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                if (TableFrame* inner = TableFromPosition(offset, *cell->columnInfo(), depth + 1))
+                    return inner;
+    }
+    return answer;
+}
+
+TableFrame* TableFromPoint(GraphicsPoint point, const ColumnInfo& column, uint32_t depth)
+{
+    if (depth >= kMaxFrameWalkDepth)
+        return nullptr;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() != ColumnFrame::Kind::Table || !Holds(frame->rect, point))
+            continue;
+        auto& table = static_cast<TableFrame&>(*frame);
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                if (Holds(cell->containerFrameRect, point))
+                    if (TableFrame* inner = TableFromPoint(point, *cell->columnInfo(), depth + 1))
+                        return inner;
+        return &table;
+    }
+    return nullptr;
+}
+
+TableFrame* TableFromTable(const Table1& wanted, const ColumnInfo& column, uint32_t depth)
+{
+    if (depth >= kMaxFrameWalkDepth)
+        return nullptr;
+    TableFrame* answer = nullptr;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() != ColumnFrame::Kind::Table)
+            continue;
+        auto& table = static_cast<TableFrame&>(*frame);
+        if (table.table() == &wanted) {
+            answer = &table;
+            continue;
+        }
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                if (TableFrame* inner = TableFromTable(wanted, *cell->columnInfo(), depth + 1))
+                    return inner;
+    }
+    return answer;
+}
+
+ParagraphFrame* EdgeParagraphFrame(const ColumnInfo& top, bool first)
+{
+    const ColumnInfo* column = &top;
+    for (uint32_t depth = 0; depth < kMaxFrameWalkDepth; ++depth) {
+        if (column->columnFrames().empty())
+            return nullptr;
+        ColumnFrame& frame = first ? *column->columnFrames().front() : *column->columnFrames().back();
+        if (frame.kind() == ColumnFrame::Kind::Paragraph)
+            return static_cast<ParagraphFrame*>(&frame);
+        const auto& table = static_cast<const TableFrame&>(frame);
+        if (table.rows().empty())
+            return nullptr;
+        const TableRowFrame& row = first ? *table.rows().front() : *table.rows().back();
+        if (row.cells().empty())
+            return nullptr;
+        column = (first ? row.cells().front() : row.cells().back())->columnInfo();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ParagraphFrame* CoreTextPageInfo::paragraphFrameFromPoint(
+    GraphicsPoint point, const ColumnInfo& column, bool findClosest)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return nullptr;
+    PointSearch search { point, {} };
+    return search.inColumn(column, findClosest, 0);
+}
+
+ParagraphFrame* CoreTextPageInfo::paragraphFrameFromPoint(GraphicsPoint point, bool findClosest) const
+{
+    ColumnInfo* column = columnInfoFromPoint(point, findClosest);
+    return column ? paragraphFrameFromPoint(point, *column, findClosest) : nullptr;
+}
+
+TableFrame* CoreTextPageInfo::tableFrameFromDocumentPosition(
+    const DocumentPosition& position, const ColumnInfo& column, bool favourStartOfLine)
+{
+    (void)favourStartOfLine;
+    return TableFromPosition(GlyphOf(&position), column, 0);
+}
+
+TableFrame* CoreTextPageInfo::tableFrameFromDocumentPosition(
+    const DocumentPosition& position, bool favourStartOfLine) const
+{
+    for (const Ref<ColumnInfo>& column : m_columnInfos)
+        if (TableFrame* found = tableFrameFromDocumentPosition(position, *column, favourStartOfLine))
+            return found;
+    return nullptr;
+}
+
+TableFrame* CoreTextPageInfo::tableFrameFromTable(const Table1& table) const
+{
+    for (const Ref<ColumnInfo>& column : m_columnInfos)
+        if (TableFrame* found = TableFromTable(table, *column, 0))
+            return found;
+    return nullptr;
+}
+
+TableFrame* CoreTextPageInfo::tableFrameFromPoint(GraphicsPoint point) const
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return nullptr;
+    for (const Ref<ColumnInfo>& column : m_columnInfos)
+        if (TableFrame* found = TableFromPoint(point, *column, 0))
+            return found;
+    return nullptr;
+}
+
+InlineImageInfo* CoreTextPageInfo::inlineImageInfoFromPoint(GraphicsPoint point) const
+{
+    if (!m_documentInfo || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return nullptr;
+    BaseChildObject1* story = m_documentInfo->mainStory();
+    if (!story)
+        return nullptr;
+    for (const Ref<InlineImageInfo>& record : m_inlineItems) {
+        if (record->isInHeader() || record->isInFooter() || !record->image())
+            continue;
+        Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
+        at->MoveTo(record->image()->GetGlyphOffset());
+        const GraphicsPoint origin = DocumentLayoutHelper::pointFromDocumentPosition(*at, *this, true);
+        if (origin.x < 0 && origin.y < 0)
+            continue;
+        const double width = record->image()->GetWidth() * 72;
+        const double height = record->image()->GetHeight() * 72;
+        if (Holds({ origin.x, origin.y, std::isfinite(width) ? width : 0, std::isfinite(height) ? height : 0 }, point))
+            return record.get();
+    }
+    return nullptr;
+}
+
+bool CoreTextPageInfo::footOrEndNoteAtOffset(uint32_t offset) const
+{
+    for (const auto* list : { &m_footnotes, &m_endnotes })
+        for (const Ref<FootnoteInfo>& note : *list)
+            if (note->footnote && note->footnote->GetGlyphOffset() == offset)
+                return true;
+    return false;
+}
+
+DocumentRange* CoreTextPageInfo::spellErrorFromDocumentPosition(const DocumentPosition& position) const
+{
+    const uint32_t at = GlyphOf(&position);
+    for (const Ref<DocumentRange>& range : m_spellingErrors)
+        if (GlyphOf(range->GetStart()) <= at && at < GlyphOf(range->GetEnd()))
+            return range.get();
+    return nullptr;
+}
+
+TrackChangeInfo* CoreTextPageInfo::trackChangeFromDocumentPosition(const DocumentPosition& position) const
+{
+    const uint32_t at = GlyphOf(&position);
+    for (const Ref<TrackChangeInfo>& record : m_trackChanges) {
+        ReviewObjectBase* review = record->reviewObject();
+        if (!review)
+            continue;
+        const uint64_t start = review->GetGlyphOffset();
+        if (start <= at && at < start + review->GetGlyphLength())
+            return record.get();
+    }
+    return nullptr;
+}
+
+ParagraphFrame* CoreTextPageInfo::firstParagraphFrameForColumnInfo(const ColumnInfo& column)
+{
+    return EdgeParagraphFrame(column, true);
+}
+
+ParagraphFrame* CoreTextPageInfo::lastParagraphFrameForColumnInfo(const ColumnInfo& column)
+{
+    return EdgeParagraphFrame(column, false);
+}
+
+// ---- Geometry ----
+
+double CoreTextPageInfo::proportionateScreenWidth(double length, double screenWidth) const
+{
+    const double paper = paperWidth();
+    if (!(paper > 0) || !std::isfinite(paper))
+        return length;
+    return screenWidth * (length / paper);
+}
+
+double CoreTextPageInfo::NormalizeAngle(double angle)
+{
+    constexpr double kTurn = 6.28318530717958;
+    if (!std::isfinite(angle))
+        return 0;
+    // One step for the angles a drawing holds, so the answers match the
+    // repeated additions exactly; fmod for the rest.
+    if (angle < 0 && angle >= -kTurn)
+        return angle + kTurn;
+    if (angle >= kTurn && angle < 2 * kTurn)
+        return angle - kTurn;
+    double answer = std::fmod(angle, kTurn);
+    if (answer < 0)
+        answer += kTurn;
+    return answer >= kTurn ? 0 : answer;
 }
 
 } // namespace kelmo

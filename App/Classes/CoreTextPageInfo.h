@@ -6,6 +6,7 @@
 // in points, y down from the page's top edge; page geometry read from the
 // sections is in inches.
 
+#include "App/Classes/PageItemRecords.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Platform/Foundation/Object.h"
@@ -13,15 +14,21 @@
 #include "Platform/Text/Framesetter.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace kelmo {
 
 class BaseChildObject1;
+class ColumnBreak;
 class CoreTextPageInfo;
 class DocumentInfo;
+class FloatingItem;
 class FootEndNote;
 class HeaderFooter1;
+class InlineItem;
+class PageBreak;
+class ReviewObjectBase;
 class MutableAttributedString;
 class Section1;
 class SectionInfo;
@@ -359,6 +366,63 @@ public:
     // Points: the bottom of the lowest column.
     double nextAvailableY() const;
 
+    // The items met in the page's text, found or made by the engine
+    // object's identity.
+    const std::vector<Ref<FloatingItemInfo>>& floatingObjects() const { return m_floatingObjects; }
+    const std::vector<Ref<InlineImageInfo>>& inlineItems() const { return m_inlineItems; }
+    const std::vector<Ref<PageBreakInfo>>& pageBreaks() const { return m_pageBreaks; }
+    const std::vector<Ref<ColumnBreakInfo>>& columnBreaks() const { return m_columnBreaks; }
+    const std::vector<Ref<TrackChangeInfo>>& trackChanges() const { return m_trackChanges; }
+    const std::vector<Ref<DocumentRange>>& spellingErrors() const { return m_spellingErrors; }
+    // Kept in the floating-object order: header and footer items first,
+    // then by ascending z-order, equal ones in the order met.
+    FloatingItemInfo& findOrCreateFloatingItemInfo(FloatingItem& item);
+    InlineImageInfo& findOrCreateInlineImageInfo(InlineItem& item);
+    PageBreakInfo& findOrCreatePageBreakInfo(PageBreak& pageBreak);
+    ColumnBreakInfo& findOrCreateColumnBreakInfo(ColumnBreak& columnBreak);
+    // One record per review object; authors indexed through the layout
+    // state's author table.
+    void findOrCreateTrackChangeInfo(ReviewObjectBase& review, DocumentInfo& info);
+    void addSpellingError(const DocumentRange& range) { m_spellingErrors.push_back(range.Clone()); }
+    void RemoveFloatingItemFromList(const FloatingItemInfo& record);
+    // The first record holding the old item takes the new one.
+    void replaceFloatingObject(const FloatingItem* oldItem, FloatingItem* newItem);
+    // Drops the changes whose first glyph lies in [start, end], both ends in.
+    void deleteTrackChangesInRange(const DocumentRange& range);
+    // Drops the misspellings either position lies in, and those between.
+    void invalidateSpellErrorsFrom(const DocumentPosition& from, const DocumentPosition& to);
+    void invalidateSpellingErrors() { m_spellingErrors.clear(); }
+
+    // Hit tests (points, page space). Table walks go no deeper than
+    // kMaxFrameWalkDepth.
+    ColumnInfo* columnInfoFromPoint(GraphicsPoint point, bool findClosest) const;
+    ColumnInfo* columnInfoFromDocumentOffset(uint32_t offset, bool favourStartOfLine) const;
+    static ParagraphFrame* paragraphFrameFromPoint(GraphicsPoint point, const ColumnInfo& column, bool findClosest);
+    ParagraphFrame* paragraphFrameFromPoint(GraphicsPoint point, bool findClosest) const;
+    TableFrame* tableFrameFromDocumentPosition(const DocumentPosition& position, bool favourStartOfLine) const;
+    static TableFrame* tableFrameFromDocumentPosition(
+        const DocumentPosition& position, const ColumnInfo& column, bool favourStartOfLine);
+    TableFrame* tableFrameFromTable(const Table1& table) const;
+    // The innermost table frame whose rectangle holds the point.
+    TableFrame* tableFrameFromPoint(GraphicsPoint point) const;
+    InlineImageInfo* inlineImageInfoFromPoint(GraphicsPoint point) const;
+    bool footOrEndNoteAtOffset(uint32_t offset) const;
+    DocumentRange* spellErrorFromDocumentPosition(const DocumentPosition& position) const;
+    TrackChangeInfo* trackChangeFromDocumentPosition(const DocumentPosition& position) const;
+    static ParagraphFrame* firstParagraphFrameForColumnInfo(const ColumnInfo& column);
+    static ParagraphFrame* lastParagraphFrameForColumnInfo(const ColumnInfo& column);
+
+    // A length on the paper as the same share of the screen's width; the
+    // length itself while the paper width is not positive.
+    double proportionateScreenWidth(double length, double screenWidth) const;
+    // Into [0, 6.28318530717958); a non-finite angle gives 0.
+    static double NormalizeAngle(double angle);
+    // a mirrored about b's horizontal centre line.
+    static GraphicsRect GetTransformedRect(const GraphicsRect& a, const GraphicsRect& b)
+    {
+        return { a.x, b.y + b.height - a.y - a.height, a.width, a.height };
+    }
+
     // NO once a frame of a column covers a glyph.
     bool isEmpty() const;
     DocumentPosition* startingDocumentPositionForInfo() const;
@@ -376,6 +440,15 @@ private:
     RefPtr<HeaderFooterInfo> m_footerInfo;
     std::vector<Ref<FootnoteInfo>> m_footnotes;
     std::vector<Ref<FootnoteInfo>> m_endnotes;
+    std::vector<Ref<FloatingItemInfo>> m_floatingObjects;
+    std::vector<Ref<InlineImageInfo>> m_inlineItems;
+    std::vector<Ref<PageBreakInfo>> m_pageBreaks;
+    std::vector<Ref<ColumnBreakInfo>> m_columnBreaks;
+    std::vector<Ref<TrackChangeInfo>> m_trackChanges;
+    std::vector<Ref<DocumentRange>> m_spellingErrors;
+    // Which review objects have a record, so that a page of many changes
+    // is not scanned once per change.
+    std::unordered_set<const ReviewObjectBase*> m_trackChangeObjects;
 };
 
 } // namespace kelmo

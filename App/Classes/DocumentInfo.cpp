@@ -1,7 +1,10 @@
 #include "App/Classes/DocumentInfo.h"
 
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/PageLayoutLimits.h"
 #include "App/Classes/TabStopHelper.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -42,13 +45,87 @@ Ref<DocumentInfo> DocumentInfo::initWithDocument(DocumentBase& document, double 
 
 DocumentInfo::DocumentInfo(DocumentBase& document, double pixels) : pixelsPerLogicalUnit(pixels), m_document(document)
 {
+    m_insertionPoint = DocumentPosition::Create(document.GetDocumentContent(), 0);
+    m_selectionRange = DocumentRange::Create(*m_insertionPoint, *m_insertionPoint);
+}
+
+DocumentBase& DocumentInfo::GetDocument() const
+{
+    return m_originalDocument ? *m_originalDocument : *m_document;
+}
+
+void DocumentInfo::setShowFinalDocument(bool show)
+{
+    if (show == m_showFinalDocument)
+        return;
+    m_showFinalDocument = show;
+    m_originalDocument = nullptr;
+    if (!show)
+        if (auto* document = dynamic_cast<Document1*>(m_document.get()))
+            m_originalDocument = document->GetOriginalDocument();
+}
+
+void DocumentInfo::setInsertionPoint(const DocumentPosition& position)
+{
+    m_insertionPoint->Copy(position);
+    m_selectionRange->SetStart(position);
+    m_selectionRange->SetEnd(position);
+}
+
+void DocumentInfo::SetSelectionRange(const DocumentRange& range)
+{
+    m_selectionRange->SetStart(*range.GetStart());
+    m_selectionRange->SetEnd(*range.GetEnd());
+    m_insertionPoint->Copy(*range.GetStart());
+}
+
+void DocumentInfo::CollapseSelectionRange()
+{
+    m_insertionPoint->Copy(*m_selectionRange->GetStart());
+    m_selectionRange->SetEnd(*m_selectionRange->GetStart());
+}
+
+void DocumentInfo::UpdateSelectionRangeFromInsertionPoint()
+{
+    m_selectionRange->SetStart(*m_insertionPoint);
+    m_selectionRange->SetEnd(*m_insertionPoint);
+}
+
+Ref<String> DocumentInfo::textFromSelection(const DocumentRange& range) const
+{
+    BaseChildObject1* story = m_document->GetDocumentContent();
+    const int64_t start = range.GetStart()->GetGlyphOffset();
+    const int64_t end = range.GetEnd()->GetGlyphOffset();
+    if (!story || start < 0 || end <= start)
+        return String::Create();
+    return story->GetTextInRange(
+        static_cast<uint32_t>(start), static_cast<uint32_t>(std::min<int64_t>(end, UINT32_MAX)));
+}
+
+bool DocumentInfo::isFirstPageInSection(const CoreTextPageInfo& page) const
+{
+    if (page.pageIndex <= 0 || page.pageIndex > pageCount())
+        return true;
+    return m_pageInfos[static_cast<size_t>(page.pageIndex - 1)]->mainSectionInfo() != page.mainSectionInfo();
+}
+
+CoreTextPageInfo* DocumentInfo::FindPageInfoContainingKelmoObjectBase(const Object* object) const
+{
+    CoreTextPageInfo* found = nullptr;
+    if (!object)
+        return nullptr;
+    for (const Ref<CoreTextPageInfo>& page : m_pageInfos)
+        for (const Ref<FloatingItemInfo>& record : page->floatingObjects())
+            if (record->floatingItem() && record->floatingItem()->GetGraphic() == object)
+                found = page.get();
+    return found;
 }
 
 DocumentInfo::~DocumentInfo() = default;
 
 BaseChildObject1* DocumentInfo::mainStory() const
 {
-    return m_document->GetDocumentContent();
+    return GetDocument().GetDocumentContent();
 }
 
 uint32_t DocumentInfo::textLength() const
@@ -262,6 +339,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         RefPtr<RunDelegate> delegate;
     };
     std::vector<Span> spans;
+    RefPtr<RunDelegate> noRoom;
     std::vector<std::pair<uint32_t, bool>> breaks; // glyph, is page break
     ForEachLeaf(paragraph, [&](BaseChildObject1& leaf, bool field) {
         const uint32_t at = leaf.GetGlyphOffset();
@@ -347,7 +425,16 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             // Anchors, note references and comment marks take no room.
             for (uint32_t i = 0; i < count; ++i)
                 units[local + i] = kObjectReplacementCharacter;
-            spans.push_back({ local, count, LookOf(nullptr, paragraph), RunDelegate::CreateWithSize(0, 0, 0) });
+            // Neighbours share one span: a paragraph of thousands of
+            // anchors would otherwise cost a pass over its runs per anchor.
+            if (!spans.empty() && spans.back().delegate && spans.back().delegate == noRoom
+                && spans.back().from + spans.back().length == local) {
+                spans.back().length += count;
+                break;
+            }
+            if (!noRoom)
+                noRoom = RunDelegate::CreateWithSize(0, 0, 0);
+            spans.push_back({ local, count, LookOf(nullptr, paragraph), noRoom });
             break;
         }
         return true;
@@ -401,6 +488,16 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
         AppendAttributed(*text, *part);
     }
     return text;
+}
+
+uint32_t DocumentInfo::GetTrackChangeAuthorIndex(const String* author)
+{
+    const auto count = static_cast<uint32_t>(m_trackChangeAuthors.size());
+    if (!author)
+        return count;
+    auto [entry, made]
+        = m_trackChangeAuthors.try_emplace(std::u16string(author->View().substr(0, kMaxReviewTextUnits)), count);
+    return entry->second;
 }
 
 } // namespace kelmo

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/AttributedString.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,15 @@ public:
     static Ref<DocumentInfo> initWithDocument(DocumentBase& document, double pixelsPerLogicalUnit);
     ~DocumentInfo() override;
 
-    DocumentBase& GetDocument() const { return *m_document; }
+    // The document laid out: the original view of the tracked changes
+    // while it is shown, else the document itself.
+    DocumentBase& GetDocument() const;
+    // The document the caret, the selection and edits work on.
+    DocumentBase& document() const { return *m_document; }
+    bool showFinalDocument() const { return m_showFinalDocument; }
+    // The original view is fetched when it is asked for and dropped when
+    // the final view comes back; the caller lays the pages out again.
+    void setShowFinalDocument(bool show);
     // The main story's root (the document content).
     BaseChildObject1* mainStory() const;
     // Glyphs of the main story.
@@ -76,6 +85,31 @@ public:
     // needed); at the boundary of two pages the earlier one when asked.
     CoreTextPageInfo* pageContainingDocumentPosition(int64_t offset, bool favourEarlierPage);
 
+    // The caret (moved in place by callers) and the selection; setting one
+    // sets the other: a caret collapses the selection onto it, a selection
+    // puts the caret at its start.
+    DocumentPosition& insertionPoint() { return *m_insertionPoint; }
+    void setInsertionPoint(const DocumentPosition& position);
+    DocumentRange& GetSelectionRange() { return *m_selectionRange; }
+    void SetSelectionRange(const DocumentRange& range);
+    void CollapseSelectionRange();
+    void UpdateSelectionRangeFromInsertionPoint();
+    // At a page boundary the caret favours the earlier page exactly when
+    // it does not favour the start of a line.
+    bool GetFavourEarlierPage() const { return !favourStartOfLine; }
+    void SetFavourEarlierPage(bool value) { favourEarlierPage = value; }
+    // One unit per glyph from the range's start up to its end; empty for a
+    // reversed range.
+    Ref<String> textFromSelection(const DocumentRange& range) const;
+    bool isFirstPageInSection(const CoreTextPageInfo& page) const;
+    // The last page listing a floating item of that graphic.
+    CoreTextPageInfo* FindPageInfoContainingKelmoObjectBase(const Object* object) const;
+
+    // The author's index in the review-colour table: a new name gets the
+    // next index; a null name answers the count and is not stored.
+    uint32_t GetTrackChangeAuthorIndex(const String* author);
+    size_t trackChangeAuthorCount() const { return m_trackChangeAuthors.size(); }
+
     // Page set-ups so far (a probe of laziness).
     uint64_t pagesLaidOut = 0;
 
@@ -85,6 +119,11 @@ private:
     std::vector<Ref<CoreTextPageInfo>> m_pageInfos;
     std::vector<Ref<CoreTextPageInfo>> m_orphanedPageInfos;
     std::unordered_map<const Section1*, Ref<SectionInfo>> m_sectionInfos;
+    std::unordered_map<std::u16string, uint32_t> m_trackChangeAuthors;
+    bool m_showFinalDocument = true;
+    RefPtr<DocumentBase> m_originalDocument;
+    RefPtr<DocumentPosition> m_insertionPoint;
+    RefPtr<DocumentRange> m_selectionRange;
 };
 
 } // namespace kelmo

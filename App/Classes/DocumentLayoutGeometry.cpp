@@ -111,23 +111,17 @@ void BandOf(const CoreTextPageInfo& page, const DocumentInfo& info, double& top,
 
 CoreTextPageInfo* DocumentInfo::pageContainingDocumentPosition(int64_t offset, bool favourEarlier)
 {
+    // Each page is compared with where the next one starts, so a placement
+    // near page 500 reads one position a page, not every page's frames.
     CoreTextPageInfo* last = nullptr;
     for (int64_t index = 0; CoreTextPageInfo* page = pageInfoForPage(index); ++index) {
-        const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(*page);
-        if (frames.empty()) {
-            last = page;
-            continue;
-        }
-        int64_t start = INT64_MAX, end = 0;
-        for (const ParagraphFrame* frame : frames) {
-            start = std::min<int64_t>(start, Offset(frame->startPosition()));
-            end = std::max<int64_t>(end, Offset(frame->endPosition()));
-        }
-        if (offset < start && last)
-            return last;
-        if (offset < end || (offset == end && favourEarlier))
-            return page;
         last = page;
+        DocumentPosition* next = page->pageContinuationInfo().firstDocumentPosition();
+        if (page->lastPage || !next)
+            return page;
+        const int64_t start = next->GetGlyphOffset();
+        if (offset < start || (offset == start && favourEarlier))
+            return page;
     }
     return last;
 }

@@ -729,6 +729,7 @@ DocumentPosition* DocumentLayoutHelper::layoutPage(CoreTextPageInfo& page, Docum
             break;
     }
     page.isSetup = true;
+    addItemRecordsForPage(page, info);
     // Footnotes met by text that went on to the next page are its.
     if (DocumentPosition* next = page.pageContinuationInfo().firstDocumentPosition();
         next && anyDocumentLeftToLayout(info, next))

@@ -84,6 +84,10 @@ public:
     // and on endnote-only pages after it; answers how many were placed.
     static int32_t LayoutEndNotesFromPage(CoreTextPageInfo& page, DocumentInfo& info, int32_t firstEndnote);
     static void possibleCleanUpEndNotes(CoreTextPageInfo& page);
+    // The records of the items the page's frames hold: floating items
+    // (with the origin of the area their paragraph was laid out in),
+    // inline pictures, breaks, and the review objects of its body text.
+    static void addItemRecordsForPage(CoreTextPageInfo& page, DocumentInfo& info);
 
     // Lays the section's columns out again so that they end level; the
     // height they then take (points), 0 when they cannot be balanced.

@@ -5,6 +5,12 @@
 
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Review/ReviewObjectBase.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
@@ -45,6 +51,12 @@ std::string Points(double value)
 std::string Rect(const GraphicsRect& r)
 {
     return Points(r.x) + " " + Points(r.y) + " " + Points(r.width) + " " + Points(r.height);
+}
+
+// A rectangle in inches, in points.
+std::string Inches(const GraphicsRect& r)
+{
+    return Points(r.x * 72) + " " + Points(r.y * 72) + " " + Points(r.width * 72) + " " + Points(r.height * 72);
 }
 
 // P:OFF places of one story.
@@ -149,6 +161,63 @@ void DumpHeaderFooter(std::string& out, const char* what, const HeaderFooterInfo
     DumpColumn(out, *record, places, *record->headerOrFooter, "    ");
 }
 
+// A place in the main story, or a header or footer glyph by its story.
+std::string ItemPlace(BaseChildObject1& item, const Places& places)
+{
+    BaseChildObject1* story = item.GetTopLevelParent_();
+    if (story && story->GetKind() == NodeKind::HeaderFooter)
+        return "header-footer:" + std::to_string(item.GetGlyphOffset());
+    return places.At(item.GetGlyphOffset());
+}
+
+void DumpRecords(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
+{
+    DocumentContent& content = *info.GetDocument().GetDocumentContent();
+    for (const Ref<SectionInfo>& section : page.sectionInfos())
+        out += "  section-record " + std::to_string(SectionIndex(content, section->section())) + "\n";
+    out += "  header-rect " + Inches(page.headerRect()) + " footer-rect " + Inches(page.footerRect())
+        + " printable-height " + Points(page.printableHeight() * 72) + "\n";
+    const ColumnContinuationObject& next = page.pageContinuationInfo();
+    if (TableContinuationObject* table = next.tablePosition())
+        out += "  continues table " + places.At(table->tableOffset) + " row " + std::to_string(table->rowIndex) + "\n";
+    else if (DocumentPosition* position = next.position())
+        out += "  continues " + places.At(Offset(position)) + "\n";
+    else
+        out += "  continues end\n";
+    for (size_t i = 0; i < page.floatingObjects().size(); ++i) {
+        const FloatingItemInfo& record = *page.floatingObjects()[i];
+        FloatingItem& item = *record.floatingItem();
+        const GraphicsRect rect = record.GetRect(page, false);
+        ObjectAnchor* anchor = item.GetObjectAnchor();
+        out += "  floating " + std::to_string(i) + " at " + (anchor ? ItemPlace(*anchor, places) : "none") + " rect "
+            + Rect(rect) + " h " + std::to_string(item.GetHorizontalAlignment()) + "/"
+            + std::to_string(item.GetHorizontalRelativeTo()) + " v " + std::to_string(item.GetVerticalAlignment()) + "/"
+            + std::to_string(item.GetVerticalRelativeTo()) + " wrap " + std::to_string(item.GetWrapType())
+            + (item.GetBelowText() ? " below-text" : "") + " z " + std::to_string(item.GetZOrder())
+            + (record.inHeaderOrFooter() ? " header-footer" : "") + " container " + Points(record.ptContainerOffset.x)
+            + " " + Points(record.ptContainerOffset.y) + (record.placedFromPaperEdge ? " from-paper-edge" : "") + "\n";
+    }
+    for (const Ref<InlineImageInfo>& record : page.inlineItems()) {
+        InlineItem& item = *record->image();
+        out += "  picture " + ItemPlace(item, places) + " size " + Points(item.GetWidth() * 72) + " "
+            + Points(item.GetHeight() * 72) + (record->isInHeader() ? " in-header" : "")
+            + (record->isInFooter() ? " in-footer" : "") + "\n";
+    }
+    for (const Ref<PageBreakInfo>& record : page.pageBreaks())
+        out += "  page-break " + ItemPlace(*record->pageBreak(), places) + "\n";
+    for (const Ref<ColumnBreakInfo>& record : page.columnBreaks())
+        out += "  column-break " + ItemPlace(*record->columnBreak(), places) + "\n";
+    static const char* const kTypes[] = { "insertion", "deletion", "comment" };
+    for (const Ref<TrackChangeInfo>& record : page.trackChanges()) {
+        ReviewObjectBase* review = record->reviewObject();
+        const char* type = record->type >= 0 && record->type <= 2 ? kTypes[record->type] : "other";
+        out += std::string("  change ") + type + " author "
+            + (record->author() ? PlainQuoted(record->author()->View()) : std::string("none")) + " author-index "
+            + std::to_string(record->authorid) + " range " + (review ? places.At(review->GetGlyphOffset()) : "none")
+            + " " + std::to_string(review ? review->GetGlyphLength() : 0) + "\n";
+    }
+}
+
 void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
 {
     DocumentContent& content = *info.GetDocument().GetDocumentContent();
@@ -190,6 +259,7 @@ void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page
     };
     notes("footnote", page.footnotes());
     notes("endnote", page.endnotes());
+    DumpRecords(out, info, page, places);
 }
 
 // Every word of the page's body frames: its place, page, x and baseline.
@@ -242,6 +312,57 @@ std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words)
             DumpWords(out, *each, places, *content);
     }
     return "pages " + std::to_string(info.pageCount()) + "\n" + out;
+}
+
+std::string DumpDocumentHitTests(DocumentInfo& info, int64_t page, const std::vector<std::pair<double, double>>& points)
+{
+    DocumentContent* content = info.GetDocument().GetDocumentContent();
+    CoreTextPageInfo* shown = content && page > 0 ? info.pageInfoForPage(page - 1) : nullptr;
+    if (!shown)
+        return {};
+    Places places(*content, "");
+    std::string out;
+    for (const auto& [x, y] : points) {
+        const GraphicsPoint point { x, y };
+        out += "at " + Points(x) + " " + Points(y) + " page " + std::to_string(page) + "\n";
+        const auto& columns = shown->columnInfos();
+        ColumnInfo* column = shown->columnInfoFromPoint(point, true);
+        const auto index = std::find_if(columns.begin(), columns.end(), [&](const Ref<ColumnInfo>& each) {
+            return each.get() == column;
+        }) - columns.begin();
+        out += "  column " + (column ? std::to_string(index) : std::string("none")) + "\n";
+        ParagraphFrame* frame = shown->paragraphFrameFromPoint(point, true);
+        out += "  frame "
+            + (frame ? places.At(Offset(frame->startPosition())) + " " + std::to_string(frame->length()) : "none")
+            + "\n";
+        TableFrame* table = shown->tableFrameFromPoint(point);
+        out += "  table " + (table && table->table() ? places.At(table->table()->GetGlyphOffset()) : "none") + "\n";
+        InlineImageInfo* picture = shown->inlineImageInfoFromPoint(point);
+        out += "  picture " + (picture ? places.At(picture->image()->GetGlyphOffset()) : "none") + "\n";
+        bool startOfLine = false;
+        const uint32_t offset = DocumentLayoutHelper::documentOffsetFromPoint(point, *shown, &startOfLine);
+        // The word around the offset: the run of non-space glyphs it is in
+        // or just after.
+        const uint32_t length = content->GetGlyphLength();
+        auto isWord = [&](uint32_t at) {
+            Ref<String> unit = content->GetTextInRange(at, at + 1);
+            const char16_t first = unit->View().empty() ? u' ' : unit->View()[0];
+            return first > 32 && first != 0xA0 && first != 0xFFFC;
+        };
+        uint32_t from = std::min(offset, length);
+        if ((from >= length || !isWord(from)) && from > 0 && isWord(from - 1))
+            --from;
+        uint32_t to = from;
+        // A word longer than this is cut: the view is for reading.
+        constexpr uint32_t kMaxWord = 256;
+        while (from > 0 && offset - from < kMaxWord && isWord(from - 1))
+            --from;
+        while (to < length && to - from < kMaxWord && isWord(to))
+            ++to;
+        out += "  offset " + places.At(offset) + (startOfLine ? " line-start" : "") + " word "
+            + PlainQuoted(std::u16string(content->GetTextInRange(from, to)->View())) + "\n";
+    }
+    return out;
 }
 
 std::string DumpDocumentLayout(Document1& document, int64_t page, bool words)

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 class DocumentInfo;
@@ -20,5 +22,11 @@ namespace kelmo::tool {
 std::string DumpDocumentLayout(Document1& document, int64_t page, bool words = false);
 // The same over a layout state the caller keeps (tests probe it after).
 std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words = false);
+// What the hit tests of page (from 1) find at each point (points from the
+// paper's top left): column, paragraph frame, innermost table frame,
+// inline picture, and the offset under the point with the word there.
+// Empty when there is no such page.
+std::string DumpDocumentHitTests(
+    DocumentInfo& info, int64_t page, const std::vector<std::pair<double, double>>& points);
 
 } // namespace kelmo::tool

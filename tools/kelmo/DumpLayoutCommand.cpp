@@ -1,7 +1,7 @@
 // kelmo dump FILE layout [--width W] [--scale S] [--fixed-metrics]
 // [--at X,Y]... [--words]: a plain-text document's lines at a width and
-// zoom; kelmo dump FILE layout [--page N]: a word-processing document's
-// pages.
+// zoom; kelmo dump FILE layout [--page N] [--at X,Y]...: a word-processing
+// document's pages, or what its hit tests find at points of page N.
 
 #include "DumpCommand.h"
 
@@ -13,12 +13,15 @@
 #include "App/Classes/WordProcessor/FixedMetricView.h"
 #if KELMO_HAVE_PAGE_LAYOUT
 #include "App/Classes/DocumentInfo.h"
+#include "App/Classes/DocumentLayoutHelper.h"
 #include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
 #endif
 #if KELMO_HAVE_PLATFORM_FONTS
 #include "App/Classes/WordProcessor/Fonts/PlatformDocumentView.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -101,6 +104,17 @@ int RunDumpLayout(const std::vector<std::string>& args)
     if (!plain && opened->GetWordDocument()) {
         // As the editor lays a document out when it loads one.
         LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+        if (!layout.taps.empty()) {
+            Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*opened->GetWordDocument(), 72);
+            std::vector<std::pair<double, double>> points;
+            for (const auto& tap : layout.taps)
+                points.push_back({ tap.x, tap.y });
+            std::string hits = DumpDocumentHitTests(*info, std::max<int64_t>(page, 1), points);
+            if (hits.empty())
+                throw CommandError { path + ": there is no page " + std::to_string(std::max<int64_t>(page, 1)) };
+            std::fwrite(hits.data(), 1, hits.size(), stdout);
+            return kExitOK;
+        }
         std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page, layout.words);
         if (pages.empty())
             throw CommandError { path + ": there is no page " + std::to_string(page) };
