@@ -287,28 +287,10 @@ int32_t FontIndexOf(const EditOperation& operation, const std::string& name)
 Ref<wp::StyleChange> StyleChangeOf(const EditOperation& operation, size_t from)
 {
     Ref<wp::StyleChange> change = wp::StyleChange::Create();
-    int32_t mask = 0;
     for (const auto& [key, value] : KeyValues(operation, from)) {
-        if (key == "bold")
-            change->bold = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kBold;
-        else if (key == "italic")
-            change->italic = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kItalic;
-        else if (key == "underline")
-            change->underline = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kUnderline;
-        else if (key == "size") {
-            // A size the clipboard's 32-bit field and a font can hold.
-            change->fontSize = ReadOperationNumber(operation, value, "size", 1, 1638);
-            mask |= wp::StyleChange::kSize;
-        } else if (key == "font")
-            change->fontNameIndex = FontIndexOf(operation, value), mask |= wp::StyleChange::kFont;
-        else if (key == "color")
-            change->color = ModelColor(operation, key, value), mask |= wp::StyleChange::kColor;
-        else if (key == "highlight")
-            change->backColor = ModelColor(operation, key, value), mask |= wp::StyleChange::kBackColor;
-        else
+        if (!ReadPlainTextStyleKey(operation, *change, key, value))
             RefuseEditOperation(operation, "unknown key '" + key + "'");
     }
-    change->mask = mask;
     return change;
 }
 
@@ -478,6 +460,50 @@ void ApplyPaste(wp::Document& document, const EditOperation& operation)
 
 } // namespace
 
+bool ReadPlainTextStyleKey(
+    const EditOperation& operation, wp::StyleChange& change, const std::string& key, const std::string& value)
+{
+    if (key == "bold")
+        change.bold = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kBold;
+    else if (key == "italic")
+        change.italic = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kItalic;
+    else if (key == "underline")
+        change.underline = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kUnderline;
+    else if (key == "size") {
+        // A size the clipboard's 32-bit field and a font can hold.
+        change.fontSize = ReadOperationNumber(operation, value, "size", 1, 1638);
+        change.mask |= wp::StyleChange::kSize;
+    } else if (key == "font")
+        change.fontNameIndex = FontIndexOf(operation, value), change.mask |= wp::StyleChange::kFont;
+    else if (key == "color")
+        change.color = ModelColor(operation, key, value), change.mask |= wp::StyleChange::kColor;
+    else if (key == "highlight")
+        change.backColor = ModelColor(operation, key, value), change.mask |= wp::StyleChange::kBackColor;
+    else
+        return false;
+    return true;
+}
+
+uint32_t ReadPlainTextColor(const EditOperation& operation, const std::string& key, const std::string& value)
+{
+    return ModelColor(operation, key, value);
+}
+
+std::vector<std::pair<std::string, std::string>> ReadPlainTextKeyValues(const EditOperation& operation, size_t from)
+{
+    return KeyValues(operation, from);
+}
+
+wp::InsertionPoint ParsePlainTextPlace(wp::Document& document, const EditOperation& operation, const std::string& word)
+{
+    return ParsePlace(document, operation, word);
+}
+
+void PlainTextTablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Table*>& out)
+{
+    TablesInOrder(node, out);
+}
+
 struct PlainTextEditSession::State {
     explicit State() : view(1.0) { }
     wp::FixedMetricView view;
@@ -558,7 +584,7 @@ void PlainTextEditSession::apply(const std::string& text)
         ApplyPaste(document, operation);
     else if (verb == "undo" || verb == "redo")
         RefuseEditOperation(operation, "plain text keeps no undo history yet");
-    else
+    else if (!ApplyPlainTextTableOperation(document, operation))
         RefuseEditOperation(operation, "unknown operation '" + verb + "' for plain text");
     document.layoutDocumentObjects();
 }
@@ -585,9 +611,10 @@ std::string PlainTextEditHelp()
            "                           list's bytes (FILE.txt: its plain text)\n"
            "  paste P:OFF [FILE]       the clipboard, or FILE's object list (FILE.txt:\n"
            "                           typed in)\n"
-           "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
-           "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"
-           "the edited model.\n";
+        + PlainTextTableHelp()
+        + "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
+          "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"
+          "the edited model.\n";
 }
 
 } // namespace kelmo::tool
