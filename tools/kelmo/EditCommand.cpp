@@ -443,6 +443,22 @@ int RunEdit(const std::vector<std::string>& args)
                 output = args[++i];
             } else
                 operations.push_back(args[++i]);
+        } else if (args[i] == "--script") {
+            // One operation a line, in order with the -e ones; blank lines
+            // and lines starting with # are skipped.
+            if (i + 1 >= args.size())
+                throw UsageError { "--script needs a file" };
+            Ref<Data> script = ReadWholeFile(args[++i]);
+            std::string_view text(reinterpret_cast<const char*>(script->Bytes()), script->Length());
+            while (!text.empty()) {
+                const size_t end = std::min(text.find('\n'), text.size());
+                std::string line(text.substr(0, end));
+                text.remove_prefix(std::min(end + 1, text.size()));
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (!line.empty() && line[0] != '#')
+                    operations.push_back(std::move(line));
+            }
         } else if (args[i] == "--dump") {
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
@@ -684,7 +700,8 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--script F] "
+    "[--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
