@@ -112,6 +112,33 @@ std::string CellNameAt(wp::Document& document, wp::LayoutPoint point)
         + std::to_string(cell->parent()->indexOfObject(cell));
 }
 
+// Each cell's box (x from the document's left edge, y its row's top, its
+// width and its row's height), nested tables' after their cell.
+void PrintLayoutCells(std::string& out, wp::Document& document, const wp::Table& table)
+{
+    std::vector<const wp::Table*> tables;
+    TablesInOrder(document, tables);
+    const int64_t t = std::find(tables.begin(), tables.end(), &table) - tables.begin();
+    for (size_t r = 0; r < table.objectCount(); ++r) {
+        wp::TableRow* row = table.rowAtIndex(static_cast<int64_t>(r));
+        if (!row)
+            continue;
+        const double height = row->rowHeight();
+        for (size_t c = 0; c < row->objectCount(); ++c) {
+            wp::TableCell* cell = row->cellAtIndex(static_cast<int64_t>(c));
+            if (!cell)
+                continue;
+            out += "  cell t" + std::to_string(t) + ".r" + std::to_string(r) + ".c" + std::to_string(c) + " box "
+                + LayoutNumberText(cell->XOffsetFromTopLevel()) + "," + LayoutNumberText(row->layoutY) + " "
+                + std::to_string(cell->width) + "x" + LayoutNumberText(height) + "\n";
+            for (const Ref<wp::BaseChildObject>& child : cell->objects()) {
+                if (auto* inner = DynamicCast<wp::Table>(child.get()))
+                    PrintLayoutCells(out, document, *inner);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOptions& options)
@@ -131,6 +158,9 @@ std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOpt
             PrintLayoutParagraph(out, *paragraph, number);
             if (options.words)
                 PrintLayoutWords(out, *paragraph);
+        } else if (auto* table = DynamicCast<wp::Table>(child.get())) {
+            out += "table " + std::to_string(number) + " height " + LayoutNumberText(table->height()) + "\n";
+            PrintLayoutCells(out, document, *table);
         } else if (auto* object = DynamicCast<wp::DocumentObject>(child.get()))
             out += "table " + std::to_string(number) + " height " + LayoutNumberText(object->height()) + "\n";
         ++number;

@@ -19,6 +19,28 @@ int64_t Whole(double value) noexcept
 
 } // namespace
 
+namespace {
+
+bool IsNumberedItem(const DocumentObject* object) noexcept
+{
+    return object && object->isBulleted() && object->numbering();
+}
+
+// Every paragraph of the table in reading order, nested tables' in place.
+void ParagraphsInReadingOrder(const Table& table, std::vector<Paragraph*>& out)
+{
+    for (TableCell* cell : table.cells()) {
+        for (const Ref<BaseChildObject>& child : cell->objects()) {
+            if (auto* paragraph = DynamicCast<Paragraph>(child.get()))
+                out.push_back(paragraph);
+            else if (auto* inner = DynamicCast<Table>(child.get()))
+                ParagraphsInReadingOrder(*inner, out);
+        }
+    }
+}
+
+} // namespace
+
 TableRow& Table::addRow()
 {
     Ref<TableRow> row = TableRow::Create();
@@ -82,16 +104,14 @@ uint32_t Table::GetBulletNumberIncrement() const noexcept
 
 uint32_t Table::bulletNumberIncrement() const noexcept
 {
+    Paragraph* first = firstParagraph();
+    if (!IsNumberedItem(first))
+        return 0;
+    std::vector<Paragraph*> paragraphs;
+    ParagraphsInReadingOrder(*this, paragraphs);
     uint32_t count = 0;
-    for (TableCell* cell : cells()) {
-        for (const Ref<BaseChildObject>& child : cell->objects()) {
-            auto* object = DynamicCast<DocumentObject>(child.get());
-            if (DynamicCast<Table>(object))
-                count += object->bulletNumberIncrement();
-            else if (object && object->isBulleted() && object->numbering())
-                ++count;
-        }
-    }
+    for (Paragraph* p : paragraphs)
+        count += IsNumberedItem(p) && p->level == first->level ? 1 : 0;
     return count;
 }
 
@@ -447,8 +467,16 @@ std::vector<TableCell*> Table::cells() const
 
 Paragraph* Table::firstParagraph() const noexcept
 {
-    TableCell* cell = topLeftCell();
-    return cell ? DynamicCast<Paragraph>(cell->firstDocumentObject()) : nullptr;
+    // Through tables that begin a cell, as the caret enters them.
+    const Table* table = this;
+    for (int depth = 0; table && depth < 1000; ++depth) {
+        TableCell* cell = table->topLeftCell();
+        DocumentObject* first = cell ? cell->firstDocumentObject() : nullptr;
+        if (auto* paragraph = DynamicCast<Paragraph>(first))
+            return paragraph;
+        table = DynamicCast<Table>(first);
+    }
+    return nullptr;
 }
 
 namespace {
@@ -538,43 +566,28 @@ bool Table::deleteCharacterBeforeInsertionPoint(InsertionPoint& ip)
     return cell->deleteCharacterBeforeInsertionPoint(ip);
 }
 
-namespace {
-
-bool IsNumberedItem(const DocumentObject* object) noexcept
-{
-    return object && object->isBulleted() && object->numbering();
-}
-
-} // namespace
-
 void Table::renumberParagraphs()
 {
+    // The numbering runs on through the cells in reading order from the
+    // first paragraph's number, over the numbered items of its level.
     Paragraph* first = firstParagraph();
     if (!IsNumberedItem(first))
         return;
     int64_t n = first->GetBulletNumber();
-    for (TableCell* cell : cells()) {
-        auto* head = cell->firstDocumentObject();
-        if (!IsNumberedItem(head))
-            continue;
-        head->SetBulletNumber(static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX)));
-        cell->renumberFollowingParagraphs(*head);
-        // On from the cell's last numbered item: plain paragraphs take no
-        // number.
-        for (size_t i = cell->objectCount(); i-- > 0;) {
-            auto* object = DynamicCast<DocumentObject>(cell->objectAtIndex(static_cast<int64_t>(i)));
-            if (IsNumberedItem(object)) {
-                n = static_cast<int64_t>(object->GetBulletNumber()) + object->bulletNumberIncrement();
-                break;
-            }
-        }
+    std::vector<Paragraph*> paragraphs;
+    ParagraphsInReadingOrder(*this, paragraphs);
+    for (Paragraph* p : paragraphs) {
+        if (IsNumberedItem(p) && p->level == first->level)
+            p->SetBulletNumber(static_cast<int32_t>(std::min<int64_t>(n++, INT32_MAX)));
     }
 }
 
-void Table::indentBy(int32_t delta, int32_t minimum, int32_t maximum)
+void Table::indentBy(int32_t delta, int32_t minimum, int32_t)
 {
+    // Each cell's paragraphs stay 5 inside the cell, whatever the caller's
+    // maximum.
     for (TableCell* cell : cells())
-        cell->indentBy(delta, minimum, maximum);
+        cell->indentBy(delta, minimum, std::max(cell->width - 5, 0));
 }
 
 void Table::setAlignmentAll(int32_t value)

@@ -245,6 +245,44 @@ TEST_F(PlainTables, BackspaceInAnEmptyCellMovesWithoutDeleting)
     EXPECT_FALSE(t.deleteCharacterBeforeInsertionPoint(first));
 }
 
+TEST_F(PlainTables, NumberingRunsOnThroughTheCells)
+{
+    Table& t = table(*document, 2, 2);
+    const int extra[4] = { 1, 0, 0, 2 };
+    for (int k = 0; k < 4; ++k) {
+        TableCell& cell = *t.rowAtIndex(k / 2)->cellAtIndex(k % 2);
+        for (int i = 0; i < extra[k]; ++i)
+            add(u"more", cell);
+        for (const Ref<BaseChildObject>& child : cell.objects())
+            DynamicCast<Paragraph>(child.get())->setBulletedNumber(true, 1);
+    }
+    t.firstParagraph()->SetBulletNumber(3);
+    t.renumberParagraphs();
+    std::vector<int32_t> numbers;
+    for (TableCell* cell : t.cells()) {
+        for (const Ref<BaseChildObject>& child : cell->objects())
+            numbers.push_back(DynamicCast<Paragraph>(child.get())->GetBulletNumber());
+    }
+    EXPECT_EQ(numbers, (std::vector<int32_t> { 3, 4, 5, 6, 7, 8, 9 }));
+    EXPECT_EQ(t.GetBulletNumberIncrement(), 7u);
+    EXPECT_EQ(t.bulletNumberIncrement(), 7u);
+    // Plain paragraphs in the cells take no number and no step.
+    Table& plain = table(*document, 1, 3);
+    EXPECT_EQ(plain.bulletNumberIncrement(), 0u);
+}
+
+TEST_F(PlainTables, IndentStaysFiveInsideTheCell)
+{
+    Table& t = table(*document, 1, 1);
+    t.width = 120;
+    t.updateColumnWidths();
+    for (int k = 0; k < 10; ++k)
+        t.indentBy(30, 0, 100000);
+    auto* p = DynamicCast<Paragraph>(t.topLeftCell()->firstDocumentObject());
+    EXPECT_LE(p->leftMargin, 115);
+    EXPECT_GT(p->leftMargin, 0);
+}
+
 TEST_F(PlainTables, StylesInferredFromColours)
 {
     struct Case {
