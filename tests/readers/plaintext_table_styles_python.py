@@ -13,15 +13,20 @@ bold coloured header text). Computed here from the record's rules:
   last, and every earlier cell's text in place."""
 
 import kelmo_check as kc
+import json
 import os
 import random
 import re
+import sys
 
 kc.need_modules("docx", "lxml")
 from plaintext_tables import MAX_COLUMNS, MAX_ROWS, Source, fill_of, script_of, tree_tables  # noqa: E402
 import docx  # noqa: E402
 
-kelmo, corpus, work = kc.kelmo(), kc.corpus(), kc.scratch_dir()
+kelmo, work = kc.kelmo(), kc.scratch_dir()
+# With DIR: the DOCX files in DIR (LibreOffice's conversions) instead.
+SOURCE_DIR = sys.argv[1] if len(sys.argv) > 1 else None
+KEEP = sys.argv[2] if len(sys.argv) > 2 else None
 NONE = None
 
 
@@ -125,10 +130,18 @@ faults = kc.Faults(limit=40)
 rng = random.Random(112)
 tables_styled = files_seen = 0
 compared = 0
-for name, path in kc.files(corpus, "docx"):
+def source_files(folder):
+    if folder is None:
+        return kc.files(kc.corpus(), "docx")
+    return [(n, os.path.join(folder, n)) for n in sorted(os.listdir(folder)) if n.endswith(".docx")]
+
+
+kept = {}
+for name, path in source_files(SOURCE_DIR):
     try:
         sources = [Source(t) for t in docx.Document(path).tables]
-    except Exception:  # noqa: BLE001 - python-docx cannot read it: nothing to style
+    except Exception as e:  # noqa: BLE001 - python-docx cannot read its tables: none to rebuild
+        print("note: python-docx reads no tables of %s (%s: %s)" % (name, type(e).__name__, e))
         continue
     if not sources or any(s.columns > MAX_COLUMNS or len(s.rows) > MAX_ROWS for s in sources):
         continue
@@ -169,8 +182,17 @@ for name, path in kc.files(corpus, "docx"):
     dumped = tree_tables(res.stdout.decode("utf-8", "replace"))
     styles = style_lines(res.stdout.decode("utf-8", "replace"))
     written = docx.Document(base + ".docx").tables
-    fills_back = body_fills(written)
     top_index = {id(s): i for i, s in enumerate(sources)}
+    if KEEP:
+        os.makedirs(KEEP, exist_ok=True)
+        kept_name = "s%d.docx" % files_seen
+        with open(base + ".docx", "rb") as f_in, open(os.path.join(KEEP, kept_name), "wb") as f_out:
+            f_out.write(f_in.read())
+        records = {id(s): record for _, s, record in styled}
+        kept[kept_name] = {"name": name, "fills": [
+            apply(records[id(s)], [s.columns] * len(s.rows)) if id(s) in records else s.fill_grid()
+            for s in sources]}
+    fills_back = body_fills(written)
     for t, s, record in styled:
         want = apply(record, [s.columns] * len(s.rows))
         compared += 1
@@ -210,5 +232,8 @@ for name, path in kc.files(corpus, "docx"):
         compared += 1
         faults.check(dumped[t] == models[t], "%s table %d: after the shape changes %r, not %r"
                      % (name, t, dumped[t][-2:], models[t][-2:]))
+if KEEP:
+    with open(os.path.join(KEEP, "styled.json"), "w", encoding="utf-8") as f:
+        json.dump(kept, f)
 print("%d tables of four rows or more styled in %d files" % (tables_styled, files_seen))
 faults.finish(compared, "style checks")

@@ -65,15 +65,17 @@ def quoted(text):
 
 
 def script_of(sources):
-    """Top-level tables inserted in order before the document's last
-    paragraph (after every new cell's one paragraph), each followed by an
+    """After one empty paragraph, top-level tables inserted in order before
+    the document's last paragraph (after every new cell's one paragraph), each followed by an
     empty paragraph, then nested ones in
     document order (so every table before them has its final number), then
     texts and fills by the final numbers."""
     order = in_order(sources)
     number = {id(s): k for k, s in enumerate(order)}
-    ops = []
-    paragraphs = 0
+    # An empty paragraph first: a break typed at the start of a table that
+    # opens the document makes a paragraph above the table.
+    ops = ['insert 0:0 "\\r"']
+    paragraphs = 1
     for s in sources:
         # Each table before the last paragraph, an empty one after it.
         ops.append("table %d:0 %d %d" % (paragraphs, s.columns, len(s.rows)))

@@ -17,8 +17,10 @@ w:tc whose w:shd/@w:fill is a colour. Then
 Tables are counted per check; each failure names its file, table and why."""
 
 import kelmo_check as kc
+import json
 import os
 import subprocess
+import sys
 
 kc.need_modules("docx", "lxml")
 from plaintext_tables import (MAX_COLUMNS, MAX_ROWS, Reader, Source, docx_tables, expected_rows,  # noqa: E402
@@ -26,18 +28,46 @@ from plaintext_tables import (MAX_COLUMNS, MAX_ROWS, Reader, Source, docx_tables
                               tree_tables)
 import docx  # noqa: E402
 
-kelmo, corpus, work = kc.kelmo(), kc.corpus(), kc.scratch_dir()
+kelmo, work = kc.kelmo(), kc.scratch_dir()
+# With DIR [KEEP]: the DOCX files in DIR (LibreOffice's conversions, from
+# tests/interop) instead of the corpus's; KEEP gets each OUT.docx and a
+# listing of its cells' paragraphs and fills for the peer's reading.
+SOURCE_DIR = sys.argv[1] if len(sys.argv) > 1 else None
+KEEP = sys.argv[2] if len(sys.argv) > 2 else None
 def edit(*args):
     return kc.run_kelmo("edit", *args, timeout=600)
+
+
+def reading_paragraphs(sources):
+    """Every cell paragraph in reading order, a nested table's where its
+    cell holds it (before the cell's own)."""
+    out = []
+    for s in sources:
+        nested_at = {}
+        for r, c, inner in s.nested:
+            nested_at.setdefault((r, c), []).append(inner)
+        for r, row in enumerate(s.grid()):
+            for c, text in enumerate(row):
+                out += reading_paragraphs(nested_at.get((r, c), []))
+                out += text.split("\n")
+    return out
+
+
+def source_files(folder):
+    if folder is None:
+        return kc.files(kc.corpus(), "docx")
+    return [(n, os.path.join(folder, n)) for n in sorted(os.listdir(folder)) if n.endswith(".docx")]
 
 
 faults = kc.Faults(limit=40)
 counts = {"a": 0, "b": 0, "c": 0, "d": 0}
 sources_seen = nested_seen = files_seen = 0
-for name, path in kc.files(corpus, "docx"):
+kept = {}
+for name, path in source_files(SOURCE_DIR):
     try:
         sources = [Source(t) for t in docx.Document(path).tables]
-    except Exception:  # noqa: BLE001 - python-docx cannot read it: no table to rebuild
+    except Exception as e:  # noqa: BLE001 - python-docx cannot read its tables: none to rebuild
+        print("note: python-docx reads no tables of %s (%s: %s)" % (name, type(e).__name__, e))
         continue
     if not sources:
         continue
@@ -83,7 +113,8 @@ for name, path in kc.files(corpus, "docx"):
     text = (data[2:].decode("utf-16-le") if data[:2] == b"\xff\xfe"
             else "".join(bytes([b]).decode("cp1252", "ignore") or chr(b) for b in data))
     charset = subprocess.run(["file", "-bi", out_txt], capture_output=True, text=True).stdout
-    at = 0
+    at = 2  # the first paragraph's line end
+    faults.check(text[:2] == "\r\n", "%s (b): OUT.txt starts %r" % (name, text[:2]))
     for k, s in enumerate(sources):
         counts["b"] += 1
         want = text_of(s)
@@ -100,6 +131,14 @@ for name, path in kc.files(corpus, "docx"):
     if not faults.check(res.returncode == 0, "%s (c): -o OUT.docx failed: %s" % (name, res.stderr[-200:])):
         continue
     back = docx_tables(out_docx)
+    if KEEP:
+        kept_name = os.path.join(KEEP, "t%d.docx" % files_seen)
+        os.makedirs(KEEP, exist_ok=True)
+        with open(out_docx, "rb") as f_in, open(kept_name, "wb") as f_out:
+            f_out.write(f_in.read())
+        kept[os.path.basename(kept_name)] = {"name": name, "tables": [expected_rows(s) for s in order],
+                                             "top": [order.index(s) for s in sources],
+                                             "paragraphs": reading_paragraphs(sources)}
     for k, s in enumerate(order):
         counts["c"] += 1
         got = expected_rows(back[k]) if k < len(back) else None
@@ -130,6 +169,9 @@ for name, path in kc.files(corpus, "docx"):
         got = pasted[k] if k < len(pasted) else None
         faults.check(got == expected_rows(s), "%s table %d (d): the pasted document dumps %r (%s)"
                      % (name, k, got and got[:2], res.stderr.decode("utf-8", "replace").strip()))
+if KEEP:
+    with open(os.path.join(KEEP, "expected.json"), "w", encoding="utf-8") as f:
+        json.dump(kept, f)
 print("%d body tables and %d nested in %d files" % (sources_seen, nested_seen, files_seen))
 for key, n in sorted(counts.items()):
     print("check %s: %d tables" % (key, n))
