@@ -11,7 +11,9 @@ paragraph "x" and whose second cell holds "y", then "cd":
 - `list number` over the table's paragraphs numbers them on through the
   cells, nested table first;
 - `--dump layout --at` each cell's centre names that cell (the nested one
-  inside its cell), and right of the row and below the table none."""
+  inside its cell), and right of the row and below the table none;
+- the table operations refuse what is out of range with the reason, and
+  tables nested in cells a few units wide keep every width at 0 or more."""
 
 import kelmo_check as kc
 import os
@@ -102,4 +104,42 @@ for k, (point, want) in enumerate(zip(taps, wanted)):
     got = named[k] if k < len(named) else None
     ok = got == want or (want == "t0.r0.c0" and got == "t1.r0.c0")
     faults.check(ok, "a tap at %g,%g names %s, not %s" % (point[0], point[1], got, want))
+# Refusals, each with its reason, and nothing saved.
+REFUSALS = [
+    (["table 0:0 0 2"], "1 to 63 columns"), (["table 0:0 64 2"], "1 to 63 columns"),
+    (["table 0:0 2 0"], "1 to 32767 rows"), (["table 0:0 2 32768"], "1 to 32767 rows"),
+    (["table 0:0 2 2", "table-style 0 header=3"], "more than the table's 2 rows"),
+    (["table 0:0 2 2", "table-style 0 footer=-1"], "not negative"),
+    (["table 0:0 2 2", "table-style 0 header-fill=red"], "RRGGBB"),
+    (["table 0:0 2 2", "table-style 0 middle-bold=1"], "unknown key"),
+    (["table 0:0 2 2", "shade 1 0 0 FF0000"], "no table 1"),
+    (["table 0:0 2 2", "shade 0 2 0 FF0000"], "no cell 2 0"),
+    (["table 0:0 2 2", "row-insert 0 1"], "only where the table's style puts them"),
+    (["table 0:0 2 2", "column-delete 0 after"], "only where the table's style puts them"),
+    (["table 0:0 2 1", "row-delete 0"], "only row stays"),
+    (["table 0:0 1 2", "column-delete 0"], "only cell stays"),
+    (["table 0:0 63 1", "column-insert 0"], "at most 63 cells"),
+]
+for ops, reason in REFUSALS:
+    args = []
+    for op in ops:
+        args += ["-e", op]
+    out = os.path.join(work, "refused.txt")
+    if os.path.exists(out):
+        os.remove(out)
+    res = kc.run_kelmo("edit", "--new", "txt", *args, "-o", out)
+    compared += 1
+    faults.check(res.returncode == 1 and reason.encode() in res.stderr and not os.path.exists(out),
+                 "%s: status %d, %r" % (ops, res.returncode, res.stderr.decode("utf-8", "replace").strip()))
+# Tables in a cell a few units wide, and columns added to the cap: no width
+# below 0.
+ops = ["table 0:0 63 1", "table t0.r0.c0:0:0 63 1", "table t1.r0.c0:0:0 2 2"] + ["column-insert 2"] * 61
+args = []
+for op in ops:
+    args += ["-e", op]
+res = kc.run_kelmo("edit", "--new", "txt", *args, "--dump", "tree")
+widths = [int(w) for w in re.findall(r" width=(-?\d+)", res.stdout.decode())]
+compared += 1
+faults.check(res.returncode == 0 and widths and min(widths) >= 0,
+             "narrow cells: status %d, widths down to %s" % (res.returncode, min(widths) if widths else None))
 faults.finish(compared, "crossings")
