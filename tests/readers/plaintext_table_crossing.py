@@ -142,4 +142,16 @@ widths = [int(w) for w in re.findall(r" width=(-?\d+)", res.stdout.decode())]
 compared += 1
 faults.check(res.returncode == 0 and widths and min(widths) >= 0,
              "narrow cells: status %d, widths down to %s" % (res.returncode, min(widths) if widths else None))
+# The hostile table seeds of the clipboard's fuzz target, pasted: read or
+# refused with the reason, never a crash.
+seeds = os.path.join(work, "seeds")
+generator = os.path.join(kc.source_dir(), "App", "WordProcessor", "gen_table_clipboard_seeds.py")
+kc.run("/usr/bin/python3", generator, seeds)
+for seed in sorted(os.listdir(seeds)):
+    res = kc.run_kelmo("edit", "--new", "txt", "-e", "insert 0:0 host", "-e", "paste 0:2 " + os.path.join(seeds, seed),
+                       "--dump", "tree")
+    compared += 1
+    refused = res.returncode == 1 and b"nothing pasted" in res.stderr
+    faults.check(res.returncode == 0 or refused, "paste of %s: status %d, %r"
+                 % (seed, res.returncode, res.stderr.decode("utf-8", "replace").strip()[-200:]))
 faults.finish(compared, "crossings")
