@@ -50,8 +50,10 @@ bool ReadPlainTextStyleKey(
 uint32_t ReadPlainTextColor(const EditOperation& operation, const std::string& key, const std::string& value);
 std::vector<std::pair<std::string, std::string>> ReadPlainTextKeyValues(const EditOperation& operation, size_t from);
 wp::InsertionPoint ParsePlainTextPlace(wp::Document& document, const EditOperation& operation, const std::string& word);
-// Every table in document order, nested ones depth first.
-void PlainTextTablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Table*>& out);
+// Every table in document order, nested ones depth first (no more than
+// wanted + 1 of them).
+void PlainTextTablesInOrder(
+    const wp::BaseChildObject& node, std::vector<wp::Table*>& out, size_t wanted = static_cast<size_t>(-1));
 
 // The table operations (PlainTextTableOps.cpp): false for a verb that is
 // none of them.

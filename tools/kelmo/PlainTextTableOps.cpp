@@ -17,12 +17,11 @@ constexpr uint32_t kMaxRows = 32767;
 
 wp::Table& TableOf(wp::Document& document, const EditOperation& operation, const std::string& word)
 {
-    std::vector<wp::Table*> tables;
-    PlainTextTablesInOrder(document, tables);
     const uint32_t t = ReadOperationCount(operation, word, "table");
+    std::vector<wp::Table*> tables;
+    PlainTextTablesInOrder(document, tables, t);
     if (t >= tables.size())
-        RefuseEditOperation(operation,
-            "there is no table " + std::to_string(t) + " (the document has " + std::to_string(tables.size()) + ")");
+        RefuseEditOperation(operation, "there is no table " + std::to_string(t));
     return *tables[t];
 }
 
