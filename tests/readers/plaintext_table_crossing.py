@@ -9,7 +9,8 @@ paragraph "x" and whose second cell holds "y", then "cd":
   moves into its last cell and deletes nothing, a second one deletes "y";
   `backspace` before "x" moves into the nested table and deletes nothing;
 - `list number` over the table's paragraphs numbers them on through the
-  cells, nested table first;
+  cells, nested table first; `format`, `paragraph` and `indent` over a
+  range inside a table reach every cell's paragraphs;
 - `--dump layout --at` each cell's centre names that cell (the nested one
   inside its cell), and right of the row and below the table none;
 - the table operations refuse what is out of range with the reason, and
@@ -104,6 +105,17 @@ for k, (point, want) in enumerate(zip(taps, wanted)):
     got = named[k] if k < len(named) else None
     ok = got == want or (want == "t0.r0.c0" and got == "t1.r0.c0")
     faults.check(ok, "a tap at %g,%g names %s, not %s" % (point[0], point[1], got, want))
+# format, paragraph and indent over a range inside one table reach every
+# cell's paragraphs, and nothing outside the table.
+res = kc.run_kelmo("edit", "--new", "txt", "-e", "table 0:0 2 1", "-e", "insert t0.r0.c0:0:0 ab",
+                   "-e", "insert t0.r0.c1:0:0 cd", "-e", "format t0.r0.c0:0:0 5 bold=1",
+                   "-e", "paragraph t0.r0.c0:0:0 5 align=center", "-e", "indent t0.r0.c0:0:0 5", "--dump", "tree")
+shown = re.findall(r"paragraph margins=(\d+),.* alignment=(\d+) .*\n *text style=([b-])",
+                   res.stdout.decode("utf-8", "replace"))
+compared += 1
+faults.check(shown == [("30", "1", "b"), ("30", "1", "b"), ("0", "0", "-")],
+             "format, paragraph and indent through the cells give %r" % shown)
+
 # Refusals, each with its reason, and nothing saved.
 REFUSALS = [
     (["table 0:0 0 2"], "1 to 63 columns"), (["table 0:0 64 2"], "1 to 63 columns"),
