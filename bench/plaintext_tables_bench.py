@@ -84,7 +84,7 @@ peer, _ = cpu(["/usr/bin/python3", "-c", PEER_BUILD, os.path.join(work, "texts")
 results.append(("build 1,000 x 10 by one --script", ours, "python-docx", peer))
 
 laid, _ = cpu([kelmo, "edit", "--new", "txt", "--script", script, "--dump", "layout"])
-results.append(("lay out at the edit width, less the build", max(laid - ours, 0.0), None, None))
+results.append(("lay out at the edit width (320), less the build", max(laid - ours, 0.0), None, None))
 
 steps = sum(len(t) + 1 for row in grid for t in row)
 clip = os.path.join(work, "clip")

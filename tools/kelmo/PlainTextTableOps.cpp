@@ -165,18 +165,28 @@ void ChangeShape(wp::Document& document, const EditOperation& operation, const s
     if (verb == "row-insert") {
         if (table.objectCount() >= kMaxRows)
             RefuseEditOperation(operation, "a table has at most 32767 rows");
-        if (!table.makeRowBasedOnTableProperties())
+        wp::TableRow* row = table.makeRowBasedOnTableProperties();
+        if (!row)
             RefuseEditOperation(operation, "the table's first row has no cells");
-    } else if (verb == "column-insert") {
+        // The other rows keep their widths and lines: only the new one breaks.
+        for (const Ref<wp::BaseChildObject>& cell : row->objects()) {
+            if (auto* each = DynamicCast<wp::TableCell>(cell.get()))
+                each->recalculateLines();
+        }
+        return;
+    }
+    if (verb == "row-delete") {
+        if (!table.DeleteRowBasedOnTableProperties())
+            RefuseEditOperation(operation, "the table's only row stays");
+        return;
+    }
+    if (verb == "column-insert") {
         for (const Ref<wp::BaseChildObject>& row : table.objects()) {
             if (row->objectCount() >= kMaxColumns)
                 RefuseEditOperation(operation, "a row has at most 63 cells");
         }
         if (!table.NewColumnBasedOnTableProperties())
             RefuseEditOperation(operation, "a row of the table has no cells");
-    } else if (verb == "row-delete") {
-        if (!table.DeleteRowBasedOnTableProperties())
-            RefuseEditOperation(operation, "the table's only row stays");
     } else if (!table.DeleteColumnBasedOnTableProperties())
         RefuseEditOperation(operation, "a column that is some row's only cell stays");
     Relayout(table);
