@@ -140,6 +140,18 @@ TEST_F(PlainTables, HeightsCountTheInsetOnlyAtTheTopLevel)
     EXPECT_EQ(top.rowAtIndex(0)->cellAtIndex(0)->layoutX, 25);
 }
 
+TEST_F(PlainTables, RowHeightsPastThirtyTwoBits)
+{
+    Table& t = document->makeTable();
+    for (int r = 0; r < 3; ++r)
+        t.addRow().addCell().topMargin = INT32_MAX;
+    layout();
+    EXPECT_GT(t.height(), 3.0 * INT32_MAX);
+    EXPECT_GT(t.rowAtIndex(2)->layoutY, 2.0 * INT32_MAX);
+    EXPECT_EQ(t.rowFromY(3.5 * INT32_MAX), nullptr);
+    EXPECT_EQ(t.rowFromY(2.5 * INT32_MAX), t.rowAtIndex(2));
+}
+
 TEST_F(PlainTables, HitTestsClampBeforeTruncating)
 {
     add(u"above", *document);
