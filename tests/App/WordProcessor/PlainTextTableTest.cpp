@@ -235,6 +235,42 @@ TEST_F(PlainTables, CaretStepsCrossEveryCellOnce)
     EXPECT_EQ(rowEnd.paragraph->parent(), inner.topLeftCell());
 }
 
+TEST_F(PlainTables, EnteringFromBelowAndFindingTheCell)
+{
+    Table& t = table(*document, 2, 2);
+    TableCell& last = *t.bottomRightCell();
+    Table& inner = table(last, 1, 2);
+    Paragraph& after = add(u"after", *document);
+    layout();
+    // From just below, the caret goes to the end of the bottom-right cell's
+    // trailing nested table.
+    InsertionPoint ip;
+    after.updateInsertionPoint(ip, 0);
+    EXPECT_TRUE(t.moveBackwards(ip));
+    ASSERT_TRUE(ip.paragraph);
+    EXPECT_EQ(ip.paragraph->parent(), inner.bottomRightCell());
+    // The outer table names the outer cell; a paragraph outside names none.
+    EXPECT_EQ(t.cellFromInsertionPoint(ip), &last);
+    EXPECT_EQ(inner.cellFromInsertionPoint(ip), inner.bottomRightCell());
+    InsertionPoint outside;
+    after.updateInsertionPoint(outside, 1);
+    EXPECT_EQ(t.cellFromInsertionPoint(outside), nullptr);
+}
+
+TEST_F(PlainTables, RecordLengthOfATwoByTwoTable)
+{
+    Ref<Table> t = Table::Create();
+    for (int r = 0; r < 2; ++r) {
+        TableRow& row = t->addRow();
+        row.addCellWithParagraph();
+        row.addCellWithParagraph();
+    }
+    Ref<Paragraph> empty = Paragraph::initWithText(u"");
+    const size_t paragraph = document->dataFromDocumentObjects({ empty })->Length() - 16;
+    const size_t list = document->dataFromDocumentObjects({ t })->Length() - 16;
+    EXPECT_EQ(list, 21 + 4 + 2 * (4 + 2 * (12 + 4 + paragraph)));
+}
+
 TEST_F(PlainTables, BackspaceInAnEmptyCellMovesWithoutDeleting)
 {
     Table& t = table(*document, 1, 3);
