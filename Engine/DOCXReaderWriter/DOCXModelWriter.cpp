@@ -12,6 +12,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
@@ -93,6 +94,22 @@ std::string ModelEscaped(std::u16string_view text)
 std::string ModelEscaped(const String* text)
 {
     return text ? ModelEscaped(text->View()) : std::string();
+}
+
+// A cell's background as w:shd (clear, no pattern colour); nothing for a
+// cell without one or whose fill is automatic or transparent.
+std::string CellShading(const TableCell1& cell)
+{
+    DocumentShading* shading = cell.GetBackgroundShading_();
+    if (!shading)
+        shading = cell.GetBackgroundShading();
+    KelmoColor* fill = shading ? shading->GetBackgroundColor() : nullptr;
+    if (!fill || fill->GetIsAuto())
+        return {};
+    RefPtr<String> text = DOCXHelper::ColorStringFromColor(fill->GetColor_());
+    if (!text)
+        return {};
+    return "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + ModelEscaped(text.get()) + "\"/>";
 }
 
 // A marker the text stream carries at a glyph offset of the main story.
@@ -847,6 +864,7 @@ void ModelWriter::WriteTable(Table1& table, std::string& out, uint32_t depth, bo
                 properties += "<w:vMerge/>";
             else if (cell->GetRowSpan() > 1)
                 properties += "<w:vMerge w:val=\"restart\"/>";
+            properties += CellShading(*cell);
             out += "<w:tc>";
             if (!properties.empty())
                 out += "<w:tcPr>" + properties + "</w:tcPr>";

@@ -20,7 +20,7 @@ if not texts:
     kc.skip("no real texts on this machine")
 source = os.path.join(work, "paragraphs.txt")
 plaintext_texts.write_paragraphs(source, texts)
-AT = re.compile(r"^at (\S+),(\S+) (?:none|paragraph (\d+) block (\d+) index (\d+) char (\d+) caret (\S+),(\S+))$")
+AT = re.compile(r"^at (\S+),(\S+) (?:none|paragraph (\d+) block (\d+) index (\d+) char (\d+) caret (\S+),(\S+))(?: cell \S+)?$")
 
 
 def taps(points):

@@ -31,6 +31,7 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -387,7 +388,7 @@ int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, co
 // OUT.docx is its conversion, any other OUT its bytes as read (encoding and
 // line ends kept where no edit touched them).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
-    const std::string& dump)
+    const std::string& dump, const std::vector<wp::LayoutPoint>& taps = {})
 {
     if (!dump.empty() && dump != "tree" && dump != "layout")
         throw UsageError { "--dump of plain text is tree or layout" };
@@ -420,7 +421,9 @@ void EditPlainText(ServiceDocument& document, const std::string& output, const s
     else if (dump == "layout") {
         wp::FixedMetricView view(1.5);
         plain->registerView(&view);
-        std::fputs(DumpPlainTextLayout(*plain, PlainTextLayoutOptions()).c_str(), stdout);
+        PlainTextLayoutOptions layout;
+        layout.taps = taps;
+        std::fputs(DumpPlainTextLayout(*plain, layout).c_str(), stdout);
         plain->unregisterView(&view);
     }
 }
@@ -433,6 +436,7 @@ int RunEdit(const std::vector<std::string>& args)
     std::string newKind;
     std::string dump;
     std::string paper;
+    std::vector<wp::LayoutPoint> taps;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
@@ -443,6 +447,35 @@ int RunEdit(const std::vector<std::string>& args)
                 output = args[++i];
             } else
                 operations.push_back(args[++i]);
+        } else if (args[i] == "--at") {
+            // Points the plain-text layout dump places a caret at.
+            if (i + 1 >= args.size())
+                throw UsageError { "--at needs X,Y" };
+            const std::string& point = args[++i];
+            const size_t comma = point.find(',');
+            double x = 0, y = 0;
+            const char* end = point.data() + point.size();
+            if (comma == std::string::npos
+                || std::from_chars(point.data(), point.data() + comma, x).ptr != point.data() + comma
+                || std::from_chars(point.data() + comma + 1, end, y).ptr != end)
+                throw UsageError { "--at takes X,Y, not '" + point + "'" };
+            taps.push_back({ x, y });
+        } else if (args[i] == "--script") {
+            // One operation a line, in order with the -e ones; blank lines
+            // and lines starting with # are skipped.
+            if (i + 1 >= args.size())
+                throw UsageError { "--script needs a file" };
+            Ref<Data> script = ReadWholeFile(args[++i]);
+            std::string_view text(reinterpret_cast<const char*>(script->Bytes()), script->Length());
+            while (!text.empty()) {
+                const size_t end = std::min(text.find('\n'), text.size());
+                std::string line(text.substr(0, end));
+                text.remove_prefix(std::min(end + 1, text.size()));
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (!line.empty() && line[0] != '#')
+                    operations.push_back(std::move(line));
+            }
         } else if (args[i] == "--dump") {
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
@@ -511,7 +544,7 @@ int RunEdit(const std::vector<std::string>& args)
         if (output.empty() && dump.empty())
             throw UsageError { "--new needs -o OUT (or --dump)" };
         Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::Text);
-        EditPlainText(*created, output, operations, dump);
+        EditPlainText(*created, output, operations, dump, taps);
         return kExitOK;
     }
     if (newKind == "xlsx") {
@@ -582,7 +615,7 @@ int RunEdit(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
     if (opened->GetKind() == DocumentKind::PlainText) {
         // With --dump and no -o the edits are only shown.
-        EditPlainText(*opened, output.empty() && dump.empty() ? input : output, operations, dump);
+        EditPlainText(*opened, output.empty() && dump.empty() ? input : output, operations, dump, taps);
         return kExitOK;
     }
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
@@ -684,7 +717,8 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--script F] "
+    "[--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 

@@ -91,15 +91,23 @@ void ParagraphsInOrder(const wp::BaseChildObject& node, std::vector<wp::Paragrap
     }
 }
 
-// Every table in document order, nested ones depth first.
-void TablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Table*>& out)
+// Every table in document order, nested ones depth first; the walk stops
+// once it has more than wanted (a place names one table: the walk need not
+// pass every cell of the ones after it).
+void TablesInOrder(
+    const wp::BaseChildObject& node, std::vector<wp::Table*>& out, size_t wanted = static_cast<size_t>(-1))
 {
     for (const Ref<wp::BaseChildObject>& child : node.objects()) {
+        if (out.size() > wanted)
+            return;
         if (auto* table = DynamicCast<wp::Table>(child.get())) {
             out.push_back(table);
             for (const Ref<wp::BaseChildObject>& row : child->objects()) {
-                for (const Ref<wp::BaseChildObject>& cell : row->objects())
-                    TablesInOrder(*cell, out);
+                for (const Ref<wp::BaseChildObject>& cell : row->objects()) {
+                    if (out.size() > wanted)
+                        return;
+                    TablesInOrder(*cell, out, wanted);
+                }
             }
         }
     }
@@ -126,7 +134,7 @@ wp::InsertionPoint ParsePlace(wp::Document& document, const EditOperation& opera
         const uint32_t row = Number(operation, rest.substr(r + 2, c - r - 2), "row");
         const uint32_t cell = Number(operation, rest.substr(c + 2, colon - c - 2), "cell");
         std::vector<wp::Table*> tables;
-        TablesInOrder(document, tables);
+        TablesInOrder(document, tables, t);
         if (t >= tables.size())
             RefuseEditOperation(operation, "there is no table " + std::to_string(t));
         wp::BaseChildObject* rowNode = tables[t]->objectAtIndex(row);
@@ -287,28 +295,10 @@ int32_t FontIndexOf(const EditOperation& operation, const std::string& name)
 Ref<wp::StyleChange> StyleChangeOf(const EditOperation& operation, size_t from)
 {
     Ref<wp::StyleChange> change = wp::StyleChange::Create();
-    int32_t mask = 0;
     for (const auto& [key, value] : KeyValues(operation, from)) {
-        if (key == "bold")
-            change->bold = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kBold;
-        else if (key == "italic")
-            change->italic = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kItalic;
-        else if (key == "underline")
-            change->underline = ReadOperationFlag(operation, key, value), mask |= wp::StyleChange::kUnderline;
-        else if (key == "size") {
-            // A size the clipboard's 32-bit field and a font can hold.
-            change->fontSize = ReadOperationNumber(operation, value, "size", 1, 1638);
-            mask |= wp::StyleChange::kSize;
-        } else if (key == "font")
-            change->fontNameIndex = FontIndexOf(operation, value), mask |= wp::StyleChange::kFont;
-        else if (key == "color")
-            change->color = ModelColor(operation, key, value), mask |= wp::StyleChange::kColor;
-        else if (key == "highlight")
-            change->backColor = ModelColor(operation, key, value), mask |= wp::StyleChange::kBackColor;
-        else
+        if (!ReadPlainTextStyleKey(operation, *change, key, value))
             RefuseEditOperation(operation, "unknown key '" + key + "'");
     }
-    change->mask = mask;
     return change;
 }
 
@@ -478,10 +468,74 @@ void ApplyPaste(wp::Document& document, const EditOperation& operation)
 
 } // namespace
 
+bool ReadPlainTextStyleKey(
+    const EditOperation& operation, wp::StyleChange& change, const std::string& key, const std::string& value)
+{
+    if (key == "bold")
+        change.bold = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kBold;
+    else if (key == "italic")
+        change.italic = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kItalic;
+    else if (key == "underline")
+        change.underline = ReadOperationFlag(operation, key, value), change.mask |= wp::StyleChange::kUnderline;
+    else if (key == "size") {
+        // A size the clipboard's 32-bit field and a font can hold.
+        change.fontSize = ReadOperationNumber(operation, value, "size", 1, 1638);
+        change.mask |= wp::StyleChange::kSize;
+    } else if (key == "font")
+        change.fontNameIndex = FontIndexOf(operation, value), change.mask |= wp::StyleChange::kFont;
+    else if (key == "color")
+        change.color = ModelColor(operation, key, value), change.mask |= wp::StyleChange::kColor;
+    else if (key == "highlight")
+        change.backColor = ModelColor(operation, key, value), change.mask |= wp::StyleChange::kBackColor;
+    else
+        return false;
+    return true;
+}
+
+uint32_t ReadPlainTextColor(const EditOperation& operation, const std::string& key, const std::string& value)
+{
+    return ModelColor(operation, key, value);
+}
+
+std::vector<std::pair<std::string, std::string>> ReadPlainTextKeyValues(const EditOperation& operation, size_t from)
+{
+    return KeyValues(operation, from);
+}
+
+wp::InsertionPoint ParsePlainTextPlace(wp::Document& document, const EditOperation& operation, const std::string& word)
+{
+    return ParsePlace(document, operation, word);
+}
+
+void PlainTextTablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Table*>& out, size_t wanted)
+{
+    TablesInOrder(node, out, wanted);
+}
+
 struct PlainTextEditSession::State {
     explicit State() : view(1.0) { }
     wp::FixedMetricView view;
+    // The whole document's layout, left for later by an operation that lays
+    // out only what it changed.
+    bool layoutPending = false;
 };
+
+namespace {
+
+// Typing and the table operations re-break and lay out their own container;
+// no later one of them reads the document's positions, so a script of them
+// lays out the document once, not once an operation.
+bool LaysOutItsOwnContainer(const std::string& verb)
+{
+    for (const char* each :
+        { "insert", "table", "table-style", "shade", "row-insert", "column-insert", "row-delete", "column-delete" }) {
+        if (verb == each)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PlainTextEditSession::PlainTextEditSession(wp::Document& document)
     : m_document(document),
@@ -498,6 +552,8 @@ PlainTextEditSession::PlainTextEditSession(wp::Document& document)
 
 PlainTextEditSession::~PlainTextEditSession()
 {
+    if (m_state->layoutPending)
+        m_document.layoutDocumentObjects();
     m_document.unregisterView(&m_state->view);
 }
 
@@ -508,6 +564,11 @@ void PlainTextEditSession::apply(const std::string& text)
         RefuseEditOperation(operation, "an empty operation");
     wp::Document& document = m_document;
     const std::string& verb = operation.words[0];
+    const bool local = LaysOutItsOwnContainer(verb);
+    if (!local && m_state->layoutPending) {
+        document.layoutDocumentObjects();
+        m_state->layoutPending = false;
+    }
     if (document.objectCount() == 0 && verb != "undo" && verb != "redo") {
         // An empty file is one empty paragraph to the editor.
         document.makeParagraph();
@@ -558,9 +619,12 @@ void PlainTextEditSession::apply(const std::string& text)
         ApplyPaste(document, operation);
     else if (verb == "undo" || verb == "redo")
         RefuseEditOperation(operation, "plain text keeps no undo history yet");
-    else
+    else if (!ApplyPlainTextTableOperation(document, operation))
         RefuseEditOperation(operation, "unknown operation '" + verb + "' for plain text");
-    document.layoutDocumentObjects();
+    if (local)
+        m_state->layoutPending = true;
+    else
+        document.layoutDocumentObjects();
 }
 
 std::string PlainTextEditHelp()
@@ -585,9 +649,10 @@ std::string PlainTextEditHelp()
            "                           list's bytes (FILE.txt: its plain text)\n"
            "  paste P:OFF [FILE]       the clipboard, or FILE's object list (FILE.txt:\n"
            "                           typed in)\n"
-           "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
-           "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"
-           "the edited model.\n";
+        + PlainTextTableHelp()
+        + "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
+          "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"
+          "the edited model.\n";
 }
 
 } // namespace kelmo::tool

@@ -7,9 +7,14 @@
 // document order, nested ones depth first); LEN counts the caret's steps:
 // characters, pictures and paragraph joins, a table crossed cell by cell.
 
+#include "EditOperationWords.h"
+
+#include "App/Classes/WordProcessor/StyleObject.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace kelmo::tool {
@@ -35,5 +40,24 @@ private:
 
 // The help lines of the operations.
 std::string PlainTextEditHelp();
+
+// Shared by the operations' families.
+// One of format's keys into the change (its mask bit set); false for a key
+// that is none of them.
+bool ReadPlainTextStyleKey(
+    const EditOperation& operation, wp::StyleChange& change, const std::string& key, const std::string& value);
+// RRGGBB as the model's opaque colour.
+uint32_t ReadPlainTextColor(const EditOperation& operation, const std::string& key, const std::string& value);
+std::vector<std::pair<std::string, std::string>> ReadPlainTextKeyValues(const EditOperation& operation, size_t from);
+wp::InsertionPoint ParsePlainTextPlace(wp::Document& document, const EditOperation& operation, const std::string& word);
+// Every table in document order, nested ones depth first (no more than
+// wanted + 1 of them).
+void PlainTextTablesInOrder(
+    const wp::BaseChildObject& node, std::vector<wp::Table*>& out, size_t wanted = static_cast<size_t>(-1));
+
+// The table operations (PlainTextTableOps.cpp): false for a verb that is
+// none of them.
+bool ApplyPlainTextTableOperation(wp::Document& document, const EditOperation& operation);
+std::string PlainTextTableHelp();
 
 } // namespace kelmo::tool

@@ -3,6 +3,9 @@
 #include "App/Classes/WordProcessor/Paragraph.h"
 #include "App/Classes/WordProcessor/Table.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <charconv>
 #include <cmath>
 
@@ -80,6 +83,62 @@ void PrintLayoutWords(std::string& out, wp::Paragraph& paragraph)
     }) + "\n";
 }
 
+// Every table in document order, nested ones depth first.
+void TablesInOrder(const wp::BaseChildObject& node, std::vector<const wp::Table*>& out)
+{
+    for (const Ref<wp::BaseChildObject>& child : node.objects()) {
+        if (auto* table = DynamicCast<wp::Table>(child.get())) {
+            out.push_back(table);
+            for (const Ref<wp::BaseChildObject>& row : child->objects()) {
+                for (const Ref<wp::BaseChildObject>& cell : row->objects())
+                    TablesInOrder(*cell, out);
+            }
+        }
+    }
+}
+
+// The innermost cell under the point as tT.rR.cC, or none.
+std::string CellNameAt(wp::Document& document, wp::LayoutPoint point)
+{
+    auto* cell = DynamicCast<wp::TableCell>(document.documentObjectContainerFromPoint(point));
+    wp::Table* table = cell ? cell->parentTable() : nullptr;
+    if (!table)
+        return "none";
+    std::vector<const wp::Table*> tables;
+    TablesInOrder(document, tables);
+    const auto at = std::find(tables.begin(), tables.end(), table);
+    const int64_t row = table->indexOfObject(cell->parent());
+    return "t" + std::to_string(at - tables.begin()) + ".r" + std::to_string(row) + ".c"
+        + std::to_string(cell->parent()->indexOfObject(cell));
+}
+
+// Each cell's box (x from the document's left edge, y its row's top, its
+// width and its row's height), nested tables' after their cell.
+void PrintLayoutCells(std::string& out, wp::Document& document, const wp::Table& table)
+{
+    std::vector<const wp::Table*> tables;
+    TablesInOrder(document, tables);
+    const int64_t t = std::find(tables.begin(), tables.end(), &table) - tables.begin();
+    for (size_t r = 0; r < table.objectCount(); ++r) {
+        wp::TableRow* row = table.rowAtIndex(static_cast<int64_t>(r));
+        if (!row)
+            continue;
+        const double height = row->rowHeight();
+        for (size_t c = 0; c < row->objectCount(); ++c) {
+            wp::TableCell* cell = row->cellAtIndex(static_cast<int64_t>(c));
+            if (!cell)
+                continue;
+            out += "  cell t" + std::to_string(t) + ".r" + std::to_string(r) + ".c" + std::to_string(c) + " box "
+                + LayoutNumberText(cell->XOffsetFromTopLevel()) + "," + LayoutNumberText(row->layoutY) + " "
+                + std::to_string(cell->width) + "x" + LayoutNumberText(height) + "\n";
+            for (const Ref<wp::BaseChildObject>& child : cell->objects()) {
+                if (auto* inner = DynamicCast<wp::Table>(child.get()))
+                    PrintLayoutCells(out, document, *inner);
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOptions& options)
@@ -99,6 +158,9 @@ std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOpt
             PrintLayoutParagraph(out, *paragraph, number);
             if (options.words)
                 PrintLayoutWords(out, *paragraph);
+        } else if (auto* table = DynamicCast<wp::Table>(child.get())) {
+            out += "table " + std::to_string(number) + " height " + LayoutNumberText(table->height()) + "\n";
+            PrintLayoutCells(out, document, *table);
         } else if (auto* object = DynamicCast<wp::DocumentObject>(child.get()))
             out += "table " + std::to_string(number) + " height " + LayoutNumberText(object->height()) + "\n";
         ++number;
@@ -108,15 +170,16 @@ std::string DumpPlainTextLayout(wp::Document& document, const PlainTextLayoutOpt
         wp::InsertionPoint ip;
         document.updateInsertionPoint(ip, tap);
         out += "at " + LayoutNumberText(tap.x) + "," + LayoutNumberText(tap.y);
+        const std::string cell = " cell " + CellNameAt(document, tap);
         if (!ip.paragraph || !ip.block) {
-            out += " none\n";
+            out += " none" + cell + "\n";
             continue;
         }
         const int64_t paragraphIndex = document.indexOfObject(ip.paragraph);
         out += " paragraph " + (paragraphIndex >= 0 ? std::to_string(paragraphIndex) : std::string("cell")) + " block "
             + std::to_string(ip.paragraph->indexOfObject(ip.block)) + " index " + std::to_string(ip.uiBlockIndex)
             + " char " + std::to_string(ip.paragraph->charIndexOfInsertionPoint(ip)) + " caret "
-            + LayoutNumberText(ip.pt.x) + "," + LayoutNumberText(ip.pt.y) + "\n";
+            + LayoutNumberText(ip.pt.x) + "," + LayoutNumberText(ip.pt.y) + cell + "\n";
     }
     return out;
 }

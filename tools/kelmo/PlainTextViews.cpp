@@ -76,6 +76,18 @@ std::string StyleFields(const wp::StyleChange* style, bool own)
     return out;
 }
 
+std::string Fill(uint32_t color)
+{
+    if (color == wp::kNoTableColor)
+        return "none";
+    char text[16];
+    if ((color & 0xFF) == 0xFF)
+        std::snprintf(text, sizeof text, "%06" PRIX32, color >> 8);
+    else
+        std::snprintf(text, sizeof text, "%08" PRIX32, color);
+    return text;
+}
+
 void DumpNode(const wp::BaseChildObject& node, int depth, std::string& out)
 {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
@@ -85,12 +97,19 @@ void DumpNode(const wp::BaseChildObject& node, int depth, std::string& out)
             paragraph->lineSpacingIsMultiplier ? "/240" : "pt");
         line += "paragraph " + ObjectFields(*paragraph) + spacing + " line_end=" + LineEndName(paragraph->lineEnd);
     } else if (auto* table = DynamicCast<wp::Table>(&node)) {
-        line += "table " + ObjectFields(*table);
+        line += "table " + ObjectFields(*table) + " inset=" + std::to_string(table->inset())
+            + " table_level=" + std::to_string(table->tableLevel()) + "\n"
+            + std::string(static_cast<size_t>(depth + 1) * 2, ' ') + PlainTextTableStyleLine(*table);
     } else if (auto* row = DynamicCast<wp::TableRow>(&node)) {
         line += "row " + Margins(*row) + " header=" + (row->headerRow ? "1" : "0")
-            + " footer=" + (row->footerRow ? "1" : "0");
+            + " footer=" + (row->footerRow ? "1" : "0")
+            + " height=" + std::to_string(static_cast<int64_t>(const_cast<wp::TableRow*>(row)->rowHeight()));
     } else if (auto* cell = DynamicCast<wp::TableCell>(&node)) {
-        line += "cell " + Margins(*cell) + " background=" + ColorText(cell->m_colBackground);
+        auto* mutableCell = const_cast<wp::TableCell*>(cell);
+        line += "cell " + Margins(*cell)
+            + " at=" + std::to_string(static_cast<int64_t>(mutableCell->XOffsetFromTopLevel())) + ","
+            + std::to_string(static_cast<int64_t>(cell->layoutY)) + " background=" + ColorText(cell->m_colBackground)
+            + " fill=" + Fill(cell->m_colBackground);
     } else if (auto* block = DynamicCast<wp::TextBlock>(&node)) {
         auto* link = DynamicCast<wp::HyperTextBlock>(block);
         line += std::string(link ? "link " : "text ") + StyleFields(block->style(), block->ownStyle() != nullptr);
@@ -239,6 +258,16 @@ std::string PlainTextInfo(wp::Document& document)
 {
     return std::string("# plain text\nencoding\t") + EncodingName(document.textEncoding) + "\nline end\t"
         + LineEndName(FirstLineEnd(document)) + "\nparagraphs\t" + std::to_string(ParagraphCount(document)) + "\n";
+}
+
+std::string PlainTextTableStyleLine(const wp::Table& table)
+{
+    const wp::TableProperties p = table.calculatedTableProperties();
+    return "style header=" + std::to_string(p.numberOfHeaderRows) + " footer=" + std::to_string(p.numberOfFooterRows)
+        + " header-column=" + std::to_string(p.numberOfHeaderColumns)
+        + " alternate=" + (p.alternatingRowColors ? "1" : "0") + " header-fill=" + Fill(p.headerRowColor)
+        + " fill=" + Fill(p.rowColor) + " alt-fill=" + Fill(p.rowColorAlternate) + " footer-fill=" + Fill(p.footerColor)
+        + " column-fill=" + Fill(p.headerColumnColor);
 }
 
 std::string DumpPlainTextTree(wp::Document& document)

@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace kelmo::wp {
+class Table;
+}
+
 namespace kelmo::tool {
 
 // The plain-text model of the document; null for another kind.
@@ -25,6 +29,8 @@ std::string PlainTextJson(wp::Document& document);
 std::string PlainTextInfo(wp::Document& document);
 // dump tree: one node a line, indented by depth.
 std::string DumpPlainTextTree(wp::Document& document);
+// The table's inferred style in table-style's keys, after "style".
+std::string PlainTextTableStyleLine(const wp::Table& table);
 
 // The names the views give.
 const char* EncodingName(wp::TextEncoding encoding) noexcept;

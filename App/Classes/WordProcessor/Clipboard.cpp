@@ -290,8 +290,7 @@ bool ReadBlock(Reader& r, Paragraph& paragraph)
     return true;
 }
 
-bool ReadList(Reader& r, DocumentObjectContainer& container, std::vector<Ref<DocumentObject>>& list, uint32_t version,
-    bool cell, int depth);
+bool ReadList(Reader& r, uint32_t& background, std::vector<Ref<DocumentObject>>& list, uint32_t version, int depth);
 
 bool ReadTable(Reader& r, Table& table, uint32_t version, int depth)
 {
@@ -304,28 +303,35 @@ bool ReadTable(Reader& r, Table& table, uint32_t version, int depth)
         // A cell list is at least 12 bytes.
         if (!r.u32(cells) || r.left() / 12 < cells)
             return false;
-        table.addObject2(row);
         for (uint32_t c = 0; c < cells; ++c) {
             Ref<TableCell> made = TableCell::Create();
             std::vector<Ref<DocumentObject>> children;
             uint32_t cellVersion;
-            if (!r.u32(cellVersion) || !ReadList(r, *made, children, cellVersion, true, depth + 1))
+            // Only a cell's own record sets its colour.
+            if (!r.u32(cellVersion) || !ReadList(r, made->m_colBackground, children, cellVersion, depth + 1))
                 return false;
             for (Ref<DocumentObject>& child : children)
                 made->addObject2(std::move(child));
+            // An empty cell still takes the caret.
+            if (made->objectCount() == 0)
+                made->makeParagraph();
             row->addCell(made);
         }
+        // A row without cells has no colour and no place: dropped.
+        if (row->objectCount())
+            table.addObject2(row);
     }
     (void)version;
     return true;
 }
 
-bool ReadList(Reader& r, DocumentObjectContainer& container, std::vector<Ref<DocumentObject>>& list, uint32_t version,
-    bool cell, int depth)
+// Every container record, the envelope and each cell, skips the 4 bytes
+// after a version of 0.
+bool ReadList(Reader& r, uint32_t& background, std::vector<Ref<DocumentObject>>& list, uint32_t version, int depth)
 {
     if (depth > kMaxTableDepth)
         return false;
-    if (cell && version == 0 && !r.skip(4))
+    if (version == 0 && !r.skip(4))
         return false;
     uint32_t count;
     // An entry is at least 4 + 21 + 4 bytes.
@@ -348,13 +354,14 @@ bool ReadList(Reader& r, DocumentObjectContainer& container, std::vector<Ref<Doc
             list.push_back(paragraph);
         } else {
             Ref<Table> table = Table::Create();
-            table->width = container.width;
             if (!ReadTable(r, *table, version, depth))
                 return false;
-            list.push_back(table);
+            // A table of no rows has nothing to paste.
+            if (table->objectCount())
+                list.push_back(table);
         }
     }
-    return r.u32(container.m_colBackground);
+    return r.u32(background);
 }
 
 // Whether two points name one place: the same paragraph and character
@@ -405,11 +412,11 @@ std::vector<Ref<DocumentObject>> DocumentObjectContainer::documentObjectsFromDat
     Reader r(bytes);
     std::vector<Ref<DocumentObject>> list;
     uint32_t version;
-    const uint32_t background = m_colBackground;
-    if (!r.u32(version) || !ReadList(r, *this, list, version, DynamicCast<TableCell>(this) != nullptr, 0)) {
-        m_colBackground = background;
+    // The list's background is the copied container's: a paste leaves the
+    // reading container's own colour alone.
+    uint32_t background = kNoTableColor;
+    if (!r.u32(version) || !ReadList(r, background, list, version, 0))
         return {};
-    }
     return list;
 }
 
@@ -531,6 +538,9 @@ void DocumentObjectContainer::pasteArray(const std::vector<Ref<DocumentObject>>&
                 continue;
             auto& made = static_cast<DocumentObject&>(*copy);
             made.setParent(c);
+            // A table takes the width of where it stands, not the copied one.
+            if (auto* table = DynamicCast<Table>(&made))
+                table->takeWidthFrom(*c);
             made.recalculateLines();
             inserting.emplace_back(made);
             lastWasObject = i == n - 1;

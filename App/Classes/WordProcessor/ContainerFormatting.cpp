@@ -296,6 +296,20 @@ void DocumentObjectContainer::bullet(bool bullet, InsertionPoint& ip, bool numbe
     updateInsertionPointPosition(ip);
 }
 
+namespace {
+
+// A table passes the list flags to every cell and numbers on through them.
+void SetBulletedOn(DocumentObject& object, bool bulleted, bool indent, bool numbering)
+{
+    if (auto* table = DynamicCast<Table>(&object)) {
+        table->setBulletedAll(bulleted, numbering);
+        table->renumberParagraphs();
+    } else
+        object.setBulleted(bulleted, indent, numbering);
+}
+
+} // namespace
+
 void DocumentObjectContainer::bullet(bool bullet, SelectionRange& range, bool numbering, bool toggle)
 {
     const Spread spread = Classify(*this, range);
@@ -305,17 +319,17 @@ void DocumentObjectContainer::bullet(bool bullet, SelectionRange& range, bool nu
         auto* table = static_cast<Table*>(spread.s);
         Paragraph* first = table->firstParagraph();
         const bool b = first && first->isBulleted();
-        table->setBulleted(bullet && !(toggle && b), toggle || bullet != b, numbering);
+        SetBulletedOn(*table, bullet && !(toggle && b), toggle || bullet != b, numbering);
     } else if (spread.kind == Spread::Several) {
         const bool m = spread.s->isBulleted();
         const bool bulleted = bullet && !(toggle && m);
         const bool indent = toggle || bullet != m;
-        spread.s->setBulleted(bulleted, true, numbering);
+        SetBulletedOn(*spread.s, bulleted, true, numbering);
         for (size_t k = 1; k + 1 < spread.objects.size(); ++k)
-            spread.objects[k]->setBulleted(bulleted, indent, numbering);
+            SetBulletedOn(*spread.objects[k], bulleted, indent, numbering);
         for (size_t k = 0; k + 1 < spread.objects.size(); ++k)
             renumberFollowingParagraphs(*spread.objects[k]);
-        spread.e->setBulleted(bulleted, indent, numbering);
+        SetBulletedOn(*spread.e, bulleted, indent, numbering);
         renumberFollowingParagraphs(*spread.s);
     }
     updateInsertionPointPosition(range.ipstart);

@@ -118,10 +118,9 @@ DocumentObject* DocumentObjectContainer::documentObjectFromY(double y)
 
 DocumentObjectContainer* DocumentObjectContainer::documentObjectContainerFromPoint(LayoutPoint point)
 {
-    if (auto* table = DynamicCast<Table>(documentObjectFromY(point.y))) {
-        if (DocumentObjectContainer* inside = table->documentObjectContainerFromPoint(point))
-            return inside;
-    }
+    // Over a table the table answers: none right of a row or below it.
+    if (auto* table = DynamicCast<Table>(documentObjectFromY(point.y)))
+        return table->documentObjectContainerFromPoint(point);
     return this;
 }
 

@@ -6,6 +6,41 @@
 
 namespace kelmo::wp {
 
+namespace {
+
+// Whole numbers of the layout, from doubles that may be NaN, infinite or
+// past 32 bits: clamped before truncating.
+int64_t Whole(double value) noexcept
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int64_t>(std::clamp(value, -9.0e15, 9.0e15));
+}
+
+} // namespace
+
+namespace {
+
+bool IsNumberedItem(const DocumentObject* object) noexcept
+{
+    return object && object->isBulleted() && object->numbering();
+}
+
+// Every paragraph of the table in reading order, nested tables' in place.
+void ParagraphsInReadingOrder(const Table& table, std::vector<Paragraph*>& out)
+{
+    for (TableCell* cell : table.cells()) {
+        for (const Ref<BaseChildObject>& child : cell->objects()) {
+            if (auto* paragraph = DynamicCast<Paragraph>(child.get()))
+                out.push_back(paragraph);
+            else if (auto* inner = DynamicCast<Table>(child.get()))
+                ParagraphsInReadingOrder(*inner, out);
+        }
+    }
+}
+
+} // namespace
+
 TableRow& Table::addRow()
 {
     Ref<TableRow> row = TableRow::Create();
@@ -14,16 +49,47 @@ TableRow& Table::addRow()
     return made;
 }
 
+void Table::addObject2(Ref<TableRow> row)
+{
+    TableRow& added = *row.get();
+    BaseChildObject::addObject2(std::move(row));
+    added.width = width;
+}
+
+TableRow& Table::addRowWithCells()
+{
+    TableRow* first = rowAtIndex(0);
+    const size_t n = first ? first->objectCount() : 1;
+    TableRow& row = addRow();
+    for (size_t i = 0; i < std::max<size_t>(n, 1); ++i)
+        row.addCellWithParagraph();
+    row.updateCellWidths();
+    return row;
+}
+
+size_t Table::GetCellCount() const noexcept
+{
+    size_t count = 0;
+    for (const Ref<BaseChildObject>& row : objects())
+        count += row->objectCount();
+    return count;
+}
+
+TableRow* Table::rowAtIndex(int64_t index) const noexcept
+{
+    return DynamicCast<TableRow>(objectAtIndex(index));
+}
+
 TableCell* Table::topLeftCell() const noexcept
 {
-    BaseChildObject* row = objectAtIndex(0);
-    return row ? DynamicCast<TableCell>(row->objectAtIndex(0)) : nullptr;
+    TableRow* row = rowAtIndex(0);
+    return row ? row->cellAtIndex(0) : nullptr;
 }
 
 TableCell* Table::bottomRightCell() const noexcept
 {
-    BaseChildObject* row = objectAtIndex(static_cast<int64_t>(objectCount()) - 1);
-    return row ? DynamicCast<TableCell>(row->objectAtIndex(static_cast<int64_t>(row->objectCount()) - 1)) : nullptr;
+    TableRow* row = rowAtIndex(static_cast<int64_t>(objectCount()) - 1);
+    return row ? row->cellAtIndex(static_cast<int64_t>(row->objectCount()) - 1) : nullptr;
 }
 
 uint32_t Table::GetBulletNumberIncrement() const noexcept
@@ -36,23 +102,64 @@ uint32_t Table::GetBulletNumberIncrement() const noexcept
     return count;
 }
 
+uint32_t Table::bulletNumberIncrement() const noexcept
+{
+    Paragraph* first = firstParagraph();
+    if (!IsNumberedItem(first))
+        return 0;
+    std::vector<Paragraph*> paragraphs;
+    ParagraphsInReadingOrder(*this, paragraphs);
+    uint32_t count = 0;
+    for (Paragraph* p : paragraphs)
+        count += IsNumberedItem(p) && p->level == first->level ? 1 : 0;
+    return count;
+}
+
 void Table::updateColumnWidths()
 {
     for (const Ref<BaseChildObject>& row : objects()) {
-        row->width = width;
+        row->width = std::max(width, 0);
         if (auto* each = DynamicCast<TableRow>(row.get()))
             each->updateCellWidths();
     }
 }
 
+void Table::takeWidthFrom(const DocumentObjectContainer& container)
+{
+    int64_t w = static_cast<int64_t>(container.width) - std::max(leftMarginScaled(), 0)
+        - std::max(rightMarginScaled(), 0) - (container.parent() ? 0 : 2 * kTopLevelInset);
+    width = static_cast<int32_t>(std::clamp<int64_t>(w, 0, INT32_MAX));
+    updateColumnWidths();
+}
+
 double Table::height()
 {
-    double sum = 0;
+    int64_t sum = inset();
     for (const Ref<BaseChildObject>& row : objects()) {
         if (auto* each = DynamicCast<TableRow>(row.get()))
-            sum += each->rowHeight();
+            sum = Whole(static_cast<double>(sum) + each->rowHeight());
     }
-    return sum;
+    return static_cast<double>(sum);
+}
+
+double Table::XOffsetFromTopLevel() noexcept
+{
+    return DocumentObject::XOffsetFromTopLevel() + inset();
+}
+
+TableRow* Table::rowFromY(double y)
+{
+    const int64_t at = Whole(y);
+    int64_t bottom = Whole(YOffsetFromTopLevel() + inset());
+    for (const Ref<BaseChildObject>& row : objects()) {
+        auto* each = DynamicCast<TableRow>(row.get());
+        if (!each)
+            continue;
+        bottom = Whole(static_cast<double>(bottom) + each->rowHeight());
+        if (at < bottom)
+            return each;
+    }
+    return nullptr;
 }
 
 void Table::recalculateLines(const LayoutRect&, bool*, int32_t)
@@ -80,13 +187,16 @@ void Table::recalculateLines()
 
 void Table::layoutDocumentObjectContainers()
 {
-    double y = layoutY;
+    const int32_t d = inset();
+    double y = layoutY + d;
     for (const Ref<BaseChildObject>& row : objects()) {
         auto* each = DynamicCast<TableRow>(row.get());
         if (!each)
             continue;
+        const double x0 = static_cast<double>(Whole(layoutX + d));
+        double x = x0;
+        each->layoutX = x0;
         each->layoutY = y;
-        double x = 0;
         for (const Ref<BaseChildObject>& cell : each->objects()) {
             cell->layoutX = x;
             cell->layoutY = y;
@@ -100,22 +210,9 @@ void Table::layoutDocumentObjectContainers()
 
 DocumentObjectContainer* Table::documentObjectContainerFromPoint(LayoutPoint point)
 {
-    for (const Ref<BaseChildObject>& row : objects()) {
-        auto* each = DynamicCast<TableRow>(row.get());
-        if (!each || point.y < each->layoutY || point.y >= each->layoutY + each->rowHeight())
-            continue;
-        TableCell* last = nullptr;
-        for (const Ref<BaseChildObject>& cell : each->objects()) {
-            auto* container = DynamicCast<TableCell>(cell.get());
-            if (!container)
-                continue;
-            last = container;
-            if (point.x < container->XOffsetFromTopLevel() + container->width)
-                return container->documentObjectContainerFromPoint(point);
-        }
-        return last ? last->documentObjectContainerFromPoint(point) : nullptr;
-    }
-    return nullptr;
+    TableRow* row = rowFromY(point.y);
+    TableCell* cell = row ? row->cellFromX(point.x) : nullptr;
+    return cell ? cell->documentObjectContainerFromPoint(point) : nullptr;
 }
 
 TableCell* Table::cellFromInsertionPoint(const InsertionPoint& ip) const noexcept
@@ -151,8 +248,33 @@ void Table::moveInsertionPointToEnd(InsertionPoint& ip)
 RefPtr<BaseChildObject> Table::copyObject() const
 {
     Ref<Table> copy = Create();
-    Copy(*copy);
+    copy->width = width;
+    copyIntoObject(*copy);
     return copy;
+}
+
+void Table::copyIntoObject(Table& target) const
+{
+    for (const Ref<BaseChildObject>& row : objects()) {
+        auto* source = DynamicCast<TableRow>(row.get());
+        if (!source)
+            continue;
+        Ref<TableRow> made = TableRow::Create();
+        TableRow& filled = *made.get();
+        target.addObject2(std::move(made));
+        source->copyIntoObject(filled);
+    }
+}
+
+void Table::Copy(BaseChildObject& target) const
+{
+    auto* table = DynamicCast<Table>(&target);
+    // The width first, so that the rows added take it.
+    if (table)
+        table->width = width;
+    DocumentObject::Copy(target);
+    if (table)
+        table->updateColumnWidths();
 }
 
 TableCell& TableRow::addCell()
@@ -163,44 +285,120 @@ TableCell& TableRow::addCell()
     return made;
 }
 
+TableCell& TableRow::addCellWithParagraph()
+{
+    TableCell& cell = addCell();
+    cell.makeParagraph();
+    return cell;
+}
+
 void TableRow::addCell(Ref<TableCell> cell)
 {
     addObject2(std::move(cell));
     updateCellWidths();
 }
 
+Table* TableRow::table() const noexcept
+{
+    return DynamicCast<Table>(parent());
+}
+
+TableCell* TableRow::cellAtIndex(int64_t index) const noexcept
+{
+    return DynamicCast<TableCell>(objectAtIndex(index));
+}
+
+bool TableRow::isEmpty() const noexcept
+{
+    for (const Ref<BaseChildObject>& cell : objects()) {
+        auto* each = DynamicCast<TableCell>(cell.get());
+        if (each && !each->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+uint32_t TableRow::GetBackgroundColor() const noexcept
+{
+    TableCell* last = cellAtIndex(static_cast<int64_t>(objectCount()) - 1);
+    return last ? last->m_colBackground : kNoTableColor;
+}
+
+void TableRow::SetBackgroundColor(uint32_t color) noexcept
+{
+    for (const Ref<BaseChildObject>& cell : objects()) {
+        if (auto* each = DynamicCast<TableCell>(cell.get()))
+            each->m_colBackground = color;
+    }
+}
+
 void TableRow::updateCellWidths() noexcept
 {
     if (objectCount() == 0)
         return;
-    const int32_t each = width / static_cast<int32_t>(objectCount());
-    for (const Ref<BaseChildObject>& cell : objects())
+    const int32_t each = std::max(width, 0) / static_cast<int32_t>(std::min<size_t>(objectCount(), INT32_MAX));
+    for (const Ref<BaseChildObject>& cell : objects()) {
         cell->width = each;
+        // Nested tables take the cell's width, as the width walk gives it.
+        if (auto* container = DynamicCast<TableCell>(cell.get()))
+            container->fitContentToWidth();
+    }
 }
 
 double TableRow::rowHeight()
 {
-    double tallest = 0;
+    int64_t tallest = 0;
     for (const Ref<BaseChildObject>& cell : objects()) {
         if (auto* container = DynamicCast<TableCell>(cell.get()))
-            tallest = std::max(tallest, container->height());
+            tallest = Whole(std::max(static_cast<double>(tallest), container->height()));
     }
-    return tallest;
+    return static_cast<double>(tallest);
+}
+
+double TableRow::XOffsetFromTopLevel() noexcept
+{
+    Table* around = table();
+    return leftMargin + (around ? around->XOffsetFromTopLevel() : 0.0);
+}
+
+double TableRow::XFromCell(const TableCell& cell) noexcept
+{
+    double x = XOffsetFromTopLevel();
+    for (const Ref<BaseChildObject>& each : objects()) {
+        if (each.get() == &cell)
+            break;
+        x += each->width;
+    }
+    return x;
+}
+
+TableCell* TableRow::cellFromX(double x)
+{
+    const int64_t at = Whole(x);
+    int64_t right = Whole(XOffsetFromTopLevel());
+    for (const Ref<BaseChildObject>& cell : objects()) {
+        right += cell->width;
+        if (at < right)
+            return DynamicCast<TableCell>(cell.get());
+    }
+    return nullptr;
 }
 
 double TableCell::XOffsetFromTopLevel() noexcept
 {
-    return layoutX + std::max(0, leftMarginScaled()) + (parent() ? parent()->XOffsetFromTopLevel() : 0);
+    auto* row = DynamicCast<TableRow>(parent());
+    return leftMargin + (row ? row->XFromCell(*this) : 0.0);
 }
 
 bool TableRow::HasBackgroundColor() const noexcept
 {
-    auto* first = DynamicCast<TableCell>(objectAtIndex(0));
+    // A row without cells has no colour.
+    auto* first = cellAtIndex(0);
     if (!first)
         return false;
     for (const Ref<BaseChildObject>& child : objects()) {
         auto* cell = DynamicCast<TableCell>(child.get());
-        if (!cell || cell->m_colBackground == 0xFFFFFF00 || cell->m_colBackground != first->m_colBackground)
+        if (!cell || cell->m_colBackground == kNoTableColor || cell->m_colBackground != first->m_colBackground)
             return false;
     }
     return true;
@@ -216,9 +414,17 @@ RefPtr<BaseChildObject> TableRow::copyObject() const
 void TableRow::Copy(BaseChildObject& target) const
 {
     BaseChildObject::Copy(target);
-    if (auto* row = DynamicCast<TableRow>(&target)) {
-        row->headerRow = headerRow;
-        row->footerRow = footerRow;
+}
+
+void TableRow::copyIntoObject(TableRow& target) const
+{
+    for (const Ref<BaseChildObject>& cell : objects()) {
+        auto* source = DynamicCast<TableCell>(cell.get());
+        if (!source)
+            continue;
+        Ref<TableCell> made = TableCell::Create();
+        source->copyIntoObject(*made);
+        target.addCell(std::move(made));
     }
 }
 
@@ -241,6 +447,12 @@ void TableCell::Copy(BaseChildObject& target) const
         cell->m_colBackground = m_colBackground;
 }
 
+void TableCell::copyIntoObject(TableCell& target) const
+{
+    DocumentObjectContainer::copyIntoObject(target);
+    target.m_colBackground = m_colBackground;
+}
+
 std::vector<TableCell*> Table::cells() const
 {
     std::vector<TableCell*> out;
@@ -255,27 +467,73 @@ std::vector<TableCell*> Table::cells() const
 
 Paragraph* Table::firstParagraph() const noexcept
 {
-    TableCell* cell = topLeftCell();
-    return cell ? DynamicCast<Paragraph>(cell->firstDocumentObject()) : nullptr;
+    // Through tables that begin a cell, as the caret enters them.
+    const Table* table = this;
+    for (int depth = 0; table && depth < 1000; ++depth) {
+        TableCell* cell = table->topLeftCell();
+        DocumentObject* first = cell ? cell->firstDocumentObject() : nullptr;
+        if (auto* paragraph = DynamicCast<Paragraph>(first))
+            return paragraph;
+        table = DynamicCast<Table>(first);
+    }
+    return nullptr;
 }
+
+namespace {
+
+// The cell after (before) the given one in reading order, found from its
+// row and index: a caret step does not walk the table.
+TableCell* NeighbourCell(const Table& table, const TableCell& cell, int step) noexcept
+{
+    auto* row = DynamicCast<TableRow>(cell.parent());
+    if (!row)
+        return nullptr;
+    const int64_t c = row->indexOfObject(&cell);
+    if (TableCell* same = row->cellAtIndex(c + step))
+        return same;
+    for (int64_t r = table.indexOfObject(row) + step; r >= 0 && r < static_cast<int64_t>(table.objectCount());
+         r += step) {
+        TableRow* next = table.rowAtIndex(r);
+        if (next && next->objectCount())
+            return next->cellAtIndex(step > 0 ? 0 : static_cast<int64_t>(next->objectCount()) - 1);
+    }
+    return nullptr;
+}
+
+bool SamePosition(const InsertionPoint& a, const InsertionPoint& b) noexcept
+{
+    return a.paragraph.get() == b.paragraph.get() && a.block.get() == b.block.get() && a.uiBlockIndex == b.uiBlockIndex;
+}
+
+// Puts the point at the start (end) of the first cell from the given one
+// that has a position: a cell whose first child is a table is entered
+// through it; a step never answers true without moving.
+bool EnterCell(const Table& table, TableCell* cell, InsertionPoint& ip, int step)
+{
+    const InsertionPoint before = ip;
+    for (; cell; cell = NeighbourCell(table, *cell, step)) {
+        if (step > 0)
+            cell->moveInsertionPointToStart(ip);
+        else
+            cell->moveInsertionPointToEnd(ip);
+        if (!SamePosition(ip, before))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool Table::moveBackwards(InsertionPoint& ip, bool* moved)
 {
-    const std::vector<TableCell*> all = cells();
     TableCell* cell = cellFromInsertionPoint(ip);
-    if (!cell) {
-        if (all.empty())
-            return false;
-        all.back()->moveInsertionPointToEnd(ip);
-        return true;
-    }
+    if (!cell)
+        return EnterCell(*this, bottomRightCell(), ip, -1);
     bool scratch = false;
     if (cell->stepBackwards(ip, &scratch, false))
         return true;
-    const auto at = std::find(all.begin(), all.end(), cell);
-    if (at == all.begin() || at == all.end())
+    if (!EnterCell(*this, NeighbourCell(*this, *cell, -1), ip, -1))
         return false;
-    (*(at - 1))->moveInsertionPointToEnd(ip);
     if (moved)
         *moved = true;
     return true;
@@ -283,21 +541,14 @@ bool Table::moveBackwards(InsertionPoint& ip, bool* moved)
 
 bool Table::moveForwards(InsertionPoint& ip, bool* moved)
 {
-    const std::vector<TableCell*> all = cells();
     TableCell* cell = cellFromInsertionPoint(ip);
-    if (!cell) {
-        if (all.empty())
-            return false;
-        all.front()->moveInsertionPointToStart(ip);
-        return true;
-    }
+    if (!cell)
+        return EnterCell(*this, topLeftCell(), ip, 1);
     bool scratch = false;
     if (cell->stepForwards(ip, &scratch, false))
         return true;
-    const auto at = std::find(all.begin(), all.end(), cell);
-    if (at == all.end() || at + 1 == all.end())
+    if (!EnterCell(*this, NeighbourCell(*this, *cell, 1), ip, 1))
         return false;
-    (*(at + 1))->moveInsertionPointToStart(ip);
     if (moved)
         *moved = true;
     return true;
@@ -306,47 +557,37 @@ bool Table::moveForwards(InsertionPoint& ip, bool* moved)
 bool Table::deleteCharacterBeforeInsertionPoint(InsertionPoint& ip)
 {
     TableCell* cell = cellFromInsertionPoint(ip);
-    if (!cell) {
-        TableCell* last = bottomRightCell();
-        if (!last)
-            return false;
-        last->moveInsertionPointToEnd(ip);
-        return true;
-    }
-    if (cell->insertionPointIsAtBeginning(ip)) {
-        const std::vector<TableCell*> all = cells();
-        const auto at = std::find(all.begin(), all.end(), cell);
-        if (at == all.begin() || at == all.end())
-            return false;
-        (*(at - 1))->moveInsertionPointToEnd(ip);
-        return true;
-    }
+    if (!cell)
+        return EnterCell(*this, bottomRightCell(), ip, -1);
+    // An empty cell (or the start of one) is never removed: the caret goes
+    // to the end of the cell before.
+    if (cell->insertionPointIsAtBeginning(ip))
+        return EnterCell(*this, NeighbourCell(*this, *cell, -1), ip, -1);
     return cell->deleteCharacterBeforeInsertionPoint(ip);
 }
 
 void Table::renumberParagraphs()
 {
-    for (TableCell* cell : cells()) {
-        DocumentObject* previous = nullptr;
-        for (const Ref<BaseChildObject>& child : cell->objects()) {
-            auto* object = DynamicCast<DocumentObject>(child.get());
-            if (!object)
-                continue;
-            // Each list's first item numbers the ones after it.
-            if (object->isBulleted() && object->numbering()
-                && !(previous && previous->isBulleted() && previous->numbering()))
-                cell->renumberFollowingParagraphs(*object);
-            if (auto* inner = DynamicCast<Table>(object))
-                inner->renumberParagraphs();
-            previous = object;
-        }
+    // The numbering runs on through the cells in reading order from the
+    // first paragraph's number, over the numbered items of its level.
+    Paragraph* first = firstParagraph();
+    if (!IsNumberedItem(first))
+        return;
+    int64_t n = first->GetBulletNumber();
+    std::vector<Paragraph*> paragraphs;
+    ParagraphsInReadingOrder(*this, paragraphs);
+    for (Paragraph* p : paragraphs) {
+        if (IsNumberedItem(p) && p->level == first->level)
+            p->SetBulletNumber(static_cast<int32_t>(std::min<int64_t>(n++, INT32_MAX)));
     }
 }
 
-void Table::indentBy(int32_t delta, int32_t minimum, int32_t maximum)
+void Table::indentBy(int32_t delta, int32_t minimum, int32_t)
 {
+    // Each cell's paragraphs stay 5 inside the cell, whatever the caller's
+    // maximum.
     for (TableCell* cell : cells())
-        cell->indentBy(delta, minimum, maximum);
+        cell->indentBy(delta, minimum, std::max(cell->width - 5, 0));
 }
 
 void Table::setAlignmentAll(int32_t value)

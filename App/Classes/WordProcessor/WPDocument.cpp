@@ -26,10 +26,11 @@ RefPtr<ViewFont> Document::FontFromStyle(const StyleObject* style)
 
 void Document::updateInsertionPoint(InsertionPoint& ip, LayoutPoint point)
 {
+    // A point over a table but in none of its cells leaves the caret.
     DocumentObjectContainer* container = documentObjectContainerFromPoint(point);
     if (container && container != this)
         container->updateInsertionPoint(ip, point);
-    else
+    else if (container)
         DocumentObjectContainer::updateInsertionPoint(ip, point);
 }
 

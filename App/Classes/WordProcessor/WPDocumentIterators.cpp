@@ -23,12 +23,14 @@ public:
         const int32_t left = std::max(node.leftMarginScaled(), 0);
         const int32_t right = std::max(node.rightMarginScaled(), 0);
         const int32_t width = parent->width;
+        // Widths never go below 0, however narrow the document.
+        const int64_t inside = std::max<int64_t>(static_cast<int64_t>(width) - left - right, 0);
         if (DynamicCast<TableCell>(&node))
-            node.width = count > 0 ? width / count : width;
+            node.width = count > 0 ? std::max(width, 0) / count : std::max(width, 0);
         else if (DynamicCast<Table>(&node) && !parent->parent())
-            node.width = width - left - right - 50;
+            node.width = static_cast<int32_t>(std::max<int64_t>(inside - 2 * Table::kTopLevelInset, 0));
         else
-            node.width = width - left - right;
+            node.width = static_cast<int32_t>(inside);
     }
 };
 
