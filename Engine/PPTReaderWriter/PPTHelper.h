@@ -16,6 +16,10 @@
 
 namespace kelmo {
 
+class ErrorOb;
+class OfficeUIInfo;
+class PresentationDocument;
+
 class PPTHelper final {
 public:
     PPTHelper() = delete;
@@ -68,6 +72,26 @@ public:
         PersistDirectoryAtom& directoryAtom, const uint32_t* offsets, const uint32_t* persistIds, uint32_t count);
     // The current user atom's record.
     static bool WriteCurrentUser(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper);
+
+    // --- Reading a deck -----------------------------------------------------
+
+    // The driver of a read: the compound file, its record streams (a
+    // protected deck decrypted with uiInfo's password), then the model.
+    // Null with error's code (PPTReaderWriter's constants; none for bytes
+    // that are no PPT deck) and reason; a deck whose edit chain is damaged
+    // opens with the code 0x8001 set.
+    static RefPtr<PresentationDocument> ReadPresentationFromPPTData(
+        const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason);
+    // Builds masters, layouts, slides and notes pages from the live records
+    // of the presentation's PPTInfo, with internal calls on (restored on
+    // every way out), and marks the presentation clean.
+    static void SetupPresentationDocument(PresentationDocument& presentation);
+    // Master-list records: a main master that is no layout (no composite
+    // master id, no master of its own) is a master; a title master or a
+    // main master whose first round-trip id is a composite one is a
+    // layout.
+    static bool IsMasterSlide(const PPTRecordBase& masterOrSlideContainer);
+    static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
 
     // --- Tables of the PPT reader -----------------------------------------
 

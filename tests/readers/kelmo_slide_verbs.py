@@ -39,14 +39,14 @@ cases += [(0, ["text", source]),
           (0, ["find", source, "group member"]),
           (0, ["find", "--password-file", good, standard, "group member"])]
 
-# Not a presentation package: a binary presentation renamed (refused as the
-# binary file it is, whatever its name), a damaged ZIP.
+# A binary presentation renamed opens as the binary deck it is, whatever its
+# name; a damaged ZIP is refused.
 renamed = os.path.join(work, "renamed.pptx")
 shutil.copyfile(os.path.join(generated, "gen-pptx-lo.ppt"), renamed)
 cut = os.path.join(work, "cut.pptx")
 with open(source, "rb") as f, open(cut, "wb") as g:
     g.write(f.read(2000))
-cases += [(1, ["text", renamed], "PPT documents cannot be read yet"), (1, ["text", cut]), (1, ["dump", cut, "slides"])]
+cases += [(0, ["text", renamed]), (1, ["text", cut]), (1, ["dump", cut, "slides"])]
 
 faults, results = kc.expect_statuses(cases, one_line=(1, 2, 3, 4, 5))
 plain = results[PLAIN].stdout
