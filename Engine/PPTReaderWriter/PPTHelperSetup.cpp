@@ -365,8 +365,16 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
     const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
     RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(*file, password, status, why);
-    if (!streams)
-        return fail(CodeOfStatus(status), why);
+    if (!streams) {
+        int32_t code = CodeOfStatus(status);
+        // Without a password every protected deck asks for one, whatever
+        // its session holds; an empty one is a wrong one.
+        if (code == PPTReaderWriter::kErrorWrongPassword && !password)
+            code = PPTReaderWriter::kErrorPasswordNeeded;
+        else if (code == PPTReaderWriter::kErrorPasswordNeeded && password)
+            code = PPTReaderWriter::kErrorWrongPassword;
+        return fail(code, why);
+    }
     Ref<PresentationDocument> presentation = PresentationDocument::Create();
     Ref<PPTInfo> info = PPTInfo::Create(presentation.get());
     info->SetRecordStreams(streams);

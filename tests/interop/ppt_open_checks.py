@@ -1,0 +1,153 @@
+"""`kelmo text --json FILE` of every readable corpus PPT, read through the
+presentation model, against LibreOffice's PPTX conversion of the same deck
+(made once by ppt_officeart_libreoffice.py and shared), read as
+ppt_text_checks reads it: slides in p:sldIdLst order, shapes depth-first,
+table cells split at their line breaks, date, slide number, footer and
+header placeholders and paragraphs holding a field left out, notes the
+notes body. Ours: each slide's shapes' paragraphs, shapes whose
+"placeholder" is dt, sldNum, ftr or hdr left out. Both: lines stripped at
+both ends, empty paragraphs and those holding "*" (where a field's
+character stands) dropped; each slide's and its notes' paragraphs equal as
+multisets, the slide counts equal. The protected decks (RC4 CryptoAPI)
+are opened by kelmo with their passwords and decrypted here, with
+ppt_walk's own decryption, into plain copies LibreOffice reads.
+
+A difference whose cause is known is listed with it; any other fails."""
+import collections
+import json
+import os
+import shutil
+import struct
+
+import olefile
+
+import kelmo_check as kc
+import ppt_text_checks as tc
+from ppt_walk import PLAIN, walk
+
+LEFT_OUT = {"dt", "sldNum", "ftr", "hdr"}
+# Decks LibreOffice reads otherwise, with the reason; each is still shown.
+KNOWN = {
+    "empty.ppt": "no slide; LibreOffice adds one",
+    "57272_corrupted_usereditatom.ppt": "its edit chain loops and its directory reaches the document alone; "
+    "LibreOffice finds the slides by scanning the stream",
+    "pp40only.ppt": "a PowerPoint 4 deck: no \"PowerPoint Document\" stream",
+}
+
+
+def normal(paragraphs):
+    out = []
+    for p in paragraphs:
+        p = "\n".join(line.strip() for line in p.split("\n")).strip("\n")
+        if p and "*" not in p:
+            out.append(p)
+    return collections.Counter(out)
+
+
+def ours(document):
+    slides = []
+    for slide in document["slides"]:
+        paragraphs = []
+        for shape in slide["shapes"]:
+            if shape.get("placeholder") in LEFT_OUT:
+                continue
+            if "table" in shape:
+                for row in shape["table"]:
+                    for cell in row:
+                        paragraphs.extend(cell.split("\n"))
+            else:
+                paragraphs.extend(shape["paragraphs"])
+        slides.append((paragraphs, slide["notes"]))
+    return slides
+
+
+def plain_copy(path, password, out_dir):
+    """A copy of a protected deck with its persist objects decrypted, the
+    header token plain, no edit naming the encryption session and the
+    encrypted property stream renamed, so that LibreOffice, which refuses
+    a deck holding "EncryptedSummary", reads it as a plain one."""
+    details = {}
+    walk(path, password, details)
+    target = os.path.join(out_dir, os.path.basename(path))
+    shutil.copyfile(path, target)
+    document = bytearray(details["document"])
+    for at, _, session, _, rec_len in details["edits"]:
+        if session is not None and rec_len >= 32:
+            struct.pack_into("<I", document, at + 36, 0)
+    user = bytearray(details["user"])
+    struct.pack_into("<I", user, 12, PLAIN)
+    ole = olefile.OleFileIO(target, write_mode=True)
+    ole.write_stream("PowerPoint Document", bytes(document))
+    ole.write_stream("Current User", bytes(user))
+    ole.close()
+    with open(target, "r+b") as f:
+        data = bytearray(f.read())
+        name = "EncryptedSummary".encode("utf-16-le")
+        # A directory entry: 64 bytes of name, then its length with the
+        # terminator; entries start every 128 bytes after the header.
+        at = data.find(name)
+        while at >= 0:
+            if at % 128 == 0 and data[at + 64:at + 66] == struct.pack("<H", len(name) + 2):
+                data[at:at + 2] = "X".encode("utf-16-le")
+                break
+            at = data.find(name, at + 1)
+        f.seek(0)
+        f.write(data)
+    return target
+
+
+def check(kelmo, decks, converted):
+    """decks: [(path, password or None)], each converted (or its plain copy,
+    by original path) in converted. Prints the rate and every difference;
+    returns the number of faults."""
+    faults = kc.Faults()
+    work = kc.scratch_dir("kelmo-ppt-open-")
+    jobs = []
+    for path, password in decks:
+        extra = ["--password-file", kc.password_file(work, password)] if password else []
+        jobs.append(["text", "--json"] + extra + [path])
+    results = kc.batch(kelmo, jobs)
+    slides_same = notes_same = compared = 0
+    for (path, password), result in zip(decks, results):
+        name = os.path.basename(path)
+        pptx = converted.get(os.path.abspath(path))
+        if pptx is None:
+            print("listed: %s: LibreOffice wrote nothing" % name)
+            continue
+        if result.returncode != 0 and name in KNOWN:
+            print("listed: %s: kelmo refuses it (%s)" % (name, KNOWN[name]))
+            continue
+        if result.returncode != 0:
+            faults.bad("%s: kelmo text failed: %s" % (name, result.stderr.decode(errors="replace").strip()))
+            continue
+        mine = ours(json.loads(result.stdout))
+        theirs = tc.lo_slides(pptx)
+        if len(mine) != len(theirs):
+            line = "%s: %d slides, LibreOffice %d" % (name, len(mine), len(theirs))
+            if name in KNOWN:
+                print("listed: %s (%s)" % (line, KNOWN[name]))
+            else:
+                faults.bad(line)
+            continue
+        compared += 1
+        text_ok = notes_ok = True
+        for n, ((paragraphs, notes), (lo_paragraphs, lo_notes)) in enumerate(zip(mine, theirs), 1):
+            a, b = normal(paragraphs), normal(lo_paragraphs)
+            if a != b:
+                text_ok = False
+                faults.bad("%s slide %d: kelmo only %r; LibreOffice only %r" % (
+                    name, n, sorted((a - b).elements())[:4], sorted((b - a).elements())[:4]))
+            a, b = normal(notes), normal(lo_notes)
+            if a != b:
+                notes_ok = False
+                faults.bad("%s slide %d notes: kelmo only %r; LibreOffice only %r" % (
+                    name, n, sorted((a - b).elements())[:3], sorted((b - a).elements())[:3]))
+        slides_same += text_ok
+        notes_same += notes_ok
+        if password and text_ok:
+            print("protected %s: slides equal" % name)
+    print("decks whose every slide's text, read through the model, equals LibreOffice's: %d of %d; notes: %d"
+          % (slides_same, compared, notes_same))
+    faults.check(compared > 0, "no deck compared")
+    shutil.rmtree(work, ignore_errors=True)
+    return faults.count
