@@ -162,7 +162,8 @@ TEST(DocumentService, OpensCorpusFilesByContent)
         EXPECT_EQ(result.document->GetFormat(), c.format);
         const std::string name = c.file;
         EXPECT_EQ(result.document->IsProtected(),
-            name.find("-enc-") != std::string::npos || name.find("protect") != std::string::npos);
+            name.find("-enc-") != std::string::npos || name.find("protect") != std::string::npos
+                || name.find("Protected") != std::string::npos);
         if (c.summary) {
             EXPECT_EQ(Summary(*result.document), c.summary);
         }

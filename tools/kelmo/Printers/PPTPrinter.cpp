@@ -2,9 +2,15 @@
 
 #include "Command.h"
 #include "PasswordInput.h"
+#include "Printers/FormatPrinter.h"
+#include "ShapeViews.h"
 
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -248,9 +254,54 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
     return bytes.releaseNonNull();
 }
 
+void PrintPPTNotes(ServiceDocument& document, const std::string& path)
+{
+    PPTInfo* info = PPTReaderWriter::GetPPTInfo(document.GetPresentation());
+    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
+    for (size_t i = 0; helper && i < helper->GetNotes().size(); ++i)
+        std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), helper->GetNotes()[i].c_str());
+}
+
 void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path)
 {
     ReadRecords(file, password, path);
+}
+
+namespace {
+
+// The shapes of the model a PPT deck opened into: each slide's (show
+// order) and its notes page's, then each master's and its layouts'.
+class PPTPrinterImpl final : public FormatPrinter {
+public:
+    bool PrintShapes(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        PresentationDocument* presentation = document.GetPresentation();
+        if (!presentation)
+            return false;
+        uint32_t number = 0;
+        for (const Ref<Slide>& slide : presentation->GetSlides()) {
+            out += "# slide " + std::to_string(++number) + "\n" + DumpShapes(*slide->GetObjects());
+            if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide())
+                out += "# notes " + std::to_string(number) + "\n" + DumpShapes(*notes->GetObjects());
+        }
+        number = 0;
+        for (const Ref<MasterSlide>& master : presentation->GetMasterSlides_()) {
+            out += "# master " + std::to_string(++number) + "\n" + DumpShapes(*master->GetObjects());
+            uint32_t layout = 0;
+            for (const Ref<LayoutSlide>& page : master->GetLayoutSlides())
+                out += "# layout " + std::to_string(number) + "." + std::to_string(++layout) + "\n"
+                    + DumpShapes(*page->GetObjects());
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+const FormatPrinter& PPTPrinter()
+{
+    static const PPTPrinterImpl kPrinter;
+    return kPrinter;
 }
 
 } // namespace kelmo::tool

@@ -6,6 +6,7 @@
 // required, 4 unreadable or unsupported, 5 wrong).
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -21,6 +22,10 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
 // User" written from them, every other stream as read. Refused (nothing
 // returned) for a protected or damaged deck.
 Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path);
+// What reading and saving the records of the deck document opened into
+// kept or dropped without understanding it, one stderr line each naming
+// path; nothing for a document not read from PPT.
+void PrintPPTNotes(ServiceDocument& document, const std::string& path);
 // The password checked against the deck's encryption session: returns when
 // it is right, else raises with the password status.
 void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path);
