@@ -86,6 +86,10 @@ public:
     // of the presentation's PPTInfo, with internal calls on (restored on
     // every way out), and marks the presentation clean.
     static void SetupPresentationDocument(PresentationDocument& presentation);
+    // The picture list of info (one entry per store entry of the drawing
+    // group) from file's "Pictures" stream; false, leaving it empty,
+    // without a stream, a drawing group or a readable header.
+    static bool SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info);
     // Master-list records: a main master that is no layout (no composite
     // master id, no master of its own) is a master; a title master or a
     // main master whose first round-trip id is a composite one is a

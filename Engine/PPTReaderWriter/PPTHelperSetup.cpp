@@ -5,6 +5,8 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -199,6 +201,23 @@ void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContain
 
 } // namespace
 
+bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
+{
+    PPTReadWriteHelper* helper = info.GetReadWriteHelper();
+    DocumentContainer* document = nullptr;
+    for (size_t i = 0; helper && !document && i < helper->m_pLiveRecords.size(); ++i)
+        document = dynamic_cast<DocumentContainer*>(helper->m_pLiveRecords[i]->m_pPPTRecord.get());
+    auto* group = document ? dynamic_cast<OfficeArtDggContainer*>(document->drawingGroup->GetOfficeArt()) : nullptr;
+    Ref<String> name = String::Create(u"\\Pictures");
+    auto* stream = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
+    if (!group || !stream || !CompoundFileHelper::LoadCompoundFileStream(file, *stream))
+        return false;
+    std::span<const uint8_t> bytes = stream->GetDataLength()
+        ? std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength())
+        : std::span<const uint8_t>();
+    return info.DoSetupImagesFromPicturesData(bytes, group);
+}
+
 bool PPTHelper::IsMasterSlide(const PPTRecordBase& masterOrSlideContainer)
 {
     MainMasterContainer* main = MainMaster(&masterOrSlideContainer);
@@ -228,7 +247,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
     if (!helper)
         return;
     InternalCallsScope<PresentationDocument> internal(presentation);
-    Ref<PPTTraverserImpl> traverser = PPTTraverserImpl::Create();
+    Ref<PPTTraverserImpl> traverser = PPTTraverserImpl::Create(info);
     SetupState state;
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
         state.live.emplace(holder->m_persistIdRef, holder->m_pPPTRecord.get());
@@ -381,6 +400,10 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     info->SetUIInfo(uiInfo);
     info->SetCompoundFile(file);
     presentation->m_pPPTInfo = info;
+    // The picture list from "Pictures" (none without one); a protected
+    // deck's pictures stay unread.
+    if (!streams->IsEncrypted())
+        SetupImagesFromPicturesData(*file, *info);
     if (!streams->GetProblems().empty()) {
         SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
         if (reason)

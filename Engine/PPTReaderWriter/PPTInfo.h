@@ -8,9 +8,12 @@
 // PPTX deck's edits never wait for the PPT side.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include <vector>
 
 namespace kelmo {
 
@@ -86,6 +89,12 @@ public:
     // The host's settings the deck was read with (retained; its password
     // is the save's), or none.
     OfficeUIInfo* GetUIInfo() const noexcept { return m_pUIInfo_.get(); }
+    // The picture at index of the picture registry as the model holds it,
+    // made once so every shape showing it shares it (borrowed); none past
+    // the registry or for a picture that does not read.
+    ImageAttributes1* GetPicture(uint32_t index);
+    // Its index in the registry, or -1.
+    int32_t IndexOfPicture(const ImageAttributes1* picture) const;
     void SetUIInfo(RefPtr<OfficeUIInfo> info) { m_pUIInfo_ = std::move(info); }
 
 protected:
@@ -100,6 +109,8 @@ private:
     RefPtr<PPTRecordStreams> m_pRecordStreams;
     RefPtr<OfficeUIInfo> m_pUIInfo_;
     RefPtr<CompoundFile> m_pCompoundFile;
+    std::vector<RefPtr<ImageAttributes1>> m_pPictures;
+    std::vector<bool> m_bPictureMade;
 };
 
 } // namespace kelmo

@@ -12,7 +12,9 @@
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/PresentationHelper.h"
 
 namespace kelmo {
@@ -22,6 +24,7 @@ namespace {
 constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
+constexpr uint16_t kPibProperty = 0x0104;
 
 struct PendingGroup {
     const OfficeArtSpgrContainer* group;
@@ -30,6 +33,25 @@ struct PendingGroup {
     const PPTGroupFrame* frame;
     size_t next;
 };
+
+// The shape's own solid fill: fillColor as a direct colour (a scheme or
+// system index is left to the inherited formatting), and fFilled off as
+// no fill.
+void SetupFill(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
+{
+    constexpr uint16_t kFillColor = 0x0181;
+    constexpr uint16_t kFillBooleans = 0x01BF;
+    constexpr uint32_t kIndexFlags = 0x08 | 0x10;
+    if (const OfficeArtFOPTE* color = options.GetProperty(kFillColor); color && !(color->op >> 24 & kIndexFlags)) {
+        uint32_t red = color->op & 0xFF, green = color->op >> 8 & 0xFF, blue = color->op >> 16 & 0xFF;
+        shape.SetFillType_(1);
+        shape.SetFillColor_(red << 24 | green << 16 | blue << 8 | 0xFF);
+    }
+    // fUsefFilled (bit 20) says fFilled (bit 4) is set explicitly.
+    if (const OfficeArtFOPTE* booleans = options.GetProperty(kFillBooleans);
+        booleans && booleans->op & 0x100000 && !(booleans->op & 0x10))
+        shape.SetFillType_(0);
+}
 
 } // namespace
 
@@ -117,10 +139,23 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
         right = anchor->right;
         bottom = anchor->bottom;
     }
-    const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
-    Ref<String> presetName = String::CreateFromLatin1(preset ? preset : "rect");
-    auto* made = DynamicCast<KelmoGraphicObjectBase>(group.NewRectangle(presetName.get(), left / kMasterUnitsPerInch,
-        top / kMasterUnitsPerInch, right / kMasterUnitsPerInch, bottom / kMasterUnitsPerInch));
+    double x1 = left / kMasterUnitsPerInch, y1 = top / kMasterUnitsPerInch;
+    double x2 = right / kMasterUnitsPerInch, y2 = bottom / kMasterUnitsPerInch;
+    // A picture frame's BLIP (pib, 1-based into the picture list).
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+    ImageAttributes1* picture = pib && pib->op && m_pInfo ? m_pInfo->GetPicture(pib->op - 1) : nullptr;
+    KelmoGraphicObjectBase* made = nullptr;
+    if (picture) {
+        if (auto* image = DynamicCast<KelmoImage>(group.NewImage(x1, y1, x2 - x1, y2 - y1))) {
+            image->SetImage(picture);
+            made = image;
+        }
+    } else {
+        const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
+        Ref<String> presetName = String::CreateFromLatin1(preset ? preset : "rect");
+        made = DynamicCast<KelmoGraphicObjectBase>(group.NewRectangle(presetName.get(), x1, y1, x2, y2));
+    }
     if (!made)
         return false;
     m_pCurrentShape = made;
@@ -129,6 +164,8 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
         if (const PlaceholderAtom* placeholder = data->GetPlaceholderAtom())
             made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
     }
+    if (!picture && options)
+        SetupFill(*made, *options);
     if (fsp->fFlipH)
         made->SetFlipX(true);
     if (fsp->fFlipV)

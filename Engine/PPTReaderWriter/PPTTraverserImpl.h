@@ -17,6 +17,7 @@
 
 namespace kelmo {
 
+class PPTInfo;
 class PPTRecordBase;
 
 // One text block of a slide-list entry, or of a client text box: its text
@@ -29,7 +30,8 @@ struct PPTTextBlock {
 
 class PPTTraverserImpl final : public PPTTraverser {
 public:
-    static Ref<PPTTraverserImpl> Create() { return adoptRef(new PPTTraverserImpl()); }
+    // info (borrowed, may be null) gives the pictures shapes show.
+    static Ref<PPTTraverserImpl> Create(PPTInfo* info = nullptr) { return adoptRef(new PPTTraverserImpl(info)); }
 
     SlideBase* GetCurrentSlide() const override { return m_pCurrentSlide; }
     KelmoGraphicObjectBase* GetCurrentShape() const override { return m_pCurrentShape; }
@@ -47,12 +49,13 @@ public:
     static bool ReadClientTextbox(const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex);
 
 private:
-    PPTTraverserImpl() = default;
+    explicit PPTTraverserImpl(PPTInfo* info) : m_pInfo(info) { }
 
     // One shape of the walk into group; false when it makes nothing.
     bool MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame,
         const std::vector<PPTTextBlock>* outline);
 
+    PPTInfo* m_pInfo;
     SlideBase* m_pCurrentSlide = nullptr;
     KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
 };

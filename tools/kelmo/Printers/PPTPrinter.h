@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -26,6 +27,11 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
 // kept or dropped without understanding it, one stderr line each naming
 // path; nothing for a document not read from PPT.
 void PrintPPTNotes(ServiceDocument& document, const std::string& path);
+// The pictures the pages of the deck document opened into show, in the
+// picture list's order, each as DIR/picture-N.EXT; the paths written.
+// Refused (CommandError naming path) for a document not read from PPT.
+std::vector<std::string> ExtractPPTPictures(
+    ServiceDocument& document, const std::string& path, const std::string& directory);
 // The password checked against the deck's encryption session: returns when
 // it is right, else raises with the password status.
 void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path);
