@@ -17,6 +17,9 @@
 namespace kelmo {
 
 class ErrorOb;
+class KelmoObjectGroup;
+class MasterSlide;
+class SlideBase;
 class OfficeUIInfo;
 class PresentationDocument;
 
@@ -95,6 +98,16 @@ public:
     // main master whose first round-trip id is a composite one is a
     // layout.
     static bool IsMasterSlide(const PPTRecordBase& masterOrSlideContainer);
+    // Marks master's layouts of the standard types (title slide 19, title
+    // and content 10, two content 22, blank 0) usable and adds, without
+    // records, each type it lacks with its placeholders.
+    static void CreateHighLevelLayouts(MasterSlide& master);
+    // The date, footer and slide-number placeholders into group, then the
+    // page's placeholders linked to its parent's.
+    static void AddHighLevelLayoutFooterPlaceholders(SlideBase& page, KelmoObjectGroup& group);
+    // Each placeholder of page without a parent placeholder takes the
+    // first of its parent page's of the same type.
+    static void SetupSlidePlaceholdersParent(SlideBase& page);
     static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
 
     // --- Tables of the PPT reader -----------------------------------------

@@ -294,7 +294,26 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             layout->SetSlideType(LayoutSlide::kTypeTitleSlide);
         state.pages[item] = layout;
         Traverse(*traverser, *layout, *item->drawing);
+        SetupSlidePlaceholdersParent(*layout);
     }
+    // A main master taken for a layout whose master the deck does not hold
+    // (its composite id names no original master) would leave its slides
+    // without a parent: it is built as a master of its own.
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        MainMasterContainer* main = MainMaster(holder->m_pPPTRecord.get());
+        if (!main || state.pages.count(main))
+            continue;
+        MasterSlide* master = presentation.NewMasterSlide();
+        if (!master)
+            continue;
+        master->m_pContainer = main;
+        master->m_persistIdRef = holder->m_persistIdRef;
+        state.pages[main] = master;
+        Traverse(*traverser, *master, *main->drawing);
+    }
+    // The standard layouts no record holds.
+    for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_())
+        CreateHighLevelLayouts(*master);
 
     // Slides in slide-list order.
     std::vector<uint32_t> order;
@@ -327,6 +346,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             slide->SetParentSlide(parent);
         auto blocks = state.outlines.find(order[i]);
         Traverse(*traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second);
+        SetupSlidePlaceholdersParent(*slide);
     }
 
     // The notes master, held by the first master; then each slide's notes.

@@ -200,6 +200,7 @@ def main():
         # And every deck's text through the model, the protected ones too.
         faults += ppt_open_checks.check(kelmo, [(path, None) for path in files] + protected,
                                         dict(converted, **decrypted))
+        faults += ppt_open_checks.check_structure(kelmo, [(path, None) for path in files] + protected)
         if faults or not compared:
             sys.exit(1)
 

@@ -12,7 +12,11 @@ multisets, the slide counts equal. The protected decks (RC4 CryptoAPI)
 are opened by kelmo with their passwords and decrypted here, with
 ppt_walk's own decryption, into plain copies LibreOffice reads.
 
-A difference whose cause is known is listed with it; any other fails."""
+A difference whose cause is known is listed with it; any other fails.
+
+check_structure: `kelmo dump FILE slides` of the same decks: every master
+offers usable layouts of the types 19, 10, 22 and 0, and every slide has a
+layout or master for parent."""
 import collections
 import json
 import os
@@ -149,5 +153,38 @@ def check(kelmo, decks, converted):
     print("decks whose every slide's text, read through the model, equals LibreOffice's: %d of %d; notes: %d"
           % (slides_same, compared, notes_same))
     faults.check(compared > 0, "no deck compared")
+    shutil.rmtree(work, ignore_errors=True)
+    return faults.count
+
+
+def check_structure(kelmo, decks):
+    """Prints the decks checked; returns the number of faults."""
+    faults = kc.Faults()
+    work = kc.scratch_dir("kelmo-ppt-slides-")
+    jobs = []
+    for path, password in decks:
+        extra = ["--password-file", kc.password_file(work, password)] if password else []
+        jobs.append(["dump"] + extra + [path, "slides"])
+    checked = 0
+    for (path, _), result in zip(decks, kc.batch(kelmo, jobs)):
+        name = os.path.basename(path)
+        if result.returncode != 0:
+            if name not in KNOWN:
+                faults.bad("%s: kelmo dump slides failed: %s" % (name, result.stderr.decode(errors="replace").strip()))
+            continue
+        checked += 1
+        masters, current = [], None
+        for line in kc.lines(result.stdout):
+            if line.startswith("master "):
+                current = set()
+                masters.append(current)
+            elif line.startswith("  layout ") and current is not None and "usable=1" in line:
+                current.add(int(line.split("type=")[1].split()[0]))
+            elif line.startswith("slide "):
+                current = None
+                faults.check(" layout=- " not in line, "%s: a slide without a parent: %s" % (name, line))
+        for n, types in enumerate(masters):
+            faults.check({19, 10, 22, 0} <= types, "%s master %d: usable layouts of types %s" % (name, n, sorted(types)))
+    print("decks whose masters and slides were checked: %d" % checked)
     shutil.rmtree(work, ignore_errors=True)
     return faults.count
