@@ -222,6 +222,30 @@ void PPTTraverserImpl::TraverseDrawing(
         KelmoObjectGroup* into = current.into->NewGroup();
         if (!into)
             continue;
+        // Members are placed on the page, so the group's child space is its
+        // own box.
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool placed = false;
+        if (own && own->childAnchor && current.frame)
+            placed = PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+                *own->childAnchor, current.frame, &left, &right, &top, &bottom);
+        else if (auto* anchor = own ? dynamic_cast<const PPTOfficeArtClientAnchor*>(own->clientAnchor.get()) : nullptr;
+                 anchor && anchor->HasRectangle()) {
+            left = anchor->left;
+            top = anchor->top;
+            right = anchor->right;
+            bottom = anchor->bottom;
+            placed = true;
+        }
+        if (placed) {
+            double x1 = left / kMasterUnitsPerInch, y1 = top / kMasterUnitsPerInch;
+            double x2 = right / kMasterUnitsPerInch, y2 = bottom / kMasterUnitsPerInch;
+            into->SetPosition_(x1, y1);
+            into->DoSetEnd_(x2, y2);
+            into->SetChPos_(x1, y1);
+            into->SetChEnd_(x2, y2);
+            into->SetupWidthHeightChildWidthHeightRatios();
+        }
         frames.push_back(std::make_unique<PPTGroupFrame>(PPTGroupFrame { own, current.frame }));
         work.push_back({ nested, into, frames.back().get(), 1 });
     }

@@ -201,6 +201,7 @@ def main():
         faults += ppt_open_checks.check(kelmo, [(path, None) for path in files] + protected,
                                         dict(converted, **decrypted))
         faults += ppt_open_checks.check_structure(kelmo, [(path, None) for path in files] + protected)
+        faults += ppt_open_checks.check_geometry(kelmo, [(path, None) for path in files], converted)
         if faults or not compared:
             sys.exit(1)
 

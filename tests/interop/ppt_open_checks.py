@@ -14,21 +14,31 @@ ppt_walk's own decryption, into plain copies LibreOffice reads.
 
 A difference whose cause is known is listed with it; any other fails.
 
+check_geometry: `kelmo dump FILE shapes` of the plain decks: each slide's
+top-level objects at LibreOffice's offsets (and extents, text frames
+aside) within two master units.
+
 check_structure: `kelmo dump FILE slides` of the same decks: every master
 offers usable layouts of the types 19, 10, 22 and 0, and every slide has a
 layout or master for parent."""
 import collections
 import json
 import os
+import re
 import shutil
 import struct
+import zipfile
 
 import olefile
 
 import kelmo_check as kc
 import ppt_text_checks as tc
+import pptx_text_lxml as px
 from ppt_walk import PLAIN, walk
 
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+P = "http://schemas.openxmlformats.org/presentationml/2006/main"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 LEFT_OUT = {"dt", "sldNum", "ftr", "hdr"}
 # Decks LibreOffice reads otherwise, with the reason; each is still shown.
 KNOWN = {
@@ -187,4 +197,99 @@ def check_structure(kelmo, decks):
             faults.check({19, 10, 22, 0} <= types, "%s master %d: usable layouts of types %s" % (name, n, sorted(types)))
     print("decks whose masters and slides were checked: %d" % checked)
     shutil.rmtree(work, ignore_errors=True)
+    return faults.count
+
+
+def our_boxes(dump):
+    """{slide number: [(kind, x, y, cx, cy)]} of the top-level objects of
+    each slide in `kelmo dump FILE shapes` (EMU)."""
+    out, current = {}, None
+    for line in dump.split("\n"):
+        if line.startswith("# slide "):
+            current = out.setdefault(int(line.split()[2]), [])
+        elif line.startswith("# "):
+            current = None
+        elif current is not None and line and not line.startswith(" "):
+            off = re.search(r" off=(-?\d+),(-?\d+)", line)
+            ext = re.search(r" ext=(-?\d+),(-?\d+)", line)
+            if off and ext:
+                current.append((line.split()[0],) + tuple(int(v) for v in off.groups() + ext.groups()))
+    return out
+
+
+def lo_boxes(path):
+    """Per slide of p:sldIdLst: [(x, y, cx, cy, text frame)] of the p:spTree's
+    children (EMU)."""
+    with zipfile.ZipFile(path) as zf:
+        main = px.main_part(zf)
+        root = px.parse(zf, main)
+        rels = px.rels(zf, main)
+        slides = []
+        lst = root.find(px.q(P, "sldIdLst"))
+        for sid in lst if lst is not None else []:
+            _, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+            tree = px.parse(zf, part).find("./{%s}cSld/{%s}spTree" % (P, P))
+            boxes = []
+            for c in tree if tree is not None else []:
+                xfrm = c.find("./*/{%s}xfrm" % A)
+                if xfrm is None:
+                    xfrm = c.find("./{%s}xfrm" % P)
+                off = xfrm.find(px.q(A, "off")) if xfrm is not None else None
+                ext = xfrm.find(px.q(A, "ext")) if xfrm is not None else None
+                if off is None or ext is None:
+                    continue
+                text = c.find(px.q(P, "txBody")) is not None
+                boxes.append((int(off.get("x")), int(off.get("y")), int(ext.get("cx")), int(ext.get("cy")), text))
+            slides.append(boxes)
+        return slides
+
+
+# Two master units in EMU.
+TOLERANCE = 3175
+GROWN = "LibreOffice grows its text frames to their text around their centre, which moves their offsets"
+BOUNDS = "LibreOffice writes a group's box as its members' bounds, where members reach past the group's anchor"
+KNOWN_GEOMETRY = {
+    "42474-2.ppt": GROWN,
+    "alterman_security.ppt": GROWN,
+    "bug60345_suba.ppt": GROWN,
+    "44770.ppt": BOUNDS,
+    "49541_symbol_map.ppt": BOUNDS,
+    "bug58718_008558.ppt": BOUNDS,
+    "bug61881.ppt": BOUNDS,
+    "bug62092.ppt": BOUNDS,
+    "54541_cropped_bitmap2.ppt": "LibreOffice rebuilds its nested groups of cropped pictures",
+}
+
+
+def check_geometry(kelmo, decks, converted):
+    """Each top-level object of each slide matches one of LibreOffice's by
+    offset, and by extent unless LibreOffice grew a text frame to its text.
+    Prints the rate and every deck that differs; returns the faults."""
+    faults = kc.Faults()
+    usable = [(p, pw) for p, pw in decks if converted.get(os.path.abspath(p)) and not pw]
+    results = kc.batch(kelmo, [["dump", p, "shapes"] for p, _ in usable])
+    same = compared = 0
+    for (path, _), result in zip(usable, results):
+        name = os.path.basename(path)
+        if result.returncode != 0:
+            continue
+        ours = our_boxes(result.stdout.decode("utf-8", "replace"))
+        theirs = lo_boxes(converted[os.path.abspath(path)])
+        if len(ours) != len(theirs):
+            continue
+        compared += 1
+        misses = []
+        for n, boxes in sorted(ours.items()):
+            for kind, x, y, cx, cy in boxes:
+                hit = [b for b in theirs[n - 1] if abs(b[0] - x) <= TOLERANCE and abs(b[1] - y) <= TOLERANCE]
+                sized = [b for b in hit if b[4] or (abs(b[2] - cx) <= TOLERANCE and abs(b[3] - cy) <= TOLERANCE)]
+                if not sized:
+                    misses.append("slide %d %s at %d,%d %dx%d" % (n, kind, x, y, cx, cy))
+        if not misses:
+            same += 1
+        elif name in KNOWN_GEOMETRY:
+            print("listed: %s: %s (%s)" % (name, misses[0], KNOWN_GEOMETRY[name]))
+        else:
+            faults.bad("%s: %d objects unmatched, first %s" % (name, len(misses), misses[0]))
+    print("decks whose every top-level object sits where LibreOffice puts it: %d of %d" % (same, compared))
     return faults.count
