@@ -26,14 +26,13 @@ def make_big(kelmo, work):
     path = os.path.join(work, "big.ppt")
     if os.path.exists(path):
         return path
-    script = os.path.join(work, "big.script")
-    with open(script, "w", encoding="utf-8") as f:
-        for s in range(1, 500):
-            f.write("new-slide %d 10\n" % s)
-        for s in range(500):
-            f.write('notes %d "Speaker notes of slide %d, a sentence long enough to walk."\n' % (s, s + 1))
+    operations = []
+    for s in range(1, 500):
+        operations += ["-e", "new-slide %d 10" % s]
+    for s in range(500):
+        operations += ["-e", 'notes %d "Speaker notes of slide %d, a sentence long enough to walk."' % (s + 1, s + 1)]
     pptx = os.path.join(work, "big.pptx")
-    subprocess.run([kelmo, "edit", "--new", "pptx", "-o", pptx, "--script", script], check=True)
+    subprocess.run([kelmo, "edit", "--new", "pptx", "-o", pptx] + operations, check=True, stderr=subprocess.DEVNULL)
     subprocess.run(["soffice", "--headless", "--convert-to", "ppt", "--outdir", work, pptx], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return path
