@@ -24,6 +24,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -218,23 +219,28 @@ RefPtr<Data> XLSReaderWriter::dataFromDocument(::kelmo::Workbook* document, Erro
 }
 
 RefPtr<PresentationDocument> PPTReaderWriter::documentFromData(
-    const Data*, ErrorOb* error, ::kelmo::PresentationUIInfo*)
+    const Data* data, ErrorOb* error, ::kelmo::PresentationUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    return WithCode(::kelmo::PPTReaderWriter::PresentationFromPPTData(data, error, info), error);
 }
 
 RefPtr<PresentationDocument> PPTReaderWriter::documentFromFile(
-    const std::string&, ErrorOb* error, ::kelmo::PresentationUIInfo*)
+    const std::string& path, ErrorOb* error, ::kelmo::PresentationUIInfo* info)
 {
-    Unreadable(error);
-    return nullptr;
+    RefPtr<Data> bytes = ReadFileOrFlag(path, error);
+    return bytes ? documentFromData(bytes.get(), error, info) : nullptr;
 }
 
-RefPtr<Data> PPTReaderWriter::dataFromDocument(PresentationDocument*, ErrorOb* error, ::kelmo::PresentationUIInfo*)
+// A presentation read from PPT is saved from its records; any other has no
+// PPT form yet.
+RefPtr<Data> PPTReaderWriter::dataFromDocument(
+    PresentationDocument* document, ErrorOb* error, ::kelmo::PresentationUIInfo*)
 {
-    Unreadable(error);
-    return nullptr;
+    std::string reason;
+    RefPtr<Data> bytes = document ? ::kelmo::PPTReaderWriter::PresentationToPPTData(*document, reason) : nullptr;
+    if (!bytes && error && !reason.empty())
+        error->SetError(String::CreateFromUTF8Lossy(reason));
+    return WrittenWithCode(bytes, error);
 }
 
 RefPtr<::kelmo::Workbook> SpreadsheetCSV::documentFromFile(const std::string& path, std::string*)

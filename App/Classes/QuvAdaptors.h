@@ -89,9 +89,8 @@ RefPtr<Data> dataFromDocument(PresentationDocument* document, ErrorOb* error, Pr
 Ref<PresentationDocument> document();
 } // namespace PPTXReaderWriter
 
-// DOC opens into the word-processing model and saves from its records. The
-// other binary formats have no reader into the models yet: every entry
-// point answers null with the read-error code 0x8001.
+// DOC and PPT open into their models and save from their records; XLS opens
+// into the workbook model and saves from its records.
 namespace DOCReaderWriter {
 RefPtr<Document1> documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info);
 RefPtr<Document1> documentFromFile(const std::string& path, ErrorOb* error, OfficeUIInfo* info);

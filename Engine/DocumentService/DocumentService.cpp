@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
 #include "Engine/PPTX/PPTXPresentation.h"
 #include "Engine/PPTXReaderWriter/PPTXSlideTextReader.h"
@@ -123,6 +124,10 @@ struct DocumentOpening {
         document.m_pPresentation = std::move(presentation);
     }
     static CSVReader::Result& TextResult(ServiceDocument& document) { return document.m_textResult; }
+    static void SetReadingNote(ServiceDocument& document, std::string note)
+    {
+        document.m_readingNote = std::move(note);
+    }
     static void SetPlainText(ServiceDocument& document, Ref<Object> model, std::string note)
     {
         document.m_pPlainText = std::move(model);
@@ -305,6 +310,44 @@ bool OpenXLS(DocumentOpening& opening, OfficeFileKind format)
     return opening.Opened(document);
 }
 
+// A PPT deck: its records read into the model, which keeps them for the
+// save. Read without a password first, so only a protected deck asks; a
+// deck whose edit chain is damaged opens with a note saying so.
+bool OpenPPT(DocumentOpening& opening, OfficeFileKind format)
+{
+    Ref<ServiceDocument> document = opening.Make(DocumentKind::Presentation, format);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    std::string reason;
+    RefPtr<PresentationDocument> presentation
+        = PPTReaderWriter::PresentationFromPPTData(opening.bytes.get(), error.get(), &document->GetUIInfo(), &reason);
+    if (!presentation && error->GetErrorCode() == PPTReaderWriter::kErrorPasswordNeeded && opening.request.password) {
+        if (RefPtr<String> password = opening.request.password()) {
+            opening.password = password;
+            opening.encrypted = true;
+            document = opening.Make(DocumentKind::Presentation, format);
+            error = ErrorOb::Create();
+            presentation = PPTReaderWriter::PresentationFromPPTData(
+                opening.bytes.get(), error.get(), &document->GetUIInfo(), &reason);
+        }
+    }
+    if (!presentation) {
+        switch (error->GetErrorCode()) {
+        case PPTReaderWriter::kErrorPasswordNeeded:
+            return opening.Fail(DocumentOutcome::PasswordRequired, "password required");
+        case PPTReaderWriter::kErrorWrongPassword:
+            return opening.Fail(DocumentOutcome::WrongPassword, reason.empty() ? "wrong password" : reason);
+        default:
+            return opening.Fail(DocumentOutcome::Failed, "not a readable PPT deck: " + reason);
+        }
+    }
+    PPTInfo* info = PPTReaderWriter::GetPPTInfo(presentation.get());
+    DocumentOpening::SetProtected(*document, info && info->GetRecordStreams()->IsEncrypted());
+    DocumentOpening::SetPresentation(*document, presentation);
+    if (error->GetErrorCode() == PPTReaderWriter::kErrorDamagedEditChain)
+        DocumentOpening::SetReadingNote(*document, "damaged: " + reason);
+    return opening.Opened(document);
+}
+
 // Text is read as comma-separated values into a one-sheet workbook.
 bool OpenText(DocumentOpening& opening, OfficeFileKind format)
 {
@@ -361,6 +404,7 @@ constexpr DocumentFormat kDocumentFormats[] = {
     { OfficeFileKind::Text, DocumentKind::Workbook, OpenText },
     { OfficeFileKind::XLS, DocumentKind::Workbook, OpenXLS },
     { OfficeFileKind::DOC, DocumentKind::WordProcessing, OpenDOC },
+    { OfficeFileKind::PPT, DocumentKind::Presentation, OpenPPT },
 };
 
 const DocumentFormat* FindFormat(OfficeFileKind format) noexcept
@@ -577,6 +621,13 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
         }
         break;
     case DocumentKind::Presentation:
+        // A PPT deck is written from its records.
+        if (document.GetFormat() == OfficeFileKind::PPT) {
+            bytes = document.GetPresentation()
+                ? PPTReaderWriter::PresentationToPPTData(*document.GetPresentation(), reason)
+                : nullptr;
+            break;
+        }
         // A package only read is saved as read; an edited deck through its
         // model, which writes its edits into the package first.
         if ((document.GetDepth() == DocumentDepth::Package || options.asRead) && document.GetPackage())

@@ -16,6 +16,13 @@
 
 namespace kelmo {
 
+class ErrorOb;
+class KelmoObjectGroup;
+class MasterSlide;
+class SlideBase;
+class OfficeUIInfo;
+class PresentationDocument;
+
 class PPTHelper final {
 public:
     PPTHelper() = delete;
@@ -68,6 +75,40 @@ public:
         PersistDirectoryAtom& directoryAtom, const uint32_t* offsets, const uint32_t* persistIds, uint32_t count);
     // The current user atom's record.
     static bool WriteCurrentUser(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper);
+
+    // --- Reading a deck -----------------------------------------------------
+
+    // The driver of a read: the compound file, its record streams (a
+    // protected deck decrypted with uiInfo's password), then the model.
+    // Null with error's code (PPTReaderWriter's constants; none for bytes
+    // that are no PPT deck) and reason; a deck whose edit chain is damaged
+    // opens with the code 0x8001 set.
+    static RefPtr<PresentationDocument> ReadPresentationFromPPTData(
+        const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason);
+    // Builds masters, layouts, slides and notes pages from the live records
+    // of the presentation's PPTInfo, with internal calls on (restored on
+    // every way out), and marks the presentation clean.
+    static void SetupPresentationDocument(PresentationDocument& presentation);
+    // The picture list of info (one entry per store entry of the drawing
+    // group) from file's "Pictures" stream; false, leaving it empty,
+    // without a stream, a drawing group or a readable header.
+    static bool SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info);
+    // Master-list records: a main master that is no layout (no composite
+    // master id, no master of its own) is a master; a title master or a
+    // main master whose first round-trip id is a composite one is a
+    // layout.
+    static bool IsMasterSlide(const PPTRecordBase& masterOrSlideContainer);
+    // Marks master's layouts of the standard types (title slide 19, title
+    // and content 10, two content 22, blank 0) usable and adds, without
+    // records, each type it lacks with its placeholders.
+    static void CreateHighLevelLayouts(MasterSlide& master);
+    // The date, footer and slide-number placeholders into group, then the
+    // page's placeholders linked to its parent's.
+    static void AddHighLevelLayoutFooterPlaceholders(SlideBase& page, KelmoObjectGroup& group);
+    // Each placeholder of page without a parent placeholder takes the
+    // first of its parent page's of the same type.
+    static void SetupSlidePlaceholdersParent(SlideBase& page);
+    static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
 
     // --- Tables of the PPT reader -----------------------------------------
 

@@ -1,11 +1,39 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
+
+ImageAttributes1* PPTInfo::GetPicture(uint32_t index)
+{
+    OfficeArtImagesAndReferences* registry = GetImagesAndReferences();
+    if (!registry || index >= registry->GetImageCount())
+        return nullptr;
+    if (m_pPictures.size() < registry->GetImageCount()) {
+        m_pPictures.resize(registry->GetImageCount());
+        m_bPictureMade.resize(registry->GetImageCount(), false);
+    }
+    if (!m_bPictureMade[index]) {
+        m_bPictureMade[index] = true;
+        if (OfficeArtBlip* blip = registry->GetImage(index))
+            m_pPictures[index] = OfficeBinaryReaderWriter::ImageAttributesFromOABlip(*blip);
+    }
+    return m_pPictures[index].get();
+}
+
+int32_t PPTInfo::IndexOfPicture(const ImageAttributes1* picture) const
+{
+    for (size_t i = 0; picture && i < m_pPictures.size(); ++i) {
+        if (m_pPictures[i].get() == picture)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
 
 OfficeProtocolInfo* PPTInfo::PPTXRoute(KelmoObjectBase* object) const
 {

@@ -7,7 +7,13 @@
 // presentation's PPTX side (PresentationDocument::m_pPPTXProtocol), so a
 // PPTX deck's edits never wait for the PPT side.
 
+#include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+
+#include <vector>
 
 namespace kelmo {
 
@@ -68,6 +74,29 @@ public:
     void SetShapeText(KelmoObjectBase* object, Object* value, Object* other) override;
     void SetTextAlignment(KelmoObjectBase* object, int value) override;
 
+    // The records of a deck read from PPT (none otherwise): the live
+    // records and the edit chain a save writes back.
+    PPTRecordStreams* GetRecordStreams() const noexcept { return m_pRecordStreams.get(); }
+    PPTReadWriteHelper* GetReadWriteHelper() const noexcept
+    {
+        return m_pRecordStreams ? &m_pRecordStreams->GetHelper() : nullptr;
+    }
+    void SetRecordStreams(RefPtr<PPTRecordStreams> streams) { m_pRecordStreams = std::move(streams); }
+    // The compound file read, whose other streams a save keeps; none for
+    // a deck not read from a file.
+    CompoundFile* GetCompoundFile() const noexcept { return m_pCompoundFile.get(); }
+    void SetCompoundFile(RefPtr<CompoundFile> file) { m_pCompoundFile = std::move(file); }
+    // The host's settings the deck was read with (retained; its password
+    // is the save's), or none.
+    OfficeUIInfo* GetUIInfo() const noexcept { return m_pUIInfo_.get(); }
+    // The picture at index of the picture registry as the model holds it,
+    // made once so every shape showing it shares it (borrowed); none past
+    // the registry or for a picture that does not read.
+    ImageAttributes1* GetPicture(uint32_t index);
+    // Its index in the registry, or -1.
+    int32_t IndexOfPicture(const ImageAttributes1* picture) const;
+    void SetUIInfo(RefPtr<OfficeUIInfo> info) { m_pUIInfo_ = std::move(info); }
+
 protected:
     PPTInfo() = default;
 
@@ -77,6 +106,11 @@ private:
     OfficeProtocolInfo* PPTXRoute(KelmoObjectBase* object) const;
 
     PresentationDocument* m_pPresentation = nullptr;
+    RefPtr<PPTRecordStreams> m_pRecordStreams;
+    RefPtr<OfficeUIInfo> m_pUIInfo_;
+    RefPtr<CompoundFile> m_pCompoundFile;
+    std::vector<RefPtr<ImageAttributes1>> m_pPictures;
+    std::vector<bool> m_bPictureMade;
 };
 
 } // namespace kelmo

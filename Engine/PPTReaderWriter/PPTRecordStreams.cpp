@@ -100,6 +100,7 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     }
     m_currentUserTail.assign(m_currentUser.begin() + user->GetOffset(), m_currentUser.end());
     if (atom.headerToken != CurrentUserAtom::kPlainToken && atom.headerToken != CurrentUserAtom::kEncryptedToken) {
+        status = Status::UnknownHeaderToken;
         reason = "an unknown header token in \"Current User\"";
         return false;
     }

@@ -32,6 +32,8 @@ public:
         WrongPassword,
         UnreadableEncryption,
         UnsupportedEncryption,
+        // "Current User" names neither the plain nor the encrypted token.
+        UnknownHeaderToken,
     };
 
     // The records of file; null with status and reason when nothing could

@@ -213,7 +213,18 @@ private:
             XMLTag* body = properties ? properties->GetTxBodyTag() : nullptr;
             if (!body || !MakesObject(scope, shape, *properties))
                 continue;
-            if (!ReadBody(setup, body, out.emplace_back().paragraphs))
+            std::string kind;
+            if (XMLTag* placeholder = nv.GetPlaceholderTag()) {
+                RefPtr<String> type = DrawingMLScope::Attr(placeholder, u"type");
+                // An idx-only placeholder takes its kind from its layout or
+                // master, which only the model reads.
+                if (!type && DrawingMLScope::Attr(placeholder, u"idx"))
+                    return false;
+                kind = type ? type->UTF8() : std::string("obj");
+            }
+            PresentationShapeText& text = out.emplace_back();
+            text.placeholder = std::move(kind);
+            if (!ReadBody(setup, body, text.paragraphs))
                 return false;
         }
         return true;

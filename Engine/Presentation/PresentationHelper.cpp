@@ -11,6 +11,8 @@
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideNotes.h"
 
+#include <iterator>
+
 namespace kelmo {
 
 namespace {
@@ -205,6 +207,17 @@ EmbeddedDocument* PresentationHelper::GetOrCreateShapeDocument(KelmoGraphicObjec
     document->SetEmbeddedText(text.get());
     document->SetInternalCallsAllowed(previous);
     return document.get();
+}
+
+const char* PresentationHelper::PlaceholderKindName(int shapeType)
+{
+    // Indexed by shape type; the readers of both formats number kinds so.
+    static constexpr const char* kNames[] = { nullptr, "title", "body", "ctrTitle", nullptr, nullptr, "title", "body",
+        "ctrTitle", "subTitle", "sldImg", "body", "dt", "sldNum", "ftr", "hdr", "sldImg", "body", "subTitle", "title",
+        "body", "obj", "dgm", "tbl", "clipArt", "chart", "media", "obj", "pic", "sldNum" };
+    if (shapeType < 0 || static_cast<size_t>(shapeType) >= std::size(kNames))
+        return nullptr;
+    return kNames[shapeType];
 }
 
 Ref<EmbeddedDocument> PresentationHelper::CreateNotesDocument(std::u16string_view text)

@@ -47,6 +47,10 @@ public:
     static void SetNotesDocument(SlideBase& page, RefPtr<EmbeddedDocument> document);
     // A new notes document holding text, paragraphs split at CR or LF.
     static Ref<EmbeddedDocument> CreateNotesDocument(std::u16string_view text);
+    // The PresentationML placeholder name of a model shape type (title 1,
+    // 6 and 19; body 2, 7, 11, 17 and 20; ...); null for 0 and unknown
+    // types. A static string.
+    static const char* PlaceholderKindName(int shapeType);
     // The shape's text document, made empty when it has none; new text of
     // a shape whose root parent is a slide starts from the slide's list
     // group (Slide::CreateListGroup). Borrowed from the shape's text.

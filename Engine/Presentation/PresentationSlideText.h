@@ -15,6 +15,9 @@ struct PresentationShapeText {
     std::vector<std::string> paragraphs;
     std::vector<std::vector<std::string>> table;
     bool isTable = false;
+    // A placeholder's kind by PresentationML's names ("title", "body",
+    // "dt"...); empty for a shape that is no placeholder.
+    std::string placeholder;
 };
 
 struct PresentationSlideText {

@@ -3,7 +3,10 @@
 #include "App/Classes/DocumentLayoutHelper.h"
 
 #include "App/AppTestSupport.h"
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -261,6 +265,72 @@ TEST(QuvAdaptorsEntryPoints, EncryptedCorpusDOCOpensIntoTheModel)
     }
     if (checked == 0)
         GTEST_SKIP() << "no protected DOC with a known password in the corpus";
+}
+
+// A PPT deck opens into the model through the adaptors and saves from its
+// records: a deck of one edit comes back byte for byte. A protected one
+// asks for its password and refuses a wrong one.
+TEST(QuvAdaptorsEntryPoints, CorpusPPTOpensIntoTheModel)
+{
+    size_t checked = 0;
+    for (const CorpusFile& row : CorpusRows()) {
+        if (row.format != "ppt"
+            || (row.path.find("gen-pptx-lo.ppt") == std::string::npos
+                && row.path.find("Password_Protected-hello.ppt") == std::string::npos))
+            continue;
+        SCOPED_TRACE(row.path);
+        Ref<ErrorOb> error = ErrorOb::Create();
+        if (row.encrypted == "yes") {
+            EXPECT_FALSE(qa::PPTReaderWriter::documentFromFile(row.path, error.get(), nullptr));
+            EXPECT_EQ(error->GetErrorCode(), 0x8000);
+            error = ErrorOb::Create();
+            Ref<PresentationUIInfo> wrong = PresentationUIInfo::Create();
+            wrong->SetPassword(S(u"not the password"));
+            EXPECT_FALSE(qa::PPTReaderWriter::documentFromFile(row.path, error.get(), wrong.get()));
+            EXPECT_EQ(error->GetErrorCode(), 0x8002);
+            error = ErrorOb::Create();
+            Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+            info->SetPassword(String::CreateFromUTF8Lossy(row.password));
+            RefPtr<PresentationDocument> deck
+                = qa::PPTReaderWriter::documentFromFile(row.path, error.get(), info.get());
+            ASSERT_TRUE(deck) << error->GetErrorCode();
+            EXPECT_EQ(deck->GetSlideCount(), 1u);
+            // The records do not save a protected deck yet: refused, said why.
+            EXPECT_FALSE(qa::PPTReaderWriter::dataFromDocument(deck.get(), error.get(), info.get()));
+            EXPECT_TRUE(error->ErrorString());
+        } else {
+            RefPtr<PresentationDocument> deck = qa::PPTReaderWriter::documentFromFile(row.path, error.get(), nullptr);
+            ASSERT_TRUE(deck) << error->GetErrorCode();
+            EXPECT_EQ(deck->GetSlideCount(), 5u);
+            EXPECT_FALSE(deck->IsDirty());
+            RefPtr<Data> saved = qa::PPTReaderWriter::dataFromDocument(deck.get(), error.get(), nullptr);
+            ASSERT_TRUE(saved);
+            RefPtr<Data> original = DocumentService::ReadFile(row.path);
+            ASSERT_TRUE(original);
+            // The record streams come back as they were read.
+            RefPtr<CompoundFile> before = CompoundFileHelper::ReadCompoundFileFromData(original.get());
+            RefPtr<CompoundFile> after = CompoundFileHelper::ReadCompoundFileFromData(saved.get());
+            ASSERT_TRUE(before && after);
+            for (const char16_t* name : { u"\\PowerPoint Document", u"\\Current User" }) {
+                Ref<String> path = String::Create(name);
+                auto* a = dynamic_cast<CompoundFileStream*>(before->FindCompoundFileObject(path.get()));
+                auto* b = dynamic_cast<CompoundFileStream*>(after->FindCompoundFileObject(path.get()));
+                ASSERT_TRUE(a && b);
+                ASSERT_TRUE(CompoundFileHelper::LoadCompoundFileStream(*before, *a)
+                    && CompoundFileHelper::LoadCompoundFileStream(*after, *b));
+                EXPECT_TRUE(std::equal(a->GetBytes(), a->GetBytes() + a->GetDataLength(), b->GetBytes(),
+                    b->GetBytes() + b->GetDataLength()));
+            }
+        }
+        ++checked;
+    }
+    // A presentation not read from PPT has no PPT form yet.
+    Ref<ErrorOb> refused = ErrorOb::Create();
+    Ref<PresentationDocument> fresh = qa::PPTXReaderWriter::document();
+    EXPECT_FALSE(qa::PPTReaderWriter::dataFromDocument(fresh.get(), refused.get(), nullptr));
+    EXPECT_NE(refused->GetErrorCode(), 0);
+    if (checked == 0)
+        GTEST_SKIP() << "the corpus PPT decks are missing";
 }
 
 // Cut copies of small corpus packages, at the end of their own buffers so

@@ -129,8 +129,15 @@ TEST(DocumentService, OpensCorpusFilesByContent)
             OfficeFileKind::Unknown, "protected with XOR obfuscation (XLS), which this build does not read" },
         { "generated/gen-xls-xlwt.xls", nullptr, DocumentOutcome::Done, 0, DocumentKind::Workbook, OfficeFileKind::XLS,
             "sheet Values A1=Label" },
-        { "generated/gen-pptx-lo.ppt", nullptr, DocumentOutcome::Failed, 0, DocumentKind::Presentation,
-            OfficeFileKind::Unknown, "PPT documents cannot be read yet" },
+        { "generated/gen-pptx-lo.ppt", nullptr, DocumentOutcome::Done, 0, DocumentKind::Presentation,
+            OfficeFileKind::PPT, "slides 5" },
+        // A protected PPT deck opens with its password only.
+        { "poi/slideshow/Password_Protected-hello.ppt", "hello", DocumentOutcome::Done, 1, DocumentKind::Presentation,
+            OfficeFileKind::PPT, "slides 1" },
+        { "poi/slideshow/Password_Protected-hello.ppt", nullptr, DocumentOutcome::PasswordRequired, 1,
+            DocumentKind::Presentation, OfficeFileKind::Unknown, "password required" },
+        { "poi/slideshow/Password_Protected-hello.ppt", "not it", DocumentOutcome::WrongPassword, 1,
+            DocumentKind::Presentation, OfficeFileKind::Unknown, "wrong password" },
         { "poi/diagram/44501a.vsd", nullptr, DocumentOutcome::Failed, 0, DocumentKind::Workbook,
             OfficeFileKind::Unknown, "not a document: a compound file with no document stream" },
     };
@@ -155,7 +162,8 @@ TEST(DocumentService, OpensCorpusFilesByContent)
         EXPECT_EQ(result.document->GetFormat(), c.format);
         const std::string name = c.file;
         EXPECT_EQ(result.document->IsProtected(),
-            name.find("-enc-") != std::string::npos || name.find("protect") != std::string::npos);
+            name.find("-enc-") != std::string::npos || name.find("protect") != std::string::npos
+                || name.find("Protected") != std::string::npos);
         if (c.summary) {
             EXPECT_EQ(Summary(*result.document), c.summary);
         }

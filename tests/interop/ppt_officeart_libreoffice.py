@@ -13,7 +13,9 @@ conversions then serve ppt_document_checks (slide list, hidden slides,
 footers), ppt_text_checks (every slide's and notes page's text),
 ppt_animation_checks (each slide's effects), ppt_textformat_checks
 (each text block's direct formatting) and ppt_pictures_checks (the
-picture registry against the export's media).
+picture registry against the export's media); and ppt_open_checks (every
+deck's text read through the model, the protected ones decrypted here into
+plain copies converted in the same run).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -36,6 +38,7 @@ import ppt_animation_checks  # noqa: E402
 import ppt_text_checks  # noqa: E402
 import ppt_textformat_checks  # noqa: E402
 import ppt_pictures_checks  # noqa: E402
+import ppt_open_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -140,8 +143,16 @@ def main():
     rows = [r for r in kc.rows(corpus) if r["format"] == "ppt" and r["encrypted"] != "yes"
             and "fuzzed" not in r["notes"]]
     files = [os.path.join(corpus, r["path"]) for r in rows]
+    protected = [(os.path.join(corpus, r["path"]), r["password"]) for r in kc.rows(corpus)
+                 if r["format"] == "ppt" and r["encrypted"] == "yes" and r["scheme"] == "RC4 CryptoAPI"]
     with tempfile.TemporaryDirectory(prefix="kelmo-ppt-officeart-") as out:
-        converted = libreoffice.convert(files, "pptx", out, missing_ok=True)
+        copies_dir = os.path.join(out, "protected")
+        os.makedirs(copies_dir)
+        copies = {path: ppt_open_checks.plain_copy(path, password, copies_dir) for path, password in protected}
+        converted = libreoffice.convert(files + list(copies.values()), "pptx", os.path.join(out, "converted"),
+                                        missing_ok=True)
+        decrypted = {os.path.abspath(path): converted[os.path.abspath(copy)] for path, copy in copies.items()
+                     if os.path.abspath(copy) in converted}
         agree, compared, faults, differences = 0, 0, 0, []
         for path in files:
             try:
@@ -186,6 +197,11 @@ def main():
         faults += ppt_document_checks.check_hyperlinks(files, converted, dumps)
         # And the pictures of each deck's store.
         faults += ppt_pictures_checks.check(kelmo, files, converted)
+        # And every deck's text through the model, the protected ones too.
+        faults += ppt_open_checks.check(kelmo, [(path, None) for path in files] + protected,
+                                        dict(converted, **decrypted))
+        faults += ppt_open_checks.check_structure(kelmo, [(path, None) for path in files] + protected)
+        faults += ppt_open_checks.check_geometry(kelmo, [(path, None) for path in files], converted)
         if faults or not compared:
             sys.exit(1)
 

@@ -1,8 +1,10 @@
 # kelmo-check
 """kelmo text, find and dump slides|shapes over presentations: a protected
 deck answers 3 without a password and 5 with a wrong one, and opens with
-the right one; find reports the paragraphs text lists; a PPT renamed
-.pptx (status 1, as a PPT) and a damaged package fail with one line."""
+the right one, a PPT deck protected with RC4 CryptoAPI likewise; find
+reports the paragraphs text lists; a PPT renamed .pptx opens as the PPT it
+is; a damaged package and a PPT deck of an unknown header token fail with
+one line."""
 import os
 import shutil
 
@@ -31,6 +33,26 @@ for deck in ("gen-enc-agile-officecrypto.pptx", "gen-enc-standard-lo.pptx", "gen
     cases += [(3, ["find", deck, "member"]),
               (5, ["find", "--password-file", wrong, deck, "member"])]
 
+# A protected PPT deck: 3, 5, then its text through the model.
+slideshow = os.path.join(kc.corpus(), "poi", "slideshow")
+ppt = os.path.join(slideshow, "Password_Protected-hello.ppt")
+hello = kc.password_file(work, "hello")
+for verb in (["text"], ["text", "--json"], ["find"]):
+    tail = ["protected"] if verb[0] == "find" else []
+    cases += [(3, [verb[0], ppt] + verb[1:] + tail),
+              (5, [verb[0], "--password-file", wrong, ppt] + verb[1:] + tail),
+              (0, [verb[0], "--password-file", hello, ppt] + verb[1:] + tail)]
+cases += [(3, ["dump", ppt, "slides"]), (0, ["dump", "--password-file", hello, ppt, "shapes"])]
+# The header token of "Current User" made unknown: refused in one line.
+token = os.path.join(work, "token.ppt")
+with open(os.path.join(generated, "gen-pptx-lo.ppt"), "rb") as f:
+    data = bytearray(f.read())
+at = data.find(bytes.fromhex("5FC091E3"))
+data[at:at + 4] = bytes(4)
+with open(token, "wb") as f:
+    f.write(data)
+cases += [(1, ["text", token], "unknown header token")]
+
 # The protected decks show what their plain source shows; find gives the
 # paragraph indexes of the lines text prints, headings left out.
 PLAIN, AGILE, FIND, FIND_PROTECTED = range(len(cases), len(cases) + 4)
@@ -39,14 +61,14 @@ cases += [(0, ["text", source]),
           (0, ["find", source, "group member"]),
           (0, ["find", "--password-file", good, standard, "group member"])]
 
-# Not a presentation package: a binary presentation renamed (refused as the
-# binary file it is, whatever its name), a damaged ZIP.
+# A binary presentation renamed opens as the binary deck it is, whatever its
+# name; a damaged ZIP is refused.
 renamed = os.path.join(work, "renamed.pptx")
 shutil.copyfile(os.path.join(generated, "gen-pptx-lo.ppt"), renamed)
 cut = os.path.join(work, "cut.pptx")
 with open(source, "rb") as f, open(cut, "wb") as g:
     g.write(f.read(2000))
-cases += [(1, ["text", renamed], "PPT documents cannot be read yet"), (1, ["text", cut]), (1, ["dump", cut, "slides"])]
+cases += [(0, ["text", renamed]), (1, ["text", cut]), (1, ["dump", cut, "slides"])]
 
 faults, results = kc.expect_statuses(cases, one_line=(1, 2, 3, 4, 5))
 plain = results[PLAIN].stdout

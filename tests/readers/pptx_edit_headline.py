@@ -64,6 +64,19 @@ def all_texts(deck):
             yield "notes", p
 
 
+def replaced(deck, word, new):
+    """The deck's texts with word replaced; the placeholder kinds are names,
+    not text, and stay."""
+    for slide in deck["slides"]:
+        for shape in slide["shapes"]:
+            if "paragraphs" in shape:
+                shape["paragraphs"] = [p.replace(word, new) for p in shape["paragraphs"]]
+            if "table" in shape:
+                shape["table"] = [[c.replace(word, new) for c in row] for row in shape["table"]]
+        slide["notes"] = [p.replace(word, new) for p in slide["notes"]]
+    return deck
+
+
 def pick_word(deck):
     texts = list(all_texts(deck))
     whole = "\n".join(t for _, t in texts)
@@ -144,7 +157,7 @@ def main():
                     problem = check_part(zin.read(differing[0]), zout.read(differing[0]), word)
             if not problem:
                 after = run([kelmo, "text", "--json", out], password)
-                expected = json.loads(text.stdout.decode().replace(word, new))
+                expected = replaced(json.loads(text.stdout), word, new)
                 if after.returncode != 0 or json.loads(after.stdout) != expected:
                     problem = "kelmo text of the output is not the input's with the word replaced"
             if problem:

@@ -11,7 +11,8 @@ rows of cell texts (every a:tc, a cell's paragraphs joined by "\\n"); a
 paragraph being its a:r texts, a:fld stored texts (a date field in "en-US"
 or "en-GB" gives today's text, computed here with datetime) and a:br as
 "\\n"; the notes the paragraphs of the notes slide's first p:sp with a body
-placeholder, top level or one group deep. Plain `kelmo text` must show the
+placeholder, top level or one group deep; a placeholder shape names its
+kind ("placeholder": its ph type, "obj" without one). Plain `kelmo text` must show the
 same slides. A file marked fuzzed may fail with one line and status 1.
 """
 
@@ -120,14 +121,48 @@ def paragraphs(tx_body, now):
     return [paragraph(p, now) for p in tx_body.findall(q(A, "p"))]
 
 
-def shapes(tree, now, out):
+def typed_placeholders(tree):
+    """{idx: type} of a layout's or master's top-level typed placeholders
+    (date, footer and slide number aside), the first of each idx."""
+    out = {}
+    for c in tree if tree is not None else []:
+        ph = c.find("./*/{%s}nvPr/{%s}ph" % (P, P))
+        if ph is not None and ph.get("idx") and ph.get("type") not in (None, "dt", "ftr", "sldNum"):
+            out.setdefault(ph.get("idx"), ph.get("type"))
+    return out
+
+
+def parents(zf, part):
+    """The typed placeholders of a slide's layout and of its master."""
+    found = []
+    for suffix in ("/slideLayout", "/slideMaster"):
+        target = next((t for k, t in rels(zf, part).values() if k.endswith(suffix) and t in zf.namelist()), None)
+        if target is None:
+            break
+        found.append(typed_placeholders(parse(zf, target).find("./{%s}cSld/{%s}spTree" % (P, P))))
+        part = target
+    return found
+
+
+def shapes(tree, now, out, inherited=()):
     for c in tree:
         if c.tag == q(P, "sp"):
             body = c.find(q(P, "txBody"))
             if body is not None:
-                out.append({"paragraphs": paragraphs(body, now)})
+                shape = {"paragraphs": paragraphs(body, now)}
+                ph = c.find("./{%s}nvSpPr/{%s}nvPr/{%s}ph" % (P, P, P))
+                if ph is not None:
+                    kind = ph.get("type")
+                    # An idx-only placeholder is its layout's (else its
+                    # master's) kind of that idx, else an object.
+                    for table in inherited if kind is None else ():
+                        kind = table.get(ph.get("idx"))
+                        if kind:
+                            break
+                    shape["placeholder"] = kind or "obj"
+                out.append(shape)
         elif c.tag == q(P, "grpSp"):
-            shapes(c, now, out)
+            shapes(c, now, out, inherited)
         elif c.tag == q(P, "graphicFrame"):
             tbl = c.find("./{%s}graphic/{%s}graphicData/{%s}tbl" % (A, A, A))
             if tbl is not None:
@@ -182,7 +217,7 @@ def reading(data, now):
         show = slide.get("show")
         tree = slide.find("./{%s}cSld/{%s}spTree" % (P, P))
         slides.append({"hidden": show is not None and show.lower() in FALSE,
-                       "shapes": shapes(tree, now, []) if tree is not None else [],
+                       "shapes": shapes(tree, now, [], parents(zf, part)) if tree is not None else [],
                        "notes": notes(zf, part, now)})
     return {"slides": slides}
 

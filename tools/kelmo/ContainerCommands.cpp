@@ -10,6 +10,7 @@
 #include "OutputQuoting.h"
 #include "PlainTextViews.h"
 #include "Printers/DOCPrinter.h"
+#include "Printers/PPTPrinter.h"
 #include "ProtectedFile.h"
 #include "SummaryProperties.h"
 
@@ -224,6 +225,13 @@ int RunExtractPictures(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
     if (opened->GetKind() == DocumentKind::Workbook)
         return ExtractSheetPictures(*opened, file, options.files[1]);
+    // A PPT deck's pictures from its picture list.
+    if (opened->GetFormat() == OfficeFileKind::PPT) {
+        MakePictureDirectory(options.files[1]);
+        for (const std::string& path : ExtractPPTPictures(*opened, file, options.files[1]))
+            std::printf("%s\n", path.c_str());
+        return kExitOK;
+    }
     Document1& document = RequireWordDocument(*opened, file);
     // DIR is made when missing, as for a workbook.
     MakePictureDirectory(options.files[1]);

@@ -284,25 +284,32 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
     WriteDocumentToFile(document, DocumentWriteFormat::Same, output, writing);
 }
 
-// A PPT deck is saved back through its records; edits of its content are
-// not made yet.
-int SavePPTFile(const std::string& input, const OfficeFileIdentity& identity, const PasswordOptions& options,
-    const std::string& output, const std::vector<std::string>& operations, const std::string& dump)
+// A PPT deck opens into the model and is saved back through its records,
+// which keep every byte no edit touched; edits of its content are not made
+// yet. A deck the records cannot save (protected, damaged) is refused in
+// one line before anything is written.
+int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
+    const std::vector<std::string>& operations, const std::string& dump)
 {
     if (!operations.empty())
         throw CommandError { input + ": a PPT deck takes no edit operations yet; it is only saved back" };
-    if (!dump.empty())
-        throw UsageError { "--dump has no view of a PPT deck: use kelmo dump FILE records" };
-    if (!identity.GetCompoundFile())
-        throw CommandError { input + ": unreadable compound file" };
-    RefPtr<String> password;
-    if (identity.IsEncrypted()) {
-        password = ObtainPasswordText(options, input);
-        if (!password)
-            throw CommandError { input + ": password required", kExitPasswordRequired };
-    }
-    Ref<Data> bytes = SavePPTRecords(*identity.GetCompoundFile(), password.get(), input);
-    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    if (!dump.empty() && dump != "text")
+        throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump FILE VIEW" };
+    DocumentService::OpenRequest request;
+    request.depth = DocumentDepth::Model;
+    request.name = input;
+    request.password = [&]() { return ObtainPasswordText(options, input); };
+    DocumentOpenResult opened = DocumentService::OpenData(ReadWholeFile(input), request);
+    if (!opened.document)
+        throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
+    PresentationDocument& deck = RequirePresentation(*opened.document, input);
+    DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
+    PrintPPTNotes(*opened.document, input);
+    if (!saved.bytes)
+        throw CommandError { input + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
+    WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
+    if (dump == "text")
+        std::fputs(PresentationJsonText(deck).c_str(), stdout);
     return kExitOK;
 }
 
@@ -577,7 +584,7 @@ int RunEdit(const std::vector<std::string>& args)
     {
         Ref<OfficeFileIdentity> identity = IdentifyWholeFile(input);
         if (identity->GetKind() == OfficeFileKind::PPT)
-            return SavePPTFile(input, *identity, options, output.empty() ? input : output, operations, dump);
+            return SavePPTFile(input, options, output.empty() ? input : output, operations, dump);
         // A DOC file's model takes the operations for a view; its saves
         // are still of its records.
         if (identity->GetKind() == OfficeFileKind::DOC && !dump.empty() && output.empty()) {

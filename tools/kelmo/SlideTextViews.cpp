@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -90,6 +91,8 @@ void CollectShapeTexts(KelmoObjectGroup& group, std::vector<SlideShapeText>& out
         bool has = false;
         SlideShapeText shape;
         shape.paragraphs = ShapeParagraphs(*graphic, &has);
+        if (const char* kind = PresentationHelper::PlaceholderKindName(graphic->GetShapeType_()))
+            shape.placeholder = kind;
         if (has)
             out.push_back(std::move(shape));
     }
@@ -145,7 +148,10 @@ std::string PresentationJsonText(const std::vector<SlideText>& slides)
                     out += (r ? ", " : "") + JsonStrings(shape.table[r]);
                 out += "]}";
             } else {
-                out += "{\"paragraphs\": " + JsonStrings(shape.paragraphs) + "}";
+                out += "{";
+                if (!shape.placeholder.empty())
+                    out += "\"placeholder\": " + JsonQuoted(shape.placeholder) + ", ";
+                out += "\"paragraphs\": " + JsonStrings(shape.paragraphs) + "}";
             }
         }
         out += "], \"notes\": " + JsonStrings(slide.notes) + "}";

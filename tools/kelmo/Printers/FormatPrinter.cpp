@@ -20,6 +20,7 @@ constexpr FormatPrinterEntry kFormatPrinters[] = {
     { OfficeFileKind::PPTX, PPTXPrinter },
     { OfficeFileKind::PPTM, PPTXPrinter },
     { OfficeFileKind::XLS, XLSWorkbookPrinter },
+    { OfficeFileKind::PPT, PPTPrinter },
 };
 
 // The table reader's set-up object over the package, answering its lookup.

@@ -83,5 +83,6 @@ const FormatPrinter& DOCXPrinter();
 const FormatPrinter& XLSXPrinter();
 const FormatPrinter& XLSWorkbookPrinter();
 const FormatPrinter& PPTXPrinter();
+const FormatPrinter& PPTPrinter();
 
 } // namespace kelmo::tool

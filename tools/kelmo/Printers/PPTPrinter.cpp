@@ -2,12 +2,22 @@
 
 #include "Command.h"
 #include "PasswordInput.h"
+#include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
+#include "Printers/FormatPrinter.h"
+#include "ShapeViews.h"
 
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
+#include <set>
 #include <cinttypes>
 #include <vector>
 
@@ -248,9 +258,104 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
     return bytes.releaseNonNull();
 }
 
+void PrintPPTNotes(ServiceDocument& document, const std::string& path)
+{
+    PPTInfo* info = PPTReaderWriter::GetPPTInfo(document.GetPresentation());
+    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
+    for (size_t i = 0; helper && i < helper->GetNotes().size(); ++i)
+        std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), helper->GetNotes()[i].c_str());
+}
+
+std::vector<std::string> ExtractPPTPictures(
+    ServiceDocument& document, const std::string& path, const std::string& directory)
+{
+    PresentationDocument* presentation = document.GetPresentation();
+    PPTInfo* info = PPTReaderWriter::GetPPTInfo(presentation);
+    if (!info)
+        throw CommandError { path + ": not a PPT deck" };
+    std::vector<SlideBase*> pages;
+    for (const Ref<Slide>& slide : presentation->GetSlides()) {
+        pages.push_back(slide.get());
+        if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide())
+            pages.push_back(notes);
+    }
+    for (const Ref<MasterSlide>& master : presentation->GetMasterSlides_()) {
+        pages.push_back(master.get());
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides())
+            pages.push_back(layout.get());
+        if (SlideBase* notes = master->GetSlideNotes()->GetNotesSlide())
+            pages.push_back(notes);
+    }
+    // The picture-list indexes the pages' pictures use; groups through a
+    // worklist.
+    std::set<int32_t> used;
+    for (SlideBase* page : pages) {
+        std::vector<KelmoObjectGroup*> work { page->GetObjects() };
+        while (!work.empty()) {
+            KelmoObjectGroup* group = work.back();
+            work.pop_back();
+            for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i) {
+                KelmoObjectBase* object = group->GetObjectAtIndex(i);
+                if (auto* members = DynamicCast<KelmoObjectGroup>(object))
+                    work.push_back(members);
+                else if (auto* picture = DynamicCast<KelmoImage>(object))
+                    used.insert(info->IndexOfPicture(picture->GetImageAttributes()));
+            }
+        }
+    }
+    std::vector<std::string> written;
+    for (int32_t index : used) {
+        ImageAttributes1* image = index >= 0 ? info->GetPicture(static_cast<uint32_t>(index)) : nullptr;
+        if (!image || !image->GetData())
+            continue;
+        std::string out
+            = directory + "/picture-" + std::to_string(written.size() + 1) + "." + PictureExtension(image->m_type);
+        WriteWholeFile(out, image->GetData()->Span());
+        written.push_back(out);
+    }
+    return written;
+}
+
 void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path)
 {
     ReadRecords(file, password, path);
+}
+
+namespace {
+
+// The shapes of the model a PPT deck opened into: each slide's (show
+// order) and its notes page's, then each master's and its layouts'.
+class PPTPrinterImpl final : public FormatPrinter {
+public:
+    bool PrintShapes(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        PresentationDocument* presentation = document.GetPresentation();
+        if (!presentation)
+            return false;
+        uint32_t number = 0;
+        for (const Ref<Slide>& slide : presentation->GetSlides()) {
+            out += "# slide " + std::to_string(++number) + "\n" + DumpShapes(*slide->GetObjects());
+            if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide())
+                out += "# notes " + std::to_string(number) + "\n" + DumpShapes(*notes->GetObjects());
+        }
+        number = 0;
+        for (const Ref<MasterSlide>& master : presentation->GetMasterSlides_()) {
+            out += "# master " + std::to_string(++number) + "\n" + DumpShapes(*master->GetObjects());
+            uint32_t layout = 0;
+            for (const Ref<LayoutSlide>& page : master->GetLayoutSlides())
+                out += "# layout " + std::to_string(number) + "." + std::to_string(++layout) + "\n"
+                    + DumpShapes(*page->GetObjects());
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+const FormatPrinter& PPTPrinter()
+{
+    static const PPTPrinterImpl kPrinter;
+    return kPrinter;
 }
 
 } // namespace kelmo::tool

@@ -6,11 +6,13 @@
 // required, 4 unreadable or unsupported, 5 wrong).
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/DocumentService/DocumentService.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace kelmo::tool {
 
@@ -21,6 +23,15 @@ void PrintPPTRecords(CompoundFile& file, const String* password, const std::stri
 // User" written from them, every other stream as read. Refused (nothing
 // returned) for a protected or damaged deck.
 Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path);
+// What reading and saving the records of the deck document opened into
+// kept or dropped without understanding it, one stderr line each naming
+// path; nothing for a document not read from PPT.
+void PrintPPTNotes(ServiceDocument& document, const std::string& path);
+// The pictures the pages of the deck document opened into show, in the
+// picture list's order, each as DIR/picture-N.EXT; the paths written.
+// Refused (CommandError naming path) for a document not read from PPT.
+std::vector<std::string> ExtractPPTPictures(
+    ServiceDocument& document, const std::string& path, const std::string& directory);
 // The password checked against the deck's encryption session: returns when
 // it is right, else raises with the password status.
 void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path);

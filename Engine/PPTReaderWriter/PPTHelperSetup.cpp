@@ -1,0 +1,445 @@
+// The read driver and the building of the presentation from the live
+// records: masters, their record layouts, slides in slide-list order with
+// their parents, and notes pages.
+
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/PPTReaderWriter/PPTTraverserImpl.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/Foundation/Exception.h"
+
+#include <unordered_map>
+
+namespace kelmo {
+
+namespace {
+
+void SetCode(ErrorOb* error, int32_t code)
+{
+    if (error)
+        error->SetErrorCode(code);
+}
+
+int32_t CodeOfStatus(PPTRecordStreams::Status status)
+{
+    switch (status) {
+    case PPTRecordStreams::Status::PasswordRequired:
+        return PPTReaderWriter::kErrorPasswordNeeded;
+    case PPTRecordStreams::Status::WrongPassword:
+    case PPTRecordStreams::Status::UnreadableEncryption:
+    case PPTRecordStreams::Status::UnsupportedEncryption:
+        return PPTReaderWriter::kErrorWrongPassword;
+    case PPTRecordStreams::Status::UnknownHeaderToken:
+        return PPTReaderWriter::kErrorUnknownHeaderToken;
+    default:
+        return ErrorOb::kErrorNone;
+    }
+}
+
+template <typename T> T* Contained(const VariableTypePPTRecord& record)
+{
+    return dynamic_cast<T*>(record.m_pContainedItem_.get());
+}
+
+// What the build looks up: the live records by persist id, the text
+// blocks of each slide-list entry, the model pages by master and slide id.
+struct SetupState {
+    DocumentContainer* document = nullptr;
+    std::unordered_map<uint32_t, PPTRecordBase*> live;
+    std::unordered_map<uint32_t, std::vector<PPTTextBlock>> outlines;
+    std::unordered_map<const PPTRecordBase*, SlideBase*> pages;
+    std::unordered_map<uint32_t, Slide*> slidesById;
+};
+
+// The text blocks following each slide persist atom of the slide list.
+void ReadSlideListText(SetupState& state, std::vector<uint32_t>& order, std::vector<uint32_t>& slideIds)
+{
+    if (!state.document || !state.document->slideList)
+        return;
+    std::vector<PPTTextBlock>* blocks = nullptr;
+    for (const Ref<SlideListWithTextSubContainerOrAtom>& entry : state.document->slideList->rgChildRec) {
+        if (SlidePersistAtom* persist = entry->GetSlidePersistAtom()) {
+            order.push_back(persist->persistIdRef);
+            slideIds.push_back(persist->slideId);
+            // A persist id listed twice keeps its first blocks.
+            auto [at, fresh] = state.outlines.try_emplace(persist->persistIdRef);
+            blocks = fresh ? &at->second : nullptr;
+            continue;
+        }
+        auto* item = Contained<PPTRecordBase>(*entry);
+        if (!item || !blocks)
+            continue;
+        switch (item->rh_.recType) {
+        case TextHeaderAtom::kRecType:
+            blocks->emplace_back();
+            if (auto* header = dynamic_cast<TextHeaderAtom*>(item))
+                blocks->back().textType = header->textType;
+            break;
+        case TextCharsAtom::kRecType:
+        case TextBytesAtom::kRecType:
+            if (!blocks->empty())
+                item->DescribeText(blocks->back().text);
+            break;
+        case StyleTextPropAtom::kRecType:
+            if (!blocks->empty())
+                blocks->back().style = item;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+MainMasterContainer* MainMaster(const PPTRecordBase* record)
+{
+    auto* choice = dynamic_cast<const MasterOrSlideContainer*>(record);
+    return choice ? Contained<MainMasterContainer>(*choice) : nullptr;
+}
+
+SlideContainerBase* MasterListItem(const PPTRecordBase* record)
+{
+    auto* choice = dynamic_cast<const MasterOrSlideContainer*>(record);
+    return choice ? Contained<SlideContainerBase>(*choice) : nullptr;
+}
+
+template <typename T> const T* FirstRoundTrip(const MainMasterContainer& master)
+{
+    for (const Ref<RoundTripMainMasterRecord>& record : master.rgRoundTripMainMaster) {
+        if (auto* atom = Contained<T>(*record))
+            return atom;
+    }
+    return nullptr;
+}
+
+// The live container the master list names by masterId, or none.
+SlideContainerBase* ContainerOfMasterId(const SetupState& state, uint32_t masterId)
+{
+    if (!state.document || !masterId)
+        return nullptr;
+    for (const Ref<MasterPersistAtom>& atom : state.document->masterList->rgMasterPersistAtom) {
+        if (atom->masterId != masterId)
+            continue;
+        auto live = state.live.find(atom->persistIdRef);
+        return atom->persistIdRef && live != state.live.end() ? MasterListItem(live->second) : nullptr;
+    }
+    return nullptr;
+}
+
+SlideBase* PageOf(const SetupState& state, const PPTRecordBase* container)
+{
+    auto page = state.pages.find(container);
+    return page == state.pages.end() ? nullptr : page->second;
+}
+
+// A record layout's master: by its composite master id, else by its own
+// master id.
+MasterSlide* MasterOfLayout(const SetupState& state, const SlideContainerBase& layout)
+{
+    const SlideContainerBase* target = nullptr;
+    auto* main = dynamic_cast<const MainMasterContainer*>(&layout);
+    const RoundTripCompositeMasterId12Atom* composite
+        = main ? FirstRoundTrip<RoundTripCompositeMasterId12Atom>(*main) : nullptr;
+    if (composite) {
+        for (const auto& [id, record] : state.live) {
+            MainMasterContainer* candidate = MainMaster(record);
+            const RoundTripOriginalMainMasterId12Atom* original
+                = candidate ? FirstRoundTrip<RoundTripOriginalMainMasterId12Atom>(*candidate) : nullptr;
+            if (original && original->mainMasterId == composite->compositeMasterId) {
+                target = candidate;
+                break;
+            }
+        }
+    } else {
+        target = ContainerOfMasterId(state, layout.slideAtom->masterIdRef);
+    }
+    return DynamicCast<MasterSlide>(PageOf(state, target));
+}
+
+// Title slide, title and content, two content, blank, by SlideAtom.geom.
+int32_t LayoutTypeOfGeom(int32_t geom)
+{
+    switch (geom) {
+    case 0:
+        return LayoutSlide::kTypeTitleSlide;
+    case 1:
+        return LayoutSlide::kTypeTitleAndContent;
+    case 8:
+        return LayoutSlide::kTypeTwoContent;
+    case 16:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// A slide's parent: the layout or master its masterIdRef names.
+SlideBase* ParentOfSlide(const SetupState& state, const SlideContainer& slide)
+{
+    SlideContainerBase* target = ContainerOfMasterId(state, slide.slideAtom->masterIdRef);
+    return PageOf(state, target);
+}
+
+void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContainer& drawing,
+    const std::vector<PPTTextBlock>* outline = nullptr)
+{
+    traverser.TraverseDrawing(page, drawing, outline);
+}
+
+} // namespace
+
+bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
+{
+    PPTReadWriteHelper* helper = info.GetReadWriteHelper();
+    DocumentContainer* document = nullptr;
+    for (size_t i = 0; helper && !document && i < helper->m_pLiveRecords.size(); ++i)
+        document = dynamic_cast<DocumentContainer*>(helper->m_pLiveRecords[i]->m_pPPTRecord.get());
+    auto* group = document ? dynamic_cast<OfficeArtDggContainer*>(document->drawingGroup->GetOfficeArt()) : nullptr;
+    Ref<String> name = String::Create(u"\\Pictures");
+    auto* stream = dynamic_cast<CompoundFileStream*>(file.FindCompoundFileObject(name.get()));
+    if (!group || !stream || !CompoundFileHelper::LoadCompoundFileStream(file, *stream))
+        return false;
+    std::span<const uint8_t> bytes = stream->GetDataLength()
+        ? std::span<const uint8_t>(stream->GetBytes(), stream->GetDataLength())
+        : std::span<const uint8_t>();
+    return info.DoSetupImagesFromPicturesData(bytes, group);
+}
+
+bool PPTHelper::IsMasterSlide(const PPTRecordBase& masterOrSlideContainer)
+{
+    MainMasterContainer* main = MainMaster(&masterOrSlideContainer);
+    if (!main)
+        return false;
+    for (const Ref<RoundTripMainMasterRecord>& record : main->rgRoundTripMainMaster) {
+        if (Contained<RoundTripOriginalMainMasterId12Atom>(*record))
+            return true;
+        if (Contained<RoundTripCompositeMasterId12Atom>(*record))
+            return false;
+    }
+    return true;
+}
+
+bool PPTHelper::IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer)
+{
+    MainMasterContainer* main = MainMaster(&masterOrSlideContainer);
+    if (!main)
+        return true;
+    return FirstRoundTrip<RoundTripCompositeMasterId12Atom>(*main) || main->slideAtom->masterIdRef != 0;
+}
+
+void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
+{
+    auto* info = DynamicCast<PPTInfo>(presentation.m_pPPTInfo.get());
+    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
+    if (!helper)
+        return;
+    InternalCallsScope<PresentationDocument> internal(presentation);
+    Ref<PPTTraverserImpl> traverser = PPTTraverserImpl::Create(info);
+    SetupState state;
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        state.live.emplace(holder->m_persistIdRef, holder->m_pPPTRecord.get());
+        if (!state.document)
+            state.document = dynamic_cast<DocumentContainer*>(holder->m_pPPTRecord.get());
+    }
+    if (state.document) {
+        const PointStruct& size = state.document->documentAtom->slideSize;
+        if (size.x > 0 && size.y > 0) {
+            presentation.SetSlideWidth_(size.x / 576.0);
+            presentation.SetSlideHeight_(size.y / 576.0);
+        }
+    }
+
+    // Masters, in the live records' order.
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        const PPTRecordBase* record = holder->m_pPPTRecord.get();
+        MainMasterContainer* main = MainMaster(record);
+        if (!main || IsLayoutOrSlide(*record))
+            continue;
+        MasterSlide* master = presentation.NewMasterSlide();
+        if (!master)
+            continue;
+        master->m_pContainer = main;
+        master->m_persistIdRef = holder->m_persistIdRef;
+        state.pages[main] = master;
+        Traverse(*traverser, *master, *main->drawing);
+    }
+    // Record layouts: title masters and the main masters of layouts.
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        const PPTRecordBase* record = holder->m_pPPTRecord.get();
+        SlideContainerBase* item = MasterListItem(record);
+        if (!item || IsMasterSlide(*record))
+            continue;
+        MasterSlide* master = MasterOfLayout(state, *item);
+        // A layout whose master is not found is dropped.
+        if (!master)
+            continue;
+        LayoutSlide* layout = master->CreateLayoutSlide();
+        layout->SetUsableByClient_(false);
+        layout->m_pContainer = item;
+        layout->m_persistIdRef = holder->m_persistIdRef;
+        if (dynamic_cast<SlideContainer*>(item))
+            layout->SetSlideType(LayoutSlide::kTypeTitleSlide);
+        state.pages[item] = layout;
+        Traverse(*traverser, *layout, *item->drawing);
+        SetupSlidePlaceholdersParent(*layout);
+    }
+    // A main master taken for a layout whose master the deck does not hold
+    // (its composite id names no original master) would leave its slides
+    // without a parent: it is built as a master of its own.
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        MainMasterContainer* main = MainMaster(holder->m_pPPTRecord.get());
+        if (!main || state.pages.count(main))
+            continue;
+        MasterSlide* master = presentation.NewMasterSlide();
+        if (!master)
+            continue;
+        master->m_pContainer = main;
+        master->m_persistIdRef = holder->m_persistIdRef;
+        state.pages[main] = master;
+        Traverse(*traverser, *master, *main->drawing);
+    }
+    // The standard layouts no record holds.
+    for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_())
+        CreateHighLevelLayouts(*master);
+
+    // Slides in slide-list order.
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> slideIds;
+    ReadSlideListText(state, order, slideIds);
+    for (size_t i = 0; i < order.size(); ++i) {
+        auto live = state.live.find(order[i]);
+        auto* container = live == state.live.end() ? nullptr : dynamic_cast<SlideContainer*>(live->second);
+        if (!container || state.pages.count(container))
+            continue;
+        Slide* slide = presentation.NewSlide();
+        if (!slide)
+            continue;
+        slide->m_pContainer = container;
+        slide->m_persistIdRef = order[i];
+        state.pages[container] = slide;
+        state.slidesById.emplace(slideIds[i], slide);
+        SlideBase* parent = ParentOfSlide(state, *container);
+        // A master's container-less layout of the slide's type first.
+        if (auto* master = DynamicCast<MasterSlide>(parent)) {
+            int32_t type = LayoutTypeOfGeom(container->slideAtom->geom);
+            for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+                if (!layout->m_pContainer && layout->GetSlideType() == type) {
+                    parent = layout.get();
+                    break;
+                }
+            }
+        }
+        if (parent)
+            slide->SetParentSlide(parent);
+        auto blocks = state.outlines.find(order[i]);
+        Traverse(*traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second);
+        SetupSlidePlaceholdersParent(*slide);
+    }
+
+    // The notes master, held by the first master; then each slide's notes.
+    NotesMasterSlide* notesMaster = nullptr;
+    if (state.document && state.document->documentAtom->notesMasterPersistIdRef) {
+        auto live = state.live.find(state.document->documentAtom->notesMasterPersistIdRef);
+        auto* container = live == state.live.end() ? nullptr : dynamic_cast<NotesContainer*>(live->second);
+        const std::vector<Ref<MasterSlide>>& masters = presentation.GetMasterSlides_();
+        if (container && !masters.empty()) {
+            Ref<NotesMasterSlide> page = NotesMasterSlide::Create(&presentation);
+            page->m_pNotesContainer = container;
+            page->m_persistIdRef = live->first;
+            state.pages[container] = page.get();
+            masters.front()->GetSlideNotes()->SetNotesSlide_(page.get());
+            Traverse(*traverser, *page, *container->drawing);
+            notesMaster = page.get();
+        }
+    }
+    for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
+        auto* container = dynamic_cast<NotesContainer*>(holder->m_pPPTRecord.get());
+        if (!container || state.pages.count(container))
+            continue;
+        auto slide = state.slidesById.find(container->notesAtom->slideIdRef);
+        // Notes naming no slide, or a slide that has its notes, are left.
+        if (slide == state.slidesById.end() || slide->second->GetSlideNotes()->GetNotesSlide())
+            continue;
+        Ref<NotesSlide> page = NotesSlide::Create(&presentation);
+        page->m_pNotesContainer = container;
+        page->m_persistIdRef = holder->m_persistIdRef;
+        if (notesMaster)
+            page->SetParentSlide(notesMaster);
+        state.pages[container] = page.get();
+        slide->second->GetSlideNotes()->SetNotesSlide_(page.get());
+        Traverse(*traverser, *page, *container->drawing);
+    }
+    presentation.SetClean(true);
+}
+
+RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
+    const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason)
+{
+    std::string why;
+    auto fail = [&](int32_t code, std::string text) -> RefPtr<PresentationDocument> {
+        SetCode(error, code);
+        if (reason)
+            *reason = std::move(text);
+        return nullptr;
+    };
+    if (!data)
+        return fail(ErrorOb::kErrorNone, "no data");
+    CompoundFileReadFailure failure;
+    RefPtr<CompoundFile> file = CompoundFileHelper::ReadCompoundFileFromData(data, nullptr, &failure);
+    if (!file)
+        return fail(ErrorOb::kErrorNone, "not a compound file");
+    PPTRecordStreams::Status status = PPTRecordStreams::Status::Unreadable;
+    const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
+    RefPtr<PPTRecordStreams> streams = PPTRecordStreams::Read(*file, password, status, why);
+    if (!streams) {
+        int32_t code = CodeOfStatus(status);
+        // Without a password every protected deck asks for one, whatever
+        // its session holds; an empty one is a wrong one.
+        if (code == PPTReaderWriter::kErrorWrongPassword && !password)
+            code = PPTReaderWriter::kErrorPasswordNeeded;
+        else if (code == PPTReaderWriter::kErrorPasswordNeeded && password)
+            code = PPTReaderWriter::kErrorWrongPassword;
+        return fail(code, why);
+    }
+    Ref<PresentationDocument> presentation = PresentationDocument::Create();
+    Ref<PPTInfo> info = PPTInfo::Create(presentation.get());
+    info->SetRecordStreams(streams);
+    info->SetUIInfo(uiInfo);
+    info->SetCompoundFile(file);
+    presentation->m_pPPTInfo = info;
+    // The picture list from "Pictures" (none without one); a protected
+    // deck's pictures stay unread.
+    if (!streams->IsEncrypted())
+        SetupImagesFromPicturesData(*file, *info);
+    if (!streams->GetProblems().empty()) {
+        SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
+        if (reason)
+            *reason = streams->GetProblems().front();
+    }
+    try {
+        SetupPresentationDocument(*presentation);
+    } catch (const EngineException& exception) {
+        // What was built stays, marked damaged and not clean, so the host
+        // warns before anything is saved over the file.
+        SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
+        if (reason)
+            *reason = exception.Reason();
+        presentation->SetDirty();
+    }
+    return presentation;
+}
+
+} // namespace kelmo

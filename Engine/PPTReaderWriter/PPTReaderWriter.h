@@ -1,0 +1,57 @@
+#pragma once
+
+// The front door of PPT decks: a compound file's bytes read into a
+// presentation whose PPTInfo keeps every record read, so a save writes
+// back what no edit touched. The codes a read leaves on its ErrorOb are
+// the constants below; 0x8001 alone comes with a presentation.
+
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelmo {
+
+class PPTReaderWriter final {
+public:
+    PPTReaderWriter() = delete;
+
+    // Encrypted, and no password to try.
+    static constexpr int32_t kErrorPasswordNeeded = 0x8000;
+    // The edit chain or a persist directory could not be read whole: the
+    // deck opens with what could be reached.
+    static constexpr int32_t kErrorDamagedEditChain = 0x8001;
+    // Encrypted, and the password is empty or wrong, or the encryption
+    // session cannot be read.
+    static constexpr int32_t kErrorWrongPassword = 0x8002;
+    // "Current User" names neither known header token.
+    static constexpr int32_t kErrorUnknownHeaderToken = 0x8003;
+
+    // The deck's presentation, new, or null with error's code (none for a
+    // file that is no PPT deck) and, when given, a one-line reason. uiInfo
+    // (retained; its password opens a protected deck) may be null.
+    static RefPtr<PresentationDocument> PresentationFromPPTData(
+        const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo, std::string* reason = nullptr);
+    // The host's adaptors: the same, and the same from a file's bytes
+    // (null when the file cannot be read).
+    static RefPtr<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, OfficeUIInfo* info)
+    {
+        return PresentationFromPPTData(data, error, info);
+    }
+    static RefPtr<PresentationDocument> documentFromFile(const String* path, ErrorOb* error, OfficeUIInfo* info);
+
+    // The PPT side of a presentation read from PPT (borrowed), or none.
+    static PPTInfo* GetPPTInfo(const PresentationDocument* presentation);
+    // The deck's file from its records: "PowerPoint Document" and "Current
+    // User" written from them, every other stream as read. Null with reason
+    // for a presentation not read from PPT, a protected deck or a damaged
+    // one.
+    static RefPtr<Data> PresentationToPPTData(PresentationDocument& presentation, std::string& reason);
+};
+
+} // namespace kelmo

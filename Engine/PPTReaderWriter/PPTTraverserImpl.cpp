@@ -1,0 +1,255 @@
+#include "Engine/PPTReaderWriter/PPTTraverserImpl.h"
+
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeBinary/OfficeArtDgContainer.h"
+#include "Engine/OfficeBinary/OfficeArtLimits.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/Presentation/PresentationHelper.h"
+
+namespace kelmo {
+
+namespace {
+
+constexpr double kMasterUnitsPerInch = 576.0;
+// msosptNil: a shape record that stands for no object.
+constexpr uint16_t kNilShapeType = 0x0FFF;
+constexpr uint16_t kPibProperty = 0x0104;
+
+struct PendingGroup {
+    const OfficeArtSpgrContainer* group;
+    KelmoObjectGroup* into;
+    // Owned by frames below, so the chain stays valid while walked.
+    const PPTGroupFrame* frame;
+    size_t next;
+};
+
+// The shape's own solid fill: fillColor as a direct colour (a scheme or
+// system index is left to the inherited formatting), and fFilled off as
+// no fill.
+void SetupFill(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
+{
+    constexpr uint16_t kFillColor = 0x0181;
+    constexpr uint16_t kFillBooleans = 0x01BF;
+    constexpr uint32_t kIndexFlags = 0x08 | 0x10;
+    if (const OfficeArtFOPTE* color = options.GetProperty(kFillColor); color && !(color->op >> 24 & kIndexFlags)) {
+        uint32_t red = color->op & 0xFF, green = color->op >> 8 & 0xFF, blue = color->op >> 16 & 0xFF;
+        shape.SetFillType_(1);
+        shape.SetFillColor_(red << 24 | green << 16 | blue << 8 | 0xFF);
+    }
+    // fUsefFilled (bit 20) says fFilled (bit 4) is set explicitly.
+    if (const OfficeArtFOPTE* booleans = options.GetProperty(kFillBooleans);
+        booleans && booleans->op & 0x100000 && !(booleans->op & 0x10))
+        shape.SetFillType_(0);
+}
+
+} // namespace
+
+bool PPTTraverserImpl::ReadClientTextbox(
+    const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex)
+{
+    bool found = false;
+    outlineIndex = -1;
+    for (const Ref<PPTRecordBase>& record : box.m_children.m_records) {
+        switch (record->rh_.recType) {
+        case TextHeaderAtom::kRecType:
+            if (auto* header = dynamic_cast<const TextHeaderAtom*>(record.get()))
+                block.textType = header->textType;
+            break;
+        case TextCharsAtom::kRecType:
+        case TextBytesAtom::kRecType:
+            if (!found) {
+                std::u16string text;
+                if (record->DescribeText(text)) {
+                    block.text = std::move(text);
+                    found = true;
+                }
+            }
+            break;
+        case StyleTextPropAtom::kRecType:
+            if (!block.style)
+                block.style = record.get();
+            break;
+        case OutlineTextRefAtom::kRecType:
+            if (auto* ref = dynamic_cast<const OutlineTextRefAtom*>(record.get()); ref && outlineIndex < 0) {
+                outlineIndex = ref->index;
+                found = true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return found;
+}
+
+void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text)
+{
+    EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(shape);
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return;
+    // The first paragraph is the document's own empty one.
+    auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(u'\r', start);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        if (!paragraph)
+            paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        if (paragraph && end > start) {
+            if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend))
+                run->SetText_(*String::Create(text.substr(start, end - start)));
+        }
+        paragraph = nullptr;
+        if (end >= text.size())
+            break;
+        start = end + 1;
+    }
+    content->ClearCache();
+}
+
+bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape,
+    const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
+{
+    const OfficeArtFSP* fsp = shape.GetShapeProp();
+    if (!fsp || fsp->fDeleted || fsp->fBackground || fsp->GetInstance() == kNilShapeType)
+        return false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (shape.childAnchor && frame) {
+        if (!PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+                *shape.childAnchor, frame, &left, &right, &top, &bottom))
+            return false;
+    } else if (auto* anchor = dynamic_cast<const PPTOfficeArtClientAnchor*>(shape.clientAnchor.get());
+               anchor && anchor->HasRectangle()) {
+        left = anchor->left;
+        top = anchor->top;
+        right = anchor->right;
+        bottom = anchor->bottom;
+    }
+    double x1 = left / kMasterUnitsPerInch, y1 = top / kMasterUnitsPerInch;
+    double x2 = right / kMasterUnitsPerInch, y2 = bottom / kMasterUnitsPerInch;
+    // A picture frame's BLIP (pib, 1-based into the picture list).
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+    ImageAttributes1* picture = pib && pib->op && m_pInfo ? m_pInfo->GetPicture(pib->op - 1) : nullptr;
+    KelmoGraphicObjectBase* made = nullptr;
+    if (picture) {
+        if (auto* image = DynamicCast<KelmoImage>(group.NewImage(x1, y1, x2 - x1, y2 - y1))) {
+            image->SetImage(picture);
+            made = image;
+        }
+    } else {
+        const char* preset = OfficeDocumentHelper::PrstFromMSOSPT(fsp->GetInstance());
+        Ref<String> presetName = String::CreateFromLatin1(preset ? preset : "rect");
+        made = DynamicCast<KelmoGraphicObjectBase>(group.NewRectangle(presetName.get(), x1, y1, x2, y2));
+    }
+    if (!made)
+        return false;
+    m_pCurrentShape = made;
+    made->m_pGroupOrShapeContainer = const_cast<PPTOfficeArtSpContainer*>(&shape);
+    if (auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get())) {
+        if (const PlaceholderAtom* placeholder = data->GetPlaceholderAtom())
+            made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
+    }
+    if (!picture && options)
+        SetupFill(*made, *options);
+    if (fsp->fFlipH)
+        made->SetFlipX(true);
+    if (fsp->fFlipV)
+        made->SetFlipY(true);
+    if (auto* box = dynamic_cast<const PPTOfficeArtClientTextbox*>(shape.clientTextbox.get())) {
+        PPTTextBlock block;
+        int32_t index = -1;
+        if (ReadClientTextbox(*box, block, index)) {
+            if (index >= 0) {
+                if (outline && static_cast<size_t>(index) < outline->size())
+                    SetShapeText(*made, (*outline)[static_cast<size_t>(index)].text);
+            } else {
+                SetShapeText(*made, block.text);
+            }
+        }
+    }
+    m_pCurrentShape = nullptr;
+    return true;
+}
+
+void PPTTraverserImpl::TraverseDrawing(
+    SlideBase& page, const DrawingContainer& drawing, const std::vector<PPTTextBlock>* outline)
+{
+    const PPTOfficeArtDgContainer* dg = drawing.GetDrawing();
+    KelmoObjectGroup* top = page.GetObjects();
+    if (!dg || !dg->groupShape || !top)
+        return;
+    m_pCurrentSlide = &page;
+    ResetEmbeddedParagraphIndex();
+    // Frames live here for the whole walk; a group's children point at
+    // their group's frame.
+    std::vector<std::unique_ptr<PPTGroupFrame>> frames;
+    std::vector<PendingGroup> work;
+    // The top group's own shape (the first block) carries no object.
+    work.push_back({ dg->groupShape.get(), top, nullptr, 1 });
+    while (!work.empty()) {
+        PendingGroup& current = work.back();
+        if (current.next >= current.group->rgfb.size()) {
+            work.pop_back();
+            continue;
+        }
+        const OfficeArtBase* item = current.group->rgfb[current.next++]->GetContainedObject();
+        if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(item)) {
+            MakeShape(*current.into, *shape, current.frame, outline);
+            continue;
+        }
+        auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(item);
+        if (!nested || nested->rgfb.empty() || work.size() > OfficeArtLimits::kMaxGroupDepth)
+            continue;
+        auto* own = dynamic_cast<const PPTOfficeArtSpContainer*>(nested->rgfb.front()->GetContainedObject());
+        const OfficeArtFSP* fsp = own ? own->GetShapeProp() : nullptr;
+        if (fsp && (fsp->fDeleted || fsp->GetInstance() == kNilShapeType))
+            continue;
+        KelmoObjectGroup* into = current.into->NewGroup();
+        if (!into)
+            continue;
+        // Members are placed on the page, so the group's child space is its
+        // own box.
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        bool placed = false;
+        if (own && own->childAnchor && current.frame)
+            placed = PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(
+                *own->childAnchor, current.frame, &left, &right, &top, &bottom);
+        else if (auto* anchor = own ? dynamic_cast<const PPTOfficeArtClientAnchor*>(own->clientAnchor.get()) : nullptr;
+                 anchor && anchor->HasRectangle()) {
+            left = anchor->left;
+            top = anchor->top;
+            right = anchor->right;
+            bottom = anchor->bottom;
+            placed = true;
+        }
+        if (placed) {
+            double x1 = left / kMasterUnitsPerInch, y1 = top / kMasterUnitsPerInch;
+            double x2 = right / kMasterUnitsPerInch, y2 = bottom / kMasterUnitsPerInch;
+            into->SetPosition_(x1, y1);
+            into->DoSetEnd_(x2, y2);
+            into->SetChPos_(x1, y1);
+            into->SetChEnd_(x2, y2);
+            into->SetupWidthHeightChildWidthHeightRatios();
+        }
+        frames.push_back(std::make_unique<PPTGroupFrame>(PPTGroupFrame { own, current.frame }));
+        work.push_back({ nested, into, frames.back().get(), 1 });
+    }
+    m_pCurrentSlide = nullptr;
+}
+
+} // namespace kelmo

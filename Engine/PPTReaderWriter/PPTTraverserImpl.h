@@ -1,0 +1,63 @@
+#pragma once
+
+// The traverser that builds a page's model from its PPT records: the
+// drawing's shapes (groups in place, the background shape and deleted or
+// empty ones left out) with their anchors, placeholder kinds and text.
+// A shape's text is its client text box's, or the block of the page's
+// slide-list entry its outline reference names. The walk is a loop over
+// a worklist bounded by the drawing's group cap, so nesting costs no stack.
+
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTTraverser.h"
+#include "Engine/Presentation/SlideBase.h"
+
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+class PPTInfo;
+class PPTRecordBase;
+
+// One text block of a slide-list entry, or of a client text box: its text
+// type, its characters and its style atom (borrowed from the records).
+struct PPTTextBlock {
+    int32_t textType = -1;
+    std::u16string text;
+    const PPTRecordBase* style = nullptr;
+};
+
+class PPTTraverserImpl final : public PPTTraverser {
+public:
+    // info (borrowed, may be null) gives the pictures shapes show.
+    static Ref<PPTTraverserImpl> Create(PPTInfo* info = nullptr) { return adoptRef(new PPTTraverserImpl(info)); }
+
+    SlideBase* GetCurrentSlide() const override { return m_pCurrentSlide; }
+    KelmoGraphicObjectBase* GetCurrentShape() const override { return m_pCurrentShape; }
+
+    // Builds page's objects from drawing; outline holds the text blocks
+    // its outline references name (the page's slide-list entry), or none.
+    void TraverseDrawing(SlideBase& page, const DrawingContainer& drawing, const std::vector<PPTTextBlock>* outline);
+
+    // A text's paragraphs into shape's text document: a carriage return
+    // ends a paragraph, a vertical tab stays a line break in its run.
+    static void SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text);
+    // The text block of a client text box's records, or none when it holds
+    // neither characters nor an outline reference; outlineIndex gets the
+    // reference's index (-1 without one).
+    static bool ReadClientTextbox(const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex);
+
+private:
+    explicit PPTTraverserImpl(PPTInfo* info) : m_pInfo(info) { }
+
+    // One shape of the walk into group; false when it makes nothing.
+    bool MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame,
+        const std::vector<PPTTextBlock>* outline);
+
+    PPTInfo* m_pInfo;
+    SlideBase* m_pCurrentSlide = nullptr;
+    KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
+};
+
+} // namespace kelmo
