@@ -653,6 +653,11 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     }
     try {
         workbook.AboutToSave();
+        if (modifier->HasFormatsOverLimit()) {
+            Fail(
+                error, "the workbook uses more distinct cell formats than an XLS file holds (4,050); it was not saved");
+            return nullptr;
+        }
         // Any password protects the save, and so does the empty one the
         // workbook was opened with. Every protected save gets a fresh salt:
         // one key stream is never used over two contents.

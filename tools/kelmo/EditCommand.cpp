@@ -193,7 +193,9 @@ SheetEditRegistration s_headings(
 void CheckXLSOperations(const std::vector<std::string>& operations)
 {
     static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
-        "delete-sheet", "width", "height", "activate", "gridlines", "headings" };
+        "delete-sheet", "width", "height", "activate", "gridlines", "headings",
+        // Cell formats become XF records at the save.
+        "format", "formats" };
     for (size_t i = 0; i < operations.size(); ++i) {
         const std::vector<std::string> words = SplitWords(operations[i]);
         if (words.empty())
