@@ -118,7 +118,21 @@ public:
     // The colour of a palette index as 0xRRGGBBFF; 0 past 63.
     uint32_t GetPaletteColor(uint16_t icv) const;
 
+    // ---- New workbooks ----
+    // The globals of a new workbook from the template: the BIFF8 records a
+    // workbook needs, with the default font, the currency and accounting
+    // number formats, 15 style XFs and 2 cell XFs, the Normal style on
+    // XF 0, and an empty compound file for the first save. userName (may
+    // be null) goes into WriteAccess, blank when none. False on a
+    // document that already has globals.
+    bool SetupGlobalsSubstream(const String* userName = nullptr);
+
 private:
+    void InsertWriteAccessRecord(const String* userName);
+    void InsertFontRecords();
+    void InsertFormatRecords();
+    void InsertXFRecords();
+    void InsertStyleRecords();
     bool m_bXFLimitReached = false;
     bool m_bXFCRCFullyUpdated = false;
     XLSDocument();

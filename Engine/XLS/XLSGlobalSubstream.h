@@ -106,6 +106,9 @@ public:
     int32_t FindMatchingFormatRecord(const XLS_Format& format) const;
     uint16_t GetNewCustomNumberFormatIndex();
     void InsertFormatRecord(Ref<XLS_Format> format);
+    // A new workbook's place for the shared string table, written there
+    // (SST and ExtSST) even while it is empty.
+    void InsertSSTPlaceholder(uint32_t index);
     // The run [first, last] of records of the number at its first place;
     // false when there is none.
     bool GetPoolRun(uint16_t number, uint32_t& first, uint32_t& last) const;

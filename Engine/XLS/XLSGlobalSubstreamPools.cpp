@@ -332,4 +332,13 @@ void XLSGlobalSubstream::InsertFormatRecord(Ref<XLS_Format> format)
     InsertXLSRecord_(XLS_Format::kRecordNumber, std::move(format), at);
 }
 
+void XLSGlobalSubstream::InsertSSTPlaceholder(uint32_t index)
+{
+    if (m_pSSTPlaceholder)
+        return;
+    Ref<XLSDocumentRecord> placeholder = XLSDocumentRecord::Create(XLSSharedStringTable::kSST);
+    m_pSSTPlaceholder = placeholder.get();
+    InsertRecord(std::move(placeholder), index);
+}
+
 } // namespace kelmo

@@ -639,6 +639,18 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb*
     return workbook;
 }
 
+RefPtr<Workbook> XLSReaderWriter::NewWorkbookForXLS(const String* sheetName, const String* userName)
+{
+    Ref<XLSDocument> document = XLSDocument::Create();
+    if (!document->SetupGlobalsSubstream(userName))
+        return nullptr;
+    XLSWorksheet* sheet = document->NewWorksheet(sheetName ? sheetName : KSTR("Sheet1"), 0);
+    if (!sheet)
+        return nullptr;
+    sheet->Display(true);
+    return WorkbookFromXLSDocument(*document);
+}
+
 RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error)
 {
     XLSDocument* document = GetXLSDocument(workbook);

@@ -462,8 +462,8 @@ int RunEdit(const std::vector<std::string>& args)
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
             if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
-                && newKind != "doc")
-                throw UsageError { "--new makes csv, xlsx, docx, doc, pptx or txt" };
+                && newKind != "doc" && newKind != "xls")
+                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -523,6 +523,20 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new needs -o OUT" };
         Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::XLSX);
         Workbook& workbook = RequireWorkbook(*created, output);
+        ApplyXLSXOperations(workbook, operations);
+        SaveEdited(*created, output);
+        if (dump == "cells")
+            PrintDumpCells(workbook, stdout);
+        return kExitOK;
+    }
+    if (newKind == "xls") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::XLS);
+        Workbook& workbook = RequireWorkbook(*created, output);
+        CheckXLSOperations(operations);
         ApplyXLSXOperations(workbook, operations);
         SaveEdited(*created, output);
         if (dump == "cells")
@@ -686,7 +700,7 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|xls|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
