@@ -506,17 +506,32 @@ RefPtr<Data> XLSBytesFromText(ServiceDocument& document, const DocumentWriteOpti
     SpreadsheetCSV::ImportCSV(*to, document.GetSourceData().Span());
     const bool caching = to->EnableCaching(false);
     uint64_t cut = 0;
+    std::vector<std::pair<int32_t, int32_t>> formulas;
     ForEachExistingCell(to, 0, 0, INT32_MAX, INT32_MAX, [&](int32_t row, int32_t col, Cell* cell) {
         if (col > 255 || row > 0xFFFF)
             ++cut;
+        else if (cell->GetCellContent_() && cell->IsFormula())
+            formulas.emplace_back(col, row);
         else if (cell->GetCellContent_())
             lowLevel->SetCellValue(col, row, cell);
         return true;
     });
     to->EnableCaching(caching);
     to->ClearCache();
-    if (cut && options.leftOut)
-        *options.leftOut = std::to_string(cut) + " cells past the XLS sheet's 256 columns or 65,536 rows";
+    // The records take no formula yet: a formula's shown value goes in,
+    // typed again as its cell's constant.
+    for (const auto& [col, row] : formulas) {
+        Ref<String> shown = to->GetCellValue(col, row);
+        to->SetCellValue(col, row, shown.get(), nullptr);
+    }
+    std::string left;
+    if (cut)
+        left = std::to_string(cut) + " cells past the XLS sheet's 256 columns or 65,536 rows";
+    if (!formulas.empty())
+        left += (left.empty() ? "" : ", ") + std::to_string(formulas.size())
+            + " formulas as formulas: their values are written";
+    if (!left.empty() && options.leftOut)
+        *options.leftOut = left;
     Ref<ErrorOb> error = ErrorOb::Create();
     return XLSReaderWriter::WorkbookToXLSData(*workbook, nullptr, error.get());
 }
