@@ -392,4 +392,28 @@ TEST(XLSFormatInsert, RefusedWhereNoXFCanBeMade)
     EXPECT_EQ(document->GetGlobalSubstream()->GetNumXFRecords(), XLSDocument::kMaxXFRecords);
 }
 
+TEST(XLSFormatInsert, AMalformedExtensionOfTheBaseIsNotCopied)
+{
+    // cexts says 5, the body holds one property and a half.
+    Rec ext { 0x087D, {} };
+    PutU16(ext.body, 0x087D);
+    ext.body.resize(12, 0);
+    for (uint16_t v : { 0, 15, 0, 5, 4, 20 })
+        PutU16(ext.body, v);
+    ext.body.resize(ext.body.size() + 20, 0x11);
+    Ref<XLSDocument> document
+        = PoolWorkbook({}, { XFRecord(0, false) }, { Rec { 0x087C, std::vector<uint8_t>(20, 0) }, ext });
+    XLSGlobalSubstream& globals = *document->GetGlobalSubstream();
+    ASSERT_EQ(globals.GetXFExtRecord(15), nullptr);
+    const uint32_t made = document->InsertXFStyle(*CellFormat::Create(
+        15, nullptr, nullptr, nullptr, nullptr, CellFillFormat::Create(0x123456FF, nullptr), nullptr, 0));
+    ASSERT_EQ(made, 16u);
+    const XFExt* own = globals.GetXFExtRecord(16);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->GetwCexts(), 1);
+    EXPECT_EQ(own->GetrgExt().size(), 1u);
+    // The checksum is made right over the pool, whatever the file held.
+    EXPECT_EQ(globals.GetXFCRCRecord()->Getcrc(), FullCrc(globals));
+}
+
 } // namespace xlsformatpoolstest
