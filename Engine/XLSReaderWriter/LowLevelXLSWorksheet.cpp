@@ -1,6 +1,7 @@
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/XLS/XLSCellFormula.h"
@@ -240,10 +241,26 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
 
 // ---- Cell formats
 
+int32_t LowLevelXLSWorksheet::CellXFFor(uint32_t style) const
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
+    const XF* xf = globals && style < 0xFFFF ? globals->GetXFRecord(style) : nullptr;
+    if (!xf)
+        return -1;
+    if (!xf->fStyle)
+        return int32_t(style);
+    // The model's format 0 is the Normal style: the record keeps its own
+    // XF. Another style the model matched becomes a cell XF of that style,
+    // as no cell, row or column may name a style XF.
+    if (style == 0)
+        return -1;
+    const uint32_t made = document->InsertXFStyle(*CellFormat::Create(style, nullptr, 0));
+    return made == 0xFFFF ? -1 : int32_t(made);
+}
+
 bool LowLevelXLSWorksheet::IsKnownXF(uint32_t style) const
 {
-    // Cells, rows and columns name cell XFs only: a style XF (the model's
-    // format 0 is XF 0, the Normal style) leaves the record as it is.
     XLSDocument* document = m_pXLSWorksheet->GetDocument();
     XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
     const XF* xf = globals && style < 0xFFFF ? globals->GetXFRecord(style) : nullptr;
@@ -261,8 +278,10 @@ void LowLevelXLSWorksheet::ClearCellFormat(int32_t col, int32_t row)
 
 void LowLevelXLSWorksheet::SetCellStyleId(int32_t col, int32_t row, uint32_t style)
 {
-    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF || !IsKnownXF(style))
+    const int32_t xf = CellXFFor(style);
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF || xf < 0)
         return;
+    style = uint32_t(xf);
     const auto c = uint16_t(col);
     const auto r = uint16_t(row);
     if (XLSCell* record = m_pXLSWorksheet->GetCell(c, r)) {
@@ -277,18 +296,20 @@ void LowLevelXLSWorksheet::SetCellStyleId(int32_t col, int32_t row, uint32_t sty
 
 void LowLevelXLSWorksheet::SetColStyleId(int32_t col, uint32_t style)
 {
-    if (col < 0 || col > XLSWorksheet::kMaxCol || !IsKnownXF(style))
+    const int32_t xf = CellXFFor(style);
+    if (col < 0 || col > XLSWorksheet::kMaxCol || xf < 0)
         return;
-    ColInfoFor(uint16_t(col)).Setixfe(uint16_t(style));
+    ColInfoFor(uint16_t(col)).Setixfe(uint16_t(xf));
 }
 
 void LowLevelXLSWorksheet::SetRowStyleId(int32_t row, uint32_t style)
 {
     // Row records hold a 12-bit XF index.
-    if (row < 0 || row > 0xFFFF || style > 0xFFF || !IsKnownXF(style))
+    const int32_t xf = CellXFFor(style);
+    if (row < 0 || row > 0xFFFF || xf < 0 || xf > 0xFFF)
         return;
     Row& record = RowRecordFor(uint16_t(row));
-    record.Setixfe_val(uint16_t(style));
+    record.Setixfe_val(uint16_t(xf));
     record.SetFlag(kGhostDirty, true);
 }
 

@@ -64,6 +64,8 @@ private:
     ColInfo& ColInfoFor(uint16_t col);
     Row& RowRecordFor(uint16_t row);
     bool IsKnownXF(uint32_t style) const;
+    // The cell XF that stands for the model's format index; -1 for none.
+    int32_t CellXFFor(uint32_t style) const;
 
     RefPtr<XLSWorksheet> m_pXLSWorksheet;
     // By row << 16 | column; a null entry is a formula read without text.
