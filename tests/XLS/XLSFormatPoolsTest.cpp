@@ -9,6 +9,12 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
+#include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSWorksheet.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
+#include "Engine/XLSReaderWriter/XLSReaderWriter.h"
 #include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
 
@@ -414,6 +420,37 @@ TEST(XLSFormatInsert, AMalformedExtensionOfTheBaseIsNotCopied)
     EXPECT_EQ(own->GetrgExt().size(), 1u);
     // The checksum is made right over the pool, whatever the file held.
     EXPECT_EQ(globals.GetXFCRCRecord()->Getcrc(), FullCrc(globals));
+}
+
+TEST(XLSFormatRecordsOfCells, OnlyCellXFsAreNamed)
+{
+    Ref<XLSDocument> document = PoolWorkbook();
+    RefPtr<Workbook> workbook = XLSReaderWriter::WorkbookFromXLSDocument(*document);
+    ASSERT_TRUE(workbook);
+    auto* low = dynamic_cast<LowLevelXLSWorksheet*>(workbook->FindWorksheetByIndex(0)->GetLowLevelWorksheet());
+    ASSERT_TRUE(low);
+    XLSWorksheet& sheet = *low->GetXLSWorksheet();
+    XLSGlobalSubstream& globals = *document->GetGlobalSubstream();
+    // A style XF becomes a cell XF of that style, once for all its uses.
+    low->SetRowStyleId(7, 3);
+    low->SetCellStyleId(0, 0, 3);
+    ASSERT_TRUE(sheet.GetRow(7));
+    const uint16_t rowXF = sheet.GetRow(7)->GetRowRecord()->Getixfe_val();
+    ASSERT_TRUE(sheet.GetCell(0, 0));
+    EXPECT_EQ(sheet.GetCell(0, 0)->Getixfe(), rowXF);
+    ASSERT_TRUE(globals.GetXFRecord(rowXF));
+    EXPECT_FALSE(globals.GetXFRecord(rowXF)->fStyle);
+    EXPECT_EQ(globals.GetXFRecord(rowXF)->ixfParent, 3u);
+    // The model's default (the Normal style), an XF that does not exist and
+    // the place's own XF make no record.
+    const uint32_t xfs = globals.GetNumXFRecords();
+    for (uint32_t style : { 0u, 999u, 15u })
+        low->SetCellStyleId(1, 1, style);
+    EXPECT_EQ(sheet.GetCell(1, 1), nullptr);
+    EXPECT_EQ(globals.GetNumXFRecords(), xfs);
+    low->SetCellStyleId(1, 1, 16);
+    ASSERT_TRUE(sheet.GetCell(1, 1));
+    EXPECT_EQ(sheet.GetCell(1, 1)->Getixfe(), 16);
 }
 
 } // namespace xlsformatpoolstest
