@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace kelmo;
 using namespace kelmo::xlstest;
@@ -451,6 +453,51 @@ TEST(XLSFormatRecordsOfCells, OnlyCellXFsAreNamed)
     low->SetCellStyleId(1, 1, 16);
     ASSERT_TRUE(sheet.GetCell(1, 1));
     EXPECT_EQ(sheet.GetCell(1, 1)->Getixfe(), 16);
+}
+
+TEST(XLSNewWorkbook, TheGlobalsTemplate)
+{
+    struct Case {
+        const char* what;
+        const char16_t* user;
+        std::vector<uint8_t> head;
+        size_t spaces;
+    } cases[] = {
+        { "no user: a blank name", nullptr, { 0, 0, 0 }, 109 },
+        { "the user named", u"Ann", { 3, 0, 0, 'A', 'n', 'n' }, 106 },
+        { "a name past 8 bits is stored 16-bit", u"\u0100", { 1, 0, 1, 0, 1 }, 107 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<XLSDocument> document = XLSDocument::Create();
+        RefPtr<String> user = c.user ? RefPtr<String>(String::Create(c.user)) : nullptr;
+        ASSERT_TRUE(document->SetupGlobalsSubstream(user.get()));
+        EXPECT_FALSE(document->SetupGlobalsSubstream(nullptr));
+        ASSERT_TRUE(document->NewWorksheet(KSTR("Sheet1"), 0));
+        RefPtr<Data> stream = document->WriteWorkbookStream();
+        ASSERT_TRUE(stream);
+        std::vector<uint8_t> bytes(stream->Bytes(), stream->Bytes() + stream->Length());
+        std::vector<RecordRead> globals = ReadSubstream(bytes, 0);
+        std::map<uint16_t, std::vector<std::vector<uint8_t>>> bodies;
+        for (const RecordRead& record : globals)
+            bodies[record.number].push_back(record.body);
+        ASSERT_EQ(bodies[0x005C].size(), 1u);
+        const std::vector<uint8_t>& access = bodies[0x005C][0];
+        ASSERT_EQ(access.size(), 112u);
+        EXPECT_EQ(std::vector<uint8_t>(access.begin(), access.begin() + c.head.size()), c.head);
+        EXPECT_EQ(size_t(std::count(access.begin() + c.head.size(), access.end(), 0x20)), c.spaces);
+        // The Normal style on XF 0; 15 style XFs and 2 cell XFs of it.
+        EXPECT_EQ(bodies[0x0293], (std::vector<std::vector<uint8_t>> { { 0x00, 0x80, 0x00, 0xFF } }));
+        ASSERT_EQ(bodies[0x00E0].size(), 17u);
+        for (size_t x = 0; x < 17; ++x)
+            EXPECT_EQ(GetU16(bodies[0x00E0][x], 4), x < 15 ? 0xFFF5 : 0x0001) << x;
+        EXPECT_EQ(bodies[0x041E].size(), 8u);
+        EXPECT_EQ(bodies[0x0031].size(), 1u);
+        EXPECT_EQ(bodies[0x0085].size(), 1u);
+        // The shared string table, empty, with its ExtSST.
+        EXPECT_EQ(bodies[0x00FC], (std::vector<std::vector<uint8_t>> { std::vector<uint8_t>(8, 0) }));
+        EXPECT_EQ(bodies[0x00FF].size(), 1u);
+    }
 }
 
 } // namespace xlsformatpoolstest
