@@ -158,6 +158,19 @@ else:
     if (sheet.ncols, sheet.nrows) != (256, 65536) or sheet.cell_value(0, 255) != 255 or sheet.cell_value(65535, 0) != 1:
         faults.append('big.csv: xlrd reads %d columns and %d rows' % (sheet.ncols, sheet.nrows))
 
+# An XLS IN keeps its records: convert writes what edit saves.
+import xls_corpus_files as xcf
+plain = xcf.plain_workbooks(corpus)
+if plain:
+    name, source = plain[0]
+    converted = kc.run(program, 'convert', source, path('kept.xls'), text=True)
+    saved = kc.run(program, 'edit', source, '-o', path('saved.xls'), text=True)
+    compared += 1
+    if converted.returncode != 0 or saved.returncode != 0:
+        faults.append('%s: %s' % (name, (converted.stderr or saved.stderr).strip()[:200]))
+    elif open(path('kept.xls'), 'rb').read() != open(path('saved.xls'), 'rb').read():
+        faults.append('%s: convert OUT.xls differs from what edit saves' % name)
+
 print('%d new workbooks and %d converted CSVs checked; %d CSV cells compared' % (len(cases), len(inputs) + 1,
                                                                                    compared))
 for line in faults:
