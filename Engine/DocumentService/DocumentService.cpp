@@ -537,6 +537,49 @@ RefPtr<Data> XLSXBytesFromText(ServiceDocument& document, const DocumentWriteOpt
     return XLSXReaderWriter::WorkbookToXLSXData(*workbook, nullptr, options.recalculate);
 }
 
+// A new XLS workbook holding a CSV's cells, every value written into its
+// records; the cells past BIFF8's 256 columns and 65,536 rows are counted
+// in leftOut.
+RefPtr<Data> XLSBytesFromText(ServiceDocument& document, const DocumentWriteOptions& options)
+{
+    RefPtr<Workbook> workbook = XLSReaderWriter::NewWorkbookForXLS();
+    Worksheet* to = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    LowLevelWorksheet* lowLevel = to ? to->GetLowLevelWorksheet() : nullptr;
+    if (!lowLevel)
+        return nullptr;
+    SpreadsheetCSV::ImportCSV(*to, document.GetSourceData().Span());
+    const bool caching = to->EnableCaching(false);
+    uint64_t cut = 0;
+    std::vector<std::pair<int32_t, int32_t>> formulas;
+    ForEachExistingCell(to, 0, 0, INT32_MAX, INT32_MAX, [&](int32_t row, int32_t col, Cell* cell) {
+        if (col > 255 || row > 0xFFFF)
+            ++cut;
+        else if (cell->GetCellContent_() && cell->IsFormula())
+            formulas.emplace_back(col, row);
+        else if (cell->GetCellContent_())
+            lowLevel->SetCellValue(col, row, cell);
+        return true;
+    });
+    to->EnableCaching(caching);
+    to->ClearCache();
+    // The records take no formula yet: a formula's shown value goes in,
+    // typed again as its cell's constant.
+    for (const auto& [col, row] : formulas) {
+        Ref<String> shown = to->GetCellValue(col, row);
+        to->SetCellValue(col, row, shown.get(), nullptr);
+    }
+    std::string left;
+    if (cut)
+        left = std::to_string(cut) + " cells past the XLS sheet's 256 columns or 65,536 rows";
+    if (!formulas.empty())
+        left += (left.empty() ? "" : ", ") + std::to_string(formulas.size())
+            + " formulas as formulas: their values are written";
+    if (!left.empty() && options.leftOut)
+        *options.leftOut = left;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    return XLSReaderWriter::WorkbookToXLSData(*workbook, nullptr, error.get());
+}
+
 // A new XLSX workbook holding a workbook read from another format: its
 // sheets by name and every cell's value written into the new package's
 // records (formats stay behind).
@@ -722,6 +765,13 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
         DocumentOpening::SetWorkbook(*document, workbook);
         break;
     }
+    case OfficeFileKind::XLS: {
+        RefPtr<Workbook> workbook = XLSReaderWriter::NewWorkbookForXLS();
+        if (!workbook)
+            return nullptr;
+        DocumentOpening::SetWorkbook(*document, workbook);
+        break;
+    }
     case OfficeFileKind::PPTX: {
         Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
         DocumentOpening::SetPackage(*document, PPTXReaderWriter::GetPPTXDocument(deck.get()));
@@ -825,6 +875,22 @@ DocumentSaveResult DocumentService::Write(
                 result.bytes = XLSXBytesFromText(document, options);
             else
                 result.bytes = SameFormatBytes(document, options, result.reason);
+            break;
+        case DocumentWriteFormat::XLS:
+            if (document.GetKind() != DocumentKind::Workbook) {
+                result.reason = std::string("a ") + DescribeKind(document.GetKind()) + " is not written as XLS";
+                return result;
+            }
+            if (document.GetFormat() == OfficeFileKind::XLS) {
+                result.bytes = SameFormatBytes(document, options, result.reason);
+            } else if (!document.GetPackage()) {
+                result.bytes = XLSBytesFromText(document, options);
+                if (!result.bytes)
+                    result.reason = "the XLS workbook could not be written";
+            } else {
+                result.reason = "an XLSX workbook is not written as XLS yet";
+                return result;
+            }
             break;
         case DocumentWriteFormat::Text:
         case DocumentWriteFormat::FreshText: {

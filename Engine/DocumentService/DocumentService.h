@@ -139,6 +139,7 @@ enum class DocumentWriteFormat : uint8_t {
     XLSX, // a workbook in an XLSX package (plain text read into a new one)
     Text, // plain text: 8-bit or UTF-16LE by its characters, line ends kept
     FreshText, // plain text as Text chooses, CR LF between paragraphs only
+    XLS, // a workbook's records: an XLS one as edited, CSV read into a new one
 };
 
 struct DocumentWriteOptions {
@@ -147,7 +148,7 @@ struct DocumentWriteOptions {
     // Same: nothing was edited, so a presentation's package is written as
     // it was read rather than through its model.
     bool asRead = false;
-    // FreshDOCX: what the new package could not hold (counts, comma
+    // FreshDOCX and XLS: what the new file could not hold (counts, comma
     // separated), or empty.
     std::string* leftOut = nullptr;
 };

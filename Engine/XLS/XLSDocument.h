@@ -20,8 +20,10 @@
 
 namespace kelmo {
 
+class CellFormat;
 class Data;
 class ErrorOb;
+class XFExt;
 class MemoryOutputStream;
 class XLSWorksheet;
 class XLSEmptyCells;
@@ -93,7 +95,46 @@ public:
     void MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex);
     void EmptiedCells(XLSEmptyCells& emptied, int32_t sheetIndex);
 
+    // ---- New cell formats as XF records ----
+    // MS-XLS holds at most this many XF records in a workbook.
+    static constexpr uint32_t kMaxXFRecords = 4050;
+    // The XF for a model format: an equal XF when the workbook has one,
+    // else a new one copied from the XF the format was read from (XF 0 for
+    // none) with every part the format carries, its Font and Format added
+    // or reused and the exact colours in its XFExt. 0xFFFF when the base XF
+    // does not exist or the workbook holds all the XFs it may
+    // (IsXFLimitReached).
+    uint32_t InsertXFStyle(const CellFormat& format);
+    bool IsXFLimitReached() const { return m_bXFLimitReached; }
+    // Colours are 0xRRGGBBAA; icv 0-7 the fixed colours, 8-63 the palette.
+    uint16_t GetColorIcv(uint32_t color, bool allowFixed) const;
+    bool LookupColorIcv(uint32_t color, bool allowFixed, uint16_t* icv) const;
+    void GetClosestColorIcv(uint32_t color, bool allowFixed, uint16_t* icv) const;
+    static void SetIcvIfClosest(
+        uint32_t color, uint32_t candidate, uint16_t candidateIcv, int32_t& best, uint16_t* icv);
+    // The exact colour as an RGB property of the extension; a fill colour
+    // takes the gradient's place.
+    static void SetXFExtColor(XFExt& ext, int32_t extType, uint32_t color, bool removeGradient);
+    // The colour of a palette index as 0xRRGGBBFF; 0 past 63.
+    uint32_t GetPaletteColor(uint16_t icv) const;
+
+    // ---- New workbooks ----
+    // The globals of a new workbook from the template: the BIFF8 records a
+    // workbook needs, with the default font, the currency and accounting
+    // number formats, 15 style XFs and 2 cell XFs, the Normal style on
+    // XF 0, and an empty compound file for the first save. userName (may
+    // be null) goes into WriteAccess, blank when none. False on a
+    // document that already has globals.
+    bool SetupGlobalsSubstream(const String* userName = nullptr);
+
 private:
+    void InsertWriteAccessRecord(const String* userName);
+    void InsertFontRecords();
+    void InsertFormatRecords();
+    void InsertXFRecords();
+    void InsertStyleRecords();
+    bool m_bXFLimitReached = false;
+    bool m_bXFCRCFullyUpdated = false;
     XLSDocument();
     bool Fail(Status status, std::string reason);
     bool DoReadFromStream(MemoryInputStream& stream);

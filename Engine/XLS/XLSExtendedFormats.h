@@ -177,6 +177,13 @@ public:
     void SetwCexts(uint16_t value) { m_wCexts = value; }
     const std::vector<Ref<ExtProp>>& GetrgExt() const { return m_rgExt; }
     void AddExt(Ref<ExtProp> property) { m_rgExt.push_back(std::move(property)); }
+    // Every property of the type taken out; the number taken.
+    uint32_t RemoveExt(int32_t extType)
+    {
+        const size_t before = m_rgExt.size();
+        std::erase_if(m_rgExt, [&](const Ref<ExtProp>& property) { return property->GetextType() == extType; });
+        return static_cast<uint32_t>(before - m_rgExt.size());
+    }
     const char* GetClassName() const override { return "XFExt"; }
     void DescribeFields(std::string& out) const override;
 

@@ -41,8 +41,9 @@ bool XLS_Font::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputS
 
 bool XLS_Font::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
 {
-    uint16_t flags = static_cast<uint16_t>((fItalic ? 0x02 : 0) | (fStrikeOut ? 0x08 : 0) | (fOutline ? 0x10 : 0)
-        | (fShadow ? 0x20 : 0) | (fCondense ? 0x40 : 0) | (fExtend ? 0x80 : 0));
+    // Bit 0 is the old bold flag, which readers still take for the weight.
+    uint16_t flags = static_cast<uint16_t>((bls >= 700 ? 0x01 : 0) | (fItalic ? 0x02 : 0) | (fStrikeOut ? 0x08 : 0)
+        | (fOutline ? 0x10 : 0) | (fShadow ? 0x20 : 0) | (fCondense ? 0x40 : 0) | (fExtend ? 0x80 : 0));
     return XLSWrite::U16(stream, dyHeight) && XLSWrite::U16(stream, flags) && XLSWrite::U16(stream, icv)
         && XLSWrite::U16(stream, bls) && XLSWrite::U16(stream, sss) && XLSWrite::U8(stream, uls)
         && XLSWrite::U8(stream, bFamily) && XLSWrite::U8(stream, bCharSet) && XLSWrite::U8(stream, 0)

@@ -8,7 +8,8 @@
 
 namespace kelmo {
 
-// Flag bits 0, 2 and 8-15 and the byte at offset 13 are written 0.
+// Flag bit 0 follows the weight (set from 700 up); bits 2 and 8-15 and the
+// byte at offset 13 are written 0.
 class XLS_Font final : public XLSRecord {
 public:
     static constexpr uint16_t kRecordNumber = 0x0031;

@@ -13,6 +13,11 @@ namespace kelmo {
 
 class BoundSheet8;
 class String;
+class XF;
+class XFCRC;
+class XFExt;
+class XLS_Font;
+class XLS_Format;
 
 class XLSGlobalSubstream final : public XLSSubstream {
 public:
@@ -70,7 +75,50 @@ public:
     // The index of the internal SupBook (self-reference), -1 when none.
     int32_t GetSelfSupBookIndex() const;
 
+    // ---- Format record pools ----
+    // Each pool is the run of its records in the list, found afresh on
+    // every call so that no position can go stale under other edits.
+    // ixfe counts XF records from the first; ifnt counts Font records with
+    // no 4 (ifnt 4 answers the record of ifnt 5); ifmt is the Format's own.
+    XF* GetXFRecord(uint32_t ixfe) const;
+    uint32_t GetNumXFRecords() const;
+    // The ixfe of an XF equal to xf whose XFExt (when xf has one) equals
+    // the XFExt ext; -1 when none.
+    int32_t FindMatchingXFRecordExt(const XF& xf, const XFExt* ext) const;
+    // xf appended to the XF run; a cell XF with force set gets an XFExt
+    // (the base's copied, else empty) and the XFCRC is made or updated.
+    // The answer is the new ixfe.
+    uint16_t InsertXFRecordExt(Ref<XF> xf, uint16_t baseIxfe, bool force);
+    XFCRC* GetXFCRCRecord() const;
+    uint32_t ComputedCheckSumForXFFromIdx(XLSRecordReadWriteHelper& helper, uint32_t position, uint32_t crc) const;
+    // Continued over the last XF only: right for an XF appended to a pool
+    // whose stored crc was right. False without an XFCRC.
+    bool UpdateXFCRCRecord();
+    bool FullUpdateXFCRCRecord();
+    XFExt* GetXFExtRecord(uint32_t ixfe) const;
+    int32_t FindMatchingXFExtRecord(const XFExt& ext) const;
+    uint16_t InsertXFExtRecord(Ref<XFExt> ext);
+    XLS_Font* GetFontRecord(uint32_t ifnt) const;
+    int32_t FindMatchingFontRecord(const XLS_Font& font) const;
+    uint16_t InsertFontRecord(Ref<XLS_Font> font);
+    XLS_Format* GetFormatRecord(uint32_t ifmt) const;
+    // The list position of an equal Format, -1 when none.
+    int32_t FindMatchingFormatRecord(const XLS_Format& format) const;
+    uint16_t GetNewCustomNumberFormatIndex();
+    void InsertFormatRecord(Ref<XLS_Format> format);
+    // A new workbook's place for the shared string table, written there
+    // (SST and ExtSST) even while it is empty.
+    void InsertSSTPlaceholder(uint32_t index);
+    // The run [first, last] of records of the number at its first place;
+    // false when there is none.
+    bool GetPoolRun(uint16_t number, uint32_t& first, uint32_t& last) const;
+
 private:
+    // Where the first record of a pool goes when the workbook has none,
+    // keeping the MS-XLS order Font, Format, XF, XFCRC, XFExt, Style.
+    uint32_t GetPoolInsertIndex(uint16_t number) const;
+    uint32_t m_usNextIfmt = 0;
+
     XLSGlobalSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
     int32_t GetBoundSheetListIndex(uint32_t sheetIndex) const;
     bool ReadSST(uint32_t length, uint32_t offset, MemoryInputStream& stream);

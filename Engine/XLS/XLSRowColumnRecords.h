@@ -75,6 +75,7 @@ public:
     uint16_t Getcoldx() const { return m_coldx; }
     void Setcoldx(uint16_t value) { m_coldx = value; }
     uint16_t Getixfe() const { return m_ixfe; }
+    void Setixfe(uint16_t value) { m_ixfe = value; }
     bool GetfUserSet() const { return m_fUserSet; }
     void SetfUserSet(bool on) { m_fUserSet = on; }
     bool GetfBestFit() const { return m_fBestFit; }

@@ -1,7 +1,9 @@
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
@@ -235,6 +237,80 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
         m_pXLSWorksheet->InsertCell(XLSCell(number, record.releaseNonNull()));
     if (cell && record)
         cell->SetLowLevelCell(LowLevelXLSCell::Create(this, cell, c, r).get());
+}
+
+// ---- Cell formats
+
+int32_t LowLevelXLSWorksheet::CellXFFor(uint32_t style) const
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
+    const XF* xf = globals && style < 0xFFFF ? globals->GetXFRecord(style) : nullptr;
+    if (!xf)
+        return -1;
+    if (!xf->fStyle)
+        return int32_t(style);
+    // The model's format 0 is the Normal style: the record keeps its own
+    // XF. Another style the model matched becomes a cell XF of that style,
+    // as no cell, row or column may name a style XF.
+    if (style == 0)
+        return -1;
+    const uint32_t made = document->InsertXFStyle(*CellFormat::Create(style, nullptr, 0));
+    return made == 0xFFFF ? -1 : int32_t(made);
+}
+
+bool LowLevelXLSWorksheet::IsKnownXF(uint32_t style) const
+{
+    XLSDocument* document = m_pXLSWorksheet->GetDocument();
+    XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
+    const XF* xf = globals && style < 0xFFFF ? globals->GetXFRecord(style) : nullptr;
+    return xf && !xf->fStyle;
+}
+
+void LowLevelXLSWorksheet::ClearCellFormat(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return;
+    // The default cell XF: XF 0 is a style, which no cell may name.
+    if (XLSCell* record = m_pXLSWorksheet->GetCell(uint16_t(col), uint16_t(row)))
+        record->GetCellValue()->Setixfe(IsKnownXF(kDefaultCellXF) ? kDefaultCellXF : 0);
+}
+
+void LowLevelXLSWorksheet::SetCellStyleId(int32_t col, int32_t row, uint32_t style)
+{
+    const int32_t xf = CellXFFor(style);
+    if (col < 0 || row < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF || xf < 0)
+        return;
+    style = uint32_t(xf);
+    const auto c = uint16_t(col);
+    const auto r = uint16_t(row);
+    if (XLSCell* record = m_pXLSWorksheet->GetCell(c, r)) {
+        record->GetCellValue()->Setixfe(uint16_t(style));
+        return;
+    }
+    // A format on an empty cell is a Blank record; the place's own XF needs none.
+    if (style == NewCellXF(c, r))
+        return;
+    m_pXLSWorksheet->InsertCell(XLSCell(Blank::kRecordNumber, Blank::Create(r, c, uint16_t(style))));
+}
+
+void LowLevelXLSWorksheet::SetColStyleId(int32_t col, uint32_t style)
+{
+    const int32_t xf = CellXFFor(style);
+    if (col < 0 || col > XLSWorksheet::kMaxCol || xf < 0)
+        return;
+    ColInfoFor(uint16_t(col)).Setixfe(uint16_t(xf));
+}
+
+void LowLevelXLSWorksheet::SetRowStyleId(int32_t row, uint32_t style)
+{
+    // Row records hold a 12-bit XF index.
+    const int32_t xf = CellXFFor(style);
+    if (row < 0 || row > 0xFFFF || xf < 0 || xf > 0xFFF)
+        return;
+    Row& record = RowRecordFor(uint16_t(row));
+    record.Setixfe_val(uint16_t(xf));
+    record.SetFlag(kGhostDirty, true);
 }
 
 } // namespace kelmo

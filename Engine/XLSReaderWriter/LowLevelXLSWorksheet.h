@@ -44,6 +44,13 @@ public:
     // in the sheet when its master's record goes (XLSWorksheet).
     void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) override { }
 
+    // ---- Cell formats: XF indexes the workbook's AddStyle answered ----
+    // An index past the XF records is never written (it would name no XF).
+    void ClearCellFormat(int32_t col, int32_t row) override;
+    void SetCellStyleId(int32_t col, int32_t row, uint32_t style) override;
+    void SetColStyleId(int32_t col, uint32_t style) override;
+    void SetRowStyleId(int32_t row, uint32_t style) override;
+
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.
     uint16_t NewCellXF(uint16_t col, uint16_t row) const;
@@ -56,6 +63,9 @@ private:
     class Window2* GetWindow2() const;
     ColInfo& ColInfoFor(uint16_t col);
     Row& RowRecordFor(uint16_t row);
+    bool IsKnownXF(uint32_t style) const;
+    // The cell XF that stands for the model's format index; -1 for none.
+    int32_t CellXFFor(uint32_t style) const;
 
     RefPtr<XLSWorksheet> m_pXLSWorksheet;
     // By row << 16 | column; a null entry is a formula read without text.

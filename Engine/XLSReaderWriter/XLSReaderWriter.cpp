@@ -698,6 +698,18 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSData(const Data* data, ErrorOb*
     return workbook;
 }
 
+RefPtr<Workbook> XLSReaderWriter::NewWorkbookForXLS(const String* sheetName, const String* userName)
+{
+    Ref<XLSDocument> document = XLSDocument::Create();
+    if (!document->SetupGlobalsSubstream(userName))
+        return nullptr;
+    XLSWorksheet* sheet = document->NewWorksheet(sheetName ? sheetName : KSTR("Sheet1"), 0);
+    if (!sheet)
+        return nullptr;
+    sheet->Display(true);
+    return WorkbookFromXLSDocument(*document);
+}
+
 RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error)
 {
     XLSDocument* document = GetXLSDocument(workbook);
@@ -712,6 +724,11 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     }
     try {
         workbook.AboutToSave();
+        if (modifier->HasFormatsOverLimit()) {
+            Fail(
+                error, "the workbook uses more distinct cell formats than an XLS file holds (4,050); it was not saved");
+            return nullptr;
+        }
         // Any password protects the save, and so does the empty one the
         // workbook was opened with. Every protected save gets a fresh salt:
         // one key stream is never used over two contents.

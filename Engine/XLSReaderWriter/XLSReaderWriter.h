@@ -48,6 +48,11 @@ public:
     // null when the workbook has no document or the write failed. The
     // workbook is marked clean unless the UI information asks otherwise.
     static RefPtr<Data> WorkbookToXLSData(Workbook& workbook, OfficeUIInfo* uiInfo, ErrorOb* error = nullptr);
+    // A new workbook bound to new records: the globals template and one
+    // empty worksheet named sheetName ("Sheet1" for null); userName goes
+    // into WriteAccess (blank for null). Null only when the records
+    // cannot be made.
+    static RefPtr<Workbook> NewWorkbookForXLS(const String* sheetName = nullptr, const String* userName = nullptr);
     // The document behind the workbook (borrowed), or null.
     static XLSDocument* GetXLSDocument(const Workbook& workbook);
 

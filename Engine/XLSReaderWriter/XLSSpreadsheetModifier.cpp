@@ -1,5 +1,6 @@
 #include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 
+#include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSWorksheet.h"
@@ -97,6 +98,28 @@ bool XLSSpreadsheetModifier::SetActiveWorksheetIndex(uint32_t index)
 {
     const int32_t at = DocumentIndexOf(index);
     return at >= 0 && m_pXLSDocument->DisplaySheet(uint32_t(at));
+}
+
+// ---- New cell formats
+
+uint32_t XLSSpreadsheetModifier::AddStyle(CellFormat* format)
+{
+    if (!m_pXLSDocument || !format)
+        return LowLevelXLSWorksheet::kDefaultCellXF;
+    const uint32_t index = m_pXLSDocument->InsertXFStyle(*format);
+    if (index != 0xFFFF)
+        return index;
+    if (m_pXLSDocument->IsXFLimitReached())
+        m_bFormatsOverLimit = true;
+    // The format's own XF, else the default cell XF: never an index that
+    // names no XF.
+    const uint32_t original = format->GetOriginalFormatIndex_() & 0xFFFF;
+    XLSGlobalSubstream* globals = m_pXLSDocument->GetGlobalSubstream();
+    if (globals && original < globals->GetNumXFRecords())
+        return original;
+    return globals && LowLevelXLSWorksheet::kDefaultCellXF < globals->GetNumXFRecords()
+        ? LowLevelXLSWorksheet::kDefaultCellXF
+        : 0;
 }
 
 } // namespace kelmo

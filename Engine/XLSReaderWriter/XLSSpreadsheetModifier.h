@@ -62,7 +62,14 @@ public:
         m_pPasswordInUse = std::move(password);
     }
 
+    // ---- New cell formats ----
+    // The XF for a format the model made (XLSDocument::InsertXFStyle). Past
+    // the XF limit the format's base XF is answered and the save refuses.
+    uint32_t AddStyle(CellFormat* format) override;
+    bool HasFormatsOverLimit() const { return m_bFormatsOverLimit; }
+
 private:
+    bool m_bFormatsOverLimit = false;
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
         : SpreadsheetModifier(workbook),
           m_pXLSDocument(document)

@@ -110,7 +110,8 @@ TEST(XLSFormatRecords, FontsFormatsAndPalettes)
     EXPECT_TRUE(font->fItalic);
     EXPECT_EQ(font->uls, 0x21);
     EXPECT_EQ(font->fontName->GetString(), u"Arial");
-    EXPECT_EQ(ToHex(WriteBody(font)), "c8 00 02 00 08 00 bc 02 00 00 21 02 01 00 05 00 41 72 69 61 6c");
+    // Weight 700: the old bold bit is set with it.
+    EXPECT_EQ(ToHex(WriteBody(font)), "c8 00 03 00 08 00 bc 02 00 00 21 02 01 00 05 00 41 72 69 61 6c");
 
     Ref<XLS_Format> format = XLS_Format::Create();
     ASSERT_TRUE(ReadBody(format, Hex("a4 00 03 00 00 30 2e 30"), 8).ok);

@@ -65,10 +65,12 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
         return DocumentWriteFormat::XLSX;
     if (extension == "csv")
         return DocumentWriteFormat::CSV;
+    if (extension == "xls")
+        return DocumentWriteFormat::XLS;
     if (extension == "txt")
         return DocumentWriteFormat::Text;
-    throw CommandError { "OUT is written as CSV, XLSX, DOCX, plain text, PDF or PNG (OUT.csv, OUT.xlsx, OUT.docx, "
-                         "OUT.txt, OUT.pdf, OUT.png)" };
+    throw CommandError { "OUT is written as CSV, XLSX, XLS, DOCX, plain text, PDF or PNG (OUT.csv, OUT.xlsx, "
+                         "OUT.xls, OUT.docx, OUT.txt, OUT.pdf, OUT.png)" };
 }
 
 // The page output OUT names by its extension (any case), if any.
@@ -185,7 +187,7 @@ int RunConvert(const std::vector<std::string>& args)
     const DocumentWriteFormat format = OutputFormatOf(out, special);
     if (fresh && format != DocumentWriteFormat::FreshDOCX && format != DocumentWriteFormat::Text)
         throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
-    if (format == DocumentWriteFormat::XLSX && (!sheetName.empty() || raw))
+    if ((format == DocumentWriteFormat::XLSX || format == DocumentWriteFormat::XLS) && (!sheetName.empty() || raw))
         throw UsageError { "--sheet and --raw choose what CSV holds" };
     Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
     if (format == DocumentWriteFormat::FreshDOCX)
@@ -208,6 +210,11 @@ int RunConvert(const std::vector<std::string>& args)
         Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLSX, out, writing);
         WriteWholeFile(out, bytes->Span());
         NoteCutCellTexts(workbook, "convert", in);
+        return kExitOK;
+    }
+    if (format == DocumentWriteFormat::XLS) {
+        Ref<Data> bytes = WriteDocumentBytes(*opened, DocumentWriteFormat::XLS, out);
+        WriteWholeFile(out, bytes->Span());
         return kExitOK;
     }
     // A few kilobytes of file can name a text that every cell of a sheet

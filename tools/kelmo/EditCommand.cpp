@@ -194,7 +194,9 @@ SheetEditRegistration s_headings(
 void CheckXLSOperations(const std::vector<std::string>& operations)
 {
     static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
-        "delete-sheet", "width", "height", "activate", "gridlines", "headings" };
+        "delete-sheet", "width", "height", "activate", "gridlines", "headings",
+        // Cell formats become XF records at the save.
+        "format", "formats" };
     for (size_t i = 0; i < operations.size(); ++i) {
         const std::vector<std::string> words = SplitWords(operations[i]);
         if (words.empty())
@@ -500,8 +502,8 @@ int RunEdit(const std::vector<std::string>& args)
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
             if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
-                && newKind != "doc")
-                throw UsageError { "--new makes csv, xlsx, docx, doc, pptx or txt" };
+                && newKind != "doc" && newKind != "xls")
+                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -561,6 +563,20 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new needs -o OUT" };
         Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::XLSX);
         Workbook& workbook = RequireWorkbook(*created, output);
+        ApplyXLSXOperations(workbook, operations);
+        SaveEdited(*created, output);
+        if (dump == "cells")
+            PrintDumpCells(workbook, stdout);
+        return kExitOK;
+    }
+    if (newKind == "xls") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::XLS);
+        Workbook& workbook = RequireWorkbook(*created, output);
+        CheckXLSOperations(operations);
         ApplyXLSXOperations(workbook, operations);
         SaveEdited(*created, output);
         if (dump == "cells")
@@ -708,9 +724,11 @@ std::string EditDetails()
           "edit changes its cell's record only, and formulas reading an edited cell\n"
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
-          "refused on it. An XLS workbook takes set (no formulas yet), clear, the\n"
-          "sheet operations, width, height, activate, gridlines and headings, each\n"
-          "written into its records; it refuses the others:\n"
+          "refused on it. An XLS workbook (FILE.xls, or --new xls) takes set (no\n"
+          "formulas yet), clear, the sheet operations, width, height, activate,\n"
+          "gridlines, headings and format, each written into its records (new\n"
+          "formats as XF records at the save; past the 4,050 an XLS file holds\n"
+          "the save is refused); it refuses the others:\n"
         + SheetEditHelp()
         + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
           "salt on every save).\n"
@@ -724,8 +742,8 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... [--script F] "
-    "[--dump "
+    "[--password-file F] (FILE | --new csv|xlsx|xls|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
+    "[--script F] [--dump "
     "cells|tree|lists|styles]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 

@@ -10,7 +10,7 @@
 // XLS_Array     fAlwaysCalc           flags word (body 6) bit 0 set
 // Table_        fAlwaysCalc           flags word (body 6) bit 0 set
 // Row           row-bit-8             flags (body 12) bit 8 set
-// XLS_Font      font-flag-bits        flags word (body 2) bits 0, 2, 8-15 written 0
+// XLS_Font      font-flag-bits        flags word (body 2) bits 2, 8-15 written 0, bit 0 set from weight 700
 // XLS_Font      font-byte-13          body byte 13 written 0
 // XLS_Font      string-flag-bits      name flags byte bits 1-7 written 0
 // XLS_Format    string-flag-bits      format flags byte bits 1-7 written 0
@@ -81,7 +81,8 @@ inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8
     else if (name == "Row" && length > 13)
         change(13, body[13] | 1, "row-bit-8");
     else if (name == "XLS_Font" && length >= 14) {
-        change(2, body[2] & 0xFA, "font-flag-bits");
+        const bool bold = (body[6] | body[7] << 8) >= 700;
+        change(2, (body[2] & 0xFA) | (bold ? 1 : 0), "font-flag-bits");
         change(3, 0, "font-flag-bits");
         change(13, 0, "font-byte-13");
         if (biff8 && length > 15)

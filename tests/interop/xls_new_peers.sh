@@ -1,0 +1,18 @@
+#!/bin/sh
+# New XLS workbooks (kelmo edit --new xls, kelmo convert IN.csv OUT.xls)
+# and format edits open in LibreOffice and gnumeric with their values and
+# formats (xls_new_peers.py). Exits 77 (skipped) without soffice or openpyxl.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+"$PY" -c 'import openpyxl' 2>/dev/null || { echo "SKIP: python3-openpyxl is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" "$PY" "$HERE/xls_new_peers.py" "$KELMO" "$WORK"
