@@ -71,8 +71,10 @@ std::string StyleFields(const wp::StyleChange* style, bool own)
     out += std::string(style->bold ? "b" : "-") + (style->italic ? "i" : "-") + (style->underline ? "u" : "-");
     char size[32];
     std::snprintf(size, sizeof size, "%g", style->fontSize);
-    out += std::string(" ") + size + "pt font=" + std::to_string(style->fontNameIndex) + " color="
-        + ColorText(style->color) + " back=" + ColorText(style->backColor) + " mask=" + std::to_string(style->mask);
+    out += std::string(" ") + size + "pt font=" + std::to_string(style->fontNameIndex)
+        + " family=" + PlainQuoted(style->fontName()->View())
+        + " face=" + PlainQuoted(style->fontNameFromStyle()->View()) + " color=" + ColorText(style->color)
+        + " back=" + ColorText(style->backColor) + " mask=" + std::to_string(style->mask);
     return out;
 }
 

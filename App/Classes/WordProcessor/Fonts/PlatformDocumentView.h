@@ -15,6 +15,10 @@
 
 namespace kelmo::wp {
 
+// Makes the app's font list (FontManager) the model's: its families, its
+// default, its faces. Call before any document is made.
+void RegisterAppFontList() noexcept;
+
 class PlatformDocumentView final : public DocumentView {
 public:
     explicit PlatformDocumentView(double scale) : m_scale(scale) { }
