@@ -25,7 +25,7 @@ work = kc.scratch_dir()
 faults = kc.Faults(limit=40)
 LINE_END = re.compile(r"\r\n|\n\r|\r|\n")
 
-sources = ["/usr/share/common-licenses/" + name for name in ("Apache-2.0", "CC0-1.0", "GPL-3")]
+sources = ["/usr/share/common-licenses/" + name for name in ("Apache-2.0", "CC0-1.0", "LGPL-2.1")]
 corpus = kc.corpus_dir()
 if corpus:
     sources.insert(0, os.path.join(corpus, "generated", "gen-text-utf8.txt"))
