@@ -78,13 +78,14 @@ RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
     if (auto found = m_fontsOfStyles.find(values); found != m_fontsOfStyles.end())
         return found->second.get();
     auto [face, points] = FaceOfStyle(style, m_scale);
-    auto key = std::make_pair(face ? std::u16string(face->View()) : std::u16string(), points);
+    // Bold and italic faces of one family are fonts of their own.
+    auto key = std::make_tuple(face ? std::u16string(face->View()) : std::u16string(), points,
+        (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u));
     if (auto found = m_fonts.find(key); found != m_fonts.end()) {
         m_fontsOfStyles.emplace(values, found->second);
         return found->second.get();
     }
-    Ref<ViewFont> font = PlatformViewFont::Create(
-        Font::Create(face.get(), points, (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u)));
+    Ref<ViewFont> font = PlatformViewFont::Create(Font::Create(face.get(), points, std::get<2>(key)));
     m_fonts.emplace(std::move(key), font);
     m_fontsOfStyles.emplace(values, font);
     return font;
