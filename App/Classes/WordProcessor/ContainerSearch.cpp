@@ -107,7 +107,11 @@ bool DocumentObjectContainer::searchText(std::u16string_view text, bool forward,
     const int64_t count = static_cast<int64_t>(objectCount());
     if (text.empty() || count == 0)
         return false;
-    int64_t d = ip.paragraph ? indexOfObject(immediateChildDocumentObject(ip.paragraph)) : -1;
+    int64_t d = -1;
+    if (DocumentObject* holding = ip.paragraph ? immediateChildDocumentObject(ip.paragraph) : nullptr) {
+        d = m_lastSearchChild >= 0 && objectAtIndex(m_lastSearchChild) == holding ? m_lastSearchChild
+                                                                                  : indexOfObject(holding);
+    }
     // A point outside the container enters it at its first child (its last
     // going backward), as every later child is entered.
     const bool outside = d < 0;
@@ -123,10 +127,11 @@ bool DocumentObjectContainer::searchText(std::u16string_view text, bool forward,
             else if (table)
                 forward ? table->moveInsertionPointToStart(ip) : table->moveInsertionPointToEnd(ip);
         }
-        if (paragraph && paragraph->searchText(text, forward, ip, range, caseSensitive, wholeWord))
+        if ((paragraph && paragraph->searchText(text, forward, ip, range, caseSensitive, wholeWord))
+            || (table && searchTable(*table, text, forward, ip, range, caseSensitive, wholeWord))) {
+            m_lastSearchChild = i;
             return true;
-        if (table && searchTable(*table, text, forward, ip, range, caseSensitive, wholeWord))
-            return true;
+        }
     }
     return false;
 }

@@ -231,6 +231,9 @@ private:
         bool caseSensitive, bool wholeWord);
 
     SpellChecker* textChecker = nullptr; // the shared checker of its language
+    // Where the last search stopped: a find-next starts there without a
+    // walk over the children.
+    int64_t m_lastSearchChild = -1;
     std::shared_ptr<SpellChecker> m_givenTextChecker;
 
     // From the child by step (-1 or 1), the first child at the level, past

@@ -65,29 +65,46 @@ size_t Paragraph::findInText(std::u16string_view text, std::u16string_view needl
     point = std::min(point, text.size());
     if (needle.empty() || needle.size() > text.size())
         return npos;
-    std::u16string foldedText, foldedNeedle;
-    std::u16string_view hay = text, wanted = needle;
-    if (!caseSensitive) {
-        foldedText = FoldedUnits(text);
-        foldedNeedle = FoldedUnits(needle);
-        hay = foldedText, wanted = foldedNeedle;
-    }
+    const std::u16string foldedNeedle = caseSensitive ? std::u16string() : FoldedUnits(needle);
+    const std::u16string_view wanted = caseSensitive ? needle : std::u16string_view(foldedNeedle);
     // A failed whole-word test does not end the search: the next match may
     // be a word ("cat" in "cats and a cat").
     auto accept = [&](size_t at) { return !wholeWord || IsWholeWord(text, at, needle.size()); };
-    if (forward) {
-        const size_t found = Unicode::FindUnits(hay, wanted, point, accept);
-        return found == std::u16string_view::npos ? npos : found;
+    // The text is looked at (and folded) in windows growing from the point,
+    // so a find-next from the caret costs the distance to the match, not
+    // the paragraph's length.
+    const size_t reach = forward ? text.size() - point : point;
+    for (size_t window = std::max<size_t>(256, 4 * needle.size());; window *= 2) {
+        size_t from = forward ? point : point - std::min(window, reach);
+        size_t to = forward ? point + std::min(window, reach) : point;
+        // Whole code points only: a window edge inside a pair moves out.
+        if (from > 0 && from < text.size() && text[from] >= 0xDC00 && text[from] <= 0xDFFF)
+            --from;
+        if (to < text.size() && to > 0 && text[to] >= 0xDC00 && text[to] <= 0xDFFF)
+            ++to;
+        const std::u16string_view part = text.substr(from, to - from);
+        const std::u16string folded = caseSensitive ? std::u16string() : FoldedUnits(part);
+        const std::u16string_view hay = caseSensitive ? part : std::u16string_view(folded);
+        if (forward) {
+            const size_t found
+                = Unicode::FindUnits(hay, wanted, point - from, [&](size_t at) { return accept(from + at); });
+            if (found != std::u16string_view::npos)
+                return from + found;
+        } else {
+            // The last match ending at or before the point: the first one in
+            // the reversed window.
+            std::u16string before(hay.substr(0, point - from));
+            std::reverse(before.begin(), before.end());
+            std::u16string reversed(wanted);
+            std::reverse(reversed.begin(), reversed.end());
+            const size_t found = Unicode::FindUnits(
+                before, reversed, 0, [&](size_t at) { return accept(point - at - reversed.size()); });
+            if (found != std::u16string_view::npos)
+                return point - found - reversed.size();
+        }
+        if (window >= reach)
+            return npos;
     }
-    // The last match ending at or before the point: the first one in the
-    // reversed text before it.
-    std::u16string before(hay.substr(0, point));
-    std::reverse(before.begin(), before.end());
-    std::u16string reversed(wanted);
-    std::reverse(reversed.begin(), reversed.end());
-    const size_t found
-        = Unicode::FindUnits(before, reversed, 0, [&](size_t at) { return accept(point - at - reversed.size()); });
-    return found == std::u16string_view::npos ? npos : point - found - reversed.size();
 }
 
 bool Paragraph::searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
@@ -110,7 +127,14 @@ bool Paragraph::searchText(std::u16string_view text, bool forward, InsertionPoin
             moveInsertionPointToEnd(ip);
         ip.paragraph = this;
     }
-    const std::u16string whole = textFromDocumentObject();
+    // One text run is searched where it lies; others as the plain text.
+    std::u16string joined;
+    std::u16string_view whole;
+    auto* only = objectCount() == 1 ? DynamicCast<TextBlock>(objectAtIndex(0)) : nullptr;
+    if (only)
+        whole = only->view();
+    else
+        whole = joined = textFromDocumentObject();
     const size_t found = findInText(whole, text, forward, charIndexOfInsertionPoint(ip), caseSensitive, wholeWord);
     if (found == npos)
         return false;
