@@ -108,7 +108,7 @@ def write_table_list(cells, background=0xFFFFFF00):
     return out + struct.pack("<I", background)
 
 
-TEXT_LINE = re.compile(r'^ *text style=(?:\(default\) )?([b-])([i-])([u-]) (\S+)pt font=(-?\d+) color=([0-9A-F]{8}) '
+TEXT_LINE = re.compile(r'^ *text style=(?:\(default\) )?([b-])([i-])([u-]) (\S+)pt font=(-?\d+) family="[^"]*" face="[^"]*" color=([0-9A-F]{8}) '
                        r'back=([0-9A-F]{8}) mask=(-?\d+) "(.*)"$')
 PARA_LINE = re.compile(r"^ *paragraph margins=(-?\d+),\d+,\d+,\d+ width=(-?\d+) alignment=(\d+) bullet=(\d) "
                        r"number=(-?\d+) level=(\d+)")
@@ -220,7 +220,7 @@ checks += 1
 if faults.check(pasted[1].returncode == 0, "the table paste failed: %s" % pasted[1].stderr[-300:].decode(errors="replace")):
     dump = pasted[1].stdout.decode()
     rows = dump.count("\n    row ")
-    cells = re.findall(r'text style=\S+ \S+ \S+ \S+ \S+ mask=\d+ "(\w+)"', dump)
+    cells = re.findall(r'text style=\S+ \S+ \S+ family="[^"]*" face="[^"]*" \S+ \S+ mask=\d+ "(\w+)"', dump)
     checks += 1
     faults.check(" table " in dump and rows == 2 and cells == ["a1", "b1", "a2", "b2"],
                  "the table pastes as %d rows holding %s" % (rows, cells))

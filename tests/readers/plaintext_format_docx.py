@@ -134,7 +134,7 @@ def unquote(word):
     return "".join(out)
 
 
-TEXT_LINE = re.compile(r'^ *text style=(\(default\) )?([b-])([i-])([u-]) (\S+)pt font=(-?\d+) color=([0-9A-F]{8}) '
+TEXT_LINE = re.compile(r'^ *text style=(\(default\) )?([b-])([i-])([u-]) (\S+)pt font=(-?\d+) family="[^"]*" face="[^"]*" color=([0-9A-F]{8}) '
                        r'back=([0-9A-F]{8}) mask=-?\d+ (".*")$')
 PARA_LINE = re.compile(r"^  paragraph margins=(-?\d+),(-?\d+),(-?\d+),(-?\d+) width=-?\d+ alignment=(\d+) "
                        r"bullet=(\d) number=(-?\d+) level=(\d+) spacing=(\d+)(/240|pt)")

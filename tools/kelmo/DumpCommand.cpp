@@ -57,6 +57,17 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+// Plain text's misspelled words and their guesses.
+int DumpSpellingView(const std::string& path, const PasswordOptions& options)
+{
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    wp::Document* plain = PlainTextDocumentOf(*opened);
+    if (!plain)
+        throw CommandError { path + ": the spelling view is plain text's" };
+    std::fputs(DumpPlainTextSpelling(*plain).c_str(), stdout);
+    return kExitOK;
+}
+
 // A list type or number: decimal digits, 0 to 4294967295 (kept in 32 bits).
 bool ParseListNumber(const std::string& text, int32_t* out)
 {
@@ -347,6 +358,7 @@ const DumpView kDumpViews[] = {
     { "tree", DumpTreeView },
     { "tokens", DumpTokensView },
     { "names", DumpNamesView },
+    { "spelling", DumpSpellingView },
 };
 
 int RunDump(const std::vector<std::string>& args)
@@ -410,6 +422,10 @@ const std::string kDumpDetails
                   "         animation: target shape id and name, start type, class, effect\n"
                   "         number and key, direction bits, duration, delay, iteration, text\n"
                   "         range and the animated property with a motion path's points\n"
+                  "  spelling  plain text's misspelled words in the locale's language (LANG),\n"
+                  "         every paragraph's (a table's cells in place), one a line: \"P OFF\n"
+                  "         LEN WORD\", then its guesses (at most seven), indented by two\n"
+                  "         spaces; none without a dictionary for the language\n"
                   "  cells  a workbook's stored cells (FILE.csv), \"# sheet NAME\" then one\n"
                   "         a line: reference, type=value type, format= and new-format=\n"
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"

@@ -397,7 +397,7 @@ int SaveXLSFile(const std::string& input, const OfficeFileIdentity& identity, co
 // OUT.docx is its conversion, any other OUT its bytes as read (encoding and
 // line ends kept where no edit touched them).
 void EditPlainText(ServiceDocument& document, const std::string& output, const std::vector<std::string>& operations,
-    const std::string& dump, const std::vector<wp::LayoutPoint>& taps = {})
+    const std::string& dump, double layoutWidth, const std::vector<wp::LayoutPoint>& taps = {})
 {
     if (!dump.empty() && dump != "tree" && dump != "layout")
         throw UsageError { "--dump of plain text is tree or layout" };
@@ -432,6 +432,7 @@ void EditPlainText(ServiceDocument& document, const std::string& output, const s
         plain->registerView(&view);
         PlainTextLayoutOptions layout;
         layout.taps = taps;
+        layout.width = layoutWidth;
         std::fputs(DumpPlainTextLayout(*plain, layout).c_str(), stdout);
         plain->unregisterView(&view);
     }
@@ -446,6 +447,7 @@ int RunEdit(const std::vector<std::string>& args)
     std::string dump;
     std::string paper;
     std::vector<wp::LayoutPoint> taps;
+    double layoutWidth = 320;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" || args[i] == "-e") {
             if (i + 1 >= args.size())
@@ -493,6 +495,16 @@ int RunEdit(const std::vector<std::string>& args)
                     "--dump takes cells, text (a deck's), tree, lists, styles or layout (plain text's)"
                 };
             dump = args[++i];
+        } else if (args[i] == "--width") {
+            // The width plain text's --dump layout lays out at.
+            double value = 0;
+            const std::string& text = i + 1 < args.size() ? args[i + 1] : std::string();
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= 1)
+                || value > 100000)
+                throw UsageError { "--width takes a number of points from 1 to 100000" };
+            layoutWidth = value;
+            ++i;
         } else if (args[i] == "--paper") {
             if (i + 1 >= args.size() || (args[i + 1] != "a4" && args[i + 1] != "letter"))
                 throw UsageError { "--paper takes a4 or letter" };
@@ -553,7 +565,7 @@ int RunEdit(const std::vector<std::string>& args)
         if (output.empty() && dump.empty())
             throw UsageError { "--new needs -o OUT (or --dump)" };
         Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::Text);
-        EditPlainText(*created, output, operations, dump, taps);
+        EditPlainText(*created, output, operations, dump, layoutWidth, taps);
         return kExitOK;
     }
     if (newKind == "xlsx") {
@@ -638,7 +650,7 @@ int RunEdit(const std::vector<std::string>& args)
     Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "edit", true);
     if (opened->GetKind() == DocumentKind::PlainText) {
         // With --dump and no -o the edits are only shown.
-        EditPlainText(*opened, output.empty() && dump.empty() ? input : output, operations, dump, taps);
+        EditPlainText(*opened, output.empty() && dump.empty() ? input : output, operations, dump, layoutWidth, taps);
         return kExitOK;
     }
     if (IsWordDumpView(dump) || opened->GetKind() == DocumentKind::WordProcessing) {
@@ -716,7 +728,9 @@ std::string EditDetails()
                        "slide on the title-slide layout; it takes the deck's operations.\n\n"
                        "Plain text (a FILE named *.txt) is saved back in the encoding it was read\n"
                        "in, each paragraph with its own line end, so that without operations OUT\n"
-                       "holds FILE's bytes. --new txt -o OUT saves one empty paragraph.\n\n")
+                       "holds FILE's bytes. --new txt -o OUT saves one empty paragraph. --dump\n"
+                       "layout lays it out in fixed metrics at scale 1.5, --width W points wide\n"
+                       "(320 without).\n\n")
         + OperationTextHelp() + "\n" + WordEditHelp() + "\n" + PlainTextEditHelp()
         + "\nA workbook of text (or --new csv) takes operations, applied in order,\n"
           "and its first sheet is saved as CSV (OUT.csv). An XLSX workbook (FILE.xlsx,\n"

@@ -12,6 +12,7 @@
 #include "PasswordInput.h"
 #include "SheetFiles.h"
 #include "SlideTextViews.h"
+#include "PlainTextViews.h"
 
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Spreadsheet/SpreadsheetSearch.h"
@@ -34,6 +35,10 @@ struct FindOptions {
     PasswordOptions password;
     bool json = false;
     std::optional<std::string> paragraphsFrom;
+    // Plain text's search options.
+    bool caseSensitive = false;
+    bool wholeWord = false;
+    bool backward = false;
 };
 
 FindOptions ParseFindOptions(const std::vector<std::string>& args)
@@ -48,6 +53,12 @@ FindOptions ParseFindOptions(const std::vector<std::string>& args)
             positionalOnly = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--case") {
+            options.caseSensitive = true;
+        } else if (arg == "--word") {
+            options.wholeWord = true;
+        } else if (arg == "--backward") {
+            options.backward = true;
         } else if (arg == "--password-file" || arg == "--paragraphs-from") {
             if (i + 1 >= args.size())
                 throw UsageError { arg + " needs a file" };
@@ -150,6 +161,16 @@ int RunFind(const std::vector<std::string>& args)
             return kExitOK;
         }
         Ref<ServiceDocument> opened = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find");
+        if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
+            const std::string out = FormatOccurrences(
+                FindInPlainText(*plain, text->View(), !options.backward, options.caseSensitive, options.wholeWord),
+                options.json);
+            if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+                throw CommandError { "cannot write the occurrences" };
+            return kExitOK;
+        }
+        if (options.caseSensitive || options.wholeWord || options.backward)
+            throw UsageError { "--case, --word and --backward are plain text's" };
         if (Workbook* workbook = opened->GetWorkbook()) {
             const std::string found = FindInWorkbook(*workbook, *text, options.json);
             if (std::fwrite(found.data(), 1, found.size(), stdout) != found.size() || std::fflush(stdout) != 0)
@@ -180,6 +201,13 @@ const std::string kFindDetails
                   "  --json  one object {\"occurrences\": [{\"paragraph\": P, \"offset\": O,\n"
                   "          \"length\": L}, ...]}\n"
                   "  --      what follows is FILE and TEXT, even when it starts with -\n\n"
+                  "Plain text (a file named *.txt) is searched through its model's search,\n"
+                  "each search going on from the last match, from the start (paragraphs in\n"
+                  "kelmo text order, a table's cells in place), printed as found; case is\n"
+                  "ignored per code point unless --case. --word finds only matches whose\n"
+                  "neighbours in the paragraph are no letters or marks; --backward searches\n"
+                  "from the end towards the start, each match the last ending at or before\n"
+                  "the previous one.\n\n"
                   "A workbook (XLSX, or text read as CSV) prints one occurrence a line: the sheet's name, the\n"
                   "cell (A1), the offset in its displayed value and the length, tab-separated;\n"
                   "there TEXT is found case-sensitively, and --json gives objects {\"sheet\": S,\n"
@@ -193,7 +221,7 @@ const std::string kFindDetails
                   "(after its password is checked when it is protected).\n\n")
     + kPasswordHelp;
 
-KelmoCommandRegistration s_find({ "find", "[--json] [--password-file F] FILE TEXT",
+KelmoCommandRegistration s_find({ "find", "[--json] [--case] [--word] [--backward] [--password-file F] FILE TEXT",
     "where TEXT occurs in a document (paragraph, offset, length) or workbook", RunFind, kFindDetails.c_str() });
 
 } // namespace

@@ -512,6 +512,31 @@ void PlainTextTablesInOrder(const wp::BaseChildObject& node, std::vector<wp::Tab
     TablesInOrder(node, out, wanted);
 }
 
+// Every occurrence a forward search from the start finds (case ignored,
+// as find does), each deleted and NEW typed in its place; the search goes on
+// after the typed text, so NEW is never searched again.
+void ApplyReplace(wp::Document& document, const EditOperation& operation)
+{
+    Need(operation, 3, 3, "replace OLD NEW");
+    const std::u16string old = ReadOperationText(operation, operation.words[1], kPlainText);
+    const std::u16string value = ReadOperationText(operation, operation.words[2], kPlainText);
+    if (old.empty())
+        return;
+    wp::InsertionPoint ip;
+    document.moveInsertionPointToStart(ip);
+    wp::SelectionRange range;
+    while (document.searchText(old, true, ip, range, false, false)) {
+        wp::DocumentObjectContainer& container = ContainerOf(document, range);
+        range.selected = true;
+        container.deleteCharactersInRange(range, false);
+        if (range.ipstart.paragraph)
+            range.ipstart.paragraph->recalculateLines();
+        ip = range.ipstart;
+        Type(document, ip, value);
+        range.selected = false;
+    }
+}
+
 struct PlainTextEditSession::State {
     explicit State() : view(1.0) { }
     wp::FixedMetricView view;
@@ -617,6 +642,8 @@ void PlainTextEditSession::apply(const std::string& text)
         ApplyCopy(document, operation);
     else if (verb == "paste")
         ApplyPaste(document, operation);
+    else if (verb == "replace")
+        ApplyReplace(document, operation);
     else if (verb == "undo" || verb == "redo")
         RefuseEditOperation(operation, "plain text keeps no undo history yet");
     else if (!ApplyPlainTextTableOperation(document, operation))
@@ -649,6 +676,8 @@ std::string PlainTextEditHelp()
            "                           list's bytes (FILE.txt: its plain text)\n"
            "  paste P:OFF [FILE]       the clipboard, or FILE's object list (FILE.txt:\n"
            "                           typed in)\n"
+           "  replace OLD NEW          every occurrence kelmo find gives (case ignored)\n"
+           "                           replaced by NEW as typed\n"
         + PlainTextTableHelp()
         + "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
           "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"

@@ -41,7 +41,16 @@ void PrintLayoutParagraph(std::string& out, wp::Paragraph& paragraph, size_t num
             + LayoutPositionText(line.indexOfEndBlock, line.uiEndIndexWithinBlock) + " width "
             + std::to_string(line.width) + " height " + LayoutNumberText(line.height) + " descender "
             + LayoutNumberText(line.maxdescender) + " hard " + (line.endsWithHardBreak ? "1" : "0") + " extras "
-            + std::to_string(extras) + "\n";
+            + std::to_string(extras) + " chars=" + std::to_string(line.characterCount())
+            + (line.isBlankLine() ? " blank" : "") + (line.endsWithWhitespace() ? " space-end" : "");
+        // The justification slots, so that a reader can check how the
+        // extras were spread.
+        if (line.hasExtraWidths()) {
+            out += " slots=";
+            for (size_t s = 0; s < line.extraWidths.size(); ++s)
+                out += (s ? "," : "") + std::to_string(line.extraWidths[s]);
+        }
+        out += "\n";
     }
     out += "  height " + LayoutNumberText(paragraph.height()) + "\n";
 }

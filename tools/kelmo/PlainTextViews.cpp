@@ -7,6 +7,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 
 namespace kelmo::tool {
 
@@ -71,8 +72,10 @@ std::string StyleFields(const wp::StyleChange* style, bool own)
     out += std::string(style->bold ? "b" : "-") + (style->italic ? "i" : "-") + (style->underline ? "u" : "-");
     char size[32];
     std::snprintf(size, sizeof size, "%g", style->fontSize);
-    out += std::string(" ") + size + "pt font=" + std::to_string(style->fontNameIndex) + " color="
-        + ColorText(style->color) + " back=" + ColorText(style->backColor) + " mask=" + std::to_string(style->mask);
+    out += std::string(" ") + size + "pt font=" + std::to_string(style->fontNameIndex)
+        + " family=" + PlainQuoted(style->fontName()->View())
+        + " face=" + PlainQuoted(style->fontNameFromStyle()->View()) + " color=" + ColorText(style->color)
+        + " back=" + ColorText(style->backColor) + " mask=" + std::to_string(style->mask);
     return out;
 }
 
@@ -196,6 +199,59 @@ const char* LineEndName(wp::LineEnd end) noexcept
         return "lfcr";
     }
     return "none";
+}
+
+std::vector<FoundOccurrence> FindInPlainText(
+    wp::Document& document, std::u16string_view text, bool forward, bool caseSensitive, bool wholeWord)
+{
+    std::map<const wp::Paragraph*, uint32_t> numbers;
+    ForEachParagraph(document, false,
+        [&](wp::Paragraph& paragraph, bool) { numbers.emplace(&paragraph, static_cast<uint32_t>(numbers.size())); });
+    std::vector<FoundOccurrence> found;
+    wp::InsertionPoint ip;
+    if (forward)
+        document.moveInsertionPointToStart(ip);
+    else
+        document.moveInsertionPointToEnd(ip);
+    wp::SelectionRange range;
+    // Each match moves the point past it (before it, backward), so the walk
+    // ends after at most one match per unit.
+    while (document.searchText(text, forward, ip, range, caseSensitive, wholeWord)) {
+        wp::Paragraph* paragraph = range.ipstart.paragraph;
+        const auto number = numbers.find(paragraph);
+        if (!paragraph || number == numbers.end())
+            break;
+        const uint32_t start = paragraph->charIndexOfInsertionPoint(range.ipstart);
+        const uint32_t end = paragraph->charIndexOfInsertionPoint(range.ipend);
+        found.push_back({ number->second, start, end - start });
+        range.selected = true;
+    }
+    return found;
+}
+
+std::string DumpPlainTextSpelling(wp::Document& document)
+{
+    std::string out;
+    uint32_t number = 0;
+    ForEachParagraph(document, false, [&](wp::Paragraph& paragraph, bool) {
+        // A cell's paragraphs are checked by their cell, as the editor checks
+        // the caret's paragraph there.
+        auto* container = DynamicCast<wp::DocumentObjectContainer>(paragraph.parent());
+        if (container) {
+            container->spellCheckParagraph(paragraph);
+            const std::u16string text = paragraph.textFromDocumentObject();
+            for (const wp::Paragraph::SpellingError& error : paragraph.spellingErrors) {
+                const std::u16string_view word = std::u16string_view(text).substr(error.location, error.length);
+                out += std::to_string(number) + " " + std::to_string(error.location) + " "
+                    + std::to_string(error.length) + " " + UTF8Of(std::u16string(word)) + "\n";
+                for (const std::u16string& guess :
+                    container->guessesForErrorRange(paragraph.selectionRangeOfSpellingError(error), paragraph))
+                    out += "  " + UTF8Of(guess) + "\n";
+            }
+        }
+        ++number;
+    });
+    return out;
 }
 
 std::string PlainTextLines(wp::Document& document)

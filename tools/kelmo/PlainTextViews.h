@@ -9,7 +9,11 @@
 
 #include "Engine/DocumentService/DocumentService.h"
 
+#include "FindOccurrences.h"
+
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelmo::wp {
 class Table;
@@ -31,6 +35,17 @@ std::string PlainTextInfo(wp::Document& document);
 std::string DumpPlainTextTree(wp::Document& document);
 // The table's inferred style in table-style's keys, after "style".
 std::string PlainTextTableStyleLine(const wp::Table& table);
+
+// Every occurrence of text, each search going on from the last match
+// (forward from the start, else backward from the end), in the order found;
+// paragraphs numbered in kelmo text order.
+std::vector<FoundOccurrence> FindInPlainText(
+    wp::Document& document, std::u16string_view text, bool forward, bool caseSensitive, bool wholeWord);
+
+// Each misspelled word of every paragraph (cells' included) in the current
+// locale's language, one a line: "P OFF LEN WORD", then its guesses (at
+// most seven), one a line, indented by two spaces.
+std::string DumpPlainTextSpelling(wp::Document& document);
 
 // The names the views give.
 const char* EncodingName(wp::TextEncoding encoding) noexcept;

@@ -3,6 +3,8 @@
 #include "App/Classes/WordProcessor/DocumentObject.h"
 #include "App/Classes/WordProcessor/ViewFont.h"
 
+#include <algorithm>
+
 namespace kelmo::wp {
 
 StyleChange* Block::style() const noexcept
@@ -45,6 +47,54 @@ bool TextBlock::justSpaces() const noexcept
     return true;
 }
 
+void TextBlock::insertString(std::u16string_view text, uint32_t index)
+{
+    mText->Insert(std::min(index, blockLength()), text);
+}
+
+void TextBlock::deleteCharactersInRange(uint32_t location, uint32_t length)
+{
+    const uint32_t size = blockLength();
+    if (location >= size)
+        return;
+    mText->DeleteRange(location, std::min(length, size - location));
+}
+
+void TextBlock::serializeTo(std::vector<uint8_t>& out) const
+{
+    Ref<StyleChange> shown = StyleChange::initWithStyleObject(style());
+    // Only a run's own style carries a mask to the record.
+    shown->mask = style_ ? style_->mask : 0;
+    shown->serializeTo(out);
+    std::u16string_view text = view();
+    const auto n = static_cast<uint32_t>(text.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(n >> shift));
+    for (char16_t unit : text)
+        out.push_back(static_cast<uint8_t>(unit)), out.push_back(static_cast<uint8_t>(unit >> 8));
+}
+
+RefPtr<TextBlock> TextBlock::deserialize(std::span<const uint8_t>& bytes)
+{
+    std::span<const uint8_t> at = bytes;
+    Ref<StyleChange> style = StyleChange::Create();
+    if (!style->deserialize(at) || at.size() < 4)
+        return nullptr;
+    const uint32_t n = uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) | (uint32_t(at[3]) << 24);
+    at = at.subspan(4);
+    // 2n in 64 bits, checked against what is there before anything is made.
+    if (at.size() / 2 < n)
+        return nullptr;
+    std::u16string text(n, u'\0');
+    for (uint32_t i = 0; i < n; ++i)
+        text[i] = static_cast<char16_t>(at[2 * size_t(i)] | (at[2 * size_t(i) + 1] << 8));
+    Ref<TextBlock> block = Create();
+    block->setStyle(std::move(style));
+    block->setText(text);
+    bytes = at.subspan(2 * size_t(n));
+    return block;
+}
+
 double TextBlock::widthBetweenStart(uint32_t start, uint32_t end)
 {
     std::u16string_view text = view();
@@ -65,9 +115,7 @@ void TextBlock::Copy(BaseChildObject& target) const
 {
     Block::Copy(target);
     if (auto* block = DynamicCast<TextBlock>(&target)) {
-        block->style_ = style_ ? RefPtr<StyleChange>(StyleChange::initWithStyleObject(style_.get())) : nullptr;
-        if (style_)
-            block->style_->mask = style_->mask;
+        block->style_ = style_ ? RefPtr<StyleChange>(style_->copyObject()) : nullptr;
         block->mText->SetString(mText->View());
     }
 }

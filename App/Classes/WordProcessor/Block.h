@@ -8,6 +8,9 @@
 
 #include "Platform/Foundation/String.h"
 
+#include <span>
+#include <vector>
+
 namespace kelmo::wp {
 
 class Block : public BaseChildObject {
@@ -54,13 +57,24 @@ public:
     // characters before it gets here.
     void appendChar(char16_t unit) { mText->AppendChar(unit); }
     void appendString(std::u16string_view text) { mText->Append(text); }
-    void insertString(std::u16string_view text, uint32_t index) { mText->Insert(index, text); }
-    void deleteCharactersInRange(uint32_t location, uint32_t length) { mText->DeleteRange(location, length); }
+    // An index past the text inserts at its end.
+    void insertString(std::u16string_view text, uint32_t index);
+    // Only the part of the range that lies in the text goes.
+    void deleteCharactersInRange(uint32_t location, uint32_t length);
     // The text held for in-place edits of its units.
     MutableString& mutableText() noexcept { return *mText; }
 
     RefPtr<BaseChildObject> copyObject() const override;
     void Copy(BaseChildObject& target) const override;
+
+    // The clipboard's text run record: the style record of the style the
+    // run shows (a new style's values when it has none), n, then n UTF-16
+    // units, little-endian.
+    uint64_t serializedLength() const noexcept { return 28 + 2 * uint64_t(blockLength()); }
+    void serializeTo(std::vector<uint8_t>& out) const;
+    // A run read from the front of bytes, which are advanced past it; null
+    // (bytes untouched) when the record does not fit in them.
+    static RefPtr<TextBlock> deserialize(std::span<const uint8_t>& bytes);
 
 protected:
     TextBlock() : mText(MutableString::Create()) { }

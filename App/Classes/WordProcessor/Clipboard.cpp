@@ -31,11 +31,11 @@ constexpr int kMaxTableDepth = 32;
 constexpr uint64_t kMaxPicturePixels = 1ull << 26;
 
 constexpr size_t kObjectPart = 21;
-constexpr size_t kStyleRecord = 24;
 
 class Writer {
 public:
     explicit Writer(std::vector<uint8_t>& out) : m_out(out) { }
+    std::vector<uint8_t>& out() noexcept { return m_out; }
     void u8(uint8_t value) { m_out.push_back(value); }
     void u16(uint16_t value) { u8(uint8_t(value)), u8(uint8_t(value >> 8)); }
     void u32(uint32_t value) { u16(uint16_t(value)), u16(uint16_t(value >> 16)); }
@@ -88,6 +88,7 @@ public:
         m_at += count;
         return true;
     }
+    std::span<const uint8_t> rest() const noexcept { return m_data.subspan(m_at); }
     std::span<const uint8_t> take(size_t count) noexcept
     {
         if (left() < count)
@@ -104,28 +105,12 @@ private:
 
 // ---- Writing ----
 
-uint32_t FontSizeField(double size) noexcept
-{
-    // Truncated toward zero, within the field: no cast of a value the
-    // field cannot hold.
-    if (!(size > 0))
-        return 0;
-    return static_cast<uint32_t>(std::min(std::trunc(size), 4294967295.0));
-}
-
-void WriteStyle(Writer& w, const Block& block)
+void WriteStyle(std::vector<uint8_t>& out, const Block& block)
 {
     // A block without its own style travels with the style it shows.
-    const StyleChange* style = block.style();
-    Ref<StyleChange> fallback = StyleChange::Create();
-    if (!style)
-        style = fallback.get();
-    w.i32(block.ownStyle() ? block.ownStyle()->mask : 0);
-    w.u32((style->bold ? 1u : 0u) | (style->italic ? 2u : 0u) | (style->underline ? 4u : 0u));
-    w.u32(style->color);
-    w.u32(style->backColor);
-    w.u32(FontSizeField(style->fontSize));
-    w.i32(style->fontNameIndex);
+    Ref<StyleChange> shown = StyleChange::initWithStyleObject(block.style());
+    shown->mask = block.ownStyle() ? block.ownStyle()->mask : 0;
+    shown->serializeTo(out);
 }
 
 void WriteObjectPart(Writer& w, const DocumentObject& object)
@@ -144,7 +129,7 @@ void WriteBlock(Writer& w, Block& block)
 {
     if (auto* image = DynamicCast<ImageBlock>(&block)) {
         w.u32(1);
-        WriteStyle(w, block);
+        WriteStyle(w.out(), block);
         std::vector<uint8_t> png;
         const PictureLayer* layer = CurrentPictureLayer();
         if (Picture* picture = image->image(); picture && layer && layer->encodePNG)
@@ -163,11 +148,12 @@ void WriteBlock(Writer& w, Block& block)
         return;
     }
     w.u32(0);
-    WriteStyle(w, block);
-    std::u16string_view text = DynamicCast<TextBlock>(&block) ? static_cast<TextBlock&>(block).view() : u"";
-    w.u32(static_cast<uint32_t>(text.size()));
-    for (char16_t unit : text)
-        w.u16(unit);
+    if (auto* text = DynamicCast<TextBlock>(&block)) {
+        text->serializeTo(w.out());
+        return;
+    }
+    WriteStyle(w.out(), block);
+    w.u32(0);
 }
 
 void WriteObject(Writer& w, DocumentObject& object)
@@ -228,14 +214,9 @@ uint64_t DeclaredPixels(std::span<const uint8_t> png) noexcept
 bool ReadStyle(Reader& r, Block& block)
 {
     Ref<StyleChange> style = StyleChange::Create();
-    uint32_t flags, size;
-    if (!r.i32(style->mask) || !r.u32(flags) || !r.u32(style->color) || !r.u32(style->backColor) || !r.u32(size)
-        || !r.i32(style->fontNameIndex))
+    std::span<const uint8_t> bytes = r.rest();
+    if (!style->deserialize(bytes) || !r.skip(StyleChange::serializedLength))
         return false;
-    style->bold = flags & 1;
-    style->italic = flags & 2;
-    style->underline = flags & 4;
-    style->fontSize = size;
     block.setStyle(std::move(style));
     return true;
 }
@@ -256,16 +237,11 @@ bool ReadBlock(Reader& r, Paragraph& paragraph)
     if (!r.u32(kind))
         return false;
     if (kind == 0) {
-        Ref<TextBlock> block = TextBlock::Create();
-        uint32_t length;
-        if (!ReadStyle(r, *block) || !r.u32(length) || r.left() / 2 < length)
+        std::span<const uint8_t> bytes = r.rest();
+        RefPtr<TextBlock> block = TextBlock::deserialize(bytes);
+        if (!block || !r.skip(r.left() - bytes.size()))
             return false;
-        std::span<const uint8_t> units = r.take(size_t(length) * 2);
-        std::u16string text(length, u'\0');
-        for (uint32_t i = 0; i < length; ++i)
-            text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-        block->setText(text);
-        paragraph.addObject2(block);
+        paragraph.addObject2(Ref<TextBlock>(*block));
         return true;
     }
     Ref<ImageBlock> block = ImageBlock::init();

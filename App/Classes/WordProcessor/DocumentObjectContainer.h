@@ -11,9 +11,15 @@
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace kelmo {
+class SpellChecker;
+}
 
 namespace kelmo::wp {
 
@@ -186,6 +192,27 @@ public:
     uint32_t charactersInSelectionRange(const SelectionRange& range);
     void copyIntoObject(DocumentObjectContainer& target) const;
 
+    // ---- Spelling and search ----
+    // Each paragraph child (tables skipped) records its misspelled words in
+    // the current locale's language, with its marks' view points.
+    void spellCheck();
+    // The same for one paragraph (a child, or one in a cell of a table).
+    void spellCheckParagraph(Paragraph& paragraph);
+    void clearSpellingErrors();
+    void updateSpellErrorPositionsForParagraph(Paragraph& paragraph);
+    // The checker's guesses (at most seven) for the marked word; none before
+    // any check, or for a range that is empty, reversed or past the text.
+    std::vector<std::u16string> guessesForErrorRange(const SelectionRange& range, Paragraph& paragraph);
+    // Searches on from the point through the children (a table's cells in
+    // place) in the direction given, without wrapping; true at the first
+    // match, which the range then selects (its selected flag left to the
+    // caller), the point at its end.
+    bool searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+        bool caseSensitive, bool wholeWord);
+    // The checker every later check uses, whatever the locale: for tests
+    // and tools with a dictionary of their own.
+    void setTextChecker(std::shared_ptr<SpellChecker> checker) noexcept;
+
     uint32_t m_colBackground = 0xFFFFFF00; // no background
     Ref<Date> lastModifiedDate;
     bool spellCheckEnabled = false;
@@ -196,6 +223,19 @@ protected:
     DocumentObjectContainer();
 
 private:
+    // The checker for the current locale's language, made on first use;
+    // null before any check.
+    SpellChecker* currentTextChecker(bool make);
+    // Searches a table's cells row by row from the row holding the point.
+    bool searchTable(Table& table, std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+        bool caseSensitive, bool wholeWord);
+
+    SpellChecker* textChecker = nullptr; // the shared checker of its language
+    // Where the last search stopped: a find-next starts there without a
+    // walk over the children.
+    int64_t m_lastSearchChild = -1;
+    std::shared_ptr<SpellChecker> m_givenTextChecker;
+
     // From the child by step (-1 or 1), the first child at the level, past
     // deeper ones and stopping at a shallower one.
     DocumentObject* documentObjectAtLevel(const DocumentObject* child, int32_t level, int64_t step) const noexcept;

@@ -68,7 +68,26 @@ public:
     SelectionRange(const SelectionRange& other) noexcept;
     SelectionRange& operator=(const SelectionRange& other) noexcept;
     ~SelectionRange();
-    void fromInsertionPoint(const InsertionPoint& point) noexcept { ipstart = point, ipend = point; }
+    // Both ends become the point; selected is kept.
+    SelectionRange& fromInsertionPoint(const InsertionPoint& point) noexcept
+    {
+        ipstart = point, ipend = point;
+        return *this;
+    }
+    // The other's ends; selected is kept.
+    SelectionRange& fromSelectionRange(const SelectionRange& other) noexcept
+    {
+        ipstart = other.ipstart, ipend = other.ipend;
+        return *this;
+    }
+    // The same ends, never selected.
+    SelectionRange copy() const noexcept { return SelectionRange(ipstart, ipend); }
+    bool isEmpty() const noexcept { return ipstart.isSameAs(ipend); }
+    // The ends compared; selected is not.
+    bool isSameAs(const SelectionRange& other) const noexcept
+    {
+        return ipstart.isSameAs(other.ipstart) && ipend.isSameAs(other.ipend);
+    }
 
     InsertionPoint ipstart;
     InsertionPoint ipend;

@@ -19,6 +19,10 @@ struct LayoutPoint {
     double x = 0;
     double y = 0;
 };
+struct LayoutSize {
+    double width = 0;
+    double height = 0;
+};
 struct LayoutRect {
     double x = 0;
     double y = 0;
@@ -31,18 +35,28 @@ public:
     // Every field zero, false or null.
     static Ref<Line> Create() { return adoptRef(new Line()); }
 
-    // The characters on the line: within one block the end minus the
-    // start; else the rest of the start block, the blocks between and the
-    // end index.
+    // The characters on the line that exist: within one block the end
+    // minus the start; else the rest of the start block, the blocks between
+    // and the end index. Ends past what the blocks hold now (a stale line),
+    // or an end before the start, count only what lies between.
     uint64_t characterCount() const noexcept;
-    // One block, at most one character, and that block empty or that
-    // character a line feed.
+    // One block and either no character, or one that is a line feed, or an
+    // empty block. An end before the start is not blank.
     bool isBlankLine() const noexcept;
+    // The line's last character is U+0020, looked for in the blocks before
+    // the end block when the line ends at its index 0.
+    bool endsWithWhitespace() const noexcept;
+    // height; a blank line's is its paragraph's default line height.
+    double GetLineHeight() const;
     // The line's characters before the block (0 for the start block).
     uint64_t indexOfBlockStart(const Block* block) const noexcept;
-    // The extra widths at line positions start + 1 to end.
+    // The extra widths at line positions start + 1 to end; positions past
+    // the table count 0.
     int32_t extraWidthBetweenStart(int64_t start, int64_t end) const noexcept;
-    // Spreads maxLineWidth - width spare pixels over the character gaps.
+    // Adds those extra widths to the size's width.
+    void updateSize(LayoutSize& size, int64_t start, int64_t end) const noexcept;
+    // Spreads maxLineWidth - width spare pixels over the character gaps,
+    // none after a trailing space.
     void distributeWidthAcrossJustifiedCharacters(int32_t maxLineWidth);
     bool hasExtraWidths() const noexcept { return !extraWidths.empty(); }
 

@@ -11,6 +11,13 @@
 #include "App/Classes/WordProcessor/ViewFont.h"
 
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kelmo {
+class SpellChecker;
+}
 
 namespace kelmo::wp {
 
@@ -175,6 +182,43 @@ public:
     // At a caret: an empty block in the new style for the text typed next,
     // the point moved into it; the lines re-broken.
     void applyStyle(const StyleChange& change, InsertionPoint& ip);
+
+    // ---- Search and spelling ----
+    // A misspelled word by character index and length, with the view points
+    // of its ends. A paragraph's own marks name it by place, not by held
+    // points, which would keep the paragraph alive through itself.
+    struct SpellingError {
+        uint32_t location = 0;
+        uint32_t length = 0;
+        LayoutPoint startPoint;
+        LayoutPoint endPoint;
+    };
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    // Where needle occurs in text: forward the first match at or after
+    // point, backward the last one ending at or before it; with wholeWord
+    // the first (last) whose neighbours in text are no letters or marks.
+    // npos for none or an empty needle.
+    static size_t findInText(std::u16string_view text, std::u16string_view needle, bool forward, size_t point,
+        bool caseSensitive, bool wholeWord);
+    // Selects the match found from the point (from the selected range's far
+    // end when the range is selected and in the point's paragraph; from the
+    // paragraph's start or end when the point is elsewhere) and leaves the
+    // point at the match's end. False, the range untouched, when none.
+    bool searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+        bool caseSensitive, bool wholeWord);
+    // Replaces spellingErrors with the words the checker finds misspelled.
+    void spellCheckUsing(SpellChecker& checker);
+    // The next misspelled word of text from the point (the start for none).
+    std::optional<SelectionRange> selectionRangeOfMisspelledWordInDocumentObjectUsing(
+        SpellChecker& checker, std::u16string_view text, const InsertionPoint* ip);
+    // The point's character index lies within the range's, both ends in.
+    bool range(const SelectionRange& range, const InsertionPoint& ip) const noexcept;
+    // The first error holding the point, ends included; null for none.
+    const SpellingError* spellErrorFromInsertionPoint(const InsertionPoint& ip) const noexcept;
+    // The error as points of this paragraph, with its view points.
+    SelectionRange selectionRangeOfSpellingError(const SpellingError& error) noexcept;
+    void clearSpellingErrors() noexcept { spellingErrors.clear(); }
+    std::vector<SpellingError> spellingErrors;
 
     bool lineSpacingIsMultiplier = true;
     uint32_t lineSpacing = 240; // 240ths of single spacing when a multiplier

@@ -183,7 +183,8 @@ TEST(PlainTextModel, StylesCompareAndChange)
     Ref<StyleChange> b = StyleChange::initWithStyleObject(a.get());
     b->mask = 5;
     EXPECT_TRUE(a->isEqualTo(*b)); // masks are not compared
-    EXPECT_EQ(StyleChange::initWithStyleObject(nullptr)->fontSize, 0.0);
+    // Made from no style, a style takes the values a new one has.
+    EXPECT_TRUE(StyleChange::initWithStyleObject(nullptr)->isEqualTo(*StyleChange::Create()));
     Ref<StyleChange> change = StyleChange::Create();
     change->italic = true;
     change->fontSize = 20;

@@ -4,6 +4,7 @@
 #include "Platform/Text/Font.h"
 #include "Platform/Text/GlyphShaper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelmo::wp {
@@ -43,13 +44,33 @@ std::pair<RefPtr<String>, double> FaceOfStyle(const StyleObject& style, double s
     if (const FontStyleVariation* variation
         = FontManager::variationForIndex(FontManager::indexOfFontFamilyName(family)))
         factor = variation->scale();
-    double points = style.fontSize * factor * scale;
+    // A size read from another program's record is measured within what a
+    // font takes: 1 to 1638 points (12 for no number).
+    const double size = std::isnan(style.fontSize) ? 12.0 : std::clamp(style.fontSize, 1.0, 1638.0);
+    double points = size * factor * scale;
     if (!std::isfinite(points) || points < 0)
         points = 0;
     return { family ? RefPtr<String>(family->Copy()) : nullptr, Font::ClampSize(points) };
 }
 
+RefPtr<String> AppFaceName(int32_t index, bool bold, bool italic)
+{
+    return FontManager::fontNameFromIndexAndStyle(index, bold, italic, nullptr);
+}
+
+const FontList kAppFontList = {
+    &FontManager::defaultFontIndex,
+    &FontManager::fontFamilyNameFromIndex,
+    &FontManager::indexOfFontFamilyName,
+    &AppFaceName,
+};
+
 } // namespace
+
+void RegisterAppFontList() noexcept
+{
+    SetFontList(&kAppFontList);
+}
 
 RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
 {
@@ -57,13 +78,14 @@ RefPtr<ViewFont> PlatformDocumentView::FontFromStyle(const StyleObject& style)
     if (auto found = m_fontsOfStyles.find(values); found != m_fontsOfStyles.end())
         return found->second.get();
     auto [face, points] = FaceOfStyle(style, m_scale);
-    auto key = std::make_pair(face ? std::u16string(face->View()) : std::u16string(), points);
+    // Bold and italic faces of one family are fonts of their own.
+    auto key = std::make_tuple(face ? std::u16string(face->View()) : std::u16string(), points,
+        (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u));
     if (auto found = m_fonts.find(key); found != m_fonts.end()) {
         m_fontsOfStyles.emplace(values, found->second);
         return found->second.get();
     }
-    Ref<ViewFont> font = PlatformViewFont::Create(
-        Font::Create(face.get(), points, (style.bold ? FontTraitBold : 0u) | (style.italic ? FontTraitItalic : 0u)));
+    Ref<ViewFont> font = PlatformViewFont::Create(Font::Create(face.get(), points, std::get<2>(key)));
     m_fonts.emplace(std::move(key), font);
     m_fontsOfStyles.emplace(values, font);
     return font;

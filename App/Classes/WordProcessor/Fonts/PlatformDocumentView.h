@@ -15,19 +15,24 @@
 
 namespace kelmo::wp {
 
+// Makes the app's font list (FontManager) the model's: its families, its
+// default, its faces. Call before any document is made.
+void RegisterAppFontList() noexcept;
+
 class PlatformDocumentView final : public DocumentView {
 public:
     explicit PlatformDocumentView(double scale) : m_scale(scale) { }
 
     double getScaleFactor() const override { return m_scale; }
-    // One font object per face and size, so that its word cache is shared.
+    // One font object per family, size and traits, so that its word cache
+    // is shared.
     RefPtr<ViewFont> FontFromStyle(const StyleObject& style) override;
     // The file of the face the style's font is made from.
     std::string FontFileOfStyle(const StyleObject& style);
 
 private:
     double m_scale;
-    std::map<std::pair<std::u16string, double>, Ref<ViewFont>> m_fonts;
+    std::map<std::tuple<std::u16string, double, uint32_t>, Ref<ViewFont>> m_fonts;
     // The font each style's values gave, so that a style is resolved once.
     std::map<std::tuple<int32_t, bool, bool, double>, Ref<ViewFont>> m_fontsOfStyles;
 };
