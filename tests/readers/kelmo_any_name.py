@@ -22,12 +22,12 @@ FILES = [
     ("pptx", "generated/gen-pptx-lo-shapes.pptx", None, [0, 0, 0, 0, 1, 1, 0]),
     ("csv", "generated/gen-csv-rfc4180.csv", None, [1, 0, 0, 1, 0, 1, 0]),
     ("protected", "generated/gen-enc-standard-lo.docx", "secret", [0, 0, 0, 0, 1, 0, 0]),
-    # A DOC file opens into the word-processing model and an XLS workbook
-    # into the spreadsheet model, each saved back through its records; a PPT
-    # deck is saved back through its records.
+    # A DOC file opens into the word-processing model, an XLS workbook into
+    # the spreadsheet model and a PPT deck into the presentation model, each
+    # saved back through its records.
     ("doc", "generated/gen-docx-lo.doc", None, [0, 0, 0, 1, 1, 0, 0]),
     ("xls", "generated/gen-xls-xlwt.xls", None, [0, 0, 0, 1, 0, 1, 0]),
-    ("ppt", "generated/gen-pptx-lo.ppt", None, [0, 1, 1, 1, 1, 1, 0]),
+    ("ppt", "generated/gen-pptx-lo.ppt", None, [0, 0, 0, 1, 1, 1, 0]),
     ("empty", "", None, [1] * 7),
     ("directory", "", None, [1] * 7),
     ("pipe", "", None, [1] * 7),

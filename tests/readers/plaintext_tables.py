@@ -102,7 +102,7 @@ TABLE = re.compile(r"^( *)table ")
 ROW = re.compile(r"^( *)row ")
 CELL = re.compile(r"^( *)cell .* fill=(\S+)$")
 PARA = re.compile(r"^( *)paragraph ")
-TEXT = re.compile(r'^( *)text .*?"(.*)"$')
+TEXT = re.compile(r'^( *)text style=.*? mask=\S+ "(.*)"$')
 
 
 def unescape(text):
