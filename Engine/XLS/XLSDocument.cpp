@@ -428,3 +428,14 @@ int32_t XLSDocument::SheetIndexToWorksheetIndex(uint32_t index) const
 }
 
 } // namespace kelmo
+
+// ---- Formula text to tokens ----
+
+namespace kelmo {
+
+bool XLSDocument::GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti)
+{
+    return m_pGlobalSubstream && m_pGlobalSubstream->GetIxtiFromSheetName(name, ixti);
+}
+
+} // namespace kelmo

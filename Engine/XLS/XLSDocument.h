@@ -93,6 +93,10 @@ public:
     void MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex);
     void EmptiedCells(XLSEmptyCells& emptied, int32_t sheetIndex);
 
+    // ---- Formula text to tokens ----
+    // The globals' XTI for the sheet named; false when none is named so.
+    bool GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti);
+
 private:
     XLSDocument();
     bool Fail(Status status, std::string reason);

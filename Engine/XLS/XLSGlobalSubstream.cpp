@@ -8,6 +8,7 @@
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSSheet.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 
@@ -361,6 +362,79 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
     // the formulas' XTI indexes still hold; they then read as #REF!.
     if (deleted >= 0)
         table->DeleteXTI(static_cast<uint32_t>(deleted));
+}
+
+} // namespace kelmo
+
+// ---- Sheet references written from formula text ----
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kCountry = 0x008C;
+constexpr uint16_t kExternName = 0x0023;
+constexpr uint16_t kXCT = 0x0059;
+constexpr uint16_t kCRN = 0x005A;
+
+} // namespace
+
+bool XLSGlobalSubstream::GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti)
+{
+    const std::vector<BoundSheet8*> sheets = GetBoundSheetRecords();
+    int32_t itab = -1;
+    for (size_t i = 0; i < sheets.size() && itab < 0; ++i) {
+        String* sheetName = sheets[i]->GetstName();
+        if (sheetName && Unicode::EqualsIgnoringCase(sheetName->View(), name))
+            itab = static_cast<int32_t>(i);
+    }
+    if (itab < 0 || itab > 0x7FFF)
+        return false;
+    // After the last SupBook and the records that belong to it (its
+    // external names and cached cells), which a new record must not split.
+    auto afterSupBooks = [this](uint32_t* supBooks) {
+        uint32_t at = 0;
+        *supBooks = 0;
+        for (uint32_t i = 0; i < m_pRecords.size(); ++i) {
+            const uint16_t number = m_pRecords[i]->GetRecordNumber();
+            if (number == kSupBook) {
+                ++*supBooks;
+                at = i + 1;
+            } else if (at == i && (number == kExternName || number == kXCT || number == kCRN)) {
+                at = i + 1;
+            }
+        }
+        return at;
+    };
+    int32_t self = GetSelfSupBookIndex();
+    if (self < 0) {
+        uint32_t supBooks = 0;
+        uint32_t at = afterSupBooks(&supBooks);
+        if (supBooks == 0) {
+            const int32_t country = GetRecordIndex(kCountry);
+            at = country >= 0 ? uint32_t(country) + 1 : GetBundleSheetInsertIndex() + uint32_t(sheets.size());
+        }
+        Ref<SupBook> book = SupBook::CreateSelfReferencing();
+        book->SetNumWorksheets(static_cast<uint16_t>(sheets.size()));
+        InsertXLSRecord_(kSupBook, std::move(book), at);
+        self = static_cast<int32_t>(supBooks);
+    }
+    XLSDocumentRecord* record = GetRecord(kExternSheet);
+    if (!record) {
+        uint32_t supBooks = 0;
+        InsertXLSRecord_(kExternSheet, ExternSheet::Create(), afterSupBooks(&supBooks));
+        record = GetRecord(kExternSheet);
+    }
+    auto* table = record ? DynamicCast<ExternSheet>(record->GetXLSRecord()) : nullptr;
+    if (!table)
+        return false;
+    const uint16_t found
+        = table->GetXTIIndexForBoundSheet(static_cast<int16_t>(itab), static_cast<uint16_t>(self), true);
+    if (found == ExternSheet::kNone)
+        return false;
+    if (ixti)
+        *ixti = found;
+    return true;
 }
 
 } // namespace kelmo

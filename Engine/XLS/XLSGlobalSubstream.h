@@ -70,6 +70,12 @@ public:
     // The index of the internal SupBook (self-reference), -1 when none.
     int32_t GetSelfSupBookIndex() const;
 
+    // ---- Sheet references written from formula text ----
+    // The XTI of the sheet named (case-insensitive), made with the internal
+    // SupBook and the ExternSheet when the workbook lacks them; false for
+    // a name no sheet has.
+    bool GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti);
+
 private:
     XLSGlobalSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
     int32_t GetBoundSheetListIndex(uint32_t sheetIndex) const;
