@@ -648,11 +648,16 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     }
     XLSSpreadsheetModifier* modifier = ModifierOf(workbook);
     if (modifier->HasUnwrittenFormula()) {
-        Fail(error, "an edited formula cannot be written to an XLS workbook yet");
+        Fail(error, "an edited formula has no BIFF8 token form; the workbook was not saved");
         return nullptr;
     }
     try {
         workbook.AboutToSave();
+        // Readers that do not recalculate show the stored results.
+        if (!RefreshFormulaResults(workbook)) {
+            Fail(error, "a formula's result could not be written; the workbook was not saved");
+            return nullptr;
+        }
         // Any password protects the save, and so does the empty one the
         // workbook was opened with. Every protected save gets a fresh salt:
         // one key stream is never used over two contents.

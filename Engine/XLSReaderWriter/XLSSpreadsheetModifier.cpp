@@ -99,4 +99,22 @@ bool XLSSpreadsheetModifier::SetActiveWorksheetIndex(uint32_t index)
     return at >= 0 && m_pXLSDocument->DisplaySheet(uint32_t(at));
 }
 
+// ---- Formulas written as tokens, and their results ----
+
+void XLSSpreadsheetModifier::RefuseEdit(std::string reason)
+{
+    m_bUnwrittenFormula = true;
+    if (m_editRefusal.empty())
+        m_editRefusal = std::move(reason);
+}
+
+RefPtr<String> XLSSpreadsheetModifier::TakeEditRefusal()
+{
+    if (m_editRefusal.empty())
+        return nullptr;
+    Ref<String> reason = String::CreateFromUTF8Lossy(m_editRefusal);
+    m_editRefusal.clear();
+    return reason;
+}
+
 } // namespace kelmo

@@ -9,11 +9,13 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 
+#include <string>
 #include <vector>
 
 namespace kelmo {
 
 class LowLevelXLSWorksheet;
+class Worksheet;
 class XLSWorksheet;
 
 class XLSSpreadsheetModifier final : public SpreadsheetModifier {
@@ -62,7 +64,31 @@ public:
         m_pPasswordInUse = std::move(password);
     }
 
+    // ---- Formulas written as tokens, and their results ----
+    // An edit could not be stored (a formula without a token form): the
+    // edit run reports it and the save refuses to write without it.
+    void RefuseEdit(std::string reason);
+    RefPtr<String> TakeEditRefusal() override;
+    // The sheet names and XTIs the tokens render with are read again.
+    void FormulaNamesChanged() { m_pFormulaNames = nullptr; }
+    // Cells edited since the last save: their formulas, and those reading
+    // them, get fresh results when the workbook is saved.
+    struct EditedCell {
+        Worksheet* worksheet;
+        int32_t col;
+        int32_t row;
+    };
+    void NoteEditedCell(Worksheet* worksheet, int32_t col, int32_t row)
+    {
+        m_editedCells.push_back({ worksheet, col, row });
+    }
+    const std::vector<EditedCell>& GetEditedCells() const { return m_editedCells; }
+    void ClearEditedCells() { m_editedCells.clear(); }
+
 private:
+    std::string m_editRefusal;
+    std::vector<EditedCell> m_editedCells;
+
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
         : SpreadsheetModifier(workbook),
           m_pXLSDocument(document)

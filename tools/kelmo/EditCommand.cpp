@@ -26,6 +26,7 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -240,6 +241,11 @@ void ApplyXLSXOperations(Workbook& workbook, const std::vector<std::string>& ope
     for (size_t i = 0; i < operations.size(); ++i) {
         try {
             ApplySheetOperation(workbook, operations[i]);
+            // The file's format could not hold what the edit made (a
+            // formula without a token form): refused, nothing saved.
+            SpreadsheetModifier* modifier = workbook.GetSpreadsheetModifier();
+            if (RefPtr<String> refusal = modifier ? modifier->TakeEditRefusal() : nullptr)
+                throw CommandError { "'" + operations[i] + "': " + refusal->UTF8() };
         } catch (const CommandError& error) {
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
@@ -668,9 +674,10 @@ std::string EditDetails()
           "edit changes its cell's record only, and formulas reading an edited cell\n"
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
-          "refused on it. An XLS workbook takes set (no formulas yet), clear, the\n"
-          "sheet operations, width, height, activate, gridlines and headings, each\n"
-          "written into its records; it refuses the others:\n"
+          "refused on it. An XLS workbook takes set, clear, the sheet operations,\n"
+          "width, height, activate, gridlines and headings, each written into its\n"
+          "records (a formula as BIFF8 tokens, with its result stored at save; one\n"
+          "without a token form is refused); it refuses the others:\n"
         + SheetEditHelp()
         + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
           "salt on every save).\n"
