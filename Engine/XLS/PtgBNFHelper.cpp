@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Grammar/BNFStream.h"
+#include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseBNF.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLS/XLSDocHelper.h"
@@ -29,7 +30,12 @@ constexpr uint32_t kPtgFunc = 0x21;
 constexpr uint32_t kPtgFuncVar = 0x22;
 constexpr uint32_t kPtgArea = 0x25;
 constexpr uint32_t kPtgArea3d = 0x3B;
+constexpr uint32_t kPtgName = 0x23;
 constexpr uint32_t kPtgNameX = 0x39;
+// Numbers the function table gives names newer than BIFF8, which BIFF8
+// readers do not know.
+constexpr uint32_t kRankEq = 217;
+constexpr uint32_t kRankAvg = 218;
 constexpr uint32_t kPtgRef = 0x44;
 constexpr uint32_t kPtgRef3d = 0x5A;
 constexpr uint32_t kPtgArray = 0x60;
@@ -52,6 +58,14 @@ std::u16string_view Trimmed(std::u16string_view text)
 std::string Utf8(std::u16string_view text)
 {
     return String::Create(text)->UTF8();
+}
+
+std::u16string Upper(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (char16_t& c : out)
+        c = (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
+    return out;
 }
 
 std::u16string_view ViewOf(BNFResult* result, const String* text)
@@ -526,14 +540,57 @@ public:
             for (BNFResult* more : Subs(list, u"ARGUMENT_LIST_X"))
                 arguments.push_back(Sub(more, u"ARGUMENT"));
         }
+        // A typed "_xlfn." prefix names the same function as the bare name.
+        const std::u16string bare = XLSFunctionMapper::LookupNamedFunction(name);
         uint32_t number = 0;
-        int16_t least = 0, greatest = 0;
-        if (!XLSFunctionMapper::NameToFtab(name, &number, &least, &greatest)
-            || number == XLSFunctionMapper::kCalledByName) {
-            CookieOf(cookie)->Fail(Utf8(name) + " has no BIFF8 function number");
-            return nullptr;
-        }
+        int16_t least = 0, greatest = XLSFunctionMapper::kNoLimit;
+        const bool known = XLSFunctionMapper::NameToFtab(bare, &number, &least, &greatest);
         Ref<PtgRecordList> out = PtgRecordList::Create();
+        // Functions newer than the BIFF8 table (the table's names for them,
+        // and the numbers past it that readers do not know), and names the
+        // table lacks, are calls by name: a hidden Lbl named as the
+        // function's producer names it, passed first.
+        const bool byName
+            = !known || number == XLSFunctionMapper::kCalledByName || number == kRankEq || number == kRankAvg;
+        if (byName) {
+            XLSDocument* document = CookieOf(cookie)->GetDocument();
+            if (known && number == XLSFunctionMapper::kCalledByName) {
+                // The table's add-in functions are external names of the
+                // add-in link.
+                uint16_t ixti = 0;
+                uint32_t index = 0;
+                if (!document || !document->GetIxtiAndNameIndexFromAddInFunction(Upper(bare), &ixti, &index)) {
+                    CookieOf(cookie)->Fail(Utf8(name) + ": the workbook's add-in link cannot name it");
+                    return nullptr;
+                }
+                Ref<PtgName> reference = PtgName::Create(kPtgNameX);
+                reference->Setixti(ixti);
+                reference->Setnameindex(index);
+                out->m_records.push_back(std::move(reference));
+            } else {
+                // A function the engine knows but BIFF8 lacks takes
+                // "_xlfn.", as the formats after BIFF8 name it; any other
+                // name is the user's and stays as typed.
+                int32_t engineFunction = 0;
+                Ref<String> bareText = String::Create(bare);
+                std::u16string label = bare;
+                if (known || WorkbookHelper::IsFunctionName(bareText.get(), &engineFunction))
+                    label = u"_xlfn." + Upper(bare);
+                if (!known) {
+                    least = 0;
+                    greatest = XLSFunctionMapper::kNoLimit;
+                }
+                const uint32_t index = document ? document->GetLblIndexForFunction(label) : 0;
+                if (index == 0) {
+                    CookieOf(cookie)->Fail(Utf8(name) + " has no BIFF8 function number and no name can be made for it");
+                    return nullptr;
+                }
+                Ref<PtgName> reference = PtgName::Create(kPtgName);
+                reference->Setnameindex(index);
+                out->m_records.push_back(std::move(reference));
+            }
+            number = XLSFunctionMapper::kNamedFunction;
+        }
         for (BNFResult* argument : arguments) {
             RefPtr<PtgRecordList> tokens = TokensOf(argument, text, cookie);
             if (!tokens)
@@ -542,7 +599,7 @@ public:
         }
         const size_t count = arguments.size();
         if (int32_t(count) < least || (greatest != XLSFunctionMapper::kNoLimit && int32_t(count) > greatest)
-            || count > kMaxArguments) {
+            || count + (byName ? 1 : 0) > kMaxArguments) {
             CookieOf(cookie)->Fail(Utf8(name) + " takes " + std::to_string(least)
                 + (greatest == least ? std::string()
                                      : " to "
@@ -550,13 +607,13 @@ public:
                 + " arguments, not " + std::to_string(count));
             return nullptr;
         }
-        if (least == greatest) {
+        if (least == greatest && !byName) {
             Ref<PtgFunc> call = PtgFunc::Create(kPtgFunc);
             call->Setiftab(static_cast<uint16_t>(number));
             out->m_records.push_back(std::move(call));
         } else {
             Ref<PtgFuncVar> call = PtgFuncVar::Create(kPtgFuncVar);
-            call->Setcparams(static_cast<uint8_t>(count));
+            call->Setcparams(static_cast<uint8_t>(count + (byName ? 1 : 0)));
             call->Settab(static_cast<uint16_t>(number));
             out->m_records.push_back(std::move(call));
         }

@@ -438,4 +438,14 @@ bool XLSDocument::GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti)
     return m_pGlobalSubstream && m_pGlobalSubstream->GetIxtiFromSheetName(name, ixti);
 }
 
+uint32_t XLSDocument::GetLblIndexForFunction(std::u16string_view name)
+{
+    return m_pGlobalSubstream ? m_pGlobalSubstream->GetLblIndexForFunction(name) : 0;
+}
+
+bool XLSDocument::GetIxtiAndNameIndexFromAddInFunction(std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex)
+{
+    return m_pGlobalSubstream && m_pGlobalSubstream->GetIxtiAndNameIndexFromAddInFunction(name, ixti, nameIndex);
+}
+
 } // namespace kelmo

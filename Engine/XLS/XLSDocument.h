@@ -96,6 +96,9 @@ public:
     // ---- Formula text to tokens ----
     // The globals' XTI for the sheet named; false when none is named so.
     bool GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti);
+    // The globals' hidden function name for a call by name (1-based), 0 for none.
+    uint32_t GetLblIndexForFunction(std::u16string_view name);
+    bool GetIxtiAndNameIndexFromAddInFunction(std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex);
 
 private:
     XLSDocument();

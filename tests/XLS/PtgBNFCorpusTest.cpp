@@ -74,11 +74,14 @@ std::u16string Compact(std::u16string_view text)
     return out;
 }
 
-uint32_t XTICount(XLSDocument& document)
+// Changes whenever a formula adds an XTI or a function name, after which
+// the names the tokens render with are read again.
+uint32_t NamesState(XLSDocument& document)
 {
-    XLSDocumentRecord* record = document.GetGlobalSubstream()->GetRecord(XLSGlobalSubstream::kExternSheet);
+    XLSGlobalSubstream* globals = document.GetGlobalSubstream();
+    XLSDocumentRecord* record = globals->GetRecord(XLSGlobalSubstream::kExternSheet);
     auto* table = record ? DynamicCast<ExternSheet>(record->GetXLSRecord()) : nullptr;
-    return table ? table->GetNumXTIs() : 0;
+    return (table ? table->GetNumXTIs() : 0) + globals->GetNumRecords();
 }
 
 // The reasons a corpus formula may be refused for: the forms the grammar
@@ -127,7 +130,7 @@ TEST(PtgBNFCorpus, EveryCorpusFormulaRoundTripsThroughTokensOrIsRefusedForItsFor
                     ++formulas;
                     std::vector<Ref<PtgRecord>> tokens;
                     std::string reason;
-                    const uint32_t xtis = XTICount(*document);
+                    const uint32_t state = NamesState(*document);
                     Ref<String> entered = String::Create(text);
                     if (!PtgBNFHelper::PtgRecordsFromText(entered.get(), sheet, tokens, &reason)) {
                         ++refusals[reason.substr(0, reason.find(" (") == std::string::npos ? 60 : reason.find(" ("))];
@@ -135,7 +138,7 @@ TEST(PtgBNFCorpus, EveryCorpusFormulaRoundTripsThroughTokensOrIsRefusedForItsFor
                             faults.push_back(where + ": refused: " + reason);
                         continue;
                     }
-                    if (XTICount(*document) != xtis)
+                    if (NamesState(*document) != state)
                         names = XLSFormulaNames::Create(*document);
                     XLSPtgRenderContext context;
                     context.names = names.get();

@@ -145,16 +145,34 @@ TEST(PtgBNFHelper, ReferencesKeepTheirDollarsAndSheetsGetTheirXTI)
         { u"A1:C3", "250000020000c002c0", "A1:C3" },
         { u"SUM((A1,B1))", "440000 00c0 440000 01c0 10 15 220104 00", "SUM((A1,B1))" },
         { u"IV65536", "44ffff ffc0", "IV65536" },
+        // Calls by name: a hidden Lbl for each name, made once, passed
+        // first; the engine's functions newer than BIFF8 under "_xlfn.".
+        { u"FOO(1,2)", "2301000000 1e0100 1e0200 2203ff00", "FOO(1,2)" },
+        { u"IFERROR(1/0,2)", "2302000000 1e0100 1e0000 06 1e0200 2203ff00", "IFERROR(1/0,2)" },
+        { u"foo(3)", "2301000000 1e0300 2202ff00", "FOO(3)" },
+        { u"RANK.EQ(A1,A1:A4)", "2303000000 440000 00c0 250000 0300 00c0 00c0 2203ff00", "RANK.EQ(A1,A1:A4)" },
+        // The table's add-in functions: external names of the add-in link.
+        { u"EOMONTH(1,2)", "390200 01000000 1e0100 1e0200 2203ff00", "EOMONTH(1,2)" },
+        { u"eomonth(3,4)", "390200 01000000 1e0300 1e0400 2203ff00", "EOMONTH(3,4)" },
     };
     for (const Case& c : cases)
         Check(*document, c);
     // The sheet references made the workbook's internal SupBook and one XTI
-    // for each of the two sheets named.
+    // for each of the two sheets named; the add-in call, the add-in link's.
     XLSGlobalSubstream* globals = document->GetGlobalSubstream();
     EXPECT_GE(globals->GetSelfSupBookIndex(), 0);
     XLSDocumentRecord* record = globals->GetRecord(XLSGlobalSubstream::kExternSheet);
     ASSERT_TRUE(record);
-    EXPECT_EQ(DynamicCast<ExternSheet>(record->GetXLSRecord())->GetNumXTIs(), 2u);
+    EXPECT_EQ(DynamicCast<ExternSheet>(record->GetXLSRecord())->GetNumXTIs(), 3u);
+    // The names are hidden function names, in the order first called.
+    std::vector<std::u16string> labels;
+    for (const Ref<XLSDocumentRecord>& entry : globals->GetRecords()) {
+        if (auto* label = DynamicCast<Lbl>(entry->GetXLSRecord())) {
+            EXPECT_EQ(label->GetwFlags() & 0x000B, 0x000B);
+            labels.push_back(label->Getname());
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::u16string> { u"FOO", u"_xlfn.IFERROR", u"_xlfn.RANK.EQ" }));
 }
 
 TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
@@ -185,7 +203,6 @@ TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
         { u"SUM(A1 B1)", "no BIFF8 token form" },
         { u"Sheet1:It!A1", "no BIFF8 token form" },
         { u"[1]Sheet1!A1", "no BIFF8 token form" },
-        { u"FOO(1,2)", "FOO has no BIFF8 function number" },
         { u"", "empty" },
     };
     for (const auto& c : cases) {
