@@ -60,6 +60,50 @@ std::string Utf8(std::u16string_view text)
     return String::Create(text)->UTF8();
 }
 
+// The Analysis ToolPak's functions, which BIFF8 calls as external names
+// of the add-in link.
+constexpr std::u16string_view kAddInFunctions[] = { u"ACCRINT", u"ACCRINTM", u"AMORDEGRC", u"AMORLINC", u"BESSELI",
+    u"BESSELJ", u"BESSELK", u"BESSELY", u"BIN2DEC", u"BIN2HEX", u"BIN2OCT", u"COMPLEX", u"CONVERT", u"COUPDAYBS",
+    u"COUPDAYS", u"COUPDAYSNC", u"COUPNCD", u"COUPNUM", u"COUPPCD", u"CUMIPMT", u"CUMPRINC", u"DEC2BIN", u"DEC2HEX",
+    u"DEC2OCT", u"DELTA", u"DISC", u"DOLLARDE", u"DOLLARFR", u"DURATION", u"EDATE", u"EFFECT", u"EOMONTH", u"ERF",
+    u"ERFC", u"FACTDOUBLE", u"FVSCHEDULE", u"GCD", u"GESTEP", u"HEX2BIN", u"HEX2DEC", u"HEX2OCT", u"IMABS",
+    u"IMAGINARY", u"IMARGUMENT", u"IMCONJUGATE", u"IMCOS", u"IMDIV", u"IMEXP", u"IMLN", u"IMLOG10", u"IMLOG2",
+    u"IMPOWER", u"IMPRODUCT", u"IMREAL", u"IMSIN", u"IMSQRT", u"IMSUB", u"IMSUM", u"INTRATE", u"ISEVEN", u"ISODD",
+    u"LCM", u"MDURATION", u"MROUND", u"MULTINOMIAL", u"NETWORKDAYS", u"NOMINAL", u"OCT2BIN", u"OCT2DEC", u"OCT2HEX",
+    u"ODDFPRICE", u"ODDFYIELD", u"ODDLPRICE", u"ODDLYIELD", u"PRICE", u"PRICEDISC", u"PRICEMAT", u"QUOTIENT",
+    u"RANDBETWEEN", u"RECEIVED", u"SERIESSUM", u"SQRTPI", u"TBILLEQ", u"TBILLPRICE", u"TBILLYIELD", u"WEEKNUM",
+    u"WORKDAY", u"XIRR", u"XNPV", u"YEARFRAC", u"YIELD", u"YIELDDISC", u"YIELDMAT" };
+
+// Functions of the formats after BIFF8, which a BIFF8 file calls by their
+// "_xlfn." names.
+constexpr std::u16string_view kNewerFunctions[] = { u"ACOT", u"ACOTH", u"AGGREGATE", u"ARABIC", u"AVERAGEIF",
+    u"AVERAGEIFS", u"BASE", u"BETA.DIST", u"BETA.INV", u"BINOM.DIST", u"BINOM.DIST.RANGE", u"BINOM.INV", u"BITAND",
+    u"BITLSHIFT", u"BITOR", u"BITRSHIFT", u"BITXOR", u"CEILING.MATH", u"CEILING.PRECISE", u"CHISQ.DIST",
+    u"CHISQ.DIST.RT", u"CHISQ.INV", u"CHISQ.INV.RT", u"CHISQ.TEST", u"COMBINA", u"CONCAT", u"CONFIDENCE.NORM",
+    u"CONFIDENCE.T", u"COT", u"COTH", u"COUNTIFS", u"COVARIANCE.P", u"COVARIANCE.S", u"CSC", u"CSCH", u"CUBEKPIMEMBER",
+    u"CUBEMEMBER", u"CUBEMEMBERPROPERTY", u"CUBERANKEDMEMBER", u"CUBESET", u"CUBESETCOUNT", u"CUBEVALUE", u"DAYS",
+    u"DECIMAL", u"ENCODEURL", u"ERF.PRECISE", u"ERFC.PRECISE", u"EXPON.DIST", u"F.DIST", u"F.DIST.RT", u"F.INV",
+    u"F.INV.RT", u"F.TEST", u"FILTER", u"FILTERXML", u"FLOOR.MATH", u"FLOOR.PRECISE", u"FORECAST.LINEAR",
+    u"FORMULATEXT", u"GAMMA", u"GAMMA.DIST", u"GAMMA.INV", u"GAMMALN.PRECISE", u"GAUSS", u"HYPGEOM.DIST", u"IFERROR",
+    u"IFNA", u"IFS", u"IMCOSH", u"IMCOT", u"IMCSC", u"IMCSCH", u"IMSEC", u"IMSECH", u"IMSINH", u"IMTAN", u"ISFORMULA",
+    u"ISO.CEILING", u"ISOWEEKNUM", u"LET", u"LOGNORM.DIST", u"LOGNORM.INV", u"MAXIFS", u"MINIFS", u"MODE.MULT",
+    u"MODE.SNGL", u"NEGBINOM.DIST", u"NETWORKDAYS.INTL", u"NORM.DIST", u"NORM.INV", u"NORM.S.DIST", u"NORM.S.INV",
+    u"NUMBERVALUE", u"PDURATION", u"PERCENTILE.EXC", u"PERCENTILE.INC", u"PERCENTRANK.EXC", u"PERCENTRANK.INC",
+    u"PERMUTATIONA", u"PHI", u"POISSON.DIST", u"QUARTILE.EXC", u"QUARTILE.INC", u"RANDARRAY", u"RANK.AVG", u"RANK.EQ",
+    u"RRI", u"SEC", u"SECH", u"SEQUENCE", u"SHEET", u"SHEETS", u"SKEW.P", u"SORT", u"SORTBY", u"STDEV.P", u"STDEV.S",
+    u"SUMIFS", u"SWITCH", u"T.DIST", u"T.DIST.2T", u"T.DIST.RT", u"T.INV", u"T.INV.2T", u"T.TEST", u"TEXTJOIN",
+    u"UNICHAR", u"UNICODE", u"UNIQUE", u"VAR.P", u"VAR.S", u"WEBSERVICE", u"WEIBULL.DIST", u"WORKDAY.INTL", u"XLOOKUP",
+    u"XMATCH", u"XOR", u"Z.TEST" };
+
+template <size_t N> bool Listed(const std::u16string_view (&list)[N], std::u16string_view upper)
+{
+    for (std::u16string_view name : list) {
+        if (name == upper)
+            return true;
+    }
+    return false;
+}
+
 std::u16string Upper(std::u16string_view text)
 {
     std::u16string out(text);
@@ -351,10 +395,16 @@ bool ParseArea(BNFResult* localArea, const String* text, BNFCreateObjectCookie* 
             return false;
         }
     }
-    if (form->m_pNode->NameIs(u"LOCAL_AREA_COLS"))
+    // Whole columns span every row and whole rows every column, those
+    // parts absolute, as readers expect to see them written.
+    if (form->m_pNode->NameIs(u"LOCAL_AREA_COLS")) {
         row[1] = 0xFFFF;
-    if (form->m_pNode->NameIs(u"LOCAL_AREA_ROWS"))
+        rowFixed[0] = rowFixed[1] = true;
+    }
+    if (form->m_pNode->NameIs(u"LOCAL_AREA_ROWS")) {
         col[1] = 0xFF;
+        colFixed[0] = colFixed[1] = true;
+    }
     if (col[0] > col[1]) {
         std::swap(col[0], col[1]);
         std::swap(colFixed[0], colFixed[1]);
@@ -554,7 +604,7 @@ public:
             = !known || number == XLSFunctionMapper::kCalledByName || number == kRankEq || number == kRankAvg;
         if (byName) {
             XLSDocument* document = CookieOf(cookie)->GetDocument();
-            if (known && number == XLSFunctionMapper::kCalledByName) {
+            if ((known && number == XLSFunctionMapper::kCalledByName) || Listed(kAddInFunctions, Upper(bare))) {
                 // The table's add-in functions are external names of the
                 // add-in link.
                 uint16_t ixti = 0;
@@ -574,7 +624,8 @@ public:
                 int32_t engineFunction = 0;
                 Ref<String> bareText = String::Create(bare);
                 std::u16string label = bare;
-                if (known || WorkbookHelper::IsFunctionName(bareText.get(), &engineFunction))
+                if (known || Listed(kNewerFunctions, Upper(bare))
+                    || WorkbookHelper::IsFunctionName(bareText.get(), &engineFunction))
                     label = u"_xlfn." + Upper(bare);
                 if (!known) {
                     least = 0;

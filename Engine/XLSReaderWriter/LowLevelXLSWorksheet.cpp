@@ -204,6 +204,14 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
     switch (cell && cell->GetCellContent_() ? cell->GetCellType_() : 0) {
     case 1: {
         RefPtr<String> text = cell->GetTextValue_(nullptr);
+        // An entry the model kept as text although it was typed as a
+        // formula (a union, an intersection it does not read): saving it
+        // as text would lose the formula.
+        if (text && text->Length() > 1 && text->View().front() == u'=') {
+            Modifier()->RefuseEdit("the formula " + text->UTF8().substr(1)
+                + " cannot be stored in BIFF8: the workbook's formulas do not read it");
+            return;
+        }
         uint32_t isst = 0;
         XLSDocument* document = m_pXLSWorksheet->GetDocument();
         XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
