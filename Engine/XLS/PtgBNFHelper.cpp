@@ -605,6 +605,10 @@ public:
         if (byName) {
             XLSDocument* document = CookieOf(cookie)->GetDocument();
             if ((known && number == XLSFunctionMapper::kCalledByName) || Listed(kAddInFunctions, Upper(bare))) {
+                // The add-in checks its own arguments: the table's counts
+                // for these (DEC2BIN at most one) would refuse valid calls.
+                least = 0;
+                greatest = XLSFunctionMapper::kNoLimit;
                 // The table's add-in functions are external names of the
                 // add-in link.
                 uint16_t ixti = 0;

@@ -156,6 +156,7 @@ TEST(PtgBNFHelper, ReferencesKeepTheirDollarsAndSheetsGetTheirXTI)
         // The table's add-in functions: external names of the add-in link.
         { u"EOMONTH(1,2)", "390200 01000000 1e0100 1e0200 2203ff00", "EOMONTH(1,2)" },
         { u"eomonth(3,4)", "390200 01000000 1e0300 1e0400 2203ff00", "EOMONTH(3,4)" },
+        { u"DEC2BIN(10,8)", "390200 02000000 1e0a00 1e0800 2203ff00", "DEC2BIN(10,8)" },
     };
     for (const Case& c : cases)
         Check(*document, c);

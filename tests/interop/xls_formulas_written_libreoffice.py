@@ -222,6 +222,34 @@ def main(argv):
                 else:
                     shown.append("%s %s!%s: gnumeric computes FILE %r, OUT %r" % (
                         name, key[0], key[1], ga.get(key), gb.get(key)))
+    # The generated workbook's expected values, where LibreOffice and
+    # gnumeric agreed on the source: both recompute them from OUT.
+    expected_equal = expected_compared = 0
+    for i, (path, (out, cells, _)) in enumerate(written):
+        if os.path.basename(path) != os.path.basename(xf.GENERATED) or not os.path.exists(path + ".expected.json"):
+            continue
+        # Each peer's values from OUT, and from FILE: a value FILE itself no
+        # longer gives (the source's conversion to BIFF8 lost it) is not OUT's.
+        def converted_values(f):
+            converted = outputs.get(os.path.abspath(f), "")
+            return values(converted) if os.path.exists(converted) else {}
+        recomputed = {"LibreOffice": (converted_values(out), converted_values(path))}
+        if shutil.which("ssconvert"):
+            recomputed["gnumeric"] = (gnumeric_values(out, os.path.join(work, "g%d-e.xlsx" % i)) or {},
+                                      gnumeric_values(path, os.path.join(work, "g%d-f.xlsx" % i)) or {})
+        for cell in xf.json.load(open(path + ".expected.json", encoding="utf-8"))["cells"]:
+            key = (cell["sheet"], cell["cell"])
+            if not cell.get("agree") or cell.get("expected") is None or key not in cells:
+                continue
+            for peer, (got, from_file) in recomputed.items():
+                if not same_value(from_file.get(key), cell["expected"]):
+                    continue
+                expected_compared += 1
+                if same_value(got.get(key), cell["expected"]):
+                    expected_equal += 1
+                else:
+                    shown.append("%s %s!%s: %s computes %r from OUT, expected %r" % (
+                        os.path.basename(path), key[0], key[1], peer, got.get(key), cell["expected"]))
     print("%d files: %d formulas stored as tokens, %d refused with their reason (OUT not written)"
           % (len(files), stored, refused))
     for cause, count in sorted(causes.items(), key=lambda c: -c[1]):
@@ -230,6 +258,8 @@ def main(argv):
     print("LibreOffice: %d of %d texts, %d of %d recalculated values as for FILE" % (
         lo_equal, lo_compared, lo_values_equal, lo_values))
     print("gnumeric --recalc: %d of %d values as for FILE" % (g_equal, g_values))
+    print("%s: %d of %d expected values (of those FILE gives) recomputed from OUT by LibreOffice and gnumeric" % (
+        os.path.basename(xf.GENERATED), expected_equal, expected_compared))
     faults = 0
     for line in shown[:400]:
         m = re.match(r"^(\S+) (\S+): (ours|LibreOffice|gnumeric)", line)
@@ -242,7 +272,8 @@ def main(argv):
     faults += max(0, len(shown) - 400)
     if everything:
         return 0
-    kc.compared(ours_compared + lo_compared + lo_values + g_values, "formula checks", faults=faults)
+    kc.compared(ours_compared + lo_compared + lo_values + g_values + expected_compared, "formula checks",
+                faults=faults)
     return 0
 
 
