@@ -46,9 +46,8 @@ public:
     // The back-ends in model order (borrowed: each worksheet owns its own);
     // the read adds each sheet's, the sheet edits keep the order.
     void AddLowLevelWorksheet(LowLevelXLSWorksheet* sheet) { m_sheets.push_back(sheet); }
-    // An edit set a formula, which the records cannot hold yet: the save
+    // An edit set a formula the records cannot hold (RefuseEdit): the save
     // fails rather than write the file without it.
-    void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
     // What the formula tokens of every sheet name outside their cell, read
     // from the globals on first use.

@@ -222,6 +222,16 @@ TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
     most += u")";
     Made made = Make(*document, most);
     EXPECT_TRUE(made.ok) << made.reason;
+    // An 8,192-character chain is one loop of the grammar, not 4,096 levels.
+    std::u16string chain = u"1";
+    while (chain.size() < 8190)
+        chain += u"+1";
+    made = Make(*document, chain);
+    EXPECT_TRUE(made.ok) << made.reason;
+    // 4,096 PtgInt of three bytes and 4,095 PtgAdd of one, as spaced hex.
+    constexpr size_t kBytes = 4096 * 3 + 4095;
+    EXPECT_EQ(chain.size(), 8191u);
+    EXPECT_EQ(made.hex.size(), kBytes * 3 - 1);
 }
 
 } // namespace ptgbnfhelpertest
