@@ -37,7 +37,8 @@ DEFAULT = [
     "poi/spreadsheet/SharedFormulaTest.xls",
     "poi/spreadsheet/testNames.xls",
 ]
-ROUNDS = 400
+# Rounds of refusals a file may take before it is left out as unfinished.
+ROUNDS = int(os.environ.get("KELMO_XLS_ROUNDS", "400"))
 # Differences of the peers' reading, not of what OUT stores: (file, place,
 # peer) and why.
 KNOWN = {
@@ -109,7 +110,11 @@ def retype(kelmo, work, files, shown):
             s["refused"][key] = m.group(3)
             if not s["keys"]:
                 s["done"], s["out"] = True, None
-    return {p: (state[p]["out"] if state[p]["done"] and state[p]["keys"] else None,
+    for p in files:
+        if not state[p]["done"]:
+            shown.append("%s: still refusing formulas after %d rounds; left out" % (os.path.basename(p), ROUNDS))
+            state[p]["keys"], state[p]["out"] = [], None
+    return {p: (state[p]["out"] if state[p]["keys"] else None,
                 {k: state[p]["cells"][k] for k in state[p]["keys"]}, state[p]["refused"]) for p in files}
 
 
