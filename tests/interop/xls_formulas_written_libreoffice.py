@@ -144,9 +144,12 @@ def same_value(a, b):
 
 
 def gnumeric_values(path, out):
-    p = subprocess.run(["ssconvert", "--recalc", "--export-type=Gnumeric_Excel:xlsx2", path, out],
-                       capture_output=True, timeout=300, check=False)
-    return values(out) if p.returncode == 0 and os.path.exists(out) else None
+    try:
+        p = subprocess.run(["ssconvert", "--recalc", "--export-type=Gnumeric_Excel:xlsx2", path, out],
+                           capture_output=True, timeout=300, check=False)
+        return values(out) if p.returncode == 0 and os.path.exists(out) else None
+    except Exception:  # noqa: BLE001
+        return None
 
 
 def main(argv):
@@ -197,9 +200,14 @@ def main(argv):
         if not a or not b or not os.path.exists(a) or not os.path.exists(b):
             shown.append("%s: LibreOffice wrote no XLSX" % name)
             continue
-        _, before = xf.theirs(a)
-        _, after = xf.theirs(b)
-        va, vb = values(a), values(b)
+        try:
+            _, before = xf.theirs(a)
+            _, after = xf.theirs(b)
+            va, vb = values(a), values(b)
+        except Exception as error:  # noqa: BLE001
+            # openpyxl cannot read some of LibreOffice's XLSX files.
+            shown.append("%s: openpyxl cannot read LibreOffice's XLSX: %s" % (name, type(error).__name__))
+            continue
         for key in cells:
             if key in before:
                 lo_compared += 1
