@@ -5,6 +5,7 @@
 // overrides what it supports. Sheet indexes are the model's.
 
 #include "Engine/OfficeDocument/OfficeDocumentModifier.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 
@@ -30,6 +31,9 @@ public:
     // Whether the backing keeps the sheets' floating objects where they can
     // be moved (LowLevelWorksheet::MoveFloatingObject).
     virtual bool KeepsFloatingObjects() const { return false; }
+    // Why the backing could not store an edit (a formula its format has no
+    // form for), and clears it; none when every edit was stored.
+    virtual RefPtr<String> TakeEditRefusal() { return nullptr; }
 
     // The workbook (borrowed).
     Workbook* GetWorkbook() const { return m_pWorkbook; }

@@ -158,6 +158,21 @@ void XLSCell::AddSharedFormulaRecord(Ref<XLSDocumentRecord> record)
     m_pFollowing->insert(m_pFollowing->begin(), std::move(record));
 }
 
+void XLSCell::ReplaceStringResult(std::vector<Ref<XLSDocumentRecord>> records)
+{
+    if (!m_pFollowing)
+        m_pFollowing = std::make_unique<std::vector<Ref<XLSDocumentRecord>>>();
+    std::vector<Ref<XLSDocumentRecord>>& kept = *m_pFollowing;
+    bool inString = false;
+    std::erase_if(kept, [&](const Ref<XLSDocumentRecord>& record) {
+        const uint16_t number = record->GetRecordNumber();
+        inString = number == XLSDocHelper::kString || (inString && number == XLSDocHelper::kContinue);
+        return inString;
+    });
+    for (Ref<XLSDocumentRecord>& record : records)
+        kept.push_back(std::move(record));
+}
+
 const std::vector<Ref<XLSDocumentRecord>>& XLSCell::GetFollowingRecords() const
 {
     static const std::vector<Ref<XLSDocumentRecord>> none;

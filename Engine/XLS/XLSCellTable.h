@@ -60,6 +60,9 @@ public:
     // Puts a ShrFmla first among the kept records, where it is written.
     void AddSharedFormulaRecord(Ref<XLSDocumentRecord> record);
     const std::vector<Ref<XLSDocumentRecord>>& GetFollowingRecords() const;
+    // Replaces the String record (and its continuations) of the result by
+    // the records given, which go last; none drops it.
+    void ReplaceStringResult(std::vector<Ref<XLSDocumentRecord>> records);
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const;
 
 private:

@@ -428,3 +428,24 @@ int32_t XLSDocument::SheetIndexToWorksheetIndex(uint32_t index) const
 }
 
 } // namespace kelmo
+
+// ---- Formula text to tokens ----
+
+namespace kelmo {
+
+bool XLSDocument::GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti)
+{
+    return m_pGlobalSubstream && m_pGlobalSubstream->GetIxtiFromSheetName(name, ixti);
+}
+
+uint32_t XLSDocument::GetLblIndexForFunction(std::u16string_view name)
+{
+    return m_pGlobalSubstream ? m_pGlobalSubstream->GetLblIndexForFunction(name) : 0;
+}
+
+bool XLSDocument::GetIxtiAndNameIndexFromAddInFunction(std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex)
+{
+    return m_pGlobalSubstream && m_pGlobalSubstream->GetIxtiAndNameIndexFromAddInFunction(name, ixti, nameIndex);
+}
+
+} // namespace kelmo

@@ -126,6 +126,12 @@ public:
     // be null) goes into WriteAccess, blank when none. False on a
     // document that already has globals.
     bool SetupGlobalsSubstream(const String* userName = nullptr);
+    // ---- Formula text to tokens ----
+    // The globals' XTI for the sheet named; false when none is named so.
+    bool GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti);
+    // The globals' hidden function name for a call by name (1-based), 0 for none.
+    uint32_t GetLblIndexForFunction(std::u16string_view name);
+    bool GetIxtiAndNameIndexFromAddInFunction(std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex);
 
 private:
     void InsertWriteAccessRecord(const String* userName);

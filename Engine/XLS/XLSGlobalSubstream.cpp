@@ -8,6 +8,7 @@
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSNameRecords.h"
 #include "Engine/XLS/XLSSheet.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 
@@ -361,6 +362,172 @@ void XLSGlobalSubstream::SheetChanged(int action, uint32_t from, uint32_t to)
     // the formulas' XTI indexes still hold; they then read as #REF!.
     if (deleted >= 0)
         table->DeleteXTI(static_cast<uint32_t>(deleted));
+}
+
+} // namespace kelmo
+
+// ---- Sheet references written from formula text ----
+
+namespace kelmo {
+
+namespace {
+
+constexpr uint16_t kCountry = 0x008C;
+constexpr uint16_t kExternName = 0x0023;
+constexpr uint16_t kXCT = 0x0059;
+constexpr uint16_t kCRN = 0x005A;
+
+} // namespace
+
+bool XLSGlobalSubstream::GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti)
+{
+    const std::vector<BoundSheet8*> sheets = GetBoundSheetRecords();
+    int32_t itab = -1;
+    for (size_t i = 0; i < sheets.size() && itab < 0; ++i) {
+        String* sheetName = sheets[i]->GetstName();
+        if (sheetName && Unicode::EqualsIgnoringCase(sheetName->View(), name))
+            itab = static_cast<int32_t>(i);
+    }
+    if (itab < 0 || itab > 0x7FFF)
+        return false;
+    int32_t self = GetSelfSupBookIndex();
+    if (self < 0) {
+        uint32_t supBooks = 0;
+        const uint32_t at = NewSupBookIndex(&supBooks);
+        Ref<SupBook> book = SupBook::CreateSelfReferencing();
+        book->SetNumWorksheets(static_cast<uint16_t>(sheets.size()));
+        InsertXLSRecord_(kSupBook, std::move(book), at);
+        self = static_cast<int32_t>(supBooks);
+    }
+    ExternSheet* table = GetOrCreateExternSheet();
+    if (!table)
+        return false;
+    const uint16_t found
+        = table->GetXTIIndexForBoundSheet(static_cast<int16_t>(itab), static_cast<uint16_t>(self), true);
+    if (found == ExternSheet::kNone)
+        return false;
+    if (ixti)
+        *ixti = found;
+    return true;
+}
+
+uint32_t XLSGlobalSubstream::GetLblIndexForFunction(std::u16string_view name)
+{
+    // Hidden, a function, a command's procedure: the flags a call by name's
+    // Lbl carries in the files the format's producers write.
+    constexpr uint16_t kFunctionFlags = 0x000B;
+    constexpr uint32_t kMaxNames = 0xFFFF;
+    uint32_t count = 0;
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < m_pRecords.size(); ++i) {
+        const uint16_t number = m_pRecords[i]->GetRecordNumber();
+        if (number == Lbl::kRecordNumber) {
+            ++count;
+            at = i + 1;
+            auto* label = DynamicCast<Lbl>(m_pRecords[i]->GetXLSRecord());
+            if (label && label->HasFlag(Lbl::kFunc) && Unicode::EqualsIgnoringCase(label->Getname(), name))
+                return count;
+        } else if (count == 0
+            && (number == kExternSheet || number == kSupBook || number == kExternName || number == kXCT
+                || number == kCRN || number == kCountry)) {
+            // Names follow the link table, which follows the sheets.
+            at = i + 1;
+        }
+    }
+    if (count >= kMaxNames || name.empty() || name.size() > 255)
+        return 0;
+    if (at == 0)
+        at = GetBundleSheetInsertIndex() + uint32_t(GetBoundSheetRecords().size());
+    InsertXLSRecord_(Lbl::kRecordNumber, Lbl::Create(kFunctionFlags, 0, 0, 0, name), at);
+    return count + 1;
+}
+
+uint32_t XLSGlobalSubstream::NewSupBookIndex(uint32_t* supBooks) const
+{
+    // After the last SupBook and the records that belong to it (its
+    // external names and cached cells), which a new record must not split.
+    uint32_t at = 0;
+    *supBooks = 0;
+    for (uint32_t i = 0; i < m_pRecords.size(); ++i) {
+        const uint16_t number = m_pRecords[i]->GetRecordNumber();
+        if (number == kSupBook) {
+            ++*supBooks;
+            at = i + 1;
+        } else if (at == i && at > 0 && (number == kExternName || number == kXCT || number == kCRN)) {
+            at = i + 1;
+        }
+    }
+    if (*supBooks > 0)
+        return at;
+    const int32_t country = GetRecordIndex(kCountry);
+    return country >= 0 ? uint32_t(country) + 1 : GetBundleSheetInsertIndex() + uint32_t(GetBoundSheetRecords().size());
+}
+
+ExternSheet* XLSGlobalSubstream::GetOrCreateExternSheet()
+{
+    if (XLSDocumentRecord* record = GetRecord(kExternSheet))
+        return DynamicCast<ExternSheet>(record->GetXLSRecord());
+    uint32_t supBooks = 0;
+    const uint32_t at = NewSupBookIndex(&supBooks);
+    InsertXLSRecord_(kExternSheet, ExternSheet::Create(), at);
+    XLSDocumentRecord* record = GetRecord(kExternSheet);
+    return record ? DynamicCast<ExternSheet>(record->GetXLSRecord()) : nullptr;
+}
+
+bool XLSGlobalSubstream::GetIxtiAndNameIndexFromAddInFunction(
+    std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex)
+{
+    if (name.empty() || name.size() > 255)
+        return false;
+    // The add-in SupBook: its index among the SupBooks and its place.
+    int32_t book = -1;
+    uint32_t position = 0;
+    for (uint32_t i = 0, index = 0; i < m_pRecords.size() && book < 0; ++i) {
+        if (m_pRecords[i]->GetRecordNumber() != kSupBook)
+            continue;
+        if (auto* record = DynamicCast<SupBook>(m_pRecords[i]->GetXLSRecord());
+            record && record->IsAddInReferencing()) {
+            book = int32_t(index);
+            position = i;
+        }
+        ++index;
+    }
+    if (book < 0) {
+        uint32_t supBooks = 0;
+        position = NewSupBookIndex(&supBooks);
+        InsertXLSRecord_(kSupBook, SupBook::CreateAddInReferencing(), position);
+        book = int32_t(supBooks);
+    }
+    ExternSheet* table = GetOrCreateExternSheet();
+    if (!table)
+        return false;
+    const uint16_t found = table->GetXTIIndexForSupBook(static_cast<uint16_t>(book), true);
+    if (found == ExternSheet::kNone)
+        return false;
+    // The external names right after the SupBook; the same one again, or a
+    // new one after the last.
+    uint32_t index = 0;
+    uint32_t at = position + 1;
+    for (; at < m_pRecords.size() && m_pRecords[at]->GetRecordNumber() == kExternName; ++at) {
+        ++index;
+        auto* external = DynamicCast<ExternName>(m_pRecords[at]->GetXLSRecord());
+        const std::u16string* held = external ? external->GetName() : nullptr;
+        if (held && *held == name) {
+            if (ixti)
+                *ixti = found;
+            if (nameIndex)
+                *nameIndex = index;
+            return true;
+        }
+    }
+    if (index >= 0xFFFF)
+        return false;
+    InsertXLSRecord_(kExternName, ExternName::CreateAddInUdf(name), at);
+    if (ixti)
+        *ixti = found;
+    if (nameIndex)
+        *nameIndex = index + 1;
+    return true;
 }
 
 } // namespace kelmo

@@ -12,6 +12,7 @@
 namespace kelmo {
 
 class BoundSheet8;
+class ExternSheet;
 class String;
 class XF;
 class XFCRC;
@@ -112,6 +113,18 @@ public:
     // The run [first, last] of records of the number at its first place;
     // false when there is none.
     bool GetPoolRun(uint16_t number, uint32_t& first, uint32_t& last) const;
+    // ---- Sheet references written from formula text ----
+    // The XTI of the sheet named (case-insensitive), made with the internal
+    // SupBook and the ExternSheet when the workbook lacks them; false for
+    // a name no sheet has.
+    bool GetIxtiFromSheetName(std::u16string_view name, uint16_t* ixti);
+    // The one-based index of the hidden function name (Lbl) a call by name
+    // points at, added after the other names when missing; 0 when the
+    // names are full.
+    uint32_t GetLblIndexForFunction(std::u16string_view name);
+    // An add-in function's XTI (of the add-in SupBook) and one-based
+    // ExternName index after that SupBook, each made when missing.
+    bool GetIxtiAndNameIndexFromAddInFunction(std::u16string_view name, uint16_t* ixti, uint32_t* nameIndex);
 
 private:
     // Where the first record of a pool goes when the workbook has none,
@@ -123,6 +136,12 @@ private:
     int32_t GetBoundSheetListIndex(uint32_t sheetIndex) const;
     bool ReadSST(uint32_t length, uint32_t offset, MemoryInputStream& stream);
     void UpdateRRTabId(int action, uint32_t from, uint32_t to);
+    // Where a new SupBook goes and how many there are: after the last one
+    // and the records that belong to it, else after Country, else after
+    // the sheets.
+    uint32_t NewSupBookIndex(uint32_t* supBooks) const;
+    // The ExternSheet, made after the SupBooks when missing.
+    ExternSheet* GetOrCreateExternSheet();
 
     Ref<XLSSharedStringTable> m_pSST;
     XLSDocumentRecord* m_pSSTPlaceholder = nullptr;

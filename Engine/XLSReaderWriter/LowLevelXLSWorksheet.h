@@ -57,8 +57,17 @@ public:
     // The document index of this sheet's substream; -1 when it left.
     int32_t GetDocumentIndex() const;
 
+    // ---- Formulas written as tokens ----
+    // The model cell's current result into its Formula record (and a
+    // String record for text); false when the cell has no Formula record.
+    static bool WriteFormulaResult(XLSCell& record, Cell& cell);
+
 private:
     LowLevelXLSWorksheet(XLSSpreadsheetModifier* modifier, Worksheet* worksheet, XLSWorksheet* sheet);
+    // A formula typed into the cell, stored as tokens; false (and the
+    // modifier told why, nothing changed in the records) when it has no
+    // token form.
+    bool SetFormulaCell(uint16_t col, uint16_t row, uint16_t ixfe, Cell& cell);
     XLSSpreadsheetModifier* Modifier() const;
     class Window2* GetWindow2() const;
     ColInfo& ColInfoFor(uint16_t col);

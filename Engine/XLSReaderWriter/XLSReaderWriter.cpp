@@ -719,7 +719,7 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     }
     XLSSpreadsheetModifier* modifier = ModifierOf(workbook);
     if (modifier->HasUnwrittenFormula()) {
-        Fail(error, "an edited formula cannot be written to an XLS workbook yet");
+        Fail(error, "an edited formula has no BIFF8 token form; the workbook was not saved");
         return nullptr;
     }
     try {
@@ -727,6 +727,11 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
         if (modifier->HasFormatsOverLimit()) {
             Fail(
                 error, "the workbook uses more distinct cell formats than an XLS file holds (4,050); it was not saved");
+            return nullptr;
+        }
+        // Readers that do not recalculate show the stored results.
+        if (!RefreshFormulaResults(workbook)) {
+            Fail(error, "a formula's result could not be written; the workbook was not saved");
             return nullptr;
         }
         // Any password protects the save, and so does the empty one the

@@ -55,6 +55,11 @@ public:
     static RefPtr<Workbook> NewWorkbookForXLS(const String* sheetName = nullptr, const String* userName = nullptr);
     // The document behind the workbook (borrowed), or null.
     static XLSDocument* GetXLSDocument(const Workbook& workbook);
+    // Writes the model's result into the Formula record of every formula
+    // edited since the last save and of every formula reading an edited
+    // cell, directly or through others (String records for text); false
+    // when a result could not be written.
+    static bool RefreshFormulaResults(Workbook& workbook);
 
     // The model's formats from the XF records, by index: number format
     // (a built-in keeps its id), font, alignment, fill, borders and

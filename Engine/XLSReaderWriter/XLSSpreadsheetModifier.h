@@ -9,11 +9,13 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaNames.h"
 
+#include <string>
 #include <vector>
 
 namespace kelmo {
 
 class LowLevelXLSWorksheet;
+class Worksheet;
 class XLSWorksheet;
 
 class XLSSpreadsheetModifier final : public SpreadsheetModifier {
@@ -44,9 +46,8 @@ public:
     // The back-ends in model order (borrowed: each worksheet owns its own);
     // the read adds each sheet's, the sheet edits keep the order.
     void AddLowLevelWorksheet(LowLevelXLSWorksheet* sheet) { m_sheets.push_back(sheet); }
-    // An edit set a formula, which the records cannot hold yet: the save
+    // An edit set a formula the records cannot hold (RefuseEdit): the save
     // fails rather than write the file without it.
-    void NoteUnwrittenFormula() { m_bUnwrittenFormula = true; }
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
     // What the formula tokens of every sheet name outside their cell, read
     // from the globals on first use.
@@ -68,8 +69,32 @@ public:
     uint32_t AddStyle(CellFormat* format) override;
     bool HasFormatsOverLimit() const { return m_bFormatsOverLimit; }
 
+    // ---- Formulas written as tokens, and their results ----
+    // An edit could not be stored (a formula without a token form): the
+    // edit run reports it and the save refuses to write without it.
+    void RefuseEdit(std::string reason);
+    RefPtr<String> TakeEditRefusal() override;
+    // The sheet names and XTIs the tokens render with are read again.
+    void FormulaNamesChanged() { m_pFormulaNames = nullptr; }
+    // Cells edited since the last save: their formulas, and those reading
+    // them, get fresh results when the workbook is saved.
+    struct EditedCell {
+        Worksheet* worksheet;
+        int32_t col;
+        int32_t row;
+    };
+    void NoteEditedCell(Worksheet* worksheet, int32_t col, int32_t row)
+    {
+        m_editedCells.push_back({ worksheet, col, row });
+    }
+    const std::vector<EditedCell>& GetEditedCells() const { return m_editedCells; }
+    void ClearEditedCells() { m_editedCells.clear(); }
+
 private:
     bool m_bFormatsOverLimit = false;
+    std::string m_editRefusal;
+    std::vector<EditedCell> m_editedCells;
+
     XLSSpreadsheetModifier(Workbook* workbook, XLSDocument* document)
         : SpreadsheetModifier(workbook),
           m_pXLSDocument(document)

@@ -26,6 +26,7 @@
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Spreadsheet/SpreadsheetModifier.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -243,6 +244,11 @@ void ApplyXLSXOperations(Workbook& workbook, const std::vector<std::string>& ope
     for (size_t i = 0; i < operations.size(); ++i) {
         try {
             ApplySheetOperation(workbook, operations[i]);
+            // The file's format could not hold what the edit made (a
+            // formula without a token form): refused, nothing saved.
+            SpreadsheetModifier* modifier = workbook.GetSpreadsheetModifier();
+            if (RefPtr<String> refusal = modifier ? modifier->TakeEditRefusal() : nullptr)
+                throw CommandError { "'" + operations[i] + "': " + refusal->UTF8() };
         } catch (const CommandError& error) {
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
@@ -738,11 +744,12 @@ std::string EditDetails()
           "edit changes its cell's record only, and formulas reading an edited cell\n"
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
-          "refused on it. An XLS workbook (FILE.xls, or --new xls) takes set (no\n"
-          "formulas yet), clear, the sheet operations, width, height, activate,\n"
-          "gridlines, headings and format, each written into its records (new\n"
-          "formats as XF records at the save; past the 4,050 an XLS file holds\n"
-          "the save is refused); it refuses the others:\n"
+          "refused on it. An XLS workbook (FILE.xls, or --new xls) takes set, clear,\n"
+          "the sheet operations, width, height, activate, gridlines, headings and\n"
+          "format, each written into its records (a formula as BIFF8 tokens, with\n"
+          "its result stored at save, one without a token form refused; new formats\n"
+          "as XF records at the save, past the 4,050 an XLS file holds the save\n"
+          "refused); it refuses the others:\n"
         + SheetEditHelp()
         + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
           "salt on every save).\n"

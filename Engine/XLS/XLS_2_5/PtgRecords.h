@@ -99,6 +99,7 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream) override;
     bool GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext&, uint16_t, uint16_t) override;
     bool GetbooleanValue() const { return m_byte != 0; }
+    void SetbooleanValue(bool value) { m_byte = value ? 1 : 0; }
     const char* GetClassName() const override { return "PtgBool"; }
     void DescribeFields(std::string& out) const override;
 
@@ -172,6 +173,11 @@ public:
     bool WriteExtraToStream(BaseBinaryOutputStream* stream) override;
     bool GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext&, uint16_t, uint16_t) override;
     const PtgExtraArray* GetExtraArray() const { return m_bHasExtra ? &m_ExtraArray : nullptr; }
+    void SetExtraArray(PtgExtraArray array)
+    {
+        m_ExtraArray = std::move(array);
+        m_bHasExtra = true;
+    }
     const char* GetClassName() const override { return "PtgArray"; }
     void DescribeFields(std::string& out) const override;
 
@@ -196,6 +202,7 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream) override;
     bool GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext&, uint16_t, uint16_t) override;
     uint16_t Getiftab() const { return m_iftab; }
+    void Setiftab(uint16_t value) { m_iftab = value; }
     const char* GetClassName() const override { return "PtgFunc"; }
     void DescribeFields(std::string& out) const override;
 
@@ -213,6 +220,8 @@ public:
     uint8_t Getcparams() const { return m_cparams; }
     uint16_t Gettab() const { return m_tab; }
     bool GetfCeFunc() const { return m_fCeFunc; }
+    void Setcparams(uint8_t value) { m_cparams = value; }
+    void Settab(uint16_t value) { m_tab = value; }
     const char* GetClassName() const override { return "PtgFuncVar"; }
     void DescribeFields(std::string& out) const override;
 
@@ -233,6 +242,8 @@ public:
     bool GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext& context, uint16_t, uint16_t) override;
     uint16_t Getixti() const { return m_ixti; }
     uint32_t Getnameindex() const { return m_nameindex; }
+    void Setixti(uint16_t value) { m_ixti = value; }
+    void Setnameindex(uint32_t value) { m_nameindex = value; }
     const char* GetClassName() const override { return IsExternal() ? "PtgNameX" : "PtgName"; }
     void DescribeFields(std::string& out) const override;
 
@@ -255,6 +266,9 @@ public:
     uint16_t Getixti() const { return m_ixti; }
     const RgceLoc& Getloc() const { return m_loc; }
     const RgceArea& Getarea() const { return m_area; }
+    void Setixti(uint16_t value) { m_ixti = value; }
+    void Setloc(const RgceLoc& loc) { m_loc = loc; }
+    void Setarea(const RgceArea& area) { m_area = area; }
     const char* GetClassName() const override;
     void DescribeFields(std::string& out) const override;
 
