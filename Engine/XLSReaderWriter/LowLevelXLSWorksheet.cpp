@@ -324,110 +324,112 @@ void LowLevelXLSWorksheet::SetRowStyleId(int32_t row, uint32_t style)
     Row& record = RowRecordFor(uint16_t(row));
     record.Setixfe_val(uint16_t(xf));
     record.SetFlag(kGhostDirty, true);
-    // ---- Formulas written as tokens ----
+}
 
-    namespace {
+// ---- Formulas written as tokens ----
 
-    // A record body holds at most this many bytes; a Formula's fixed part
-    // takes 20 of them.
-    constexpr uint32_t kMaxFormulaData = 8224 - Formula::kFixedLength;
+namespace {
 
-    } // namespace
+// A record body holds at most this many bytes; a Formula's fixed part
+// takes 20 of them.
+constexpr uint32_t kMaxFormulaData = 8224 - Formula::kFixedLength;
 
-    bool LowLevelXLSWorksheet::SetFormulaCell(uint16_t col, uint16_t row, uint16_t ixfe, Cell & cell)
-    {
-        XLSSpreadsheetModifier* modifier = Modifier();
-        // An array formula keeps its Array record or is refused: never text.
-        if (cell.GetFormulaState() == 1) {
-            modifier->RefuseEdit("an array formula typed into an XLS workbook is not stored");
-            return false;
-        }
-        CellContentBase* content = cell.GetCellContent_();
-        RefPtr<String> text = content ? content->GetEditString(false) : nullptr;
-        std::vector<Ref<PtgRecord>> tokens;
-        std::string reason;
-        if (!text || !PtgBNFHelper::PtgRecordsFromText(text.get(), m_pXLSWorksheet.get(), tokens, &reason)) {
-            modifier->RefuseEdit("the formula " + (text ? text->UTF8() : std::string())
-                + " cannot be stored in BIFF8: " + (reason.empty() ? std::string("it has no token form") : reason));
-            return false;
-        }
+} // namespace
+
+bool LowLevelXLSWorksheet::SetFormulaCell(uint16_t col, uint16_t row, uint16_t ixfe, Cell& cell)
+{
+    XLSSpreadsheetModifier* modifier = Modifier();
+    // An array formula keeps its Array record or is refused: never text.
+    if (cell.GetFormulaState() == 1) {
+        modifier->RefuseEdit("an array formula typed into an XLS workbook is not stored");
+        return false;
+    }
+    CellContentBase* content = cell.GetCellContent_();
+    RefPtr<String> text = content ? content->GetEditString(false) : nullptr;
+    std::vector<Ref<PtgRecord>> tokens;
+    std::string reason;
+    if (!text || !PtgBNFHelper::PtgRecordsFromText(text.get(), m_pXLSWorksheet.get(), tokens, &reason)) {
+        modifier->RefuseEdit("the formula " + (text ? text->UTF8() : std::string())
+            + " cannot be stored in BIFF8: " + (reason.empty() ? std::string("it has no token form") : reason));
+        return false;
+    }
+    Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);
+    uint32_t count = 0;
+    const uint8_t* data = nullptr;
+    if (!XLSParsedFormula::Create(std::move(tokens))->WriteToStream(bytes.get()) || !(data = bytes->GetBytes(&count))
+        || count > kMaxFormulaData) {
+        modifier->RefuseEdit("the formula " + text->UTF8() + " is too long for a BIFF8 Formula record");
+        return false;
+    }
+    // The sheet's names may have grown an XTI for a sheet the formula names.
+    modifier->FormulaNamesChanged();
+    m_formulas.erase(uint32_t { row } << 16 | col);
+    m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
+    Ref<Formula> record = Formula::Create(row, col, ixfe);
+    record->SetFormula(data, count);
+    m_pXLSWorksheet->InsertCell(XLSCell(Formula::kRecordNumber, std::move(record)));
+    cell.SetLowLevelCell(LowLevelXLSCell::Create(this, &cell, col, row).get());
+    return true;
+}
+
+bool LowLevelXLSWorksheet::WriteFormulaResult(XLSCell& record, Cell& cell)
+{
+    auto* formula = DynamicCast<Formula>(record.GetCellValue());
+    if (!formula)
+        return false;
+    RefPtr<String> text;
+    uint8_t kind = 0xFF;
+    uint8_t value = 0;
+    switch (cell.GetCellType_()) {
+    case 1:
+        text = cell.GetTextValue_(nullptr);
+        kind = text && !text->IsEmpty() ? 0 : 3;
+        break;
+    case 6:
+        kind = 1;
+        value = cell.GetLogicalValue_(nullptr) ? 1 : 0;
+        break;
+    case 7:
+        kind = 2;
+        value = XLSReaderWriter::BErrFromModelError(cell.GetErrorValue_());
+        break;
+    default:
+        break;
+    }
+    std::vector<Ref<XLSDocumentRecord>> strings;
+    if (kind == 0xFF) {
+        const double number = cell.GetCellType_() == 2 ? cell.GetNumberValue_(nullptr) : 0.0;
+        uint8_t raw[8];
+        std::memcpy(raw, &number, 8);
+        for (int i = 1; i <= 6; ++i)
+            formula->Setbyte(i, raw[i - 1]);
+        formula->SetfExprO(static_cast<uint16_t>(raw[6] | raw[7] << 8));
+    } else {
+        for (int i = 1; i <= 6; ++i)
+            formula->Setbyte(i, 0);
+        formula->Setbyte(1, kind);
+        formula->Setbyte(3, value);
+        formula->SetfExprO(0xFFFF);
+        // A text result follows as a String record, continued past one
+        // record's length.
         Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);
+        if (kind == 0 && !XLSDocHelper::WriteXLUnicodeString(*bytes, *text))
+            return false;
         uint32_t count = 0;
-        const uint8_t* data = nullptr;
-        if (!XLSParsedFormula::Create(std::move(tokens))->WriteToStream(bytes.get())
-            || !(data = bytes->GetBytes(&count)) || count > kMaxFormulaData) {
-            modifier->RefuseEdit("the formula " + text->UTF8() + " is too long for a BIFF8 Formula record");
-            return false;
-        }
-        // The sheet's names may have grown an XTI for a sheet the formula names.
-        modifier->FormulaNamesChanged();
-        m_formulas.erase(uint32_t { row } << 16 | col);
-        m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
-        Ref<Formula> record = Formula::Create(row, col, ixfe);
-        record->SetFormula(data, count);
-        m_pXLSWorksheet->InsertCell(XLSCell(Formula::kRecordNumber, std::move(record)));
-        cell.SetLowLevelCell(LowLevelXLSCell::Create(this, &cell, col, row).get());
-        return true;
-    }
-
-    bool LowLevelXLSWorksheet::WriteFormulaResult(XLSCell & record, Cell & cell)
-    {
-        auto* formula = DynamicCast<Formula>(record.GetCellValue());
-        if (!formula)
-            return false;
-        RefPtr<String> text;
-        uint8_t kind = 0xFF;
-        uint8_t value = 0;
-        switch (cell.GetCellType_()) {
-        case 1:
-            text = cell.GetTextValue_(nullptr);
-            kind = text && !text->IsEmpty() ? 0 : 3;
-            break;
-        case 6:
-            kind = 1;
-            value = cell.GetLogicalValue_(nullptr) ? 1 : 0;
-            break;
-        case 7:
-            kind = 2;
-            value = XLSReaderWriter::BErrFromModelError(cell.GetErrorValue_());
-            break;
-        default:
-            break;
-        }
-        std::vector<Ref<XLSDocumentRecord>> strings;
-        if (kind == 0xFF) {
-            const double number = cell.GetCellType_() == 2 ? cell.GetNumberValue_(nullptr) : 0.0;
-            uint8_t raw[8];
-            std::memcpy(raw, &number, 8);
-            for (int i = 1; i <= 6; ++i)
-                formula->Setbyte(i, raw[i - 1]);
-            formula->SetfExprO(static_cast<uint16_t>(raw[6] | raw[7] << 8));
-        } else {
-            for (int i = 1; i <= 6; ++i)
-                formula->Setbyte(i, 0);
-            formula->Setbyte(1, kind);
-            formula->Setbyte(3, value);
-            formula->SetfExprO(0xFFFF);
-            // A text result follows as a String record, continued past one
-            // record's length.
-            Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);
-            if (kind == 0 && !XLSDocHelper::WriteXLUnicodeString(*bytes, *text))
+        const uint8_t* data = bytes->GetBytes(&count);
+        for (uint32_t at = 0; data && at + 4 <= count;) {
+            const uint16_t number = static_cast<uint16_t>(data[at] | data[at + 1] << 8);
+            const uint32_t length = static_cast<uint32_t>(data[at + 2] | data[at + 3] << 8);
+            if (length > count - at - 4)
                 return false;
-            uint32_t count = 0;
-            const uint8_t* data = bytes->GetBytes(&count);
-            for (uint32_t at = 0; data && at + 4 <= count;) {
-                const uint16_t number = static_cast<uint16_t>(data[at] | data[at + 1] << 8);
-                const uint32_t length = static_cast<uint32_t>(data[at + 2] | data[at + 3] << 8);
-                if (length > count - at - 4)
-                    return false;
-                Ref<XLSDocumentRecord> made = XLSDocumentRecord::Create(number);
-                made->SetRawData(std::vector<uint8_t>(data + at + 4, data + at + 4 + length));
-                strings.push_back(std::move(made));
-                at += 4 + length;
-            }
+            Ref<XLSDocumentRecord> made = XLSDocumentRecord::Create(number);
+            made->SetRawData(std::vector<uint8_t>(data + at + 4, data + at + 4 + length));
+            strings.push_back(std::move(made));
+            at += 4 + length;
         }
-        record.ReplaceStringResult(std::move(strings));
-        return true;
     }
+    record.ReplaceStringResult(std::move(strings));
+    return true;
+}
 
 } // namespace kelmo

@@ -120,22 +120,24 @@ uint32_t XLSSpreadsheetModifier::AddStyle(CellFormat* format)
     return globals && LowLevelXLSWorksheet::kDefaultCellXF < globals->GetNumXFRecords()
         ? LowLevelXLSWorksheet::kDefaultCellXF
         : 0;
-    // ---- Formulas written as tokens, and their results ----
+}
 
-    void XLSSpreadsheetModifier::RefuseEdit(std::string reason)
-    {
-        m_bUnwrittenFormula = true;
-        if (m_editRefusal.empty())
-            m_editRefusal = std::move(reason);
-    }
+// ---- Formulas written as tokens, and their results ----
 
-    RefPtr<String> XLSSpreadsheetModifier::TakeEditRefusal()
-    {
-        if (m_editRefusal.empty())
-            return nullptr;
-        Ref<String> reason = String::CreateFromUTF8Lossy(m_editRefusal);
-        m_editRefusal.clear();
-        return reason;
-    }
+void XLSSpreadsheetModifier::RefuseEdit(std::string reason)
+{
+    m_bUnwrittenFormula = true;
+    if (m_editRefusal.empty())
+        m_editRefusal = std::move(reason);
+}
+
+RefPtr<String> XLSSpreadsheetModifier::TakeEditRefusal()
+{
+    if (m_editRefusal.empty())
+        return nullptr;
+    Ref<String> reason = String::CreateFromUTF8Lossy(m_editRefusal);
+    m_editRefusal.clear();
+    return reason;
+}
 
 } // namespace kelmo
