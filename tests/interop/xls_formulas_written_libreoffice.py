@@ -130,7 +130,10 @@ def serial(value):
     import datetime
     if isinstance(value, datetime.datetime):
         delta = value - datetime.datetime(1899, 12, 30)
-        return delta.days + delta.seconds / 86400
+        return delta.days + (delta.seconds + delta.microseconds / 1e6) / 86400
+    # A time-formatted number below one day (a saved cell format names it).
+    if isinstance(value, datetime.time):
+        return (value.hour * 3600 + value.minute * 60 + value.second + value.microsecond / 1e6) / 86400
     return value
 
 
