@@ -8,6 +8,7 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSWorksheet.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 
 namespace kelmo {
 
@@ -135,6 +136,13 @@ RefPtr<Cell> LowLevelXLSCell::CreateStoredResultCell() const
     if (!XLSReaderWriter::PutXLSCellValueIntoCell(*result, *record, *document))
         return nullptr;
     return result;
+}
+
+uint32_t LowLevelXLSCell::GetFormulaUpdateCount() const
+{
+    auto* sheet = static_cast<const LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    auto* modifier = sheet ? static_cast<XLSSpreadsheetModifier*>(sheet->m_pSpreadsheetModifier) : nullptr;
+    return modifier && IsFormula() ? modifier->GetStructureEditCount() : 0;
 }
 
 } // namespace kelmo

@@ -2,6 +2,7 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
@@ -235,6 +236,142 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
         m_pXLSWorksheet->InsertCell(XLSCell(number, record.releaseNonNull()));
     if (cell && record)
         cell->SetLowLevelCell(LowLevelXLSCell::Create(this, cell, c, r).get());
+}
+
+// ---- Structural edits
+
+namespace {
+
+uint16_t ClampRow(int32_t row)
+{
+    return uint16_t(std::clamp(row, 0, 0xFFFF));
+}
+
+uint16_t ClampCol(int32_t col)
+{
+    return uint16_t(std::clamp(col, 0, int32_t { XLSWorksheet::kMaxCol }));
+}
+
+// The model's count, cut to what the sheet holds from the place on.
+uint32_t CountFrom(int32_t first, int32_t count, uint32_t size)
+{
+    if (count <= 0 || first < 0 || uint32_t(first) >= size)
+        return 0;
+    return std::min<uint32_t>(uint32_t(count), size - uint32_t(first));
+}
+
+} // namespace
+
+void LowLevelXLSWorksheet::RebindModelCells()
+{
+    Worksheet* sheet = m_pWorksheet;
+    if (!sheet)
+        return;
+    for (int32_t r = 0; r < sheet->GetRowCount() && r <= 0xFFFF; ++r) {
+        WorksheetRow* row = sheet->GetRow_(r);
+        if (!row)
+            continue;
+        for (const auto& slot : row->GetOccupiedCells()) {
+            auto* bound = DynamicCast<LowLevelXLSCell>(slot.second->GetLowLevelCell());
+            if (bound && bound->m_pLowLevelWorksheet == this && slot.first <= XLSWorksheet::kMaxCol)
+                bound->SetPosition(uint16_t(slot.first), uint16_t(r));
+        }
+    }
+}
+
+void LowLevelXLSWorksheet::InsertRows(int32_t row, int32_t count)
+{
+    const uint32_t n = CountFrom(row, count, 0x10000);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->InsertRows(uint16_t(row), uint16_t(std::min<uint32_t>(n, 0xFFFF)));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::DeleteRows(int32_t row, int32_t count)
+{
+    const uint32_t n = CountFrom(row, count, 0x10000);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->DeleteRows(uint16_t(row), n);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::InsertCols(int32_t col, int32_t count)
+{
+    const uint32_t n = CountFrom(col, count, XLSWorksheet::kMaxCol + 1);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->InsertColumns(uint16_t(col), uint16_t(n));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::DeleteCols(int32_t col, int32_t count)
+{
+    const uint32_t n = CountFrom(col, count, XLSWorksheet::kMaxCol + 1);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->DeleteColumns(uint16_t(col), n);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::MovedCells(
+    int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows)
+{
+    m_pXLSWorksheet->MovedCells(srcCol, srcRow, dstCol, dstRow, cols, rows);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (col2 < col1 || row2 < row1 || col1 > XLSWorksheet::kMaxCol || row1 > 0xFFFF)
+        return;
+    m_pXLSWorksheet->EmptiedCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+void LowLevelXLSWorksheet::RearrangeRows(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (row1 < 0 || row2 > 0xFFFF || col1 < 0 || col2 < col1)
+        return;
+    m_pXLSWorksheet->RearrangeRows(order, ClampCol(col1), uint16_t(row1), ClampCol(col2), uint16_t(row2));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::RearrangeCols(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (col1 < 0 || col2 > XLSWorksheet::kMaxCol || row1 < 0 || row2 < row1)
+        return;
+    m_pXLSWorksheet->RearrangeCols(order, uint16_t(col1), ClampRow(row1), uint16_t(col2), ClampRow(row2));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+int32_t LowLevelXLSWorksheet::CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSWorksheet->CanEditCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+int32_t LowLevelXLSWorksheet::CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSWorksheet->CanDeleteCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+int32_t LowLevelXLSWorksheet::CanInsertCols(int32_t col, int32_t count)
+{
+    return m_pXLSWorksheet->CanInsertCols(ClampCol(col), uint16_t(std::clamp(count, 0, 0xFFFF)));
+}
+
+int32_t LowLevelXLSWorksheet::CanInsertRows(int32_t row, int32_t count)
+{
+    return m_pXLSWorksheet->CanInsertRows(ClampRow(row), uint16_t(std::clamp(count, 0, 0xFFFF)));
 }
 
 } // namespace kelmo

@@ -44,6 +44,30 @@ public:
     // in the sheet when its master's record goes (XLSWorksheet).
     void SetCellFormulaInfo(int32_t, int32_t, FormulaInfo*) override { }
 
+    // ---- Structural edits: the records follow the model's change, every
+    // reference of the workbook moves, and each model cell bound to a
+    // record takes its new place and reads its formula again.
+    void InsertRows(int32_t row, int32_t count) override;
+    void InsertCols(int32_t col, int32_t count) override;
+    void DeleteRows(int32_t row, int32_t count) override;
+    void DeleteCols(int32_t col, int32_t count) override;
+    void MovedCells(
+        int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows) override;
+    void EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    void RearrangeRows(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    void RearrangeCols(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanInsertCols(int32_t col, int32_t count) override;
+    int32_t CanInsertRows(int32_t row, int32_t count) override;
+    // The formulas read from tokens are read again after a move.
+    void ForgetFormulas() { m_formulas.clear(); }
+    // Each model cell bound to a record of this sheet takes the record at
+    // the cell's own place, after the model moved its cells.
+    void RebindModelCells();
+
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.
     uint16_t NewCellXF(uint16_t col, uint16_t row) const;

@@ -99,4 +99,13 @@ bool XLSSpreadsheetModifier::SetActiveWorksheetIndex(uint32_t index)
     return at >= 0 && m_pXLSDocument->DisplaySheet(uint32_t(at));
 }
 
+// ---- Structural edits
+
+void XLSSpreadsheetModifier::NoteStructureEdit()
+{
+    ++m_uiStructureEdits;
+    for (LowLevelXLSWorksheet* sheet : m_sheets)
+        sheet->ForgetFormulas();
+}
+
 } // namespace kelmo
