@@ -124,6 +124,8 @@ public:
     // tokens, with positions where the shared tokens hold offsets, so that
     // each cell's references follow a move on their own.
     void UnshareFormulas();
+    // The same for one member, whose shared formula stays for the others.
+    void UnshareFormula(uint16_t col, uint16_t row);
     // The first formula cell of the sheet whose tokens do not read; false
     // when every one reads.
     bool FindUnreadFormula(uint16_t& col, uint16_t& row) const;

@@ -115,6 +115,20 @@ void XLSWorksheet::UnshareFormulas()
     m_pSharedFormula.clear();
 }
 
+void XLSWorksheet::UnshareFormula(uint16_t col, uint16_t row)
+{
+    XLSCell* cell = GetCell(col, row);
+    Formula* formula = cell ? FormulaOf(*cell) : nullptr;
+    if (!formula || !formula->HasFlag(Formula::kfShrFmla))
+        return;
+    ShrFmla* shared = FindSharedFormulaForCell(col, row);
+    std::vector<uint8_t> resolved;
+    if (!shared || !XLSFormulaMoves::ResolveSharedFormula(BlockOf(*shared), col, row, resolved))
+        return;
+    formula->SetFormula(resolved.data(), uint32_t(resolved.size()));
+    formula->SetFlag(Formula::kfShrFmla, false);
+}
+
 bool XLSWorksheet::FindUnreadFormula(uint16_t& col, uint16_t& row) const
 {
     for (const RefPtr<XLSRow>& each : m_pRows) {

@@ -7,6 +7,7 @@
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSCell.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
@@ -187,12 +188,18 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
     const auto r = uint16_t(row);
     XLSCell* existing = m_pXLSWorksheet->GetCell(c, r);
     const uint16_t ixfe = existing ? existing->Getixfe() : NewCellXF(c, r);
+    // A cell the model moved here takes its record along: a formula, or a
+    // cell not read yet (its value is only in the record).
+    if (cell && (!cell->GetCellContent_() || cell->IsFormula()) && PlaceMovedRecord(c, r, *cell))
+        return;
     if (cell && cell->GetCellContent_() && cell->IsFormula()) {
         // Formulas are not written as tokens yet: the save says so rather
         // than keep a stale formula or lose this one.
         Modifier()->NoteUnwrittenFormula();
         return;
     }
+    if (!cell || !cell->GetCellContent_())
+        KeepMovedRecord(c, r);
     m_formulas.erase(uint32_t { r } << 16 | c);
     m_pXLSWorksheet->ReleaseSharedFormulas(c, r);
     RefPtr<XLSCellValue> record;
@@ -319,9 +326,46 @@ void LowLevelXLSWorksheet::DeleteCols(int32_t col, int32_t count)
     Modifier()->NoteStructureEdit();
 }
 
+void LowLevelXLSWorksheet::KeepMovedRecord(uint16_t col, uint16_t row)
+{
+    if (!m_pXLSWorksheet->GetCell(col, row))
+        return;
+    // A member of a shared formula leaves with the formula as its own.
+    m_pXLSWorksheet->UnshareFormula(col, row);
+    m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
+    XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row);
+    std::optional<XLSCell> taken = xlsRow ? xlsRow->RemoveCell(col) : std::nullopt;
+    if (taken)
+        m_movedFormulas.insert_or_assign(uint32_t { row } << 16 | col, std::move(*taken));
+}
+
+bool LowLevelXLSWorksheet::PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell)
+{
+    auto* bound = DynamicCast<LowLevelXLSCell>(cell.GetLowLevelCell());
+    if (!bound || bound->m_pLowLevelWorksheet != this || (bound->GetCol() == col && bound->GetRow() == row))
+        return false;
+    auto found = m_movedFormulas.find(uint32_t { bound->GetRow() } << 16 | bound->GetCol());
+    if (found == m_movedFormulas.end())
+        return false;
+    XLSCell record = std::move(found->second);
+    m_movedFormulas.erase(found);
+    m_formulas.erase(uint32_t { row } << 16 | col);
+    m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
+    record.GetCellValue()->Setrw(row);
+    record.GetCellValue()->Setcol(col);
+    m_pXLSWorksheet->InsertCell(std::move(record));
+    if (XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row))
+        xlsRow->UpdateColumnBounds();
+    bound->SetPosition(col, row);
+    return true;
+}
+
 void LowLevelXLSWorksheet::MovedCells(
     int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows)
 {
+    // Records emptied and not placed again were moved off the sheet or
+    // overwritten: they go.
+    m_movedFormulas.clear();
     m_pXLSWorksheet->MovedCells(srcCol, srcRow, dstCol, dstRow, cols, rows);
     RebindModelCells();
     Modifier()->NoteStructureEdit();
@@ -372,6 +416,85 @@ int32_t LowLevelXLSWorksheet::CanInsertCols(int32_t col, int32_t count)
 int32_t LowLevelXLSWorksheet::CanInsertRows(int32_t row, int32_t count)
 {
     return m_pXLSWorksheet->CanInsertRows(ClampRow(row), uint16_t(std::clamp(count, 0, 0xFFFF)));
+}
+
+// ---- Merged ranges
+
+std::vector<uint32_t> LowLevelXLSWorksheet::OwnMergeRecords() const
+{
+    std::vector<uint32_t> found;
+    uint32_t depth = 0;
+    const auto& records = m_pXLSWorksheet->GetRecords();
+    for (uint32_t i = 0; i < records.size(); ++i) {
+        const uint16_t at = records[i]->GetRecordNumber();
+        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
+            ++depth;
+        else if (at == XLSSubstream::kEOF && depth > 0)
+            --depth;
+        else if (at == XLS_MergeCells::kRecordNumber && depth <= 1
+            && DynamicCast<XLS_MergeCells>(records[i]->GetXLSRecord()))
+            found.push_back(i);
+    }
+    return found;
+}
+
+void LowLevelXLSWorksheet::MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows)
+{
+    if (col < 0 || row < 0 || cols < 0 || rows < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return;
+    Ref<Ref8> range = Ref8::Create(uint16_t(row), ClampRow(row + rows), uint16_t(col), ClampCol(col + cols));
+    const std::vector<uint32_t> own = OwnMergeRecords();
+    const auto& records = m_pXLSWorksheet->GetRecords();
+    if (!own.empty()) {
+        auto* last = static_cast<XLS_MergeCells*>(records[own.back()]->GetXLSRecord());
+        if (last->CountRanges() < XLS_MergeCells::kMaxRanges) {
+            last->AddRange(std::move(range));
+            return;
+        }
+    }
+    // After the last MergeCells, else after the sheet's window records,
+    // else before the sheet's closing EOF.
+    uint32_t at = own.empty() ? 0 : own.back() + 1;
+    if (own.empty()) {
+        uint32_t depth = 0;
+        for (uint32_t i = 0; i < records.size(); ++i) {
+            const uint16_t number = records[i]->GetRecordNumber();
+            if (number == XLSSubstream::kBOF || number == XLSSubstream::kBOF4)
+                ++depth;
+            else if (number == XLSSubstream::kEOF && depth > 0 && --depth == 0) {
+                if (at == 0)
+                    at = i;
+                break;
+            } else if (depth <= 1
+                && (number == Window2::kRecordNumber || number == XLS_Pane::kRecordNumber
+                    || number == Selection::kRecordNumber || number == 0x00A0 /* Scl */
+                    || number == 0x088B /* PLV */))
+                at = i + 1;
+        }
+        if (at == 0)
+            at = uint32_t(records.size());
+    }
+    Ref<XLS_MergeCells> record = XLS_MergeCells::Create();
+    record->AddRange(std::move(range));
+    m_pXLSWorksheet->InsertXLSRecord_(XLS_MergeCells::kRecordNumber, std::move(record), at);
+}
+
+void LowLevelXLSWorksheet::UnMergeCell(int32_t col, int32_t row)
+{
+    if (col < 0 || row < 0)
+        return;
+    const std::vector<uint32_t> own = OwnMergeRecords();
+    for (auto index = own.rbegin(); index != own.rend(); ++index) {
+        auto* merge = static_cast<XLS_MergeCells*>(m_pXLSWorksheet->GetRecords()[*index]->GetXLSRecord());
+        for (uint32_t i = merge->CountRanges(); i-- > 0;) {
+            Ref8* range = merge->GetRange(i);
+            if (range->GetcolFirst() <= col && col <= range->GetcolLast() && range->GetrwFirst() <= row
+                && row <= range->GetrwLast())
+                merge->RemoveRangeAt(i);
+        }
+        if (merge->CountRanges() == 0)
+            m_pXLSWorksheet->RemoveRecordAt(*index);
+    }
 }
 
 } // namespace kelmo

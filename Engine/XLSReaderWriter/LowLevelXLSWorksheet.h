@@ -5,6 +5,7 @@
 
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSWorksheet.h"
 
 #include <unordered_map>
@@ -62,6 +63,10 @@ public:
     int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
     int32_t CanInsertCols(int32_t col, int32_t count) override;
     int32_t CanInsertRows(int32_t row, int32_t count) override;
+    // ---- Merged ranges: the sheet's MergeCells records, a new one when
+    // the last holds as many as one record may.
+    void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
+    void UnMergeCell(int32_t col, int32_t row) override;
     // The formulas read from tokens are read again after a move.
     void ForgetFormulas() { m_formulas.clear(); }
     // Each model cell bound to a record of this sheet takes the record at
@@ -81,9 +86,18 @@ private:
     ColInfo& ColInfoFor(uint16_t col);
     Row& RowRecordFor(uint16_t row);
 
+    // A move empties its source cells before it sets the target cells: the
+    // records emptied wait here to be placed at their target.
+    void KeepMovedRecord(uint16_t col, uint16_t row);
+    // The indexes of the sheet's own MergeCells records, in order.
+    std::vector<uint32_t> OwnMergeRecords() const;
+    bool PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell);
+
     RefPtr<XLSWorksheet> m_pXLSWorksheet;
     // By row << 16 | column; a null entry is a formula read without text.
     std::unordered_map<uint32_t, RefPtr<FormulaInfo>> m_formulas;
+    // By source row << 16 | column, until the move's end.
+    std::unordered_map<uint32_t, XLSCell> m_movedFormulas;
 };
 
 } // namespace kelmo

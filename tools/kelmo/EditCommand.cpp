@@ -192,9 +192,9 @@ SheetEditRegistration s_headings(
 // theirs.
 void CheckXLSOperations(const std::vector<std::string>& operations)
 {
-    static constexpr const char* kWritten[]
-        = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet", "delete-sheet", "width", "height", "activate",
-              "gridlines", "headings", "insert-rows", "delete-rows", "insert-cols", "delete-cols" };
+    static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
+        "delete-sheet", "width", "height", "activate", "gridlines", "headings", "insert-rows", "delete-rows",
+        "insert-cols", "delete-cols", "insert-cells", "move-cells", "sort", "merge", "unmerge" };
     for (size_t i = 0; i < operations.size(); ++i) {
         const std::vector<std::string> words = SplitWords(operations[i]);
         if (words.empty())
