@@ -13,6 +13,8 @@
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSSheet.h"
 
+#include <initializer_list>
+
 namespace kelmo {
 
 class DefaultRowHeight;
@@ -130,6 +132,36 @@ public:
     // when every one reads.
     bool FindUnreadFormula(uint16_t& col, uint16_t& row) const;
 
+    // ---- View state (XLSWorksheetView.cpp): the sheet's own records only,
+    // never those of a chart embedded in it ----
+    // The split column and row (the first not frozen) and the first column
+    // and row shown top left; false when the panes are not frozen.
+    bool GetFreezePaneInfo(uint16_t* col, uint16_t* row, uint16_t* leftCol, uint16_t* topRow) const;
+    void FreezePane(uint16_t col, uint16_t row, uint16_t leftCol, uint16_t topRow);
+    // Drops the Pane record and the selections of every pane but the
+    // top-left one.
+    void UnfreezePane();
+    // The frozen panes follow a move of whole rows or columns.
+    void MoveFreezePaneCellReferences(const XLSMoveCellReferences& move);
+    // Where a new Pane record goes: after Window2, before the first
+    // Selection or the records that follow them.
+    uint32_t GetPaneInsertIndex() const;
+    // A merged range, in the last MergeCells record, or a new one when it
+    // holds as many as one record may.
+    void MergeCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast);
+    // The merged ranges whose first cell it is go; a record left empty too.
+    void UnmergeCell(uint16_t col, uint16_t row);
+    uint32_t GetMergeCellsInsertIndex() const;
+    // The selection of the top-left pane: ranges of (colFirst, rowFirst,
+    // colLast, rowLast), and the active cell.
+    struct SelectionRange {
+        uint16_t colFirst, rowFirst, colLast, rowLast;
+    };
+    void SetSelectedCells(const std::vector<SelectionRange>& ranges);
+    void SetActiveCell(uint16_t col, uint16_t row);
+    // The tab colour (RGBA); 0xFFFFFF00 for none.
+    void SetColor(uint32_t rgba);
+
 protected:
     using XLSSheet::XLSSheet;
 
@@ -147,6 +179,13 @@ private:
     void DropCell(XLSCell& cell);
     void MoveCellFormulas(XLSMoveCellReferences& move);
     template <typename Objects> int32_t CheckFormulaRanges(Objects objects) const;
+    // The index of the sheet's own first record of the number, -1 for none.
+    int32_t OwnRecordIndex(uint16_t number) const;
+    // The first index of the sheet's own records at which one of the numbers
+    // (or, with afterWindow, a Selection after Window2) stands.
+    uint32_t OwnInsertIndex(std::initializer_list<uint16_t> numbers, bool afterWindow) const;
+    class Selection* GetSelection() const;
+    class Selection* EnsureSelection();
 
     std::vector<RefPtr<XLSRow>> m_pRows;
     // The shared formulas read, each held by the cell it followed.

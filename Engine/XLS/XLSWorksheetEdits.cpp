@@ -308,6 +308,8 @@ void XLSWorksheet::MoveReferences_(XLSMoveCellReferences& move, int32_t sheetInd
 {
     XLSSheet::MoveReferences_(move, sheetIndex);
     MoveCellFormulas(move);
+    if (move.GetbThisSheet() && move.Getaction() == XLSMoveCellReferences::kCellsMoved)
+        MoveFreezePaneCellReferences(move);
 }
 
 void XLSWorksheet::MoveCellFormulas(XLSMoveCellReferences& move)

@@ -3,6 +3,7 @@
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
@@ -418,83 +419,79 @@ int32_t LowLevelXLSWorksheet::CanInsertRows(int32_t row, int32_t count)
     return m_pXLSWorksheet->CanInsertRows(ClampRow(row), uint16_t(std::clamp(count, 0, 0xFFFF)));
 }
 
-// ---- Merged ranges
-
-std::vector<uint32_t> LowLevelXLSWorksheet::OwnMergeRecords() const
-{
-    std::vector<uint32_t> found;
-    uint32_t depth = 0;
-    const auto& records = m_pXLSWorksheet->GetRecords();
-    for (uint32_t i = 0; i < records.size(); ++i) {
-        const uint16_t at = records[i]->GetRecordNumber();
-        if (at == XLSSubstream::kBOF || at == XLSSubstream::kBOF4)
-            ++depth;
-        else if (at == XLSSubstream::kEOF && depth > 0)
-            --depth;
-        else if (at == XLS_MergeCells::kRecordNumber && depth <= 1
-            && DynamicCast<XLS_MergeCells>(records[i]->GetXLSRecord()))
-            found.push_back(i);
-    }
-    return found;
-}
+// ---- View state
 
 void LowLevelXLSWorksheet::MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows)
 {
     if (col < 0 || row < 0 || cols < 0 || rows < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
         return;
-    Ref<Ref8> range = Ref8::Create(uint16_t(row), ClampRow(row + rows), uint16_t(col), ClampCol(col + cols));
-    const std::vector<uint32_t> own = OwnMergeRecords();
-    const auto& records = m_pXLSWorksheet->GetRecords();
-    if (!own.empty()) {
-        auto* last = static_cast<XLS_MergeCells*>(records[own.back()]->GetXLSRecord());
-        if (last->CountRanges() < XLS_MergeCells::kMaxRanges) {
-            last->AddRange(std::move(range));
-            return;
-        }
-    }
-    // After the last MergeCells, else after the sheet's window records,
-    // else before the sheet's closing EOF.
-    uint32_t at = own.empty() ? 0 : own.back() + 1;
-    if (own.empty()) {
-        uint32_t depth = 0;
-        for (uint32_t i = 0; i < records.size(); ++i) {
-            const uint16_t number = records[i]->GetRecordNumber();
-            if (number == XLSSubstream::kBOF || number == XLSSubstream::kBOF4)
-                ++depth;
-            else if (number == XLSSubstream::kEOF && depth > 0 && --depth == 0) {
-                if (at == 0)
-                    at = i;
-                break;
-            } else if (depth <= 1
-                && (number == Window2::kRecordNumber || number == XLS_Pane::kRecordNumber
-                    || number == Selection::kRecordNumber || number == 0x00A0 /* Scl */
-                    || number == 0x088B /* PLV */))
-                at = i + 1;
-        }
-        if (at == 0)
-            at = uint32_t(records.size());
-    }
-    Ref<XLS_MergeCells> record = XLS_MergeCells::Create();
-    record->AddRange(std::move(range));
-    m_pXLSWorksheet->InsertXLSRecord_(XLS_MergeCells::kRecordNumber, std::move(record), at);
+    m_pXLSWorksheet->MergeCells(uint16_t(col), uint16_t(row), ClampCol(col + cols), ClampRow(row + rows));
 }
 
 void LowLevelXLSWorksheet::UnMergeCell(int32_t col, int32_t row)
 {
-    if (col < 0 || row < 0)
+    if (col >= 0 && row >= 0 && col <= XLSWorksheet::kMaxCol && row <= 0xFFFF)
+        m_pXLSWorksheet->UnmergeCell(uint16_t(col), uint16_t(row));
+}
+
+void LowLevelXLSWorksheet::FreezePane(int32_t cols, int32_t rows, int32_t colStart, int32_t rowStart)
+{
+    if (cols < 0 || rows < 0 || colStart < 0 || rowStart < 0)
         return;
-    const std::vector<uint32_t> own = OwnMergeRecords();
-    for (auto index = own.rbegin(); index != own.rend(); ++index) {
-        auto* merge = static_cast<XLS_MergeCells*>(m_pXLSWorksheet->GetRecords()[*index]->GetXLSRecord());
-        for (uint32_t i = merge->CountRanges(); i-- > 0;) {
-            Ref8* range = merge->GetRange(i);
-            if (range->GetcolFirst() <= col && col <= range->GetcolLast() && range->GetrwFirst() <= row
-                && row <= range->GetrwLast())
-                merge->RemoveRangeAt(i);
+    // The model holds the frozen columns and rows and the first column and
+    // row of the lower right pane; the frozen ones start that far before.
+    const int32_t leftCol = colStart >= cols ? colStart - cols : 0;
+    const int32_t topRow = rowStart >= rows ? rowStart - rows : 0;
+    m_pXLSWorksheet->FreezePane(ClampCol(leftCol + cols), ClampRow(topRow + rows), ClampCol(leftCol), ClampRow(topRow));
+}
+
+void LowLevelXLSWorksheet::UnfreezePane()
+{
+    m_pXLSWorksheet->UnfreezePane();
+}
+
+void LowLevelXLSWorksheet::SetSelectedCells(WorksheetSelection* selection)
+{
+    if (!selection)
+        return;
+    std::vector<XLSWorksheet::SelectionRange> ranges;
+    for (uint32_t i = 0; i < selection->CountAreas(); ++i) {
+        const WorksheetSelectionArea* area = selection->GetAreaAt(i);
+        uint16_t cf = 0, rf = 0, cl = 0, rl = 0;
+        switch (area->GetSelectionType()) {
+        case 1:
+        case 4:
+            cf = ClampCol(area->GetLeftCol()), cl = ClampCol(area->GetRightCol());
+            rf = ClampRow(area->GetTopRow()), rl = ClampRow(area->GetBottomRow());
+            break;
+        case 2:
+            cl = XLSWorksheet::kMaxCol;
+            rf = ClampRow(area->GetTopRow()), rl = ClampRow(area->GetBottomRow());
+            break;
+        case 3:
+            cf = ClampCol(area->GetLeftCol()), cl = ClampCol(area->GetRightCol());
+            rl = 0xFFFF;
+            break;
+        case 5:
+            cl = XLSWorksheet::kMaxCol, rl = 0xFFFF;
+            break;
+        default:
+            break;
         }
-        if (merge->CountRanges() == 0)
-            m_pXLSWorksheet->RemoveRecordAt(*index);
+        ranges.push_back({ cf, rf, cl, rl });
     }
+    m_pXLSWorksheet->SetSelectedCells(ranges);
+}
+
+void LowLevelXLSWorksheet::SetActiveCell(int32_t col, int32_t row)
+{
+    if (col >= 0 && row >= 0)
+        m_pXLSWorksheet->SetActiveCell(ClampCol(col), ClampRow(row));
+}
+
+void LowLevelXLSWorksheet::SetColor(uint32_t rgba)
+{
+    m_pXLSWorksheet->SetColor(rgba);
 }
 
 } // namespace kelmo

@@ -63,10 +63,15 @@ public:
     int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
     int32_t CanInsertCols(int32_t col, int32_t count) override;
     int32_t CanInsertRows(int32_t row, int32_t count) override;
-    // ---- Merged ranges: the sheet's MergeCells records, a new one when
-    // the last holds as many as one record may.
+    // ---- View state: merged ranges, frozen panes, the selection and the
+    // tab colour, in the sheet's view records.
     void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
     void UnMergeCell(int32_t col, int32_t row) override;
+    void FreezePane(int32_t cols, int32_t rows, int32_t colStart, int32_t rowStart) override;
+    void UnfreezePane() override;
+    void SetSelectedCells(WorksheetSelection* selection) override;
+    void SetActiveCell(int32_t col, int32_t row) override;
+    void SetColor(uint32_t rgba) override;
     // The formulas read from tokens are read again after a move.
     void ForgetFormulas() { m_formulas.clear(); }
     // Each model cell bound to a record of this sheet takes the record at
@@ -89,8 +94,6 @@ private:
     // A move empties its source cells before it sets the target cells: the
     // records emptied wait here to be placed at their target.
     void KeepMovedRecord(uint16_t col, uint16_t row);
-    // The indexes of the sheet's own MergeCells records, in order.
-    std::vector<uint32_t> OwnMergeRecords() const;
     bool PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell);
 
     RefPtr<XLSWorksheet> m_pXLSWorksheet;

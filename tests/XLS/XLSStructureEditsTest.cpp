@@ -10,6 +10,7 @@
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
+#include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/String.h"
 #include "XLSWorkbookBuilder.h"
@@ -527,6 +528,214 @@ TEST(XLSStructureEdits, EditChecks)
     EXPECT_EQ(sheet->CanInsertRows(0, 1), XLSWorksheet::kUnreadFormula);
     EXPECT_EQ(sheet->CanDeleteCells(0, 3, 0xFF, 0xFFFF), XLSWorksheet::kUnreadFormula);
     EXPECT_EQ(sheet->CanEditCells(2, 2, 2, 2), 0);
+}
+
+// ---- View state ----
+
+Rec PaneRec(uint16_t x, uint16_t y, uint16_t rwTop, uint16_t colLeft, uint8_t pnnAcct)
+{
+    Rec rec { 0x0041, {} };
+    for (uint16_t v : { x, y, rwTop, colLeft })
+        PutU16(rec.body, v);
+    rec.body.insert(rec.body.end(), { pnnAcct, 0 });
+    return rec;
+}
+
+Rec SelectionRec(uint8_t pnn, std::vector<Area> ranges, uint16_t col = 0, uint16_t row = 0)
+{
+    Rec rec { 0x001D, { pnn } };
+    PutU16(rec.body, row);
+    PutU16(rec.body, col);
+    PutU16(rec.body, 0);
+    PutU16(rec.body, uint32_t(ranges.size()));
+    for (const Area& a : ranges) {
+        PutU16(rec.body, a.r1);
+        PutU16(rec.body, a.r2);
+        rec.body.push_back(uint8_t(a.c1));
+        rec.body.push_back(uint8_t(a.c2));
+    }
+    return rec;
+}
+
+std::vector<uint16_t> OwnNumbers(const XLSWorksheet& sheet)
+{
+    std::vector<uint16_t> numbers;
+    for (const Ref<XLSDocumentRecord>& record : sheet.GetRecords())
+        numbers.push_back(record->GetRecordNumber());
+    return numbers;
+}
+
+template <typename T> std::vector<T*> RecordsOf(const XLSWorksheet& sheet)
+{
+    std::vector<T*> found;
+    for (const Ref<XLSDocumentRecord>& record : sheet.GetRecords())
+        if (T* typed = DynamicCast<T>(record->GetXLSRecord()))
+            found.push_back(typed);
+    return found;
+}
+
+TEST(XLSStructureEdits, FrozenPanes)
+{
+    struct Case {
+        const char* what;
+        uint16_t col, row;
+        uint16_t x, y;
+        int32_t pnnAcct;
+    } cases[] = {
+        { "columns and rows", 2, 3, 2, 3, 0 },
+        { "rows only", 0, 3, 0, 3, 2 },
+        { "columns only", 2, 0, 2, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<XLSDocument> document;
+        RefPtr<XLSWorksheet> sheet
+            = SheetOf(document, { Window2Rec(0x00B6), PaneRec(0, 0, 0, 0, 3), SelectionRec(3, { { 0, 0, 0, 0 } }) });
+        ASSERT_TRUE(sheet);
+        sheet->FreezePane(c.col, c.row, 0, 0);
+        Window2* window = RecordsOf<Window2>(*sheet).at(0);
+        EXPECT_EQ(window->GetwFlags(), 0x01BE);
+        XLS_Pane* pane = RecordsOf<XLS_Pane>(*sheet).at(0);
+        EXPECT_EQ(pane->Getx(), c.x);
+        EXPECT_EQ(pane->Gety(), c.y);
+        EXPECT_EQ(pane->GetcolLeft()->Getcol(), c.col);
+        EXPECT_EQ(pane->GetrwTop()->Getrw(), c.row);
+        EXPECT_EQ(pane->GetpnnAcct(), c.pnnAcct);
+        uint16_t col = 9, row = 9, left = 9, top = 9;
+        EXPECT_TRUE(sheet->GetFreezePaneInfo(&col, &row, &left, &top));
+        EXPECT_EQ(col, c.col);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(top, 0);
+    }
+
+    // Unfreezing drops the Pane and the other panes' selections; freezing
+    // again puts a new Pane between Window2 and the Selection.
+    RefPtr<XLSDocument> document;
+    RefPtr<XLSWorksheet> sheet = SheetOf(document,
+        { Window2Rec(0x01BE), PaneRec(2, 3, 3, 2, 0), SelectionRec(3, { { 0, 0, 0, 0 } }),
+            SelectionRec(1, { { 2, 0, 2, 0 } }), SelectionRec(0, { { 2, 3, 2, 3 } }) });
+    ASSERT_TRUE(sheet);
+    sheet->UnfreezePane();
+    EXPECT_TRUE(RecordsOf<XLS_Pane>(*sheet).empty());
+    ASSERT_EQ(RecordsOf<Selection>(*sheet).size(), 1u);
+    EXPECT_EQ(RecordsOf<Selection>(*sheet)[0]->Getpnn(), 3);
+    EXPECT_FALSE(sheet->GetFreezePaneInfo(nullptr, nullptr, nullptr, nullptr));
+    sheet->FreezePane(1, 1, 0, 0);
+    const std::vector<uint16_t> numbers = OwnNumbers(*sheet);
+    const auto window = std::find(numbers.begin(), numbers.end(), 0x023E);
+    ASSERT_NE(window, numbers.end());
+    ASSERT_LT(window + 2, numbers.end());
+    EXPECT_EQ(*(window + 1), 0x0041);
+    EXPECT_EQ(*(window + 2), 0x001D);
+
+    // Panes follow whole columns inserted and deleted before the split.
+    struct Move {
+        const char* what;
+        std::function<void(XLSWorksheet&)> edit;
+        uint16_t split;
+    } moves[] = {
+        { "columns 1-2 deleted", [](XLSWorksheet& s) { s.DeleteColumns(1, 2); }, 1 },
+        { "columns 0-4 deleted", [](XLSWorksheet& s) { s.DeleteColumns(0, 5); }, 1 },
+        { "two columns inserted at 1", [](XLSWorksheet& s) { s.InsertColumns(1, 2); }, 5 },
+        { "a column inserted at the split", [](XLSWorksheet& s) { s.InsertColumns(3, 1); }, 3 },
+        { "rows inserted", [](XLSWorksheet& s) { s.InsertRows(0, 4); }, 3 },
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        RefPtr<XLSDocument> book;
+        RefPtr<XLSWorksheet> frozen = SheetOf(book, { Window2Rec(0x01BE), PaneRec(3, 0, 0, 3, 1) });
+        ASSERT_TRUE(frozen);
+        m.edit(*frozen);
+        uint16_t col = 0, row = 0;
+        EXPECT_TRUE(frozen->GetFreezePaneInfo(&col, &row, nullptr, nullptr));
+        EXPECT_EQ(col, m.split);
+        EXPECT_EQ(row, 0);
+    }
+}
+
+TEST(XLSStructureEdits, MergesSelectionAndTabColour)
+{
+    // The 1,027th merged range starts a second MergeCells record, and the
+    // two write and read back.
+    RefPtr<XLSDocument> document;
+    RefPtr<XLSWorksheet> sheet = SheetOf(document, { Window2Rec(0x00B6), SelectionRec(3, { { 0, 0, 0, 0 } }) });
+    ASSERT_TRUE(sheet);
+    for (uint16_t i = 0; i < 1027; ++i)
+        sheet->MergeCells(0, uint16_t(2 * i), 1, uint16_t(2 * i));
+    ASSERT_EQ(RecordsOf<XLS_MergeCells>(*sheet).size(), 2u);
+    EXPECT_EQ(RecordsOf<XLS_MergeCells>(*sheet)[0]->CountRanges(), 1026u);
+    EXPECT_EQ(RecordsOf<XLS_MergeCells>(*sheet)[1]->CountRanges(), 1u);
+    sheet->UnmergeCell(0, 2052);
+    EXPECT_EQ(RecordsOf<XLS_MergeCells>(*sheet).size(), 1u);
+    // A cell inside a range but not its first leaves it.
+    sheet->UnmergeCell(1, 0);
+    EXPECT_EQ(RecordsOf<XLS_MergeCells>(*sheet)[0]->CountRanges(), 1026u);
+
+    // A whole-column selection over columns 2-3, the active cell A1.
+    sheet->SetSelectedCells({ { 2, 0, 3, 0xFFFF } });
+    Selection* selection = RecordsOf<Selection>(*sheet).at(0);
+    ASSERT_EQ(selection->CountRanges(), 1u);
+    EXPECT_EQ(selection->GetRange(0)->GetrwLast(), 0xFFFF);
+    EXPECT_EQ(selection->GetRange(0)->GetcolFirst(), 2);
+    EXPECT_EQ(selection->GetirefAct(), 0);
+    EXPECT_EQ(selection->GetcolAct()->Getcol(), 2);
+    EXPECT_EQ(selection->GetrwAct()->Getrw(), 0);
+    // An active cell outside the ranges adds its own.
+    sheet->SetSelectedCells({ { 0, 0, 1, 1 } });
+    sheet->SetActiveCell(5, 5);
+    ASSERT_EQ(selection->CountRanges(), 2u);
+    EXPECT_EQ(selection->GetirefAct(), 1);
+    EXPECT_EQ(selection->GetRange(1)->GetrwFirst(), 5);
+    // A selection of 10,000 ranges keeps what one record holds.
+    std::vector<XLSWorksheet::SelectionRange> many;
+    for (uint16_t i = 0; i < 10000; ++i)
+        many.push_back({ 0, i, 0, i });
+    sheet->SetSelectedCells(many);
+    EXPECT_LE(selection->GetDataLength(), 8224u);
+
+    // The tab colour goes into a new SheetExt just before the EOF.
+    sheet->SetColor(0xFF8000FF);
+    const std::vector<uint16_t> numbers = OwnNumbers(*sheet);
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers[numbers.size() - 2], SheetExt::kRecordNumber);
+    EXPECT_EQ(RecordsOf<SheetExt>(*sheet).at(0)->GetColor(), 0xFF8000FFu);
+    sheet->SetColor(SheetExt::kNoColor);
+    EXPECT_EQ(RecordsOf<SheetExt>(*sheet).at(0)->GetColor(), SheetExt::kNoColor);
+    RefPtr<Data> written = document->WriteWorkbookStream();
+    ASSERT_TRUE(written);
+    Ref<XLSDocument> again = XLSDocument::Create();
+    EXPECT_TRUE(again->ReadWorkbookStream(written->Span()));
+
+    // Without Window2, Pane or Selection: panes still get their record, a
+    // selection has nowhere to go.
+    RefPtr<XLSDocument> bare;
+    RefPtr<XLSWorksheet> plain = SheetOf(bare, { NumberRec(0, 0) });
+    ASSERT_TRUE(plain);
+    plain->SetSelectedCells({ { 0, 0, 1, 1 } });
+    plain->SetActiveCell(1, 1);
+    EXPECT_TRUE(RecordsOf<Selection>(*plain).empty());
+    plain->FreezePane(1, 1, 0, 0);
+    EXPECT_EQ(RecordsOf<XLS_Pane>(*plain).size(), 1u);
+    plain->UnfreezePane();
+    EXPECT_TRUE(RecordsOf<XLS_Pane>(*plain).empty());
+}
+
+TEST(XLSStructureEdits, SelectionFollowsItsOwnSheet)
+{
+    RefPtr<XLSDocument> document = OpenBook({ Window2Rec(0x00B6), SelectionRec(3, { { 1, 4, 2, 6 } }, 1, 4) });
+    ASSERT_TRUE(document);
+    auto* data = DynamicCast<XLSWorksheet>(document->GetSheet(0));
+    data->InsertRows(0, 2);
+    Selection* selection = RecordsOf<Selection>(*data).at(0);
+    ASSERT_EQ(selection->CountRanges(), 1u);
+    EXPECT_EQ(selection->GetRange(0)->GetrwFirst(), 6);
+    EXPECT_EQ(selection->GetRange(0)->GetrwLast(), 8);
+    EXPECT_EQ(selection->GetrwAct()->Getrw(), 6);
+    // Deleting the selected rows leaves the active cell's own range.
+    data->DeleteRows(6, 3);
+    ASSERT_EQ(selection->CountRanges(), 1u);
+    EXPECT_EQ(selection->GetRange(0)->GetrwFirst(), selection->GetrwAct()->Getrw());
 }
 
 } // namespace xlsstructureeditstest

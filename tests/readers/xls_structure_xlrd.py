@@ -4,8 +4,10 @@ by kelmo edit and read back by xlrd: two rows inserted at row 3, rows 2-4
 deleted, a column inserted at B, columns C-D deleted, A1:C5 moved to F10,
 rows 2-20 sorted by column A; each on the first sheet. In every OUT xlrd
 finds the first sheet's values, merged ranges, column widths and row
-heights where the edit puts them, its frozen panes as they were, and every
-other sheet as it was. Formula cells are left out: their stored results
+heights where the edit puts them, its frozen panes moved by whole rows and
+columns inserted or deleted before their split (a split inside a deleted
+band goes to its start, and keeps at least one line), and every other
+sheet as it was. Formula cells are left out: their stored results
 follow the formulas' own rules. A refusal (an array formula, a data table,
 a protected sheet in the way) must name its reason. Every third file under
 the sanitizers' time; KELMO_XLS_ALL=1 takes every file."""
@@ -104,8 +106,11 @@ def sheet_state(book):
         cells = {parse_ref(ref): v for ref, v in values[sheet.name].items()}
         widths = {c: info.width for c, info in sheet.colinfo_map.items()}
         heights = {r: info.height for r, info in sheet.rowinfo_map.items()}
-        panes = (bool(sheet.panes_are_frozen), sheet.horz_split_pos if sheet.panes_are_frozen else 0,
-                 sheet.vert_split_pos if sheet.panes_are_frozen else 0)
+        frozen = bool(sheet.panes_are_frozen)
+        # The split row and column, and the first row and column shown.
+        panes = (frozen, sheet.first_visible_rowx + sheet.horz_split_pos if frozen else 0,
+                 sheet.first_visible_colx + sheet.vert_split_pos if frozen else 0,
+                 sheet.first_visible_rowx if frozen else 0, sheet.first_visible_colx if frozen else 0)
         out[sheet.name] = (cells, set(sheet.merged_cells), widths, heights, panes)
     return out
 
@@ -126,6 +131,25 @@ def expected_merges(merges, axis):
         if merge and (merge[1] - merge[0]) * (merge[3] - merge[2]) > 1:
             out.add(merge)
     return out
+
+
+def panes_after(panes, axis):
+    """Frozen panes after whole rows or columns are inserted or deleted."""
+    frozen, split_row, split_col, top, left = panes
+    if not frozen or not axis:
+        return panes
+    kind, first, count, inserted = axis
+
+    def follow(v):
+        if inserted:
+            return v + count if first < v else v
+        return v if v <= first else (first if v <= first + count else v - count)
+
+    if kind == 'rows' and split_row:
+        split_row, top = max(follow(split_row), 1), follow(top)
+    if kind == 'cols' and split_col:
+        split_col, left = max(follow(split_col), 1), follow(left)
+    return (frozen, split_row, split_col, top, left)
 
 
 def sizes_after(sizes, axis, rows):
@@ -203,8 +227,9 @@ for (name, out, first, formulas, before, k), result in zip(work, kc.batch(progra
         own = formulas.get(sheet_name, set())
         theirs = out_formulas.get(sheet_name, set())
         edited = sheet_name == first
-        if got_panes != panes:
-            faults.append('%s: panes %s, expected %s' % (sheet_name, got_panes, panes))
+        want_panes = panes_after(panes, axis) if edited else panes
+        if got_panes != want_panes:
+            faults.append('%s: panes %s, expected %s' % (sheet_name, got_panes, want_panes))
         values = {p: v for p, v in cells.items() if p not in own}
         got_values = {p: v for p, v in got_cells.items() if p not in theirs}
         if edited and place is None:

@@ -192,9 +192,10 @@ SheetEditRegistration s_headings(
 // theirs.
 void CheckXLSOperations(const std::vector<std::string>& operations)
 {
-    static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
-        "delete-sheet", "width", "height", "activate", "gridlines", "headings", "insert-rows", "delete-rows",
-        "insert-cols", "delete-cols", "insert-cells", "move-cells", "sort", "merge", "unmerge" };
+    static constexpr const char* kWritten[]
+        = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet", "delete-sheet", "width", "height", "activate",
+              "gridlines", "headings", "insert-rows", "delete-rows", "insert-cols", "delete-cols", "insert-cells",
+              "move-cells", "sort", "merge", "unmerge", "freeze", "unfreeze", "select", "tab-color" };
     for (size_t i = 0; i < operations.size(); ++i) {
         const std::vector<std::string> words = SplitWords(operations[i]);
         if (words.empty())
@@ -202,6 +203,18 @@ void CheckXLSOperations(const std::vector<std::string>& operations)
         if (std::find(std::begin(kWritten), std::end(kWritten), words[0]) == std::end(kWritten))
             throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
                 + "': an XLS workbook does not write this operation's records yet" };
+    }
+}
+
+// The view settings an XLSX package does not save yet: refused before any
+// operation runs, so nothing is written.
+void CheckPackageViewOperations(const std::vector<std::string>& operations)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const std::vector<std::string> words = SplitWords(operations[i]);
+        if (!words.empty() && words[0] == "select")
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
+                + "': an XLSX workbook does not save the selection yet" };
     }
 }
 
@@ -611,6 +624,7 @@ int RunEdit(const std::vector<std::string>& args)
     if (Workbook* workbook = opened->GetWorkbook(); workbook && !opened->GetPackage())
         return EditWorkbook(*workbook, output, operations, dump);
     if (Workbook* workbook = opened->GetWorkbook()) {
+        CheckPackageViewOperations(operations);
         ApplyXLSXOperations(*workbook, operations);
         SaveEdited(*opened, output);
         if (dump == "cells")
