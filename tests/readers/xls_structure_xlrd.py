@@ -192,9 +192,33 @@ for at, (name, path, formulas) in enumerate(with_formulas):
         jobs.append(['edit', path, '-o', out, '-e', words.format(s=first)])
         work.append((name, out, first, formulas, before, k))
 
+# The view operations on the first workbook taken: panes frozen at C4 with
+# B2 shown first, a merge, a selection and a tab colour, read back by xlrd.
+view_job = None
+if work:
+    name, _, first, _, _, _ = work[0]
+    source = next(p for n, p, _ in with_formulas if n == name)
+    view_out = os.path.join(scratch, 'view.xls')
+    view_job = ['edit', source, '-o', view_out, '-e', 'merge %s!H20:J22' % first,
+                '-e', 'freeze %s!C4 B2' % first, '-e', 'select %s!B2:C3,E5 E5' % first,
+                '-e', 'tab-color %s #FF8000' % first]
+    jobs.append(view_job)
+
 failures, compared, refused, checked = [], 0, collections.Counter(), 0
 reasons = ('array formula', 'data table', 'pivot table', 'protected')
-for (name, out, first, formulas, before, k), result in zip(work, kc.batch(program, jobs)):
+results = kc.batch(program, jobs)
+if view_job:
+    result = results.pop()
+    compared += 1
+    if result.returncode != 0:
+        failures.append('view operations: %s' % result.stderr.decode('utf-8', 'replace').strip()[:160])
+    else:
+        sheet = xlrd.open_workbook(view_out, logfile=quiet, formatting_info=True).sheet_by_index(0)
+        got = (bool(sheet.panes_are_frozen), sheet.first_visible_rowx, sheet.first_visible_colx,
+               sheet.horz_split_pos, sheet.vert_split_pos, (19, 22, 7, 10) in sheet.merged_cells)
+        if got != (True, 1, 1, 2, 1, True):
+            failures.append('view operations: panes and merge %s, expected %s' % (got, (True, 1, 1, 2, 1, True)))
+for (name, out, first, formulas, before, k), result in zip(work, results):
     words, place, axis = EDITS[k]
     what = '%s (%s)' % (name, words.split()[0])
     if result.returncode != 0:
