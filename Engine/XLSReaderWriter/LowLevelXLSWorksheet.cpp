@@ -343,13 +343,18 @@ void LowLevelXLSWorksheet::KeepMovedRecord(uint16_t col, uint16_t row)
 bool LowLevelXLSWorksheet::PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell)
 {
     auto* bound = DynamicCast<LowLevelXLSCell>(cell.GetLowLevelCell());
-    if (!bound || bound->m_pLowLevelWorksheet != this || (bound->GetCol() == col && bound->GetRow() == row))
+    if (!bound || (bound->m_pLowLevelWorksheet == this && bound->GetCol() == col && bound->GetRow() == row))
         return false;
-    auto found = m_movedFormulas.find(uint32_t { bound->GetRow() } << 16 | bound->GetCol());
-    if (found == m_movedFormulas.end())
+    // A cell moved from another sheet of the workbook brings its record from
+    // that sheet's emptied ones.
+    auto* from = static_cast<LowLevelXLSWorksheet*>(bound->m_pLowLevelWorksheet);
+    if (!from || from->m_pSpreadsheetModifier != m_pSpreadsheetModifier)
+        return false;
+    auto found = from->m_movedFormulas.find(uint32_t { bound->GetRow() } << 16 | bound->GetCol());
+    if (found == from->m_movedFormulas.end())
         return false;
     XLSCell record = std::move(found->second);
-    m_movedFormulas.erase(found);
+    from->m_movedFormulas.erase(found);
     m_formulas.erase(uint32_t { row } << 16 | col);
     m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
     record.GetCellValue()->Setrw(row);
@@ -357,7 +362,10 @@ bool LowLevelXLSWorksheet::PlaceMovedRecord(uint16_t col, uint16_t row, Cell& ce
     m_pXLSWorksheet->InsertCell(std::move(record));
     if (XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row))
         xlsRow->UpdateColumnBounds();
-    bound->SetPosition(col, row);
+    if (from == this)
+        bound->SetPosition(col, row);
+    else
+        cell.SetLowLevelCell(LowLevelXLSCell::Create(this, &cell, col, row).get());
     return true;
 }
 
