@@ -158,6 +158,17 @@ def same_value(a, b):
     return str(a) == str(b)
 
 
+def sort_block_merged(path):
+    """Whether a merged range of the first sheet meets rows 2-20, where
+    LibreOffice leaves a sort undone (it cannot sort merged cells)."""
+    import xlrd
+    try:
+        sheet = xlrd.open_workbook(path, formatting_info=True, logfile=open(os.devnull, "w")).sheet_by_index(0)
+    except Exception:
+        return False
+    return any(rlo <= 19 and rhi > 1 for rlo, rhi, _, _ in sheet.merged_cells)
+
+
 def workbooks():
     if not os.environ.get("KELMO_XLS_ALL"):
         return [b for b in BOOKS if os.path.exists(os.path.join(corpus, b))]
@@ -219,6 +230,8 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                 uno_edit(doc.Sheets.getByIndex(0), k)
             except Exception:
                 they_refused = True
+            if verb == "sort" and sort_block_merged(source):
+                they_refused = True
             if not they_refused:
                 store_recalculated(doc, theirs)
             else:
@@ -269,7 +282,16 @@ for t in sorted(kept):
 print(f"{edits} edits of {len(books)} workbooks, {refusals} refused on both sides; compared {compared} formulas, "
       "values, names and ranges")
 if failures:
-    print(f"{len(failures)} differences:")
+    # Each workbook and edit with its count of differences, then the first
+    # of them.
+    groups = {}
+    for f in failures:
+        key = f.split(": ", 2)
+        groups[(key[0], key[1].split()[0] if len(key) > 1 else "")] = groups.get(
+            (key[0], key[1].split()[0] if len(key) > 1 else ""), 0) + 1
+    print(f"{len(failures)} differences in {len(groups)} edits:")
+    for (path, verb), count in sorted(groups.items()):
+        print(f"  {path} {verb}: {count}")
     for f in failures[:200]:
         print("  " + f)
     sys.exit(1)

@@ -9,7 +9,7 @@ columns inserted or deleted before their split (a split inside a deleted
 band goes to its start, and keeps at least one line), and every other
 sheet as it was. Formula cells are left out: their stored results
 follow the formulas' own rules. A refusal (an array formula, a data table,
-a protected sheet in the way) must name its reason. Every third file under
+a protected sheet, merged cells in a sorted block) must name its reason. Every third file under
 the sanitizers' time; KELMO_XLS_ALL=1 takes every file."""
 
 import kelmo_check as kc
@@ -205,7 +205,7 @@ if work:
     jobs.append(view_job)
 
 failures, compared, refused, checked = [], 0, collections.Counter(), 0
-reasons = ('array formula', 'data table', 'pivot table', 'protected')
+reasons = ('array formula', 'data table', 'pivot table', 'protected', 'merged cells')
 results = kc.batch(program, jobs)
 if view_job:
     result = results.pop()
