@@ -204,9 +204,39 @@ if work:
                 '-e', 'tab-color %s #FF8000' % first]
     jobs.append(view_job)
 
+# A block moved to another sheet: its values (formulas aside) land there.
+cross_job = None
+for name, _, first, formulas, before, _ in work[::len(EDITS)]:
+    names = list(before)
+    if len(names) >= 2 and plain.match(names[1]) and any(p[0] <= 4 and p[1] <= 2 for p in before[first][0]):
+        source = next(p for n, p, _ in with_formulas if n == name)
+        cross_out = os.path.join(scratch, 'cross.xls')
+        cross_job = (name, first, names[1], before, formulas)
+        jobs.append(['edit', source, '-o', cross_out, '-e', 'move-cells %s!A1:C5 %s!F10' % (first, names[1])])
+        break
+
 failures, compared, refused, checked = [], 0, collections.Counter(), 0
 reasons = ('array formula', 'data table', 'pivot table', 'protected', 'merged cells')
 results = kc.batch(program, jobs)
+if cross_job:
+    result = results.pop()
+    name, first, second, before, formulas = cross_job
+    if result.returncode != 0:
+        failures.append('%s: a move to another sheet: %s' % (name, result.stderr.decode('utf-8', 'replace')[:160]))
+    else:
+        after = sheet_state(xlrd.open_workbook(cross_out, logfile=quiet, formatting_info=True))
+        moved = {(r + 9, c + 5): v for (r, c), v in before[first][0].items()
+                 if r <= 4 and c <= 2 and (r, c) not in formulas.get(first, set())}
+        for p, v in moved.items():
+            compared += 1
+            mine = after[second][0].get(p)
+            if not mine or mine[0] != v[0] or not same_value(v[0], v[1], mine[1]):
+                failures.append('%s: moved to %s!%s%d: %r, expected %r' % (name, second, col_name(p[1]), p[0] + 1,
+                                                                         mine, v))
+                break
+        left = [p for p in after[first][0] if p[0] <= 4 and p[1] <= 2]
+        if left:
+            failures.append('%s: cells left at %s after the move' % (name, left[:3]))
 if view_job:
     result = results.pop()
     compared += 1
@@ -315,6 +345,8 @@ for (name, out, first, formulas, before, k), result in zip(work, results):
 print('%d edits of %d workbooks with formulas read back by xlrd, %d refused (%s); %d skipped (first sheet '
       'names the operations cannot name)' % (checked, len(work) // len(EDITS) if work else 0, sum(refused.values()),
                                              ', '.join('%d %s' % (n, r) for r, n in refused.most_common()), skipped))
+if cross_job:
+    print('a block moved from %s to %s of %s' % (cross_job[1], cross_job[2], cross_job[0]))
 for line in failures:
     print('  ' + line)
 kc.compared(compared, 'values and ranges', faults=len(failures))
