@@ -8,6 +8,7 @@
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaMoves.h"
+#include "Engine/XLS/XLSFormulaParser.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalSubstream.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
@@ -71,6 +72,24 @@ std::vector<uint16_t> SheetXTIs(const XLSDocument& document, int32_t sheetIndex)
     return xtis;
 }
 
+// The shared formula a member shows: the one its PtgExp's master holds
+// (ranges may overlap), else the first whose range holds the cell.
+ShrFmla* SharedFormulaOf(const XLSWorksheet& sheet, const XLSCell& cell, const Formula& formula)
+{
+    const std::vector<uint8_t> block = BlockOf(formula);
+    RefPtr<XLSParsedFormula> tokens = XLSFormulaParser::ParseFormulaData(block.data(), uint32_t(block.size()));
+    uint16_t originCol = 0, originRow = 0;
+    if (tokens && tokens->GetFormulaOrigin(&originCol, &originRow)) {
+        const XLSCell* master = sheet.GetCell(originCol, originRow);
+        ShrFmla* shared = master ? master->GetSharedFormula() : nullptr;
+        if (shared && shared->GetrwFirst() == originRow && shared->GetcolFirst() == originCol
+            && shared->GetrwFirst() <= cell.GetRow() && cell.GetRow() <= shared->GetrwLast()
+            && shared->GetcolFirst() <= cell.GetCol() && cell.GetCol() <= shared->GetcolLast())
+            return shared;
+    }
+    return sheet.FindSharedFormulaForCell(cell.GetCol(), cell.GetRow());
+}
+
 void UnshareDocument(XLSDocument* document, XLSWorksheet& sheet)
 {
     if (!document) {
@@ -95,7 +114,7 @@ void XLSWorksheet::UnshareFormulas()
             Formula* formula = FormulaOf(cell);
             if (!formula || !formula->HasFlag(Formula::kfShrFmla))
                 continue;
-            ShrFmla* shared = FindSharedFormulaForCell(cell.GetCol(), cell.GetRow());
+            ShrFmla* shared = SharedFormulaOf(*this, cell, *formula);
             std::vector<uint8_t> resolved;
             if (!shared
                 || !XLSFormulaMoves::ResolveSharedFormula(BlockOf(*shared), cell.GetCol(), cell.GetRow(), resolved))
@@ -121,7 +140,7 @@ void XLSWorksheet::UnshareFormula(uint16_t col, uint16_t row)
     Formula* formula = cell ? FormulaOf(*cell) : nullptr;
     if (!formula || !formula->HasFlag(Formula::kfShrFmla))
         return;
-    ShrFmla* shared = FindSharedFormulaForCell(col, row);
+    ShrFmla* shared = SharedFormulaOf(*this, *cell, *formula);
     std::vector<uint8_t> resolved;
     if (!shared || !XLSFormulaMoves::ResolveSharedFormula(BlockOf(*shared), col, row, resolved))
         return;

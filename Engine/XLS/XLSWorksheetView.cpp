@@ -169,12 +169,15 @@ void XLSWorksheet::MoveFreezePaneCellReferences(const XLSMoveCellReferences& mov
         if (split == 0)
             split = 1;
     };
-    // Only whole rows or columns move the panes.
+    // Only whole rows or columns move the panes; panes they leave keep
+    // their records as they are (the lower pane's first shown cell too).
+    const uint16_t before[] = { col, row, leftCol, topRow };
     if (move.IsDeletingCols() || move.IsInsertingCols())
         follow(col, leftCol, move.GetiMoveCols(), move.GetusColStart());
     if (move.IsDeletingRows() || move.IsInsertingRows())
         follow(row, topRow, move.GetiMoveRows(), move.GetusRowStart());
-    FreezePane(col, row, leftCol, topRow);
+    if (col != before[0] || row != before[1] || leftCol != before[2] || topRow != before[3])
+        FreezePane(col, row, leftCol, topRow);
 }
 
 // ---- Merged ranges

@@ -15,7 +15,7 @@ names, conditional-format and validation ranges. A refusal of ours must
 meet an edit LibreOffice refuses (or leaves undone) and the other way
 round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
-XLS workbook that holds formulas."""
+XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
 
 import math, os, re, struct, subprocess, sys, warnings
 
@@ -170,6 +170,8 @@ def sort_block_merged(path):
 
 
 def workbooks():
+    if os.environ.get("KELMO_XLS_BOOKS"):
+        return os.environ["KELMO_XLS_BOOKS"].split(",")
     if not os.environ.get("KELMO_XLS_ALL"):
         return [b for b in BOOKS if os.path.exists(os.path.join(corpus, b))]
     import xls_corpus_files as xcf
@@ -292,8 +294,12 @@ if failures:
     print(f"{len(failures)} differences in {len(groups)} edits:")
     for (path, verb), count in sorted(groups.items()):
         print(f"  {path} {verb}: {count}")
-    for f in failures[:200]:
-        print("  " + f)
+    shown = {}
+    for f in failures:
+        key = tuple(f.split(": ", 2)[:2])
+        shown[key] = shown.get(key, 0) + 1
+        if shown[key] <= 3:
+            print("  " + f)
     sys.exit(1)
 if compared == 0:
     print("FAIL: nothing compared")
