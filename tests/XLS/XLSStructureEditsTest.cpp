@@ -467,6 +467,28 @@ TEST(XLSStructureEdits, SharedFormulasFollowAsEachCellsOwn)
     EXPECT_EQ(FormulaText(*document, 0, 1, 2), "A3*2");
     EXPECT_EQ(FormulaText(*document, 0, 1, 3), "A4*2");
     EXPECT_FALSE(sheet->FindSharedFormulaForCell(1, 2));
+
+    // Overlapping shared ranges: C1:C3 share 1+1, C2:C3 share 2+2, and C3
+    // points at C2's; each member keeps the formula it pointed at.
+    auto sharedRec = [](uint16_t row1, uint16_t row2, const Bytes& tokens) {
+        Rec rec { 0x04BC, {} };
+        PutU16(rec.body, row1);
+        PutU16(rec.body, row2);
+        rec.body.insert(rec.body.end(), { 2, 2, 0, 2 });
+        PutU16(rec.body, uint32_t(tokens.size()));
+        rec.body.insert(rec.body.end(), tokens.begin(), tokens.end());
+        return rec;
+    };
+    RefPtr<XLSDocument> overlapping;
+    RefPtr<XLSWorksheet> both = SheetOf(overlapping,
+        { FormulaRec(0, 2, { 0x01, 0, 0, 2, 0 }, 0x0008), sharedRec(0, 2, { 0x1E, 1, 0, 0x1E, 1, 0, 0x03 }),
+            FormulaRec(1, 2, { 0x01, 1, 0, 2, 0 }, 0x0008), sharedRec(1, 2, { 0x1E, 2, 0, 0x1E, 2, 0, 0x03 }),
+            FormulaRec(2, 2, { 0x01, 1, 0, 2, 0 }, 0x0008) });
+    ASSERT_TRUE(both);
+    both->InsertRows(10, 1);
+    EXPECT_EQ(FormulaText(*overlapping, 0, 2, 0), "1+1");
+    EXPECT_EQ(FormulaText(*overlapping, 0, 2, 1), "2+2");
+    EXPECT_EQ(FormulaText(*overlapping, 0, 2, 2), "2+2");
 }
 
 TEST(XLSStructureEdits, EditChecks)
