@@ -270,6 +270,64 @@ bool XLSRow::GetMinMaxCols(uint16_t& first, uint16_t& last) const
     return true;
 }
 
+void XLSRow::SetRowNumber(uint16_t rw)
+{
+    m_pRow->Setrw(rw);
+    for (XLSCell& cell : m_pCells)
+        cell.GetCellValue()->Setrw(rw);
+}
+
+std::vector<XLSCell> XLSRow::MoveColumnNumbers(uint16_t col, int32_t delta)
+{
+    std::vector<XLSCell> dropped;
+    std::vector<XLSCell> kept;
+    kept.reserve(m_pCells.size());
+    for (XLSCell& cell : m_pCells) {
+        const uint16_t at = cell.GetCol();
+        if (at < col) {
+            kept.push_back(std::move(cell));
+            continue;
+        }
+        const int64_t moved = int64_t { at } + delta;
+        if (moved < 0 || moved > 0xFF) {
+            dropped.push_back(std::move(cell));
+            continue;
+        }
+        cell.GetCellValue()->Setcol(static_cast<uint16_t>(moved));
+        kept.push_back(std::move(cell));
+    }
+    // A move to the left may pass cells left of col: put the order back.
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const XLSCell& a, const XLSCell& b) { return a.GetCol() < b.GetCol(); });
+    m_pCells = std::move(kept);
+    UpdateColumnBounds();
+    return dropped;
+}
+
+std::vector<XLSCell> XLSRow::DeleteColumns(uint16_t col, uint32_t count)
+{
+    std::vector<XLSCell> removed;
+    const size_t first = LowerBound(col);
+    size_t last = first;
+    while (last < m_pCells.size() && uint32_t { m_pCells[last].GetCol() } < uint32_t { col } + count)
+        ++last;
+    for (size_t i = first; i < last; ++i)
+        removed.push_back(std::move(m_pCells[i]));
+    m_pCells.erase(
+        m_pCells.begin() + static_cast<std::ptrdiff_t>(first), m_pCells.begin() + static_cast<std::ptrdiff_t>(last));
+    UpdateColumnBounds();
+    return removed;
+}
+
+void XLSRow::UpdateColumnBounds()
+{
+    uint16_t first = 0, last = 0;
+    if (GetMinMaxCols(first, last))
+        m_pRow->SetColumnBounds(first, static_cast<uint16_t>(last + 1));
+    else
+        m_pRow->SetColumnBounds(0, 0);
+}
+
 XLSCol::XLSCol(Ref<ColInfo> record) : m_pColInfo(std::move(record)) { }
 
 Ref<XLSCol> XLSCol::Create(Ref<ColInfo> record)

@@ -97,6 +97,16 @@ public:
     std::optional<XLSCell> RemoveCell(uint16_t col);
     // The first and last column holding a cell; false without cells.
     bool GetMinMaxCols(uint16_t& first, uint16_t& last) const;
+    // ---- Structural edits
+    // The row and every cell of it take the row number.
+    void SetRowNumber(uint16_t rw);
+    // Cells from column col on move by delta; those carried off the
+    // sheet's 256 columns are dropped (the dropped ones are handed back).
+    std::vector<XLSCell> MoveColumnNumbers(uint16_t col, int32_t delta);
+    // The cells of columns col..col+count-1, taken out.
+    std::vector<XLSCell> DeleteColumns(uint16_t col, uint32_t count);
+    // The Row record's colMic and colMac from the cells.
+    void UpdateColumnBounds();
 
 private:
     XLSRow(Ref<Row> record, bool fromFile);

@@ -75,6 +75,14 @@ public:
     uint8_t GetcolFirst() const { return m_colFirst; }
     uint8_t GetcolLast() const { return m_colLast; }
     uint32_t Getunused() const { return m_unused; }
+    // The range a move carried.
+    void SetRange(uint16_t rwFirst, uint16_t rwLast, uint8_t colFirst, uint8_t colLast)
+    {
+        m_rwFirst = rwFirst;
+        m_rwLast = rwLast;
+        m_colFirst = colFirst;
+        m_colLast = colLast;
+    }
     const char* GetClassName() const override { return "XLS_Array"; }
     void DescribeFields(std::string& out) const override;
 
@@ -135,6 +143,21 @@ public:
     int16_t GetcolInpRw() const { return m_colInpRw; }
     uint16_t GetrwInpCol() const { return m_rwInpCol; }
     int16_t GetcolInpCol() const { return m_colInpCol; }
+    // The range and input cells a move carried.
+    void SetRange(uint16_t rwFirst, uint16_t rwLast, uint8_t colFirst, uint8_t colLast)
+    {
+        m_rwFirst = rwFirst;
+        m_rwLast = rwLast;
+        m_colFirst = colFirst;
+        m_colLast = colLast;
+    }
+    void SetInputs(uint16_t rwInpRw, int16_t colInpRw, uint16_t rwInpCol, int16_t colInpCol)
+    {
+        m_rwInpRw = rwInpRw;
+        m_colInpRw = colInpRw;
+        m_rwInpCol = rwInpCol;
+        m_colInpCol = colInpCol;
+    }
     const char* GetClassName() const override { return "Table_"; }
     void DescribeFields(std::string& out) const override;
 

@@ -3,6 +3,7 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 
 namespace kelmo {
 
@@ -138,8 +139,12 @@ bool Lbl::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* strea
 
 bool Lbl::MoveReferences(XLSMoveCellReferences& move)
 {
-    if (m_pNameParsedFormula)
+    if (m_pNameParsedFormula) {
+        // A name's relative parts are offsets from where it is used.
+        move.SetbNameFormula(true);
         m_pNameParsedFormula->MoveReferences(move, 0, 0);
+        move.SetbNameFormula(false);
+    }
     return true;
 }
 

@@ -21,8 +21,15 @@ public:
     bool HasFlag(uint32_t mask) const { return (m_dwFlags & mask) == mask; }
     void SetFlag(uint32_t mask, bool on) { m_dwFlags = on ? m_dwFlags | mask : m_dwFlags & ~mask; }
     uint16_t Getrw() const { return m_rw; }
+    void Setrw(uint16_t value) { m_rw = value; }
     uint16_t GetcolMic() const { return m_colMic; }
     uint16_t GetcolMac() const { return m_colMac; }
+    // colMac is one past the last cell's column.
+    void SetColumnBounds(uint16_t colMic, uint16_t colMac)
+    {
+        m_colMic = colMic;
+        m_colMac = colMac;
+    }
     uint16_t GetmiyRw() const { return m_miyRw; }
     void SetmiyRw(uint16_t value) { m_miyRw = value; }
     uint8_t GetiOutLevel() const { return m_iOutLevel; }

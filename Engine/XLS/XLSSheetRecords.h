@@ -27,6 +27,11 @@ public:
     uint32_t CountRanges() const { return static_cast<uint32_t>(m_rgref.size()); }
     Ref8* GetRange(uint32_t index) const { return index < m_rgref.size() ? m_rgref[index].get() : nullptr; }
     void AddRange(Ref<Ref8> range) { m_rgref.push_back(std::move(range)); }
+    void RemoveRangeAt(uint32_t index)
+    {
+        if (index < m_rgref.size())
+            m_rgref.erase(m_rgref.begin() + index);
+    }
     const char* GetClassName() const override { return "XLS_MergeCells"; }
     void DescribeFields(std::string& out) const override;
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 
 namespace kelmo {
 
@@ -268,6 +269,32 @@ void SheetExt::DescribeFields(std::string& out) const
     XLSDescribe::Field(out, "icvPlain", GeticvPlain());
     if (m_sheetExtOptional)
         XLSDescribe::Nested(out, "sheetExtOptional", m_sheetExtOptional.get());
+}
+
+bool Selection::MoveReferences(XLSMoveCellReferences& move)
+{
+    if (!move.GetbThisSheet() || move.Getaction() != XLSMoveCellReferences::kCellsMoved)
+        return true;
+    for (size_t i = m_rgref.size(); i-- > 0;)
+        if (!m_rgref[i]->MoveReferences(move))
+            m_rgref.erase(m_rgref.begin() + static_cast<ptrdiff_t>(i));
+    uint16_t col = m_colAct->Getcol(), row = m_rwAct->Getrw();
+    if (!move.IsCellDeleted(col, row))
+        move.AdjustCell(col, row);
+    m_colAct->Setcol(col);
+    m_rwAct->Setrw(row);
+    if (m_rgref.empty())
+        m_rgref.push_back(RefU::Create(row, row, col, col));
+    m_irefAct = 0;
+    for (size_t i = m_rgref.size(); i-- > 0;) {
+        const RefU& range = *m_rgref[i];
+        if (range.GetcolFirst() <= col && col <= range.GetcolLast() && range.GetrwFirst() <= row
+            && row <= range.GetrwLast()) {
+            m_irefAct = static_cast<int16_t>(i);
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace kelmo

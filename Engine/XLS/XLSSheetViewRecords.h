@@ -102,8 +102,10 @@ public:
     bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength() const override { return 9 + 6 * static_cast<uint32_t>(m_rgref.size()); }
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
-    // Any move drops the stored selection: the record is removed.
-    bool MoveReferences(XLSMoveCellReferences&) override { return false; }
+    // The selection of its own sheet follows a move: a range whose cells
+    // all went leaves, the active cell follows (or stays where it was cut);
+    // the record stays, another sheet's move leaves it.
+    bool MoveReferences(XLSMoveCellReferences& move) override;
     uint8_t Getpnn() const { return m_pnn; }
     void Setpnn(uint8_t value) { m_pnn = value; }
     RwU* GetrwAct() const { return m_rwAct.get(); }
@@ -113,6 +115,7 @@ public:
     uint32_t CountRanges() const { return static_cast<uint32_t>(m_rgref.size()); }
     RefU* GetRange(uint32_t index) const { return index < m_rgref.size() ? m_rgref[index].get() : nullptr; }
     void AddRange(Ref<RefU> range) { m_rgref.push_back(std::move(range)); }
+    void ClearRanges() { m_rgref.clear(); }
     const char* GetClassName() const override { return "Selection"; }
     void DescribeFields(std::string& out) const override;
 

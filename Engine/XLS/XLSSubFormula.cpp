@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/XLS/XLSFormulaMoves.h"
 #include "Engine/XLS/XLSRecord.h"
 
 namespace kelmo {
@@ -35,8 +36,12 @@ bool XLSSubFormula::WriteToStreamWithCCE(BaseBinaryOutputStream* stream) const
     return XLSWrite::U16(stream, m_cce) && (m_cce == 0 || WriteToStreamNoCCE(stream));
 }
 
-bool XLSSubFormula::MoveReferences(XLSMoveCellReferences&, uint16_t, uint16_t)
+bool XLSSubFormula::MoveReferences(XLSMoveCellReferences& move, uint16_t col, uint16_t row)
 {
+    if (m_cce == 0)
+        return true;
+    if (XLSFormulaMoves::MoveTokens(m_bytes, m_cce, move, col, row).result == XLSFormulaMoves::kMoved)
+        m_bChanged = true;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The formula holder of a record: the token bytes (with any extra data
-// behind them) and their count cce. Moving the tokens' references belongs
-// to the formula layer; until it parses tokens, a move changes nothing.
+// behind them) and their count cce. A move parses the tokens and writes
+// them back when a reference followed it; tokens that do not parse stay.
 
 #include "Platform/Foundation/Object.h"
 

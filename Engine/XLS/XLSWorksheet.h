@@ -13,6 +13,8 @@
 #include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSSheet.h"
 
+#include <initializer_list>
+
 namespace kelmo {
 
 class DefaultRowHeight;
@@ -86,6 +88,80 @@ public:
     // The DBCell stream positions of the last write, one per block.
     const std::vector<uint32_t>& GetDBCellPositions() const { return m_dbCellPositions; }
 
+    // ---- Structural edits (XLSWorksheetEdits.cpp) ----
+    // Each changes the cell table and then moves every reference of the
+    // workbook into the sheet. Rows and cells pushed off the sheet are
+    // dropped in the same step; nothing moves past the sheet's end.
+    bool InsertRows(uint16_t row, uint16_t count);
+    bool DeleteRows(uint16_t row, uint32_t count);
+    bool InsertColumns(uint16_t col, uint16_t count);
+    bool DeleteColumns(uint16_t col, uint32_t count);
+    // A block of cols x rows cells moved from (srcCol, srcRow) to (dstCol,
+    // dstRow): the references into it follow (the cells are the model's
+    // to set).
+    void MovedCells(int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows);
+    // Tells every record of the workbook that the block was emptied.
+    void EmptiedCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast);
+    // The cells of the block in a new order: order[k] is the source row
+    // (column) of the block's k-th row (column). A formula moved keeps its
+    // absolute parts; references elsewhere do not change.
+    void RearrangeRows(
+        const std::vector<int32_t>& order, uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast);
+    void RearrangeCols(
+        const std::vector<int32_t>& order, uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast);
+    // The workbook's move of a block of this sheet: every substream's
+    // records and every formula of each sheet's cell table.
+    void MoveReferences(
+        uint32_t colStart, uint32_t rowStart, uint32_t colEnd, uint32_t rowEnd, int32_t moveCols, int32_t moveRows);
+    void MoveReferences_(XLSMoveCellReferences& move, int32_t sheetIndex) override;
+    // The edit checks: 0 allowed, 1 an array formula in the way, 2 a data
+    // table, 5 a formula whose tokens do not read reads this sheet (its
+    // references could not follow).
+    int32_t CanEditCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const;
+    int32_t CanDeleteCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const;
+    int32_t CanInsertCols(uint16_t col, uint16_t count) const;
+    int32_t CanInsertRows(uint16_t row, uint16_t count) const;
+    static constexpr int32_t kUnreadFormula = 5;
+    // Every member of a shared formula takes the formula as its own
+    // tokens, with positions where the shared tokens hold offsets, so that
+    // each cell's references follow a move on their own.
+    void UnshareFormulas();
+    // The same for one member, whose shared formula stays for the others.
+    void UnshareFormula(uint16_t col, uint16_t row);
+    // The first formula cell of the sheet whose tokens do not read; false
+    // when every one reads.
+    bool FindUnreadFormula(uint16_t& col, uint16_t& row) const;
+
+    // ---- View state (XLSWorksheetView.cpp): the sheet's own records only,
+    // never those of a chart embedded in it ----
+    // The split column and row (the first not frozen) and the first column
+    // and row shown top left; false when the panes are not frozen.
+    bool GetFreezePaneInfo(uint16_t* col, uint16_t* row, uint16_t* leftCol, uint16_t* topRow) const;
+    void FreezePane(uint16_t col, uint16_t row, uint16_t leftCol, uint16_t topRow);
+    // Drops the Pane record and the selections of every pane but the
+    // top-left one.
+    void UnfreezePane();
+    // The frozen panes follow a move of whole rows or columns.
+    void MoveFreezePaneCellReferences(const XLSMoveCellReferences& move);
+    // Where a new Pane record goes: after Window2, before the first
+    // Selection or the records that follow them.
+    uint32_t GetPaneInsertIndex() const;
+    // A merged range, in the last MergeCells record, or a new one when it
+    // holds as many as one record may.
+    void MergeCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast);
+    // The merged ranges whose first cell it is go; a record left empty too.
+    void UnmergeCell(uint16_t col, uint16_t row);
+    uint32_t GetMergeCellsInsertIndex() const;
+    // The selection of the top-left pane: ranges of (colFirst, rowFirst,
+    // colLast, rowLast), and the active cell.
+    struct SelectionRange {
+        uint16_t colFirst, rowFirst, colLast, rowLast;
+    };
+    void SetSelectedCells(const std::vector<SelectionRange>& ranges);
+    void SetActiveCell(uint16_t col, uint16_t row);
+    // The tab colour (RGBA); 0xFFFFFF00 for none.
+    void SetColor(uint32_t rgba);
+
 protected:
     using XLSSheet::XLSSheet;
 
@@ -97,6 +173,19 @@ private:
     bool WriteColInfoToStream(BaseBinaryOutputStream& stream);
     bool WriteCellTableToStream(BaseBinaryOutputStream& stream);
     XLSDocumentRecord* FindOwnRecord(uint16_t number) const;
+    // The structural edits' own steps.
+    void MoveRowNumbers(uint16_t row, int32_t delta);
+    void MoveColumnNumbers(uint16_t col, int32_t delta);
+    void DropCell(XLSCell& cell);
+    void MoveCellFormulas(XLSMoveCellReferences& move);
+    template <typename Objects> int32_t CheckFormulaRanges(Objects objects) const;
+    // The index of the sheet's own first record of the number, -1 for none.
+    int32_t OwnRecordIndex(uint16_t number) const;
+    // The first index of the sheet's own records at which one of the numbers
+    // (or, with afterWindow, a Selection after Window2) stands.
+    uint32_t OwnInsertIndex(std::initializer_list<uint16_t> numbers, bool afterWindow) const;
+    class Selection* GetSelection() const;
+    class Selection* EnsureSelection();
 
     std::vector<RefPtr<XLSRow>> m_pRows;
     // The shared formulas read, each held by the cell it followed.

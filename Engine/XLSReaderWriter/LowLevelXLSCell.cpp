@@ -164,4 +164,11 @@ RefPtr<Cell> LowLevelXLSCell::CreateStoredResultCell() const
     return result;
 }
 
+uint32_t LowLevelXLSCell::GetFormulaUpdateCount() const
+{
+    auto* sheet = static_cast<const LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    auto* modifier = sheet ? static_cast<XLSSpreadsheetModifier*>(sheet->m_pSpreadsheetModifier) : nullptr;
+    return modifier && IsFormula() ? modifier->GetStructureEditCount() : 0;
+}
+
 } // namespace kelmo

@@ -32,6 +32,17 @@ public:
 
     // The record (borrowed; valid until its row next changes), or none.
     const XLSCell* GetXLSCell() const;
+    uint16_t GetCol() const { return m_col; }
+    uint16_t GetRow() const { return m_row; }
+    // A structural edit moved the record with its model cell.
+    void SetPosition(uint16_t col, uint16_t row)
+    {
+        m_col = col;
+        m_row = row;
+    }
+    // The workbook's structural edits so far, for a formula cell: each one
+    // may have moved the formula's references.
+    uint32_t GetFormulaUpdateCount() const override;
 
 private:
     bool TakeFormula(FormulaInfo& info, Worksheet& sheet);

@@ -4,6 +4,8 @@
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/XLS/XLSCellFormatRecords.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
+#include "Engine/SpreadsheetBase/WorksheetSelection.h"
 #include "Engine/XLS/XLSCellFormula.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocHelper.h"
@@ -13,6 +15,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Engine/XLSReaderWriter/LowLevelXLSCell.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
@@ -195,10 +198,16 @@ void LowLevelXLSWorksheet::SetCellValue(int32_t col, int32_t row, Cell* cell)
     XLSCell* existing = m_pXLSWorksheet->GetCell(c, r);
     const uint16_t ixfe = existing ? existing->Getixfe() : NewCellXF(c, r);
     Modifier()->NoteEditedCell(m_pWorksheet, col, row);
+    // A cell the model moved here takes its record along: a formula, or a
+    // cell not read yet (its value is only in the record).
+    if (cell && (!cell->GetCellContent_() || cell->IsFormula()) && PlaceMovedRecord(c, r, *cell))
+        return;
     if (cell && cell->GetCellContent_() && cell->IsFormula()) {
         SetFormulaCell(c, r, ixfe, *cell);
         return;
     }
+    if (!cell || !cell->GetCellContent_())
+        KeepMovedRecord(c, r);
     m_formulas.erase(uint32_t { r } << 16 | c);
     m_pXLSWorksheet->ReleaseSharedFormulas(c, r);
     RefPtr<XLSCellValue> record;
@@ -430,6 +439,262 @@ bool LowLevelXLSWorksheet::WriteFormulaResult(XLSCell& record, Cell& cell)
     }
     record.ReplaceStringResult(std::move(strings));
     return true;
+}
+
+// ---- Structural edits
+
+namespace {
+
+uint16_t ClampRow(int32_t row)
+{
+    return uint16_t(std::clamp(row, 0, 0xFFFF));
+}
+
+uint16_t ClampCol(int32_t col)
+{
+    return uint16_t(std::clamp(col, 0, int32_t { XLSWorksheet::kMaxCol }));
+}
+
+// The model's count, cut to what the sheet holds from the place on.
+uint32_t CountFrom(int32_t first, int32_t count, uint32_t size)
+{
+    if (count <= 0 || first < 0 || uint32_t(first) >= size)
+        return 0;
+    return std::min<uint32_t>(uint32_t(count), size - uint32_t(first));
+}
+
+} // namespace
+
+void LowLevelXLSWorksheet::RebindModelCells()
+{
+    Worksheet* sheet = m_pWorksheet;
+    if (!sheet)
+        return;
+    for (int32_t r = 0; r < sheet->GetRowCount() && r <= 0xFFFF; ++r) {
+        WorksheetRow* row = sheet->GetRow_(r);
+        if (!row)
+            continue;
+        for (const auto& slot : row->GetOccupiedCells()) {
+            auto* bound = DynamicCast<LowLevelXLSCell>(slot.second->GetLowLevelCell());
+            if (bound && bound->m_pLowLevelWorksheet == this && slot.first <= XLSWorksheet::kMaxCol)
+                bound->SetPosition(uint16_t(slot.first), uint16_t(r));
+        }
+    }
+}
+
+void LowLevelXLSWorksheet::InsertRows(int32_t row, int32_t count)
+{
+    const uint32_t n = CountFrom(row, count, 0x10000);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->InsertRows(uint16_t(row), uint16_t(std::min<uint32_t>(n, 0xFFFF)));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::DeleteRows(int32_t row, int32_t count)
+{
+    const uint32_t n = CountFrom(row, count, 0x10000);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->DeleteRows(uint16_t(row), n);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::InsertCols(int32_t col, int32_t count)
+{
+    const uint32_t n = CountFrom(col, count, XLSWorksheet::kMaxCol + 1);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->InsertColumns(uint16_t(col), uint16_t(n));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::DeleteCols(int32_t col, int32_t count)
+{
+    const uint32_t n = CountFrom(col, count, XLSWorksheet::kMaxCol + 1);
+    if (n == 0)
+        return;
+    m_pXLSWorksheet->DeleteColumns(uint16_t(col), n);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::KeepMovedRecord(uint16_t col, uint16_t row)
+{
+    if (!m_pXLSWorksheet->GetCell(col, row))
+        return;
+    // A member of a shared formula leaves with the formula as its own.
+    m_pXLSWorksheet->UnshareFormula(col, row);
+    m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
+    XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row);
+    std::optional<XLSCell> taken = xlsRow ? xlsRow->RemoveCell(col) : std::nullopt;
+    if (taken)
+        m_movedFormulas.insert_or_assign(uint32_t { row } << 16 | col, std::move(*taken));
+}
+
+bool LowLevelXLSWorksheet::PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell)
+{
+    auto* bound = DynamicCast<LowLevelXLSCell>(cell.GetLowLevelCell());
+    if (!bound || (bound->m_pLowLevelWorksheet == this && bound->GetCol() == col && bound->GetRow() == row))
+        return false;
+    // A cell moved from another sheet of the workbook brings its record from
+    // that sheet's emptied ones.
+    auto* from = static_cast<LowLevelXLSWorksheet*>(bound->m_pLowLevelWorksheet);
+    if (!from || from->m_pSpreadsheetModifier != m_pSpreadsheetModifier)
+        return false;
+    auto found = from->m_movedFormulas.find(uint32_t { bound->GetRow() } << 16 | bound->GetCol());
+    if (found == from->m_movedFormulas.end())
+        return false;
+    XLSCell record = std::move(found->second);
+    from->m_movedFormulas.erase(found);
+    m_formulas.erase(uint32_t { row } << 16 | col);
+    m_pXLSWorksheet->ReleaseSharedFormulas(col, row);
+    record.GetCellValue()->Setrw(row);
+    record.GetCellValue()->Setcol(col);
+    m_pXLSWorksheet->InsertCell(std::move(record));
+    if (XLSRow* xlsRow = m_pXLSWorksheet->GetRow(row))
+        xlsRow->UpdateColumnBounds();
+    if (from == this)
+        bound->SetPosition(col, row);
+    else
+        cell.SetLowLevelCell(LowLevelXLSCell::Create(this, &cell, col, row).get());
+    return true;
+}
+
+void LowLevelXLSWorksheet::MovedCells(
+    int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows)
+{
+    // Records emptied and not placed again were moved off the sheet or
+    // overwritten: they go.
+    m_movedFormulas.clear();
+    m_pXLSWorksheet->MovedCells(srcCol, srcRow, dstCol, dstRow, cols, rows);
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (col2 < col1 || row2 < row1 || col1 > XLSWorksheet::kMaxCol || row1 > 0xFFFF)
+        return;
+    m_pXLSWorksheet->EmptiedCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+void LowLevelXLSWorksheet::RearrangeRows(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (row1 < 0 || row2 > 0xFFFF || col1 < 0 || col2 < col1)
+        return;
+    m_pXLSWorksheet->RearrangeRows(order, ClampCol(col1), uint16_t(row1), ClampCol(col2), uint16_t(row2));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+void LowLevelXLSWorksheet::RearrangeCols(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    if (col1 < 0 || col2 > XLSWorksheet::kMaxCol || row1 < 0 || row2 < row1)
+        return;
+    m_pXLSWorksheet->RearrangeCols(order, uint16_t(col1), ClampRow(row1), uint16_t(col2), ClampRow(row2));
+    RebindModelCells();
+    Modifier()->NoteStructureEdit();
+}
+
+int32_t LowLevelXLSWorksheet::CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSWorksheet->CanEditCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+int32_t LowLevelXLSWorksheet::CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
+    return m_pXLSWorksheet->CanDeleteCells(ClampCol(col1), ClampRow(row1), ClampCol(col2), ClampRow(row2));
+}
+
+int32_t LowLevelXLSWorksheet::CanInsertCols(int32_t col, int32_t count)
+{
+    return m_pXLSWorksheet->CanInsertCols(ClampCol(col), uint16_t(std::clamp(count, 0, 0xFFFF)));
+}
+
+int32_t LowLevelXLSWorksheet::CanInsertRows(int32_t row, int32_t count)
+{
+    return m_pXLSWorksheet->CanInsertRows(ClampRow(row), uint16_t(std::clamp(count, 0, 0xFFFF)));
+}
+
+// ---- View state
+
+void LowLevelXLSWorksheet::MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows)
+{
+    if (col < 0 || row < 0 || cols < 0 || rows < 0 || col > XLSWorksheet::kMaxCol || row > 0xFFFF)
+        return;
+    m_pXLSWorksheet->MergeCells(uint16_t(col), uint16_t(row), ClampCol(col + cols), ClampRow(row + rows));
+}
+
+void LowLevelXLSWorksheet::UnMergeCell(int32_t col, int32_t row)
+{
+    if (col >= 0 && row >= 0 && col <= XLSWorksheet::kMaxCol && row <= 0xFFFF)
+        m_pXLSWorksheet->UnmergeCell(uint16_t(col), uint16_t(row));
+}
+
+void LowLevelXLSWorksheet::FreezePane(int32_t cols, int32_t rows, int32_t colStart, int32_t rowStart)
+{
+    if (cols < 0 || rows < 0 || colStart < 0 || rowStart < 0)
+        return;
+    // The model holds the frozen columns and rows and the first column and
+    // row of the lower right pane; the frozen ones start that far before.
+    const int32_t leftCol = colStart >= cols ? colStart - cols : 0;
+    const int32_t topRow = rowStart >= rows ? rowStart - rows : 0;
+    m_pXLSWorksheet->FreezePane(ClampCol(leftCol + cols), ClampRow(topRow + rows), ClampCol(leftCol), ClampRow(topRow));
+}
+
+void LowLevelXLSWorksheet::UnfreezePane()
+{
+    m_pXLSWorksheet->UnfreezePane();
+}
+
+void LowLevelXLSWorksheet::SetSelectedCells(WorksheetSelection* selection)
+{
+    if (!selection)
+        return;
+    std::vector<XLSWorksheet::SelectionRange> ranges;
+    for (uint32_t i = 0; i < selection->CountAreas(); ++i) {
+        const WorksheetSelectionArea* area = selection->GetAreaAt(i);
+        uint16_t cf = 0, rf = 0, cl = 0, rl = 0;
+        switch (area->GetSelectionType()) {
+        case 1:
+        case 4:
+            cf = ClampCol(area->GetLeftCol()), cl = ClampCol(area->GetRightCol());
+            rf = ClampRow(area->GetTopRow()), rl = ClampRow(area->GetBottomRow());
+            break;
+        case 2:
+            cl = XLSWorksheet::kMaxCol;
+            rf = ClampRow(area->GetTopRow()), rl = ClampRow(area->GetBottomRow());
+            break;
+        case 3:
+            cf = ClampCol(area->GetLeftCol()), cl = ClampCol(area->GetRightCol());
+            rl = 0xFFFF;
+            break;
+        case 5:
+            cl = XLSWorksheet::kMaxCol, rl = 0xFFFF;
+            break;
+        default:
+            break;
+        }
+        ranges.push_back({ cf, rf, cl, rl });
+    }
+    m_pXLSWorksheet->SetSelectedCells(ranges);
+}
+
+void LowLevelXLSWorksheet::SetActiveCell(int32_t col, int32_t row)
+{
+    if (col >= 0 && row >= 0)
+        m_pXLSWorksheet->SetActiveCell(ClampCol(col), ClampRow(row));
+}
+
+void LowLevelXLSWorksheet::SetColor(uint32_t rgba)
+{
+    m_pXLSWorksheet->SetColor(rgba);
 }
 
 } // namespace kelmo

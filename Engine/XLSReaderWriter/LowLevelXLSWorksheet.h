@@ -5,6 +5,7 @@
 
 #include "Engine/Spreadsheet/LowLevelWorksheet.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
+#include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSWorksheet.h"
 
 #include <unordered_map>
@@ -50,6 +51,38 @@ public:
     void SetCellStyleId(int32_t col, int32_t row, uint32_t style) override;
     void SetColStyleId(int32_t col, uint32_t style) override;
     void SetRowStyleId(int32_t row, uint32_t style) override;
+    // ---- Structural edits: the records follow the model's change, every
+    // reference of the workbook moves, and each model cell bound to a
+    // record takes its new place and reads its formula again.
+    void InsertRows(int32_t row, int32_t count) override;
+    void InsertCols(int32_t col, int32_t count) override;
+    void DeleteRows(int32_t row, int32_t count) override;
+    void DeleteCols(int32_t col, int32_t count) override;
+    void MovedCells(
+        int32_t srcCol, int32_t srcRow, int32_t dstCol, int32_t dstRow, int32_t cols, int32_t rows) override;
+    void EmptiedCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    void RearrangeRows(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    void RearrangeCols(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanDeleteCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) override;
+    int32_t CanInsertCols(int32_t col, int32_t count) override;
+    int32_t CanInsertRows(int32_t row, int32_t count) override;
+    // ---- View state: merged ranges, frozen panes, the selection and the
+    // tab colour, in the sheet's view records.
+    void MergeCells(int32_t col, int32_t row, int32_t cols, int32_t rows) override;
+    void UnMergeCell(int32_t col, int32_t row) override;
+    void FreezePane(int32_t cols, int32_t rows, int32_t colStart, int32_t rowStart) override;
+    void UnfreezePane() override;
+    void SetSelectedCells(WorksheetSelection* selection) override;
+    void SetActiveCell(int32_t col, int32_t row) override;
+    void SetColor(uint32_t rgba) override;
+    // The formulas read from tokens are read again after a move.
+    void ForgetFormulas() { m_formulas.clear(); }
+    // Each model cell bound to a record of this sheet takes the record at
+    // the cell's own place, after the model moved its cells.
+    void RebindModelCells();
 
     // The XF a new cell at the place takes: the row's when its record says
     // so (fGhostDirty), else the column's, else the default cell XF.
@@ -76,9 +109,16 @@ private:
     // The cell XF that stands for the model's format index; -1 for none.
     int32_t CellXFFor(uint32_t style) const;
 
+    // A move empties its source cells before it sets the target cells: the
+    // records emptied wait here to be placed at their target.
+    void KeepMovedRecord(uint16_t col, uint16_t row);
+    bool PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell);
+
     RefPtr<XLSWorksheet> m_pXLSWorksheet;
     // By row << 16 | column; a null entry is a formula read without text.
     std::unordered_map<uint32_t, RefPtr<FormulaInfo>> m_formulas;
+    // By source row << 16 | column, until the move's end.
+    std::unordered_map<uint32_t, XLSCell> m_movedFormulas;
 };
 
 } // namespace kelmo

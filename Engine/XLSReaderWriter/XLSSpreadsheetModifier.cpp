@@ -140,4 +140,13 @@ RefPtr<String> XLSSpreadsheetModifier::TakeEditRefusal()
     return reason;
 }
 
+// ---- Structural edits
+
+void XLSSpreadsheetModifier::NoteStructureEdit()
+{
+    ++m_uiStructureEdits;
+    for (LowLevelXLSWorksheet* sheet : m_sheets)
+        sheet->ForgetFormulas();
+}
+
 } // namespace kelmo

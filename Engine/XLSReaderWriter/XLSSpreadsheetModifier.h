@@ -49,6 +49,12 @@ public:
     // An edit set a formula the records cannot hold (RefuseEdit): the save
     // fails rather than write the file without it.
     bool HasUnwrittenFormula() const { return m_bUnwrittenFormula; }
+    // ---- Structural edits
+    // A structural edit changed the records: every sheet's formulas read
+    // from tokens are read again, and the formula cells' update count
+    // grows so that the model takes their moved formulas.
+    void NoteStructureEdit();
+    uint32_t GetStructureEditCount() const { return m_uiStructureEdits; }
     // What the formula tokens of every sheet name outside their cell, read
     // from the globals on first use.
     const XLSFormulaNames& GetFormulaNames();
@@ -105,6 +111,7 @@ private:
     std::vector<LowLevelXLSWorksheet*> m_sheets;
     RefPtr<XLSFormulaNames> m_pFormulaNames;
     bool m_bUnwrittenFormula = false;
+    uint32_t m_uiStructureEdits = 0;
     RefPtr<MutableData> m_pEncryptionSalt;
     RefPtr<String> m_pPasswordInUse;
 };

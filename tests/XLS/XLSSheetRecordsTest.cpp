@@ -222,14 +222,22 @@ TEST(XLSSheetRecords, WindowForms)
     EXPECT_FALSE(read->HasFlag(Window2::kFrozen));
 }
 
-TEST(XLSSheetRecords, SelectionsAreDroppedByAnyMoveAndPanesStay)
+TEST(XLSSheetRecords, SelectionsFollowTheirSheetsMovesAndPanesStay)
 {
     Ref<Selection> selection = Selection::Create();
     for (int i = 0; i < 3; ++i)
         selection->AddRange(RefU::Create());
     EXPECT_EQ(selection->GetDataLength(), 27u);
     EXPECT_EQ(WriteBody(selection).size(), 27u);
-    EXPECT_FALSE(selection->MoveReferences(XLSMoveCellReferences::InsertRows(0, 1)));
+    // A move of its own sheet carries the ranges and the active cell; the
+    // record stays.
+    EXPECT_TRUE(selection->MoveReferences(XLSMoveCellReferences::InsertRows(0, 1)));
+    EXPECT_EQ(selection->GetRange(0)->GetrwFirst(), 1);
+    EXPECT_EQ(selection->GetrwAct()->Getrw(), 1);
+    Ref<XLSMoveCellReferences> elsewhere = XLSMoveCellReferences::InsertRows(0, 1);
+    elsewhere->SetbThisSheet(false);
+    EXPECT_TRUE(selection->MoveReferences(elsewhere));
+    EXPECT_EQ(selection->GetRange(0)->GetrwFirst(), 1);
 
     std::vector<uint8_t> body = Hex("00 00 02 00 02 00 00 00 02 00");
     Ref<XLS_Pane> pane = XLS_Pane::Create();

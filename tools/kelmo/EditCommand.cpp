@@ -197,7 +197,10 @@ void CheckXLSOperations(const std::vector<std::string>& operations)
     static constexpr const char* kWritten[] = { "set", "clear", "add-sheet", "rename-sheet", "move-sheet",
         "delete-sheet", "width", "height", "activate", "gridlines", "headings",
         // Cell formats become XF records at the save.
-        "format", "formats" };
+        "format", "formats",
+        // Structural edits and the sheet's view state.
+        "insert-rows", "delete-rows", "insert-cols", "delete-cols", "insert-cells", "move-cells", "sort", "merge",
+        "unmerge", "freeze", "unfreeze", "select", "tab-color" };
     for (size_t i = 0; i < operations.size(); ++i) {
         const std::vector<std::string> words = SplitWords(operations[i]);
         if (words.empty())
@@ -205,6 +208,18 @@ void CheckXLSOperations(const std::vector<std::string>& operations)
         if (std::find(std::begin(kWritten), std::end(kWritten), words[0]) == std::end(kWritten))
             throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
                 + "': an XLS workbook does not write this operation's records yet" };
+    }
+}
+
+// The view settings an XLSX package does not save yet: refused before any
+// operation runs, so nothing is written.
+void CheckPackageViewOperations(const std::vector<std::string>& operations)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        const std::vector<std::string> words = SplitWords(operations[i]);
+        if (!words.empty() && words[0] == "select")
+            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operations[i]
+                + "': an XLSX workbook does not save the selection yet" };
     }
 }
 
@@ -684,6 +699,7 @@ int RunEdit(const std::vector<std::string>& args)
     if (Workbook* workbook = opened->GetWorkbook(); workbook && !opened->GetPackage())
         return EditWorkbook(*workbook, output, operations, dump);
     if (Workbook* workbook = opened->GetWorkbook()) {
+        CheckPackageViewOperations(operations);
         ApplyXLSXOperations(*workbook, operations);
         SaveEdited(*opened, output);
         if (dump == "cells")
@@ -745,11 +761,15 @@ std::string EditDetails()
           "get fresh stored results; operations that change a sheet's shape\n"
           "(inserting, deleting, moving or sorting cells, rows or columns) are\n"
           "refused on it. An XLS workbook (FILE.xls, or --new xls) takes set, clear,\n"
-          "the sheet operations, width, height, activate, gridlines, headings and\n"
-          "format, each written into its records (a formula as BIFF8 tokens, with\n"
-          "its result stored at save, one without a token form refused; new formats\n"
-          "as XF records at the save, past the 4,050 an XLS file holds the save\n"
-          "refused); it refuses the others:\n"
+          "the sheet operations, width, height, activate, gridlines, headings,\n"
+          "format, the structural edits (insert-rows, delete-rows, insert-cols,\n"
+          "delete-cols, insert-cells, move-cells, sort: every reference of the\n"
+          "workbook follows), merge, unmerge, freeze, unfreeze, select and tab-color,\n"
+          "each written into its records (a formula as BIFF8 tokens, with its result\n"
+          "stored at save, one without a token form refused; new formats as XF\n"
+          "records at the save, past the 4,050 an XLS file holds the save refused);\n"
+          "it refuses the others. An edit that would cut an array formula or a data\n"
+          "table, or change a protected sheet, is refused:\n"
         + SheetEditHelp()
         + "A protected XLS workbook is saved under its own password (RC4, a fresh\n"
           "salt on every save).\n"

@@ -123,6 +123,8 @@ const char* RefusalReason(int32_t code)
         return "it would change part of a data table";
     case 3:
         return "it would change part of a pivot table";
+    case 5:
+        return "a formula whose tokens do not read could not follow the change";
     default:
         return "the sheet is protected";
     }

@@ -6,6 +6,7 @@
 #include "SheetEditOps.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
 #include <string>
@@ -54,6 +55,15 @@ void ApplySort(Workbook& workbook, const SheetEditArgs& args)
     for (int32_t key : keys) {
         if (columns ? (key < col1 || key > col2) : (key < row1 || key > row2))
             throw CommandError { "'" + operation + "': the keys lie inside RANGE" };
+    }
+    // A merged region in the block would cover other cells once the rows
+    // (columns) under it moved: such a sort is refused, as peers refuse it.
+    if (const std::vector<CellHolder>* merges = sheet.GetMergeInfo()) {
+        for (const CellHolder& merge : *merges) {
+            if (merge.m_uiCol <= col2 && int64_t(merge.m_uiCol) + merge.m_uiColsMerged >= col1 && merge.m_uiRow <= row2
+                && int64_t(merge.m_uiRow) + merge.m_uiRowsMerged >= row1)
+                throw CommandError { "'" + operation + "': refused: the block holds merged cells" };
+        }
     }
     const bool sorted = columns
         ? sheet.SortRangeByCols(col1, row1, col2, row2, keys.data(), int32_t(keys.size()), ascending)

@@ -26,6 +26,8 @@ public:
     void Setcol(uint16_t value) { m_col = value; }
     const char* GetClassName() const override { return m_ptgRecordNumber == 2 ? "PtgTbl" : "PtgExp"; }
     void DescribeFields(std::string& out) const override;
+    // The cell pointed at follows a move of its own sheet.
+    bool MoveReferences(XLSMoveCellReferences& move, uint16_t col, uint16_t row) override;
 
 private:
     explicit PtgExp(uint32_t number) { m_ptgRecordNumber = number; }
@@ -271,6 +273,16 @@ public:
     void Setarea(const RgceArea& area) { m_area = area; }
     const char* GetClassName() const override;
     void DescribeFields(std::string& out) const override;
+    // ---- Moves
+    // Positions follow a move of the sheet they point into (their own for
+    // a token without a sheet); offsets (the Rel forms, a name's 3-D
+    // tokens) keep their relative parts. false: what it points at is gone.
+    bool MoveReferences(XLSMoveCellReferences& move, uint16_t col, uint16_t row) override;
+    // The deleted form of the same kind and sheet.
+    RefPtr<PtgRecord> CreateRefError() const override;
+    // A Rel form made the plain form of the cell (col, row): its offsets
+    // become the positions they point at.
+    void ResolveOffsets(uint16_t col, uint16_t row);
 
 private:
     explicit PtgRef(uint32_t number) { m_ptgRecordNumber = number; }
@@ -288,6 +300,7 @@ public:
     bool GetAsText(XLSPtgStack& stack, const XLSPtgRenderContext& context, uint16_t, uint16_t) override;
     bool Is3d() const { return (m_ptgRecordNumber & 0x1F) >= 0x1C; }
     uint32_t BodyUnusedWords() const { return (m_ptgRecordNumber & 1) ? 4 : 2; }
+    void Setixti(uint16_t ixti) { m_ixti = ixti; }
     const char* GetClassName() const override;
     void DescribeFields(std::string& out) const override;
 
