@@ -94,6 +94,9 @@ public:
     XMLDocument* GetTree() const { return m_pTree.get(); }
     // The part's "p:cSld"/"p:spTree", or null.
     XMLTag* GetShapeTree();
+    // The helper of the part this one inherits from (a slide's layout, a
+    // layout's master), or null.
+    PPTXSetupShapeHelper* GetParentHelper() const { return m_pParent.get(); }
     // The shape of this part's tree whose placeholder matches ph (a
     // placeholder element of a child part): same idx first (not for date,
     // footer and slide number), else the same type (title and centred title

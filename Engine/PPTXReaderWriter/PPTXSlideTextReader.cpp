@@ -178,6 +178,38 @@ private:
         return !scope.Child(data, Ns::MC, u"AlternateContent");
     }
 
+    // An idx-only placeholder is the kind of its layout's (else its
+    // master's) top-level typed placeholder of that idx, the date, footer
+    // and slide number aside; else an object.
+    static std::string InheritedPlaceholderKind(PPTXSetupShapeHelper& setup, std::u16string_view idx)
+    {
+        for (PPTXSetupShapeHelper* part = setup.GetParentHelper(); part; part = part->GetParentHelper()) {
+            XMLTag* tree = part->GetShapeTree();
+            for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
+                XMLTag* shape = tree->GetSubTag(i);
+                for (uint32_t j = 0; j < shape->GetSubTagCount(); ++j) {
+                    XMLTag* nv = shape->GetSubTag(j);
+                    for (uint32_t k = 0; k < nv->GetSubTagCount(); ++k) {
+                        XMLTag* nvPr = nv->GetSubTag(k);
+                        if (DrawingMLScope::Local(nvPr) != u"nvPr")
+                            continue;
+                        for (uint32_t m = 0; m < nvPr->GetSubTagCount(); ++m) {
+                            XMLTag* ph = nvPr->GetSubTag(m);
+                            if (DrawingMLScope::Local(ph) != u"ph")
+                                continue;
+                            RefPtr<String> at = DrawingMLScope::Attr(ph, u"idx");
+                            RefPtr<String> type = DrawingMLScope::Attr(ph, u"type");
+                            if (at && type && at->View() == idx && type->View() != u"dt" && type->View() != u"ftr"
+                                && type->View() != u"sldNum")
+                                return type->UTF8();
+                        }
+                    }
+                }
+            }
+        }
+        return "obj";
+    }
+
     bool ReadTree(PPTXSetupShapeHelper& setup, XMLTag* tree, std::vector<PresentationShapeText>& out, uint32_t depth)
     {
         if (!tree)
@@ -216,11 +248,8 @@ private:
             std::string kind;
             if (XMLTag* placeholder = nv.GetPlaceholderTag()) {
                 RefPtr<String> type = DrawingMLScope::Attr(placeholder, u"type");
-                // An idx-only placeholder takes its kind from its layout or
-                // master, which only the model reads.
-                if (!type && DrawingMLScope::Attr(placeholder, u"idx"))
-                    return false;
-                kind = type ? type->UTF8() : std::string("obj");
+                RefPtr<String> idx = type ? nullptr : DrawingMLScope::Attr(placeholder, u"idx");
+                kind = type ? type->UTF8() : idx ? InheritedPlaceholderKind(setup, idx->View()) : std::string("obj");
             }
             PresentationShapeText& text = out.emplace_back();
             text.placeholder = std::move(kind);
