@@ -443,10 +443,17 @@ with tempfile.TemporaryDirectory() as scratch:
             args = [KELMO, "edit", source, "-o", out]
             for one in op.split(" ; "):
                 args += ["-e", one]
+            if os.path.exists(out):
+                os.remove(out)
             p = subprocess.run(args, capture_output=True)
+            message = p.stderr.decode(errors='replace').strip()
+            # A sort over merged cells is refused (as the peers refuse it),
+            # with its reason and no file.
+            if p.returncode == 1 and "sort" in op and "merged cells" in message and not os.path.exists(out):
+                continue
             book = load(out) if p.returncode == 0 else None
             if book is None:
-                failures.append(f"{relative}: '{op}': {p.returncode} {p.stderr.decode(errors='replace').strip()}")
+                failures.append(f"{relative}: '{op}': {p.returncode} {message}")
                 continue
             with zipfile.ZipFile(out) as z:
                 names = z.namelist()
