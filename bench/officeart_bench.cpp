@@ -15,6 +15,8 @@
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,28 +34,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string SharedDir()
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    return shared ? shared : "../shared";
-}
-
 std::vector<std::string> CorpusFiles()
 {
-    std::vector<std::string> paths;
-    std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() >= 4 && fields[3] == "no" && (fields[1] == "doc" || fields[1] == "ppt" || fields[1] == "xls")
-            && (fields.size() < 9 || fields[8].find("fuzzed") == std::string::npos))
-            paths.push_back(SharedDir() + "/corpus/" + fields[0]);
-    }
-    return paths;
+    return benchcorpus::CorpusFiles([](const std::vector<std::string>& fields) {
+        return fields[3] == "no" && (fields[1] == "doc" || fields[1] == "ppt" || fields[1] == "xls")
+            && (fields.size() < 9 || fields[8].find("fuzzed") == std::string::npos);
+    });
 }
 
 const std::vector<OfficeArtBlock>& CorpusBlocks()

@@ -25,6 +25,8 @@
 #include "Platform/Foundation/String.h"
 #include "XLSBenchTokens.h"
 
+#include "BenchCorpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,27 +58,10 @@ struct Book {
     std::vector<Tokens> formulas;
 };
 
-std::string SharedDir()
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    return shared ? shared : "../shared";
-}
-
 std::vector<std::string> CorpusFiles()
 {
-    std::vector<std::string> paths;
-    std::ifstream manifest(SharedDir() + "/corpus/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        for (std::string field; std::getline(row, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() >= 4 && fields[1] == "xls" && fields[3] == "no")
-            paths.push_back(SharedDir() + "/corpus/" + fields[0]);
-    }
-    return paths;
+    return benchcorpus::CorpusFiles(
+        [](const std::vector<std::string>& fields) { return fields[1] == "xls" && fields[3] == "no"; });
 }
 
 Bytes Block(const uint8_t* bytes, uint32_t length)

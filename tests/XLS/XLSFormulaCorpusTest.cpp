@@ -22,6 +22,8 @@
 #include "Engine/XLSReaderWriter/XLSSpreadsheetModifier.h"
 #include "Platform/Foundation/Data.h"
 
+#include "XLSTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,41 +34,9 @@ using namespace kelmo;
 
 namespace xlsformulacorpustest {
 
-std::string CorpusDir()
-{
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    return std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus";
-}
-
-// The unencrypted XLS files of the manifest.
-std::vector<std::string> XLSFiles()
-{
-    std::ifstream manifest(CorpusDir() + "/MANIFEST.tsv");
-    std::vector<std::string> files;
-    std::string line;
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream cut(line);
-        std::string field;
-        while (std::getline(cut, field, '\t'))
-            fields.push_back(field);
-        if (fields.size() > 3 && fields[1] == "xls" && fields[3] == "no")
-            files.push_back(fields[0]);
-    }
-    return files;
-}
-
-// In one read: a byte at a time costs seconds over the corpus.
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
-    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        bytes.clear();
-    return bytes;
-}
+using xlstest::CorpusDir;
+using xlstest::FileBytes;
+using xlstest::XLSFiles;
 
 struct Tally {
     size_t arrays = 0;

@@ -24,19 +24,6 @@ namespace xlsformuladecodertest {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-Bytes Int(uint16_t value)
-{
-    return { 0x1E, uint8_t(value), uint8_t(value >> 8) };
-}
-
 Bytes Num(double value)
 {
     Bytes out { 0x1F };
@@ -44,12 +31,6 @@ Bytes Num(double value)
     for (int i = 0; i < 8; ++i)
         out.push_back(uint8_t(bits >> (8 * i)));
     return out;
-}
-
-// PtgRef with both relative bits, or none.
-Bytes RefTok(uint16_t row, uint8_t col, bool relative = true)
-{
-    return { 0x24, uint8_t(row), uint8_t(row >> 8), col, uint8_t(relative ? 0xC0 : 0) };
 }
 
 Bytes Area(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2)
@@ -84,54 +65,11 @@ Bytes Str(const std::string& text)
     return out;
 }
 
-Rec NumberCell(uint16_t row, uint16_t col, double value)
-{
-    Rec rec { 0x0203, {} };
-    PutU16(rec.body, row);
-    PutU16(rec.body, col);
-    PutU16(rec.body, 0);
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    PutU32(rec.body, uint32_t(bits));
-    PutU32(rec.body, uint32_t(bits >> 32));
-    return rec;
-}
-
-Rec NameRecord(const std::string& name, uint16_t itab, const Bytes& rgce)
-{
-    Rec rec { 0x0018, {} };
-    PutU16(rec.body, 0);
-    rec.body.push_back(0);
-    rec.body.push_back(uint8_t(name.size()));
-    PutU16(rec.body, uint32_t(rgce.size()));
-    PutU16(rec.body, 0);
-    PutU16(rec.body, itab);
-    PutU32(rec.body, 0);
-    rec.body.push_back(0);
-    rec.body.insert(rec.body.end(), name.begin(), name.end());
-    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
-    return rec;
-}
-
-Rec ExternNameRecord(const std::string& name)
+Rec ExternNameRec(const std::string& name)
 {
     Rec rec { 0x0023, { 0, 0, 0, 0, 0, 0, uint8_t(name.size()), 0 } };
     rec.body.insert(rec.body.end(), name.begin(), name.end());
     PutU16(rec.body, 0);
-    return rec;
-}
-
-// A ShrFmla over the rectangle with its tokens.
-Rec SharedFormulaRecord(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const Bytes& rgce)
-{
-    Rec rec { 0x04BC, {} };
-    PutU16(rec.body, row1);
-    PutU16(rec.body, row2);
-    rec.body.push_back(col1);
-    rec.body.push_back(col2);
-    rec.body.push_back(0);
-    rec.body.push_back(2);
-    PutU16(rec.body, uint32_t(rgce.size()));
-    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
     return rec;
 }
 
@@ -151,13 +89,13 @@ Bytes Workbook(std::vector<Rec> more = {})
     PutU16(externSheet.body, 4);
     for (uint16_t v : { 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0xFFFE, 0xFFFE })
         PutU16(externSheet.body, v);
-    const std::vector<Rec> after { self, addIn, ExternNameRecord("_xlfn.IFERROR"), ExternNameRecord("Nope"),
-        ExternNameRecord("_xlfn.RANK.EQ"), externSheet, NameRecord("Two", 0, Int(2)), NameRecord("Loc", 1, Int(3)) };
-    std::vector<Rec> first { Dimensions0(), NumberCell(0, 0, 2), NumberCell(1, 0, 3) };
+    const std::vector<Rec> after { self, addIn, ExternNameRec("_xlfn.IFERROR"), ExternNameRec("Nope"),
+        ExternNameRec("_xlfn.RANK.EQ"), externSheet, NameRec("Two", 0, IntTok(2)), NameRec("Loc", 1, IntTok(3)) };
+    std::vector<Rec> first { Dimensions0(), NumRec(0, 0, 2), NumRec(1, 0, 3) };
     first.insert(first.end(), more.begin(), more.end());
     first.push_back(Window2Rec(0x06B6));
     return BuildWorkbook({}, { BoundSheetRec("S"), BoundSheetRec("T") }, after,
-        { SheetRecords(first), SheetRecords({ Dimensions0(), NumberCell(0, 0, 10), Window2Rec(0x00B6) }) });
+        { SheetRecords(first), SheetRecords({ Dimensions0(), NumRec(0, 0, 10), Window2Rec(0x00B6) }) });
 }
 
 struct Book {
@@ -244,45 +182,48 @@ TEST(XLSFormulaDecoder, TokensGiveTheirTrees)
         const char* shown;
     };
     const Case cases[] = {
-        { "2+3", Join({ Int(2), Int(3), { 0x03 } }), 0, 0, "=2+3", "number:5" },
-        { "relative A1", RefTok(0, 0), 0, 0, "=A1", "number:2" },
-        { "absolute A1", RefTok(0, 0, false), 0, 0, "=$A$1", "number:2" },
+        { "2+3", Tokens({ IntTok(2), IntTok(3), { 0x03 } }), 0, 0, "=2+3", "number:5" },
+        { "relative A1", RefTo(0, 0), 0, 0, "=A1", "number:2" },
+        { "absolute A1", Bytes { 0x24, 0, 0, 0, 0 }, 0, 0, "=$A$1", "number:2" },
         // PtgRefN one row up and one column left of (row 4, column 2).
         { "shared offset", { 0x2C, 0xFF, 0xFF, 0xFF, 0xC0 }, 4, 2, "=B4", "number:0" },
         { "offset in an ordinary formula", { 0x2C, 0xFF, 0xFF, 0xFF, 0xC0 }, 0, 0, "=IV65536", "number:0" },
-        { "tAttrSum", Join({ Area(0, 1, 0, 0), { 0x19, 0x10, 0, 0 } }), 0, 0, "=SUM(A1:A2)", "number:5" },
-        { "SUM of two", Join({ Int(2), Int(3), FuncVar(2, 4) }), 0, 0, "=SUM(2,3)", "number:5" },
+        { "tAttrSum", Tokens({ Area(0, 1, 0, 0), { 0x19, 0x10, 0, 0 } }), 0, 0, "=SUM(A1:A2)", "number:5" },
+        { "SUM of two", Tokens({ IntTok(2), IntTok(3), FuncVar(2, 4) }), 0, 0, "=SUM(2,3)", "number:5" },
         { "IFERROR by name",
-            Join({ NameX(3, 1), Int(1), Int(0), { 0x06 }, Int(7), FuncVar(3, XLSFunctionMapper::kNamedFunction) }), 0,
-            0, "=IFERROR(1/0,7)", "number:7" },
+            Tokens({ NameX(3, 1), IntTok(1), IntTok(0), { 0x06 }, IntTok(7),
+                FuncVar(3, XLSFunctionMapper::kNamedFunction) }),
+            0, 0, "=IFERROR(1/0,7)", "number:7" },
         // Spelt as files spell it, not as the format's list has it.
         { "newer function by name",
-            Join({ NameX(3, 3), Int(2), Area(0, 1, 0, 0), FuncVar(3, XLSFunctionMapper::kNamedFunction) }), 0, 0,
+            Tokens({ NameX(3, 3), IntTok(2), Area(0, 1, 0, 0), FuncVar(3, XLSFunctionMapper::kNamedFunction) }), 0, 0,
             "=RANK.EQ(2,A1:A2)", "number:2" },
-        { "unknown name", Join({ NameX(3, 2), Int(1), FuncVar(2, XLSFunctionMapper::kNamedFunction) }), 0, 0, "=#NAME?",
-            "error:#NAME?" },
+        { "unknown name", Tokens({ NameX(3, 2), IntTok(1), FuncVar(2, XLSFunctionMapper::kNamedFunction) }), 0, 0,
+            "=#NAME?", "error:#NAME?" },
         // DGET (235) and HALT (54) have no engine function: #NAME?, their
         // arguments taken off the stack.
-        { "DGET", Join({ Int(1), Int(1), Int(2), Int(3), Func(235), { 0x03 } }), 0, 0, "=1+#NAME?", "error:#NAME?" },
+        { "DGET", Tokens({ IntTok(1), IntTok(1), IntTok(2), IntTok(3), Func(235), { 0x03 } }), 0, 0, "=1+#NAME?",
+            "error:#NAME?" },
         { "HALT", Func(54), 0, 0, "=#NAME?", "error:#NAME?" },
         { "#N/A", { 0x1C, 0x2A }, 0, 0, "=#N/A", "error:#N/A" },
         { "#DIV/0!", { 0x1C, 0x07 }, 0, 0, "=#DIV/0!", "error:#DIV/0!" },
-        { "range of two references", Join({ RefTok(0, 0), RefTok(1, 0), { 0x11 }, FuncVar(1, 4) }), 0, 0, "=SUM(A1:A2)",
+        { "range of two references", Tokens({ RefTo(0, 0), RefTo(1, 0), { 0x11 }, FuncVar(1, 4) }), 0, 0, "=SUM(A1:A2)",
             "number:5" },
-        { "range of a reference and a call", Join({ RefTok(0, 0), Int(1), FuncVar(1, 4), { 0x11 } }), 0, 0, "=#REF!",
-            "error:#REF!" },
-        { "percent of a constant", Join({ Int(50), { 0x14 } }), 0, 0, "=50%", "number:0.5" },
+        { "range of a reference and a call", Tokens({ RefTo(0, 0), IntTok(1), FuncVar(1, 4), { 0x11 } }), 0, 0,
+            "=#REF!", "error:#REF!" },
+        { "percent of a constant", Tokens({ IntTok(50), { 0x14 } }), 0, 0, "=50%", "number:0.5" },
         // A reference keeps following its cell: divided when evaluated.
-        { "percent of a reference", Join({ RefTok(1, 0), { 0x14 } }), 0, 0, "=A2/100", "number:0.03" },
-        { "union", Join({ RefTok(0, 0), RefTok(1, 0), { 0x10 } }), 0, 0, "=#VALUE!", "error:#VALUE!" },
+        { "percent of a reference", Tokens({ RefTo(1, 0), { 0x14 } }), 0, 0, "=A2/100", "number:0.03" },
+        { "union", Tokens({ RefTo(0, 0), RefTo(1, 0), { 0x10 } }), 0, 0, "=#VALUE!", "error:#VALUE!" },
         // A data-table token has no node: the formula reads #NAME?.
         { "PtgTbl", { 0x02, 0, 0, 4, 0 }, 0, 0, "=#NAME?", "error:#NAME?" },
-        { "intersection", Join({ Area(0, 1, 0, 0), Area(1, 2, 0, 0), { 0x0F } }), 0, 0, "=#NAME?", "error:#NAME?" },
-        { "other sheet", Join({ Ref3dTok(1, 0, 0), Int(1), { 0x03 } }), 0, 0, "='T'!$A$1+1", "number:11" },
-        { "names", Join({ { 0x23, 1, 0, 0, 0 }, { 0x23, 2, 0, 0, 0 }, { 0x05 } }), 0, 0, "=Two*Loc", "number:6" },
-        { "missing argument", Join({ Int(1), { 0x16 }, FuncVar(2, 4) }), 0, 0, "=SUM(1,)", "number:1" },
-        { "text", Join({ Str("ab"), Str("c"), { 0x08 } }), 0, 0, "=\"ab\"&\"c\"", "text:abc" },
-        { "parenthesised", Join({ Int(1), Int(2), { 0x03, 0x15 }, Int(3), { 0x05 } }), 0, 0, "=(1+2)*3", "number:9" },
+        { "intersection", Tokens({ Area(0, 1, 0, 0), Area(1, 2, 0, 0), { 0x0F } }), 0, 0, "=#NAME?", "error:#NAME?" },
+        { "other sheet", Tokens({ Ref3dTok(1, 0, 0), IntTok(1), { 0x03 } }), 0, 0, "='T'!$A$1+1", "number:11" },
+        { "names", Tokens({ { 0x23, 1, 0, 0, 0 }, { 0x23, 2, 0, 0, 0 }, { 0x05 } }), 0, 0, "=Two*Loc", "number:6" },
+        { "missing argument", Tokens({ IntTok(1), { 0x16 }, FuncVar(2, 4) }), 0, 0, "=SUM(1,)", "number:1" },
+        { "text", Tokens({ Str("ab"), Str("c"), { 0x08 } }), 0, 0, "=\"ab\"&\"c\"", "text:abc" },
+        { "parenthesised", Tokens({ IntTok(1), IntTok(2), { 0x03, 0x15 }, IntTok(3), { 0x05 } }), 0, 0, "=(1+2)*3",
+            "number:9" },
         { "deleted reference", { 0x2A, 0, 0, 0, 0 }, 0, 0, "=#REF!", "error:#REF!" },
     };
     for (const Case& c : cases) {
@@ -307,7 +248,7 @@ TEST(XLSFormulaDecoder, TokenLengthsAndStackShapes)
         9);
     EXPECT_EQ(position, 10u);
     // A union leaves one entry, not both operands.
-    EXPECT_EQ(Decode(book, Join({ RefTok(0, 0), RefTok(1, 0), { 0x10 } })).entries, 1u);
+    EXPECT_EQ(Decode(book, Tokens({ RefTo(0, 0), RefTo(1, 0), { 0x10 } })).entries, 1u);
     // Up to 127 arguments taken from an empty stack: omitted ones.
     EXPECT_EQ(Decode(book, FuncVar(127, 4)).edit.size(), std::string("=SUM(").size() + 126 + 1);
 }
@@ -334,13 +275,13 @@ TEST(XLSFormulaDecoder, ArrayConstantsFromTheExtraData)
         const char* edit;
     };
     const Case cases[] = {
-        { "1 x 1 number", array, Join({ { 0, 0, 0 }, number }), "={1.5}" },
-        { "text and logical", array, Join({ { 1, 0, 0, 0x02, 2, 0, 0, 'a', 'b' }, value(0x04, { 1 }) }),
+        { "1 x 1 number", array, Tokens({ { 0, 0, 0 }, number }), "={1.5}" },
+        { "text and logical", array, Tokens({ { 1, 0, 0, 0x02, 2, 0, 0, 'a', 'b' }, value(0x04, { 1 }) }),
             "={\"ab\",TRUE}" },
-        { "nil keeps its place", array, Join({ { 1, 0, 0 }, value(0x00, {}), number }), "={,1.5}" },
-        { "errors", array, Join({ { 1, 0, 0 }, value(0x10, { 0x2A }), value(0x10, { 0x55 }) }), "={#N/A,#NULL!}" },
-        { "two constants in order", Join({ array, array, { 0x03 } }),
-            Join({ { 0, 0, 0 }, number, { 0, 0, 0 }, value(0x04, { 0 }) }), "={1.5}+{FALSE}" },
+        { "nil keeps its place", array, Tokens({ { 1, 0, 0 }, value(0x00, {}), number }), "={,1.5}" },
+        { "errors", array, Tokens({ { 1, 0, 0 }, value(0x10, { 0x2A }), value(0x10, { 0x55 }) }), "={#N/A,#NULL!}" },
+        { "two constants in order", Tokens({ array, array, { 0x03 } }),
+            Tokens({ { 0, 0, 0 }, number, { 0, 0, 0 }, value(0x04, { 0 }) }), "={1.5}+{FALSE}" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,10 +309,10 @@ TEST(XLSFormulaDecoder, HostileTokensFailTheFormulaOnly)
 {
     Book book = Open(Workbook());
     ASSERT_TRUE(book.workbook);
-    Bytes deep = Int(1);
+    Bytes deep = IntTok(1);
     for (int i = 0; i < 20000; ++i)
         deep.push_back(0x13);
-    Bytes parens = Int(1);
+    Bytes parens = IntTok(1);
     parens.insert(parens.end(), 60000, 0x15);
     struct Case {
         const char* what;
@@ -477,7 +418,7 @@ TEST(XLSFormulaDecoder, RecordsOfTheRecordListReachTheModel)
     // A ShrFmla that follows no formula: its first cell, C5, gets A1*2
     // (PtgRefN four rows up and two columns left).
     const Bytes shared { 0x4C, 0xFC, 0xFF, 0xFE, 0xC0, 0x1E, 2, 0, 0x05 };
-    Book book = Open(Workbook({ SharedFormulaRecord(4, 5, 2, 2, shared) }));
+    Book book = Open(Workbook({ SharedRec(4, 5, 2, 2, shared) }));
     ASSERT_TRUE(book.workbook);
     EXPECT_EQ(book.sheet->GetEditString(2, 4)->UTF8(), "=A1*2");
     EXPECT_EQ(Shown(*book.sheet, 2, 4), "number:4");
@@ -513,7 +454,7 @@ TEST(XLSFormulaDecoder, RecordsOfTheRecordListReachTheModel)
     EXPECT_EQ(book.sheet->GetEditString(2, 5)->UTF8(), "=A2*2");
     // The last cell that used it: the shared formula goes.
     EXPECT_EQ(book.info->CountSharedExpressions(), 0u);
-    body = formula(0, 0, Int(7), 0);
+    body = formula(0, 0, IntTok(7), 0);
     XLSReaderWriter::ParseFormula(*book.info, *book.sheet, body.data(), uint32_t(body.size()));
     EXPECT_EQ(Shown(*book.sheet, 0, 0), "number:2");
     // Tokens that do not decode: the stored result.
@@ -539,8 +480,8 @@ TEST(XLSFormulaDecoder, CellTableFormulasDecodedWhenForced)
         return rec;
     };
     const Bytes shared { 0x4C, 0, 0, 0xFE, 0xC0, 0x1E, 2, 0, 0x05 };
-    const std::vector<Rec> cells { cell(0, 1, Join({ RefTok(0, 0), RefTok(1, 0), { 0x03 } }), 0),
-        cell(0, 2, { 0x01, 0, 0, 2, 0 }, 0x0008), SharedFormulaRecord(0, 1, 2, 2, shared),
+    const std::vector<Rec> cells { cell(0, 1, Tokens({ RefTo(0, 0), RefTo(1, 0), { 0x03 } }), 0),
+        cell(0, 2, { 0x01, 0, 0, 2, 0 }, 0x0008), SharedRec(0, 1, 2, 2, shared),
         cell(1, 2, { 0x01, 0, 0, 2, 0 }, 0x0008) };
     for (bool forced : { false, true }) {
         SCOPED_TRACE(forced ? "direct" : "text");

@@ -23,28 +23,10 @@ namespace xlsreaderwritertest {
 
 // ---- Records
 
-Rec CellHead(uint16_t number, uint16_t row, uint16_t col, uint16_t ixfe = 15)
-{
-    Rec rec { number, {} };
-    PutU16(rec.body, row);
-    PutU16(rec.body, col);
-    PutU16(rec.body, ixfe);
-    return rec;
-}
-
 Rec RkRec(uint16_t row, uint16_t col, uint32_t rk)
 {
     Rec rec = CellHead(0x027E, row, col);
     PutU32(rec.body, rk);
-    return rec;
-}
-
-Rec NumRec(uint16_t row, uint16_t col, double value, uint16_t ixfe = 15)
-{
-    Rec rec = CellHead(0x0203, row, col, ixfe);
-    uint64_t bits = std::bit_cast<uint64_t>(value);
-    PutU32(rec.body, uint32_t(bits));
-    PutU32(rec.body, uint32_t(bits >> 32));
     return rec;
 }
 
@@ -465,28 +447,6 @@ Rec TokensRec(uint16_t row, uint16_t col, std::vector<uint8_t> rgce, double resu
     return rec;
 }
 
-// ShrFmla, Array and Table records: a range, then the tokens (none for
-// Table, which takes its input cells).
-Rec RangeHead(uint16_t number, uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2)
-{
-    Rec rec { number, {} };
-    PutU16(rec.body, row1);
-    PutU16(rec.body, row2);
-    rec.body.push_back(col1);
-    rec.body.push_back(col2);
-    return rec;
-}
-
-Rec SharedRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const std::vector<uint8_t>& rgce)
-{
-    Rec rec = RangeHead(0x04BC, row1, row2, col1, col2);
-    rec.body.push_back(0);
-    rec.body.push_back(2);
-    PutU16(rec.body, uint32_t(rgce.size()));
-    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
-    return rec;
-}
-
 Rec ArrayRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const std::vector<uint8_t>& rgce)
 {
     Rec rec = RangeHead(0x0221, row1, row2, col1, col2);
@@ -505,41 +465,6 @@ Rec TableRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, uint16_t 
     for (uint32_t v : { uint32_t { inputRow }, uint32_t { inputCol }, 0u, 0u })
         PutU16(rec.body, v);
     return rec;
-}
-
-Rec NameRec(const std::string& name, uint16_t itab, const std::vector<uint8_t>& rgce)
-{
-    Rec rec { 0x0018, {} };
-    PutU16(rec.body, 0);
-    rec.body.push_back(0);
-    rec.body.push_back(uint8_t(name.size()));
-    PutU16(rec.body, uint32_t(rgce.size()));
-    PutU16(rec.body, 0);
-    PutU16(rec.body, itab);
-    PutU32(rec.body, 0);
-    rec.body.push_back(0);
-    rec.body.insert(rec.body.end(), name.begin(), name.end());
-    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
-    return rec;
-}
-
-std::vector<uint8_t> Tokens(std::initializer_list<std::vector<uint8_t>> parts)
-{
-    std::vector<uint8_t> out;
-    for (const std::vector<uint8_t>& part : parts)
-        out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
-
-// A relative reference to the cell (PtgRef), an integer, an operator.
-std::vector<uint8_t> RefTo(uint16_t row, uint8_t col)
-{
-    return { 0x24, uint8_t(row), uint8_t(row >> 8), col, 0xC0 };
-}
-
-std::vector<uint8_t> IntTok(uint16_t value)
-{
-    return { 0x1E, uint8_t(value), uint8_t(value >> 8) };
 }
 
 std::vector<uint8_t> DeepParens(uint32_t depth)

@@ -4,7 +4,9 @@
 // workbook's tests: a globals substream with one BoundSheet8 per sheet
 // (their lbPlyPos patched when the stream is finished) and the sheets.
 
+#include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,81 @@ inline Rec NumberRec(uint16_t row, uint16_t col, uint16_t ixfe = 15)
         rec.body.push_back(0);
     PutU16(rec.body, 0x3FF0);
     return rec;
+}
+
+inline Rec CellHead(uint16_t number, uint16_t row, uint16_t col, uint16_t ixfe = 15)
+{
+    Rec rec { number, {} };
+    PutU16(rec.body, row);
+    PutU16(rec.body, col);
+    PutU16(rec.body, ixfe);
+    return rec;
+}
+
+inline Rec NumRec(uint16_t row, uint16_t col, double value, uint16_t ixfe = 15)
+{
+    Rec rec = CellHead(0x0203, row, col, ixfe);
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    PutU32(rec.body, uint32_t(bits));
+    PutU32(rec.body, uint32_t(bits >> 32));
+    return rec;
+}
+
+// ShrFmla, Array and Table records: a range, then the tokens (none for
+// Table, which takes its input cells).
+inline Rec RangeHead(uint16_t number, uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2)
+{
+    Rec rec { number, {} };
+    PutU16(rec.body, row1);
+    PutU16(rec.body, row2);
+    rec.body.push_back(col1);
+    rec.body.push_back(col2);
+    return rec;
+}
+
+inline Rec SharedRec(uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2, const std::vector<uint8_t>& rgce)
+{
+    Rec rec = RangeHead(0x04BC, row1, row2, col1, col2);
+    rec.body.push_back(0);
+    rec.body.push_back(2);
+    PutU16(rec.body, uint32_t(rgce.size()));
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+inline Rec NameRec(const std::string& name, uint16_t itab, const std::vector<uint8_t>& rgce)
+{
+    Rec rec { 0x0018, {} };
+    PutU16(rec.body, 0);
+    rec.body.push_back(0);
+    rec.body.push_back(uint8_t(name.size()));
+    PutU16(rec.body, uint32_t(rgce.size()));
+    PutU16(rec.body, 0);
+    PutU16(rec.body, itab);
+    PutU32(rec.body, 0);
+    rec.body.push_back(0);
+    rec.body.insert(rec.body.end(), name.begin(), name.end());
+    rec.body.insert(rec.body.end(), rgce.begin(), rgce.end());
+    return rec;
+}
+
+inline std::vector<uint8_t> Tokens(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const std::vector<uint8_t>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A relative reference to the cell (PtgRef), an integer, an operator.
+inline std::vector<uint8_t> RefTo(uint16_t row, uint8_t col)
+{
+    return { 0x24, uint8_t(row), uint8_t(row >> 8), col, 0xC0 };
+}
+
+inline std::vector<uint8_t> IntTok(uint16_t value)
+{
+    return { 0x1E, uint8_t(value), uint8_t(value >> 8) };
 }
 
 inline Rec ColInfoRec(uint16_t first, uint16_t last, uint16_t width)
