@@ -3,7 +3,7 @@
 project's font configuration: for every family of the app's font list that
 `fc-list` shows, bold x italic at 10.5 pt, and for the default "Helvetica"
 also at 6, 10, 12 and 36 pt, at scale 1.5:
-- fontNameFromStyle is a face that Part 0.8's rule picks among the PostScript
+- fontNameFromStyle is the face the font list's naming rule picks among the PostScript
   names `fc-list 'FAMILY' postscriptname` gives: the face whose name holds
   the role's text (BoldItalic/BoldOblique/HeavyOblique, Italic/Oblique,
   Bold/Heavy, -Light and -Black none, else standard), or when the family has
