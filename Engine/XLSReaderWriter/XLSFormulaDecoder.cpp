@@ -1274,15 +1274,19 @@ void XLSReaderWriter::SetupCellValueFromExpressionStack(
 bool XLSReaderWriter::ExpressionStackFromSharedExpression(
     XLSInfo& info, Worksheet& worksheet, uint16_t row, uint16_t col, ExpressionStack& stack)
 {
-    SharedExpression* shared = info.FindSharedExpression(row, col);
+    SharedExpression* shared = info.IsDecodingSharedExpression() ? nullptr : info.FindSharedExpression(row, col);
     if (!shared)
         return false;
-    // The bytes are copied: decoding may meet a PtgExp that looks the list
-    // up again.
-    const std::vector<uint8_t> tokens = shared->m_pSharedExpression;
+    // Nothing changes the list while its tokens are decoded.
+    struct Decoding {
+        XLSInfo& info;
+        explicit Decoding(XLSInfo& held) : info(held) { info.SetDecodingSharedExpression(true); }
+        ~Decoding() { info.SetDecodingSharedExpression(false); }
+    } decoding(info);
     uint32_t position = 0;
-    return ParseExpression(info, worksheet, tokens.data(), uint32_t(tokens.size()), position,
-        shared->m_wSharedExpressionLength, row, col, nullptr, stack);
+    return ParseExpression(info, worksheet, shared->m_pSharedExpression.data(),
+        uint32_t(shared->m_pSharedExpression.size()), position, shared->m_wSharedExpressionLength, row, col, nullptr,
+        stack);
 }
 
 void XLSReaderWriter::ParseFormula(XLSInfo& info, Worksheet& worksheet, const uint8_t* data, uint32_t length)
@@ -1301,9 +1305,7 @@ void XLSReaderWriter::ParseFormula(XLSInfo& info, Worksheet& worksheet, const ui
                 SetupCellValueFromExpressionStack(info, worksheet, stack, rw, col, true);
             else
                 KeepStoredResult(info, worksheet, data, length, rw, col);
-            // The lookup above may have moved the list: find it again.
-            shared = info.FindSharedExpression(rw, col);
-            if (shared && --shared->m_iSharedFormulaRecords <= 0)
+            if (--shared->m_iSharedFormulaRecords <= 0)
                 info.DeleteSharedExpression(shared);
             ApplyXF(worksheet, rw, col, U16(data + 4));
             return;

@@ -76,6 +76,11 @@ public:
     void AddSharedExpression(SharedExpression expression);
     void DeleteSharedExpression(const SharedExpression* expression);
     size_t CountSharedExpressions() const { return m_pSharedExpressions.size(); }
+    // Set while a shared formula's tokens are decoded: a PtgExp inside
+    // them (a shared formula naming itself or another) reads nothing
+    // rather than nesting the decoder.
+    bool IsDecodingSharedExpression() const { return m_bDecodingSharedExpression; }
+    void SetDecodingSharedExpression(bool decoding) { m_bDecodingSharedExpression = decoding; }
 
 private:
     XLSInfo(Workbook* workbook, const XLSFormulaNames& names, XLSSpreadsheetModifier* modifier)
@@ -92,6 +97,7 @@ private:
     const XLSFormulaNames& m_names;
     XLSSpreadsheetModifier* m_pModifier = nullptr;
     XLSDocument* m_pDocument = nullptr;
+    bool m_bDecodingSharedExpression = false;
     std::vector<SharedExpression> m_pSharedExpressions;
 };
 

@@ -341,6 +341,20 @@ TEST(XLSFormulaDecoder, HostileTokensFailTheFormulaOnly)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Decode(book, c.rgce, 0, 0, c.extra).ok, c.ok);
     }
+    // A shared formula whose tokens point at its own first cell: the
+    // PtgExp inside reads nothing, no nesting.
+    SharedExpression looping;
+    looping.m_wRowFirst = 20;
+    looping.m_wRowLast = 21;
+    looping.m_cbColFirst = looping.m_cbColLast = 3;
+    looping.m_pSharedExpression = { 0x01, 20, 0, 3, 0 };
+    looping.m_wSharedExpressionLength = 5;
+    looping.m_iSharedFormulaRecords = 2;
+    book.info->AddSharedExpression(looping);
+    XLSReaderWriter::ExpressionStack loop;
+    EXPECT_TRUE(XLSReaderWriter::ExpressionStackFromSharedExpression(*book.info, *book.sheet, 21, 3, loop));
+    EXPECT_TRUE(loop.entries.empty());
+    EXPECT_FALSE(book.info->IsDecodingSharedExpression());
     // A token count larger than the data.
     const Bytes data { 0x10, 0x00, 0x1E, 0x01, 0x00 };
     XLSReaderWriter::ExpressionStack stack;
