@@ -2,13 +2,22 @@
 
 // Helpers shared by the app toolkit's tests.
 
+#include "Platform/Foundation/String.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo::apptest {
+
+// A model string from a literal.
+inline Ref<String> S(std::u16string_view text)
+{
+    return String::Create(text);
+}
 
 // What the call printed to standard output (assertion reports go there).
 inline std::string PrintedBy(const std::function<void()>& call)

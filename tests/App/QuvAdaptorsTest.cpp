@@ -44,10 +44,7 @@ namespace {
 
 namespace qa = QuvAdaptors;
 
-Ref<String> S(const char16_t* text)
-{
-    return String::Create(text);
-}
+using apptest::S;
 
 std::string Value(Worksheet& sheet, int32_t col, int32_t row)
 {

@@ -1,5 +1,6 @@
 #include "App/Classes/QuvWordAdaptors.h"
 
+#include "App/AppTestSupport.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
 #include "App/Classes/QuvAdaptors.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
@@ -22,10 +23,7 @@ namespace {
 
 namespace qa = QuvAdaptors;
 
-Ref<String> S(std::u16string_view text)
-{
-    return String::Create(std::u16string(text));
-}
+using apptest::S;
 
 // A new document holding "one two" and "three" as two paragraphs.
 Ref<Document1> TwoParagraphs()
