@@ -3,7 +3,8 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
-#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Streams/ComparingOutputStream.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/PPT/PPTLookAhead.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTRoundTripRecords.h"
@@ -897,17 +898,24 @@ bool PPTOfficeArtHolderBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinar
         if (read) {
             // A drawing whose classes would not give back what was read is
             // kept as its bytes, so a save without an edit changes nothing.
-            Ref<MemoryOutputStream> out = MemoryOutputStream::Create(rh_.recLen);
-            uint32_t count = 0;
-            const uint8_t* bytes = record->Write(out.get()) ? out->GetBytes(&count) : nullptr;
-            std::vector<uint8_t> original(rh_.recLen);
-            stream->SetOffset(start);
-            if (rh_.recLen)
-                stream->ReadDataEx(original.data(), 0, rh_.recLen, true);
-            if (bytes && count == rh_.recLen && std::memcmp(bytes, original.data(), count) == 0)
+            // Compared as written, against the stream's own bytes where it
+            // holds them, so the check costs no copy of the drawing.
+            std::vector<uint8_t> original;
+            const uint8_t* expected = nullptr;
+            if (auto* memory = dynamic_cast<MemoryInputStream*>(stream))
+                expected = memory->GetBytes() + start;
+            else {
+                original.resize(rh_.recLen);
+                stream->SetOffset(start);
+                if (rh_.recLen)
+                    stream->ReadDataEx(original.data(), 0, rh_.recLen, true);
+                expected = original.data();
+            }
+            Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, rh_.recLen);
+            if (record->Write(out.get()) && out->Matches())
                 return true;
             m_officeArt = nullptr;
-            m_kept = std::move(original);
+            m_kept.assign(expected, expected + rh_.recLen);
             return true;
         }
     }

@@ -1,3 +1,4 @@
+#include "Engine/Base/Streams/ComparingOutputStream.h"
 #include "Engine/Base/Streams/FileInputStream.h"
 #include "Engine/Base/Streams/FileOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
@@ -357,6 +358,87 @@ TEST(MemoryOutputStream, TakeDataOfNothingIsAnEmptyBufferWithTheCapacity)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->Length(), 0u);
     EXPECT_GE(data->Storage().capacity(), 64u);
+}
+
+// Writes in pieces against "abcdef": a match needs every byte, equal, and
+// nothing past them. A differing byte is noted, not refused (a later write
+// may patch it); only a write past the end fails, and every one after it.
+TEST(ComparingOutputStream, MatchesOnlyTheWholeExpectedBytes)
+{
+    const uint8_t expected[] = { 'a', 'b', 'c', 'd', 'e', 'f' };
+    struct Case {
+        std::vector<std::string> pieces;
+        bool matches;
+        bool writeFails;
+        uint32_t position;
+    } cases[] = {
+        { { "abc", "def" }, true, false, 6 },
+        { { "a", "", "bcdef" }, true, false, 6 },
+        { { "abc" }, false, false, 3 },
+        { { "abX", "def" }, false, false, 6 },
+        { { "abc", "dXf", "f" }, false, true, 6 },
+        { { "abcdef", "g" }, false, true, 6 },
+        { { "abcdefg" }, false, true, 0 },
+    };
+    for (const Case& c : cases) {
+        Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, sizeof expected);
+        bool failed = false;
+        for (const std::string& piece : c.pieces) {
+            int64_t n = out->WriteData(
+                reinterpret_cast<const uint8_t*>(piece.data()), 0, static_cast<uint32_t>(piece.size()));
+            failed = failed || n != static_cast<int64_t>(piece.size());
+        }
+        EXPECT_EQ(out->Matches(), c.matches) << c.pieces[0];
+        EXPECT_EQ(failed, c.writeFails) << c.pieces[0];
+        EXPECT_EQ(out->GetPosition(), c.position) << c.pieces[0];
+        EXPECT_EQ(out->HasSpaceAvailable(), !failed) << c.pieces[0];
+    }
+}
+
+// A writer that patches a length after its body matches once the patch
+// lands; a difference nothing overwrites stays one, and no seek goes past
+// what was written.
+TEST(ComparingOutputStream, PatchedBytesAreComparedAgain)
+{
+    const uint8_t expected[] = { 4, 0, 'a', 'b', 'c', 'd' };
+    const uint8_t placeholder[] = { 0, 0 };
+    const uint8_t body[] = { 'a', 'b', 'c', 'd' };
+    const uint8_t length[] = { 4, 0 };
+    const uint8_t wrongLength[] = { 5, 0 };
+    struct Case {
+        const uint8_t* patch;
+        bool matches;
+    } cases[] = { { length, true }, { wrongLength, false }, { nullptr, false } };
+    for (const Case& c : cases) {
+        Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected, sizeof expected);
+        EXPECT_EQ(out->WriteData(placeholder, 0, 2), 2);
+        EXPECT_EQ(out->WriteData(body, 0, 4), 4);
+        EXPECT_FALSE(out->Matches());
+        if (c.patch) {
+            ASSERT_TRUE(out->SetPosition(0));
+            EXPECT_EQ(out->WriteData(c.patch, 0, 2), 2);
+            ASSERT_TRUE(out->SetPosition(6));
+        }
+        EXPECT_FALSE(out->SetPosition(7));
+        EXPECT_EQ(out->Matches(), c.matches);
+    }
+}
+
+// Differences in many places end the comparison rather than growing
+// without bound.
+TEST(ComparingOutputStream, ManyDifferingSpansEndTheComparison)
+{
+    std::vector<uint8_t> expected(1000, 1);
+    Ref<ComparingOutputStream> out = ComparingOutputStream::Create(expected.data(), 1000);
+    const uint8_t pair[] = { 2, 1 };
+    int64_t n = 0;
+    int writes = 0;
+    while (writes < 500 && (n = out->WriteData(pair, 0, 2)) == 2)
+        ++writes;
+    EXPECT_LT(writes, 500);
+    EXPECT_EQ(n, -1);
+    EXPECT_FALSE(out->HasSpaceAvailable());
+    EXPECT_FALSE(out->Matches());
 }
 
 TEST(BaseBinaryOutputStream, PaddingCountsFromTheBase)

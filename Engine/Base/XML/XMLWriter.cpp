@@ -22,7 +22,7 @@ enum : uint8_t {
     kPlainValue = 4, // copied from an edited value between quotes as it is
 };
 
-constexpr auto kClasses = [] {
+constexpr auto kWriteClasses = [] {
     std::array<uint8_t, 128> classes {};
     for (int c = 0; c < 128; ++c)
         classes[c] = kPlainSource | (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? kPlainValue : 0);
@@ -152,7 +152,7 @@ void XMLWriter::AppendEscaped(std::u16string& out, std::u16string_view text, boo
     out.reserve(out.size() + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c < 128 && (kClasses[c] & kPlainEdited) && !(attribute && (c == u'\t' || c == u'\n'))) {
+        if (c < 128 && (kWriteClasses[c] & kPlainEdited) && !(attribute && (c == u'\t' || c == u'\n'))) {
             out.push_back(c);
             continue;
         }
@@ -205,7 +205,7 @@ size_t AppendPlainRun(std::string& out, std::u16string_view text, size_t i, uint
     size_t n = text.size();
     while (i < n) {
         size_t j = i;
-        while (j < n && text[j] < 128 && (kClasses[text[j]] & plain))
+        while (j < n && text[j] < 128 && (kWriteClasses[text[j]] & plain))
             ++j;
         AppendNarrow(out, text.substr(i, j - i));
         if (j == n || text[j] < 128)
