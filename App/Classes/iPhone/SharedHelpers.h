@@ -7,6 +7,7 @@
 // navigation title and the pasteboard queries.
 
 #include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/String.h"
