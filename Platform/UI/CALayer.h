@@ -148,6 +148,9 @@ public:
     // Notes that the geometry or opacity is about to change inside an
     // animation block starting delay seconds from now and lasting duration.
     void willAnimate(double delay, double duration);
+    // Ends the animation in flight: the layer shows its present values.
+    void removeAllAnimations() { m_flight.reset(); }
+    bool hasAnimations() const { return m_flight.has_value(); }
 
     // place, when given, replaces the layer's own placement.
     static void RenderLayer(

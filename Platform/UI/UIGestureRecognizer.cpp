@@ -110,6 +110,11 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state)
         && !m_shouldBegin(*this)) {
         state = UIGestureRecognizerState::kFailed;
     }
+    if (old == UIGestureRecognizerState::kPossible
+        && (state == UIGestureRecognizerState::kBegan || state == UIGestureRecognizerState::kEnded)
+        && ((m_delegate && !m_delegate->gestureRecognizerShouldBegin(*this)) || !winsOverOthers())) {
+        state = UIGestureRecognizerState::kFailed;
+    }
     m_state = state;
     const bool recognised = old == UIGestureRecognizerState::kPossible
         && (state == UIGestureRecognizerState::kBegan || state == UIGestureRecognizerState::kEnded);
@@ -124,6 +129,43 @@ void UIGestureRecognizer::setState(UIGestureRecognizerState state)
     }
     if (m_touches.empty())
         finishIfDone();
+}
+
+bool UIGestureRecognizer::canRecognizeSimultaneouslyWith(UIGestureRecognizer& other)
+{
+    if (!m_delegate && !other.m_delegate)
+        return true;
+    return (m_delegate && m_delegate->shouldRecognizeSimultaneouslyWithGestureRecognizer(*this, other))
+        || (other.m_delegate && other.m_delegate->shouldRecognizeSimultaneouslyWithGestureRecognizer(other, *this));
+}
+
+bool UIGestureRecognizer::winsOverOthers()
+{
+    std::vector<Ref<UIGestureRecognizer>> others;
+    for (const Ref<UITouch>& t : m_touches) {
+        for (const RefPtr<UIGestureRecognizer>& r : t->m_recognizers) {
+            if (!r || r.get() == this)
+                continue;
+            if (std::none_of(others.begin(), others.end(),
+                    [&](const Ref<UIGestureRecognizer>& o) { return o.get() == r.get(); }))
+                others.push_back(Ref<UIGestureRecognizer>(*r));
+        }
+    }
+    std::vector<Ref<UIGestureRecognizer>> beaten;
+    for (const Ref<UIGestureRecognizer>& other : others) {
+        if (other->m_state == UIGestureRecognizerState::kPossible) {
+            if (other->m_enabled && !canRecognizeSimultaneouslyWith(*other))
+                beaten.push_back(other);
+        } else if (other->isActive() && !canRecognizeSimultaneouslyWith(*other)) {
+            return false;
+        }
+    }
+    for (const Ref<UIGestureRecognizer>& other : beaten) {
+        // It may have moved on while an earlier one was failed.
+        if (other->m_state == UIGestureRecognizerState::kPossible)
+            other->setState(UIGestureRecognizerState::kFailed);
+    }
+    return true;
 }
 
 // Tap.

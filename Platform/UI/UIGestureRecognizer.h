@@ -8,6 +8,11 @@
 // the views; when it begins or recognises and cancelsTouchesInView is set,
 // the views get touchesCancelled for those touches and no more of them.
 //
+// Recognisers that share a touch recognise together unless a delegate of
+// either is set: then they recognise together only when one delegate
+// allows it. Otherwise the first to begin or recognise fails the other
+// (still possible), and one cannot begin while the other is under way.
+//
 // Parts: 9.102, 9.104, 11.101, 11.104 (tap, pan, pinch, long press,
 // swipe; the scroll view's own pan and pinch).
 
@@ -21,6 +26,21 @@
 namespace kelmo {
 
 class UIView;
+class UIGestureRecognizer;
+
+// What a recogniser asks its delegate (which it does not own).
+class UIGestureRecognizerDelegate {
+public:
+    virtual ~UIGestureRecognizerDelegate() = default;
+    // Asked before leaving possible for began or ended; false fails it.
+    virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer& /*recognizer*/) { return true; }
+    // Whether the recogniser may recognise while other does.
+    virtual bool shouldRecognizeSimultaneouslyWithGestureRecognizer(
+        UIGestureRecognizer& /*recognizer*/, UIGestureRecognizer& /*other*/)
+    {
+        return false;
+    }
+};
 
 enum class UIGestureRecognizerState {
     kPossible = 0,
@@ -49,6 +69,11 @@ public:
         m_shouldBegin = std::move(shouldBegin);
     }
 
+    UIGestureRecognizerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(UIGestureRecognizerDelegate* delegate) { m_delegate = delegate; }
+    // Whether this and other may recognise at the same time (see above).
+    bool canRecognizeSimultaneouslyWith(UIGestureRecognizer& other);
+
     // The centroid of the touches it tracks, in the view's coordinates.
     GraphicsPoint locationInView(const UIView* view) const;
     size_t numberOfTouches() const { return m_touches.size(); }
@@ -75,7 +100,11 @@ private:
     friend class UIWindow;
     void setView(UIView* view) { m_view = view; }
     void finishIfDone();
+    // Fails this recogniser when another under way excludes it; fails the
+    // still-possible ones it excludes otherwise.
+    bool winsOverOthers();
 
+    UIGestureRecognizerDelegate* m_delegate = nullptr;
     UIGestureRecognizerState m_state = UIGestureRecognizerState::kPossible;
     UIView* m_view = nullptr;
     Action m_action;

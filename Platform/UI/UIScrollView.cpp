@@ -55,8 +55,11 @@ void UIScrollView::setContentOffset(GraphicsPoint offset, bool animated)
         return;
     if (m_pending)
         m_pending->Invalidate();
-    Ref<UIScrollView> self(*this);
-    m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [self](Timer&) {
+    // The timer holds the view by address: the view's destructor ends
+    // it, so the view does not keep itself alive through it.
+    UIScrollView* view = this;
+    m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [view](Timer&) {
+        Ref<UIScrollView> self(*view);
         self->m_pending = nullptr;
         if (self->m_delegate)
             self->m_delegate->scrollViewDidEndScrollingAnimation(self);
@@ -157,8 +160,11 @@ void UIScrollView::setZoomScale(double scale, bool animated)
     if (animated) {
         if (m_pending)
             m_pending->Invalidate();
-        Ref<UIScrollView> self(*this);
-        m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [self](Timer&) {
+        // The timer holds the view by address: the view's destructor ends
+        // it, so the view does not keep itself alive through it.
+        UIScrollView* view = this;
+        m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [view](Timer&) {
+            Ref<UIScrollView> self(*view);
             self->m_pending = nullptr;
             if (self->m_delegate)
                 self->m_delegate->scrollViewDidEndZooming(self, self->zoomingView(), self->m_zoomScale);
@@ -186,8 +192,11 @@ void UIScrollView::zoomToRect(const GraphicsRect& rect, bool animated)
     if (animated) {
         if (m_pending)
             m_pending->Invalidate();
-        Ref<UIScrollView> self(*this);
-        m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [self](Timer&) {
+        // The timer holds the view by address: the view's destructor ends
+        // it, so the view does not keep itself alive through it.
+        UIScrollView* view = this;
+        m_pending = UIApplication::runLoop().ScheduleTimer(kAnimationSeconds, false, [view](Timer&) {
+            Ref<UIScrollView> self(*view);
             self->m_pending = nullptr;
             if (self->m_delegate)
                 self->m_delegate->scrollViewDidEndZooming(self, self->zoomingView(), self->m_zoomScale);
@@ -241,8 +250,14 @@ void UIScrollView::handlePan(UIPanGestureRecognizer& pan)
         m_decelerating = true;
         if (m_delegate)
             m_delegate->scrollViewWillBeginDecelerating(*this);
-        Ref<UIScrollView> self(*this);
-        m_pending = UIApplication::runLoop().ScheduleTimer(kDecelerationSeconds, false, [self, target](Timer&) {
+        // A delegate may have started another animation meanwhile.
+        if (m_pending)
+            m_pending->Invalidate();
+        // The timer holds the view by address: the view's destructor ends
+        // it, so the view does not keep itself alive through it.
+        UIScrollView* view = this;
+        m_pending = UIApplication::runLoop().ScheduleTimer(kDecelerationSeconds, false, [view, target](Timer&) {
+            Ref<UIScrollView> self(*view);
             self->m_pending = nullptr;
             self->moveTo(target);
             self->didScroll();

@@ -189,16 +189,18 @@ private:
     UIViewController* m_presenting = nullptr;
 };
 
-class UINavigationController final : public UIViewController {
+// Open for the app's base navigation controller: push and pop are the
+// steps its subclasses extend.
+class UINavigationController : public UIViewController {
 public:
     static Ref<UINavigationController> controllerWithRootViewController(UIViewController& root);
 
     const std::vector<Ref<UIViewController>>& viewControllers() const { return childViewControllers(); }
     UIViewController* topViewController() const;
     UIViewController* visibleViewController() const;
-    void pushViewController(UIViewController& controller, bool animated);
+    virtual void pushViewController(UIViewController& controller, bool animated);
     // The popped controller, or null at the root.
-    RefPtr<UIViewController> popViewControllerAnimated(bool animated);
+    virtual RefPtr<UIViewController> popViewControllerAnimated(bool animated);
     void popToRootViewControllerAnimated(bool animated);
     // 8.144: pushes, then loads the view when the push did not.
     void loadAndPushViewController(UIViewController& controller, bool animated);
@@ -212,8 +214,10 @@ public:
 
     void viewDidLoad() override;
 
-private:
+protected:
     UINavigationController();
+
+private:
     void layoutStack();
     void transition(UIViewController* from, UIViewController* to, bool animated);
     Ref<UIView> m_bar;

@@ -291,6 +291,103 @@ TEST(UIGestures, SwipesNeedTheirDirectionDistanceAndSpeed)
     }
 }
 
+// Answers the simultaneous-recognition question with a fixed verdict and
+// may refuse to let its recogniser begin.
+class FixedDelegate final : public UIGestureRecognizerDelegate {
+public:
+    bool together = false;
+    bool begin = true;
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer&) override { return begin; }
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer&) override
+    {
+        return together;
+    }
+};
+
+TEST(UIGestures, RecognisersSharingATouchRecogniseTogetherAsTheirDelegatesSay)
+{
+    enum class Who { kNone, kFirst, kSecond };
+    struct Case {
+        const char* what;
+        Who delegated;
+        bool together;
+        bool firstRecognised, secondRecognised;
+    };
+    // First a long press that begins while the finger rests, then a pan
+    // that wants to begin when the finger moves on; then a pan that begins
+    // during a fast drag while a swipe still waits for the finger to lift.
+    const Case cases[] = {
+        { "no delegate: both, as before", Who::kNone, false, true, true },
+        { "the later one's delegate refuses", Who::kSecond, false, true, false },
+        { "the earlier one's delegate refuses", Who::kFirst, false, true, false },
+        { "the later one's delegate allows it", Who::kSecond, true, true, true },
+        { "the earlier one's delegate allows it", Who::kFirst, true, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedDelegate delegate;
+        delegate.together = c.together;
+        {
+            UITestHarness harness;
+            Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 300, 300 }, &harness.window());
+            bool pressed = false, panned = false;
+            Ref<UILongPressGestureRecognizer> press = UILongPressGestureRecognizer::Create(
+                [&](UIGestureRecognizer& r) { pressed |= r.state() == UIGestureRecognizerState::kBegan; });
+            Ref<UIPanGestureRecognizer> pan = UIPanGestureRecognizer::Create(
+                [&](UIGestureRecognizer& r) { panned |= r.state() == UIGestureRecognizerState::kBegan; });
+            view->addGestureRecognizer(press);
+            view->addGestureRecognizer(pan);
+            if (c.delegated == Who::kFirst)
+                press->setDelegate(&delegate);
+            if (c.delegated == Who::kSecond)
+                pan->setDelegate(&delegate);
+            harness.touchDown(1, { 100, 100 });
+            harness.advance(0.6);
+            for (int step = 1; step <= 4; ++step) {
+                harness.touchMove(1, { 100.0 + 10 * step, 100 });
+                harness.advance(0.02);
+            }
+            harness.touchUp(1, { 140, 100 });
+            EXPECT_EQ(pressed, c.firstRecognised);
+            EXPECT_EQ(panned, c.secondRecognised);
+        }
+        {
+            UITestHarness harness;
+            Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 300, 300 }, &harness.window());
+            int panned = 0, swiped = 0;
+            Ref<UIPanGestureRecognizer> pan = UIPanGestureRecognizer::Create(
+                [&](UIGestureRecognizer& r) { panned += r.state() == UIGestureRecognizerState::kBegan; });
+            Ref<UISwipeGestureRecognizer> swipe
+                = UISwipeGestureRecognizer::Create([&](UIGestureRecognizer&) { ++swiped; });
+            view->addGestureRecognizer(pan);
+            view->addGestureRecognizer(swipe);
+            if (c.delegated == Who::kFirst)
+                pan->setDelegate(&delegate);
+            if (c.delegated == Who::kSecond)
+                swipe->setDelegate(&delegate);
+            harness.drag({ 100, 100 }, { 160, 100 }, 0.2, 4);
+            EXPECT_EQ(panned, c.firstRecognised ? 1 : 0);
+            EXPECT_EQ(swiped, c.secondRecognised ? 1 : 0);
+        }
+    }
+
+    // A delegate that refuses the begin fails its recogniser, which then
+    // excludes nobody.
+    UITestHarness harness;
+    Ref<UIView> view = UIView::viewWithFrame({ 0, 0, 300, 300 }, &harness.window());
+    FixedDelegate refusing;
+    refusing.begin = false;
+    int panned = 0, swiped = 0;
+    Ref<UIPanGestureRecognizer> pan = UIPanGestureRecognizer::Create([&](UIGestureRecognizer&) { ++panned; });
+    Ref<UISwipeGestureRecognizer> swipe = UISwipeGestureRecognizer::Create([&](UIGestureRecognizer&) { ++swiped; });
+    pan->setDelegate(&refusing);
+    view->addGestureRecognizer(pan);
+    view->addGestureRecognizer(swipe);
+    harness.drag({ 100, 100 }, { 160, 100 }, 0.2, 4);
+    EXPECT_EQ(panned, 0);
+    EXPECT_EQ(swiped, 1);
+}
+
 TEST(UIGestures, PinchAndRotationMeasureTwoFingers)
 {
     UITestHarness harness;

@@ -174,6 +174,45 @@ TEST(UIScrollViewHostile, ScalesOfZeroNaNAndHuge)
     EXPECT_TRUE(f.harness.render(1));
 }
 
+// A scroll view that says when it goes.
+class NotedScrollView final : public UIScrollView {
+public:
+    static Ref<NotedScrollView> Create(bool* gone) { return adoptRef(new NotedScrollView(gone)); }
+    ~NotedScrollView() override { *m_gone = true; }
+
+private:
+    explicit NotedScrollView(bool* gone) : UIScrollView({ 0, 0, 300, 300 }), m_gone(gone) { }
+    bool* m_gone;
+};
+
+TEST(UIScrollViewHostile, AViewLeftWhileItsTimersRunIsFreedAndTheyNeverFire)
+{
+    // A fling (deceleration) and an animated offset, each dropped before
+    // its timer: the view goes at once and the clock moving on later is
+    // harmless.
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        UITestHarness harness;
+        bool gone = false;
+        {
+            Ref<NotedScrollView> view = NotedScrollView::Create(&gone);
+            view->setContentSize({ 3000, 3000 });
+            harness.window().addSubview(*view);
+            if (kind == 0)
+                harness.drag({ 200, 200 }, { 100, 100 }, 0.1, 5);
+            else
+                view->setContentOffset({ 500, 500 }, true);
+            EXPECT_TRUE(view->isDecelerating() || kind == 1);
+            view->removeFromSuperview();
+        }
+        // The next display pass lets go of what it was to draw; the timers
+        // are still 0.3 s or more away.
+        harness.advance(0.01);
+        EXPECT_TRUE(gone);
+        harness.advance(2);
+    }
+}
+
 class TileCounter final : public CATiledLayer {
 public:
     static Ref<TileCounter> Create() { return adoptRef(new TileCounter()); }

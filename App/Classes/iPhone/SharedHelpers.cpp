@@ -10,6 +10,10 @@
 #include "Platform/Foundation/Locale.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIPasteboard.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIViewController.h"
 
 #include <charconv>
 #include <optional>
@@ -490,6 +494,55 @@ bool setCustomiseFormatSettings(bool flag)
 bool getCustomiseFormatSettings()
 {
     return OfficeFileManager::defaultManager().getBoolSetting(*KSTR("app_customise_format_settings"));
+}
+
+void setCustomNavTitle(const String* title, UINavigationItem& navigationItem, const GraphicsColor& colour)
+{
+    Ref<UILabel> label = UILabel::Create({ 10, 0, UIScreen::mainScreen().bounds().width, 44 });
+    label->setFont(Font::Create(nullptr, 18, FontTraitBold));
+    label->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+    label->setTextColor(colour);
+    label->setText(title ? std::u16string(title->View()) : std::u16string());
+    label->setTextAlignment(StringDrawing::Alignment::kCenter);
+    label->setAdjustsFontSizeToFitWidth(true);
+    navigationItem.titleView = label;
+}
+
+namespace {
+
+const UIPasteboard::Item* FirstItemWithType(const std::string& type)
+{
+    for (const UIPasteboard::Item& item : UIPasteboard::generalPasteboard().items()) {
+        if (item.count(type))
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool PasteboardContainsType(const std::string& type)
+{
+    return FirstItemWithType(type) != nullptr;
+}
+
+RefPtr<Data> GetPasteboardDataForType(const std::string& type)
+{
+    const UIPasteboard::Item* item = FirstItemWithType(type);
+    return item ? RefPtr<Data>(item->at(type).get()) : nullptr;
+}
+
+RefPtr<Object> GetPasteboardValueForType(const std::string& type)
+{
+    RefPtr<Data> data = GetPasteboardDataForType(type);
+    if (!data)
+        return nullptr;
+    if (type == UIPasteboard::kTypeUTF8PlainText || type == UIPasteboard::kTypePlainText) {
+        const std::string_view bytes(reinterpret_cast<const char*>(data->Bytes()), data->Length());
+        RefPtr<String> text = String::CreateFromUTF8(bytes);
+        return text ? RefPtr<Object>(text.get()) : nullptr;
+    }
+    return RefPtr<Object>(data.get());
 }
 
 } // namespace kelmo

@@ -3,12 +3,15 @@
 // The free functions the app's screens share: system-version and device
 // checks, folders and files of the container, size texts, unique names,
 // list numerals, month and day names, the device's user name, the app's
-// name, the font-index entries and the app's one own setting.
+// name, the font-index entries, the app's one own setting, the custom
+// navigation title and the pasteboard queries.
 
 #include "Platform/Foundation/Array.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Dictionary.h"
 #include "Platform/Foundation/String.h"
+#include "Platform/Graphics/GraphicsTypes.h"
 
 #include <cstdint>
 #include <limits>
@@ -122,5 +125,20 @@ const std::vector<Ref<String>>& GetStandardFontArray();
 // The setting "app_customise_format_settings".
 bool setCustomiseFormatSettings(bool flag);
 bool getCustomiseFormatSettings();
+
+class UINavigationItem;
+
+// The item's title view becomes a label across the main screen's width
+// (frame 10, 0, width, 44): the title in bold 18-point system type of the
+// colour, centred on a clear background, shrinking to fit the width.
+void setCustomNavTitle(const String* title, UINavigationItem& navigationItem, const GraphicsColor& colour);
+
+// The general pasteboard, over all its items: whether any holds the type;
+// the first item's bytes of the type; the first item's value of the type
+// (a String for the text types, the bytes otherwise; null when no item
+// holds it or its text is not UTF-8).
+bool PasteboardContainsType(const std::string& type);
+RefPtr<Data> GetPasteboardDataForType(const std::string& type);
+RefPtr<Object> GetPasteboardValueForType(const std::string& type);
 
 } // namespace kelmo

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -819,6 +821,88 @@ TEST(AnimatableFrame, StartsOffAndKeepsItsColours)
     EXPECT_TRUE(frame->animationsEnabled());
     EXPECT_EQ(frame->animatedFillColor()->red, 1);
     EXPECT_EQ(frame->GetFrameMargin(3), 18);
+}
+
+// An animatable frame that notes the fill colour each drawing pass sees;
+// one kind of it has no animated layer.
+class NotingFrame final : public AnimatableFrameView {
+public:
+    static Ref<NotingFrame> Create(bool withLayer) { return adoptRef(new NotingFrame(withLayer)); }
+    void drawRect(const GraphicsRect& dirty) override
+    {
+        ++passes;
+        seenFill = animatedFillColor();
+        AnimatableFrameView::drawRect(dirty);
+    }
+    int passes = 0;
+    std::optional<GraphicsColor> seenFill;
+
+protected:
+    RefPtr<AnimatedLayer> layerClass() override { return m_withLayer ? AnimatableFrameView::layerClass() : nullptr; }
+
+private:
+    explicit NotingFrame(bool withLayer) : AnimatableFrameView({ 0, 0, 80, 80 }), m_withLayer(withLayer) { }
+    bool m_withLayer;
+};
+
+TEST(AnimatableFrame, DrawingTakesTheLayersPresentationColoursOnlyWhenAnimating)
+{
+    const GraphicsColor red { 1, 0, 0, 1 }, blue { 0, 0, 1, 1 }, own { 0, 1, 0, 1 };
+    struct Case {
+        const char* what;
+        bool enabled, withLayer;
+        double at; // seconds into a one-second animation from red to blue
+        std::optional<GraphicsColor> seen;
+    };
+    const Case cases[] = {
+        { "off: the view's own colour", false, true, 0.5, own },
+        { "on, half way: the blend", true, true, 0.5, GraphicsColor { 0.5, 0, 0.5, 1 } },
+        { "on, a quarter in", true, true, 0.25, GraphicsColor { 0.75, 0, 0.25, 1 } },
+        { "on, after the end: the layer's model colour", true, true, 1.5, blue },
+        { "on, no animated layer: the platform's drawing", true, false, 0.5, own },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UITestHarness harness;
+        Ref<NotingFrame> frame = NotingFrame::Create(c.withLayer);
+        harness.window().addSubview(*frame);
+        frame->setAnimatedFillColor(own);
+        frame->setAnimationsEnabled(c.enabled);
+        if (auto* layer = static_cast<AnimatableFrameViewLayer*>(frame->animatedLayer())) {
+            layer->setAnimatedFillColor(blue);
+            EXPECT_TRUE(layer->addColorAnimation(AnimatableFrameViewLayer::kFillKey, red, blue, 1));
+        }
+        harness.advance(c.at);
+        frame->setNeedsDisplay();
+        harness.render();
+        EXPECT_GE(frame->passes, 1);
+        ASSERT_EQ(frame->seenFill.has_value(), c.seen.has_value());
+        if (c.seen) {
+            EXPECT_NEAR(frame->seenFill->red, c.seen->red, 1e-9);
+            EXPECT_NEAR(frame->seenFill->green, c.seen->green, 1e-9);
+            EXPECT_NEAR(frame->seenFill->blue, c.seen->blue, 1e-9);
+        }
+    }
+}
+
+TEST(AnimatableFrame, ColourAnimationsRefuseTimesThatAreNotNumbers)
+{
+    UITestHarness harness;
+    Ref<AnimatedLayer> layer = AnimatedLayer::Create();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const GraphicsColor red { 1, 0, 0, 1 }, blue { 0, 0, 1, 1 };
+    for (const auto& [duration, delay] :
+        { std::pair { nan, 0.0 }, { inf, 0.0 }, { 0.0, 0.0 }, { -1.0, 0.0 }, { 1.0, nan }, { 1.0, inf } }) {
+        EXPECT_FALSE(layer->addColorAnimation("c", red, blue, duration, delay)) << duration << " " << delay;
+    }
+    EXPECT_FALSE(layer->hasRunningAnimations());
+    EXPECT_FALSE(layer->presentationColorForKey("c"));
+    // Before a delayed animation begins it shows its start colour.
+    ASSERT_TRUE(layer->addColorAnimation("c", red, blue, 1, 0.5));
+    EXPECT_EQ(layer->presentationColorForKey("c")->red, 1);
+    EXPECT_TRUE(layer->hasRunningAnimations());
+    layer->removeAllAnimations();
+    EXPECT_FALSE(layer->presentationColorForKey("c"));
 }
 
 } // namespace

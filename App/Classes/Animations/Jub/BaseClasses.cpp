@@ -29,4 +29,22 @@ void ToolbarViewController::viewWillAppear(bool animated)
     BaseViewController::viewWillAppear(animated);
 }
 
+FixScrollView::FixScrollView(GraphicsRect frame) : UIScrollView(frame)
+{
+    panGestureRecognizer().setDelegate(this);
+    pinchGestureRecognizer().setDelegate(this);
+}
+
+FixScrollView::~FixScrollView()
+{
+    // A recogniser held elsewhere must not ask a view that is gone.
+    panGestureRecognizer().setDelegate(nullptr);
+    pinchGestureRecognizer().setDelegate(nullptr);
+}
+
+bool FixScrollView::shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer& other)
+{
+    return dynamic_cast<UISwipeGestureRecognizer*>(&other) == nullptr;
+}
+
 } // namespace kelmo

@@ -6,8 +6,12 @@
 // observing every notification of the default centre before it goes.
 // Screens release what they hold themselves; the base controller adds the
 // multitasking flag and answers a navigation controller only to a screen
-// on that controller's own stack.
+// on that controller's own stack. The base navigation controller and the
+// base scroll view are what the app's navigation controllers and scrolling
+// text views derive from; the scroll view lets its pan and pinch recognise
+// beside any recogniser but a swipe.
 
+#include "Platform/UI/UIScrollView.h"
 #include "Platform/UI/UIView.h"
 #include "Platform/UI/UIViewController.h"
 
@@ -65,6 +69,36 @@ public:
 
 protected:
     ToolbarViewController() = default;
+};
+
+class BaseNavigationController : public UINavigationController {
+public:
+    static Ref<BaseNavigationController> controllerWithRootViewController(UIViewController& root)
+    {
+        return withRoot(adoptRef(new BaseNavigationController()), root);
+    }
+
+protected:
+    BaseNavigationController() = default;
+    // What a subclass's constructor function ends with.
+    template <typename Controller> static Ref<Controller> withRoot(Ref<Controller> navigation, UIViewController& root)
+    {
+        navigation->addChildViewController(root);
+        return navigation;
+    }
+};
+
+class FixScrollView : public UIScrollView, public UIGestureRecognizerDelegate {
+public:
+    static Ref<FixScrollView> Create(GraphicsRect frame = {}) { return adoptRef(new FixScrollView(frame)); }
+    ~FixScrollView() override;
+
+    // Yes unless the other is a swipe.
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(
+        UIGestureRecognizer& recognizer, UIGestureRecognizer& other) override;
+
+protected:
+    explicit FixScrollView(GraphicsRect frame);
 };
 
 } // namespace kelmo

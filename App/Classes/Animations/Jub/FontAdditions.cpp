@@ -13,4 +13,11 @@ Ref<Font> fontWithName(const String* familyName, double size, uint32_t traits)
     return Font::Create(face.get(), scaled, 0);
 }
 
+RefPtr<Font> fontWithCTFont(const Font* font)
+{
+    if (!font || font->postScriptName().empty())
+        return nullptr;
+    return Font::CreateWithUTF8(font->postScriptName(), font->pointSize());
+}
+
 } // namespace kelmo

@@ -15,4 +15,8 @@ namespace kelmo {
 // traits bit 0 italic and bit 1 bold, at size times the family's scale.
 Ref<Font> fontWithName(const String* familyName, double size, uint32_t traits);
 
+// The font of the layout font's PostScript name and size; none for no font
+// or one without a PostScript name.
+RefPtr<Font> fontWithCTFont(const Font* font);
+
 } // namespace kelmo

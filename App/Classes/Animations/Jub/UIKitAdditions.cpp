@@ -1,6 +1,10 @@
 #include "App/Classes/Animations/Jub/UIKitAdditions.h"
 
 #include "App/BundleInfo.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Platform/UI/UIScreen.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -45,6 +49,107 @@ RefPtr<Object> iterateWithTarget(
             pending.push_back(Ref<UIView>(**it));
     }
     return record.result;
+}
+
+bool requireOrientationWorkaround(const GraphicsRect& statusBarFrame)
+{
+    return statusBarFrame.height > statusBarFrame.width;
+}
+
+GraphicsRect swappedOrientation(const GraphicsRect& rect)
+{
+    return { rect.y, rect.x, rect.height, rect.width };
+}
+
+GraphicsRect orientationAware(const GraphicsRect& rect, const GraphicsRect& statusBarFrame)
+{
+    return requireOrientationWorkaround(statusBarFrame) ? swappedOrientation(rect) : rect;
+}
+
+bool requireOrientationWorkaroundNow()
+{
+    return requireOrientationWorkaround(UIScreen::mainScreen().statusBarFrame());
+}
+
+GraphicsRect statusBarFrameOrientationAware()
+{
+    const GraphicsRect bar = UIScreen::mainScreen().statusBarFrame();
+    return orientationAware(bar, bar);
+}
+
+GraphicsRect applicationFrameOrientationAware()
+{
+    const UIScreen& screen = UIScreen::mainScreen();
+    return orientationAware(screen.applicationFrame(), screen.statusBarFrame());
+}
+
+GraphicsRect screenBoundsOrientationAware()
+{
+    const UIScreen& screen = UIScreen::mainScreen();
+    return orientationAware(screen.bounds(), screen.statusBarFrame());
+}
+
+GraphicsSize screenSize()
+{
+    const GraphicsRect r = screenBoundsOrientationAware();
+    return { r.width, r.height };
+}
+
+GraphicsSize applicationFrameSize()
+{
+    const GraphicsRect r = applicationFrameOrientationAware();
+    return { r.width, r.height };
+}
+
+double statusBarHeight()
+{
+    return statusBarFrameOrientationAware().height;
+}
+
+bool isMainScreenRetina()
+{
+    return UIScreen::mainScreen().scale() >= 2;
+}
+
+namespace {
+
+double LongerSide()
+{
+    const GraphicsRect b = UIScreen::mainScreen().bounds();
+    return std::max(b.width, b.height);
+}
+
+} // namespace
+
+bool isMainScreenStandardiPhone6Plus()
+{
+    return IsiPhoneApp() && LongerSide() == 736;
+}
+
+bool isMainScreenZoomediPhone6Plus()
+{
+    return IsiPhoneApp() && LongerSide() == 667;
+}
+
+bool isMainScreeniPhone6Plus()
+{
+    const double native = UIScreen::mainScreen().nativeScale();
+    return IsiPhoneApp() && native > 0 && native > 2.5;
+}
+
+double retinaScaleFactorForiPhone6Plus()
+{
+    return isMainScreenStandardiPhone6Plus() ? UIScreen::mainScreen().scale() : 2;
+}
+
+void setSafeAttributedText(UILabel& label, const MutableAttributedString* text)
+{
+    label.setText(text ? std::u16string(text->Text()) : std::u16string());
+}
+
+Ref<MutableAttributedString> safeAttributedText(const UILabel& label)
+{
+    return MutableAttributedString::Create(label.text());
 }
 
 } // namespace kelmo

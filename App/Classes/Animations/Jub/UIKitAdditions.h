@@ -3,8 +3,11 @@
 // What the app toolkit adds to the UI layer's classes beyond what the layer
 // has itself: the version texts from the bundle information, the nearest
 // ancestor of a class, and a depth-first walk of a view tree that the
-// visitor can stop.
+// visitor can stop; screen geometry that keeps its answers upright when a
+// status bar frame comes turned; texts on labels that show plain text.
 
+#include "Platform/Foundation/AttributedString.h"
+#include "Platform/UI/UILabel.h"
 #include "Platform/UI/UIView.h"
 
 #include <functional>
@@ -39,5 +42,32 @@ struct ViewWalkRecord {
 // stack.
 RefPtr<Object> iterateWithTarget(
     UIView& root, const std::function<void(UIView&, ViewWalkRecord&)>& visit, Object* userInfo = nullptr);
+
+// A status bar frame taller than it is wide was reported turned.
+bool requireOrientationWorkaround(const GraphicsRect& statusBarFrame);
+// (y, x, height, width).
+GraphicsRect swappedOrientation(const GraphicsRect& rect);
+// The rect, swapped when the status bar frame needs the workaround.
+GraphicsRect orientationAware(const GraphicsRect& rect, const GraphicsRect& statusBarFrame);
+// The same over the main screen.
+bool requireOrientationWorkaroundNow();
+GraphicsRect statusBarFrameOrientationAware();
+GraphicsRect applicationFrameOrientationAware();
+GraphicsRect screenBoundsOrientationAware();
+GraphicsSize screenSize();
+GraphicsSize applicationFrameSize();
+double statusBarHeight();
+bool isMainScreenRetina();
+// A phone whose longer side is 736 points (667 when zoomed).
+bool isMainScreenStandardiPhone6Plus();
+bool isMainScreenZoomediPhone6Plus();
+// A phone with a native scale above 2.5.
+bool isMainScreeniPhone6Plus();
+double retinaScaleFactorForiPhone6Plus();
+
+// Labels show plain text: setting an attributed text shows its
+// characters (none for null); reading gives them back without attributes.
+void setSafeAttributedText(UILabel& label, const MutableAttributedString* text);
+Ref<MutableAttributedString> safeAttributedText(const UILabel& label);
 
 } // namespace kelmo
