@@ -211,6 +211,50 @@ void BM_PictureStore(benchmark::State& state)
 }
 BENCHMARK(BM_PictureStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The whole road over one file named by KELMO_OFFICEART_FILE (the DOC that
+// bench/officeart_doc_peer.py makes: 5,000 shapes and 200 MB of pictures):
+// open, find the trees, read and write each, with the memory the reading
+// holds above what the process held before.
+void BM_NamedFile(benchmark::State& state)
+{
+    const char* path = std::getenv("KELMO_OFFICEART_FILE");
+    if (!path || !*path) {
+        state.SkipWithError("KELMO_OFFICEART_FILE names no file");
+        return;
+    }
+    double held = 0;
+    size_t trees = 0, bytes = 0;
+    for (auto _ : state) {
+        double before = ResidentMegabytes();
+        RefPtr<OfficeFileIdentity> identity = OfficeFileIdentifier::IdentifyFileAtPath(path, nullptr);
+        if (!identity) {
+            state.SkipWithError("the file does not open");
+            return;
+        }
+        std::vector<OfficeArtBlock> blocks = OfficeArtFileBlocks::Find(*identity).blocks;
+        trees = blocks.size();
+        bytes = 0;
+        std::vector<RefPtr<OfficeArtBase>> read;
+        for (const OfficeArtBlock& block : blocks) {
+            bytes += block.bytes.size();
+            bool group = block.kind == OfficeArtBlock::Kind::DrawingGroup;
+            read.push_back(
+                group ? OfficeArtReader::ReadDrawingGroup(block.bytes) : OfficeArtReader::ReadDrawing(block.bytes));
+        }
+        held = std::max(held, ResidentMegabytes() - before);
+        size_t written = 0;
+        for (const RefPtr<OfficeArtBase>& tree : read)
+            written += tree ? OfficeArtReader::WriteRecord(*tree).size() : 0;
+        if (written != bytes)
+            state.SkipWithError("a tree did not round-trip");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["trees"] = static_cast<double>(trees);
+    state.counters["tree_bytes_MB"] = static_cast<double>(bytes) / 1048576.0;
+    state.counters["held_MB"] = held;
+}
+BENCHMARK(BM_NamedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_NestedToCap(benchmark::State& state)
 {
     Bytes nested = ShapeRecord(1025);
