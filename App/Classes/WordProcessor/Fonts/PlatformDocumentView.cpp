@@ -24,6 +24,15 @@ protected:
         const double units = GlyphShaper::WidthInUnits(m_font->face(), m_font->symbolEncoding(), text);
         return { units * m_font->pointSize() / m_font->unitsPerEm(), m_font->lineHeight() };
     }
+    bool prefixWidths(std::u16string_view text, std::vector<double>& widths) const override
+    {
+        if (!GlyphShaper::PrefixWidthsInUnits(m_font->face(), m_font->symbolEncoding(), text, widths))
+            return false;
+        // As measureOnOneLine scales a sum: the same width to the bit.
+        for (double& width : widths)
+            width = width * m_font->pointSize() / m_font->unitsPerEm();
+        return true;
+    }
 
 private:
     explicit PlatformViewFont(Ref<Font> font) : ViewFont(font->descent()), m_font(std::move(font)) { }
