@@ -17,8 +17,10 @@ paragraphs of a licence text, and per paragraph 5 seeded UTF-16 sub-ranges
 (some cutting a surrogate pair: an unpaired surrogate measures as U+FFFD),
 all at 10.5 pt and every 8th at the other sizes, whose widths differ only by
 the factor. KELMO_PLAINTEXT_ALL=1 takes 20 sub-ranges a paragraph and every
-run at every size."""
+run at every size. KELMO_PLAINTEXT_STYLE_TEXTS=DIR takes the first 20
+paragraphs of each DIR/*.txt (UTF-8) instead."""
 
+import glob
 import json
 import os
 import random
@@ -40,10 +42,18 @@ work = kc.scratch_dir()
 
 texts = []
 corpus = kc.corpus_dir()
-for path in ([os.path.join(corpus, "generated", "gen-text-utf8.txt")] if corpus else []) \
-        + ["/usr/share/common-licenses/Apache-2.0"]:
+given = os.environ.get("KELMO_PLAINTEXT_STYLE_TEXTS")
+if given:
+    # Other programs' texts (tests/interop: LibreOffice's UTF-8 exports of
+    # the corpus documents), the first 20 paragraphs of each.
+    paths, per_file = sorted(glob.glob(os.path.join(given, "*.txt"))), 20
+else:
+    paths, per_file = ([os.path.join(corpus, "generated", "gen-text-utf8.txt")] if corpus else []) \
+        + ["/usr/share/common-licenses/Apache-2.0"], 40
+for path in paths:
     if os.path.isfile(path):
-        texts += [p for p in re.split(r"\r\n|\n\r|\r|\n", open(path, "rb").read().decode("utf-8-sig")) if p][:40]
+        data = open(path, "rb").read().decode("utf-8-sig", "replace")
+        texts += [p for p in re.split(r"\r\n|\n\r|\r|\n", data) if p][:per_file]
 if not texts:
     kc.skip("no texts on this machine")
 
