@@ -133,6 +133,16 @@ double TextBlock::widthBetweenStart(uint32_t start, uint32_t end)
         const double width = prefixWidthFromTable(*font, text, end);
         if (!std::isnan(width))
             return width;
+        // A prefix the table cannot answer (cut before a kerned pair, inside
+        // a ligature): the table's width at the nearest cut before it that is
+        // safe, and the short rest measured alone, as a word.
+        if (m_prefixWidths && m_prefixWidths->widths.size() == text.size() + 1) {
+            const std::vector<double>& widths = m_prefixWidths->widths;
+            for (uint32_t cut = end - 1; cut > 0 && end - cut <= ViewFont::kMaxCachedLength; --cut) {
+                if (!std::isnan(widths[cut]))
+                    return widths[cut] + font->sizeWithString(text.substr(cut, end - cut)).width;
+            }
+        }
     }
     return font->sizeWithString(text.substr(start, end - start)).width;
 }

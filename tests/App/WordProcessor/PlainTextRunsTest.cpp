@@ -379,8 +379,9 @@ TEST(PlainTextRuns, WidthsAtUnusableSizes)
 }
 
 // Every prefix of a long run measured through the run's prefix table, against
-// the same prefix measured on its own (the caches off); the table answers
-// all but at most `alone` of them.
+// the same prefix measured on its own (the caches off), to rounding (a cut
+// the table cannot answer adds a short rest's width); the platform measures
+// at most `alone` of them.
 void ExpectPrefixesAsMeasuredAlone(TextBlock& block, const std::vector<uint32_t>& ends, size_t alone)
 {
     std::vector<double> cached;
@@ -390,7 +391,7 @@ void ExpectPrefixesAsMeasuredAlone(TextBlock& block, const std::vector<uint32_t>
     EXPECT_LE(MeasureCounters::Current().platformMeasurements - measured, alone);
     MeasureCounters::Current().cacheEnabled = false;
     for (size_t k = 0; k < ends.size(); ++k)
-        EXPECT_EQ(cached[k], block.widthBetweenStart(0, ends[k])) << "prefix of " << ends[k];
+        EXPECT_NEAR(cached[k], block.widthBetweenStart(0, ends[k]), 1e-9) << "prefix of " << ends[k];
     MeasureCounters::Current().cacheEnabled = true;
 }
 
@@ -417,7 +418,7 @@ TEST(PlainTextRuns, ARunsPrefixWidthsAreThoseMeasuredAlone)
     std::u16string text;
     while (text.size() < 400)
         text += mixed;
-    for (const char* family : { "Helvetica", "Carlito", "DejaVu Sans", "Caladea" }) {
+    for (const char* family : { "Helvetica", "Carlito", "DejaVu Sans", "Caladea", "C059" }) {
         SCOPED_TRACE(family);
         const int32_t index = StyleObject::fontIndexOfDisplayName(String::CreateFromLatin1(family).get());
         for (bool bold : { false, true }) {
