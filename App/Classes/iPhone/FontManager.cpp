@@ -41,8 +41,8 @@ bool FaceNameContains(std::u16string_view face, std::u16string_view part)
 // role's weight and slant, so that the face the list names is the face text
 // is measured and drawn in (a face whose name the name rule misreads, such as
 // "C059-BdIta" or "URWBookman-Light", or a role the family lacks, takes
-// fontconfig's answer). Only faces of the family itself count, unless the
-// a family that is not installed has no faces.
+// fontconfig's answer). Only faces of the family itself count: a family that
+// is not installed has no faces.
 FontStyleVariation ResolvedFaces(const std::string& family)
 {
     std::vector<std::string> own = FontCollection::FontNamesForFamilyName(family);
