@@ -2,14 +2,16 @@
 """Plain-text character styles against fontconfig and HarfBuzz, under the
 project's font configuration: for every family of the app's font list that
 `fc-list` shows and the default "Helvetica" (an alias there), bold x italic
-at 6, 10, 10.5, 12 and 36 pt, at scale 1.5:
+at 6, 10, 10.5, 12 and 36 pt, and for each document family the list remaps
+to an installed family (README.md, Fonts) bold x italic at 10.5 pt, in that
+installed family's faces and at its row's size factor, at scale 1.5:
 - fontNameFromStyle is the face `fc-match 'FAMILY:weight=W:slant=S'` gives
   at the style's weight and slant (the face text is drawn in), one of the
   PostScript names `fc-list 'FAMILY'` gives for an installed family, and the
   view measures with that face's file;
 - widthBetweenStart of a run equals the x-advances `hb-shape
-  --font-size=upem` gives on that face's file, x size x 1.5 / units per em,
-  within 1/512 pt a glyph; runs with a character the face lacks (glyph 0,
+  --font-size=upem` gives on that face's file, x size (x a remapped row's
+  factor) x 1.5 / units per em, within 1/512 pt a glyph; runs with a character the face lacks (glyph 0,
   measured in a fallback font) or a control character (a tab, which the
   layout places) are counted apart.
 The runs: the distinct words of the corpus's UTF-8 text and the first
@@ -104,20 +106,23 @@ def matched(family, bold, italic):
     return name, path
 
 
-families = [line.split("\t", 1) for line in kc.lines(kc.run(probe, "families", text=True).stdout)]
+families = [line.split("\t") for line in kc.lines(kc.run(probe, "families", text=True).stdout)]
 styles = []
-for index, family in families:
-    out = kc.run(fc_list, family, "file", "postscriptname", text=True).stdout
+remapped = 0
+for index, family, installed, scale in families:
+    out = kc.run(fc_list, installed, "file", "postscriptname", text=True).stdout
     names = set(m for m in re.findall(r"^[^:\n]+: :postscriptname=([^:\n]+)", out, re.M))
-    # Installed families and the default "Helvetica", an alias whose faces
-    # fc-match names; the document families the font list remaps are not.
+    # Installed families, the default "Helvetica" (an alias whose faces
+    # fc-match names) and the document families the font list remaps to an
+    # installed one (at 10.5 pt: their widths are the installed family's).
     if not names and family != "Helvetica":
         continue
+    remapped += installed != family
     for bold in (0, 1):
         for italic in (0, 1):
-            face, path = matched(family, bold, italic)
-            for size in SIZES:
-                styles.append((int(index), family, names, face, path, bold, italic, size))
+            face, path = matched(installed, bold, italic)
+            for size in SIZES if installed == family else (10.5,):
+                styles.append((int(index), family, names, face, path, bold, italic, size, float(scale)))
 
 
 def runs_at(size):
@@ -127,7 +132,7 @@ def runs_at(size):
 
 
 request = []
-for index, _, _, _, _, bold, italic, size in styles:
+for index, _, _, _, _, bold, italic, size, _ in styles:
     request.append("style %d %d %d %s" % (index, bold, italic, size))
     request += [" ".join("%04X" % u for u in run) for run in runs_at(size)]
 answer = kc.run(probe, "widths", stdin="".join(line + "\n" for line in request), text=True)
@@ -157,7 +162,7 @@ def advances(path):
 
 faces = widths = fallback = 0
 at = 0
-for index, family, names, expected, path, bold, italic, size in styles:
+for index, family, names, expected, path, bold, italic, size, scale in styles:
     head = lines[at].split("\t")
     measured_runs = runs_at(size)
     measured = lines[at + 1:at + 1 + len(measured_runs)]
@@ -183,10 +188,11 @@ for index, family, names, expected, path, bold, italic, size in styles:
             fallback += 1
             continue
         widths += 1
-        theirs = ax * size * 1.5 / upem
+        theirs = ax * size * scale * 1.5 / upem
         faults.check(abs(float(ours) - theirs) <= count / 512.0 + 1e-9, "%s: %r: width %s, hb-shape %.6f"
                      % (what, shown(run)[:40], ours, theirs))
-print("%d styles of %d families at %d sizes: %d faces checked against fontconfig, %d widths equal within "
-      "1/512 pt a glyph, %d runs with a missing glyph apart"
-      % (len(styles), len(styles) // (4 * len(SIZES)), len(SIZES), faces, widths, fallback))
+print("%d styles: %d families at %d sizes and %d remapped document families at 10.5 pt: %d faces checked "
+      "against fontconfig, %d widths equal within 1/512 pt a glyph, %d runs with a missing glyph apart"
+      % (len(styles), (len(styles) - 4 * remapped) // (4 * len(SIZES)), len(SIZES), remapped, faces, widths,
+         fallback))
 faults.finish(faces + widths, "faces and widths")
