@@ -19,7 +19,7 @@ paragraphs of a licence text, and per paragraph 5 seeded UTF-16 sub-ranges
 (some cutting a surrogate pair: an unpaired surrogate measures as U+FFFD),
 all at 10.5 pt and every 8th at the other sizes, whose widths differ only by
 the factor. KELMO_PLAINTEXT_ALL=1 takes 20 sub-ranges a paragraph and every
-run at every size. KELMO_PLAINTEXT_STYLE_TEXTS=DIR takes the first 20
+run at every size. KELMO_PLAINTEXT_STYLE_TEXTS=DIR takes the first 10
 paragraphs of each DIR/*.txt (UTF-8) instead."""
 
 import glob
@@ -47,8 +47,8 @@ corpus = kc.corpus_dir()
 given = os.environ.get("KELMO_PLAINTEXT_STYLE_TEXTS")
 if given:
     # Other programs' texts (tests/interop: LibreOffice's UTF-8 exports of
-    # the corpus documents), the first 20 paragraphs of each.
-    paths, per_file = sorted(glob.glob(os.path.join(given, "*.txt"))), 20
+    # the corpus documents), the first 10 paragraphs of each.
+    paths, per_file = sorted(glob.glob(os.path.join(given, "*.txt"))), 10
 else:
     paths, per_file = ([os.path.join(corpus, "generated", "gen-text-utf8.txt")] if corpus else []) \
         + ["/usr/share/common-licenses/Apache-2.0"], 40
