@@ -77,6 +77,10 @@ d.save(sys.argv[4])
 """
 with open(os.path.join(work, "texts"), "w", encoding="utf-8") as f:
     f.write("\n".join(text for row in grid for text in row) + "\n")
+# The same cell texts for plaintext_table_layout_bench (KELMO_TABLE_CELLS).
+if os.environ.get("KELMO_TABLE_CELLS_OUT"):
+    with open(os.environ["KELMO_TABLE_CELLS_OUT"], "w", encoding="utf-8") as f:
+        f.write("\n".join(text for row in grid for text in row) + "\n")
 results = []
 ours, _ = cpu([kelmo, "edit", "--new", "txt", "--script", script, "-o", os.path.join(work, "t.txt")])
 peer, _ = cpu(["/usr/bin/python3", "-c", PEER_BUILD, os.path.join(work, "texts"), str(ROWS), str(COLUMNS),

@@ -5,6 +5,9 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -118,8 +121,10 @@ size_t PieceEnd(std::u16string_view text, size_t start)
     return end;
 }
 
-void ShapePiece(hb_font_t* font, SymbolEncoding encoding, std::u16string_view text, size_t start, size_t end,
-    hb_buffer_t* buffer, const std::function<void(const ShapedGlyph&)>& each)
+// Shapes text[start, end) into the buffer, each glyph's cluster its UTF-16
+// index; false when nothing in it draws.
+bool ShapeRange(
+    hb_font_t* font, SymbolEncoding encoding, std::u16string_view text, size_t start, size_t end, hb_buffer_t* buffer)
 {
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
@@ -130,9 +135,17 @@ void ShapePiece(hb_font_t* font, SymbolEncoding encoding, std::u16string_view te
             hb_buffer_add(buffer, SymbolTarget(font, encoding, drawn), static_cast<unsigned>(offset));
     }
     if (hb_buffer_get_length(buffer) == 0)
-        return;
+        return false;
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font, buffer, nullptr, 0);
+    return true;
+}
+
+void ShapePiece(hb_font_t* font, SymbolEncoding encoding, std::u16string_view text, size_t start, size_t end,
+    hb_buffer_t* buffer, const std::function<void(const ShapedGlyph&)>& each)
+{
+    if (!ShapeRange(font, encoding, text, start, end, buffer))
+        return;
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
@@ -167,6 +180,73 @@ void GlyphShaper::Shape(const FontFace& face, SymbolEncoding encoding, std::u16s
         start = end;
     }
     hb_buffer_destroy(buffer);
+}
+
+bool GlyphShaper::PrefixWidthsInUnits(
+    const FontFace& face, SymbolEncoding encoding, std::u16string_view text, std::vector<double>& widths)
+{
+    Faces& faces = Faces::Shared();
+    std::lock_guard<std::mutex> lock(faces.mutex);
+    hb_font_t* font = faces.Open(face);
+    if (!font)
+        return false;
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    widths.assign(text.size() + 1, unknown);
+    widths[0] = 0;
+    hb_buffer_t* buffer = hb_buffer_create();
+    const bool drawn = ShapeRange(font, encoding, text, 0, text.size(), buffer);
+    if (!drawn) {
+        // Nothing draws: every prefix is as wide as nothing.
+        std::fill(widths.begin(), widths.end(), 0.0);
+        hb_buffer_destroy(buffer);
+        return true;
+    }
+    if (hb_buffer_get_direction(buffer) != HB_DIRECTION_LTR) {
+        hb_buffer_destroy(buffer);
+        return true;
+    }
+    // A prefix is shaped in the pieces Shape cuts it into, whose ends are
+    // ends of the whole text's pieces: the prefixes past an end that is not
+    // safe to break at are left to their own shaping.
+    std::vector<size_t> pieceEnds;
+    for (size_t start = 0; start < text.size();) {
+        start = PieceEnd(text, start);
+        if (start < text.size())
+            pieceEnds.push_back(start);
+    }
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    double sum = 0;
+    size_t nextEnd = 0;
+    bool piecesSafe = true;
+    for (unsigned g = 0; g < count; ++g) {
+        const size_t cluster = infos[g].cluster;
+        const bool starts = g == 0 || infos[g - 1].cluster != infos[g].cluster;
+        if (starts && cluster > 0 && cluster < text.size()) {
+            const bool safe = !(hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK);
+            while (nextEnd < pieceEnds.size() && pieceEnds[nextEnd] < cluster)
+                ++nextEnd;
+            if (piecesSafe)
+                widths[cluster] = safe ? sum : unknown;
+            // A piece end at this cluster binds every longer prefix.
+            if (nextEnd < pieceEnds.size() && pieceEnds[nextEnd] == cluster && !safe)
+                piecesSafe = false;
+        }
+        sum += positions[g].x_advance;
+    }
+    // A piece end inside a cluster (no glyph starts there) leaves the longer
+    // prefixes to their own shaping too.
+    for (size_t end : pieceEnds) {
+        if (std::isnan(widths[end])) {
+            std::fill(widths.begin() + static_cast<std::ptrdiff_t>(end), widths.end(), unknown);
+            break;
+        }
+    }
+    if (piecesSafe)
+        widths[text.size()] = sum;
+    hb_buffer_destroy(buffer);
+    return true;
 }
 
 double GlyphShaper::WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <string_view>
 
 namespace kelmo {
@@ -38,6 +39,15 @@ void Shape(const FontFace& face, SymbolEncoding encoding, std::u16string_view te
 
 // The summed advances of `text`, in font units.
 double WidthInUnits(const FontFace& face, SymbolEncoding encoding, std::u16string_view text);
+
+// widths[i] is WidthInUnits of text's first i units, for i from 0 to the
+// length, from one shaping of the whole text: NaN where the prefix would
+// shape otherwise (inside a cluster, before a glyph HarfBuzz marks unsafe to
+// break at, past a piece boundary that is, or any right-to-left text), which
+// only a shaping of that prefix answers. False with nothing made when the
+// face cannot be read.
+bool PrefixWidthsInUnits(
+    const FontFace& face, SymbolEncoding encoding, std::u16string_view text, std::vector<double>& widths);
 
 } // namespace GlyphShaper
 

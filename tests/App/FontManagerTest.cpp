@@ -1,6 +1,7 @@
 #include "App/Classes/iPhone/FontManager.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
 
 #include <gtest/gtest.h>
@@ -196,5 +197,44 @@ TEST(AppFonts, TheProjectsFamiliesHaveEveryStyle)
         EXPECT_EQ(FaceOrNone(v.boldFont()), c.bold);
         EXPECT_EQ(FaceOrNone(v.italicFont()), c.italic);
         EXPECT_EQ(FaceOrNone(v.boldItalicFont()), c.boldItalic);
+    }
+}
+
+TEST(AppFonts, TheListNamesTheFaceTextIsDrawnIn)
+{
+    // Names the name rule misreads ("BdIta", "Demi", "-Light" as the plainest
+    // face) and roles a family lacks: the list names fontconfig's face for the
+    // weight and slant, which is the face the text layer draws.
+    struct Case {
+        const char* family;
+        bool bold, italic;
+        const char* face;
+    } cases[] = {
+        { "C059", true, true, "C059-BdIta" },
+        { "C059", false, false, "C059-Roman" },
+        { "URW Bookman", false, false, "URWBookman-Light" },
+        { "URW Bookman", true, true, "URWBookman-DemiItalic" },
+        { "URW Gothic", true, false, "URWGothic-Demi" },
+        { "DejaVu Sans", true, true, "DejaVuSans-Bold" },
+        { "DejaVu Sans", false, true, "DejaVuSans" },
+        { "Liberation Sans", true, true, "LiberationSans-BoldItalic" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + (c.bold ? " bold" : "") + (c.italic ? " italic" : ""));
+        if (!Installed(c.family))
+            continue;
+        int32_t index = FontManager::indexOfFontFamilyName(String::CreateFromLatin1(c.family).get());
+        RefPtr<String> face = FontManager::fontNameFromIndexAndStyle(index, c.bold, c.italic, nullptr);
+        EXPECT_EQ(FaceOrNone(face.get()), c.face);
+        uint32_t traits = (c.bold ? FontTraitBold : 0u) | (c.italic ? FontTraitItalic : 0u);
+        EXPECT_EQ(Font::CreateWithUTF8(c.family, 12, traits)->postScriptName(), c.face);
+    }
+    // The default family names the faces its alias draws.
+    int32_t helvetica = FontManager::defaultFontIndex();
+    for (uint32_t traits = 0; traits < 4; ++traits) {
+        SCOPED_TRACE(traits);
+        RefPtr<String> face = FontManager::fontNameFromIndexAndStyle(
+            helvetica, traits & FontTraitBold, traits & FontTraitItalic, nullptr);
+        EXPECT_EQ(FaceOrNone(face.get()), Font::CreateWithUTF8("Helvetica", 12, traits)->postScriptName());
     }
 }

@@ -5,7 +5,9 @@
    MS_1252,CR); `kelmo text --json` of each gives Python's decoding split
    at CR LF, LF CR, CR and LF, the last empty piece dropped after a final
    line end, and the encoding it was written in. The CI run takes every
-   8th file; KELMO_PLAINTEXT_ALL=1 takes all.
+   8th file; KELMO_PLAINTEXT_ALL=1 takes all. The UTF-8 exports are then
+   measured in every style of the font list against fontconfig and
+   HarfBuzz (tests/readers/plaintext_styles_harfbuzz.py over them).
 2. What kelmo writes of a few texts (convert: 8-bit or UTF-16LE; edit: the
    UTF-8 read) reads in LibreOffice, with the matching import filter, as
    the same lines.
@@ -20,6 +22,7 @@ import glob
 import json
 import os
 import re
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -95,6 +98,20 @@ def main():
         read[options] = (good, len(files))
     for options, (good, total) in read.items():
         print("LibreOffice %s exports read as Python decodes them: %d of %d" % (options, good, total))
+
+    # 1b. The same UTF-8 exports measured in every style of the font list
+    # against fontconfig and HarfBuzz (tests/readers/plaintext_styles_harfbuzz.py
+    # over these texts, under the project's font configuration).
+    readers = os.path.join(HERE, "..", "readers")
+    env = dict(os.environ, KELMO_PLAINTEXT_STYLE_TEXTS=os.path.join(work, "utf-8-bom"),
+               FONTCONFIG_FILE=os.path.join(HERE, "..", "..", "resources", "fonts", "fonts.conf"))
+    styles = subprocess.run([os.path.join(readers, "run_check.sh"), "plaintext_styles_harfbuzz.py"], env=env,
+                            capture_output=True, text=True, timeout=900)
+    summary = [line for line in styles.stdout.splitlines() if not line.startswith("FAIL")]
+    print("LibreOffice's exports in the font list's styles: " + " / ".join(summary[-2:]))
+    checks += 1
+    faults.check(styles.returncode in (0, 77), "the styles check over LibreOffice's exports: %s"
+                 % (styles.stdout + styles.stderr)[-1500:])
 
     # 2. What kelmo writes, read by LibreOffice.
     texts = {

@@ -12,7 +12,10 @@ script to the file's paragraphs as lists of UTF-16 units. OUT decoded with
 the file's codec is Python's text; `kelmo text --json OUT` gives Python's
 paragraphs; and OUT differs from FILE only inside the byte span of the
 paragraphs the script touched (every other paragraph and line end keeps its
-bytes). Typed characters are ones the file's encoding holds, so that the
+bytes). Each script first holds a caret and a selection (hold) and last
+prints them (held): every point is in the tree or names the paragraph an edit
+removed (isOrphan) and no live position; the one batch process, under the
+test build's sanitizers, ends with no use after free and no leak. Typed characters are ones the file's encoding holds, so that the
 writer keeps it. Prints scripts passed over scripts run, with each failing
 seed."""
 
@@ -332,12 +335,17 @@ for path, content, text, codec in files:
     for seed in range(SCRIPTS):
         rng = random.Random("%s/%d" % (os.path.basename(path), seed))
         model = Model(text)
+        # A caret and a selection held from the start across every operation.
+        hp = rng.randrange(len(model.paras))
+        hoff = rng.randint(0, len(model.paras[hp]))
+        hlen = next(n for n in (rng.randint(0, 300), 40, 5, 0) if model.end_of(hp, hoff, n) is not None)
         ops = script(model, rng, alphabet)
         out = "%s.%d.out.txt" % (path, seed)
         cases.append((path, content, text, codec, seed, model, out))
-        args = ["edit", path, "-o", out]
+        args = ["edit", path, "-o", out, "-e", "hold %d:%d %d" % (hp, hoff, hlen)]
         for op in ops:
             args += ["-e", op]
+        args += ["-e", "held"]
         jobs.append(args)
         # kelmo text reads back every OUT of the full run, the first of each
         # file's in CI (the bytes of every OUT are compared).
@@ -351,8 +359,32 @@ for case in cases:
     shows.append(results[at + 1] if shown else None)
     at += 2 if shown else 1
 
+HELD = re.compile(r"held (caret|start|end) (?:(\d+):(\d+)|orphan=(\d) offset=\d+ text=\".*\") same-as-live=(\d+)$")
+
+
+def held_fault(lines, model):
+    """Why the held points' report is wrong, or None: three points, each in
+    the tree at a paragraph there (the live position it is, unless an edit
+    shortened its block past its index) or naming its removed paragraph
+    (isOrphan) and no live position."""
+    if len(lines) != 3:
+        return "held printed %d lines, not 3" % len(lines)
+    for line in lines:
+        m = HELD.match(line)
+        if not m:
+            return "held printed %r" % line[:120]
+        if m.group(4) is not None:
+            if m.group(4) != "1" or m.group(5) != "0":
+                return "a removed paragraph's point: %r" % line[:120]
+            orphans[0] += 1
+        elif int(m.group(2)) >= len(model.paras) or int(m.group(5)) > 1:
+            return "a point in the tree: %r" % line[:120]
+    return None
+
+
 faults = kc.Faults(limit=40)
 passed = 0
+orphans = [0]
 for k, (path, content, text, codec, seed, model, out) in enumerate(cases):
     edit, shown = edits[k], shows[k]
     name = "%s seed %d" % (os.path.basename(path), seed)
@@ -360,6 +392,8 @@ for k, (path, content, text, codec, seed, model, out) in enumerate(cases):
     expected_text = model.text()
     if edit.returncode != 0:
         reason = "kelmo edit failed: " + edit.stderr[-300:].decode(errors="replace")
+    elif held_fault(edit.stdout.decode("utf-8", "replace").splitlines(), model):
+        reason = held_fault(edit.stdout.decode("utf-8", "replace").splitlines(), model)
     else:
         got = open(out, "rb").read()
         expected = encode(expected_text, codec)
@@ -384,5 +418,6 @@ for k, (path, content, text, codec, seed, model, out) in enumerate(cases):
         faults.bad("%s: %s" % (name, reason))
     else:
         passed += 1
-print("%d of %d scripts passed over %d files" % (passed, len(cases), len(files)))
+print("%d of %d scripts passed over %d files; %d held points named a removed paragraph (orphan, no live "
+      "position the same)" % (passed, len(cases), len(files), orphans[0]))
 faults.finish(len(cases), "scripts")

@@ -1,25 +1,28 @@
 # kelmo-check
 """Plain-text character styles against fontconfig and HarfBuzz, under the
 project's font configuration: for every family of the app's font list that
-`fc-list` shows, bold x italic at 10.5 pt, and for the default "Helvetica"
-also at 6, 10, 12 and 36 pt, at scale 1.5:
-- fontNameFromStyle is the face the font list's naming rule picks among the PostScript
-  names `fc-list 'FAMILY' postscriptname` gives: the face whose name holds
-  the role's text (BoldItalic/BoldOblique/HeavyOblique, Italic/Oblique,
-  Bold/Heavy, -Light and -Black none, else standard), or when the family has
-  none, the first present of standard, bold, italic, bold italic;
+`fc-list` shows and the default "Helvetica" (an alias there), bold x italic
+at 6, 10, 10.5, 12 and 36 pt, and for each document family the list remaps
+to an installed family (README.md, Fonts) bold x italic at 10.5 pt, in that
+installed family's faces and at its row's size factor, at scale 1.5:
+- fontNameFromStyle is the face `fc-match 'FAMILY:weight=W:slant=S'` gives
+  at the style's weight and slant (the face text is drawn in), one of the
+  PostScript names `fc-list 'FAMILY'` gives for an installed family, and the
+  view measures with that face's file;
 - widthBetweenStart of a run equals the x-advances `hb-shape
-  --font-size=upem` gives on the face file the view measures with, x size x
-  1.5 / units per em, within 1/512 pt a glyph; runs with a character the
-  face lacks (glyph 0, measured in a fallback font) or a control character
-  (a tab, which the layout places) are counted apart.
+  --font-size=upem` gives on that face's file, x size (x a remapped row's
+  factor) x 1.5 / units per em, within 1/512 pt a glyph; runs with a character the face lacks (glyph 0,
+  measured in a fallback font) or a control character (a tab, which the
+  layout places) are counted apart.
 The runs: the distinct words of the corpus's UTF-8 text and the first
 paragraphs of a licence text, and per paragraph 5 seeded UTF-16 sub-ranges
-(some cutting a surrogate pair: an unpaired surrogate measures as U+FFFD).
-KELMO_PLAINTEXT_ALL=1 takes 20 sub-ranges a paragraph and every size for
-every family. Where the face fontNameFromStyle names is not the file the
-view measures with, the style is listed."""
+(some cutting a surrogate pair: an unpaired surrogate measures as U+FFFD),
+all at 10.5 pt and every 8th at the other sizes, whose widths differ only by
+the factor. KELMO_PLAINTEXT_ALL=1 takes 20 sub-ranges a paragraph and every
+run at every size. KELMO_PLAINTEXT_STYLE_TEXTS=DIR takes the first 10
+paragraphs of each DIR/*.txt (UTF-8) instead."""
 
+import glob
 import json
 import os
 import random
@@ -33,6 +36,7 @@ from fontTools.ttLib import TTFont  # noqa: E402
 
 hb_shape = kc.need_programs("hb-shape", package="libharfbuzz-bin")
 fc_list = kc.need_programs("fc-list", package="fontconfig")
+fc_match = kc.need_programs("fc-match", package="fontconfig")
 probe = kc.test_program("kelmo_plaintext_style_probe")
 faults = kc.Faults(limit=40)
 every = bool(os.environ.get("KELMO_PLAINTEXT_ALL"))
@@ -40,10 +44,18 @@ work = kc.scratch_dir()
 
 texts = []
 corpus = kc.corpus_dir()
-for path in ([os.path.join(corpus, "generated", "gen-text-utf8.txt")] if corpus else []) \
-        + ["/usr/share/common-licenses/Apache-2.0"]:
+given = os.environ.get("KELMO_PLAINTEXT_STYLE_TEXTS")
+if given:
+    # Other programs' texts (tests/interop: LibreOffice's UTF-8 exports of
+    # the corpus documents), the first 10 paragraphs of each.
+    paths, per_file = sorted(glob.glob(os.path.join(given, "*.txt"))), 10
+else:
+    paths, per_file = ([os.path.join(corpus, "generated", "gen-text-utf8.txt")] if corpus else []) \
+        + ["/usr/share/common-licenses/Apache-2.0"], 40
+for path in paths:
     if os.path.isfile(path):
-        texts += [p for p in re.split(r"\r\n|\n\r|\r|\n", open(path, "rb").read().decode("utf-8-sig")) if p][:40]
+        data = open(path, "rb").read().decode("utf-8-sig", "replace")
+        texts += [p for p in re.split(r"\r\n|\n\r|\r|\n", data) if p][:per_file]
 if not texts:
     kc.skip("no texts on this machine")
 
@@ -81,53 +93,48 @@ def shown(units):
     return "".join(out)
 
 
-def role(name):
-    low = name.lower()
-    if any(t in low for t in ("bolditalic", "boldoblique", "heavyoblique")):
-        return "bi"
-    if "italic" in low or "oblique" in low:
-        return "i"
-    if "bold" in low or "heavy" in low:
-        return "b"
-    if "-light" in low or "-black" in low:
-        return None
-    return "r"
+SIZES = (6, 10, 10.5, 12, 36)
 
 
-def expected_faces(names, bold, italic):
-    roles = {}
-    for name in names:
-        roles.setdefault(role(name), set()).add(name)
-    wanted = "bi" if bold and italic else "b" if bold else "i" if italic else "r"
-    if roles.get(wanted):
-        return roles[wanted]
-    for fallback in ("r", "b", "i", "bi"):
-        if roles.get(fallback):
-            return roles[fallback]
-    return set()
+def matched(family, bold, italic):
+    """The face fontconfig gives the family at the style's weight and slant,
+    as the text layer asks for it: (PostScript name, file)."""
+    pattern = "%s:weight=%d:slant=%d:scalable=True" % (family.replace("-", "\\-"), 200 if bold else 80,
+                                                       100 if italic else 0)
+    out = kc.run(fc_match, pattern, "--format=%{postscriptname}\t%{file}", text=True).stdout
+    name, _, path = out.partition("\t")
+    return name, path
 
 
-families = [line.split("\t", 1) for line in kc.lines(kc.run(probe, "families", text=True).stdout)]
+families = [line.split("\t") for line in kc.lines(kc.run(probe, "families", text=True).stdout)]
 styles = []
-for index, family in families:
-    out = kc.run(fc_list, family, "file", "postscriptname", text=True).stdout
-    files_of = {m[1]: m[0] for m in re.findall(r"^([^:\n]+): :postscriptname=([^:\n]+)", out, re.M)}
-    names = sorted(files_of)
-    if family == "Helvetica":
-        sizes = (6, 10, 10.5, 12, 36)
-    elif names:
-        sizes = (6, 10, 10.5, 12, 36) if every else (10.5,)
-    else:
+remapped = 0
+for index, family, installed, scale in families:
+    out = kc.run(fc_list, installed, "file", "postscriptname", text=True).stdout
+    names = set(m for m in re.findall(r"^[^:\n]+: :postscriptname=([^:\n]+)", out, re.M))
+    # Installed families, the default "Helvetica" (an alias whose faces
+    # fc-match names) and the document families the font list remaps to an
+    # installed one (at 10.5 pt: their widths are the installed family's).
+    if not names and family != "Helvetica":
         continue
-    for size in sizes:
-        for bold in (0, 1):
-            for italic in (0, 1):
-                styles.append((int(index), family, names, files_of, bold, italic, size))
+    remapped += installed != family
+    for bold in (0, 1):
+        for italic in (0, 1):
+            face, path = matched(installed, bold, italic)
+            for size in SIZES if installed == family else (10.5,):
+                styles.append((int(index), family, names, face, path, bold, italic, size, float(scale)))
+
+
+def runs_at(size):
+    """The runs measured at a size: all at 10.5 pt; at the other sizes, whose
+    widths differ only by the factor, every 8th (all with KELMO_PLAINTEXT_ALL)."""
+    return runs if every or size == 10.5 else runs[::8]
+
 
 request = []
-for index, _, _, _, bold, italic, size in styles:
+for index, _, _, _, _, bold, italic, size, _ in styles:
     request.append("style %d %d %d %s" % (index, bold, italic, size))
-    request += [" ".join("%04X" % u for u in run) for run in runs]
+    request += [" ".join("%04X" % u for u in run) for run in runs_at(size)]
 answer = kc.run(probe, "widths", stdin="".join(line + "\n" for line in request), text=True)
 lines = kc.lines(answer.stdout)
 if answer.returncode != 0 or len(lines) != len(request):
@@ -153,35 +160,39 @@ def advances(path):
     return shaped[path]
 
 
-faces = widths = fallback = other_face = 0
+faces = widths = fallback = 0
 at = 0
-for index, family, names, files_of, bold, italic, size in styles:
+for index, family, names, expected, path, bold, italic, size, scale in styles:
     head = lines[at].split("\t")
-    measured = lines[at + 1:at + 1 + len(runs)]
-    at += 1 + len(runs)
+    measured_runs = runs_at(size)
+    measured = lines[at + 1:at + 1 + len(measured_runs)]
+    at += 1 + len(measured_runs)
     what = "%s%s%s %s pt" % (family, " bold" if bold else "", " italic" if italic else "", size)
-    face, path = head[1], head[2]
-    if names:
+    face, view_path = head[1], head[2]
+    if size == 10.5:
         faces += 1
-        faults.check(face in expected_faces(names, bold, italic), "%s: face %s, fc-list's rule gives %s"
-                     % (what, face, sorted(expected_faces(names, bold, italic))))
+        faults.check(face == expected and (not names or face in names),
+                     "%s: face %s, fontconfig gives %s (the family's faces: %s)"
+                     % (what, face, expected, sorted(names)))
+        faults.check(view_path == path, "%s: named face %s, measured in %s" % (what, face, view_path))
     if not path.endswith((".ttf", ".otf", ".ttc")):
         continue
     per_run, upem = advances(path)
     if len(per_run) != len(runs):
         kc.fail("hb-shape shaped %d runs of %d on %s" % (len(per_run), len(runs), path))
-    for run, ours, (ax, count, missing) in zip(runs, measured, per_run):
+    if measured_runs is not runs:
+        per_run = per_run[::8]
+    for run, ours, (ax, count, missing) in zip(measured_runs, measured, per_run):
         # Tabs and other controls are the layout's to place, not the font's.
         if missing or any(u < 0x20 for u in run):
             fallback += 1
             continue
         widths += 1
-        theirs = ax * size * 1.5 / upem
+        theirs = ax * size * scale * 1.5 / upem
         faults.check(abs(float(ours) - theirs) <= count / 512.0 + 1e-9, "%s: %r: width %s, hb-shape %.6f"
                      % (what, shown(run)[:40], ours, theirs))
-    if files_of.get(face, path) != path:
-        other_face += 1
-        print("%s: named face %s, measured in %s" % (what, face, path))
-print("%d styles: %d faces checked, %d widths equal within 1/512 pt a glyph, %d runs with a missing glyph apart, "
-      "%d styles measured in another face than the one named" % (len(styles), faces, widths, fallback, other_face))
+print("%d styles: %d families at %d sizes and %d remapped document families at 10.5 pt: %d faces checked "
+      "against fontconfig, %d widths equal within 1/512 pt a glyph, %d runs with a missing glyph apart"
+      % (len(styles), (len(styles) - 4 * remapped) // (4 * len(SIZES)), len(SIZES), remapped, faces, widths,
+         fallback))
 faults.finish(faces + widths, "faces and widths")

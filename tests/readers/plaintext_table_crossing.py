@@ -11,6 +11,8 @@ paragraph "x" and whose second cell holds "y", then "cd":
 - `list number` over the table's paragraphs numbers them on through the
   cells, nested table first; `format`, `paragraph` and `indent` over a
   range inside a table reach every cell's paragraphs;
+- `replace` (search from match to match) through a nested table and the
+  cells replaces every occurrence once, in place, also when NEW holds OLD;
 - `--dump layout --at` each cell's centre names that cell (the nested one
   inside its cell), and right of the row and below the table none;
 - the table operations refuse what is out of range with the reason, and
@@ -50,6 +52,20 @@ for ops, want in [((), WHOLE), (("delete 0:1 9",), "ad"), (("backspace 4:0",), W
     compared += 1
     got = saved(*ops)
     faults.check(got == want, "%s: the text is %r, not %r" % (ops, got, want))
+
+# Search through the cells (replace goes from match to match): every
+# occurrence in the nested table, the cells' paragraphs and around the table
+# is replaced once, in place; a NEW holding OLD goes on after it.
+FIND = ["-e", 'insert 0:0 "find ab find\rcd find"', "-e", "table 1:0 2 1", "-e", "table t0.r0.c0:0:0 1 1",
+        "-e", 'insert t0.r0.c0:0:0 "x find\rfind"', "-e", 'insert t1.r0.c0:0:0 "find n find"',
+        "-e", 'insert t0.r0.c1:0:0 "y find find"']
+FOUND = "find ab find\r\nfind n find\x07\r\nx find\r\nfind\x07y find find\x07\r\ncd find"
+for new in ("F", "finds", ""):
+    out = os.path.join(work, "found.txt")
+    res = kc.run_kelmo("edit", "--new", "txt", *FIND, "-e", 'replace find "%s"' % new, "-o", out)
+    compared += 1
+    got = open(out, "rb").read().decode("latin-1") if res.returncode == 0 else res.stderr.decode()
+    faults.check(got == FOUND.replace("find", new), "replace find %r through the cells: %r" % (new, got))
 
 clip = os.path.join(work, "clip")
 res = edit("-e", "copy 0:0 11 " + clip, "--dump", "tree")

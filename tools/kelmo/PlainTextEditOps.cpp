@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
+#include "OutputQuoting.h"
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
 #include "App/Classes/WordProcessor/Paragraph.h"
@@ -13,7 +14,9 @@
 #include "App/Classes/WordProcessor/Pictures/GraphicsPictures.h"
 #endif
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -540,6 +543,11 @@ void ApplyReplace(wp::Document& document, const EditOperation& operation)
 struct PlainTextEditSession::State {
     explicit State() : view(1.0) { }
     wp::FixedMetricView view;
+    // The caret and selection "hold" sets, kept as the model keeps a view's
+    // positions: holding their nodes, never moved by the later edits.
+    wp::InsertionPoint heldCaret;
+    wp::SelectionRange heldSelection;
+    bool holding = false;
     // The whole document's layout, left for later by an operation that lays
     // out only what it changed.
     bool layoutPending = false;
@@ -558,6 +566,65 @@ bool LaysOutItsOwnContainer(const std::string& verb)
             return true;
     }
     return false;
+}
+
+// How many of the document's live positions (every index of every block of
+// every paragraph in the tree) are the point: 1 for a point in the tree, 0
+// for one whose nodes an edit removed or shortened past its index.
+size_t LivePositionsSameAs(wp::Document& document, const wp::InsertionPoint& point)
+{
+    std::vector<wp::Paragraph*> paragraphs;
+    ParagraphsInOrder(document, paragraphs);
+    size_t same = 0;
+    wp::InsertionPoint live;
+    for (wp::Paragraph* paragraph : paragraphs) {
+        live.paragraph = paragraph;
+        for (const Ref<wp::BaseChildObject>& child : paragraph->objects()) {
+            auto* block = DynamicCast<wp::Block>(child.get());
+            if (!block)
+                continue;
+            live.block = block;
+            for (uint32_t index = 0; index <= block->blockLength(); ++index) {
+                live.uiBlockIndex = index;
+                same += live.isSameAs(point) ? 1 : 0;
+            }
+        }
+    }
+    return same;
+}
+
+// One line for a held point: its place in the tree (P:OFF, OFF its
+// paragraph's units before the block plus the index), or "orphan" and the
+// text of the removed paragraph it still names; and the live positions it is.
+std::string DescribeHeld(wp::Document& document, const char* what, const wp::InsertionPoint& point)
+{
+    std::string line = std::string("held ") + what + " ";
+    wp::Paragraph* paragraph = point.paragraph.get();
+    if (!paragraph)
+        return line + "none\n";
+    std::vector<wp::Paragraph*> paragraphs;
+    ParagraphsInOrder(document, paragraphs);
+    const auto at = std::find(paragraphs.begin(), paragraphs.end(), paragraph);
+    uint64_t offset = 0;
+    for (const Ref<wp::BaseChildObject>& child : paragraph->objects()) {
+        if (child.get() == point.block.get())
+            break;
+        if (auto* block = DynamicCast<wp::Block>(child.get()))
+            offset += block->blockLength();
+    }
+    offset += point.uiBlockIndex;
+    if (paragraph->isOrphan() || at == paragraphs.end()) {
+        std::u16string text;
+        for (const Ref<wp::BaseChildObject>& child : paragraph->objects()) {
+            if (auto* block = DynamicCast<wp::TextBlock>(child.get()))
+                text += block->view();
+        }
+        line += "orphan=" + std::string(paragraph->isOrphan() ? "1" : "0") + " offset=" + std::to_string(offset)
+            + " text=" + PlainQuoted(std::u16string_view(text));
+    } else {
+        line += std::to_string(at - paragraphs.begin()) + ":" + std::to_string(offset);
+    }
+    return line + " same-as-live=" + std::to_string(LivePositionsSameAs(document, point)) + "\n";
 }
 
 } // namespace
@@ -644,7 +711,21 @@ void PlainTextEditSession::apply(const std::string& text)
         ApplyPaste(document, operation);
     else if (verb == "replace")
         ApplyReplace(document, operation);
-    else if (verb == "undo" || verb == "redo")
+    else if (verb == "hold") {
+        Need(operation, 3, 3, "hold P:OFF LEN");
+        m_state->heldSelection = RangeOf(document, operation, operation.words[1], operation.words[2]);
+        m_state->heldCaret = m_state->heldSelection.ipstart;
+        m_state->holding = true;
+    } else if (verb == "held") {
+        Need(operation, 1, 1, "held");
+        if (!m_state->holding)
+            RefuseEditOperation(operation, "no position is held: hold P:OFF LEN first");
+        std::fputs((DescribeHeld(document, "caret", m_state->heldCaret)
+                       + DescribeHeld(document, "start", m_state->heldSelection.ipstart)
+                       + DescribeHeld(document, "end", m_state->heldSelection.ipend))
+                       .c_str(),
+            stdout);
+    } else if (verb == "undo" || verb == "redo")
         RefuseEditOperation(operation, "plain text keeps no undo history yet");
     else if (!ApplyPlainTextTableOperation(document, operation))
         RefuseEditOperation(operation, "unknown operation '" + verb + "' for plain text");
@@ -678,6 +759,11 @@ std::string PlainTextEditHelp()
            "                           typed in)\n"
            "  replace OLD NEW          every occurrence kelmo find gives (case ignored)\n"
            "                           replaced by NEW as typed\n"
+           "  hold P:OFF LEN           keeps a caret at P:OFF and the selection over LEN\n"
+           "                           across the later operations, never moved by them\n"
+           "  held                     prints the held points: P:OFF in the tree, or\n"
+           "                           orphan=1 and the removed paragraph's text; and\n"
+           "                           same-as-live=N, the live positions each one is\n"
         + PlainTextTableHelp()
         + "undo and redo are refused. -o OUT.txt saves as the file was read (its\n"
           "encoding, line ends kept), -o OUT.docx converts; --dump tree|layout shows\n"

@@ -4,6 +4,8 @@
 #include "App/Classes/WordProcessor/ViewFont.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kelmo::wp {
 
@@ -95,13 +97,54 @@ RefPtr<TextBlock> TextBlock::deserialize(std::span<const uint8_t>& bytes)
     return block;
 }
 
+double TextBlock::prefixWidthFromTable(ViewFont& font, std::u16string_view text, uint32_t end)
+{
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    PrefixWidths* cache = m_prefixWidths.get();
+    if (!cache || cache->font.get() != &font || cache->text != text) {
+        // The first question about this text: measured as it is.
+        if (!cache)
+            m_prefixWidths = std::make_unique<PrefixWidths>(), cache = m_prefixWidths.get();
+        cache->font = &font;
+        cache->text.assign(text);
+        cache->widths.clear();
+        cache->made = false;
+        return unknown;
+    }
+    if (!cache->made) {
+        cache->made = true;
+        if (!font.prefixWidths(text, cache->widths) || cache->widths.size() != text.size() + 1)
+            cache->widths.clear();
+    }
+    return end < cache->widths.size() ? cache->widths[end] : unknown;
+}
+
 double TextBlock::widthBetweenStart(uint32_t start, uint32_t end)
 {
     std::u16string_view text = view();
     if (end < start || end > text.size() || end == start)
         return 0.0;
     RefPtr<ViewFont> font = FontFromStyle(style());
-    return font ? font->sizeWithString(text.substr(start, end - start)).width : 0.0;
+    if (!font)
+        return 0.0;
+    // Words go through the font's own cache; a long run's prefixes through
+    // its table.
+    if (start == 0 && text.size() > ViewFont::kMaxCachedLength && MeasureCounters::Current().cacheEnabled) {
+        const double width = prefixWidthFromTable(*font, text, end);
+        if (!std::isnan(width))
+            return width;
+        // A prefix the table cannot answer (cut before a kerned pair, inside
+        // a ligature): the table's width at the nearest cut before it that is
+        // safe, and the short rest measured alone, as a word.
+        if (m_prefixWidths && m_prefixWidths->widths.size() == text.size() + 1) {
+            const std::vector<double>& widths = m_prefixWidths->widths;
+            for (uint32_t cut = end - 1; cut > 0 && end - cut <= ViewFont::kMaxCachedLength; --cut) {
+                if (!std::isnan(widths[cut]))
+                    return widths[cut] + font->sizeWithString(text.substr(cut, end - cut)).width;
+            }
+        }
+    }
+    return font->sizeWithString(text.substr(start, end - start)).width;
 }
 
 RefPtr<BaseChildObject> TextBlock::copyObject() const

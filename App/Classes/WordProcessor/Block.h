@@ -5,10 +5,13 @@
 
 #include "App/Classes/WordProcessor/BaseChildObject.h"
 #include "App/Classes/WordProcessor/StyleObject.h"
+#include "App/Classes/WordProcessor/ViewFont.h"
 
 #include "Platform/Foundation/String.h"
 
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelmo::wp {
@@ -79,6 +82,21 @@ public:
 protected:
     TextBlock() : mText(MutableString::Create()) { }
     Ref<MutableString> mText;
+
+private:
+    // The widths of a long text's prefixes in one font, made on the second
+    // question about the same text in the same font (placing a caret along a
+    // run asks for every prefix) and kept while both stay: any change to the
+    // text or the font the style shows asks afresh.
+    struct PrefixWidths {
+        RefPtr<ViewFont> font;
+        std::u16string text;
+        std::vector<double> widths;
+        bool made = false;
+    };
+    std::unique_ptr<PrefixWidths> m_prefixWidths;
+    // The prefix's width from the table, or NaN.
+    double prefixWidthFromTable(ViewFont& font, std::u16string_view text, uint32_t end);
 };
 
 class HyperTextBlock final : public TextBlock {

@@ -82,20 +82,50 @@ std::vector<std::u16string> DocumentObjectContainer::guessesForErrorRange(
     return checker->GuessesForWordRange(text, { a, b - a });
 }
 
-bool DocumentObjectContainer::searchTable(Table& table, std::u16string_view text, bool forward, InsertionPoint& ip,
-    SelectionRange& range, bool caseSensitive, bool wholeWord)
+bool Table::searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+    bool caseSensitive, bool wholeWord)
 {
-    const std::vector<TableCell*> cells = table.cells();
-    if (cells.empty())
+    const int64_t count = static_cast<int64_t>(objectCount());
+    if (count == 0)
         return false;
-    int64_t k = forward ? 0 : static_cast<int64_t>(cells.size()) - 1;
-    if (TableCell* holding = table.cellFromInsertionPoint(ip)) {
-        const auto at = std::find(cells.begin(), cells.end(), holding);
-        if (at != cells.end())
-            k = at - cells.begin();
+    int64_t r = forward ? 0 : count - 1;
+    if (TableCell* holding = cellFromInsertionPoint(ip)) {
+        const int64_t at = indexOfObject(holding->parent());
+        if (at >= 0)
+            r = at;
     }
-    for (; k >= 0 && k < static_cast<int64_t>(cells.size()); k += forward ? 1 : -1) {
-        if (cells[static_cast<size_t>(k)]->searchText(text, forward, ip, range, caseSensitive, wholeWord))
+    for (; r >= 0 && r < count; r += forward ? 1 : -1) {
+        TableRow* row = rowAtIndex(r);
+        if (row && row->searchText(text, forward, ip, range, caseSensitive, wholeWord))
+            return true;
+    }
+    return false;
+}
+
+bool TableRow::searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+    bool caseSensitive, bool wholeWord)
+{
+    const int64_t count = static_cast<int64_t>(objectCount());
+    if (count == 0)
+        return false;
+    // The cell holding the point, a nested table's point included.
+    Table* owner = table();
+    TableCell* holding = owner ? owner->cellFromInsertionPoint(ip) : nullptr;
+    const int64_t at = holding ? indexOfObject(holding) : -1;
+    int64_t c = at >= 0 ? at : forward ? 0 : count - 1;
+    for (; c >= 0 && c < count; c += forward ? 1 : -1) {
+        TableCell* cell = cellAtIndex(c);
+        if (!cell)
+            continue;
+        if (c != at && cell->objectCount() > 0) {
+            // Every other cell is searched from its edge.
+            BaseChildObject* edge = cell->objectAtIndex(forward ? 0 : cell->objectCount() - 1);
+            if (auto* paragraph = DynamicCast<Paragraph>(edge))
+                forward ? paragraph->moveInsertionPointToStart(ip) : paragraph->moveInsertionPointToEnd(ip);
+            else if (auto* nested = DynamicCast<Table>(edge))
+                forward ? nested->moveInsertionPointToStart(ip) : nested->moveInsertionPointToEnd(ip);
+        }
+        if (cell->searchText(text, forward, ip, range, caseSensitive, wholeWord))
             return true;
     }
     return false;
@@ -128,7 +158,7 @@ bool DocumentObjectContainer::searchText(std::u16string_view text, bool forward,
                 forward ? table->moveInsertionPointToStart(ip) : table->moveInsertionPointToEnd(ip);
         }
         if ((paragraph && paragraph->searchText(text, forward, ip, range, caseSensitive, wholeWord))
-            || (table && searchTable(*table, text, forward, ip, range, caseSensitive, wholeWord))) {
+            || (table && table->searchText(text, forward, ip, range, caseSensitive, wholeWord))) {
             m_lastSearchChild = i;
             return true;
         }

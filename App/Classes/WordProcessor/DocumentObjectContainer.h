@@ -226,9 +226,6 @@ private:
     // The checker for the current locale's language, made on first use;
     // null before any check.
     SpellChecker* currentTextChecker(bool make);
-    // Searches a table's cells row by row from the row holding the point.
-    bool searchTable(Table& table, std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
-        bool caseSensitive, bool wholeWord);
 
     SpellChecker* textChecker = nullptr; // the shared checker of its language
     // Where the last search stopped: a find-next starts there without a

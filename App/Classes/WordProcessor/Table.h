@@ -58,6 +58,11 @@ public:
     bool insertionPoint1(const InsertionPoint& first, const InsertionPoint& second) const noexcept;
     void moveInsertionPointToStart(InsertionPoint& ip);
     void moveInsertionPointToEnd(InsertionPoint& ip);
+    // Searches the rows from the one holding the point (the first going
+    // forward, the last going backward, for a point outside); on a match the
+    // cell that finds it moves the point and fills the range.
+    bool searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+        bool caseSensitive, bool wholeWord);
 
     // ---- Editing: the caret's steps within and between cells ----
     bool moveBackwards(InsertionPoint& ip, bool* moved = nullptr);
@@ -133,6 +138,11 @@ public:
     TableCell* cellFromX(double x);
     // The tallest cell, whole.
     double rowHeight();
+    // Searches the cells from the one holding the point (the first going
+    // forward, the last going backward, for a point outside the row), each
+    // other cell from its edge.
+    bool searchText(std::u16string_view text, bool forward, InsertionPoint& ip, SelectionRange& range,
+        bool caseSensitive, bool wholeWord);
     double height() { return rowHeight(); }
     // The table's style applied to the row, its flags already set.
     void updateFromProperties(const TableProperties& properties);

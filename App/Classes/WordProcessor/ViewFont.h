@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo::wp {
 
@@ -38,6 +39,11 @@ public:
     TextSize sizeWithString(std::u16string_view text);
     // Negative: below the baseline.
     double descender() const noexcept { return m_descender; }
+    // widths[i] is sizeWithString's width of text's first i units, for every
+    // i from 0 to its length, from one measurement of the whole text; NaN
+    // where only the prefix's own measurement answers. False (nothing made)
+    // for a font that cannot tell.
+    virtual bool prefixWidths(std::u16string_view, std::vector<double>&) const { return false; }
 
     // Strings longer than this are measured every time: words are shorter,
     // and one giant word must not fill the cache.

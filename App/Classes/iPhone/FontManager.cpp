@@ -2,9 +2,11 @@
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Unicode.h"
+#include "Platform/Text/Font.h"
 #include "Platform/Text/FontCollection.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 
@@ -35,16 +37,50 @@ bool FaceNameContains(std::u16string_view face, std::u16string_view part)
     return Unicode::FindIgnoringCase(face, part, 0) >= 0;
 }
 
-// The installed family that stands for Helvetica: its metric-compatible
-// clone where installed, else the nearest sans-serif family there is.
-std::string HelveticaStandIn()
+// The four faces of a family as the text layer resolves the family with each
+// role's weight and slant, so that the face the list names is the face text
+// is measured and drawn in (a face whose name the name rule misreads, such as
+// "C059-BdIta" or "URWBookman-Light", or a role the family lacks, takes
+// fontconfig's answer). Only faces of the family itself count: a family that
+// is not installed has no faces.
+FontStyleVariation ResolvedFaces(const std::string& family)
+{
+    std::vector<std::string> own = FontCollection::FontNamesForFamilyName(family);
+    FontStyleVariation v;
+    if (own.empty())
+        return v;
+    auto face = [&](uint32_t traits) -> RefPtr<String> {
+        Ref<Font> font = Font::CreateWithUTF8(family, 12, traits);
+        const std::string& name = font->postScriptName();
+        if (std::find(own.begin(), own.end(), name) == own.end())
+            return nullptr;
+        return String::CreateFromUTF8Lossy(name);
+    };
+    v.setStandardFont(face(0).get());
+    v.setBoldFont(face(FontTraitBold).get());
+    v.setItalicFont(face(FontTraitItalic).get());
+    v.setBoldItalicFont(face(FontTraitBold | FontTraitItalic).get());
+    return v;
+}
+
+// The installed family that stands for Helvetica or Times: the one the font
+// configuration's alias gives the name, so that the face named is the face
+// drawn; without such an alias (fontconfig answers its fallback, as for a name
+// it does not know), the first installed of the metric clones and their
+// nearest kin (for the default family, else any installed family).
+std::string StandIn(const std::string& name, std::initializer_list<const char*> candidates, bool orAnyInstalled)
 {
     std::vector<std::string> installed = FontCollection::FamilyNames();
-    for (const char* candidate : { "Nimbus Sans", "Liberation Sans", "DejaVu Sans" }) {
+    const std::string aliased = Font::CreateWithUTF8(name, 12)->familyName();
+    const std::string fallback = Font::CreateWithUTF8("kelmo no such family", 12)->familyName();
+    if (!aliased.empty() && aliased != fallback
+        && std::find(installed.begin(), installed.end(), aliased) != installed.end())
+        return aliased;
+    for (const char* candidate : candidates) {
         if (std::find(installed.begin(), installed.end(), candidate) != installed.end())
             return candidate;
     }
-    return installed.empty() ? std::string() : installed.front();
+    return installed.empty() || !orAnyInstalled ? std::string() : installed.front();
 }
 
 } // namespace
@@ -105,21 +141,19 @@ void FontManager::initialize()
     std::call_once(s_once, [] {
         FontManagerState& state = FontState();
         for (const std::string& family : FontCollection::FamilyNames()) {
-            state.fontNames[FontKey(family)]
-                = FontStyleVariation::initWithFontVariationStrings(FontCollection::FontNamesForFamilyName(family));
+            state.fontNames[FontKey(family)] = ResolvedFaces(family);
             for (const std::string& face : FontCollection::FontNamesForFamilyName(family))
                 state.installedFaces.push_back(face);
         }
         std::sort(state.installedFaces.begin(), state.installedFaces.end());
         // "Times" and "Helvetica" are the names documents and the app use
-        // for the plain serif and sans-serif families: their metric clones.
-        state.fontNames[u"Times"] = FontStyleVariation::initWithFontVariationStrings(
-            FontCollection::FontNamesForFamilyName("Liberation Serif"));
-        state.fontNames[u"Helvetica"] = FontStyleVariation::initWithFontVariationStrings(
-            FontCollection::FontNamesForFamilyName(HelveticaStandIn()));
+        // for the plain serif and sans-serif families: the faces the font
+        // configuration's aliases give them (their metric clones).
+        state.fontNames[u"Times"] = ResolvedFaces(StandIn("Times", { "Liberation Serif", "Nimbus Roman" }, false));
+        state.fontNames[u"Helvetica"]
+            = ResolvedFaces(StandIn("Helvetica", { "Liberation Sans", "Nimbus Sans", "DejaVu Sans" }, true));
         for (const RemappedFamily& row : RemappingTable()) {
-            FontStyleVariation v = FontStyleVariation::initWithFontVariationStrings(
-                FontCollection::FontNamesForFamilyName(row.installedFamily));
+            FontStyleVariation v = ResolvedFaces(row.installedFamily);
             v.setScale(row.scale);
             state.fontNames[FontKey(row.documentFamily)] = v;
         }

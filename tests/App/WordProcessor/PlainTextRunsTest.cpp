@@ -378,6 +378,90 @@ TEST(PlainTextRuns, WidthsAtUnusableSizes)
     document->unregisterView(&view);
 }
 
+// Every prefix of a long run measured through the run's prefix table, against
+// the same prefix measured on its own (the caches off), to rounding (a cut
+// the table cannot answer adds a short rest's width); the platform measures
+// at most `alone` of them.
+void ExpectPrefixesAsMeasuredAlone(TextBlock& block, const std::vector<uint32_t>& ends, size_t alone)
+{
+    std::vector<double> cached;
+    const uint64_t measured = MeasureCounters::Current().platformMeasurements;
+    for (uint32_t end : ends)
+        cached.push_back(block.widthBetweenStart(0, end));
+    EXPECT_LE(MeasureCounters::Current().platformMeasurements - measured, alone);
+    MeasureCounters::Current().cacheEnabled = false;
+    for (size_t k = 0; k < ends.size(); ++k)
+        EXPECT_NEAR(cached[k], block.widthBetweenStart(0, ends[k]), 1e-9) << "prefix of " << ends[k];
+    MeasureCounters::Current().cacheEnabled = true;
+}
+
+std::vector<uint32_t> EveryEnd(const TextBlock& block)
+{
+    std::vector<uint32_t> ends(block.blockLength() + 1);
+    std::iota(ends.begin(), ends.end(), 0u);
+    return ends;
+}
+
+TEST(PlainTextRuns, ARunsPrefixWidthsAreThoseMeasuredAlone)
+{
+    Ref<Document> document = Document::Create();
+    Ref<Paragraph> paragraph = Paragraph::init();
+    document->addObject2(paragraph);
+    PlatformDocumentView view(1.5);
+    document->registerView(&view);
+    Ref<TextBlock> block = TextBlock::Create();
+    paragraph->addObject2(block);
+    // Kerned pairs, ligatures, a combining mark, a surrogate pair and a lone
+    // surrogate, a tab and a control, and right-to-left words.
+    const std::u16string mixed = u"AVATAR To Ty We Yo office ffl fjord e\u0301t\u00E9 \xD83D\xDE00 x\xD800y\tz\u0007 "
+                                 u"\u0645\u0631\u062D\u0628\u0627 L\u00F6we 1234.";
+    std::u16string text;
+    while (text.size() < 400)
+        text += mixed;
+    for (const char* family : { "Helvetica", "Carlito", "DejaVu Sans", "Caladea", "C059" }) {
+        SCOPED_TRACE(family);
+        const int32_t index = StyleObject::fontIndexOfDisplayName(String::CreateFromLatin1(family).get());
+        for (bool bold : { false, true }) {
+            block->setStyle(StyleChange::initWithBold(bold, false, false, index, 10.5, 0xFF, 0));
+            block->setText(text);
+            // Alone: the first question, and the prefixes ending inside a
+            // cluster, before a kerned or ligated glyph or a control.
+            ExpectPrefixesAsMeasuredAlone(*block, EveryEnd(*block), block->blockLength() / 4);
+        }
+    }
+    // An edit or a style change asks afresh.
+    block->setStyle(StyleChange::initWithBold(false, false, false, DefaultFontIndex(), 12, 0xFF, 0));
+    block->setText(text);
+    const double before = block->widthBetweenStart(0, 300);
+    EXPECT_EQ(block->widthBetweenStart(0, 300), before);
+    block->insertString(u"WWWW", 10);
+    ExpectPrefixesAsMeasuredAlone(*block, { 5, 12, 300, block->blockLength() }, 3);
+    block->mutableText().DeleteRange(0, 4);
+    ExpectPrefixesAsMeasuredAlone(*block, { 5, 12, 300, block->blockLength() }, 3);
+    block->setStyle(StyleChange::initWithBold(false, false, false, DefaultFontIndex(), 36, 0xFF, 0));
+    ExpectPrefixesAsMeasuredAlone(*block, { 5, 12, 300, block->blockLength() }, 3);
+
+    // A run the shaper cuts into pieces (past 4,096 units): the prefixes
+    // about each piece end and the whole.
+    std::u16string words;
+    while (words.size() < 9000)
+        words += u"To AVA Wy office ";
+    std::u16string unbroken(9000, u'W');
+    for (const std::u16string& long_text : { words, unbroken }) {
+        block->setText(long_text);
+        std::vector<uint32_t> ends;
+        for (uint32_t end = 0; end <= block->blockLength(); end += 997)
+            ends.push_back(end);
+        for (uint32_t at : { 2048u, 4096u, 6144u, 8192u }) {
+            for (uint32_t end = at - 40; end <= at + 40 && end <= block->blockLength(); end += 3)
+                ends.push_back(end);
+        }
+        ends.push_back(block->blockLength());
+        ExpectPrefixesAsMeasuredAlone(*block, ends, ends.size() / 2);
+    }
+    document->unregisterView(&view);
+}
+
 TEST(PlainTextRuns, CopiesOfRuns)
 {
     Ref<Document> document = Document::Create();

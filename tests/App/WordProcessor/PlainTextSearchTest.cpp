@@ -212,6 +212,80 @@ TEST(PlainTextSearch, AContainerSearchEntersATableCellByCell)
     EXPECT_EQ(range.ipstart.paragraph->textFromDocumentObject(), u"middle find here");
 }
 
+// Every match a table's own search gives from the point on, as the text of
+// its paragraph and its start.
+std::vector<std::pair<std::u16string, uint32_t>> TableMatches(
+    Table& table, InsertionPoint ip, bool forward, std::u16string_view text)
+{
+    std::vector<std::pair<std::u16string, uint32_t>> out;
+    SelectionRange range;
+    while (out.size() < 20 && table.searchText(text, forward, ip, range, false, false)) {
+        Paragraph* where = range.ipstart.paragraph;
+        out.emplace_back(where->textFromDocumentObject(), where->charIndexOfInsertionPoint(range.ipstart));
+        range.selected = true;
+    }
+    return out;
+}
+
+TEST(PlainTextSearch, ATableSearchesOnThroughItsRowsAndCells)
+{
+    // Two rows of two cells; the first cell holds "find first" and "second
+    // find", the last cell a nested table before its own paragraph.
+    Ref<Document> document = Document::Create();
+    document->addObject2(Paragraph::initWithText(u"before find"));
+    Ref<Table> table = Table::Create();
+    for (int r = 0; r < 2; ++r) {
+        Ref<TableRow> row = TableRow::Create();
+        for (int c = 0; c < 2; ++c) {
+            TableCell& cell = row->addCell();
+            if (r == 0 && c == 0) {
+                cell.addObject2(Paragraph::initWithText(u"find first"));
+                cell.addObject2(Paragraph::initWithText(u"second find"));
+            } else if (r == 1 && c == 1) {
+                Ref<Table> nested = Table::Create();
+                Ref<TableRow> inner = TableRow::Create();
+                inner->addCell().addObject2(Paragraph::initWithText(u"nested find"));
+                nested->addObject2(inner);
+                cell.addObject2(nested);
+                cell.addObject2(Paragraph::initWithText(u"after find"));
+            } else {
+                cell.addObject2(Paragraph::initWithText(r == 0 ? u"find one find" : u"low find"));
+            }
+        }
+        table->addObject2(row);
+    }
+    document->addObject2(table);
+    document->addObject2(Paragraph::initWithText(u"outside find"));
+    auto& secondParagraph = *DynamicCast<Paragraph>(table->cells()[0]->objectAtIndex(1));
+    using Matches = std::vector<std::pair<std::u16string, uint32_t>>;
+
+    // From the second paragraph of a cell: never that cell's first
+    // paragraph; then the row's next cell, the next row's first cell, and
+    // into the nested table before the cell's own paragraph; never past the
+    // table.
+    InsertionPoint ip;
+    secondParagraph.updateInsertionPoint(ip, 0);
+    EXPECT_EQ(TableMatches(*table, ip, true, u"find"),
+        (Matches { { u"second find", 7 }, { u"find one find", 0 }, { u"find one find", 9 }, { u"low find", 4 },
+            { u"nested find", 7 }, { u"after find", 6 } }));
+    // Backward from the same point: the text before it in its cell only.
+    secondParagraph.updateInsertionPoint(ip, 3);
+    EXPECT_EQ(TableMatches(*table, ip, false, u"find"), (Matches { { u"find first", 0 } }));
+    // From outside the table: its first row going forward, its last going
+    // backward, every cell from its edge.
+    auto& outside = *DynamicCast<Paragraph>(document->objectAtIndex(2));
+    outside.updateInsertionPoint(ip, 0);
+    EXPECT_EQ(TableMatches(*table, ip, true, u"find").size(), 7u);
+    EXPECT_EQ(TableMatches(*table, ip, false, u"find"),
+        (Matches { { u"after find", 6 }, { u"nested find", 7 }, { u"low find", 4 }, { u"find one find", 9 },
+            { u"find one find", 0 }, { u"second find", 7 }, { u"find first", 0 } }));
+    // A point in the nested table is in the outer table's last cell.
+    auto* nested = DynamicCast<Table>(table->cells()[3]->objectAtIndex(0));
+    DynamicCast<Paragraph>(nested->cells()[0]->objectAtIndex(0))->updateInsertionPoint(ip, 8);
+    EXPECT_EQ(TableMatches(*table, ip, true, u"find"), (Matches { { u"after find", 6 } }));
+    EXPECT_TRUE(TableMatches(*table, ip, true, u"absent").empty());
+}
+
 // ---- Spelling ----
 
 TEST(PlainTextSpelling, ParagraphsRecordTheirMisspelledWords)

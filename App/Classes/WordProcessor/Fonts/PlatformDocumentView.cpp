@@ -24,17 +24,46 @@ protected:
         const double units = GlyphShaper::WidthInUnits(m_font->face(), m_font->symbolEncoding(), text);
         return { units * m_font->pointSize() / m_font->unitsPerEm(), m_font->lineHeight() };
     }
+    bool prefixWidths(std::u16string_view text, std::vector<double>& widths) const override
+    {
+        if (!GlyphShaper::PrefixWidthsInUnits(m_font->face(), m_font->symbolEncoding(), text, widths))
+            return false;
+        // As measureOnOneLine scales a sum: the same width to the bit.
+        for (double& width : widths)
+            width = width * m_font->pointSize() / m_font->unitsPerEm();
+        return true;
+    }
 
 private:
     explicit PlatformViewFont(Ref<Font> font) : ViewFont(font->descent()), m_font(std::move(font)) { }
     Ref<Font> m_font;
 };
 
-// The family and the size in points the style asks for at the zoom. The
-// family is the one the model's font list names, found as fontconfig finds
-// it (Helvetica: Liberation Sans under the project's fonts, the face other
-// programs lay the same text out in); the app's list gives only its size
-// factor.
+// The family a document family of the app's list is drawn in: the installed
+// family its row remaps it to, whose widths the row's size factor fits,
+// where fontconfig would resolve the name elsewhere (its own fallback for a
+// name it does not know); otherwise the name itself, as fontconfig finds it
+// (Helvetica: Liberation Sans under the project's fonts, the face other
+// programs lay the same text out in; a symbol family keeps its name, which
+// tells the font its symbol codes).
+RefPtr<String> DrawnFamily(const String& family)
+{
+    const std::string name = family.UTF8();
+    for (const FontManager::RemappedFamily& row : FontManager::RemappingTable()) {
+        if (name != row.documentFamily)
+            continue;
+        const FontStyleVariation* installed = FontManager::variationForIndex(
+            FontManager::indexOfFontFamilyName(String::CreateFromLatin1(row.installedFamily).get()));
+        if (installed && installed->HasFaces() && Font::CreateWithUTF8(name, 12)->familyName() != row.installedFamily)
+            return String::CreateFromLatin1(row.installedFamily);
+        break;
+    }
+    return family.Copy();
+}
+
+// The family and the size in points the style asks for at the zoom: the
+// family the model's font list names, drawn as DrawnFamily says, at the
+// list's size factor.
 std::pair<RefPtr<String>, double> FaceOfStyle(const StyleObject& style, double scale)
 {
     const String* family = FontDisplayNameFromIndex(style.fontNameIndex);
@@ -50,7 +79,7 @@ std::pair<RefPtr<String>, double> FaceOfStyle(const StyleObject& style, double s
     double points = size * factor * scale;
     if (!std::isfinite(points) || points < 0)
         points = 0;
-    return { family ? RefPtr<String>(family->Copy()) : nullptr, Font::ClampSize(points) };
+    return { family ? DrawnFamily(*family) : nullptr, Font::ClampSize(points) };
 }
 
 RefPtr<String> AppFaceName(int32_t index, bool bold, bool italic)

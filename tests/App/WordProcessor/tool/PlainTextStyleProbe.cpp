@@ -1,7 +1,9 @@
 // Shows what the plain-text model makes of character styles, for
 // tests/readers/plaintext_styles_harfbuzz.py:
 //   kelmo_plaintext_style_probe families
-//     one line per family of the app's font list: "INDEX<TAB>NAME"
+//     one line per family of the app's font list: "INDEX<TAB>NAME<TAB>
+//     INSTALLED<TAB>SCALE", INSTALLED the family a document family is
+//     remapped to (or NAME) and SCALE its size factor
 //   kelmo_plaintext_style_probe widths
 //     stdin: "style INDEX BOLD ITALIC SIZE" lines, each answered with
 //     "face<TAB>fontNameFromStyle<TAB>FILE", and run texts, one a line as
@@ -28,8 +30,16 @@ int main(int argc, char** argv)
     const std::string verb = argc > 1 ? argv[1] : "";
     if (verb == "families" && argc == 2) {
         const auto& names = FontManager::allFontFamilyNames();
-        for (size_t i = 0; i < names.size(); ++i)
-            std::printf("%zu\t%s\n", i, names[i]->UTF8().c_str());
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::string name = names[i]->UTF8(), installed = name;
+            for (const FontManager::RemappedFamily& row : FontManager::RemappingTable()) {
+                if (name == row.documentFamily)
+                    installed = row.installedFamily;
+            }
+            const FontStyleVariation* variation = FontManager::variationForIndex(static_cast<int32_t>(i));
+            std::printf(
+                "%zu\t%s\t%s\t%.17g\n", i, name.c_str(), installed.c_str(), variation ? variation->scale() : 1.0);
+        }
         return 0;
     }
     if (verb != "widths" || argc != 2) {
