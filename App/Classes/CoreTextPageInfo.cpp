@@ -42,29 +42,206 @@ void ColumnContinuationObject::reset()
     m_tablePosition = nullptr;
 }
 
+void ColumnContinuationObject::empty()
+{
+    if (m_position)
+        m_position->MoveToStart();
+    if (m_tablePosition)
+        m_tablePosition->empty();
+}
+
 void ColumnContinuationObject::Copy(const ColumnContinuationObject& other)
 {
     if (&other == this)
         return;
-    setPosition(other.m_position.get());
-    if (!other.m_tablePosition) {
+    if (!other.m_position)
+        m_position = nullptr;
+    else if (m_position)
+        m_position->Copy(*other.m_position);
+    else
+        m_position = other.m_position->Clone();
+    if (!other.m_tablePosition)
         m_tablePosition = nullptr;
-        return;
-    }
-    Ref<TableContinuationObject> table = TableContinuationObject::object();
-    table->table = other.m_tablePosition->table;
-    table->rowIndex = other.m_tablePosition->rowIndex;
-    table->tableOffset = other.m_tablePosition->tableOffset;
-    if (DocumentPosition* first = other.m_tablePosition->firstDocumentPosition().get())
-        table->setFirstDocumentPosition(first->Clone());
-    m_tablePosition = std::move(table);
+    else if (m_tablePosition && m_tablePosition != other.m_tablePosition)
+        m_tablePosition->Copy(*other.m_tablePosition);
+    else
+        m_tablePosition = other.m_tablePosition->Clone();
 }
 
 DocumentPosition* ColumnContinuationObject::firstDocumentPosition() const
 {
     if (m_position)
         return m_position.get();
-    return m_tablePosition ? m_tablePosition->firstDocumentPosition().get() : nullptr;
+    return m_tablePosition ? m_tablePosition->firstDocumentPosition() : nullptr;
+}
+
+DocumentPosition* ColumnContinuationObject::lastDocumentPosition() const
+{
+    if (m_position)
+        return m_position.get();
+    return m_tablePosition ? m_tablePosition->lastDocumentPosition() : nullptr;
+}
+
+BaseChildObject1* ColumnContinuationObject::GetSection() const
+{
+    DocumentPosition* position = firstDocumentPosition();
+    return position ? position->GetSection() : nullptr;
+}
+
+void ColumnContinuationObject::IncrementBy(int32_t delta)
+{
+    if (m_position)
+        m_position->Move(delta);
+    else if (m_tablePosition)
+        m_tablePosition->IncrementBy(delta);
+}
+
+// ---- TableContinuationObject ----
+//
+// Entries nest (a cell stopped in a table of its own), and each walk below
+// recurses once per level: kMaxFrameWalkDepth bounds it, as it bounds the
+// frames, since the layout records no deeper than it lays out.
+
+namespace {
+
+DocumentPosition* EdgePosition(const TableContinuationObject& table, bool first, uint32_t depth)
+{
+    const auto& cells = table.cellContinutationObjects();
+    if (depth < kMaxFrameWalkDepth) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const ColumnContinuationObject* cell = first ? cells[i].get() : cells[cells.size() - 1 - i].get();
+            if (!cell)
+                continue;
+            if (cell->position())
+                return cell->position();
+            if (cell->tablePosition())
+                return EdgePosition(*cell->tablePosition(), first, depth + 1);
+        }
+    }
+    return table.firstDocumentPositionOfRow();
+}
+
+} // namespace
+
+TableContinuationObject::~TableContinuationObject() = default;
+
+DocumentPosition* TableContinuationObject::firstDocumentPosition() const
+{
+    for (const RefPtr<ColumnContinuationObject>& cell : m_cells) {
+        if (!cell)
+            continue;
+        if (cell->position())
+            return cell->position();
+        if (cell->tablePosition())
+            return EdgePosition(*cell->tablePosition(), true, 1);
+    }
+    return m_position.get();
+}
+
+DocumentPosition* TableContinuationObject::lastDocumentPosition() const
+{
+    for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it) {
+        const RefPtr<ColumnContinuationObject>& cell = *it;
+        if (!cell)
+            continue;
+        if (cell->position())
+            return cell->position();
+        if (cell->tablePosition())
+            return EdgePosition(*cell->tablePosition(), false, 1);
+    }
+    return m_position.get();
+}
+
+void TableContinuationObject::addCellContinuationObject(RefPtr<ColumnContinuationObject> cell)
+{
+    m_cells.push_back(std::move(cell));
+}
+
+void TableContinuationObject::empty()
+{
+    table = nullptr;
+    rowIndex = 0;
+    tableOffset = 0;
+    m_position = nullptr;
+    // Entries are this object's own copies: dropping them frees them.
+    m_cells.clear();
+}
+
+namespace {
+
+void CopyTable(TableContinuationObject& target, const TableContinuationObject& source, uint32_t depth);
+
+RefPtr<ColumnContinuationObject> CopyCell(const ColumnContinuationObject* cell, uint32_t depth)
+{
+    if (!cell)
+        return nullptr;
+    Ref<ColumnContinuationObject> copy = ColumnContinuationObject::object();
+    copy->setPosition(cell->position());
+    if (cell->tablePosition() && depth < kMaxFrameWalkDepth) {
+        Ref<TableContinuationObject> table = TableContinuationObject::object();
+        CopyTable(*table, *cell->tablePosition(), depth + 1);
+        copy->setTablePosition(std::move(table));
+    }
+    return copy;
+}
+
+void CopyTable(TableContinuationObject& target, const TableContinuationObject& source, uint32_t depth)
+{
+    // The source may be an entry of the target: copy before emptying.
+    std::vector<RefPtr<ColumnContinuationObject>> cells;
+    cells.reserve(source.cellContinutationObjects().size());
+    for (const RefPtr<ColumnContinuationObject>& cell : source.cellContinutationObjects())
+        cells.push_back(CopyCell(cell.get(), depth));
+    RefPtr<DocumentPosition> start = source.firstDocumentPositionOfRow();
+    Table1* table = source.table;
+    const uint32_t row = source.rowIndex;
+    const uint32_t offset = source.tableOffset;
+    target.empty();
+    target.table = table;
+    target.rowIndex = row;
+    target.tableOffset = offset;
+    target.setFirstDocumentPosition(start ? RefPtr<DocumentPosition>(start->Clone()) : nullptr);
+    for (RefPtr<ColumnContinuationObject>& cell : cells)
+        target.addCellContinuationObject(std::move(cell));
+}
+
+void IncrementTable(TableContinuationObject& table, int32_t delta, uint32_t depth);
+
+void IncrementCell(ColumnContinuationObject& cell, int32_t delta, uint32_t depth)
+{
+    if (cell.position())
+        cell.position()->Move(delta);
+    else if (cell.tablePosition() && depth < kMaxFrameWalkDepth)
+        IncrementTable(*cell.tablePosition(), delta, depth + 1);
+}
+
+void IncrementTable(TableContinuationObject& table, int32_t delta, uint32_t depth)
+{
+    if (DocumentPosition* start = table.firstDocumentPositionOfRow())
+        start->Move(delta);
+    for (const RefPtr<ColumnContinuationObject>& cell : table.cellContinutationObjects())
+        if (cell)
+            IncrementCell(*cell, delta, depth);
+}
+
+} // namespace
+
+void TableContinuationObject::Copy(const TableContinuationObject& source)
+{
+    if (&source != this)
+        CopyTable(*this, source, 0);
+}
+
+Ref<TableContinuationObject> TableContinuationObject::Clone() const
+{
+    Ref<TableContinuationObject> copy = object();
+    CopyTable(*copy, *this, 0);
+    return copy;
+}
+
+void TableContinuationObject::IncrementBy(int32_t delta)
+{
+    IncrementTable(*this, delta, 0);
 }
 
 // ---- Frames ----

@@ -536,6 +536,97 @@ TEST(PageRecords, ContinuationCopiesDropWhatTheSourceLacks)
     EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 3);
 }
 
+TEST(PageRecords, TablePointsSkipPlaceholdersAndCopyDeeply)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"some text to move in");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    auto at = [&](int32_t offset) {
+        return ColumnContinuationObject::initWithDocumentPosition(*DocumentPosition::Create(story, offset));
+    };
+    // [placeholder, P, Q], Q itself a nested table point.
+    Ref<TableContinuationObject> inner = TableContinuationObject::object();
+    inner->addCellContinuationObject(at(8));
+    inner->addCellContinuationObject(at(9));
+    Ref<ColumnContinuationObject> q = ColumnContinuationObject::object();
+    q->setTablePosition(inner);
+    Ref<TableContinuationObject> table = TableContinuationObject::object();
+    table->rowIndex = 3;
+    table->addCellContinuationObject(nullptr);
+    table->addCellContinuationObject(at(4));
+    table->addCellContinuationObject(q);
+    Ref<ColumnContinuationObject> point = ColumnContinuationObject::object();
+    point->setTablePosition(table);
+    EXPECT_EQ(point->firstDocumentPosition()->GetGlyphOffset(), 4);
+    EXPECT_EQ(point->lastDocumentPosition()->GetGlyphOffset(), 9);
+
+    Ref<TableContinuationObject> clone = table->Clone();
+    point->IncrementBy(2);
+    EXPECT_EQ(point->firstDocumentPosition()->GetGlyphOffset(), 6);
+    EXPECT_EQ(point->lastDocumentPosition()->GetGlyphOffset(), 11);
+    EXPECT_EQ(inner->cellContinutationObjects()[0]->position()->GetGlyphOffset(), 10);
+    EXPECT_EQ(table->cellContinutationObjects()[0], nullptr);
+    // The clone moved with nothing: its entries are its own, nested ones too.
+    EXPECT_EQ(clone->rowIndex, 3u);
+    ASSERT_EQ(clone->cellContinutationObjects().size(), 3u);
+    EXPECT_EQ(clone->cellContinutationObjects()[0], nullptr);
+    EXPECT_EQ(clone->firstDocumentPosition()->GetGlyphOffset(), 4);
+    EXPECT_EQ(clone->lastDocumentPosition()->GetGlyphOffset(), 9);
+
+    // Copy into a point that holds a table point copies in place.
+    Ref<ColumnContinuationObject> target = ColumnContinuationObject::object();
+    target->setTablePosition(clone);
+    target->Copy(*point);
+    EXPECT_EQ(target->tablePosition(), clone.get());
+    EXPECT_EQ(target->lastDocumentPosition()->GetGlyphOffset(), 11);
+    point->IncrementBy(-6);
+    EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 6);
+
+    // empty keeps a plain position set, at its story's start; a table
+    // point loses its entries.
+    Ref<ColumnContinuationObject> plain = at(7);
+    plain->empty();
+    ASSERT_FALSE(plain->isEmpty());
+    EXPECT_EQ(plain->position()->GetGlyphOffset(), 0);
+    point->empty();
+    EXPECT_FALSE(point->isEmpty());
+    EXPECT_TRUE(point->tablePosition()->cellContinutationObjects().empty());
+    EXPECT_EQ(point->firstDocumentPosition(), nullptr);
+    point->reset();
+    EXPECT_TRUE(point->isEmpty());
+    EXPECT_EQ(point->GetSection(), nullptr);
+    EXPECT_EQ(plain->GetSection(), plain->position()->GetSection());
+}
+
+TEST(PageRecords, TablePointsNestedBeyondTheWalkCapStayBounded)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    // 10,000 levels, the innermost holding a position.
+    Ref<ColumnContinuationObject> innermost
+        = ColumnContinuationObject::initWithDocumentPosition(*DocumentPosition::Create(story, 2));
+    Ref<ColumnContinuationObject> outer = innermost;
+    std::vector<Ref<ColumnContinuationObject>> keep { innermost };
+    for (int depth = 0; depth < 10000; ++depth) {
+        Ref<TableContinuationObject> table = TableContinuationObject::object();
+        table->addCellContinuationObject(outer);
+        outer = ColumnContinuationObject::object();
+        outer->setTablePosition(table);
+        keep.push_back(outer);
+    }
+    EXPECT_EQ(outer->firstDocumentPosition(), nullptr);
+    outer->IncrementBy(1);
+    EXPECT_EQ(innermost->position()->GetGlyphOffset(), 2);
+    Ref<TableContinuationObject> clone = outer->tablePosition()->Clone();
+    EXPECT_EQ(clone->cellContinutationObjects().size(), 1u);
+    // Free from the innermost out, so that no destructor recurses deeply.
+    for (size_t i = 1; i < keep.size(); ++i)
+        keep[i]->tablePosition()->empty();
+}
+
 TEST(PageRecords, HostilePaperAndBandsStillLayOut)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
