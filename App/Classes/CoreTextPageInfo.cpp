@@ -426,12 +426,24 @@ void CoreTextPageInfo::addSectionInfo(Ref<SectionInfo> info)
     for (const Ref<SectionInfo>& each : m_sectionInfos)
         if (each.get() == info.get())
             return;
+    if (m_sectionInfos.empty())
+        forgetSectionPaperSize();
     m_sectionInfos.push_back(std::move(info));
 }
 
 void CoreTextPageInfo::removeSection(SectionInfo& info)
 {
+    if (!m_sectionInfos.empty() && m_sectionInfos.front().get() == &info)
+        forgetSectionPaperSize();
     std::erase_if(m_sectionInfos, [&](const Ref<SectionInfo>& each) { return each.get() == &info; });
+}
+
+void CoreTextPageInfo::forgetSectionPaperSize()
+{
+    // The kept size was the old main section's; a fixed height is not.
+    m_cachedPaperWidth = 0;
+    if (!m_fixedPaperHeight)
+        m_cachedPaperHeight = 0;
 }
 
 uint32_t CoreTextPageInfo::countOfColumnsForSectionInfo(const SectionInfo& info) const
@@ -473,18 +485,41 @@ double SaneLength(double inches, double fallback)
 
 } // namespace
 
+int64_t CoreTextPageInfo::pageNumber() const
+{
+    const CoreTextPageInfo* containing = m_documentInfo ? m_documentInfo->containingPageInfo.get() : nullptr;
+    return containing && containing != this ? containing->m_pageNumber : m_pageNumber;
+}
+
 double CoreTextPageInfo::paperWidth() const
 {
+    if (m_cachedPaperWidth != 0)
+        return m_cachedPaperWidth;
+    // Without a main section nothing is kept: the next read asks again.
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    return paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    const double width = paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    if (section)
+        m_cachedPaperWidth = width;
+    return width;
 }
 
 double CoreTextPageInfo::paperHeight() const
 {
+    if (m_cachedPaperHeight != 0)
+        return m_cachedPaperHeight;
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    return paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    const double height = paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    if (section)
+        m_cachedPaperHeight = height;
+    return height;
+}
+
+void CoreTextPageInfo::setFixedPaperHeight(double inches)
+{
+    m_fixedPaperHeight = std::isfinite(inches) && inches > 0;
+    m_cachedPaperHeight = m_fixedPaperHeight ? inches : 0;
 }
 
 #define KELMO_PAGE_MARGIN(name, getter)                                                                                \
@@ -618,8 +653,13 @@ double CoreTextPageInfo::nextAvailableY() const
     return bottom;
 }
 
-void CoreTextPageInfo::setNeedsLayout(bool)
+void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize)
 {
+    if (forgetPaperSize) {
+        m_cachedPaperWidth = 0;
+        m_cachedPaperHeight = 0;
+        m_fixedPaperHeight = false;
+    }
     m_footnotes.clear();
     m_floatingObjects.clear();
     m_inlineItems.clear();

@@ -359,7 +359,11 @@ public:
     DocumentInfo& documentInfo() const { return *m_documentInfo; }
 
     int64_t pageIndex = 0;
-    int64_t pageNumber = 0;
+    // The number page-number fields show: the containing page's when this
+    // page lays out a shape's text shown on another page.
+    int64_t pageNumber() const;
+    int64_t storedPageNumber() const { return m_pageNumber; }
+    void setPageNumber(int64_t number) { m_pageNumber = number; }
     bool isSetup = false;
     bool pageFilledByLastAction = false;
     bool lastPage = false;
@@ -393,9 +397,15 @@ public:
     // Points.
     double maxColumnHeightForSectionInfo(const SectionInfo& info) const;
 
-    // Geometry of the main section, inches.
+    // Geometry of the main section, inches. The paper size is read once
+    // and kept until setNeedsLayout(true).
     double paperWidth() const;
     double paperHeight() const;
+    bool isPaperWidthSetup() const { return m_cachedPaperWidth != 0; }
+    bool isPaperHeightSetup() const { return m_cachedPaperHeight != 0; }
+    // Printing fixes each page's height (inches; 0 reads the section
+    // again); a height that is not finite and positive is not kept.
+    void setFixedPaperHeight(double inches);
     double topMargin() const;
     double bottomMargin() const;
     double leftMargin() const;
@@ -492,12 +502,19 @@ public:
     bool isEmpty() const;
     DocumentPosition* startingDocumentPositionForInfo() const;
     DocumentPosition* endingDocumentPositionForInfo() const;
+    // Drops the records for a new layout; forgetPaperSize also drops the
+    // kept paper size (a fixed height stays otherwise).
     void setNeedsLayout(bool forgetPaperSize);
 
 private:
     explicit CoreTextPageInfo(DocumentInfo& info);
     Section1* mainSection() const;
+    void forgetSectionPaperSize();
     DocumentInfo* m_documentInfo;
+    int64_t m_pageNumber = 0;
+    mutable double m_cachedPaperWidth = 0;
+    mutable double m_cachedPaperHeight = 0;
+    bool m_fixedPaperHeight = false;
     Ref<ColumnContinuationObject> m_pageContinuationInfo = ColumnContinuationObject::object();
     std::vector<Ref<ColumnInfo>> m_columnInfos;
     std::vector<Ref<SectionInfo>> m_sectionInfos;

@@ -221,7 +221,7 @@ void DumpRecords(std::string& out, DocumentInfo& info, const CoreTextPageInfo& p
 void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
 {
     DocumentContent& content = *info.GetDocument().GetDocumentContent();
-    out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber))
+    out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber()))
         + "\n";
     out += "  paper " + Points(page.paperWidth() * 72) + " " + Points(page.paperHeight() * 72) + "\n";
     out += "  margins top " + Points(page.topMargin() * 72) + " bottom " + Points(page.bottomMargin() * 72) + " left "

@@ -22,10 +22,13 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Text/ParagraphStyle.h"
+#include "Platform/Text/TextAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -742,6 +745,98 @@ TEST(PageRecords, GeometryOnLetterAndOnPaperWithoutWidth)
     CoreTextPageInfo* flatPage = flatInfo->pageInfoForPage(0);
     ASSERT_TRUE(flatPage);
     EXPECT_DOUBLE_EQ(flatPage->proportionateScreenWidth(1.7, 4.25), 1.7);
+}
+
+TEST(PageRecords, APaperHeightFixedForPrintingStaysUntilTheSizeIsForgotten)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 11);
+    EXPECT_TRUE(page.isPaperHeightSetup());
+    page.setFixedPaperHeight(5.5);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 5.5);
+    // The section changes: a kept width is read again only when forgotten.
+    section.GetOrCreatePaperInfo()->SetHeight_(14);
+    section.GetOrCreatePaperInfo()->SetWidth_(7);
+    page.setNeedsLayout(false);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 5.5);
+    // Fixed heights that are not lengths are not kept.
+    for (double hostile : { std::nan(""), -3.0, std::numeric_limits<double>::infinity() }) {
+        page.setFixedPaperHeight(hostile);
+        EXPECT_FALSE(page.isPaperHeightSetup());
+        page.setFixedPaperHeight(5.5);
+    }
+    page.setNeedsLayout(true);
+    EXPECT_FALSE(page.isPaperHeightSetup());
+    // No main section after the reset: the default, not kept.
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 11);
+    EXPECT_FALSE(page.isPaperHeightSetup());
+    page.addSectionInfo(info->sectionInfoFromSection(section));
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 14);
+    EXPECT_DOUBLE_EQ(page.paperWidth(), 7);
+}
+
+TEST(PageRecords, AShapesTextTakesThePageNumberOfThePageShowingIt)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> shown = doc.Layout();
+    Ref<DocumentInfo> shape = doc.Layout();
+    CoreTextPageInfo& page = *shown->pageInfoForPage(0);
+    CoreTextPageInfo& inside = *shape->pageInfoForPage(0);
+    page.setPageNumber(7);
+    inside.setPageNumber(2);
+    EXPECT_EQ(inside.pageNumber(), 2);
+    shape->containingPageInfo = &page;
+    EXPECT_EQ(inside.pageNumber(), 7);
+    EXPECT_EQ(inside.storedPageNumber(), 2);
+    EXPECT_EQ(page.pageNumber(), 7);
+}
+
+TEST(PageRecords, FootnotesStackAtTheFootOfTheirAreaWithRoomToSpare)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"text with notes");
+    std::vector<FootEndNote*> notes;
+    for (bool endnote : { false, true, false }) {
+        FootEndNote* note = paragraph.NewFootEndNote(endnote);
+        note->SetText_(*String::Create(u"note"));
+        doc.Content().ClearCache();
+        doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+        notes.push_back(note);
+    }
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    // Notes of two lines 15 and 20 points tall, and an endnote among them
+    // (a reference to one is listed here only by a hand-made record).
+    auto lines = [](double height) {
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(u"one\u2028two");
+        ParagraphStyleSettings settings;
+        settings.minimumLineHeight = settings.maximumLineHeight = height;
+        text->SetAttribute(0, text->Length(), kParagraphStyleAttributeName, ParagraphStyle::Create(settings));
+        return text;
+    };
+    page.findOrCreateFootnoteInfo(*notes[0], 1).text = lines(15);
+    page.findOrCreateFootnoteInfo(*notes[1], 2).text = lines(100);
+    page.findOrCreateFootnoteInfo(*notes[2], 3).text = lines(20);
+    ASSERT_EQ(page.footnotes().size(), 3u);
+    EXPECT_NEAR(page.CalculateFootnotesHeight(), 73.5 / 72, 1e-9);
+    page.bodyBottom = 700;
+    page.footnoteHeight = 2;
+    page.makeFootnoteFrames();
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+    const FootnoteInfo& first = page.findOrCreateFootnoteInfo(*notes[0], 1);
+    const FootnoteInfo& second = page.findOrCreateFootnoteInfo(*notes[2], 3);
+    EXPECT_NEAR(first.drawRect.y, 626.5, 1e-6);
+    EXPECT_NEAR(second.drawRect.y, 656.5, 1e-6);
+    // Each frame keeps the area's full height.
+    EXPECT_DOUBLE_EQ(first.drawRect.height, area.height);
+    EXPECT_DOUBLE_EQ(first.drawRect.x, area.x);
+    EXPECT_FALSE(page.findOrCreateFootnoteInfo(*notes[1], 2).frame);
 }
 
 // Hand-made frames: a paragraph frame of one line at a rect.
