@@ -3,6 +3,7 @@
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayoutLimits.h"
+#include "App/Classes/ParagraphLayoutHelper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Review/CommentX.h"
@@ -13,6 +14,7 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 
 #include <algorithm>
@@ -294,10 +296,26 @@ void ColumnInfo::UpdateDocumentOffsetsFromParagraphFrames()
 
 void ColumnInfo::UpdateRectFromParagraphFrames()
 {
-    if (m_columnFrames.empty())
+    if (m_columnFrames.empty()) {
+        rect.height = 0;
         return;
-    const GraphicsRect& last = m_columnFrames.back()->rect;
-    rect.height = std::max(0.0, last.y + last.height - rect.y);
+    }
+    const bool withSpaceBefore = LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore;
+    double top = std::numeric_limits<float>::max();
+    double bottom = 0;
+    for (const Ref<ColumnFrame>& frame : m_columnFrames) {
+        // A table frame's spacing is that of the paragraph its layout on
+        // this page began in.
+        Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+        const double before
+            = withSpaceBefore && paragraph ? ParagraphLayoutHelper::spaceBeforeParagraph(*paragraph) : 0;
+        const double after = paragraph ? ParagraphLayoutHelper::spaceAfterParagraph(*paragraph) : 0;
+        const GraphicsRect& r = frame->rect;
+        top = std::min(top, r.y - before);
+        bottom = std::max(bottom, r.y + r.height + after);
+    }
+    rect.y = top;
+    rect.height = std::max(0.0, bottom - top);
 }
 
 Ref<TableCellFrame> TableCellFrame::create(TableCell1* cell)

@@ -207,8 +207,9 @@ public:
     }
     // start from the first frame, end from the last.
     void UpdateDocumentOffsetsFromParagraphFrames();
-    // The rectangle keeps its origin and width and takes the height down
-    // to its last frame's bottom.
+    // The rectangle keeps its x and width and spans its frames with the
+    // space after each (and the space before, when the shared layout
+    // policy counts it on a first line); no frames: height 0.
     void UpdateRectFromParagraphFrames();
     GraphicsRect rect;
     bool m_bRectSetup = false;

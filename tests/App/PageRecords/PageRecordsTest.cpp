@@ -839,6 +839,38 @@ TEST(PageRecords, FootnotesStackAtTheFootOfTheirAreaWithRoomToSpare)
     EXPECT_FALSE(page.findOrCreateFootnoteInfo(*notes[1], 2).frame);
 }
 
+TEST(PageRecords, AColumnFitsItsFramesWithTheirSpacingByThePolicy)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"spaced");
+    MarginInfo* margins = paragraph.GetOrCreateParagraphStyle()->GetMarginInfoForWriting();
+    margins->SetTopMargin_(6.0 / 72);
+    margins->SetBottomMargin_(4.0 / 72);
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    LayoutPolicy& policy = LayoutPolicy::sharedInstance();
+    const bool saved = policy.shouldParagraphFirstLineRecogniseSpaceBefore;
+    for (bool recognise : { true, false }) {
+        SCOPED_TRACE(recognise);
+        policy.shouldParagraphFirstLineRecogniseSpaceBefore = recognise;
+        Ref<ColumnInfo> column = ColumnInfo::initWithParent(nullptr);
+        column->rect = { 72, 80, 468, 600 };
+        Ref<ParagraphFrame> frame = ParagraphFrame::initWithCTFrame(nullptr, *DocumentPosition::Create(story, 0));
+        frame->SetRect({ 72, 100, 468, 50 });
+        column->addParagraphFrame(frame);
+        column->UpdateRectFromParagraphFrames();
+        EXPECT_NEAR(column->rect.y, recognise ? 94 : 100, 1e-9);
+        EXPECT_NEAR(column->rect.height, recognise ? 60 : 54, 1e-9);
+        EXPECT_DOUBLE_EQ(column->rect.x, 72);
+        EXPECT_DOUBLE_EQ(column->rect.width, 468);
+        column->EmptyParagraphFrames();
+        column->UpdateRectFromParagraphFrames();
+        EXPECT_DOUBLE_EQ(column->rect.height, 0);
+        EXPECT_NEAR(column->rect.y, recognise ? 94 : 100, 1e-9);
+    }
+    policy.shouldParagraphFirstLineRecogniseSpaceBefore = saved;
+}
+
 // Hand-made frames: a paragraph frame of one line at a rect.
 Ref<ParagraphFrame> FrameAt(BaseChildObject1* story, int32_t start, int32_t end, GraphicsRect rect)
 {
