@@ -16,6 +16,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1160,6 +1161,40 @@ double CoreTextPageInfo::proportionateScreenWidth(double length, double screenWi
     if (!(paper > 0) || !std::isfinite(paper))
         return length;
     return screenWidth * (length / paper);
+}
+
+void CoreTextPageInfo::addPathCutouts(GraphicsPath& path, const GraphicsRect& frame, bool) const
+{
+    if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(frame.width)
+        || !std::isfinite(frame.height))
+        return;
+    for (const Ref<FloatingItemInfo>& record : m_floatingObjects) {
+        FloatingItem* item = record->floatingItem();
+        const int32_t wrap = item ? item->GetWrapType() : FloatingItem::kWrapNone;
+        if (wrap != FloatingItem::kWrapAround && wrap != FloatingItem::kWrapTopAndBottom)
+            continue;
+        const GraphicsRect box = record->GetRect(*this, false);
+        const double left = std::max(frame.x, box.x);
+        const double top = std::max(frame.y, box.y);
+        const double right = std::min(frame.x + frame.width, box.x + box.width);
+        const double bottom = std::min(frame.y + frame.height, box.y + box.height);
+        if (!(right - left > 0) || !(bottom - top > 0))
+            continue;
+        const GraphicsRect r { left, top, right - left, bottom - top };
+        // About the clipped box's centre, then into the frame's y-up
+        // space: the y axis turns over, so the turn does too.
+        const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        const GraphicsTransform turn
+            = GraphicsTransform::Concat(GraphicsTransform::Concat(GraphicsTransform::Translation(-cx, -cy),
+                                            GraphicsTransform::Rotation(-NormalizeAngle(item->GetRotation()))),
+                GraphicsTransform::Translation(cx, cy + 2 * (frame.y - r.y) + frame.height - r.height));
+        if (!turn.IsFinite())
+            continue;
+        if (wrap == FloatingItem::kWrapAround)
+            path.AddRect(r, &turn);
+        else
+            path.AddRect({ frame.x, r.y, frame.width, r.height }, &turn);
+    }
 }
 
 double CoreTextPageInfo::NormalizeAngle(double angle)

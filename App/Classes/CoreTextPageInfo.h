@@ -25,6 +25,7 @@ class CoreTextPageInfo;
 class DocumentInfo;
 class FloatingItem;
 class FootEndNote;
+class GraphicsPath;
 class HeaderFooter1;
 class InlineItem;
 class PageBreak;
@@ -491,6 +492,12 @@ public:
     // A length on the paper as the same share of the screen's width; the
     // length itself while the paper width is not positive.
     double proportionateScreenWidth(double length, double screenWidth) const;
+    // The holes the page's wrapping floating items make in a text frame
+    // occupying frame (points, page space), added to path in the frame's
+    // y-up space: a wrap-around item its box inside the frame, turned by
+    // its rotation; a top-and-bottom item a band across the frame.
+    // excludeLastCutout is not consulted: every such item cuts.
+    void addPathCutouts(GraphicsPath& path, const GraphicsRect& frame, bool excludeLastCutout) const;
     // Into [0, 6.28318530717958); a non-finite angle gives 0.
     static double NormalizeAngle(double angle);
     // a mirrored about b's horizontal centre line.

@@ -27,11 +27,14 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/ParagraphStyle.h"
 #include "Platform/Text/TextAttributes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -869,6 +872,72 @@ TEST(PageRecords, AColumnFitsItsFramesWithTheirSpacingByThePolicy)
         EXPECT_NEAR(column->rect.y, recognise ? 94 : 100, 1e-9);
     }
     policy.shouldParagraphFirstLineRecogniseSpaceBefore = saved;
+}
+
+TEST(PageRecords, WrappingItemsCutHolesInATextFrame)
+{
+    // The frame is the body of a Letter page; holes come in its y-up space.
+    const GraphicsRect body { 72, 72, 468, 648 };
+    auto flip = [&](GraphicsPoint p) { return GraphicsPoint { p.x, 2 * body.y + body.height - p.y }; };
+    struct Case {
+        const char* what;
+        int32_t wrap;
+        double left, top, rotation;
+        // The hole in page space; none when width is 0.
+        GraphicsRect hole;
+    };
+    const double turn = 30 * M_PI / 180;
+    const Case cases[] = {
+        { "no wrapping", FloatingItem::kWrapNone, 2, 3, 0, {} },
+        { "around the box", FloatingItem::kWrapAround, 2, 3, 0, { 144, 216, 72, 72 } },
+        { "top and bottom", FloatingItem::kWrapTopAndBottom, 2, 3, 0, { 72, 216, 468, 72 } },
+        { "partly outside", FloatingItem::kWrapAround, 7, 0.5, 0, { 504, 72, 36, 36 } },
+        { "wholly outside", FloatingItem::kWrapAround, 0, 0, 0, {} },
+        { "turned 30 degrees", FloatingItem::kWrapAround, 2, 3, turn, { 144, 216, 72, 72 } },
+        { "turned by NaN", FloatingItem::kWrapAround, 2, 3, std::nan(""), { 144, 216, 72, 72 } },
+        { "turned by infinity", FloatingItem::kWrapAround, 2, 3, std::numeric_limits<double>::infinity(),
+            { 144, 216, 72, 72 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"text");
+        FloatingItem::Placement placement = Placed(6, 2, 6, 2, c.left, c.top, 1, 1);
+        placement.wrapType = c.wrap;
+        FloatingItem& item = Doc::Float(paragraph, placement);
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, String::Create(u"picture").get());
+        picture->SetRotation_(c.rotation);
+        item.SetGraphic_(picture.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 1u);
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        page.addPathCutouts(*path, body, true);
+        if (c.hole.width == 0) {
+            EXPECT_TRUE(path->IsEmpty());
+            continue;
+        }
+        // One closed rectangle: its four corners, the last point closing it.
+        ASSERT_EQ(path->GetElements().front(), GraphicsPath::Element::kMove);
+        ASSERT_GE(path->GetPoints().size(), 4u);
+        // Back in page space, the corners are the hole's turned clockwise
+        // about its centre.
+        const double angle = std::isfinite(c.rotation) ? c.rotation : 0;
+        const double cx = c.hole.x + c.hole.width / 2, cy = c.hole.y + c.hole.height / 2;
+        std::vector<std::pair<double, double>> expected, got;
+        for (GraphicsPoint corner : { GraphicsPoint { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } }) {
+            const double x = corner.x * c.hole.width / 2, y = corner.y * c.hole.height / 2;
+            expected.push_back({ std::round((cx + x * std::cos(angle) - y * std::sin(angle)) * 1e6),
+                std::round((cy + x * std::sin(angle) + y * std::cos(angle)) * 1e6) });
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const GraphicsPoint p = flip(path->GetPoints()[i]);
+            got.push_back({ std::round(p.x * 1e6), std::round(p.y * 1e6) });
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected);
+    }
 }
 
 // Hand-made frames: a paragraph frame of one line at a rect.
