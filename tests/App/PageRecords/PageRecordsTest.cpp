@@ -221,6 +221,8 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         FloatingItem::Placement placement;
         double left, top;
         bool fromPaperEdge;
+        // Empty: the anchor, and so its character, starts the line.
+        std::u16string_view anchorText = u"second";
     };
     const Case cases[] = {
         { "right of the margin", Placed(2, 1, 2, 2), (8.5 - 2 - 1) * 72, 720, false },
@@ -237,9 +239,16 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         { "offset from the column", Placed(6, 3, 6, 1), 72 + 36, 72 + 18, false },
         // The anchoring paragraph is the second line, at 90.
         { "offset from the paragraph", Placed(6, 2, 6, 3), 36, 90 + 18, false },
-        { "offset from the character", Placed(6, 4, 6, 2), 36, 18, true },
+        { "offset from the character", Placed(6, 4, 6, 2), 72 + 36, 18, false, u"" },
+        { "left of the character", Placed(1, 4, 6, 2), 72, 18, false, u"" },
         { "offset from the line", Placed(6, 2, 6, 4), 36, 18, true },
-        { "offset from the inside margin", Placed(6, 7, 6, 8), 36, 18, true },
+        { "offset from the inside margin", Placed(6, 7, 6, 8), 36, 72 + 18, true },
+        { "offset from the outside margin", Placed(6, 8, 6, 7), 72 + 36, 72 + 18, false },
+        { "offset from the right and bottom margins, kept on the paper", Placed(6, 6, 6, 6), 612 - 144, 792 - 72,
+            false },
+        { "right of the outside margin", Placed(2, 8, 6, 2), 540 - 144, 18, false },
+        { "on top of the paragraph", Placed(6, 2, 1, 3), 36, 90, false },
+        { "centred on the paragraph", Placed(6, 2, 3, 3), 36, 90 + (18 - 72) / 2.0, false },
         { "inside and outside take the offset", Placed(4, 2, 5, 2), 0, 0, false },
     };
     for (const Case& c : cases) {
@@ -247,7 +256,7 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         Doc doc;
         Section1& section = doc.AddSection();
         doc.Add(section, u"first");
-        Paragraph1& anchoring = doc.Add(section, u"second");
+        Paragraph1& anchoring = doc.Add(section, c.anchorText);
         Doc::Float(anchoring, c.placement);
         Ref<DocumentInfo> info = doc.Layout();
         CoreTextPageInfo* page = info->pageInfoForPage(0);
@@ -310,6 +319,31 @@ TEST(PageRecords, MovingAnItemWritesTheEngineAndARefusedAnchorKeepsIt)
     EXPECT_DOUBLE_EQ(record.floatingItem()->GetHeight(), 0.5);
     EXPECT_EQ(record.floatingItem()->GetObjectAnchor()->GetTopLevelParent_()->GetParagraphAtOffset(2),
         section.GetObjectEx(0));
+}
+
+TEST(PageRecords, AMovedItemIsPlacedWhereItWasPut)
+{
+    // Every offset base: the rect given is the rect placed afterwards.
+    std::vector<std::pair<int32_t, int32_t>> bases;
+    for (int32_t code = 1; code <= 8; ++code)
+        bases.insert(bases.end(), { { code, 2 }, { 2, code } });
+    for (auto [h, v] : bases) {
+        SCOPED_TRACE(testing::Message() << "h " << h << " v " << v);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"first line");
+        Doc::Float(doc.Add(section, u"second"), Placed(6, h, 6, v, 1, 1));
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        FloatingItemInfo& record = *page.floatingObjects()[0];
+        const GraphicsRect wanted { 150, 220, 72, 36 };
+        ASSERT_TRUE(record.SetRect(wanted, 3, page, false));
+        const GraphicsRect placed = record.GetRect(page, false);
+        EXPECT_NEAR(placed.x, wanted.x, 1e-6);
+        EXPECT_NEAR(placed.y, wanted.y, 1e-6);
+        EXPECT_NEAR(placed.width, wanted.width, 1e-6);
+        EXPECT_NEAR(placed.height, wanted.height, 1e-6);
+    }
 }
 
 TEST(PageRecords, APositionAtAPageStartBelongsToEitherPageByTheFlag)
