@@ -214,7 +214,10 @@ void DumpRecords(std::string& out, DocumentInfo& info, const CoreTextPageInfo& p
         out += std::string("  change ") + type + " author "
             + (record->author() ? PlainQuoted(record->author()->View()) : std::string("none")) + " author-index "
             + std::to_string(record->authorid) + " range " + (review ? places.At(review->GetGlyphOffset()) : "none")
-            + " " + std::to_string(review ? review->GetGlyphLength() : 0) + "\n";
+            + " " + std::to_string(review ? review->GetGlyphLength() : 0) + " end "
+            + (review ? places.At(review->GetGlyphOffset() + review->GetGlyphLength()) : "none");
+        RefPtr<String> body = record->GetBodyText();
+        out += " body " + (body ? PlainQuoted(body->View()) : std::string("none")) + "\n";
     }
 }
 
