@@ -17,8 +17,9 @@ w:moveFrom) of the deletions, the w:t of the insertions from its w:id up
 to the next change's, or the comment's w:t, whitespace runs as one space;
 a generated document holds a change and a comment over several pages;
 authors take indices in the order first met and keep them across pages;
-each section's header and footer rect and printable height follow python-docx's reading of its margins and
-distances (0.05 pt) where no header or footer outgrows its band."""
+each page's main section's header and footer rect and printable height
+follow python-docx's reading of that section's margins and distances
+(0.05 pt) where no header or footer outgrows its band."""
 
 import kelmo_check as kc
 kc.need_modules("lxml", "docx")
@@ -111,7 +112,7 @@ def parse(out):
     for line in kc.lines(out):
         if line.startswith("page "):
             pages.append({"frames": [], "columns": [], "items": [], "changes": [], "continues": None,
-                          "rects": None, "header": None, "footer": None})
+                          "rects": None, "header": None, "footer": None, "section": None})
             continue
         if not pages:
             continue
@@ -134,6 +135,9 @@ def parse(out):
                 page["continues"] = (place(words[2]), int(words[4]))
             elif words[1] != "end":
                 page["continues"] = (place(words[1]), -1)
+        elif words[0] == "section" and indent == 2 and len(words) > 2 and words[2] == "header-distance":
+            if page["section"] is None:
+                page["section"] = int(words[1])
         elif words[0] == "header-rect":
             page["rects"] = [float(v) for v in words[1:5]], [float(v) for v in words[6:10]], float(words[11])
         elif words[0] in ("floating", "picture", "page-break", "column-break"):
@@ -372,11 +376,12 @@ for (name, path), result in zip(files, results):
         check("%s comments" % name, count >= 1, "no comment record; lxml reads %d" % comments)
     # Section geometry of each page's main section from python-docx.
     geometry = section_geometry(path)
-    if geometry and len(geometry) == 1:
-        width, height, left, right, top, bottom, hd, fd = geometry[0]
+    if geometry:
         for number, page in enumerate(pages, 1):
-            if not page["rects"]:
+            index = page["section"] if len(geometry) > 1 else 0
+            if not page["rects"] or index is None or index >= len(geometry):
                 continue
+            width, height, left, right, top, bottom, hd, fd = geometry[index]
             header, footer, printable = page["rects"]
             want_header = [left, hd, width - left - right, top - hd]
             want_footer = [left, height - bottom, width - left - right, bottom - fd]
