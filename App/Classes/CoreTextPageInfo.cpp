@@ -3,6 +3,7 @@
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/PageLayoutLimits.h"
+#include "App/Classes/ParagraphLayoutHelper.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Review/CommentX.h"
@@ -13,7 +14,9 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Platform/Graphics/GraphicsPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,29 +45,206 @@ void ColumnContinuationObject::reset()
     m_tablePosition = nullptr;
 }
 
+void ColumnContinuationObject::empty()
+{
+    if (m_position)
+        m_position->MoveToStart();
+    if (m_tablePosition)
+        m_tablePosition->empty();
+}
+
 void ColumnContinuationObject::Copy(const ColumnContinuationObject& other)
 {
     if (&other == this)
         return;
-    setPosition(other.m_position.get());
-    if (!other.m_tablePosition) {
+    if (!other.m_position)
+        m_position = nullptr;
+    else if (m_position)
+        m_position->Copy(*other.m_position);
+    else
+        m_position = other.m_position->Clone();
+    if (!other.m_tablePosition)
         m_tablePosition = nullptr;
-        return;
-    }
-    Ref<TableContinuationObject> table = TableContinuationObject::object();
-    table->table = other.m_tablePosition->table;
-    table->rowIndex = other.m_tablePosition->rowIndex;
-    table->tableOffset = other.m_tablePosition->tableOffset;
-    if (DocumentPosition* first = other.m_tablePosition->firstDocumentPosition().get())
-        table->setFirstDocumentPosition(first->Clone());
-    m_tablePosition = std::move(table);
+    else if (m_tablePosition && m_tablePosition != other.m_tablePosition)
+        m_tablePosition->Copy(*other.m_tablePosition);
+    else
+        m_tablePosition = other.m_tablePosition->Clone();
 }
 
 DocumentPosition* ColumnContinuationObject::firstDocumentPosition() const
 {
     if (m_position)
         return m_position.get();
-    return m_tablePosition ? m_tablePosition->firstDocumentPosition().get() : nullptr;
+    return m_tablePosition ? m_tablePosition->firstDocumentPosition() : nullptr;
+}
+
+DocumentPosition* ColumnContinuationObject::lastDocumentPosition() const
+{
+    if (m_position)
+        return m_position.get();
+    return m_tablePosition ? m_tablePosition->lastDocumentPosition() : nullptr;
+}
+
+BaseChildObject1* ColumnContinuationObject::GetSection() const
+{
+    DocumentPosition* position = firstDocumentPosition();
+    return position ? position->GetSection() : nullptr;
+}
+
+void ColumnContinuationObject::IncrementBy(int32_t delta)
+{
+    if (m_position)
+        m_position->Move(delta);
+    else if (m_tablePosition)
+        m_tablePosition->IncrementBy(delta);
+}
+
+// ---- TableContinuationObject ----
+//
+// Entries nest (a cell stopped in a table of its own), and each walk below
+// recurses once per level: kMaxFrameWalkDepth bounds it, as it bounds the
+// frames, since the layout records no deeper than it lays out.
+
+namespace {
+
+DocumentPosition* EdgePosition(const TableContinuationObject& table, bool first, uint32_t depth)
+{
+    const auto& cells = table.cellContinutationObjects();
+    if (depth < kMaxFrameWalkDepth) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const ColumnContinuationObject* cell = first ? cells[i].get() : cells[cells.size() - 1 - i].get();
+            if (!cell)
+                continue;
+            if (cell->position())
+                return cell->position();
+            if (cell->tablePosition())
+                return EdgePosition(*cell->tablePosition(), first, depth + 1);
+        }
+    }
+    return table.firstDocumentPositionOfRow();
+}
+
+} // namespace
+
+TableContinuationObject::~TableContinuationObject() = default;
+
+DocumentPosition* TableContinuationObject::firstDocumentPosition() const
+{
+    for (const RefPtr<ColumnContinuationObject>& cell : m_cells) {
+        if (!cell)
+            continue;
+        if (cell->position())
+            return cell->position();
+        if (cell->tablePosition())
+            return EdgePosition(*cell->tablePosition(), true, 1);
+    }
+    return m_position.get();
+}
+
+DocumentPosition* TableContinuationObject::lastDocumentPosition() const
+{
+    for (auto it = m_cells.rbegin(); it != m_cells.rend(); ++it) {
+        const RefPtr<ColumnContinuationObject>& cell = *it;
+        if (!cell)
+            continue;
+        if (cell->position())
+            return cell->position();
+        if (cell->tablePosition())
+            return EdgePosition(*cell->tablePosition(), false, 1);
+    }
+    return m_position.get();
+}
+
+void TableContinuationObject::addCellContinuationObject(RefPtr<ColumnContinuationObject> cell)
+{
+    m_cells.push_back(std::move(cell));
+}
+
+void TableContinuationObject::empty()
+{
+    table = nullptr;
+    rowIndex = 0;
+    tableOffset = 0;
+    m_position = nullptr;
+    // Entries are this object's own copies: dropping them frees them.
+    m_cells.clear();
+}
+
+namespace {
+
+void CopyTable(TableContinuationObject& target, const TableContinuationObject& source, uint32_t depth);
+
+RefPtr<ColumnContinuationObject> CopyCell(const ColumnContinuationObject* cell, uint32_t depth)
+{
+    if (!cell)
+        return nullptr;
+    Ref<ColumnContinuationObject> copy = ColumnContinuationObject::object();
+    copy->setPosition(cell->position());
+    if (cell->tablePosition() && depth < kMaxFrameWalkDepth) {
+        Ref<TableContinuationObject> table = TableContinuationObject::object();
+        CopyTable(*table, *cell->tablePosition(), depth + 1);
+        copy->setTablePosition(std::move(table));
+    }
+    return copy;
+}
+
+void CopyTable(TableContinuationObject& target, const TableContinuationObject& source, uint32_t depth)
+{
+    // The source may be an entry of the target: copy before emptying.
+    std::vector<RefPtr<ColumnContinuationObject>> cells;
+    cells.reserve(source.cellContinutationObjects().size());
+    for (const RefPtr<ColumnContinuationObject>& cell : source.cellContinutationObjects())
+        cells.push_back(CopyCell(cell.get(), depth));
+    RefPtr<DocumentPosition> start = source.firstDocumentPositionOfRow();
+    Table1* table = source.table;
+    const uint32_t row = source.rowIndex;
+    const uint32_t offset = source.tableOffset;
+    target.empty();
+    target.table = table;
+    target.rowIndex = row;
+    target.tableOffset = offset;
+    target.setFirstDocumentPosition(start ? RefPtr<DocumentPosition>(start->Clone()) : nullptr);
+    for (RefPtr<ColumnContinuationObject>& cell : cells)
+        target.addCellContinuationObject(std::move(cell));
+}
+
+void IncrementTable(TableContinuationObject& table, int32_t delta, uint32_t depth);
+
+void IncrementCell(ColumnContinuationObject& cell, int32_t delta, uint32_t depth)
+{
+    if (cell.position())
+        cell.position()->Move(delta);
+    else if (cell.tablePosition() && depth < kMaxFrameWalkDepth)
+        IncrementTable(*cell.tablePosition(), delta, depth + 1);
+}
+
+void IncrementTable(TableContinuationObject& table, int32_t delta, uint32_t depth)
+{
+    if (DocumentPosition* start = table.firstDocumentPositionOfRow())
+        start->Move(delta);
+    for (const RefPtr<ColumnContinuationObject>& cell : table.cellContinutationObjects())
+        if (cell)
+            IncrementCell(*cell, delta, depth);
+}
+
+} // namespace
+
+void TableContinuationObject::Copy(const TableContinuationObject& source)
+{
+    if (&source != this)
+        CopyTable(*this, source, 0);
+}
+
+Ref<TableContinuationObject> TableContinuationObject::Clone() const
+{
+    Ref<TableContinuationObject> copy = object();
+    CopyTable(*copy, *this, 0);
+    return copy;
+}
+
+void TableContinuationObject::IncrementBy(int32_t delta)
+{
+    IncrementTable(*this, delta, 0);
 }
 
 // ---- Frames ----
@@ -117,10 +297,26 @@ void ColumnInfo::UpdateDocumentOffsetsFromParagraphFrames()
 
 void ColumnInfo::UpdateRectFromParagraphFrames()
 {
-    if (m_columnFrames.empty())
+    if (m_columnFrames.empty()) {
+        rect.height = 0;
         return;
-    const GraphicsRect& last = m_columnFrames.back()->rect;
-    rect.height = std::max(0.0, last.y + last.height - rect.y);
+    }
+    const bool withSpaceBefore = LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore;
+    double top = std::numeric_limits<float>::max();
+    double bottom = 0;
+    for (const Ref<ColumnFrame>& frame : m_columnFrames) {
+        // A table frame's spacing is that of the paragraph its layout on
+        // this page began in.
+        Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+        const double before
+            = withSpaceBefore && paragraph ? ParagraphLayoutHelper::spaceBeforeParagraph(*paragraph) : 0;
+        const double after = paragraph ? ParagraphLayoutHelper::spaceAfterParagraph(*paragraph) : 0;
+        const GraphicsRect& r = frame->rect;
+        top = std::min(top, r.y - before);
+        bottom = std::max(bottom, r.y + r.height + after);
+    }
+    rect.y = top;
+    rect.height = std::max(0.0, bottom - top);
 }
 
 Ref<TableCellFrame> TableCellFrame::create(TableCell1* cell)
@@ -249,12 +445,24 @@ void CoreTextPageInfo::addSectionInfo(Ref<SectionInfo> info)
     for (const Ref<SectionInfo>& each : m_sectionInfos)
         if (each.get() == info.get())
             return;
+    if (m_sectionInfos.empty())
+        forgetSectionPaperSize();
     m_sectionInfos.push_back(std::move(info));
 }
 
 void CoreTextPageInfo::removeSection(SectionInfo& info)
 {
+    if (!m_sectionInfos.empty() && m_sectionInfos.front().get() == &info)
+        forgetSectionPaperSize();
     std::erase_if(m_sectionInfos, [&](const Ref<SectionInfo>& each) { return each.get() == &info; });
+}
+
+void CoreTextPageInfo::forgetSectionPaperSize()
+{
+    // The kept size was the old main section's; a fixed height is not.
+    m_cachedPaperWidth = 0;
+    if (!m_fixedPaperHeight)
+        m_cachedPaperHeight = 0;
 }
 
 uint32_t CoreTextPageInfo::countOfColumnsForSectionInfo(const SectionInfo& info) const
@@ -296,18 +504,41 @@ double SaneLength(double inches, double fallback)
 
 } // namespace
 
+int64_t CoreTextPageInfo::pageNumber() const
+{
+    const CoreTextPageInfo* containing = m_documentInfo ? m_documentInfo->containingPageInfo.get() : nullptr;
+    return containing && containing != this ? containing->m_pageNumber : m_pageNumber;
+}
+
 double CoreTextPageInfo::paperWidth() const
 {
+    if (m_cachedPaperWidth != 0)
+        return m_cachedPaperWidth;
+    // Without a main section nothing is kept: the next read asks again.
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    return paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    const double width = paper ? SaneLength(paper->GetWidth(), 8.5) : 8.5;
+    if (section)
+        m_cachedPaperWidth = width;
+    return width;
 }
 
 double CoreTextPageInfo::paperHeight() const
 {
+    if (m_cachedPaperHeight != 0)
+        return m_cachedPaperHeight;
     Section1* section = mainSection();
     RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
-    return paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    const double height = paper ? SaneLength(paper->GetHeight(), 11) : 11;
+    if (section)
+        m_cachedPaperHeight = height;
+    return height;
+}
+
+void CoreTextPageInfo::setFixedPaperHeight(double inches)
+{
+    m_fixedPaperHeight = std::isfinite(inches) && inches > 0;
+    m_cachedPaperHeight = m_fixedPaperHeight ? inches : 0;
 }
 
 #define KELMO_PAGE_MARGIN(name, getter)                                                                                \
@@ -441,8 +672,13 @@ double CoreTextPageInfo::nextAvailableY() const
     return bottom;
 }
 
-void CoreTextPageInfo::setNeedsLayout(bool)
+void CoreTextPageInfo::setNeedsLayout(bool forgetPaperSize)
 {
+    if (forgetPaperSize) {
+        m_cachedPaperWidth = 0;
+        m_cachedPaperHeight = 0;
+        m_fixedPaperHeight = false;
+    }
     m_footnotes.clear();
     m_floatingObjects.clear();
     m_inlineItems.clear();
@@ -925,6 +1161,40 @@ double CoreTextPageInfo::proportionateScreenWidth(double length, double screenWi
     if (!(paper > 0) || !std::isfinite(paper))
         return length;
     return screenWidth * (length / paper);
+}
+
+void CoreTextPageInfo::addPathCutouts(GraphicsPath& path, const GraphicsRect& frame, bool) const
+{
+    if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(frame.width)
+        || !std::isfinite(frame.height))
+        return;
+    for (const Ref<FloatingItemInfo>& record : m_floatingObjects) {
+        FloatingItem* item = record->floatingItem();
+        const int32_t wrap = item ? item->GetWrapType() : FloatingItem::kWrapNone;
+        if (wrap != FloatingItem::kWrapAround && wrap != FloatingItem::kWrapTopAndBottom)
+            continue;
+        const GraphicsRect box = record->GetRect(*this, false);
+        const double left = std::max(frame.x, box.x);
+        const double top = std::max(frame.y, box.y);
+        const double right = std::min(frame.x + frame.width, box.x + box.width);
+        const double bottom = std::min(frame.y + frame.height, box.y + box.height);
+        if (!(right - left > 0) || !(bottom - top > 0))
+            continue;
+        const GraphicsRect r { left, top, right - left, bottom - top };
+        // About the clipped box's centre, then into the frame's y-up
+        // space: the y axis turns over, so the turn does too.
+        const double cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        const GraphicsTransform turn
+            = GraphicsTransform::Concat(GraphicsTransform::Concat(GraphicsTransform::Translation(-cx, -cy),
+                                            GraphicsTransform::Rotation(-NormalizeAngle(item->GetRotation()))),
+                GraphicsTransform::Translation(cx, cy + 2 * (frame.y - r.y) + frame.height - r.height));
+        if (!turn.IsFinite())
+            continue;
+        if (wrap == FloatingItem::kWrapAround)
+            path.AddRect(r, &turn);
+        else
+            path.AddRect({ frame.x, r.y, frame.width, r.height }, &turn);
+    }
 }
 
 double CoreTextPageInfo::NormalizeAngle(double angle)

@@ -25,6 +25,7 @@ class CoreTextPageInfo;
 class DocumentInfo;
 class FloatingItem;
 class FootEndNote;
+class GraphicsPath;
 class HeaderFooter1;
 class InlineItem;
 class PageBreak;
@@ -35,6 +36,9 @@ class SectionInfo;
 class Table1;
 class TableCell1;
 class TableRow1;
+namespace wp {
+struct TableProperties;
+}
 
 // Why a column stopped taking text.
 enum ColumnLayoutResult : int32_t {
@@ -45,20 +49,39 @@ enum ColumnLayoutResult : int32_t {
     ColumnLayoutDocumentEnd = 5
 };
 
-// Where a table goes on: the row to lay out next.
+class ColumnContinuationObject;
+
+// Where a table goes on: the row to lay out next and, per cell of that row,
+// where its content resumes (null: a placeholder every query skips).
 class TableContinuationObject final : public Object {
 public:
     static Ref<TableContinuationObject> object() { return adoptRef(new TableContinuationObject()); }
+    ~TableContinuationObject() override;
     Table1* table = nullptr;
     uint32_t rowIndex = 0;
     // The table's first glyph in its story.
     uint32_t tableOffset = 0;
-    RefPtr<DocumentPosition> firstDocumentPosition() const { return m_position; }
+    // The first entry's first position; without entries, the row's start.
+    DocumentPosition* firstDocumentPosition() const;
+    // The last entry's last position; without entries, the row's start.
+    DocumentPosition* lastDocumentPosition() const;
+    // Where the row starts, as the layout recorded it.
+    DocumentPosition* firstDocumentPositionOfRow() const { return m_position.get(); }
     void setFirstDocumentPosition(RefPtr<DocumentPosition> position) { m_position = std::move(position); }
+    const std::vector<RefPtr<ColumnContinuationObject>>& cellContinutationObjects() const { return m_cells; }
+    void addCellContinuationObject(RefPtr<ColumnContinuationObject> cell);
+    // No table, row 0, every entry emptied and then dropped.
+    void empty();
+    // A deep copy: entries are new objects, so moving one moves no other.
+    void Copy(const TableContinuationObject& source);
+    Ref<TableContinuationObject> Clone() const;
+    // Every entry that is not a placeholder, and the row's start.
+    void IncrementBy(int32_t delta);
 
 private:
     TableContinuationObject() = default;
     RefPtr<DocumentPosition> m_position;
+    std::vector<RefPtr<ColumnContinuationObject>> m_cells;
 };
 
 // Where text continues: a document position, or a table position when a
@@ -74,9 +97,20 @@ public:
     void setTablePosition(RefPtr<TableContinuationObject> table) { m_tablePosition = std::move(table); }
     bool isEmpty() const { return !m_position && !m_tablePosition; }
     void reset();
+    // The position back to the start of its story and the table position
+    // emptied; both stay set.
+    void empty();
+    // Takes the source's point; a field the source lacks is cleared, so a
+    // table point copied over a plain one does not leave the old position
+    // answering every query.
     void Copy(const ColumnContinuationObject& other);
     // The position, else the table position's.
     DocumentPosition* firstDocumentPosition() const;
+    DocumentPosition* lastDocumentPosition() const;
+    DocumentPosition* nextDocumentPosition() const { return firstDocumentPosition(); }
+    BaseChildObject1* GetSection() const;
+    // Shifts the point after an edit that was not laid out again.
+    void IncrementBy(int32_t delta);
 
 private:
     ColumnContinuationObject() = default;
@@ -174,8 +208,9 @@ public:
     }
     // start from the first frame, end from the last.
     void UpdateDocumentOffsetsFromParagraphFrames();
-    // The rectangle keeps its origin and width and takes the height down
-    // to its last frame's bottom.
+    // The rectangle keeps its x and width and spans its frames with the
+    // space after each (and the space before, when the shared layout
+    // policy counts it on a first line); no frames: height 0.
     void UpdateRectFromParagraphFrames();
     GraphicsRect rect;
     bool m_bRectSetup = false;
@@ -226,6 +261,20 @@ public:
     GraphicsRect rect;
     const std::vector<Ref<TableCellFrame>>& cells() const { return m_cells; }
     TableCellFrame* makeTableCellFrame(TableCell1* cell);
+    void RemoveLastCell()
+    {
+        if (!m_cells.empty())
+            m_cells.pop_back();
+    }
+    // The last cell's background as an engine colour (wp::kNoTableColor
+    // without one).
+    uint32_t GetBackgroundColor() const;
+    // Every cell shows the same colour, and it is set.
+    bool HasBackgroundColor() const;
+    // An engine edit with undo on every cell.
+    void SetBackgroundColor(uint32_t color);
+    // Cell widths come from the engine's table layout.
+    void updateCellWidths() { }
     // A specified exact height wins; an at-least height raises the given
     // one; otherwise the given height. Stored and answered.
     double setHeightUsingAtLeastHeight(double points);
@@ -242,6 +291,24 @@ public:
     Table1* table() const { return m_table; }
     const std::vector<Ref<TableRowFrame>>& rows() const { return m_rows; }
     TableRowFrame* makeTableRowFrame(TableRow1* row);
+    TableRowFrame* insertNewTableRowFrame(TableRow1* row, size_t index);
+    // The style the rows' colours show: the record stored on the engine
+    // table (changed in place) or a new default one; below four rows it is
+    // answered as it is.
+    wp::TableProperties calculatedTableProperties() const;
+    // Row and column commands of the table overlay, styled from the
+    // calculated properties. Engine rows are named by each row frame's own
+    // engine row, so a table continued from an earlier page edits the rows
+    // shown. NO (nothing changed) without rows or without room to delete.
+    TableRowFrame* makeRowBasedOnTableProperties();
+    bool DeleteRowBasedOnTableProperties();
+    bool NewColumnBasedOnTableProperties();
+    bool DeleteColumnBasedOnTableProperties();
+    void updateColumnWidths()
+    {
+        for (const Ref<TableRowFrame>& row : m_rows)
+            row->updateCellWidths();
+    }
     void RemoveLastRow()
     {
         if (!m_rows.empty())
@@ -294,7 +361,11 @@ public:
     DocumentInfo& documentInfo() const { return *m_documentInfo; }
 
     int64_t pageIndex = 0;
-    int64_t pageNumber = 0;
+    // The number page-number fields show: the containing page's when this
+    // page lays out a shape's text shown on another page.
+    int64_t pageNumber() const;
+    int64_t storedPageNumber() const { return m_pageNumber; }
+    void setPageNumber(int64_t number) { m_pageNumber = number; }
     bool isSetup = false;
     bool pageFilledByLastAction = false;
     bool lastPage = false;
@@ -328,9 +399,15 @@ public:
     // Points.
     double maxColumnHeightForSectionInfo(const SectionInfo& info) const;
 
-    // Geometry of the main section, inches.
+    // Geometry of the main section, inches. The paper size is read once
+    // and kept until setNeedsLayout(true).
     double paperWidth() const;
     double paperHeight() const;
+    bool isPaperWidthSetup() const { return m_cachedPaperWidth != 0; }
+    bool isPaperHeightSetup() const { return m_cachedPaperHeight != 0; }
+    // Printing fixes each page's height (inches; 0 reads the section
+    // again); a height that is not finite and positive is not kept.
+    void setFixedPaperHeight(double inches);
     double topMargin() const;
     double bottomMargin() const;
     double leftMargin() const;
@@ -415,6 +492,12 @@ public:
     // A length on the paper as the same share of the screen's width; the
     // length itself while the paper width is not positive.
     double proportionateScreenWidth(double length, double screenWidth) const;
+    // The holes the page's wrapping floating items make in a text frame
+    // occupying frame (points, page space), added to path in the frame's
+    // y-up space: a wrap-around item its box inside the frame, turned by
+    // its rotation; a top-and-bottom item a band across the frame.
+    // excludeLastCutout is not consulted: every such item cuts.
+    void addPathCutouts(GraphicsPath& path, const GraphicsRect& frame, bool excludeLastCutout) const;
     // Into [0, 6.28318530717958); a non-finite angle gives 0.
     static double NormalizeAngle(double angle);
     // a mirrored about b's horizontal centre line.
@@ -427,12 +510,19 @@ public:
     bool isEmpty() const;
     DocumentPosition* startingDocumentPositionForInfo() const;
     DocumentPosition* endingDocumentPositionForInfo() const;
+    // Drops the records for a new layout; forgetPaperSize also drops the
+    // kept paper size (a fixed height stays otherwise).
     void setNeedsLayout(bool forgetPaperSize);
 
 private:
     explicit CoreTextPageInfo(DocumentInfo& info);
     Section1* mainSection() const;
+    void forgetSectionPaperSize();
     DocumentInfo* m_documentInfo;
+    int64_t m_pageNumber = 0;
+    mutable double m_cachedPaperWidth = 0;
+    mutable double m_cachedPaperHeight = 0;
+    bool m_fixedPaperHeight = false;
     Ref<ColumnContinuationObject> m_pageContinuationInfo = ColumnContinuationObject::object();
     std::vector<Ref<ColumnInfo>> m_columnInfos;
     std::vector<Ref<SectionInfo>> m_sectionInfos;

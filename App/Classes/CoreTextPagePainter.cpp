@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 namespace kelmo {
 
 namespace {
@@ -254,9 +256,15 @@ void CoreTextPagePainter::drawFootnotes(GraphicsContext& context)
     context.SaveState();
     context.SetStrokeColor({ 0, 0, 0, 1 });
     context.SetLineWidth(kSeparatorWidth);
+    double y = top - kSeparatorGap;
+    // A hairline across two pixel rows fades to grey in both: centre it
+    // on one row when the page is drawn unrotated.
+    const GraphicsTransform ctm = context.GetCTM();
+    if (ctm.b == 0 && ctm.c == 0 && ctm.d != 0 && std::isfinite(ctm.d * y + ctm.ty))
+        y = (std::floor(ctm.d * y + ctm.ty) + 0.5 - ctm.ty) / ctm.d;
     context.BeginPath();
-    context.MoveTo(x, top - kSeparatorGap);
-    context.LineTo(x + width, top - kSeparatorGap);
+    context.MoveTo(x, y);
+    context.LineTo(x + width, y);
     context.StrokePath();
     context.RestoreState();
     for (const Ref<FootnoteInfo>& note : notes)

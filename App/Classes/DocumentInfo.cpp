@@ -354,7 +354,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                 return true;
             // The page's number in place of the stored result, cut or padded
             // to the result's glyphs so that offsets stay the model's.
-            const std::string number = std::to_string(page->pageNumber);
+            const std::string number = std::to_string(page->pageNumber());
             for (uint32_t i = 0; i < count; ++i)
                 units[local + i] = i < number.size() ? static_cast<char16_t>(number[i]) : kZeroWidthSpace;
             BaseChildObject1* result = f.GetResult();

@@ -110,6 +110,10 @@ public:
     uint32_t GetTrackChangeAuthorIndex(const String* author);
     size_t trackChangeAuthorCount() const { return m_trackChangeAuthors.size(); }
 
+    // The page that shows the shape whose text this state lays out; its
+    // number is the one page-number fields show.
+    RefPtr<CoreTextPageInfo> containingPageInfo;
+
     // Page set-ups so far (a probe of laziness).
     uint64_t pagesLaidOut = 0;
 

@@ -6,6 +6,7 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -369,10 +370,10 @@ SectionInfo* DocumentLayoutHelper::addNextSectionInfoForPage(
     CoreTextPageInfo* previous = previousPageInfo(page, info);
     if (page.pageContinuationInfo().isEmpty()) {
         if (previous) {
-            page.pageNumber = previous->pageNumber + 1;
+            page.setPageNumber(previous->pageNumber() + 1);
             start.Copy(previous->pageContinuationInfo());
         } else {
-            page.pageNumber = 1;
+            page.setPageNumber(1);
             start.setPosition(PositionAt(*story, 0).get());
         }
     } else {
@@ -385,7 +386,7 @@ SectionInfo* DocumentLayoutHelper::addNextSectionInfoForPage(
     if (!section)
         return nullptr;
     if (section->GetGlyphOffset() >= OffsetOf(*first) && section->GetPageNumberRestart())
-        page.pageNumber = section->GetPageNumber();
+        page.setPageNumber(section->GetPageNumber());
     Ref<SectionInfo> record = info.sectionInfoFromSection(*section);
     page.addSectionInfo(record);
     return record.get();
@@ -840,7 +841,7 @@ int32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo& first, Do
             page->removeEndnoteInfo(*record);
             CoreTextPageInfo& fresh = info.makeEmptyPageInfo();
             fresh.pageIndex = page->pageIndex + 1;
-            fresh.pageNumber = page->pageNumber + 1;
+            fresh.setPageNumber(page->pageNumber() + 1);
             if (SectionInfo* main = page->mainSectionInfo())
                 fresh.addSectionInfo(SectionInfo::initWithSection(main->section()));
             fresh.bodyTop = fresh.topMargin() * 72;
@@ -873,22 +874,30 @@ void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo& page)
 
 double CoreTextPageInfo::CalculateFootnotesHeight()
 {
-    const double width = DocumentLayoutHelper::lastSectionColumnWidthForPage(*this);
+    const GraphicsRect room { 0, 0, DocumentLayoutHelper::lastSectionColumnWidthForPage(*this),
+        printableHeight() * 72 };
     double total = 0;
-    for (const Ref<FootnoteInfo>& note : m_footnotes)
-        total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), { 0, 0, width, 0 }, *this);
+    for (const Ref<FootnoteInfo>& note : m_footnotes) {
+        if (!note->footnote || note->footnote->IsEndnote())
+            continue;
+        // Each note gets 5 % more room than its lines measure.
+        total += DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), room, *this) * 1.05;
+    }
     return total / 72;
 }
 
 void CoreTextPageInfo::makeFootnoteFrames()
 {
     const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(*this);
-    double y = area.y;
+    // The notes sit at the area's foot: the first starts as far above its
+    // bottom edge as the notes' room measures.
+    double y = area.y + area.height - CalculateFootnotesHeight() * 72;
     for (const Ref<FootnoteInfo>& note : m_footnotes) {
+        if (!note->footnote || note->footnote->IsEndnote())
+            continue;
         const double height = DocumentLayoutHelper::frameHeightForFootnoteInfo(*note, documentInfo(), area, *this);
         DocumentLayoutHelper::frameForFootnoteInfo(
-            *note, documentInfo(), { area.x, y, area.width, std::max(height, area.y + area.height - y) }, *this);
-        note->drawRect.height = height;
+            *note, documentInfo(), { area.x, y, area.width, area.height }, *this);
         y += height;
     }
 }

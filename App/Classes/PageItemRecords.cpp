@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kelmo {
 
@@ -35,24 +37,76 @@ BaseChildObject1* AnchorTopLevel(const FloatingItem& item)
     return anchor ? anchor->GetTopLevelParent_() : nullptr;
 }
 
+ParagraphFrame* AnchoringFrame(const FloatingItem& item, const CoreTextPageInfo& page, uint32_t* offset)
+{
+    ObjectAnchor* anchor = item.GetObjectAnchor();
+    BaseChildObject1* story = anchor ? anchor->GetTopLevelParent_() : nullptr;
+    if (!story)
+        return nullptr;
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
+    at->MoveTo(anchor->GetGlyphOffset());
+    if (offset)
+        *offset = static_cast<uint32_t>(std::max<int64_t>(0, at->GetGlyphOffset()));
+    return DocumentLayoutHelper::paragraphFrameFromDocumentPosition(*at, page, true);
+}
+
 // The top of the paragraph that anchors the item, else just below the
 // page's last text, else the top of its last column.
 double AnchoringParagraphTop(const FloatingItem& item, const CoreTextPageInfo& page)
 {
-    ObjectAnchor* anchor = item.GetObjectAnchor();
-    BaseChildObject1* story = anchor ? anchor->GetTopLevelParent_() : nullptr;
-    if (story) {
-        Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
-        at->MoveTo(anchor->GetGlyphOffset());
-        if (ParagraphFrame* frame = DocumentLayoutHelper::paragraphFrameFromDocumentPosition(*at, page, true))
-            return frame->rect.y;
-    }
+    if (ParagraphFrame* frame = AnchoringFrame(item, page, nullptr))
+        return frame->rect.y;
     if (page.columnInfos().empty())
         return 0;
     ColumnInfo& last = *page.columnInfos().back();
     if (ParagraphFrame* frame = CoreTextPageInfo::lastParagraphFrameForColumnInfo(last))
         return frame->rect.y + frame->rect.height;
     return last.rect.y;
+}
+
+// The anchoring paragraph's part on the page: top and height.
+std::pair<double, double> AnchoringParagraphArea(const FloatingItem& item, const CoreTextPageInfo& page)
+{
+    if (ParagraphFrame* frame = AnchoringFrame(item, page, nullptr))
+        return { frame->rect.y, std::max(0.0, frame->rect.height) };
+    return { AnchoringParagraphTop(item, page), 0 };
+}
+
+// The line holding a story's glyph: where the glyph starts across and
+// where the line's top is; none when it is not laid on the page.
+std::optional<GraphicsPoint> CharacterAt(const CoreTextPageInfo& page, BaseChildObject1& story, uint32_t offset)
+{
+    Ref<DocumentPosition> at = DocumentPosition::Create(&story, 0);
+    at->MoveTo(offset);
+    offset = static_cast<uint32_t>(std::max<int64_t>(0, at->GetGlyphOffset()));
+    ParagraphFrame* frame = DocumentLayoutHelper::paragraphFrameFromDocumentPosition(*at, page, true);
+    if (!frame || frame->lines.empty())
+        return std::nullopt;
+    const TextFrame* text = frame->textFrame();
+    // The last line that starts at or before the glyph.
+    size_t index = 0;
+    for (size_t i = 0; i < frame->lines.size(); ++i)
+        if (frame->lines[i].start <= offset)
+            index = i;
+    const ParagraphFrame::LinePlacement& line = frame->lines[index];
+    double x = line.x;
+    if (text && index < text->lines().size()) {
+        const TextLine& laid = *text->lines()[index];
+        const uint32_t into = std::min<uint64_t>(offset - std::min(offset, line.start), line.length);
+        const double advance = laid.offsetForStringIndex(laid.stringRange().location + into);
+        if (std::isfinite(advance))
+            x += advance;
+    }
+    return GraphicsPoint { x, line.baseline - line.ascent };
+}
+
+std::optional<GraphicsPoint> AnchorCharacter(const FloatingItem& item, const CoreTextPageInfo& page)
+{
+    ObjectAnchor* anchor = item.GetObjectAnchor();
+    BaseChildObject1* story = anchor ? anchor->GetTopLevelParent_() : nullptr;
+    if (!story)
+        return std::nullopt;
+    return CharacterAt(page, *story, anchor->GetGlyphOffset());
 }
 
 Ref<String> Localized(std::u16string_view key)
@@ -132,6 +186,13 @@ double FloatingItemInfo::calculateLeftBasedOnHorizontalAlignmentRulesForFloating
         switch (relativeTo) {
         case 1:
         case 3:
+        // Without mirrored margins the outside margin is the text's area.
+        case 8:
+            return Aligned(alignment, leftMargin, paper - leftMargin - rightMargin, width, paper);
+        case 4:
+            // The anchor's character: an area of no width where it starts.
+            if (std::optional<GraphicsPoint> character = AnchorCharacter(item, page))
+                return Aligned(alignment, character->x, 0, width, paper);
             return Aligned(alignment, leftMargin, paper - leftMargin - rightMargin, width, paper);
         case 5:
             return Aligned(alignment, 0, leftMargin, width, paper);
@@ -151,9 +212,16 @@ double FloatingItemInfo::calculateLeftBasedOnHorizontalAlignmentRulesForFloating
         case 3:
             return ptContainerOffset.x + left;
         case 4:
+            if (std::optional<GraphicsPoint> character = AnchorCharacter(item, page))
+                return character->x + left;
+            placedFromPaperEdge = true;
+            return left;
         case 6:
-        case 7:
+            // From the right margin's edge, kept on the paper.
+            return std::max(0.0, std::min(paper - rightMargin + left, paper - width));
         case 8:
+            return leftMargin + left;
+        case 7:
             placedFromPaperEdge = true;
             return left;
         default:
@@ -186,6 +254,18 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
         case 1:
             answer = Aligned(alignment, topMargin, paper - topMargin - bottomMargin, height, paper);
             break;
+        case 3: {
+            const auto [areaTop, areaHeight] = AnchoringParagraphArea(item, page);
+            answer = Aligned(alignment, areaTop, areaHeight, height, paper);
+            break;
+        }
+        case 4:
+            // The anchor's line, taken at its top.
+            if (std::optional<GraphicsPoint> character = AnchorCharacter(item, page))
+                answer = Aligned(alignment, character->y, 0, height, paper);
+            else
+                answer = Aligned(alignment, AnchoringParagraphTop(item, page), 0, height, paper);
+            break;
         case 5:
             answer = Aligned(alignment, 0, topMargin, height, paper);
             break;
@@ -207,10 +287,16 @@ double FloatingItemInfo::calculateTopBasedOnVerticalAlignmentRulesForFloatingIte
         case 1:
             answer = ptContainerOffset.y + top;
             break;
-        case 4:
         case 6:
+            // From the bottom margin's edge, kept on the paper.
+            answer = std::max(0.0, std::min(paper - bottomMargin + top, paper - height));
+            break;
         case 7:
         case 8:
+            // Without mirrored margins: from the top margin.
+            answer = topMargin + top;
+            break;
+        case 4:
             placedFromPaperEdge = true;
             break;
         default:
@@ -245,11 +331,43 @@ bool FloatingItemInfo::SetRect(
     double top = (rect.y - ptContainerOffset.y) / 72;
     // The inverse of the placement: page and left-margin offsets count from
     // the paper's edge.
-    if (item.GetHorizontalAlignment() == 6
-        && (item.GetHorizontalRelativeTo() == 2 || item.GetHorizontalRelativeTo() == 5))
-        left = rect.x / 72;
+    if (item.GetHorizontalAlignment() == 6) {
+        switch (item.GetHorizontalRelativeTo()) {
+        case 2:
+        case 5:
+        case 7:
+            left = rect.x / 72;
+            break;
+        case 4: {
+            // From the character the item is anchored at after the move.
+            BaseChildObject1* story = m_documentInfo ? m_documentInfo->mainStory() : nullptr;
+            std::optional<GraphicsPoint> character
+                = story ? CharacterAt(page, *story, anchorOffset) : std::optional<GraphicsPoint>();
+            left = (rect.x - (character ? character->x : 0)) / 72;
+            break;
+        }
+        case 6:
+            left = rect.x / 72 - (page.paperWidth() - page.rightMargin());
+            break;
+        case 8:
+            left = rect.x / 72 - page.leftMargin();
+            break;
+        default:
+            break;
+        }
+    }
     if (item.GetVerticalAlignment() == 6) {
         switch (item.GetVerticalRelativeTo()) {
+        case 4:
+            top = rect.y / 72;
+            break;
+        case 6:
+            top = rect.y / 72 - (page.paperHeight() - page.bottomMargin());
+            break;
+        case 7:
+        case 8:
+            top = rect.y / 72 - page.topMargin();
+            break;
         case 0:
         case 3: {
             double frameTop = 0;

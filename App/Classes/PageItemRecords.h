@@ -49,8 +49,8 @@ public:
     // the anchor: the record and the engine item are then left as they were.
     bool SetRect(const GraphicsRect& rect, uint32_t anchorOffset, CoreTextPageInfo& page, bool limitToPageBottom);
     // Set when the placement met a relative-to setting it does not place
-    // with an offset (character, line, right, bottom, inside, outside
-    // margin) and fell back to the offset from the paper's edge.
+    // with an offset (a line, an inside margin, a character not laid on
+    // the page) and fell back to the offset from the paper's edge.
     mutable bool placedFromPaperEdge = false;
 
 private:

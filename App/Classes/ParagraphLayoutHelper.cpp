@@ -66,6 +66,16 @@ Ref<DocumentPosition> StoryPosition(const ColumnInfo& column, Paragraph1& paragr
 
 } // namespace
 
+double ParagraphLayoutHelper::spaceBeforeParagraph(Paragraph1& paragraph)
+{
+    return SpaceBefore(paragraph);
+}
+
+double ParagraphLayoutHelper::spaceAfterParagraph(Paragraph1& paragraph)
+{
+    return SpaceAfter(paragraph);
+}
+
 ParagraphLayoutHelper::ParagraphLayoutHelper(ColumnInfo& column, GraphicsRect& remainingRect, Paragraph1& paragraph,
     uint32_t& start, uint32_t end, DocumentInfo& info, CoreTextPageInfo& page, ColumnContinuationObject* continuation,
     uint32_t tableLevel, bool* encounteredPageBreak, bool* encounteredColumnBreak, bool isFirstParagraphInSection,

@@ -27,6 +27,9 @@ public:
     bool fittedEntireRange = true;
     bool layoutOnlyFirstItemWithoutCutout = false;
 
+    // The paragraph's space above and below its text (points).
+    static double spaceBeforeParagraph(Paragraph1& paragraph);
+    static double spaceAfterParagraph(Paragraph1& paragraph);
     // Line metrics of a placed frame (points).
     static double HeightOfLinesInFrame(const ParagraphFrame& frame);
     // Re-lays the frame in place over [start, end): YES when a glyph fitted;

@@ -10,15 +10,19 @@ square and top-and-bottom. The corpus DOCX files with floating pictures
 join them. LibreOffice converts each to PDF; `pdftohtml -xml -zoom 1`
 gives its image boxes. Ours are the `floating` rects of `dump layout`.
 Rules, per picture (integer points, 2 pt on top, left, width and height):
-  - placed relative to the page or the margin, or aligned: must agree;
-  - relative to a paragraph, column, character or line: compared and
-    reported (the page starts of these documents agree by construction);
-  - relative-to codes 4, 6, 7 and 8 with an offset (placed from the
-    paper's edge): reported only;
-  - relative to the inside or outside margin (7, 8), aligned: reported
-    only, as LibreOffice's placement of these on a document without
-    mirrored margins follows no area (a centred item lands above a
-    top-aligned one).
+  - in the generated documents (whose page starts agree by construction),
+    every placement must agree, those relative to a paragraph, column,
+    character or line too, except the two LibreOffice follows no area for:
+  - vertical alignment relative to the inside or outside margin (7, 8):
+    reported only, as LibreOffice places these on a document without
+    mirrored margins against the anchoring paragraph, and not alike (an
+    inside one as a paragraph-relative item, a bottom-aligned outside one
+    with its top on the paragraph's bottom);
+  - a vertical offset from the line (4): reported only, as LibreOffice
+    puts it at the paper's top whatever the offset, while it aligns to the
+    line's top;
+  - in the corpus files, items relative to a paragraph, column, character
+    or line are reported, as their page starts need not agree.
 The closing note gives matched/total per code pair and every failure with
 both boxes.
 
@@ -47,7 +51,6 @@ V_ALIGN = ["top", "center", "bottom"]
 # Codes of the page records (dump layout's h A/R v A/R).
 H_CODE = {name: i + 1 for i, name in enumerate(H_REL)}
 V_CODE = {name: i + 1 for i, name in enumerate(V_REL)}
-FROM_PAPER_EDGE = {4, 6, 7, 8}
 
 
 def picture(path):
@@ -195,16 +198,12 @@ def main(kelmo, work):
                 key = "h %d/%d v %d/%d" % codes
                 tally[key][1] += 1
                 tally[key][0] += ok
-                offset_h = h_align in (6, 7)
                 offset_v = v_align in (6, 7)
-                edge = (offset_h and h_rel in FROM_PAPER_EDGE) or (offset_v and v_rel in FROM_PAPER_EDGE) \
-                    or h_rel in (7, 8) or v_rel in (7, 8)
-                flowing = (offset_h and h_rel in (3, 4)) or (offset_v and v_rel in (3, 4)) \
-                    or (not offset_v and v_rel in (3, 4)) or (not offset_h and h_rel in (3, 4))
+                no_area = (not offset_v and v_rel in (7, 8)) or (offset_v and v_rel == 4)
                 line = "%s page %d %s: ours %s, LibreOffice %s" % (os.path.basename(path), page, key, mine, best)
                 if ok:
                     continue
-                if edge or flowing or not generated and (v_rel in (0, 3, 4) or h_rel in (0, 3, 4)):
+                if no_area or not generated and (v_rel in (0, 3, 4) or h_rel in (0, 3, 4)):
                     reported.append(line)
                 else:
                     failures.append(line)

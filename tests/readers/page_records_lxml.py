@@ -4,15 +4,22 @@ fuzzed (one kelmo batch): every file lays out all its pages (or fails
 cleanly as unreadable), where each page continues increases strictly from
 page to page, every floating item, picture and break of the body lies on
 a page whose frames hold its anchor, every body frame lies across inside
-its column, and the tracked changes and comments: each record's start lies
-in its page's span and the record is on no page whose span does not reach
-it, its type is one lxml finds in word/document.xml (w:ins or w:moveTo for
+its column, and the tracked changes and comments: each record's type is
+one lxml finds in word/document.xml (w:ins or w:moveTo for
 insertions, w:del or w:moveFrom for deletions) and the number of comment
 records is at least one for every file whose comments part lxml reads
-with comments anchored in the body; authors take indices in the order
-first met and keep them across pages; each section's header and footer
-rect and printable height follow python-docx's reading of its margins and
-distances (0.05 pt) where no header or footer outgrows its band."""
+with comments anchored in the body; every review object the engine reads
+(dump tree's review block) has a record on exactly the pages its range
+touches, with the type lxml gives its w:id (w:ins or w:moveTo, w:del or
+w:moveFrom, a comment of word/comments.xml), and its balloon's body text
+is the change's own text as lxml reads it: the w:delText (w:t under
+w:moveFrom) of the deletions, the w:t of the insertions from its w:id up
+to the next change's, or the comment's w:t, whitespace runs as one space;
+a generated document holds a change and a comment over several pages;
+authors take indices in the order first met and keep them across pages;
+each page's main section's header and footer rect and printable height
+follow python-docx's reading of that section's margins and distances
+(0.05 pt) where no header or footer outgrows its band."""
 
 import kelmo_check as kc
 kc.need_modules("lxml", "docx")
@@ -23,9 +30,68 @@ from lxml import etree
 
 corpus = kc.corpus()
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+WORDS = "alpha beta gamma delta epsilon zeta theta iota kappa lambda".split()
+
+
+def generated_review(path):
+    """Forty paragraphs: a deletion in paragraph 5, one insertion of a
+    paragraph long enough to cross a page, a comment from paragraph 8 to
+    paragraph 35."""
+    import copy
+    from docx.oxml.ns import qn
+
+    def element(tag, **attrs):
+        e = etree.Element(qn("w:" + tag))
+        for k, v in attrs.items():
+            e.set(qn("w:" + k), str(v))
+        return e
+
+    d = docx.Document()
+    for i in range(40):
+        n = 700 if i == 20 else 12
+        d.add_paragraph(" ".join(WORDS[(i + j) % 10] for j in range(n)) + " %d" % i)
+    ps = d.element.body.findall(qn("w:p"))
+    run = ps[20].find(qn("w:r"))
+    ins = element("ins", id=11, author="Bea", date="2024-01-02T03:04:05Z")
+    run.addprevious(ins)
+    ins.append(run)
+    run = ps[5].find(qn("w:r"))
+    gone = copy.deepcopy(run)
+    text = gone.find(qn("w:t"))
+    text.tag, text.text = qn("w:delText"), "gone  words "
+    deletion = element("del", id=12, author="Ann", date="2024-01-02T03:04:05Z")
+    deletion.append(gone)
+    run.addprevious(deletion)
+    ps[8].insert(1, element("commentRangeStart", id=0))
+    ps[35].append(element("commentRangeEnd", id=0))
+    reference = element("r")
+    reference.append(element("commentReference", id=0))
+    ps[35].append(reference)
+    d.save(path)
+    comments = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+                '<w:comments xmlns:w="%s"><w:comment w:id="0" w:author="Cy" w:date="2024-01-02T03:04:05Z">'
+                '<w:p><w:r><w:t>across</w:t></w:r></w:p><w:p><w:r><w:t xml:space="preserve">the pages </w:t>'
+                '</w:r></w:p></w:comment></w:comments>' % W[1:-1])
+    with zipfile.ZipFile(path) as z:
+        entries = {n: z.read(n) for n in z.namelist()}
+    entries["word/comments.xml"] = comments.encode()
+    entries["[Content_Types].xml"] = entries["[Content_Types].xml"].replace(
+        b"</Types>", b'<Override PartName="/word/comments.xml" ContentType="application/vnd.openxmlformats-'
+        b'officedocument.wordprocessingml.comments+xml"/></Types>')
+    entries["word/_rels/document.xml.rels"] = entries["word/_rels/document.xml.rels"].replace(
+        b"</Relationships>", b'<Relationship Id="rIdKelmoComments" Type="http://schemas.openxmlformats.org/'
+        b'officeDocument/2006/relationships/comments" Target="comments.xml"/></Relationships>')
+    kc.write_zip(path, entries, deflated=True)
+
+
 files = [(name, path) for name, path in kc.files(corpus, "docx")
          if "fuzz" not in name and "truncated" not in name]
-results = kc.batch(kc.kelmo(), [["dump", path, "layout"] for _, path in files])
+generated = kc.scratch_dir() + "/review-pages.docx"
+generated_review(generated)
+files.append(("generated review-pages.docx", generated))
+jobs = [["dump", path, "layout"] for _, path in files] + [["dump", path, "tree"] for _, path in files]
+outputs = kc.batch(kc.kelmo(), jobs)
+results, trees = outputs[:len(files)], outputs[len(files):]
 faults = kc.Faults()
 
 
@@ -46,7 +112,7 @@ def parse(out):
     for line in kc.lines(out):
         if line.startswith("page "):
             pages.append({"frames": [], "columns": [], "items": [], "changes": [], "continues": None,
-                          "rects": None, "header": None, "footer": None})
+                          "rects": None, "header": None, "footer": None, "section": None})
             continue
         if not pages:
             continue
@@ -69,6 +135,9 @@ def parse(out):
                 page["continues"] = (place(words[2]), int(words[4]))
             elif words[1] != "end":
                 page["continues"] = (place(words[1]), -1)
+        elif words[0] == "section" and indent == 2 and len(words) > 2 and words[2] == "header-distance":
+            if page["section"] is None:
+                page["section"] = int(words[1])
         elif words[0] == "header-rect":
             page["rects"] = [float(v) for v in words[1:5]], [float(v) for v in words[6:10]], float(words[11])
         elif words[0] in ("floating", "picture", "page-break", "column-break"):
@@ -76,10 +145,99 @@ def parse(out):
             if place(at):
                 page["items"].append((words[0], place(at)))
         elif words[0] == "change":
-            m = re.match(r'  change (\w+) author (".*"|none) author-index (\d+) range (\S+) (\d+)$', line)
+            m = re.match(r'  change (\w+) author (".*"|none) author-index (\d+) range (\S+) (\d+) end (\S+) '
+                         r'body (".*"|none)$', line)
             if m:
-                page["changes"].append((m.group(1), m.group(2), int(m.group(3)), place(m.group(4)), int(m.group(5))))
+                page["changes"].append((m.group(1), m.group(2), int(m.group(3)), place(m.group(4)), int(m.group(5)),
+                                        place(m.group(6)), m.group(7)))
     return pages
+
+
+QUOTED = r'"(?:[^"\\]|\\.)*"'
+REVIEW = re.compile(r"  \d+ (?:change (\d+) (insert|delete)|(comment)) (%s|-) \S+ (\d+:\d+) (\d+) (%s|-)$"
+                    % (QUOTED, QUOTED))
+KINDS = {"insert": "insertion", "delete": "deletion", "comment": "comment"}
+
+
+def review_objects(out):
+    """The engine's review objects: (kind, w:id or None, start, length)."""
+    found, inside = [], False
+    for line in kc.lines(out):
+        if line == "review":
+            inside = True
+            continue
+        if inside and not line.startswith("  "):
+            inside = False
+        m = REVIEW.match(line) if inside else None
+        if m:
+            kind = KINDS[m.group(2) or m.group(3)]
+            found.append((kind, int(m.group(1)) if m.group(1) else None, place(m.group(5)), int(m.group(6))))
+    return found
+
+
+def touches(page, start, end, length):
+    """Whether the page's frames hold any of [start, end) (a point for an
+    empty range, either page at a boundary)."""
+    for s, n in page["frames"]:
+        lo, hi = s, (s[0], s[1] + n)
+        if length == 0 and lo <= start <= hi:
+            return True
+        if length > 0 and lo < end and start < hi:
+            return True
+    return False
+
+
+def quoted(text):
+    return '"' + kc.plain_escaped(text).replace('"', '\\"') + '"'
+
+
+def words_of(text):
+    return " ".join(text.split())
+
+
+REVISIONS = (W + "ins", W + "moveTo", W + "del", W + "moveFrom")
+DELETIONS = (W + "del", W + "moveFrom")
+
+
+def lxml_change_texts(path):
+    """The body's revisions as lxml reads them: each w:id's kind, and every
+    text under a revision in document order with the w:ids around it and
+    whether it is gone from the final text (under any w:del or w:moveFrom);
+    each comment's text, paragraphs joined by a space."""
+    with zipfile.ZipFile(path) as z:
+        body = kc.parse_xml(z.read("word/document.xml"))
+        kinds, texts = {}, []
+        for e in body.iter(*REVISIONS):
+            kinds.setdefault(e.get(W + "id"), "deletion" if e.tag in DELETIONS else "insertion")
+        for t in body.iter(W + "t", W + "delText"):
+            around = list(t.iterancestors(*REVISIONS))
+            if around:
+                gone = any(e.tag in DELETIONS for e in around)
+                texts.append(([e.get(W + "id") for e in reversed(around)], gone, t.text or ""))
+        comments = {}
+        if "word/comments.xml" in z.namelist():
+            part = kc.parse_xml(z.read("word/comments.xml"))
+            for c in part.iter(W + "comment"):
+                comments[c.get(W + "id")] = " ".join("".join(t.text or "" for t in p.iter(W + "t"))
+                                                     for p in c.iter(W + "p"))
+    return kinds, texts, comments
+
+
+def own_text(number, kind, texts, numbered):
+    """The text of a change from its w:id up to the next change's: the
+    engine joins the neighbouring revisions of one kind into one change."""
+    own, inside = "", False
+    for ids, gone, text in texts:
+        named = [i for i in ids if i in numbered]
+        if named:
+            inside = named[0] == number
+        if inside and gone == (kind == "deletion"):
+            own += text
+    return own
+
+
+def short(text, limit=120):
+    return text if len(text) <= limit else text[:limit] + "..."
 
 
 def holds(page, at):
@@ -158,11 +316,6 @@ for (name, path), result in zip(files, results):
             for frame in frames:
                 inside = frame[0] >= rect[0] - 0.5 and frame[0] + frame[2] <= rect[0] + rect[2] + 0.5
                 check("%s frame %s in column %s" % (where, frame, rect), inside, "outside its column")
-        bounds = span(page)
-        for change in page["changes"]:
-            if bounds and change[3]:
-                check("%s change %s" % (where, change), bounds[0] <= change[3] <= bounds[1],
-                             "starts outside the page's span %s" % (bounds,))
     # Authors indexed in the order first met, kept from page to page.
     seen = {}
     for page in pages:
@@ -172,14 +325,45 @@ for (name, path), result in zip(files, results):
             expected = seen.setdefault(change[1], len(seen))
             check("%s author %s" % (name, change[1]), change[2] == expected,
                          "index %d, %d expected" % (change[2], expected))
-    # A record is on no page whose span misses it.
-    for number, page in enumerate(pages, 1):
-        bounds = span(page)
-        for change in page["changes"]:
-            if bounds and change[3] and change[4] > 0:
-                others = [n for n, p in enumerate(pages, 1) if n != number and change in p["changes"]
-                          and span(p) and not (span(p)[0] <= change[3] <= span(p)[1])]
-                check("%s change %s elsewhere" % (name, change), not others, "also on pages %s" % others)
+    # Each review object on exactly the pages its range touches, its
+    # balloon saying its own text.
+    objects = review_objects(trees[files.index((name, path))].stdout)
+    try:
+        lxml_kinds, texts, comment_texts = lxml_change_texts(path)
+    except (etree.XMLSyntaxError, KeyError, zipfile.BadZipFile):
+        lxml_kinds, texts, comment_texts = None, [], {}
+    numbered = {str(o[1]) for o in objects if o[1] is not None}
+    comment_ids = list(comment_texts)
+    comment_index = 0
+    for kind, number, start, length in objects:
+        what = "%s %s %s at %s" % (name, kind, number, start)
+        records = [(n, c) for n, p in enumerate(pages, 1) for c in p["changes"]
+                   if c[0] == kind and c[3] == start and c[4] == length]
+        holding = {n for n, _ in records}
+        end = records[0][1][5] if records else start
+        touched = {n for n, p in enumerate(pages, 1) if touches(p, start, end, length)}
+        if touched:
+            exact = holding == touched if length > 0 else bool(holding) and holding <= touched
+            check(what + " pages", exact, "records on pages %s, the range touches %s"
+                  % (sorted(holding), sorted(touched)))
+        if not records or lxml_kinds is None:
+            continue
+        body = records[0][1][6]
+        if kind == "comment":
+            if comment_index < len(comment_ids):
+                want = quoted("Comment: " + comment_texts[comment_ids[comment_index]])
+                check(what + " balloon", words_of(body) == words_of(want),
+                      "%s, lxml gives %s" % (short(body), short(want)))
+            comment_index += 1
+            continue
+        if str(number) not in lxml_kinds:
+            check(what + " in lxml", False, "no w:ins, w:del, w:moveTo or w:moveFrom has w:id %s" % number)
+            continue
+        check(what + " type", lxml_kinds[str(number)] == kind,
+              "lxml reads w:id %s as %s" % (number, lxml_kinds[str(number)]))
+        want = quoted(("Inserted: " if kind == "insertion" else "Deleted: ")
+                      + own_text(str(number), kind, texts, numbered))
+        check(what + " balloon", words_of(body) == words_of(want), "%s, lxml gives %s" % (short(body), short(want)))
     review = lxml_review(path)
     if review is None:
         continue
@@ -192,11 +376,12 @@ for (name, path), result in zip(files, results):
         check("%s comments" % name, count >= 1, "no comment record; lxml reads %d" % comments)
     # Section geometry of each page's main section from python-docx.
     geometry = section_geometry(path)
-    if geometry and len(geometry) == 1:
-        width, height, left, right, top, bottom, hd, fd = geometry[0]
+    if geometry:
         for number, page in enumerate(pages, 1):
-            if not page["rects"]:
+            index = page["section"] if len(geometry) > 1 else 0
+            if not page["rects"] or index is None or index >= len(geometry):
                 continue
+            width, height, left, right, top, bottom, hd, fd = geometry[index]
             header, footer, printable = page["rects"]
             want_header = [left, hd, width - left - right, top - hd]
             want_footer = [left, height - bottom, width - left - right, bottom - fd]

@@ -214,14 +214,17 @@ void DumpRecords(std::string& out, DocumentInfo& info, const CoreTextPageInfo& p
         out += std::string("  change ") + type + " author "
             + (record->author() ? PlainQuoted(record->author()->View()) : std::string("none")) + " author-index "
             + std::to_string(record->authorid) + " range " + (review ? places.At(review->GetGlyphOffset()) : "none")
-            + " " + std::to_string(review ? review->GetGlyphLength() : 0) + "\n";
+            + " " + std::to_string(review ? review->GetGlyphLength() : 0) + " end "
+            + (review ? places.At(review->GetGlyphOffset() + review->GetGlyphLength()) : "none");
+        RefPtr<String> body = record->GetBodyText();
+        out += " body " + (body ? PlainQuoted(body->View()) : std::string("none")) + "\n";
     }
 }
 
 void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
 {
     DocumentContent& content = *info.GetDocument().GetDocumentContent();
-    out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber))
+    out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber()))
         + "\n";
     out += "  paper " + Points(page.paperWidth() * 72) + " " + Points(page.paperHeight() * 72) + "\n";
     out += "  margins top " + Points(page.topMargin() * 72) + " bottom " + Points(page.bottomMargin() * 72) + " left "

@@ -22,13 +22,19 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Text/ParagraphStyle.h"
+#include "Platform/Text/TextAttributes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -215,6 +221,8 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         FloatingItem::Placement placement;
         double left, top;
         bool fromPaperEdge;
+        // Empty: the anchor, and so its character, starts the line.
+        std::u16string_view anchorText = u"second";
     };
     const Case cases[] = {
         { "right of the margin", Placed(2, 1, 2, 2), (8.5 - 2 - 1) * 72, 720, false },
@@ -231,9 +239,16 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         { "offset from the column", Placed(6, 3, 6, 1), 72 + 36, 72 + 18, false },
         // The anchoring paragraph is the second line, at 90.
         { "offset from the paragraph", Placed(6, 2, 6, 3), 36, 90 + 18, false },
-        { "offset from the character", Placed(6, 4, 6, 2), 36, 18, true },
+        { "offset from the character", Placed(6, 4, 6, 2), 72 + 36, 18, false, u"" },
+        { "left of the character", Placed(1, 4, 6, 2), 72, 18, false, u"" },
         { "offset from the line", Placed(6, 2, 6, 4), 36, 18, true },
-        { "offset from the inside margin", Placed(6, 7, 6, 8), 36, 18, true },
+        { "offset from the inside margin", Placed(6, 7, 6, 8), 36, 72 + 18, true },
+        { "offset from the outside margin", Placed(6, 8, 6, 7), 72 + 36, 72 + 18, false },
+        { "offset from the right and bottom margins, kept on the paper", Placed(6, 6, 6, 6), 612 - 144, 792 - 72,
+            false },
+        { "right of the outside margin", Placed(2, 8, 6, 2), 540 - 144, 18, false },
+        { "on top of the paragraph", Placed(6, 2, 1, 3), 36, 90, false },
+        { "centred on the paragraph", Placed(6, 2, 3, 3), 36, 90 + (18 - 72) / 2.0, false },
         { "inside and outside take the offset", Placed(4, 2, 5, 2), 0, 0, false },
     };
     for (const Case& c : cases) {
@@ -241,7 +256,7 @@ TEST(PageRecords, FloatingItemsArePlacedByAlignmentAndRelativeTo)
         Doc doc;
         Section1& section = doc.AddSection();
         doc.Add(section, u"first");
-        Paragraph1& anchoring = doc.Add(section, u"second");
+        Paragraph1& anchoring = doc.Add(section, c.anchorText);
         Doc::Float(anchoring, c.placement);
         Ref<DocumentInfo> info = doc.Layout();
         CoreTextPageInfo* page = info->pageInfoForPage(0);
@@ -304,6 +319,31 @@ TEST(PageRecords, MovingAnItemWritesTheEngineAndARefusedAnchorKeepsIt)
     EXPECT_DOUBLE_EQ(record.floatingItem()->GetHeight(), 0.5);
     EXPECT_EQ(record.floatingItem()->GetObjectAnchor()->GetTopLevelParent_()->GetParagraphAtOffset(2),
         section.GetObjectEx(0));
+}
+
+TEST(PageRecords, AMovedItemIsPlacedWhereItWasPut)
+{
+    // Every offset base: the rect given is the rect placed afterwards.
+    std::vector<std::pair<int32_t, int32_t>> bases;
+    for (int32_t code = 1; code <= 8; ++code)
+        bases.insert(bases.end(), { { code, 2 }, { 2, code } });
+    for (auto [h, v] : bases) {
+        SCOPED_TRACE(testing::Message() << "h " << h << " v " << v);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        doc.Add(section, u"first line");
+        Doc::Float(doc.Add(section, u"second"), Placed(6, h, 6, v, 1, 1));
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        FloatingItemInfo& record = *page.floatingObjects()[0];
+        const GraphicsRect wanted { 150, 220, 72, 36 };
+        ASSERT_TRUE(record.SetRect(wanted, 3, page, false));
+        const GraphicsRect placed = record.GetRect(page, false);
+        EXPECT_NEAR(placed.x, wanted.x, 1e-6);
+        EXPECT_NEAR(placed.y, wanted.y, 1e-6);
+        EXPECT_NEAR(placed.width, wanted.width, 1e-6);
+        EXPECT_NEAR(placed.height, wanted.height, 1e-6);
+    }
 }
 
 TEST(PageRecords, APositionAtAPageStartBelongsToEitherPageByTheFlag)
@@ -536,6 +576,97 @@ TEST(PageRecords, ContinuationCopiesDropWhatTheSourceLacks)
     EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 3);
 }
 
+TEST(PageRecords, TablePointsSkipPlaceholdersAndCopyDeeply)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"some text to move in");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    auto at = [&](int32_t offset) {
+        return ColumnContinuationObject::initWithDocumentPosition(*DocumentPosition::Create(story, offset));
+    };
+    // [placeholder, P, Q], Q itself a nested table point.
+    Ref<TableContinuationObject> inner = TableContinuationObject::object();
+    inner->addCellContinuationObject(at(8));
+    inner->addCellContinuationObject(at(9));
+    Ref<ColumnContinuationObject> q = ColumnContinuationObject::object();
+    q->setTablePosition(inner);
+    Ref<TableContinuationObject> table = TableContinuationObject::object();
+    table->rowIndex = 3;
+    table->addCellContinuationObject(nullptr);
+    table->addCellContinuationObject(at(4));
+    table->addCellContinuationObject(q);
+    Ref<ColumnContinuationObject> point = ColumnContinuationObject::object();
+    point->setTablePosition(table);
+    EXPECT_EQ(point->firstDocumentPosition()->GetGlyphOffset(), 4);
+    EXPECT_EQ(point->lastDocumentPosition()->GetGlyphOffset(), 9);
+
+    Ref<TableContinuationObject> clone = table->Clone();
+    point->IncrementBy(2);
+    EXPECT_EQ(point->firstDocumentPosition()->GetGlyphOffset(), 6);
+    EXPECT_EQ(point->lastDocumentPosition()->GetGlyphOffset(), 11);
+    EXPECT_EQ(inner->cellContinutationObjects()[0]->position()->GetGlyphOffset(), 10);
+    EXPECT_EQ(table->cellContinutationObjects()[0], nullptr);
+    // The clone moved with nothing: its entries are its own, nested ones too.
+    EXPECT_EQ(clone->rowIndex, 3u);
+    ASSERT_EQ(clone->cellContinutationObjects().size(), 3u);
+    EXPECT_EQ(clone->cellContinutationObjects()[0], nullptr);
+    EXPECT_EQ(clone->firstDocumentPosition()->GetGlyphOffset(), 4);
+    EXPECT_EQ(clone->lastDocumentPosition()->GetGlyphOffset(), 9);
+
+    // Copy into a point that holds a table point copies in place.
+    Ref<ColumnContinuationObject> target = ColumnContinuationObject::object();
+    target->setTablePosition(clone);
+    target->Copy(*point);
+    EXPECT_EQ(target->tablePosition(), clone.get());
+    EXPECT_EQ(target->lastDocumentPosition()->GetGlyphOffset(), 11);
+    point->IncrementBy(-6);
+    EXPECT_EQ(target->firstDocumentPosition()->GetGlyphOffset(), 6);
+
+    // empty keeps a plain position set, at its story's start; a table
+    // point loses its entries.
+    Ref<ColumnContinuationObject> plain = at(7);
+    plain->empty();
+    ASSERT_FALSE(plain->isEmpty());
+    EXPECT_EQ(plain->position()->GetGlyphOffset(), 0);
+    point->empty();
+    EXPECT_FALSE(point->isEmpty());
+    EXPECT_TRUE(point->tablePosition()->cellContinutationObjects().empty());
+    EXPECT_EQ(point->firstDocumentPosition(), nullptr);
+    point->reset();
+    EXPECT_TRUE(point->isEmpty());
+    EXPECT_EQ(point->GetSection(), nullptr);
+    EXPECT_EQ(plain->GetSection(), plain->position()->GetSection());
+}
+
+TEST(PageRecords, TablePointsNestedBeyondTheWalkCapStayBounded)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    // 10,000 levels, the innermost holding a position.
+    Ref<ColumnContinuationObject> innermost
+        = ColumnContinuationObject::initWithDocumentPosition(*DocumentPosition::Create(story, 2));
+    Ref<ColumnContinuationObject> outer = innermost;
+    std::vector<Ref<ColumnContinuationObject>> keep { innermost };
+    for (int depth = 0; depth < 10000; ++depth) {
+        Ref<TableContinuationObject> table = TableContinuationObject::object();
+        table->addCellContinuationObject(outer);
+        outer = ColumnContinuationObject::object();
+        outer->setTablePosition(table);
+        keep.push_back(outer);
+    }
+    EXPECT_EQ(outer->firstDocumentPosition(), nullptr);
+    outer->IncrementBy(1);
+    EXPECT_EQ(innermost->position()->GetGlyphOffset(), 2);
+    Ref<TableContinuationObject> clone = outer->tablePosition()->Clone();
+    EXPECT_EQ(clone->cellContinutationObjects().size(), 1u);
+    // Free from the innermost out, so that no destructor recurses deeply.
+    for (size_t i = 1; i < keep.size(); ++i)
+        keep[i]->tablePosition()->empty();
+}
+
 TEST(PageRecords, HostilePaperAndBandsStillLayOut)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -651,6 +782,196 @@ TEST(PageRecords, GeometryOnLetterAndOnPaperWithoutWidth)
     CoreTextPageInfo* flatPage = flatInfo->pageInfoForPage(0);
     ASSERT_TRUE(flatPage);
     EXPECT_DOUBLE_EQ(flatPage->proportionateScreenWidth(1.7, 4.25), 1.7);
+}
+
+TEST(PageRecords, APaperHeightFixedForPrintingStaysUntilTheSizeIsForgotten)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"text");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 11);
+    EXPECT_TRUE(page.isPaperHeightSetup());
+    page.setFixedPaperHeight(5.5);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 5.5);
+    // The section changes: a kept width is read again only when forgotten.
+    section.GetOrCreatePaperInfo()->SetHeight_(14);
+    section.GetOrCreatePaperInfo()->SetWidth_(7);
+    page.setNeedsLayout(false);
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 5.5);
+    // Fixed heights that are not lengths are not kept.
+    for (double hostile : { std::nan(""), -3.0, std::numeric_limits<double>::infinity() }) {
+        page.setFixedPaperHeight(hostile);
+        EXPECT_FALSE(page.isPaperHeightSetup());
+        page.setFixedPaperHeight(5.5);
+    }
+    page.setNeedsLayout(true);
+    EXPECT_FALSE(page.isPaperHeightSetup());
+    // No main section after the reset: the default, not kept.
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 11);
+    EXPECT_FALSE(page.isPaperHeightSetup());
+    page.addSectionInfo(info->sectionInfoFromSection(section));
+    EXPECT_DOUBLE_EQ(page.paperHeight(), 14);
+    EXPECT_DOUBLE_EQ(page.paperWidth(), 7);
+}
+
+TEST(PageRecords, AShapesTextTakesThePageNumberOfThePageShowingIt)
+{
+    Doc doc;
+    doc.Add(doc.AddSection(), u"text");
+    Ref<DocumentInfo> shown = doc.Layout();
+    Ref<DocumentInfo> shape = doc.Layout();
+    CoreTextPageInfo& page = *shown->pageInfoForPage(0);
+    CoreTextPageInfo& inside = *shape->pageInfoForPage(0);
+    page.setPageNumber(7);
+    inside.setPageNumber(2);
+    EXPECT_EQ(inside.pageNumber(), 2);
+    shape->containingPageInfo = &page;
+    EXPECT_EQ(inside.pageNumber(), 7);
+    EXPECT_EQ(inside.storedPageNumber(), 2);
+    EXPECT_EQ(page.pageNumber(), 7);
+}
+
+TEST(PageRecords, FootnotesStackAtTheFootOfTheirAreaWithRoomToSpare)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"text with notes");
+    std::vector<FootEndNote*> notes;
+    for (bool endnote : { false, true, false }) {
+        FootEndNote* note = paragraph.NewFootEndNote(endnote);
+        note->SetText_(*String::Create(u"note"));
+        doc.Content().ClearCache();
+        doc.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+        notes.push_back(note);
+    }
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    // Notes of two lines 15 and 20 points tall, and an endnote among them
+    // (a reference to one is listed here only by a hand-made record).
+    auto lines = [](double height) {
+        Ref<MutableAttributedString> text = MutableAttributedString::Create(u"one\u2028two");
+        ParagraphStyleSettings settings;
+        settings.minimumLineHeight = settings.maximumLineHeight = height;
+        text->SetAttribute(0, text->Length(), kParagraphStyleAttributeName, ParagraphStyle::Create(settings));
+        return text;
+    };
+    page.findOrCreateFootnoteInfo(*notes[0], 1).text = lines(15);
+    page.findOrCreateFootnoteInfo(*notes[1], 2).text = lines(100);
+    page.findOrCreateFootnoteInfo(*notes[2], 3).text = lines(20);
+    ASSERT_EQ(page.footnotes().size(), 3u);
+    EXPECT_NEAR(page.CalculateFootnotesHeight(), 73.5 / 72, 1e-9);
+    page.bodyBottom = 700;
+    page.footnoteHeight = 2;
+    page.makeFootnoteFrames();
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+    const FootnoteInfo& first = page.findOrCreateFootnoteInfo(*notes[0], 1);
+    const FootnoteInfo& second = page.findOrCreateFootnoteInfo(*notes[2], 3);
+    EXPECT_NEAR(first.drawRect.y, 626.5, 1e-6);
+    EXPECT_NEAR(second.drawRect.y, 656.5, 1e-6);
+    // Each frame keeps the area's full height.
+    EXPECT_DOUBLE_EQ(first.drawRect.height, area.height);
+    EXPECT_DOUBLE_EQ(first.drawRect.x, area.x);
+    EXPECT_FALSE(page.findOrCreateFootnoteInfo(*notes[1], 2).frame);
+}
+
+TEST(PageRecords, AColumnFitsItsFramesWithTheirSpacingByThePolicy)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(doc.AddSection(), u"spaced");
+    MarginInfo* margins = paragraph.GetOrCreateParagraphStyle()->GetMarginInfoForWriting();
+    margins->SetTopMargin_(6.0 / 72);
+    margins->SetBottomMargin_(4.0 / 72);
+    Ref<DocumentInfo> info = doc.Layout();
+    BaseChildObject1* story = info->mainStory();
+    LayoutPolicy& policy = LayoutPolicy::sharedInstance();
+    const bool saved = policy.shouldParagraphFirstLineRecogniseSpaceBefore;
+    for (bool recognise : { true, false }) {
+        SCOPED_TRACE(recognise);
+        policy.shouldParagraphFirstLineRecogniseSpaceBefore = recognise;
+        Ref<ColumnInfo> column = ColumnInfo::initWithParent(nullptr);
+        column->rect = { 72, 80, 468, 600 };
+        Ref<ParagraphFrame> frame = ParagraphFrame::initWithCTFrame(nullptr, *DocumentPosition::Create(story, 0));
+        frame->SetRect({ 72, 100, 468, 50 });
+        column->addParagraphFrame(frame);
+        column->UpdateRectFromParagraphFrames();
+        EXPECT_NEAR(column->rect.y, recognise ? 94 : 100, 1e-9);
+        EXPECT_NEAR(column->rect.height, recognise ? 60 : 54, 1e-9);
+        EXPECT_DOUBLE_EQ(column->rect.x, 72);
+        EXPECT_DOUBLE_EQ(column->rect.width, 468);
+        column->EmptyParagraphFrames();
+        column->UpdateRectFromParagraphFrames();
+        EXPECT_DOUBLE_EQ(column->rect.height, 0);
+        EXPECT_NEAR(column->rect.y, recognise ? 94 : 100, 1e-9);
+    }
+    policy.shouldParagraphFirstLineRecogniseSpaceBefore = saved;
+}
+
+TEST(PageRecords, WrappingItemsCutHolesInATextFrame)
+{
+    // The frame is the body of a Letter page; holes come in its y-up space.
+    const GraphicsRect body { 72, 72, 468, 648 };
+    auto flip = [&](GraphicsPoint p) { return GraphicsPoint { p.x, 2 * body.y + body.height - p.y }; };
+    struct Case {
+        const char* what;
+        int32_t wrap;
+        double left, top, rotation;
+        // The hole in page space; none when width is 0.
+        GraphicsRect hole;
+    };
+    const double turn = 30 * M_PI / 180;
+    const Case cases[] = {
+        { "no wrapping", FloatingItem::kWrapNone, 2, 3, 0, {} },
+        { "around the box", FloatingItem::kWrapAround, 2, 3, 0, { 144, 216, 72, 72 } },
+        { "top and bottom", FloatingItem::kWrapTopAndBottom, 2, 3, 0, { 72, 216, 468, 72 } },
+        { "partly outside", FloatingItem::kWrapAround, 7, 0.5, 0, { 504, 72, 36, 36 } },
+        { "wholly outside", FloatingItem::kWrapAround, 0, 0, 0, {} },
+        { "turned 30 degrees", FloatingItem::kWrapAround, 2, 3, turn, { 144, 216, 72, 72 } },
+        { "turned by NaN", FloatingItem::kWrapAround, 2, 3, std::nan(""), { 144, 216, 72, 72 } },
+        { "turned by infinity", FloatingItem::kWrapAround, 2, 3, std::numeric_limits<double>::infinity(),
+            { 144, 216, 72, 72 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(doc.AddSection(), u"text");
+        FloatingItem::Placement placement = Placed(6, 2, 6, 2, c.left, c.top, 1, 1);
+        placement.wrapType = c.wrap;
+        FloatingItem& item = Doc::Float(paragraph, placement);
+        Ref<KelmoImage> picture = KelmoImage::Create(nullptr, String::Create(u"picture").get());
+        picture->SetRotation_(c.rotation);
+        item.SetGraphic_(picture.get());
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        ASSERT_EQ(page.floatingObjects().size(), 1u);
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        page.addPathCutouts(*path, body, true);
+        if (c.hole.width == 0) {
+            EXPECT_TRUE(path->IsEmpty());
+            continue;
+        }
+        // One closed rectangle: its four corners, the last point closing it.
+        ASSERT_EQ(path->GetElements().front(), GraphicsPath::Element::kMove);
+        ASSERT_GE(path->GetPoints().size(), 4u);
+        // Back in page space, the corners are the hole's turned clockwise
+        // about its centre.
+        const double angle = std::isfinite(c.rotation) ? c.rotation : 0;
+        const double cx = c.hole.x + c.hole.width / 2, cy = c.hole.y + c.hole.height / 2;
+        std::vector<std::pair<double, double>> expected, got;
+        for (GraphicsPoint corner : { GraphicsPoint { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } }) {
+            const double x = corner.x * c.hole.width / 2, y = corner.y * c.hole.height / 2;
+            expected.push_back({ std::round((cx + x * std::cos(angle) - y * std::sin(angle)) * 1e6),
+                std::round((cy + x * std::sin(angle) + y * std::cos(angle)) * 1e6) });
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const GraphicsPoint p = flip(path->GetPoints()[i]);
+            got.push_back({ std::round(p.x * 1e6), std::round(p.y * 1e6) });
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected);
+    }
 }
 
 // Hand-made frames: a paragraph frame of one line at a rect.

@@ -155,7 +155,7 @@ TEST(Pagination, EmptyDocumentsYieldOnePage)
     Ref<DocumentInfo> info = one.Layout();
     ASSERT_EQ(PageCount(*info), 1);
     const CoreTextPageInfo& page = *info->pageInfos()[0];
-    EXPECT_EQ(page.pageNumber, 1);
+    EXPECT_EQ(page.pageNumber(), 1);
     ASSERT_EQ(page.columnInfos().size(), 1u);
     EXPECT_EQ(Lines(*page.columnInfos()[0]).size(), 1u);
 }
@@ -303,7 +303,7 @@ TEST(Pagination, PageNumbersCountOnAndRestart)
     ASSERT_EQ(PageCount(*info), 6);
     const int64_t expected[] = { 1, 2, 3, 4, 1, 2 };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(info->pageInfos()[i]->pageNumber, expected[i]) << "page " << i + 1;
+        EXPECT_EQ(info->pageInfos()[i]->pageNumber(), expected[i]) << "page " << i + 1;
 }
 
 TEST(Pagination, TwoColumnsOfTwentyLinesBalanceBeforeAContinuousSection)
