@@ -254,6 +254,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         if (!state.document)
             state.document = dynamic_cast<DocumentContainer*>(holder->m_pPPTRecord.get());
     }
+    traverser->SetDocumentContainer(state.document);
     if (state.document) {
         const PointStruct& size = state.document->documentAtom->slideSize;
         if (size.x > 0 && size.y > 0) {

@@ -9,7 +9,12 @@
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -93,13 +98,127 @@ bool PPTTraverserImpl::ReadClientTextbox(
     return found;
 }
 
-void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text)
+namespace {
+
+// The run of a list covering a position, for positions met in order: the
+// cursor only moves on, and the last run also covers what lies past the
+// runs, so every character gets the formatting of a run that exists.
+template <typename Run> class RunCursor {
+public:
+    explicit RunCursor(const std::vector<Run>* runs) : m_runs(runs && !runs->empty() ? runs : nullptr)
+    {
+        if (m_runs)
+            m_end = m_runs->front().count;
+    }
+    const Run* At(uint64_t position)
+    {
+        if (!m_runs)
+            return nullptr;
+        while (position >= m_end && m_index + 1 < m_runs->size())
+            m_end += (*m_runs)[++m_index].count;
+        return &(*m_runs)[m_index];
+    }
+    // Where the run At gave ends; the last run never does.
+    uint64_t End() const { return m_runs && m_index + 1 < m_runs->size() ? m_end : UINT64_MAX; }
+
+private:
+    const std::vector<Run>* m_runs;
+    size_t m_index = 0;
+    uint64_t m_end = 0;
+};
+
+constexpr double kMasterUnits = 576.0;
+
+void FormatParagraph(
+    Paragraph1& paragraph, const TextPFRun* run, int32_t type, const PPTTextStyleChain& chain, bool empty)
+{
+    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+    if (!style)
+        return;
+    int32_t alignment = 0;
+    if (chain.HasAlignment(run, type, &alignment))
+        style->SetAlignment_(PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment));
+    style->SetListIndentLevel_(run ? std::min<uint32_t>(run->indentLevel, PPTTextStyleChain::kMaxLevel) : 0);
+    bool bullet = false;
+    chain.HasBullet(run, type, &bullet);
+    // An empty paragraph shows no bullet.
+    if (bullet && !empty) {
+        if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyleForWriting())) {
+            char16_t character = u'\u2022';
+            if (!chain.HasBulletChar(run, type, &character) || character < 0x20)
+                character = u'\u2022';
+            level->SetListType(2);
+            level->SetBulletChar(String::Create(std::u16string(1, character)).get());
+        }
+    }
+    int16_t left = 0, indent = 0, before = 0, after = 0, spacing = 0;
+    bool hasLeft = chain.HasLeftMargin(run, type, &left);
+    bool hasIndent = chain.HasIndent(run, type, &indent);
+    bool hasBefore = chain.HasSpaceBefore(run, type, &before);
+    bool hasAfter = chain.HasSpaceAfter(run, type, &after);
+    if (hasLeft || hasBefore || hasAfter) {
+        MarginInfo* margins = style->GetMarginInfoForWriting();
+        if (hasLeft)
+            margins->SetLeftMargin_(left / kMasterUnits);
+        // Positive spacing is hundredths of a line, else master units.
+        if (hasBefore && before > 0)
+            margins->SetTopMarginPercentage_(before / 100.0);
+        else if (hasBefore)
+            margins->SetTopMargin_(-before / kMasterUnits);
+        if (hasAfter && after > 0)
+            margins->SetBottomMarginPercentage_(after / 100.0);
+        else if (hasAfter)
+            margins->SetBottomMargin_(-after / kMasterUnits);
+    }
+    // The record's indent is where the first line starts, its left margin
+    // where the others do.
+    if (hasIndent)
+        style->SetFirstLineOffset_((indent - left) / kMasterUnits);
+    if (chain.HasLineSpacing(run, type, &spacing)) {
+        if (spacing > 0)
+            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(spacing / 100.0, 0);
+        else
+            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(-spacing / 8.0, true);
+    }
+}
+
+void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
+{
+    CharacterStyle* style = run.GetOrCreateCharacterStyle();
+    bool flag = false;
+    if (chain.HasBold(level, cf, type, &flag))
+        style->SetBold_(flag);
+    if (chain.HasItalic(level, cf, type, &flag))
+        style->SetItalic_(flag);
+    if (chain.HasUnderline(level, cf, type, &flag))
+        style->SetUnderline_(flag);
+    uint32_t color = 0;
+    if (chain.HasColor(level, cf, type, &color))
+        style->SetTextColor_(color);
+    int16_t size = 0;
+    if (chain.HasFontSize(level, cf, type, &size))
+        style->SetFontSize_(size, 1.0);
+    RefPtr<String> font;
+    if (chain.HasFontName(level, cf, type, font) && font)
+        style->SetFontName_(font.get());
+}
+
+} // namespace
+
+void PPTTraverserImpl::SetShapeText(
+    KelmoGraphicObjectBase& shape, const PPTTextBlock& block, const PPTTextStyleChain& chain)
 {
     EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(shape);
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
     if (!section)
         return;
+    std::u16string_view text = block.text;
+    // Without a header the text is of the other kind.
+    int32_t type = block.textType >= 0 ? block.textType : 4;
+    auto* atom = dynamic_cast<const StyleTextPropAtom*>(block.style);
+    RunCursor<TextPFRun> paragraphs(atom ? &atom->rgTextPFRun : nullptr);
+    RunCursor<TextCFRun> characters(atom ? &atom->rgTextCFRun : nullptr);
     // The first paragraph is the document's own empty one.
     auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
     size_t start = 0;
@@ -109,9 +228,20 @@ void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16strin
             end = text.size();
         if (!paragraph)
             paragraph = section->NewParagraph(BaseChildObject1::kAppend);
-        if (paragraph && end > start) {
-            if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend))
-                run->SetText_(*String::Create(text.substr(start, end - start)));
+        if (paragraph) {
+            const TextPFRun* pf = paragraphs.At(start);
+            FormatParagraph(*paragraph, pf, type, chain, end == start);
+            int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
+            // One model run per character run the paragraph meets.
+            for (size_t at = start; at < end;) {
+                const TextCFRun* cf = characters.At(at);
+                size_t until = static_cast<size_t>(std::min<uint64_t>(end, characters.End()));
+                if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
+                    run->SetText_(*String::Create(text.substr(at, until - at)));
+                    FormatRun(*run, level, cf, type, chain);
+                }
+                at = until;
+            }
         }
         paragraph = nullptr;
         if (end >= text.size())
@@ -119,6 +249,39 @@ void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16strin
         start = end + 1;
     }
     content->ClearCache();
+}
+
+PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
+{
+    // Parent chains are short; the cap only stops a loop.
+    constexpr int kMaxParents = 64;
+    PPTTextStyleSources sources;
+    sources.document = document;
+    sources.slideIsMaster = DynamicCast<MasterSlideBase>(&page) != nullptr;
+    SlideBase* slide = &page;
+    for (int n = 0; slide && n < kMaxParents && !sources.master; ++n, slide = slide->GetParentSlide())
+        sources.master = dynamic_cast<const MainMasterContainer*>(slide->m_pContainer.get());
+    // The scheme of the page, or of its parents while it follows theirs; a
+    // layout without records has none of its own.
+    slide = &page;
+    for (int n = 0; slide && n < kMaxParents; ++n, slide = slide->GetParentSlide()) {
+        const SlideSchemeColorSchemeAtom* scheme = nullptr;
+        bool followsParent = false;
+        if (auto* container = dynamic_cast<const SlideContainerBase*>(slide->m_pContainer.get())) {
+            scheme = container->slideSchemeColorSchemeAtom.get();
+            followsParent = container->slideAtom->slideFlags.fMasterScheme;
+        } else if (auto* notes = dynamic_cast<const NotesContainer*>(slide->m_pNotesContainer.get())) {
+            scheme = notes->slideSchemeColorSchemeAtom.get();
+            followsParent = notes->notesAtom->slideFlags.fMasterScheme;
+        } else {
+            continue;
+        }
+        if (scheme && !scheme->rgSchemeColor.empty())
+            sources.scheme = &scheme->rgSchemeColor;
+        if (!followsParent || !slide->GetParentSlide())
+            break;
+    }
+    return sources;
 }
 
 bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape,
@@ -174,11 +337,15 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
         PPTTextBlock block;
         int32_t index = -1;
         if (ReadClientTextbox(*box, block, index)) {
+            PPTTextStyleSources sources = m_sources;
+            const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
+            sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
+            PPTTextStyleChain chain(sources);
             if (index >= 0) {
                 if (outline && static_cast<size_t>(index) < outline->size())
-                    SetShapeText(*made, (*outline)[static_cast<size_t>(index)].text);
+                    SetShapeText(*made, (*outline)[static_cast<size_t>(index)], chain);
             } else {
-                SetShapeText(*made, block.text);
+                SetShapeText(*made, block, chain);
             }
         }
     }
@@ -194,6 +361,7 @@ void PPTTraverserImpl::TraverseDrawing(
     if (!dg || !dg->groupShape || !top)
         return;
     m_pCurrentSlide = &page;
+    m_sources = SourcesForPage(page, m_pDocumentContainer);
     ResetEmbeddedParagraphIndex();
     // Frames live here for the whole walk; a group's children point at
     // their group's frame.

@@ -10,6 +10,7 @@
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTTraverser.h"
+#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
 
 #include <string>
@@ -17,6 +18,7 @@
 
 namespace kelmo {
 
+class DocumentContainer;
 class PPTInfo;
 class PPTRecordBase;
 
@@ -40,9 +42,15 @@ public:
     // its outline references name (the page's slide-list entry), or none.
     void TraverseDrawing(SlideBase& page, const DrawingContainer& drawing, const std::vector<PPTTextBlock>* outline);
 
-    // A text's paragraphs into shape's text document: a carriage return
-    // ends a paragraph, a vertical tab stays a line break in its run.
-    static void SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text);
+    // A text block's paragraphs into shape's text document: a carriage
+    // return ends a paragraph, a vertical tab stays a line break in its
+    // run. Paragraphs take their paragraph run, runs their character run,
+    // each formatted through chain; text past the runs takes the last
+    // run's formatting, or the chain's alone without a style atom.
+    static void SetShapeText(KelmoGraphicObjectBase& shape, const PPTTextBlock& block, const PPTTextStyleChain& chain);
+    // The sources of the chain for page: its main master, colour scheme
+    // and kind; document may be null.
+    static PPTTextStyleSources SourcesForPage(SlideBase& page, const DocumentContainer* document);
     // The text block of a client text box's records, or none when it holds
     // neither characters nor an outline reference; outlineIndex gets the
     // reference's index (-1 without one).
@@ -51,11 +59,18 @@ public:
 private:
     explicit PPTTraverserImpl(PPTInfo* info) : m_pInfo(info) { }
 
+public:
+    // The document container the text defaults come from (borrowed).
+    void SetDocumentContainer(const DocumentContainer* document) { m_pDocumentContainer = document; }
+
+private:
     // One shape of the walk into group; false when it makes nothing.
     bool MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame,
         const std::vector<PPTTextBlock>* outline);
 
     PPTInfo* m_pInfo;
+    const DocumentContainer* m_pDocumentContainer = nullptr;
+    PPTTextStyleSources m_sources;
     SlideBase* m_pCurrentSlide = nullptr;
     KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
 };
