@@ -123,6 +123,18 @@ public:
     // (576 to the inch) negated, a positive one hundredths of the line's
     // height (lineHeight, in inches).
     static double ParaSpacingToLogicalUnit(int16_t spacing, double lineHeight);
+
+    // Adjust values of the presets whose handles PPT numbers or measures
+    // otherwise than the model (the arrows and arrow callouts, by preset
+    // name; any other preset keeps id and value). The id a raw 1-based
+    // adjust id reads as:
+    static uint32_t GetCorrectedAdjustorIdForShapeRead(const String* preset, uint32_t id);
+    // The model value of x (already in the model's scale) for the mapped
+    // id, for a shape of width by height; the arrows scale by the side
+    // ratio, 1 when a side is 0 or not finite. False, leaving value alone,
+    // when the result is not finite: such a value is not stored.
+    static bool GetCorrectedAdjustorValueForShapeRead(
+        const String* preset, uint32_t id, double x, double width, double height, double* value);
 };
 
 } // namespace kelmo

@@ -71,9 +71,11 @@ bool PPTTextStyleChain::ColorFromColorIndexStruct(
     return true;
 }
 
-const TextMasterStyleAtom* PPTTextStyleChain::DocumentStyle() const
+const TextMasterStyleLevel* PPTTextStyleChain::DocumentLevel(int32_t level) const
 {
-    return m_sources.document ? m_sources.document->documentTextInfo->textMasterStyleAtom.get() : nullptr;
+    TextMasterStyleAtom* style
+        = m_sources.document ? m_sources.document->documentTextInfo->textMasterStyleAtom.get() : nullptr;
+    return style ? style->GetTextMasterStyleLevel(ClampLevel(level)) : nullptr;
 }
 
 template <typename T, typename Get>
@@ -104,11 +106,11 @@ bool PPTTextStyleChain::Paragraph(const TextPFRun* run, int32_t type, Get get, T
     int32_t level = ClampLevel(run ? run->indentLevel : 0);
     if (m_sources.shapeHasMasterShape && Master(m_sources.master, type, level, fromLevel, value))
         return true;
-    if (m_sources.slideIsMaster) {
-        const TextMasterStyleAtom* style = DocumentStyle();
-        if (style && level < style->cLevels && style->lstLvl[static_cast<size_t>(level)])
-            return get(style->lstLvl[static_cast<size_t>(level)]->pf, value);
-        return false;
+    // The document's own master style (its other text) from the level
+    // down, then its defaults.
+    for (int32_t at = level; at >= 0; --at) {
+        if (const TextMasterStyleLevel* found = DocumentLevel(at); found && get(found->pf, value))
+            return true;
     }
     const TextPFExceptionAtom* defaults
         = m_sources.document ? m_sources.document->documentTextInfo->textPFDefaultsAtom.get() : nullptr;
@@ -124,11 +126,9 @@ bool PPTTextStyleChain::Character(int32_t level, const TextCFRun* run, int32_t t
     level = ClampLevel(level);
     if (Master(m_sources.master, type, level, fromLevel, value))
         return true;
-    if (m_sources.slideIsMaster) {
-        const TextMasterStyleAtom* style = DocumentStyle();
-        if (style && level < style->cLevels && style->lstLvl[static_cast<size_t>(level)])
-            return get(style->lstLvl[static_cast<size_t>(level)]->cf, value);
-        return false;
+    for (int32_t at = level; at >= 0; --at) {
+        if (const TextMasterStyleLevel* found = DocumentLevel(at); found && get(found->cf, value))
+            return true;
     }
     const TextCFExceptionAtom* defaults
         = m_sources.document ? m_sources.document->documentTextInfo->textCFDefaultsAtom.get() : nullptr;
@@ -266,12 +266,14 @@ bool PPTTextStyleChain::HasFontName(int32_t level, const TextCFRun* run, int32_t
 {
     uint16_t fontRef = 0;
     auto get = [](const TextCFException& cf, uint16_t* out) { return cf.masks.typeface && Take(cf.fontRef, out); };
-    if (!Character(level, run, type, get, &fontRef)) {
+    const FontCollectionContainer* fonts
+        = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
+    // Without a reference anywhere the collection's first font is the
+    // deck's default face.
+    if (!Character(level, run, type, get, &fontRef) && !(fonts && fonts->GetFont(0))) {
         value = String::CreateFromLatin1("Calibri");
         return true;
     }
-    const FontCollectionContainer* fonts
-        = m_sources.document ? m_sources.document->documentTextInfo->fontCollection.get() : nullptr;
     const FontEntityAtom* font = fonts ? fonts->GetFont(fontRef) : nullptr;
     value = font ? RefPtr<String>(String::Create(font->GetFaceName())) : nullptr;
     return true;

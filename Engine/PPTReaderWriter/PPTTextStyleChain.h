@@ -3,8 +3,8 @@
 // The inherited formatting of PPT shape text. Each attribute is looked up
 // along a chain: the run's own exception, the main master's text style for
 // the text type and level (falling back to the type's parent type and to
-// lower levels), the document's own master style (on masters and layouts)
-// or its defaults (elsewhere), and last a built-in default by text type.
+// lower levels), the document's own master style (the style of its other
+// text), its defaults, and last a built-in default by text type.
 // Paragraph attributes consult the master only for shapes linked to a
 // master shape; character attributes always do.
 
@@ -19,7 +19,7 @@ namespace kelmo {
 
 class DocumentContainer;
 class MainMasterContainer;
-class TextMasterStyleAtom;
+struct TextMasterStyleLevel;
 struct ColorIndexStruct;
 struct ColorStruct;
 
@@ -84,8 +84,8 @@ private:
     // The main master's styles for type at level, stepping down the chain.
     template <typename T, typename Get>
     static bool Master(const MainMasterContainer* master, int32_t type, int32_t level, Get get, T* value);
-    // The document's own master style (on masters and layouts) at level.
-    const TextMasterStyleAtom* DocumentStyle() const;
+    // The document's own master style at level, or null.
+    const TextMasterStyleLevel* DocumentLevel(int32_t level) const;
 
     PPTTextStyleSources m_sources;
 };

@@ -142,7 +142,7 @@ TEST(PPTTextStyleChain, FontSizeByLayerTypeAndLevel)
         { "other level 1 from level 0", true, true, false, false, 4, 1, 18 },
         { "notes: document defaults", true, true, false, false, 2, 0, 12 },
         { "no master: document defaults", false, true, false, false, 0, 0, 12 },
-        { "on a master: document master style has no size", false, true, true, false, 0, 0, 44 },
+        { "document master style has no size: defaults", false, true, true, false, 0, 0, 12 },
         { "built-in title", false, false, false, false, 0, 0, 44 },
         { "built-in body", false, false, false, false, 5, 0, 32 },
         { "other: none", false, false, false, false, 4, 0, std::nullopt },
@@ -172,10 +172,11 @@ TEST(PPTTextStyleChain, ParagraphAttributesNeedAMasterShape)
     } cases[] = {
         { "master body level 0", true, false, true, nullptr, 1, 1 },
         { "level 2 takes level 0's", true, false, true, &deep, 1, 1 },
-        { "no master shape: document defaults", false, false, true, nullptr, 1, 2 },
+        { "no master shape: document master style", false, false, true, nullptr, 1, 3 },
         { "on a master: document master style", false, true, true, nullptr, 1, 3 },
-        { "on a master past its levels: built-in", false, true, true, &deep, 1, 0 },
+        { "past the document style's levels: its level 0", false, true, true, &deep, 1, 3 },
         { "built-in title", false, false, false, nullptr, 0, 0 },
+        { "master shape without a master style: document", true, false, true, nullptr, 4, 3 },
         { "built-in centre body", false, false, false, nullptr, 5, 1 },
         { "other: none", false, false, false, nullptr, 4, std::nullopt },
     };

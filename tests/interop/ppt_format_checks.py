@@ -1,0 +1,165 @@
+"""The formatting the presentation model resolves for each PPT run (the
+`run` lines of `kelmo dump FILE shapes`: size, bold, italic, colour, font)
+against LibreOffice's PPTX conversion of the same deck (made once by
+ppt_officeart_libreoffice.py and shared), which writes the outcome of its
+own inheritance on nearly every run. Paragraphs are matched by their text
+on the same slide (LibreOffice's a:br read as a vertical tab); paragraphs
+holding a field's character ("*") are left out. For each character of a
+matched paragraph each attribute LibreOffice states is compared. Prints
+per attribute the characters compared and differing, and the commonest
+differences with a deck showing each."""
+import collections
+import os
+import re
+import zipfile
+
+import kelmo_check as kc
+import ppt_slide_text as st
+import pptx_text_lxml as px
+
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+P = "http://schemas.openxmlformats.org/presentationml/2006/main"
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+ATTRIBUTES = ("size", "bold", "italic", "color", "font")
+RUN = re.compile(r'^\s*run ("(?:[^"\\]|\\.)*")(.*)$')
+FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S+)')
+
+
+def our_paragraphs(dump):
+    """{slide number: [[(char, {attribute: value})]]} from the dump."""
+    out, slide, current = {}, None, None
+    for line in dump.split("\n"):
+        if line.startswith("# "):
+            words = line.split()
+            slide = out.setdefault(int(words[2]), []) if len(words) > 2 and words[1] == "slide" else None
+            current = None
+            continue
+        if slide is None:
+            continue
+        stripped = line.strip()
+        if stripped == "para" or stripped.startswith("para "):
+            current = []
+            slide.append(current)
+            continue
+        m = RUN.match(line)
+        if not m or current is None:
+            continue
+        fields = {k: v for k, v in FIELD.findall(m.group(2))}
+        attrs = {}
+        if "sz" in fields:
+            attrs["size"] = round(float(fields["sz"]), 2)
+        if "b" in fields:
+            attrs["bold"] = fields["b"] == "1"
+        if "i" in fields:
+            attrs["italic"] = fields["i"] == "1"
+        if "color" in fields:
+            attrs["color"] = fields["color"].upper()
+        if "font" in fields and fields["font"].startswith('"'):
+            attrs["font"] = st.unquote(fields["font"])
+        current.extend((ch, attrs) for ch in st.unquote(m.group(1)))
+    return out
+
+
+def lo_attributes(rpr):
+    attrs = {}
+    if rpr is None:
+        return attrs
+    if rpr.get("sz"):
+        attrs["size"] = round(int(rpr.get("sz")) / 100.0, 2)
+    if rpr.get("b") is not None:
+        attrs["bold"] = rpr.get("b") in ("1", "true")
+    attrs["italic"] = rpr.get("i") in ("1", "true")
+    fill = rpr.find(px.q(A, "solidFill"))
+    clr = fill.find(px.q(A, "srgbClr")) if fill is not None else None
+    if clr is not None:
+        attrs["color"] = clr.get("val").upper()
+    latin = rpr.find(px.q(A, "latin"))
+    if latin is not None and latin.get("typeface"):
+        attrs["font"] = latin.get("typeface")
+    return attrs
+
+
+def lo_paragraphs(path):
+    """Per slide of p:sldIdLst: [[(char, {attribute: value})]]."""
+    slides = []
+    with zipfile.ZipFile(path) as zf:
+        main = px.main_part(zf)
+        root = px.parse(zf, main)
+        rels = px.rels(zf, main)
+        lst = root.find(px.q(P, "sldIdLst"))
+        for sid in lst if lst is not None else []:
+            _, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+            paragraphs = []
+            if part is not None:
+                for p in px.parse(zf, part).iter(px.q(A, "p")):
+                    chars, field = [], False
+                    for c in p:
+                        if c.tag in (px.q(A, "r"), px.q(A, "fld")):
+                            field = field or c.tag == px.q(A, "fld")
+                            t = c.find(px.q(A, "t"))
+                            attrs = lo_attributes(c.find(px.q(A, "rPr")))
+                            chars.extend((ch, attrs) for ch in (t.text or "") if t is not None)
+                        elif c.tag == px.q(A, "br"):
+                            chars.append(("\v", {}))
+                    if chars and not field:
+                        paragraphs.append(chars)
+            slides.append(paragraphs)
+    return slides
+
+
+def text_of(chars):
+    return "".join(ch for ch, _ in chars)
+
+
+def check(decks, converted, dumps):
+    """dumps: {path: `kelmo dump FILE shapes` result}. Prints the tally and
+    the commonest differences; returns the number of faults (none matched)."""
+    faults = kc.Faults()
+    tally = {a: [0, 0] for a in ATTRIBUTES}
+    causes = collections.Counter()
+    example = {}
+    matched = total = 0
+    for path in decks:
+        result = dumps.get(path)
+        pptx = converted.get(os.path.abspath(path))
+        if result is None or result.returncode != 0 or not pptx:
+            continue
+        name = os.path.basename(path)
+        ours = our_paragraphs(result.stdout.decode("utf-8", "replace"))
+        theirs = lo_paragraphs(pptx)
+        for n, paragraphs in sorted(ours.items()):
+            if n - 1 >= len(theirs):
+                continue
+            pool = collections.defaultdict(list)
+            for chars in theirs[n - 1]:
+                pool[text_of(chars)].append(chars)
+            for chars in paragraphs:
+                text = text_of(chars)
+                if not text.strip() or "*" in text:
+                    continue
+                total += 1
+                if not pool.get(text):
+                    continue
+                matched += 1
+                other = pool[text].pop(0)
+                for (ch, mine), (_, lo) in zip(chars, other):
+                    if ch in "\v\t ":
+                        continue
+                    for attribute in ATTRIBUTES:
+                        if attribute not in lo:
+                            continue
+                        tally[attribute][0] += 1
+                        if mine.get(attribute) != lo[attribute]:
+                            tally[attribute][1] += 1
+                            key = (attribute, mine.get(attribute), lo[attribute])
+                            causes[key] += 1
+                            example.setdefault(key, "%s slide %d %r" % (name, n, text[:24]))
+    print("run formatting: %d of %d paragraphs matched to LibreOffice's by text" % (matched, total))
+    for attribute in ATTRIBUTES:
+        n, bad = tally[attribute]
+        print("run formatting: %s: %d characters compared, %d differ" % (attribute, n, bad))
+    for (attribute, mine, lo), count in causes.most_common(25):
+        print("run formatting differs: %s kelmo %r, LibreOffice %r: %d characters (e.g. %s)" % (
+            attribute, mine, lo, count, example[(attribute, mine, lo)]))
+    faults.check(matched > 0, "no paragraph matched")
+    return faults.count
