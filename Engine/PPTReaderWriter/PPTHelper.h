@@ -17,6 +17,7 @@
 namespace kelmo {
 
 class ErrorOb;
+struct ColorStruct;
 class KelmoObjectGroup;
 class MasterSlide;
 class SlideBase;
@@ -108,6 +109,12 @@ public:
     // Each placeholder of page without a parent placeholder takes the
     // first of its parent page's of the same type.
     static void SetupSlidePlaceholdersParent(SlideBase& page);
+    // The page's own background from its drawing's background shape, unless
+    // the page follows its master's: a solid colour, a two-colour gradient
+    // or a picture (or texture) of info's picture list; scheme colours from
+    // scheme. A fill of another kind, or one whose colour or picture is not
+    // found, leaves the page without one.
+    static void SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::vector<ColorStruct>* scheme);
     static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
 
     // --- Tables of the PPT reader -----------------------------------------

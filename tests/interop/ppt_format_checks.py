@@ -7,7 +7,11 @@ on the same slide (LibreOffice's a:br read as a vertical tab); paragraphs
 holding a field's character ("*") are left out. For each character of a
 matched paragraph each attribute LibreOffice states is compared. Prints
 per attribute the characters compared and differing, and the commonest
-differences with a deck showing each."""
+differences with a deck showing each.
+
+check_backgrounds: each slide's background (the `background` line of the
+same dump) against the p:bg LibreOffice writes on the slide, its layout or
+its master."""
 import collections
 import os
 import re
@@ -162,4 +166,103 @@ def check(decks, converted, dumps):
         print("run formatting differs: %s kelmo %r, LibreOffice %r: %d characters (e.g. %s)" % (
             attribute, mine, lo, count, example[(attribute, mine, lo)]))
     faults.check(matched > 0, "no paragraph matched")
+    # The causes above are LibreOffice's own readings (hyperlink colours,
+    # symbol fonts, font substitutions); a wider gap is a fault here.
+    for attribute in ATTRIBUTES:
+        n, bad = tally[attribute]
+        faults.check(bad * 20 <= n, "run formatting: %s differs on more than one character in 20" % attribute)
+    return faults.count
+
+
+def our_backgrounds(dump):
+    """{slide number: the background line's fill (solid:RRGGBB, gradient
+    with its stops, picture, none) or None}."""
+    out, slide = {}, None
+    for line in dump.split("\n"):
+        if line.startswith("# "):
+            words = line.split()
+            slide = int(words[2]) if len(words) > 2 and words[1] == "slide" else None
+            if slide is not None:
+                out[slide] = None
+        elif slide is not None and line.startswith("background "):
+            fields = dict(w.split("=", 1) for w in line.split()[1:] if "=" in w)
+            kind = fields.get("fill", "")
+            if kind == "gradient":
+                kind += ":" + fields.get("stops", "")
+            out[slide] = kind
+    return out
+
+
+def lo_fill(bg):
+    """The fill of a p:bg as our_backgrounds names it; None without one."""
+    pr = bg.find(px.q(P, "bgPr")) if bg is not None else None
+    if pr is None:
+        return None
+    solid = pr.find(px.q(A, "solidFill"))
+    if solid is not None:
+        clr = solid.find(px.q(A, "srgbClr"))
+        return "solid:" + clr.get("val").upper() if clr is not None else "solid"
+    grad = pr.find(px.q(A, "gradFill"))
+    if grad is not None:
+        stops = [g.find(px.q(A, "srgbClr")) for g in grad.iter(px.q(A, "gs"))]
+        return "gradient:" + ",".join(s.get("val").upper() for s in stops if s is not None)
+    if pr.find(px.q(A, "blipFill")) is not None:
+        return "picture"
+    if pr.find(px.q(A, "noFill")) is not None:
+        return "none"
+    return "other"
+
+
+def lo_backgrounds(path):
+    """Per slide of p:sldIdLst: the fill of the first p:bg up its layout and
+    master, or None."""
+    out = []
+    with zipfile.ZipFile(path) as zf:
+        main = px.main_part(zf)
+        root = px.parse(zf, main)
+        rels = px.rels(zf, main)
+        lst = root.find(px.q(P, "sldIdLst"))
+        for sid in lst if lst is not None else []:
+            _, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+            fill, seen = None, 0
+            while part is not None and fill is None and seen < 3:
+                seen += 1
+                fill = lo_fill(px.parse(zf, part).find("./{%s}cSld/{%s}bg" % (P, P)))
+                parents = [p for kind, p in px.rels(zf, part).values()
+                           if kind.endswith(("/slideLayout", "/slideMaster"))]
+                part = parents[0] if parents else None
+            out.append(fill)
+    return out
+
+
+def check_backgrounds(decks, converted, dumps):
+    """Each slide's background in `dump shapes` against LibreOffice's (its
+    slide's, layout's or master's p:bg). Gradients compare their end
+    colours. Prints the rate and each difference."""
+    faults = kc.Faults()
+    same = compared = 0
+    differences = collections.Counter()
+    for path in decks:
+        result = dumps.get(path)
+        pptx = converted.get(os.path.abspath(path))
+        if result is None or result.returncode != 0 or not pptx:
+            continue
+        ours = our_backgrounds(result.stdout.decode("utf-8", "replace"))
+        theirs = lo_backgrounds(pptx)
+        for n, fill in sorted(ours.items()):
+            if n - 1 >= len(theirs):
+                continue
+            lo = theirs[n - 1]
+            compared += 1
+            a, b = fill or "", lo or ""
+            if a.startswith("gradient:") and b.startswith("gradient:"):
+                a, b = a.split(",")[0] + a.split(",")[-1], b.split(",")[0] + b.split(",")[-1]
+            if a == b:
+                same += 1
+            else:
+                differences["%s: kelmo %s, LibreOffice %s" % (os.path.basename(path), fill, lo)] += 1
+    print("slide backgrounds equal to LibreOffice's: %d of %d" % (same, compared))
+    for line, count in sorted(differences.items()):
+        faults.bad("background differs: %s (%d slides)" % (line, count))
+    faults.check(compared > 0, "no slide background compared")
     return faults.count

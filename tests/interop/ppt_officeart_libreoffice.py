@@ -207,6 +207,7 @@ def main():
         faults += ppt_open_checks.check_geometry(kelmo, [(path, None) for path in files], converted, shapes)
         # And the formatting the model resolves for each run.
         faults += ppt_format_checks.check(files, converted, shapes)
+        faults += ppt_format_checks.check_backgrounds(files, converted, shapes)
         if faults or not compared:
             sys.exit(1)
 
