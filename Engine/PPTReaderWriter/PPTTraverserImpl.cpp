@@ -8,6 +8,7 @@
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
@@ -31,32 +32,14 @@ constexpr double kMasterUnitsPerInch = 576.0;
 constexpr uint16_t kNilShapeType = 0x0FFF;
 constexpr uint16_t kPibProperty = 0x0104;
 
+// A group container being walked; its model group is on the group stack
+// while it is.
 struct PendingGroup {
     const OfficeArtSpgrContainer* group;
-    KelmoObjectGroup* into;
     // Owned by frames below, so the chain stays valid while walked.
     const PPTGroupFrame* frame;
     size_t next;
 };
-
-// The shape's own solid fill: fillColor as a direct colour (a scheme or
-// system index is left to the inherited formatting), and fFilled off as
-// no fill.
-void SetupFill(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
-{
-    constexpr uint16_t kFillColor = 0x0181;
-    constexpr uint16_t kFillBooleans = 0x01BF;
-    constexpr uint32_t kIndexFlags = 0x08 | 0x10;
-    if (const OfficeArtFOPTE* color = options.GetProperty(kFillColor); color && !(color->op >> 24 & kIndexFlags)) {
-        uint32_t red = color->op & 0xFF, green = color->op >> 8 & 0xFF, blue = color->op >> 16 & 0xFF;
-        shape.SetFillType_(1);
-        shape.SetFillColor_(red << 24 | green << 16 | blue << 8 | 0xFF);
-    }
-    // fUsefFilled (bit 20) says fFilled (bit 4) is set explicitly.
-    if (const OfficeArtFOPTE* booleans = options.GetProperty(kFillBooleans);
-        booleans && booleans->op & 0x100000 && !(booleans->op & 0x10))
-        shape.SetFillType_(0);
-}
 
 } // namespace
 
@@ -284,9 +267,49 @@ PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const Docu
     return sources;
 }
 
-bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape,
-    const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
+PPTTraverserImpl::PPTTraverserImpl(PPTInfo* info) : PPTTraverser(), m_pPPTInfo(info)
 {
+    m_pInfo = info;
+}
+
+uint32_t PPTTraverserImpl::GetColorFromOfficeArtCOLORREF(uint32_t colorref) const
+{
+    // fSchemeIndex: the red byte indexes the page's scheme; an index past
+    // it, or no scheme, leaves the colour's own bytes.
+    constexpr uint32_t kSchemeIndex = 0x08;
+    uint32_t red = colorref & 0xFF, green = colorref >> 8 & 0xFF, blue = colorref >> 16 & 0xFF;
+    const std::vector<ColorStruct>* scheme = m_sources.scheme;
+    if (colorref >> 24 & kSchemeIndex && scheme && red < scheme->size()) {
+        const ColorStruct& entry = (*scheme)[red];
+        red = entry.red;
+        green = entry.green;
+        blue = entry.blue;
+    }
+    return red << 24 | green << 16 | blue << 8 | 0xFF;
+}
+
+ImageAttributes1* PPTTraverserImpl::GetPicture(uint32_t index) const
+{
+    return m_pPPTInfo ? m_pPPTInfo->GetPicture(index) : nullptr;
+}
+
+bool PPTTraverserImpl::SetCurrentItemImage(Object* target, ImageAttributes1* picture)
+{
+    if (PPTTraverser::SetCurrentItemImage(target, picture))
+        return true;
+    if (!m_pCurrentSlide || !picture)
+        return false;
+    m_pCurrentSlide->CreateBackground()->SetImage_(picture);
+    return true;
+}
+
+bool PPTTraverserImpl::MakeShape(
+    const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
+{
+    KelmoObjectGroup* into = GetCurrentGroup();
+    if (!into)
+        return false;
+    KelmoObjectGroup& group = *into;
     const OfficeArtFSP* fsp = shape.GetShapeProp();
     if (!fsp || fsp->fDeleted || fsp->fBackground || fsp->GetInstance() == kNilShapeType)
         return false;
@@ -307,7 +330,7 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
     // A picture frame's BLIP (pib, 1-based into the picture list).
     const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
     const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
-    ImageAttributes1* picture = pib && pib->op && m_pInfo ? m_pInfo->GetPicture(pib->op - 1) : nullptr;
+    ImageAttributes1* picture = pib && pib->op && !pib->opid.fComplex ? GetPicture(pib->op - 1) : nullptr;
     KelmoGraphicObjectBase* made = nullptr;
     if (picture) {
         if (auto* image = DynamicCast<KelmoImage>(group.NewImage(x1, y1, x2 - x1, y2 - y1))) {
@@ -321,14 +344,24 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
     }
     if (!made)
         return false;
-    m_pCurrentShape = made;
+    SetCurrentShape(made);
     made->m_pGroupOrShapeContainer = const_cast<PPTOfficeArtSpContainer*>(&shape);
     if (auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get())) {
         if (const PlaceholderAtom* placeholder = data->GetPlaceholderAtom())
             made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
     }
-    if (!picture && options)
-        SetupFill(*made, *options);
+    SetupShapeFillColor(options);
+    if (options)
+        ApplyProperties(*options);
+    // A client anchor holds a quarter-turned shape's box turned about its
+    // centre; the model keeps the unturned one.
+    double rotation = made->GetRotation();
+    if (!(shape.childAnchor && frame) && ShapeHelper::LocationNeedsAdjusting(&rotation)) {
+        double x = x1, y = y1, width = x2 - x1, height = y2 - y1;
+        ShapeHelper::RotatedToActualLocation(rotation, &x, &y, &width, &height);
+        made->SetPosition_(x, y);
+        made->DoSetEnd_(x + width, y + height);
+    }
     if (fsp->fFlipH)
         made->SetFlipX(true);
     if (fsp->fFlipV)
@@ -349,7 +382,7 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
             }
         }
     }
-    m_pCurrentShape = nullptr;
+    SetCurrentShape(nullptr);
     return true;
 }
 
@@ -368,16 +401,18 @@ void PPTTraverserImpl::TraverseDrawing(
     std::vector<std::unique_ptr<PPTGroupFrame>> frames;
     std::vector<PendingGroup> work;
     // The top group's own shape (the first block) carries no object.
-    work.push_back({ dg->groupShape.get(), top, nullptr, 1 });
+    work.push_back({ dg->groupShape.get(), nullptr, 1 });
+    PushGroupOntoStack(top);
     while (!work.empty()) {
         PendingGroup& current = work.back();
         if (current.next >= current.group->rgfb.size()) {
             work.pop_back();
+            PopGroupFromStack();
             continue;
         }
         const OfficeArtBase* item = current.group->rgfb[current.next++]->GetContainedObject();
         if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(item)) {
-            MakeShape(*current.into, *shape, current.frame, outline);
+            MakeShape(*shape, current.frame, outline);
             continue;
         }
         auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(item);
@@ -387,7 +422,8 @@ void PPTTraverserImpl::TraverseDrawing(
         const OfficeArtFSP* fsp = own ? own->GetShapeProp() : nullptr;
         if (fsp && (fsp->fDeleted || fsp->GetInstance() == kNilShapeType))
             continue;
-        KelmoObjectGroup* into = current.into->NewGroup();
+        KelmoObjectGroup* parent = GetCurrentGroup();
+        KelmoObjectGroup* into = parent ? parent->NewGroup() : nullptr;
         if (!into)
             continue;
         // Members are placed on the page, so the group's child space is its
@@ -415,7 +451,8 @@ void PPTTraverserImpl::TraverseDrawing(
             into->SetupWidthHeightChildWidthHeightRatios();
         }
         frames.push_back(std::make_unique<PPTGroupFrame>(PPTGroupFrame { own, current.frame }));
-        work.push_back({ nested, into, frames.back().get(), 1 });
+        work.push_back({ nested, frames.back().get(), 1 });
+        PushGroupOntoStack(into);
     }
     m_pCurrentSlide = nullptr;
 }

@@ -5,7 +5,9 @@
 // empty ones left out) with their anchors, placeholder kinds and text.
 // A shape's text is its client text box's, or the block of the page's
 // slide-list entry its outline reference names. The walk is a loop over
-// a worklist bounded by the drawing's group cap, so nesting costs no stack.
+// a worklist bounded by the drawing's group cap, so nesting costs no stack;
+// open groups sit on the OfficeArt traverser's group stack, and each
+// shape's properties go through it.
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
@@ -36,7 +38,11 @@ public:
     static Ref<PPTTraverserImpl> Create(PPTInfo* info = nullptr) { return adoptRef(new PPTTraverserImpl(info)); }
 
     SlideBase* GetCurrentSlide() const override { return m_pCurrentSlide; }
-    KelmoGraphicObjectBase* GetCurrentShape() const override { return m_pCurrentShape; }
+    // Scheme colours resolved against the current page's scheme.
+    uint32_t GetColorFromOfficeArtCOLORREF(uint32_t colorref) const override;
+    ImageAttributes1* GetPicture(uint32_t index) const override;
+    // A picture with no shape or group to take it is the page's background.
+    bool SetCurrentItemImage(Object* target, ImageAttributes1* picture) override;
 
     // Builds page's objects from drawing; outline holds the text blocks
     // its outline references name (the page's slide-list entry), or none.
@@ -57,22 +63,22 @@ public:
     static bool ReadClientTextbox(const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex);
 
 private:
-    explicit PPTTraverserImpl(PPTInfo* info) : m_pInfo(info) { }
+    explicit PPTTraverserImpl(PPTInfo* info);
 
 public:
     // The document container the text defaults come from (borrowed).
     void SetDocumentContainer(const DocumentContainer* document) { m_pDocumentContainer = document; }
 
 private:
-    // One shape of the walk into group; false when it makes nothing.
-    bool MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame,
-        const std::vector<PPTTextBlock>* outline);
+    // One shape of the walk into the current group; false when it makes
+    // nothing.
+    bool MakeShape(
+        const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline);
 
-    PPTInfo* m_pInfo;
+    PPTInfo* m_pPPTInfo;
     const DocumentContainer* m_pDocumentContainer = nullptr;
     PPTTextStyleSources m_sources;
     SlideBase* m_pCurrentSlide = nullptr;
-    KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
 };
 
 } // namespace kelmo
