@@ -12,6 +12,9 @@ namespace kelmo {
 namespace {
 
 constexpr uint8_t kRGBIndex = 0xFE;
+// Other text (outside placeholders) takes the document's own styles: the
+// main master's style of that type is not what it shows.
+constexpr int32_t kOtherText = 4;
 
 int32_t ClampLevel(int32_t level)
 {
@@ -58,13 +61,15 @@ bool PPTTextStyleChain::ColorFromColorIndexStruct(
     const ColorIndexStruct& color, const std::vector<ColorStruct>* scheme, uint32_t* value)
 {
     uint32_t red = color.red, green = color.green, blue = color.blue;
+    // An index that is neither RGB nor a colour the scheme holds is black.
     if (color.index != kRGBIndex) {
-        if (!scheme || color.index >= scheme->size())
-            return false;
-        const ColorStruct& entry = (*scheme)[color.index];
-        red = entry.red;
-        green = entry.green;
-        blue = entry.blue;
+        red = green = blue = 0;
+        if (scheme && color.index < scheme->size()) {
+            const ColorStruct& entry = (*scheme)[color.index];
+            red = entry.red;
+            green = entry.green;
+            blue = entry.blue;
+        }
     }
     if (value)
         *value = red << 24 | green << 16 | blue << 8 | 0xFF;
@@ -104,7 +109,7 @@ bool PPTTextStyleChain::Paragraph(const TextPFRun* run, int32_t type, Get get, T
     if (run && get(run->pf, value))
         return true;
     int32_t level = ClampLevel(run ? run->indentLevel : 0);
-    if (m_sources.shapeHasMasterShape && Master(m_sources.master, type, level, fromLevel, value))
+    if (m_sources.shapeHasMasterShape && type != kOtherText && Master(m_sources.master, type, level, fromLevel, value))
         return true;
     // The document's own master style (its other text) from the level
     // down, then its defaults.
@@ -124,7 +129,7 @@ bool PPTTextStyleChain::Character(int32_t level, const TextCFRun* run, int32_t t
     if (run && get(run->cf, value))
         return true;
     level = ClampLevel(level);
-    if (Master(m_sources.master, type, level, fromLevel, value))
+    if (type != kOtherText && Master(m_sources.master, type, level, fromLevel, value))
         return true;
     for (int32_t at = level; at >= 0; --at) {
         if (const TextMasterStyleLevel* found = DocumentLevel(at); found && get(found->cf, value))

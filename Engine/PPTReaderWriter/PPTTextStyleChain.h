@@ -6,7 +6,8 @@
 // lower levels), the document's own master style (the style of its other
 // text), its defaults, and last a built-in default by text type.
 // Paragraph attributes consult the master only for shapes linked to a
-// master shape; character attributes always do.
+// master shape; character attributes always do. Other text (type 4) passes
+// the master's styles over for the document's own.
 
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Platform/Foundation/String.h"
@@ -73,7 +74,7 @@ public:
     static MasterStep NextMasterStep(int32_t type, int32_t level);
 
     // A ColorIndexStruct as an engine colour: index 0xFE is RGB, 0 to 7 the
-    // scheme's colour; false for a scheme index the scheme lacks.
+    // scheme's colour; any other index, or one the scheme lacks, is black.
     static bool ColorFromColorIndexStruct(
         const ColorIndexStruct& color, const std::vector<ColorStruct>* scheme, uint32_t* value);
 

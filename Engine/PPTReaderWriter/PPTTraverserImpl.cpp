@@ -41,6 +41,18 @@ struct PendingGroup {
     size_t next;
 };
 
+// Text without a header takes the text type of the main master's style at
+// its placeholder's position; other text (4) without one.
+int32_t TextTypeOfPlaceholder(const PPTOfficeArtSpContainer& shape, const MainMasterContainer* master)
+{
+    auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+    const PlaceholderAtom* placeholder = data ? data->GetPlaceholderAtom() : nullptr;
+    if (!placeholder || placeholder->position < 0 || !master
+        || static_cast<size_t>(placeholder->position) >= master->rgTextMasterStyle.size())
+        return 4;
+    return master->rgTextMasterStyle[static_cast<size_t>(placeholder->position)]->rh_.recInstance;
+}
+
 } // namespace
 
 bool PPTTraverserImpl::ReadClientTextbox(
@@ -374,11 +386,18 @@ bool PPTTraverserImpl::MakeShape(
             const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
             sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
             PPTTextStyleChain chain(sources);
-            if (index >= 0) {
-                if (outline && static_cast<size_t>(index) < outline->size())
-                    SetShapeText(*made, (*outline)[static_cast<size_t>(index)], chain);
-            } else {
-                SetShapeText(*made, block, chain);
+            const PPTTextBlock* text = &block;
+            if (index >= 0)
+                text = outline && static_cast<size_t>(index) < outline->size() ? &(*outline)[static_cast<size_t>(index)]
+                                                                               : nullptr;
+            if (text && text->textType < 0) {
+                // No header: the type of the master's style at the
+                // placeholder's position, else other text.
+                PPTTextBlock typed = *text;
+                typed.textType = TextTypeOfPlaceholder(shape, sources.master);
+                SetShapeText(*made, typed, chain);
+            } else if (text) {
+                SetShapeText(*made, *text, chain);
             }
         }
     }

@@ -139,7 +139,7 @@ TEST(PPTTextStyleChain, FontSizeByLayerTypeAndLevel)
         { "level 65535 as level 4", true, true, false, false, 1, 65535, 20 },
         { "half body from body", true, true, false, false, 7, 1, 24 },
         { "centre title from title", true, true, false, false, 6, 0, 40 },
-        { "other level 1 from level 0", true, true, false, false, 4, 1, 18 },
+        { "other text: the document's styles, not the master's", true, true, false, false, 4, 1, 12 },
         { "notes: document defaults", true, true, false, false, 2, 0, 12 },
         { "no master: document defaults", false, true, false, false, 0, 0, 12 },
         { "document master style has no size: defaults", false, true, true, false, 0, 0, 12 },
@@ -232,11 +232,15 @@ TEST(PPTTextStyleChain, IndexesPastTheirTablesFindNothingOutside)
     RefPtr<String> font = String::Create(u"x");
     EXPECT_TRUE(chain.HasFontName(0, &run, 1, font));
     EXPECT_FALSE(font);
-    // A scheme index past the scheme falls to the next layer.
+    // A scheme index past the scheme is black, whatever the bytes say,
+    // and the master's colour below it does not show.
+    PPTTextStyleChain withMaster(f.Sources(true, true, false, false));
     run.cf.SetColor(1, 2, 3, 200);
     uint32_t color = 0;
-    EXPECT_TRUE(chain.HasColor(0, &run, 1, &color));
+    EXPECT_TRUE(withMaster.HasColor(2, &run, 1, &color));
     EXPECT_EQ(color, 0x000000FFu);
+    EXPECT_TRUE(withMaster.HasColor(2, nullptr, 1, &color));
+    EXPECT_EQ(color, 0x302030FFu);
     run.cf.SetColor(1, 2, 3, 0xFE);
     EXPECT_TRUE(chain.HasColor(0, &run, 1, &color));
     EXPECT_EQ(color, 0x010203FFu);
@@ -356,10 +360,11 @@ TEST(PPTTextRunWalk, NoStyleAtomUsesTheChainAndATrailingParagraphHasNoBullet)
 {
     Walk w;
     ASSERT_TRUE(w.shape);
-    // No runs of its own: the master's other style sizes it.
+    // No runs of its own: other text takes the document's default size,
+    // not the master's other style.
     std::vector<Paragraph1*> paragraphs = w.Run(u"One\r", 4);
     ASSERT_EQ(paragraphs.size(), 2u);
-    EXPECT_EQ(SizeOf(paragraphs[0], 0), 18);
+    EXPECT_EQ(SizeOf(paragraphs[0], 0), 12);
     EXPECT_EQ(paragraphs[1]->GetObjectCount(), 0u);
     EXPECT_EQ(paragraphs[1]->GetParagraphStyle()->GetListLevelStyle(), nullptr);
 }
