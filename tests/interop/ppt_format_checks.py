@@ -5,9 +5,12 @@ ppt_officeart_libreoffice.py and shared), which writes the outcome of its
 own inheritance on nearly every run. Paragraphs are matched by their text
 on the same slide (LibreOffice's a:br read as a vertical tab); paragraphs
 holding a field's character ("*") are left out. For each character of a
-matched paragraph each attribute LibreOffice states is compared. Prints
-per attribute the characters compared and differing, and the commonest
-differences with a deck showing each.
+matched paragraph each attribute LibreOffice states is compared, and the
+paragraph's alignment, level and bullet (where LibreOffice states one). Prints
+per attribute the characters compared and differing, and each kind of
+difference with a deck showing it; one whose cause is not LibreOffice's
+own reading (hyperlink colours, face substitutions, symbol fonts, an
+undefined colour index) fails.
 
 check_backgrounds: each slide's background (the `background` line of the
 same dump) against the p:bg LibreOffice writes on the slide, its layout or
@@ -25,8 +28,40 @@ A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 ATTRIBUTES = ("size", "bold", "italic", "color", "font")
+PARAGRAPH_ATTRIBUTES = ("align", "level", "bullet")
+# Faces LibreOffice replaces on import.
+SUBSTITUTED = {("Helvetica", "Arial"), ("Times", "Times New Roman")}
+# A colour index of 0xFF (none defined) reads as black here, white there.
+UNDEFINED_COLOR = {"41246-1.ppt"}
+
+
+def cause(name, ch, attribute, mine, lo):
+    """Why LibreOffice's reading differs, when the reason is its own; None
+    for a difference that is a fault here."""
+    if attribute == "color" and lo.get("link"):
+        return "LibreOffice colours hyperlink text with its scheme's hyperlink colour"
+    if attribute == "font" and (mine.get("font"), lo.get("font")) in SUBSTITUTED:
+        return "LibreOffice substitutes the face"
+    if attribute == "font" and lo.get("font") == "Symbol" and 0xF000 <= ord(ch) <= 0xF0FF:
+        return "LibreOffice shows symbol characters in the run's symbol font"
+    if attribute == "color" and name in UNDEFINED_COLOR and lo.get("color") == "FFFFFF":
+        return "a colour index of 0xFF, none defined: black here, white in LibreOffice"
+    return None
 RUN = re.compile(r'^\s*run ("(?:[^"\\]|\\.)*")(.*)$')
 FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S+)')
+
+
+# The model's alignments as DrawingML names them; an unset one reads left.
+ALIGNMENTS = {None: "l", "0": "l", "1": "ctr", "2": "r", "3": "just", "4": "dist"}
+
+
+class Paragraph(list):
+    """A paragraph's characters, each (char, {attribute: value}), with the
+    paragraph's own attributes."""
+
+    def __init__(self, attrs):
+        super().__init__()
+        self.attrs = attrs
 
 
 def our_paragraphs(dump):
@@ -42,7 +77,9 @@ def our_paragraphs(dump):
             continue
         stripped = line.strip()
         if stripped == "para" or stripped.startswith("para "):
-            current = []
+            fields = dict(w.split("=", 1) for w in stripped.split()[1:] if "=" in w)
+            current = Paragraph({"align": ALIGNMENTS.get(fields.get("algn")), "level": int(fields.get("lvl", "0")),
+                                 "bullet": "list" in fields})
             slide.append(current)
             continue
         m = RUN.match(line)
@@ -80,7 +117,18 @@ def lo_attributes(rpr):
     latin = rpr.find(px.q(A, "latin"))
     if latin is not None and latin.get("typeface"):
         attrs["font"] = latin.get("typeface")
+    attrs["link"] = rpr.find(px.q(A, "hlinkClick")) is not None
     return attrs
+
+
+def lo_bullet(ppr):
+    """True for a bullet or number LibreOffice writes, False for buNone,
+    None when it leaves the paragraph to its list style."""
+    if ppr is None:
+        return None
+    if any(ppr.find(px.q(A, tag)) is not None for tag in ("buChar", "buAutoNum", "buBlip")):
+        return True
+    return False if ppr.find(px.q(A, "buNone")) is not None else None
 
 
 def lo_paragraphs(path):
@@ -96,7 +144,11 @@ def lo_paragraphs(path):
             paragraphs = []
             if part is not None:
                 for p in px.parse(zf, part).iter(px.q(A, "p")):
-                    chars, field = [], False
+                    ppr = p.find(px.q(A, "pPr"))
+                    chars = Paragraph({"align": ppr.get("algn", "l") if ppr is not None else "l",
+                                       "level": int(ppr.get("lvl", "0")) if ppr is not None else 0,
+                                       "bullet": lo_bullet(ppr)})
+                    field = False
                     for c in p:
                         if c.tag in (px.q(A, "r"), px.q(A, "fld")):
                             field = field or c.tag == px.q(A, "fld")
@@ -119,7 +171,7 @@ def check(decks, converted, dumps):
     """dumps: {path: `kelmo dump FILE shapes` result}. Prints the tally and
     the commonest differences; returns the number of faults (none matched)."""
     faults = kc.Faults()
-    tally = {a: [0, 0] for a in ATTRIBUTES}
+    tally = {a: [0, 0] for a in ATTRIBUTES + PARAGRAPH_ATTRIBUTES}
     causes = collections.Counter()
     example = {}
     matched = total = 0
@@ -146,6 +198,15 @@ def check(decks, converted, dumps):
                     continue
                 matched += 1
                 other = pool[text].pop(0)
+                for attribute in PARAGRAPH_ATTRIBUTES:
+                    if other.attrs[attribute] is None:
+                        continue
+                    tally[attribute][0] += 1
+                    if chars.attrs[attribute] != other.attrs[attribute]:
+                        tally[attribute][1] += 1
+                        key = (attribute, chars.attrs[attribute], other.attrs[attribute], None)
+                        causes[key] += 1
+                        example.setdefault(key, "%s slide %d %r" % (name, n, text[:24]))
                 for (ch, mine), (_, lo) in zip(chars, other):
                     if ch in "\v\t ":
                         continue
@@ -155,22 +216,25 @@ def check(decks, converted, dumps):
                         tally[attribute][0] += 1
                         if mine.get(attribute) != lo[attribute]:
                             tally[attribute][1] += 1
-                            key = (attribute, mine.get(attribute), lo[attribute])
+                            why = cause(name, ch, attribute, mine, lo)
+                            key = (attribute, mine.get(attribute), lo[attribute], why)
                             causes[key] += 1
                             example.setdefault(key, "%s slide %d %r" % (name, n, text[:24]))
     print("run formatting: %d of %d paragraphs matched to LibreOffice's by text" % (matched, total))
     for attribute in ATTRIBUTES:
         n, bad = tally[attribute]
         print("run formatting: %s: %d characters compared, %d differ" % (attribute, n, bad))
-    for (attribute, mine, lo), count in causes.most_common(25):
-        print("run formatting differs: %s kelmo %r, LibreOffice %r: %d characters (e.g. %s)" % (
-            attribute, mine, lo, count, example[(attribute, mine, lo)]))
-    faults.check(matched > 0, "no paragraph matched")
-    # The causes above are LibreOffice's own readings (hyperlink colours,
-    # symbol fonts, font substitutions); a wider gap is a fault here.
-    for attribute in ATTRIBUTES:
+    for attribute in PARAGRAPH_ATTRIBUTES:
         n, bad = tally[attribute]
-        faults.check(bad * 20 <= n, "run formatting: %s differs on more than one character in 20" % attribute)
+        print("paragraph formatting: %s: %d paragraphs compared, %d differ" % (attribute, n, bad))
+    for key, count in causes.most_common():
+        attribute, mine, lo, why = key
+        line = "%s kelmo %r, LibreOffice %r: %d characters (e.g. %s)" % (attribute, mine, lo, count, example[key])
+        if why:
+            print("run formatting differs: %s (%s)" % (line, why))
+        else:
+            faults.bad("run formatting differs: " + line)
+    faults.check(matched > 0, "no paragraph matched")
     return faults.count
 
 
