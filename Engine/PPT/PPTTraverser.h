@@ -1,10 +1,11 @@
 #pragma once
 
 // What the PPT records ask of the slide traverser that builds a page's
-// model from them: the page being built. The reader's traverser implements
-// it; tests give their own.
+// model from them: the page being built, over the OfficeArt traverser that
+// applies shapes' properties. The reader's traverser implements it; tests
+// give their own.
 
-#include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
+#include "Engine/OfficeDocument/OfficeTraverser.h"
 
 #include <cstdint>
 
@@ -13,12 +14,10 @@ namespace kelmo {
 class KelmoGraphicObjectBase;
 class SlideBase;
 
-class PPTTraverser : public OfficeBinaryTraverserBase {
+class PPTTraverser : public OfficeTraverser {
 public:
     // The page whose records are being traversed (borrowed), or null.
     virtual SlideBase* GetCurrentSlide() const = 0;
-    // The shape whose text runs are being traversed (borrowed), or null.
-    virtual KelmoGraphicObjectBase* GetCurrentShape() const { return nullptr; }
 
     // The index of the next paragraph of the current shape's text; the
     // count moves on by the paragraphs a run covers, whether or not the

@@ -3,6 +3,7 @@
 #include "Engine/Presentation/PresentationDocument.h"
 
 #include <array>
+#include <cmath>
 
 namespace kelmo {
 
@@ -35,6 +36,77 @@ double PPTHelper::ParaSpacingToLogicalUnit(int16_t spacing, double lineHeight)
     if (spacing <= 0)
         return -static_cast<double>(spacing) / 576.0;
     return spacing * lineHeight / 100.0;
+}
+
+namespace {
+
+enum class ArrowPreset { None, Right, Left, Up, Callout };
+
+ArrowPreset ArrowPresetOf(const String* preset)
+{
+    std::u16string_view name = preset ? preset->View() : std::u16string_view();
+    if (name == u"rightArrow")
+        return ArrowPreset::Right;
+    if (name == u"leftArrow" || name == u"leftRightArrow")
+        return ArrowPreset::Left;
+    if (name == u"upArrow")
+        return ArrowPreset::Up;
+    if (name == u"leftArrowCallout" || name == u"upArrowCallout")
+        return ArrowPreset::Callout;
+    return ArrowPreset::None;
+}
+
+// The longer side over the shorter, along the side the arrow points; a
+// degenerate side gives 1, never an infinite ratio.
+double SideRatio(double longer, double shorter)
+{
+    if (!std::isfinite(longer) || !std::isfinite(shorter) || longer <= 0 || shorter <= 0 || shorter >= longer)
+        return 1;
+    return longer / shorter;
+}
+
+} // namespace
+
+uint32_t PPTHelper::GetCorrectedAdjustorIdForShapeRead(const String* preset, uint32_t id)
+{
+    switch (ArrowPresetOf(preset)) {
+    case ArrowPreset::Right:
+    case ArrowPreset::Left:
+    case ArrowPreset::Up:
+        return id == 1 ? 2 : 1;
+    case ArrowPreset::Callout:
+        return id == 1 ? 4 : id == 4 ? 1 : id;
+    case ArrowPreset::None:
+        break;
+    }
+    return id;
+}
+
+bool PPTHelper::GetCorrectedAdjustorValueForShapeRead(
+    const String* preset, uint32_t id, double x, double width, double height, double* value)
+{
+    double result = x;
+    switch (ArrowPresetOf(preset)) {
+    case ArrowPreset::Right:
+        result = id == 1 ? 100000 - 2 * x : (100000 - x) * SideRatio(width, height);
+        break;
+    case ArrowPreset::Left:
+        result = id == 1 ? 100000 - 2 * x : x * SideRatio(width, height);
+        break;
+    case ArrowPreset::Up:
+        result = id == 1 ? 100000 - 2 * x : x * SideRatio(height, width);
+        break;
+    case ArrowPreset::Callout:
+        result = id == 1 ? 100000 - 2 * x : id == 2 ? 50000 - x : id == 4 ? 100000 - x : x;
+        break;
+    case ArrowPreset::None:
+        break;
+    }
+    if (!std::isfinite(result))
+        return false;
+    if (value)
+        *value = result;
+    return true;
 }
 
 } // namespace kelmo

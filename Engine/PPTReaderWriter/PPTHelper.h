@@ -17,6 +17,7 @@
 namespace kelmo {
 
 class ErrorOb;
+struct ColorStruct;
 class KelmoObjectGroup;
 class MasterSlide;
 class SlideBase;
@@ -108,6 +109,12 @@ public:
     // Each placeholder of page without a parent placeholder takes the
     // first of its parent page's of the same type.
     static void SetupSlidePlaceholdersParent(SlideBase& page);
+    // The page's own background from its drawing's background shape, unless
+    // the page follows its master's: a solid colour, a two-colour gradient
+    // or a picture (or texture) of info's picture list; scheme colours from
+    // scheme. A fill of another kind, or one whose colour or picture is not
+    // found, leaves the page without one.
+    static void SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::vector<ColorStruct>* scheme);
     static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
 
     // --- Tables of the PPT reader -----------------------------------------
@@ -123,6 +130,18 @@ public:
     // (576 to the inch) negated, a positive one hundredths of the line's
     // height (lineHeight, in inches).
     static double ParaSpacingToLogicalUnit(int16_t spacing, double lineHeight);
+
+    // Adjust values of the presets whose handles PPT numbers or measures
+    // otherwise than the model (the arrows and arrow callouts, by preset
+    // name; any other preset keeps id and value). The id a raw 1-based
+    // adjust id reads as:
+    static uint32_t GetCorrectedAdjustorIdForShapeRead(const String* preset, uint32_t id);
+    // The model value of x (already in the model's scale) for the mapped
+    // id, for a shape of width by height; the arrows scale by the side
+    // ratio, 1 when a side is 0 or not finite. False, leaving value alone,
+    // when the result is not finite: such a value is not stored.
+    static bool GetCorrectedAdjustorValueForShapeRead(
+        const String* preset, uint32_t id, double x, double width, double height, double* value);
 };
 
 } // namespace kelmo

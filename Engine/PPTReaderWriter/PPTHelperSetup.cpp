@@ -7,6 +7,8 @@
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -22,6 +24,7 @@
 #include "Engine/Presentation/Slide.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <cmath>
 #include <unordered_map>
 
 namespace kelmo {
@@ -194,12 +197,102 @@ SlideBase* ParentOfSlide(const SetupState& state, const SlideContainer& slide)
 }
 
 void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContainer& drawing,
-    const std::vector<PPTTextBlock>* outline = nullptr)
+    const std::vector<PPTTextBlock>* outline = nullptr, PPTInfo* info = nullptr)
 {
     traverser.TraverseDrawing(page, drawing, outline);
+    PPTTextStyleSources sources = PPTTraverserImpl::SourcesForPage(page, nullptr);
+    PPTHelper::SetupSlideBackground(page, info, sources.scheme);
+}
+
+// An OfficeArt colour as an engine colour: a scheme index into scheme,
+// else RGB; a system or palette index finds nothing.
+bool ColorFromCOLORREF(uint32_t op, const std::vector<ColorStruct>* scheme, uint32_t* color)
+{
+    constexpr uint32_t kSchemeIndex = 0x08, kOtherIndexes = 0x10 | 0x01 | 0x04;
+    uint32_t flags = op >> 24;
+    uint32_t red = op & 0xFF, green = op >> 8 & 0xFF, blue = op >> 16 & 0xFF;
+    if (flags & kSchemeIndex) {
+        if (!scheme || red >= scheme->size())
+            return false;
+        const ColorStruct& entry = (*scheme)[red];
+        red = entry.red;
+        green = entry.green;
+        blue = entry.blue;
+    } else if (flags & kOtherIndexes) {
+        return false;
+    }
+    *color = red << 24 | green << 16 | blue << 8 | 0xFF;
+    return true;
 }
 
 } // namespace
+
+void PPTHelper::SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::vector<ColorStruct>* scheme)
+{
+    constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillBackColor = 0x0183, kFillBlip = 0x0186,
+                       kFillAngle = 0x018B, kFillBooleans = 0x01BF;
+    const DrawingContainer* drawing = nullptr;
+    bool followsMaster = true;
+    if (auto* slide = dynamic_cast<const SlideContainerBase*>(page.m_pContainer.get())) {
+        drawing = slide->drawing.get();
+        followsMaster = slide->slideAtom->slideFlags.fMasterBackground;
+    } else if (auto* notes = dynamic_cast<const NotesContainer*>(page.m_pNotesContainer.get())) {
+        drawing = notes->drawing.get();
+        followsMaster = notes->notesAtom->slideFlags.fMasterBackground;
+    }
+    // A master has no master to follow.
+    if (DynamicCast<MasterSlide>(&page))
+        followsMaster = false;
+    const PPTOfficeArtDgContainer* dg = drawing ? drawing->GetDrawing() : nullptr;
+    const OfficeArtFOPT* options = dg && dg->shape ? dg->shape->GetShapePrimaryOptions() : nullptr;
+    if (followsMaster || !options)
+        return;
+    // fUsefFilled (bit 20) with fFilled (bit 4) clear: no fill at all.
+    if (const OfficeArtFOPTE* booleans = options->GetProperty(kFillBooleans);
+        booleans && booleans->op & 0x100000 && !(booleans->op & 0x10)) {
+        page.SetNoBackground();
+        return;
+    }
+    const OfficeArtFOPTE* typeProperty = options->GetProperty(kFillType);
+    uint32_t type = typeProperty ? typeProperty->op : 0;
+    uint32_t color = 0xFFFFFFFF, back = 0xFFFFFFFF;
+    const OfficeArtFOPTE* colorProperty = options->GetProperty(kFillColor);
+    // Without a fillColor the fill is white, OfficeArt's default.
+    bool hasColor = !colorProperty || ColorFromCOLORREF(colorProperty->op, scheme, &color);
+    if (const OfficeArtFOPTE* backProperty = options->GetProperty(kFillBackColor))
+        ColorFromCOLORREF(backProperty->op, scheme, &back);
+    switch (type) {
+    case 0: // solid
+        if (hasColor)
+            page.SetBackgroundColor_(color);
+        break;
+    case 2: // texture
+    case 3: { // picture
+        const OfficeArtFOPTE* blip = options->GetProperty(kFillBlip);
+        ImageAttributes1* picture = blip && blip->op && info ? info->GetPicture(blip->op - 1) : nullptr;
+        if (picture)
+            page.CreateBackground()->SetImage_(picture);
+        break;
+    }
+    case 4: // shade, shadeCenter, shadeShape, shadeScale
+    case 5:
+    case 6:
+    case 7: {
+        KelmoFillStyle* fill = page.CreateBackground();
+        KelmoGradient* gradient = fill->GetOrCreateGradient();
+        gradient->SetGradientStyle_(type == 5 ? 1 : type == 6 ? 2 : 0);
+        // fillAngle: 16.16 degrees, 0 running from top to bottom.
+        const OfficeArtFOPTE* angle = options->GetProperty(kFillAngle);
+        double degrees = angle ? static_cast<int32_t>(angle->op) / 65536.0 : 0;
+        gradient->SetAngle_(std::isfinite(degrees) ? 90 - degrees : 90);
+        gradient->SetGradientColor_(0, color);
+        gradient->SetGradientColor_(1, back);
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 bool PPTHelper::SetupImagesFromPicturesData(CompoundFile& file, PPTInfo& info)
 {
@@ -254,6 +347,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         if (!state.document)
             state.document = dynamic_cast<DocumentContainer*>(holder->m_pPPTRecord.get());
     }
+    traverser->SetDocumentContainer(state.document);
     if (state.document) {
         const PointStruct& size = state.document->documentAtom->slideSize;
         if (size.x > 0 && size.y > 0) {
@@ -274,7 +368,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         master->m_pContainer = main;
         master->m_persistIdRef = holder->m_persistIdRef;
         state.pages[main] = master;
-        Traverse(*traverser, *master, *main->drawing);
+        Traverse(*traverser, *master, *main->drawing, nullptr, info);
     }
     // Record layouts: title masters and the main masters of layouts.
     for (const Ref<LiveRecordHolder>& holder : helper->m_pLiveRecords) {
@@ -293,7 +387,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         if (dynamic_cast<SlideContainer*>(item))
             layout->SetSlideType(LayoutSlide::kTypeTitleSlide);
         state.pages[item] = layout;
-        Traverse(*traverser, *layout, *item->drawing);
+        Traverse(*traverser, *layout, *item->drawing, nullptr, info);
         SetupSlidePlaceholdersParent(*layout);
     }
     // A main master taken for a layout whose master the deck does not hold
@@ -309,7 +403,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         master->m_pContainer = main;
         master->m_persistIdRef = holder->m_persistIdRef;
         state.pages[main] = master;
-        Traverse(*traverser, *master, *main->drawing);
+        Traverse(*traverser, *master, *main->drawing, nullptr, info);
     }
     // The standard layouts no record holds.
     for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_())
@@ -345,7 +439,8 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         if (parent)
             slide->SetParentSlide(parent);
         auto blocks = state.outlines.find(order[i]);
-        Traverse(*traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second);
+        Traverse(
+            *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
         SetupSlidePlaceholdersParent(*slide);
     }
 
@@ -361,7 +456,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             page->m_persistIdRef = live->first;
             state.pages[container] = page.get();
             masters.front()->GetSlideNotes()->SetNotesSlide_(page.get());
-            Traverse(*traverser, *page, *container->drawing);
+            Traverse(*traverser, *page, *container->drawing, nullptr, info);
             notesMaster = page.get();
         }
     }
@@ -380,7 +475,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
             page->SetParentSlide(notesMaster);
         state.pages[container] = page.get();
         slide->second->GetSlideNotes()->SetNotesSlide_(page.get());
-        Traverse(*traverser, *page, *container->drawing);
+        Traverse(*traverser, *page, *container->drawing, nullptr, info);
     }
     presentation.SetClean(true);
 }

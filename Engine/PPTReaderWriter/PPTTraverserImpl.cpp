@@ -8,8 +8,14 @@
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/Presentation/MasterSlideBase.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -26,31 +32,25 @@ constexpr double kMasterUnitsPerInch = 576.0;
 constexpr uint16_t kNilShapeType = 0x0FFF;
 constexpr uint16_t kPibProperty = 0x0104;
 
+// A group container being walked; its model group is on the group stack
+// while it is.
 struct PendingGroup {
     const OfficeArtSpgrContainer* group;
-    KelmoObjectGroup* into;
     // Owned by frames below, so the chain stays valid while walked.
     const PPTGroupFrame* frame;
     size_t next;
 };
 
-// The shape's own solid fill: fillColor as a direct colour (a scheme or
-// system index is left to the inherited formatting), and fFilled off as
-// no fill.
-void SetupFill(KelmoGraphicObjectBase& shape, const OfficeArtFOPT& options)
+// Text without a header takes the text type of the main master's style at
+// its placeholder's position; other text (4) without one.
+int32_t TextTypeOfPlaceholder(const PPTOfficeArtSpContainer& shape, const MainMasterContainer* master)
 {
-    constexpr uint16_t kFillColor = 0x0181;
-    constexpr uint16_t kFillBooleans = 0x01BF;
-    constexpr uint32_t kIndexFlags = 0x08 | 0x10;
-    if (const OfficeArtFOPTE* color = options.GetProperty(kFillColor); color && !(color->op >> 24 & kIndexFlags)) {
-        uint32_t red = color->op & 0xFF, green = color->op >> 8 & 0xFF, blue = color->op >> 16 & 0xFF;
-        shape.SetFillType_(1);
-        shape.SetFillColor_(red << 24 | green << 16 | blue << 8 | 0xFF);
-    }
-    // fUsefFilled (bit 20) says fFilled (bit 4) is set explicitly.
-    if (const OfficeArtFOPTE* booleans = options.GetProperty(kFillBooleans);
-        booleans && booleans->op & 0x100000 && !(booleans->op & 0x10))
-        shape.SetFillType_(0);
+    auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+    const PlaceholderAtom* placeholder = data ? data->GetPlaceholderAtom() : nullptr;
+    if (!placeholder || placeholder->position < 0 || !master
+        || static_cast<size_t>(placeholder->position) >= master->rgTextMasterStyle.size())
+        return 4;
+    return master->rgTextMasterStyle[static_cast<size_t>(placeholder->position)]->rh_.recInstance;
 }
 
 } // namespace
@@ -93,13 +93,127 @@ bool PPTTraverserImpl::ReadClientTextbox(
     return found;
 }
 
-void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text)
+namespace {
+
+// The run of a list covering a position, for positions met in order: the
+// cursor only moves on, and the last run also covers what lies past the
+// runs, so every character gets the formatting of a run that exists.
+template <typename Run> class RunCursor {
+public:
+    explicit RunCursor(const std::vector<Run>* runs) : m_runs(runs && !runs->empty() ? runs : nullptr)
+    {
+        if (m_runs)
+            m_end = m_runs->front().count;
+    }
+    const Run* At(uint64_t position)
+    {
+        if (!m_runs)
+            return nullptr;
+        while (position >= m_end && m_index + 1 < m_runs->size())
+            m_end += (*m_runs)[++m_index].count;
+        return &(*m_runs)[m_index];
+    }
+    // Where the run At gave ends; the last run never does.
+    uint64_t End() const { return m_runs && m_index + 1 < m_runs->size() ? m_end : UINT64_MAX; }
+
+private:
+    const std::vector<Run>* m_runs;
+    size_t m_index = 0;
+    uint64_t m_end = 0;
+};
+
+constexpr double kMasterUnits = 576.0;
+
+void FormatParagraph(
+    Paragraph1& paragraph, const TextPFRun* run, int32_t type, const PPTTextStyleChain& chain, bool empty)
+{
+    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
+    if (!style)
+        return;
+    int32_t alignment = 0;
+    if (chain.HasAlignment(run, type, &alignment))
+        style->SetAlignment_(PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment));
+    style->SetListIndentLevel_(run ? std::min<uint32_t>(run->indentLevel, PPTTextStyleChain::kMaxLevel) : 0);
+    bool bullet = false;
+    chain.HasBullet(run, type, &bullet);
+    // An empty paragraph shows no bullet.
+    if (bullet && !empty) {
+        if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyleForWriting())) {
+            char16_t character = u'\u2022';
+            if (!chain.HasBulletChar(run, type, &character) || character < 0x20)
+                character = u'\u2022';
+            level->SetListType(2);
+            level->SetBulletChar(String::Create(std::u16string(1, character)).get());
+        }
+    }
+    int16_t left = 0, indent = 0, before = 0, after = 0, spacing = 0;
+    bool hasLeft = chain.HasLeftMargin(run, type, &left);
+    bool hasIndent = chain.HasIndent(run, type, &indent);
+    bool hasBefore = chain.HasSpaceBefore(run, type, &before);
+    bool hasAfter = chain.HasSpaceAfter(run, type, &after);
+    if (hasLeft || hasBefore || hasAfter) {
+        MarginInfo* margins = style->GetMarginInfoForWriting();
+        if (hasLeft)
+            margins->SetLeftMargin_(left / kMasterUnits);
+        // Positive spacing is hundredths of a line, else master units.
+        if (hasBefore && before > 0)
+            margins->SetTopMarginPercentage_(before / 100.0);
+        else if (hasBefore)
+            margins->SetTopMargin_(-before / kMasterUnits);
+        if (hasAfter && after > 0)
+            margins->SetBottomMarginPercentage_(after / 100.0);
+        else if (hasAfter)
+            margins->SetBottomMargin_(-after / kMasterUnits);
+    }
+    // The record's indent is where the first line starts, its left margin
+    // where the others do.
+    if (hasIndent)
+        style->SetFirstLineOffset_((indent - left) / kMasterUnits);
+    if (chain.HasLineSpacing(run, type, &spacing)) {
+        if (spacing > 0)
+            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(spacing / 100.0, 0);
+        else
+            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(-spacing / 8.0, true);
+    }
+}
+
+void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
+{
+    CharacterStyle* style = run.GetOrCreateCharacterStyle();
+    bool flag = false;
+    if (chain.HasBold(level, cf, type, &flag))
+        style->SetBold_(flag);
+    if (chain.HasItalic(level, cf, type, &flag))
+        style->SetItalic_(flag);
+    if (chain.HasUnderline(level, cf, type, &flag))
+        style->SetUnderline_(flag);
+    uint32_t color = 0;
+    if (chain.HasColor(level, cf, type, &color))
+        style->SetTextColor_(color);
+    int16_t size = 0;
+    if (chain.HasFontSize(level, cf, type, &size))
+        style->SetFontSize_(size, 1.0);
+    RefPtr<String> font;
+    if (chain.HasFontName(level, cf, type, font) && font)
+        style->SetFontName_(font.get());
+}
+
+} // namespace
+
+void PPTTraverserImpl::SetShapeText(
+    KelmoGraphicObjectBase& shape, const PPTTextBlock& block, const PPTTextStyleChain& chain)
 {
     EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(shape);
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
     auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
     if (!section)
         return;
+    std::u16string_view text = block.text;
+    // Without a header the text is of the other kind.
+    int32_t type = block.textType >= 0 ? block.textType : 4;
+    auto* atom = dynamic_cast<const StyleTextPropAtom*>(block.style);
+    RunCursor<TextPFRun> paragraphs(atom ? &atom->rgTextPFRun : nullptr);
+    RunCursor<TextCFRun> characters(atom ? &atom->rgTextCFRun : nullptr);
     // The first paragraph is the document's own empty one.
     auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
     size_t start = 0;
@@ -109,9 +223,20 @@ void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16strin
             end = text.size();
         if (!paragraph)
             paragraph = section->NewParagraph(BaseChildObject1::kAppend);
-        if (paragraph && end > start) {
-            if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend))
-                run->SetText_(*String::Create(text.substr(start, end - start)));
+        if (paragraph) {
+            const TextPFRun* pf = paragraphs.At(start);
+            FormatParagraph(*paragraph, pf, type, chain, end == start);
+            int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
+            // One model run per character run the paragraph meets.
+            for (size_t at = start; at < end;) {
+                const TextCFRun* cf = characters.At(at);
+                size_t until = static_cast<size_t>(std::min<uint64_t>(end, characters.End()));
+                if (TextRun* run = paragraph->NewTextRun(BaseChildObject1::kAppend)) {
+                    run->SetText_(*String::Create(text.substr(at, until - at)));
+                    FormatRun(*run, level, cf, type, chain);
+                }
+                at = until;
+            }
         }
         paragraph = nullptr;
         if (end >= text.size())
@@ -121,9 +246,82 @@ void PPTTraverserImpl::SetShapeText(KelmoGraphicObjectBase& shape, std::u16strin
     content->ClearCache();
 }
 
-bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape,
-    const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
+PPTTextStyleSources PPTTraverserImpl::SourcesForPage(SlideBase& page, const DocumentContainer* document)
 {
+    // Parent chains are short; the cap only stops a loop.
+    constexpr int kMaxParents = 64;
+    PPTTextStyleSources sources;
+    sources.document = document;
+    sources.slideIsMaster = DynamicCast<MasterSlideBase>(&page) != nullptr;
+    SlideBase* slide = &page;
+    for (int n = 0; slide && n < kMaxParents && !sources.master; ++n, slide = slide->GetParentSlide())
+        sources.master = dynamic_cast<const MainMasterContainer*>(slide->m_pContainer.get());
+    // The scheme of the page, or of its parents while it follows theirs; a
+    // layout without records has none of its own.
+    slide = &page;
+    for (int n = 0; slide && n < kMaxParents; ++n, slide = slide->GetParentSlide()) {
+        const SlideSchemeColorSchemeAtom* scheme = nullptr;
+        bool followsParent = false;
+        if (auto* container = dynamic_cast<const SlideContainerBase*>(slide->m_pContainer.get())) {
+            scheme = container->slideSchemeColorSchemeAtom.get();
+            followsParent = container->slideAtom->slideFlags.fMasterScheme;
+        } else if (auto* notes = dynamic_cast<const NotesContainer*>(slide->m_pNotesContainer.get())) {
+            scheme = notes->slideSchemeColorSchemeAtom.get();
+            followsParent = notes->notesAtom->slideFlags.fMasterScheme;
+        } else {
+            continue;
+        }
+        if (scheme && !scheme->rgSchemeColor.empty())
+            sources.scheme = &scheme->rgSchemeColor;
+        if (!followsParent || !slide->GetParentSlide())
+            break;
+    }
+    return sources;
+}
+
+PPTTraverserImpl::PPTTraverserImpl(PPTInfo* info) : PPTTraverser(), m_pPPTInfo(info)
+{
+    m_pInfo = info;
+}
+
+uint32_t PPTTraverserImpl::GetColorFromOfficeArtCOLORREF(uint32_t colorref) const
+{
+    // fSchemeIndex: the red byte indexes the page's scheme; an index past
+    // it, or no scheme, leaves the colour's own bytes.
+    constexpr uint32_t kSchemeIndex = 0x08;
+    uint32_t red = colorref & 0xFF, green = colorref >> 8 & 0xFF, blue = colorref >> 16 & 0xFF;
+    const std::vector<ColorStruct>* scheme = m_sources.scheme;
+    if (colorref >> 24 & kSchemeIndex && scheme && red < scheme->size()) {
+        const ColorStruct& entry = (*scheme)[red];
+        red = entry.red;
+        green = entry.green;
+        blue = entry.blue;
+    }
+    return red << 24 | green << 16 | blue << 8 | 0xFF;
+}
+
+ImageAttributes1* PPTTraverserImpl::GetPicture(uint32_t index) const
+{
+    return m_pPPTInfo ? m_pPPTInfo->GetPicture(index) : nullptr;
+}
+
+bool PPTTraverserImpl::SetCurrentItemImage(Object* target, ImageAttributes1* picture)
+{
+    if (PPTTraverser::SetCurrentItemImage(target, picture))
+        return true;
+    if (!m_pCurrentSlide || !picture)
+        return false;
+    m_pCurrentSlide->CreateBackground()->SetImage_(picture);
+    return true;
+}
+
+bool PPTTraverserImpl::MakeShape(
+    const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
+{
+    KelmoObjectGroup* into = GetCurrentGroup();
+    if (!into)
+        return false;
+    KelmoObjectGroup& group = *into;
     const OfficeArtFSP* fsp = shape.GetShapeProp();
     if (!fsp || fsp->fDeleted || fsp->fBackground || fsp->GetInstance() == kNilShapeType)
         return false;
@@ -144,7 +342,7 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
     // A picture frame's BLIP (pib, 1-based into the picture list).
     const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
     const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
-    ImageAttributes1* picture = pib && pib->op && m_pInfo ? m_pInfo->GetPicture(pib->op - 1) : nullptr;
+    ImageAttributes1* picture = pib && pib->op && !pib->opid.fComplex ? GetPicture(pib->op - 1) : nullptr;
     KelmoGraphicObjectBase* made = nullptr;
     if (picture) {
         if (auto* image = DynamicCast<KelmoImage>(group.NewImage(x1, y1, x2 - x1, y2 - y1))) {
@@ -158,14 +356,24 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
     }
     if (!made)
         return false;
-    m_pCurrentShape = made;
+    SetCurrentShape(made);
     made->m_pGroupOrShapeContainer = const_cast<PPTOfficeArtSpContainer*>(&shape);
     if (auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get())) {
         if (const PlaceholderAtom* placeholder = data->GetPlaceholderAtom())
             made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
     }
-    if (!picture && options)
-        SetupFill(*made, *options);
+    SetupShapeFillColor(options);
+    if (options)
+        ApplyProperties(*options);
+    // A client anchor holds a quarter-turned shape's box turned about its
+    // centre; the model keeps the unturned one.
+    double rotation = made->GetRotation();
+    if (!(shape.childAnchor && frame) && ShapeHelper::LocationNeedsAdjusting(&rotation)) {
+        double x = x1, y = y1, width = x2 - x1, height = y2 - y1;
+        ShapeHelper::RotatedToActualLocation(rotation, &x, &y, &width, &height);
+        made->SetPosition_(x, y);
+        made->DoSetEnd_(x + width, y + height);
+    }
     if (fsp->fFlipH)
         made->SetFlipX(true);
     if (fsp->fFlipV)
@@ -174,15 +382,26 @@ bool PPTTraverserImpl::MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpCo
         PPTTextBlock block;
         int32_t index = -1;
         if (ReadClientTextbox(*box, block, index)) {
-            if (index >= 0) {
-                if (outline && static_cast<size_t>(index) < outline->size())
-                    SetShapeText(*made, (*outline)[static_cast<size_t>(index)].text);
-            } else {
-                SetShapeText(*made, block.text);
+            PPTTextStyleSources sources = m_sources;
+            const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
+            sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
+            PPTTextStyleChain chain(sources);
+            const PPTTextBlock* text = &block;
+            if (index >= 0)
+                text = outline && static_cast<size_t>(index) < outline->size() ? &(*outline)[static_cast<size_t>(index)]
+                                                                               : nullptr;
+            if (text && text->textType < 0) {
+                // No header: the type of the master's style at the
+                // placeholder's position, else other text.
+                PPTTextBlock typed = *text;
+                typed.textType = TextTypeOfPlaceholder(shape, sources.master);
+                SetShapeText(*made, typed, chain);
+            } else if (text) {
+                SetShapeText(*made, *text, chain);
             }
         }
     }
-    m_pCurrentShape = nullptr;
+    SetCurrentShape(nullptr);
     return true;
 }
 
@@ -194,22 +413,25 @@ void PPTTraverserImpl::TraverseDrawing(
     if (!dg || !dg->groupShape || !top)
         return;
     m_pCurrentSlide = &page;
+    m_sources = SourcesForPage(page, m_pDocumentContainer);
     ResetEmbeddedParagraphIndex();
     // Frames live here for the whole walk; a group's children point at
     // their group's frame.
     std::vector<std::unique_ptr<PPTGroupFrame>> frames;
     std::vector<PendingGroup> work;
     // The top group's own shape (the first block) carries no object.
-    work.push_back({ dg->groupShape.get(), top, nullptr, 1 });
+    work.push_back({ dg->groupShape.get(), nullptr, 1 });
+    PushGroupOntoStack(top);
     while (!work.empty()) {
         PendingGroup& current = work.back();
         if (current.next >= current.group->rgfb.size()) {
             work.pop_back();
+            PopGroupFromStack();
             continue;
         }
         const OfficeArtBase* item = current.group->rgfb[current.next++]->GetContainedObject();
         if (auto* shape = dynamic_cast<const PPTOfficeArtSpContainer*>(item)) {
-            MakeShape(*current.into, *shape, current.frame, outline);
+            MakeShape(*shape, current.frame, outline);
             continue;
         }
         auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(item);
@@ -219,7 +441,8 @@ void PPTTraverserImpl::TraverseDrawing(
         const OfficeArtFSP* fsp = own ? own->GetShapeProp() : nullptr;
         if (fsp && (fsp->fDeleted || fsp->GetInstance() == kNilShapeType))
             continue;
-        KelmoObjectGroup* into = current.into->NewGroup();
+        KelmoObjectGroup* parent = GetCurrentGroup();
+        KelmoObjectGroup* into = parent ? parent->NewGroup() : nullptr;
         if (!into)
             continue;
         // Members are placed on the page, so the group's child space is its
@@ -247,7 +470,8 @@ void PPTTraverserImpl::TraverseDrawing(
             into->SetupWidthHeightChildWidthHeightRatios();
         }
         frames.push_back(std::make_unique<PPTGroupFrame>(PPTGroupFrame { own, current.frame }));
-        work.push_back({ nested, into, frames.back().get(), 1 });
+        work.push_back({ nested, frames.back().get(), 1 });
+        PushGroupOntoStack(into);
     }
     m_pCurrentSlide = nullptr;
 }

@@ -5,11 +5,14 @@
 // empty ones left out) with their anchors, placeholder kinds and text.
 // A shape's text is its client text box's, or the block of the page's
 // slide-list entry its outline reference names. The walk is a loop over
-// a worklist bounded by the drawing's group cap, so nesting costs no stack.
+// a worklist bounded by the drawing's group cap, so nesting costs no stack;
+// open groups sit on the OfficeArt traverser's group stack, and each
+// shape's properties go through it.
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTTraverser.h"
+#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
 
 #include <string>
@@ -17,6 +20,7 @@
 
 namespace kelmo {
 
+class DocumentContainer;
 class PPTInfo;
 class PPTRecordBase;
 
@@ -34,30 +38,47 @@ public:
     static Ref<PPTTraverserImpl> Create(PPTInfo* info = nullptr) { return adoptRef(new PPTTraverserImpl(info)); }
 
     SlideBase* GetCurrentSlide() const override { return m_pCurrentSlide; }
-    KelmoGraphicObjectBase* GetCurrentShape() const override { return m_pCurrentShape; }
+    // Scheme colours resolved against the current page's scheme.
+    uint32_t GetColorFromOfficeArtCOLORREF(uint32_t colorref) const override;
+    ImageAttributes1* GetPicture(uint32_t index) const override;
+    // A picture with no shape or group to take it is the page's background.
+    bool SetCurrentItemImage(Object* target, ImageAttributes1* picture) override;
 
     // Builds page's objects from drawing; outline holds the text blocks
     // its outline references name (the page's slide-list entry), or none.
     void TraverseDrawing(SlideBase& page, const DrawingContainer& drawing, const std::vector<PPTTextBlock>* outline);
 
-    // A text's paragraphs into shape's text document: a carriage return
-    // ends a paragraph, a vertical tab stays a line break in its run.
-    static void SetShapeText(KelmoGraphicObjectBase& shape, std::u16string_view text);
+    // A text block's paragraphs into shape's text document: a carriage
+    // return ends a paragraph, a vertical tab stays a line break in its
+    // run. Paragraphs take their paragraph run, runs their character run,
+    // each formatted through chain; text past the runs takes the last
+    // run's formatting, or the chain's alone without a style atom.
+    static void SetShapeText(KelmoGraphicObjectBase& shape, const PPTTextBlock& block, const PPTTextStyleChain& chain);
+    // The sources of the chain for page: its main master, colour scheme
+    // and kind; document may be null.
+    static PPTTextStyleSources SourcesForPage(SlideBase& page, const DocumentContainer* document);
     // The text block of a client text box's records, or none when it holds
     // neither characters nor an outline reference; outlineIndex gets the
     // reference's index (-1 without one).
     static bool ReadClientTextbox(const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex);
 
 private:
-    explicit PPTTraverserImpl(PPTInfo* info) : m_pInfo(info) { }
+    explicit PPTTraverserImpl(PPTInfo* info);
 
-    // One shape of the walk into group; false when it makes nothing.
-    bool MakeShape(KelmoObjectGroup& group, const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame,
-        const std::vector<PPTTextBlock>* outline);
+public:
+    // The document container the text defaults come from (borrowed).
+    void SetDocumentContainer(const DocumentContainer* document) { m_pDocumentContainer = document; }
 
-    PPTInfo* m_pInfo;
+private:
+    // One shape of the walk into the current group; false when it makes
+    // nothing.
+    bool MakeShape(
+        const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline);
+
+    PPTInfo* m_pPPTInfo;
+    const DocumentContainer* m_pDocumentContainer = nullptr;
+    PPTTextStyleSources m_sources;
     SlideBase* m_pCurrentSlide = nullptr;
-    KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
 };
 
 } // namespace kelmo

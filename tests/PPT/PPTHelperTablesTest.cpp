@@ -1,12 +1,14 @@
 // The PPT reader's tables: placeholder kinds to the model's shape types,
-// text alignments, and paragraph spacing in master units or in hundredths
-// of a line.
+// text alignments, paragraph spacing in master units or in hundredths of a
+// line, and the arrows' adjust values.
 
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <optional>
 
 namespace kelmo {
 namespace {
@@ -48,6 +50,47 @@ TEST(PPTHelperTables, ParagraphSpacing)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(PPTHelper::ParaSpacingToLogicalUnit(c.spacing, c.lineHeight), c.inches) << c.spacing;
+}
+
+TEST(PPTHelperTables, ArrowAdjustValuesOnRead)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char16_t* preset;
+        uint32_t rawId;
+        double x, width, height;
+        uint32_t id;
+        std::optional<double> value;
+    } cases[] = {
+        { u"rightArrow", 1, 30000, 2, 1, 2, 140000 },
+        { u"rightArrow", 2, 30000, 2, 1, 1, 40000 },
+        { u"leftRightArrow", 1, 30000, 1, 1, 2, 30000 },
+        { u"upArrow", 1, 30000, 1, 2, 2, 60000 },
+        { u"upArrowCallout", 3, 1234, 1, 1, 3, 1234 },
+        { u"leftArrowCallout", 4, 30000, 1, 1, 1, 40000 },
+        { u"roundRect", 1, 30000, 2, 1, 1, 30000 },
+        // A side of zero, or not finite, gives the ratio 1, never an
+        // infinite one.
+        { u"rightArrow", 1, 30000, 2, 0, 2, 70000 },
+        { u"leftArrow", 1, 30000, 0, 0, 2, 30000 },
+        { u"upArrow", 1, 30000, 0, 2, 2, 30000 },
+        { u"rightArrow", 1, 30000, kInf, 1, 2, 70000 },
+        // A value that is not finite is not stored.
+        { u"rightArrow", 1, kNaN, 2, 1, 2, std::nullopt },
+        { u"roundRect", 1, kInf, 2, 1, 1, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        Ref<String> preset = String::Create(c.preset);
+        uint32_t id = PPTHelper::GetCorrectedAdjustorIdForShapeRead(preset.get(), c.rawId);
+        EXPECT_EQ(id, c.id) << preset->UTF8() << " " << c.rawId;
+        double value = -1;
+        EXPECT_EQ(PPTHelper::GetCorrectedAdjustorValueForShapeRead(preset.get(), id, c.x, c.width, c.height, &value),
+            c.value.has_value())
+            << preset->UTF8() << " " << c.rawId;
+        EXPECT_DOUBLE_EQ(value, c.value.value_or(-1)) << preset->UTF8() << " " << c.rawId;
+    }
+    EXPECT_EQ(PPTHelper::GetCorrectedAdjustorIdForShapeRead(nullptr, 3), 3u);
 }
 
 } // namespace

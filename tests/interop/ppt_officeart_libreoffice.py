@@ -15,7 +15,8 @@ ppt_animation_checks (each slide's effects), ppt_textformat_checks
 (each text block's direct formatting) and ppt_pictures_checks (the
 picture registry against the export's media); and ppt_open_checks (every
 deck's text read through the model, the protected ones decrypted here into
-plain copies converted in the same run).
+plain copies converted in the same run) with their geometry, and
+ppt_format_checks (each run's resolved formatting).
 
 Usage: ppt_officeart_libreoffice.py KELMO CORPUS_DIR
 """
@@ -39,6 +40,7 @@ import ppt_text_checks  # noqa: E402
 import ppt_textformat_checks  # noqa: E402
 import ppt_pictures_checks  # noqa: E402
 import ppt_open_checks  # noqa: E402
+import ppt_format_checks  # noqa: E402
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -201,7 +203,11 @@ def main():
         faults += ppt_open_checks.check(kelmo, [(path, None) for path in files] + protected,
                                         dict(converted, **decrypted))
         faults += ppt_open_checks.check_structure(kelmo, [(path, None) for path in files] + protected)
-        faults += ppt_open_checks.check_geometry(kelmo, [(path, None) for path in files], converted)
+        shapes = {}
+        faults += ppt_open_checks.check_geometry(kelmo, [(path, None) for path in files], converted, shapes)
+        # And the formatting the model resolves for each run.
+        faults += ppt_format_checks.check(files, converted, shapes)
+        faults += ppt_format_checks.check_backgrounds(files, converted, shapes)
         if faults or not compared:
             sys.exit(1)
 

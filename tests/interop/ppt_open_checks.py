@@ -261,13 +261,16 @@ KNOWN_GEOMETRY = {
 }
 
 
-def check_geometry(kelmo, decks, converted):
+def check_geometry(kelmo, decks, converted, dumps=None):
     """Each top-level object of each slide matches one of LibreOffice's by
     offset, and by extent unless LibreOffice grew a text frame to its text.
-    Prints the rate and every deck that differs; returns the faults."""
+    Prints the rate and every deck that differs; returns the faults. dumps
+    receives each deck's `kelmo dump FILE shapes` result."""
     faults = kc.Faults()
     usable = [(p, pw) for p, pw in decks if converted.get(os.path.abspath(p)) and not pw]
     results = kc.batch(kelmo, [["dump", p, "shapes"] for p, _ in usable])
+    if dumps is not None:
+        dumps.update((p, r) for (p, _), r in zip(usable, results))
     same = compared = 0
     for (path, _), result in zip(usable, results):
         name = os.path.basename(path)

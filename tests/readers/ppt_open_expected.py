@@ -83,7 +83,7 @@ def main():
             faults.check(ok, "slide %d picture: %r" % (n, picture))
         if "shape" in want:
             box = [i for i, line in enumerate(lines) if line.startswith("shape ")
-                   and i + 2 < len(lines) and lines[i + 2].strip() == 'run "%s"' % want["shape"]["text"]]
+                   and i + 2 < len(lines) and (lines[i + 2].strip() + " ").startswith('run "%s" ' % want["shape"]["text"])]
             ok = len(box) == 1 and ("fill=solid:" + want["shape"]["fill"]) in lines[box[0]] and all(
                 near(g, w) for g, w in zip(place(lines[box[0]]), (want["shape"]["position_cm"],
                                                                   want["shape"]["size_cm"])))

@@ -432,6 +432,25 @@ std::string DumpShapeObject(KelmoObjectBase& object, int depth)
     return out;
 }
 
+std::string BackgroundLine(const KelmoFillStyle* fill)
+{
+    if (!fill)
+        return std::string();
+    std::string line = "background " + FillText(fill);
+    if (KelmoGradient* gradient
+        = fill->GetFillType() == KelmoFillStyle::kFillGradient ? fill->GetGradient() : nullptr) {
+        line += " style=" + std::to_string(gradient->GetGradientStyle()) + " angle=" + FixedThree(gradient->GetAngle())
+            + " stops=";
+        std::string stops;
+        for (const RefPtr<Object>& element : gradient->GetGraduationColors()->Elements()) {
+            if (auto* stop = DynamicCast<KelmoGraduationColor>(element.get()))
+                stops += (stops.empty() ? "" : ",") + Hex(stop->GetColor_());
+        }
+        line += stops;
+    }
+    return line + "\n";
+}
+
 std::string DumpShapes(const KelmoObjectGroup& container)
 {
     std::string out;

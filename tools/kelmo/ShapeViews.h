@@ -11,6 +11,8 @@
 #include <string>
 
 namespace kelmo {
+
+class KelmoFillStyle;
 class KelmoChartBase;
 }
 
@@ -27,6 +29,9 @@ namespace kelmo::tool {
 // table lists its cells, a chart its plot and series, a diagram its shapes
 // one level down.
 std::string DumpShapes(const KelmoObjectGroup& container);
+// A page's background as its shapes view shows it: "background fill=...",
+// a gradient with its style, angle and stop colours; empty without one.
+std::string BackgroundLine(const KelmoFillStyle* fill);
 // One object (and its members, text, chart or table) as DumpShapes shows
 // it, indented by depth levels.
 std::string DumpShapeObject(KelmoObjectBase& object, int depth);

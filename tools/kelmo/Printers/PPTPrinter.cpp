@@ -334,13 +334,15 @@ public:
             return false;
         uint32_t number = 0;
         for (const Ref<Slide>& slide : presentation->GetSlides()) {
-            out += "# slide " + std::to_string(++number) + "\n" + DumpShapes(*slide->GetObjects());
+            out += "# slide " + std::to_string(++number) + "\n" + BackgroundLine(slide->GetBackground())
+                + DumpShapes(*slide->GetObjects());
             if (SlideBase* notes = slide->GetSlideNotes()->GetNotesSlide())
                 out += "# notes " + std::to_string(number) + "\n" + DumpShapes(*notes->GetObjects());
         }
         number = 0;
         for (const Ref<MasterSlide>& master : presentation->GetMasterSlides_()) {
-            out += "# master " + std::to_string(++number) + "\n" + DumpShapes(*master->GetObjects());
+            out += "# master " + std::to_string(++number) + "\n" + BackgroundLine(master->GetBackground())
+                + DumpShapes(*master->GetObjects());
             uint32_t layout = 0;
             for (const Ref<LayoutSlide>& page : master->GetLayoutSlides())
                 out += "# layout " + std::to_string(number) + "." + std::to_string(++layout) + "\n"

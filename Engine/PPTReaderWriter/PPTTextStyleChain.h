@@ -1,0 +1,94 @@
+#pragma once
+
+// The inherited formatting of PPT shape text. Each attribute is looked up
+// along a chain: the run's own exception, the main master's text style for
+// the text type and level (falling back to the type's parent type and to
+// lower levels), the document's own master style (the style of its other
+// text), its defaults, and last a built-in default by text type.
+// Paragraph attributes consult the master only for shapes linked to a
+// master shape; character attributes always do. Other text (type 4) passes
+// the master's styles over for the document's own.
+
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace kelmo {
+
+class DocumentContainer;
+class MainMasterContainer;
+struct TextMasterStyleLevel;
+struct ColorIndexStruct;
+struct ColorStruct;
+
+// Where the chain looks; every pointer is borrowed and may be null.
+struct PPTTextStyleSources {
+    const MainMasterContainer* master = nullptr;
+    const DocumentContainer* document = nullptr;
+    // The colour scheme in force on the page (eight colours or fewer).
+    const std::vector<ColorStruct>* scheme = nullptr;
+    bool shapeHasMasterShape = false;
+    bool slideIsMaster = false;
+};
+
+class PPTTextStyleChain final {
+public:
+    // The highest outline level a master style holds; deeper levels are
+    // looked up as this one.
+    static constexpr int32_t kMaxLevel = 4;
+
+    explicit PPTTextStyleChain(const PPTTextStyleSources& sources) : m_sources(sources) { }
+
+    // Paragraph attributes; run may be null (no paragraph run of its own).
+    bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const;
+    bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const;
+    bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const;
+    bool HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const;
+    bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const;
+
+    // Character attributes at a paragraph's level; run may be null.
+    bool HasBold(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
+    bool HasItalic(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
+    bool HasUnderline(int32_t level, const TextCFRun* run, int32_t type, bool* value) const;
+    bool HasFontSize(int32_t level, const TextCFRun* run, int32_t type, int16_t* value) const;
+    // The engine colour 0xRRGGBBAA.
+    bool HasColor(int32_t level, const TextCFRun* run, int32_t type, uint32_t* value) const;
+    // The face name of the font collection; null (still found) for a
+    // reference past the collection.
+    bool HasFontName(int32_t level, const TextCFRun* run, int32_t type, RefPtr<String>& value) const;
+
+    // The level style atom a text type falls back to, and the level a
+    // deeper one falls back to: -1 when the chain ends. Types 5, 7 and 8
+    // fall back to body (1), centre title (6) to title (0); other types
+    // step down a level, ending after level 0.
+    struct MasterStep {
+        int32_t type;
+        int32_t level;
+    };
+    static MasterStep NextMasterStep(int32_t type, int32_t level);
+
+    // A ColorIndexStruct as an engine colour: index 0xFE is RGB, 0 to 7 the
+    // scheme's colour; any other index, or one the scheme lacks, is black.
+    static bool ColorFromColorIndexStruct(
+        const ColorIndexStruct& color, const std::vector<ColorStruct>* scheme, uint32_t* value);
+
+private:
+    template <typename T, typename Get> bool Paragraph(const TextPFRun* run, int32_t type, Get get, T* value) const;
+    template <typename T, typename Get>
+    bool Character(int32_t level, const TextCFRun* run, int32_t type, Get get, T* value) const;
+    // The main master's styles for type at level, stepping down the chain.
+    template <typename T, typename Get>
+    static bool Master(const MainMasterContainer* master, int32_t type, int32_t level, Get get, T* value);
+    // The document's own master style at level, or null.
+    const TextMasterStyleLevel* DocumentLevel(int32_t level) const;
+
+    PPTTextStyleSources m_sources;
+};
+
+} // namespace kelmo
