@@ -105,8 +105,28 @@ ShrFmla* XLSCell::GetSharedFormula() const
     return nullptr;
 }
 
-RefPtr<String> XLSCell::GetStringResult() const
+RefPtr<String> XLSCell::GetStringResult(const XLSRecordReadWriteHelper* helper) const
 {
+    if (helper && !helper->IsBiff8()) {
+        // Before BIFF8: a 16-bit count, then bytes in the code page; a
+        // Continue carries more of them.
+        std::vector<uint8_t> joined;
+        bool inString = false;
+        for (auto& record : GetFollowingRecords()) {
+            uint16_t number = record->GetRecordNumber();
+            inString = number == XLSDocHelper::kString || (inString && number == XLSDocHelper::kContinue);
+            if (!inString || record->GetXLSRecord())
+                continue;
+            const std::vector<uint8_t>& body = record->GetRawData();
+            joined.insert(joined.end(), body.begin(), body.end());
+        }
+        if (joined.size() < 2)
+            return nullptr;
+        const uint32_t cch = joined[0] | joined[1] << 8;
+        if (joined.size() - 2 < cch)
+            return nullptr;
+        return String::Create(helper->DecodeByteString({ joined.data() + 2, cch }));
+    }
     // The String record and its continuations as they were read, each
     // behind its header again.
     Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);

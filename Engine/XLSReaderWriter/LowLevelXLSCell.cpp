@@ -34,6 +34,9 @@ CellNumberFormat* NumberFormatOf(const Cell& cell)
 FormulaInfo* LowLevelXLSCell::GetFormulaInfo() const
 {
     auto* sheet = static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    XLSDocument* document = DocumentOf(m_pLowLevelWorksheet);
+    if (document && document->IsBiff5())
+        return nullptr;
     return sheet ? sheet->GetCellFormulaInfo(m_col, m_row) : nullptr;
 }
 
@@ -87,7 +90,9 @@ void LowLevelXLSCell::SetupCellFromLowLevelFormula()
     XLSDocument* document = DocumentOf(m_pLowLevelWorksheet);
     if (!record || !document || !m_pCell)
         return;
-    FormulaInfo* info = GetFormulaInfo();
+    // A BIFF5 formula's tokens have older forms the decoders do not read:
+    // the cell shows the result the file stores.
+    FormulaInfo* info = document->IsBiff5() ? nullptr : GetFormulaInfo();
     Worksheet* sheet = m_pCell->GetWorksheet();
     if (info && sheet && TakeFormula(*info, *sheet))
         return;

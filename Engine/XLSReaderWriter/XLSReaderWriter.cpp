@@ -247,7 +247,7 @@ bool XLSReaderWriter::PutXLSCellValueIntoCell(Cell& cell, const XLSCell& record,
         }
         switch (formula->Getbyte(1)) {
         case 0: {
-            RefPtr<String> text = record.GetStringResult();
+            RefPtr<String> text = record.GetStringResult(document.GetReadWriteHelper());
             PutText(cell, text ? text->View() : std::u16string_view());
             return true;
         }
@@ -543,7 +543,8 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
             ++depth;
         else if (at == XLSSubstream::kEOF && depth > 0)
             --depth;
-        if (depth == 1)
+        // BIFF5 tokens are not decoded.
+        if (depth == 1 && !document->IsBiff5())
             ApplyListedFormulaRecord(worksheet, *document, *entry, formulas);
         auto* record = depth <= 1 ? DynamicCast<XLS_MergeCells>(entry->GetXLSRecord()) : nullptr;
         for (uint32_t i = 0; record && i < record->CountRanges(); ++i) {
@@ -642,7 +643,10 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
         for (auto& [worksheet, lowLevel] : sheets)
             worksheet->SetLowLevelWorksheet(lowLevel.get());
 
-        AddDefinedNames(*workbook, *modifier);
+        // A BIFF5 name's formula has the older token forms, which are not
+        // decoded: the names are left out of the model.
+        if (!document.IsBiff5())
+            AddDefinedNames(*workbook, *modifier);
 
         const uint32_t count = workbook->GetWorksheetCount();
         if (count > 0) {
@@ -715,6 +719,10 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     XLSDocument* document = GetXLSDocument(workbook);
     if (!document) {
         Fail(error, "the workbook has no XLS records");
+        return nullptr;
+    }
+    if (document->IsBiff5()) {
+        Fail(error, "BIFF5 workbooks are not written");
         return nullptr;
     }
     XLSSpreadsheetModifier* modifier = ModifierOf(workbook);
