@@ -240,6 +240,14 @@ uint16_t XLSRow::GetRowNumber() const
 
 size_t XLSRow::LowerBound(uint16_t col) const
 {
+    // Most rows hold their columns without gaps: the cell sits at its
+    // column's distance from the first one, and no search (each step of it
+    // a record's column read through its pointer) is needed.
+    if (!m_pCells.empty() && col >= m_pCells.front().GetCol()) {
+        const size_t guess = col - m_pCells.front().GetCol();
+        if (guess < m_pCells.size() && m_pCells[guess].GetCol() == col)
+            return guess;
+    }
     auto at = std::lower_bound(m_pCells.begin(), m_pCells.end(), col,
         [](const XLSCell& cell, uint16_t value) { return cell.GetCol() < value; });
     return static_cast<size_t>(at - m_pCells.begin());

@@ -173,7 +173,9 @@ uint32_t LowLevelXLSCell::GetFormulaUpdateCount() const
 {
     auto* sheet = static_cast<const LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
     auto* modifier = sheet ? static_cast<XLSSpreadsheetModifier*>(sheet->m_pSpreadsheetModifier) : nullptr;
-    return modifier && IsFormula() ? modifier->GetStructureEditCount() : 0;
+    // No structural edit yet: 0 for every cell, without looking up its record.
+    const uint32_t edits = modifier ? modifier->GetStructureEditCount() : 0;
+    return edits && IsFormula() ? edits : 0;
 }
 
 } // namespace kelmo

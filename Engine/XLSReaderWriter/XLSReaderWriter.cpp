@@ -225,8 +225,12 @@ bool XLSReaderWriter::PutXLSCellValueIntoCell(Cell& cell, const XLSCell& record,
     if (auto* label = DynamicCast<LabelSst>(value)) {
         XLSGlobalSubstream* globals = document.GetGlobalSubstream();
         RefPtr<String> text = globals ? globals->GetSSTString(label->Getisst()) : nullptr;
-        // An index past the table reads as an empty text.
-        PutText(cell, text ? text->View() : std::u16string_view());
+        // The table's string is made for this cell: the cell takes it, no
+        // copy. An index past the table reads as an empty text.
+        if (text)
+            cell.SetValue(text.get(), nullptr, 1, 0);
+        else
+            PutText(cell, std::u16string_view());
         return true;
     }
     if (auto* label = DynamicCast<Label>(value)) {
