@@ -214,61 +214,78 @@ void PutText(Cell& cell, std::u16string_view text)
 bool XLSReaderWriter::PutXLSCellValueIntoCell(Cell& cell, const XLSCell& record, XLSDocument& document)
 {
     XLSCellValue* value = record.GetCellValue();
-    if (auto* number = DynamicCast<XLS_Number>(value)) {
-        PutNumber(cell, number->Getnum());
-        return true;
-    }
-    if (auto* rk = DynamicCast<RK>(value)) {
-        PutNumber(cell, rk->GetValue());
-        return true;
-    }
-    if (auto* label = DynamicCast<LabelSst>(value)) {
-        XLSGlobalSubstream* globals = document.GetGlobalSubstream();
-        RefPtr<String> text = globals ? globals->GetSSTString(label->Getisst()) : nullptr;
-        // The table's string is made for this cell: the cell takes it, no
-        // copy. An index past the table reads as an empty text.
-        if (text)
-            cell.SetValue(text.get(), nullptr, 1, 0);
-        else
-            PutText(cell, std::u16string_view());
-        return true;
-    }
-    if (auto* label = DynamicCast<Label>(value)) {
-        PutText(cell, label->GetText());
-        return true;
-    }
-    if (auto* boolErr = DynamicCast<BoolErr>(value)) {
-        if (boolErr->IsBool())
-            cell.SetLogicalValue(boolErr->GetBoolValue());
-        else
-            cell.SetErrorValue(ModelErrorFromBErr(boolErr->GetErrorValue()));
-        return true;
-    }
-    if (auto* formula = DynamicCast<Formula>(value)) {
-        if (formula->IsNumberResult()) {
-            PutNumber(cell, formula->GetNumberResult());
+    // The record's number names its class: one type test per cell, not a
+    // chain of them.
+    switch (record.GetCellType()) {
+    case XLSCell::NumberValue:
+        if (auto* number = DynamicCast<XLS_Number>(value)) {
+            PutNumber(cell, number->Getnum());
             return true;
         }
-        switch (formula->Getbyte(1)) {
-        case 0: {
-            RefPtr<String> text = record.GetStringResult(document.GetReadWriteHelper());
-            PutText(cell, text ? text->View() : std::u16string_view());
+        return false;
+    case XLSCell::RKNumberValue:
+        if (auto* rk = DynamicCast<RK>(value)) {
+            PutNumber(cell, rk->GetValue());
             return true;
         }
-        case 1:
-            cell.SetLogicalValue(formula->Getbyte(3) != 0);
+        return false;
+    case XLSCell::Text:
+        if (auto* label
+            = record.GetRecordNumber() == LabelSst::kRecordNumber ? DynamicCast<LabelSst>(value) : nullptr) {
+            XLSGlobalSubstream* globals = document.GetGlobalSubstream();
+            RefPtr<String> text = globals ? globals->GetSSTString(label->Getisst()) : nullptr;
+            // The table's string is made for this cell: the cell takes it, no
+            // copy. An index past the table reads as an empty text.
+            if (text)
+                cell.SetValue(text.get(), nullptr, 1, 0);
+            else
+                PutText(cell, std::u16string_view());
             return true;
-        case 2:
-            cell.SetErrorValue(ModelErrorFromBErr(formula->Getbyte(3)));
-            return true;
-        case 3:
-            PutText(cell, std::u16string_view());
-            return true;
-        default:
-            return false;
         }
+        if (auto* label = DynamicCast<Label>(value)) {
+            PutText(cell, label->GetText());
+            return true;
+        }
+        return false;
+    case XLSCell::BoolOrError:
+        if (auto* boolErr = DynamicCast<BoolErr>(value)) {
+            if (boolErr->IsBool())
+                cell.SetLogicalValue(boolErr->GetBoolValue());
+            else
+                cell.SetErrorValue(ModelErrorFromBErr(boolErr->GetErrorValue()));
+            return true;
+        }
+        return false;
+    case XLSCell::FormulaValue:
+        break;
+    case XLSCell::Empty:
+        return false;
     }
-    return false;
+    auto* formula = DynamicCast<Formula>(value);
+    if (!formula)
+        return false;
+    if (formula->IsNumberResult()) {
+        PutNumber(cell, formula->GetNumberResult());
+        return true;
+    }
+    switch (formula->Getbyte(1)) {
+    case 0: {
+        RefPtr<String> text = record.GetStringResult(document.GetReadWriteHelper());
+        PutText(cell, text ? text->View() : std::u16string_view());
+        return true;
+    }
+    case 1:
+        cell.SetLogicalValue(formula->Getbyte(3) != 0);
+        return true;
+    case 2:
+        cell.SetErrorValue(ModelErrorFromBErr(formula->Getbyte(3)));
+        return true;
+    case 3:
+        PutText(cell, std::u16string_view());
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- Formats

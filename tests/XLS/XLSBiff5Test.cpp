@@ -384,7 +384,9 @@ std::vector<uint8_t> HostileBase(const std::vector<Rec>& formats, const std::vec
 
 TEST(XLSBiff5Hostile, EveryShortBodyFailsOrReadsWithinIt)
 {
-    const std::vector<Rec> formats = Formats5({ XF5(1, 164, false) });
+    // A second CODEPAGE, so that a short one is among the cuts.
+    std::vector<Rec> formats = Formats5({ XF5(1, 164, false) });
+    formats.insert(formats.begin(), U16Rec(0x0042, 1251));
     const std::vector<Rec> sheet { Dimensions5(3, 3), Label5(0, 0, Bytes({ 'a', 0xE9 })),
         Label5(0, 1, Ascii("runs"), true), Formula5(0, 2, { 0, 0, 0, 0, 0, 0, 0xFF, 0xFF }), String5(Ascii("s")),
         NumRec(1, 0, 4), Window2_5(0x06B6) };
