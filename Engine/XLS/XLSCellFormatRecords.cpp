@@ -293,6 +293,35 @@ Ref<XF> XF::Create(
     return xf;
 }
 
+bool XF::ReadBiff5Body(BaseBinaryInputStream* stream)
+{
+    const uint8_t align = stream->ReadByte();
+    const uint8_t orientation = stream->ReadByte();
+    const uint32_t fill = stream->ReadUInt();
+    const uint32_t sides = stream->ReadUInt();
+    CellOrStyleXFBase& body = *Data;
+    body.alc = align & 7;
+    body.fWrap = align & 8;
+    body.alcV = (align >> 4) & 7;
+    body.fJustLast = align & 0x80;
+    // Stacked, 90 degrees up, 90 degrees down.
+    static constexpr uint8_t kRotations[] = { 0, 255, 90, 180 };
+    body.trot->Settrot(kRotations[orientation & 3]);
+    body.SetupFromByte1(orientation & 0xFC);
+    body.icvFore->Seticv(fill & 0x7F);
+    body.icvBack->Seticv((fill >> 7) & 0x7F);
+    body.fls = static_cast<int32_t>((fill >> 16) & 0x3F);
+    body.dgBottom = static_cast<int32_t>((fill >> 22) & 7);
+    body.icvBottom->Seticv((fill >> 25) & 0x7F);
+    body.dgTop = static_cast<int32_t>(sides & 7);
+    body.dgLeft = static_cast<int32_t>((sides >> 3) & 7);
+    body.dgRight = static_cast<int32_t>((sides >> 6) & 7);
+    body.icvTop->Seticv((sides >> 9) & 0x7F);
+    body.icvLeft->Seticv((sides >> 16) & 0x7F);
+    body.icvRight->Seticv((sides >> 23) & 0x7F);
+    return true;
+}
+
 bool XF::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t)
 {
     ifnt = FontIndex::Create();
@@ -309,6 +338,8 @@ bool XF::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream*
         Data = StyleXF::Create();
     else
         Data = CellXF::Create();
+    if (helper && !helper->IsBiff8())
+        return read && ReadBiff5Body(stream);
     return read && Data->ReadFromStream(helper, stream, 14);
 }
 

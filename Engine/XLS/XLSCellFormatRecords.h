@@ -195,6 +195,11 @@ public:
 
 private:
     XF() = default;
+    // The 12 bytes after the flags word before BIFF8: alignment,
+    // orientation and used-attribute flags, then fill and borders packed
+    // in two words. The fields BIFF8 added (indent, shrink, reading
+    // order, diagonals) stay 0.
+    bool ReadBiff5Body(BaseBinaryInputStream* stream);
 };
 
 // The number of XF records and their MsoCrc32, which the workbook layer

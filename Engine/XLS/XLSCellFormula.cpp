@@ -48,6 +48,12 @@ XLSCellFormula::Reading XLSCellFormula::Read(
         reading.reason = "not a formula cell";
         return reading;
     }
+    // BIFF5 tokens (16-bit references with the flags in the row word, the
+    // older 3-D and name forms) read as BIFF8 ones would name other cells.
+    if (sheet.GetReadWriteHelper() && !sheet.GetReadWriteHelper()->IsBiff8()) {
+        reading.reason = "a BIFF5 formula, whose tokens are not decoded";
+        return reading;
+    }
     const uint16_t col = formula->Getcol();
     const uint16_t row = formula->Getrw();
     Ref<FormulaInfo> info = FormulaInfo::Create();

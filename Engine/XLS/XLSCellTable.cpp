@@ -105,8 +105,28 @@ ShrFmla* XLSCell::GetSharedFormula() const
     return nullptr;
 }
 
-RefPtr<String> XLSCell::GetStringResult() const
+RefPtr<String> XLSCell::GetStringResult(const XLSRecordReadWriteHelper* helper) const
 {
+    if (helper && !helper->IsBiff8()) {
+        // Before BIFF8: a 16-bit count, then bytes in the code page; a
+        // Continue carries more of them.
+        std::vector<uint8_t> joined;
+        bool inString = false;
+        for (auto& record : GetFollowingRecords()) {
+            uint16_t number = record->GetRecordNumber();
+            inString = number == XLSDocHelper::kString || (inString && number == XLSDocHelper::kContinue);
+            if (!inString || record->GetXLSRecord())
+                continue;
+            const std::vector<uint8_t>& body = record->GetRawData();
+            joined.insert(joined.end(), body.begin(), body.end());
+        }
+        if (joined.size() < 2)
+            return nullptr;
+        const uint32_t cch = joined[0] | joined[1] << 8;
+        if (joined.size() - 2 < cch)
+            return nullptr;
+        return String::Create(helper->DecodeByteString({ joined.data() + 2, cch }));
+    }
     // The String record and its continuations as they were read, each
     // behind its header again.
     Ref<MemoryOutputStream> bytes = MemoryOutputStream::Create(64);
@@ -220,6 +240,14 @@ uint16_t XLSRow::GetRowNumber() const
 
 size_t XLSRow::LowerBound(uint16_t col) const
 {
+    // Most rows hold their columns without gaps: the cell sits at its
+    // column's distance from the first one, and no search (each step of it
+    // a record's column read through its pointer) is needed.
+    if (!m_pCells.empty() && col >= m_pCells.front().GetCol()) {
+        const size_t guess = col - m_pCells.front().GetCol();
+        if (guess < m_pCells.size() && m_pCells[guess].GetCol() == col)
+            return guess;
+    }
     auto at = std::lower_bound(m_pCells.begin(), m_pCells.end(), col,
         [](const XLSCell& cell, uint16_t value) { return cell.GetCol() < value; });
     return static_cast<size_t>(at - m_pCells.begin());

@@ -52,7 +52,8 @@ public:
     ShrFmla* GetSharedFormula() const;
     // The text result of the String record (and its continuations) after
     // this cell; none when there is none or it does not read.
-    RefPtr<String> GetStringResult() const;
+    // helper: the workbook's version and code page (BIFF8 for none).
+    RefPtr<String> GetStringResult(const XLSRecordReadWriteHelper* helper = nullptr) const;
     // A record read right after this formula cell's record and belonging to it.
     void AddFollowingRecord(Ref<XLSDocumentRecord> record);
     // Takes the ShrFmla records out of this cell's kept records.

@@ -250,9 +250,12 @@ void LabelSst::DescribeFields(std::string& out) const
 
 Label::Label(uint16_t recordNumber) : m_usNumber(recordNumber), m_pText(XLUnicodeString::Create()) { }
 
-bool Label::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
+bool Label::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t)
 {
     ReadCell(stream);
+    // Before BIFF8 the text is a byte string in the workbook's code page.
+    if (helper && !helper->IsBiff8())
+        m_pText->SetOlderLongForm(helper->GetusCodePage());
     if (!m_pText->ReadFromStream(stream))
         return false;
     const uint32_t left = stream->GetBytesRemaining();

@@ -59,13 +59,13 @@ bool XLSDocument::ReadFromData(const Data* data, ErrorOb* error)
 bool XLSDocument::ReadFromCompoundFile(CompoundFile& file, ErrorOb*)
 {
     CompoundFileStream* stream = FindStream(file, u"\\Workbook");
-    if (!stream) {
-        if (FindStream(file, u"\\Book"))
-            return Fail(Status::NotBIFF8, "a BIFF5 \"Book\" stream, which is not written back");
+    // A BIFF5 workbook is read from its "Book" stream (and never written).
+    if (!stream)
+        stream = FindStream(file, u"\\Book");
+    if (!stream)
         return Fail(Status::NoWorkbookStream, "no \"Workbook\" stream");
-    }
     if (!CompoundFileHelper::LoadCompoundFileStream(file, *stream))
-        return Fail(Status::Unreadable, "the \"Workbook\" stream cannot be read from the compound file");
+        return Fail(Status::Unreadable, "the workbook stream cannot be read from the compound file");
     if (!ReadWorkbookStream({ stream->GetBytes(), stream->GetDataLength() }))
         return false;
     m_pCompoundFile_ = &file;
@@ -99,8 +99,8 @@ bool XLSDocument::DoReadFromStream(MemoryInputStream& stream)
     if (!globals.ReadFromStream(stream) || globals.GetNumRecords() == 0)
         return Fail(Status::Unreadable, "the Workbook stream does not open with a BOF record");
     auto* bof = DynamicCast<BOF>(globals.GetRecordAt(0)->GetXLSRecord());
-    if (!bof || bof->Getvers() != XLSRecordReadWriteHelper::kBiff8)
-        return Fail(Status::NotBIFF8, "the workbook is older than BIFF8");
+    if (!bof || (bof->Getvers() != XLSRecordReadWriteHelper::kBiff8 && bof->Getvers() != kBiff5))
+        return Fail(Status::NotBIFF8, "the workbook is older than BIFF5");
     if (bof->Getdt() != BOF::kGlobals)
         return Fail(Status::Unreadable, "the Workbook stream does not open with the workbook globals");
     if (globals.IsProtected())
@@ -178,6 +178,11 @@ RefPtr<Data> XLSDocument::WriteWorkbookStream()
 {
     if (!m_pGlobalSubstream) {
         Fail(Status::Unreadable, "no workbook was read");
+        return nullptr;
+    }
+    // Its records hold the older forms, which the writers do not make.
+    if (IsBiff5()) {
+        Fail(m_status, "BIFF5 workbooks are not written");
         return nullptr;
     }
     // Sized for the stream read, so a large workbook's buffer is not

@@ -5,9 +5,11 @@
 // "Workbook" stream of a compound file and written back into that file
 // (every other stream and storage keeping its bytes).
 //
-// What the read refuses, with a reason: no "Workbook" stream (a "Book"
-// stream is BIFF5, which is not written back), no BOF at the stream's
-// start, a workbook older than BIFF8, a FilePass in a stream not decrypted
+// A BIFF5 workbook (a "Book" stream, read where there is no "Workbook"
+// one) is read with the older forms of its records, and never written.
+//
+// What the read refuses, with a reason: no workbook stream, no BOF at the
+// stream's start, a workbook older than BIFF5, a FilePass in a stream not decrypted
 // first (the bodies are encrypted), no BoundSheet8, a sheet offset outside the stream or inside
 // another substream, a sheet offset with no BOF.
 
@@ -51,6 +53,10 @@ public:
     // null). False, with nothing changed, when no salt can be made.
     bool SetPassword(const String* password, RefPtr<MutableData>& salt);
     Status GetStatus() const { return m_status; }
+    // The BOF's version of a BIFF5 (and BIFF7) workbook.
+    static constexpr uint16_t kBiff5 = 0x0500;
+    // Read in the older forms: the records are not written back.
+    bool IsBiff5() const { return !m_pReadWriteHelper->IsBiff8(); }
     const std::string& GetFailureReason() const { return m_reason; }
 
     // The Workbook stream from the records; null when a write fails.

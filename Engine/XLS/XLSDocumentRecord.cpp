@@ -94,6 +94,9 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return CF12::Create();
     case CFEx::kRecordNumber:
         return CFEx::Create();
+    // The byte strings of a BIFF5 workbook's later records are in its code page.
+    case CodePage_::kRecordNumber:
+        return CodePage_::Create();
     default:
         return nullptr;
     }

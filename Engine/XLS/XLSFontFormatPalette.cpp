@@ -35,7 +35,8 @@ bool XLS_Font::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputS
     bCharSet = stream->ReadByte();
     stream->ReadByte();
     fontName = ShortXLUnicodeString::Create();
-    fontName->SetOlderForm(helper && !helper->IsBiff8());
+    if (helper && !helper->IsBiff8())
+        fontName->SetOlderForm(true, helper->GetusCodePage());
     return fontName->ReadFromStream(stream);
 }
 
@@ -114,7 +115,7 @@ bool XLS_Format::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInpu
 {
     if (!ifmt->ReadFromStream(stream))
         return false;
-    stFormat->SetOlderForm(helper && !helper->IsBiff8());
+    stFormat->SetOlderForm(helper && !helper->IsBiff8(), helper ? helper->GetusCodePage() : 1252);
     return stFormat->ReadFromStream(stream);
 }
 

@@ -81,6 +81,16 @@ bool BoundSheet8::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInp
     m_lbPlyPos = stream->ReadUInt();
     m_hsState = stream->ReadByte();
     m_dt = stream->ReadByte();
+    if (!biff8) {
+        // A byte string in the workbook's code page.
+        const uint32_t cch = stream->ReadByte();
+        std::vector<uint8_t> bytes(std::min(cch, stream->GetBytesRemaining()));
+        if (bytes.size() < cch || (cch && !stream->ReadDataEx(bytes.data(), 0, cch, false)))
+            return false;
+        m_usCodePage = XLSRecordReadWriteHelper::ConverterCodePage(helper->GetusCodePage());
+        m_psstName = String::Create(helper->DecodeByteString(bytes));
+        return true;
+    }
     if (biff8 && stream->GetBytesRemaining() >= 2) {
         stream->ReadByte();
         m_bReadHighByte = stream->ReadByte() & OfficeBinaryHelper::kStringHighByte;
@@ -127,6 +137,15 @@ bool CodePage_::ReadFromData(const uint8_t* bytes, uint32_t length, uint32_t& of
         return false;
     cv = LoadU16(bytes + offset);
     offset += 2;
+    return true;
+}
+
+bool CodePage_::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length)
+{
+    if (!XLSRecord::ReadFromStream(helper, stream, length))
+        return false;
+    if (helper)
+        helper->SetusCodePage(cv);
     return true;
 }
 

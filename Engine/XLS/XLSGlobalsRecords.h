@@ -86,6 +86,8 @@ public:
     static constexpr uint16_t kRecordNumber = 0x0042;
     static Ref<CodePage_> Create() { return adoptRef(new CodePage_()); }
     bool ReadFromData(const uint8_t* bytes, uint32_t length, uint32_t& offset) override;
+    // The helper takes the code page for the byte strings read after it.
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength() const override { return 2; }
     bool WriteToData(uint8_t* bytes, uint32_t length, uint32_t& offset) const override;
     uint16_t Getcv() const { return cv; }

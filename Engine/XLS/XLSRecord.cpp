@@ -7,6 +7,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/XLS/XLSContinueRecord.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
+#include "Platform/Foundation/CodePage.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
@@ -28,6 +29,42 @@ Ref<MemoryInputStream> XLSCutBody(BaseBinaryInputStream* stream, uint32_t length
         EngineException::RaiseReadError();
     Ref<Data> data = Data::Create(std::move(bytes));
     return MemoryInputStream::CreateWithData(std::move(data));
+}
+
+uint16_t XLSRecordReadWriteHelper::ConverterCodePage(uint16_t codePage)
+{
+    switch (codePage) {
+    case 32768: // Macintosh Roman, as the older Mac versions name it
+        return 10000;
+    case 32769: // Windows-1252, likewise
+    case CodePage::kUTF16LE: // no byte string is UTF-16
+        return CodePage::kWindowsLatin1;
+    default:
+        return codePage;
+    }
+}
+
+std::u16string XLSRecordReadWriteHelper::DecodeByteString(uint16_t codePage, std::span<const uint8_t> bytes)
+{
+    std::u16string text;
+    // A BIFF5 workbook that declares UTF-16 holds byte strings for ASCII
+    // texts and UTF-16LE for the others (gnumeric's BIFF7 export): an even
+    // count of bytes with one no ASCII text holds (a NUL or other control
+    // byte, a byte past ASCII) is UTF-16.
+    if (codePage == CodePage::kUTF16LE && bytes.size() % 2 == 0
+        && std::any_of(bytes.begin(), bytes.end(),
+            [](uint8_t byte) { return byte >= 0x80 || (byte < 0x20 && byte != 9 && byte != 10 && byte != 13); })) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        return text;
+    }
+    // ASCII is ASCII in every code page an older workbook names, and most
+    // of its strings are: no converter is opened for them.
+    if (std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte > 0 && byte < 0x80; })) {
+        text.assign(bytes.begin(), bytes.end());
+        return text;
+    }
+    return CodePage::Decode(ConverterCodePage(codePage), bytes);
 }
 
 XLSRecord::XLSRecord() = default;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,25 @@ public:
     void SetusBiffVersion(uint16_t version) { m_usBiffVersion = version; }
     // Strings carry the high-byte flag from BIFF8 on.
     bool IsBiff8() const { return m_usBiffVersion >= kBiff8; }
+    // The CODEPAGE record's value: the byte strings of the older forms
+    // (before BIFF8) are text in it.
+    uint16_t GetusCodePage() const { return m_usCodePage; }
+    void SetusCodePage(uint16_t codePage) { m_usCodePage = codePage; }
+    // Bytes of an older-form string as text in the workbook's code page.
+    std::u16string DecodeByteString(std::span<const uint8_t> bytes) const
+    {
+        return DecodeByteString(m_usCodePage, bytes);
+    }
+    // A code page no converter knows decodes as Windows-1252, the code
+    // page a workbook without a CODEPAGE record is in.
+    static std::u16string DecodeByteString(uint16_t codePage, std::span<const uint8_t> bytes);
+    // The converter's code page for a CODEPAGE value (the Mac aliases).
+    static uint16_t ConverterCodePage(uint16_t codePage);
 
 private:
     XLSRecordReadWriteHelper() = default;
     uint16_t m_usBiffVersion = kBiff8;
+    uint16_t m_usCodePage = 1252;
 };
 
 class XLSRecord : public Object {

@@ -134,10 +134,12 @@ void ColInfo::DescribeFields(std::string& out) const
     XLSDescribe::Field(out, "unused2", m_unused2);
 }
 
-bool Dimensions::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
+bool Dimensions::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t)
 {
-    m_rwMic = stream->ReadUInt();
-    m_rwMac = stream->ReadUInt();
+    // Rows are 16-bit before BIFF8.
+    const bool biff8 = !helper || helper->IsBiff8();
+    m_rwMic = biff8 ? stream->ReadUInt() : stream->ReadUShort();
+    m_rwMac = biff8 ? stream->ReadUInt() : stream->ReadUShort();
     m_colMic = stream->ReadUShort();
     m_colMac = stream->ReadUShort();
     m_reserved = stream->ReadUShort();

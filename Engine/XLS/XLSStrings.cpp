@@ -38,6 +38,8 @@ uint32_t XLSStringBase::GetDataLength() const
 
 std::u16string XLSStringBase::GetString() const
 {
+    if (m_bOlderForm)
+        return XLSRecordReadWriteHelper::DecodeByteString(m_usCodePage, rgb);
     std::u16string text;
     if (fHighByte) {
         for (size_t i = 0; i + 1 < rgb.size(); i += 2)
@@ -77,6 +79,8 @@ void XLSStringBase::Copy(const XLSRecord& source)
         fHighByte = string->fHighByte;
         rgb = string->rgb;
         m_bOlderForm = string->m_bOlderForm;
+        m_bLongCount = string->m_bLongCount;
+        m_usCodePage = string->m_usCodePage;
     }
 }
 

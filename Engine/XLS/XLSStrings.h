@@ -23,15 +23,28 @@ public:
     void SetString(std::u16string_view text);
     uint32_t Getcch() const { return cch; }
     bool GetfHighByte() const { return fHighByte; }
-    // The form before BIFF8: 8-bit count, no flags byte, 8-bit characters.
-    void SetOlderForm(bool older) { m_bOlderForm = older; }
+    // The form before BIFF8: 8-bit count, no flags byte, 8-bit characters
+    // in the workbook's code page.
+    void SetOlderForm(bool older, uint16_t codePage = 1252)
+    {
+        m_bOlderForm = older;
+        m_bLongCount = false;
+        m_usCodePage = codePage;
+    }
+    // The same with a 16-bit count: the older Label, RString and String.
+    void SetOlderLongForm(uint16_t codePage)
+    {
+        m_bOlderForm = true;
+        m_bLongCount = true;
+        m_usCodePage = codePage;
+    }
     bool Match(const XLSRecord& other) const override;
     void Copy(const XLSRecord& source) override;
     void DescribeFields(std::string& out) const override;
 
 protected:
     explicit XLSStringBase(uint32_t countBytes) : m_uiCountBytes(countBytes) { }
-    uint32_t CountBytes() const { return m_bOlderForm ? 1 : m_uiCountBytes; }
+    uint32_t CountBytes() const { return m_bOlderForm && !m_bLongCount ? 1 : m_uiCountBytes; }
     uint32_t cch = 0;
     bool fHighByte = false;
     std::vector<uint8_t> rgb;
@@ -39,6 +52,8 @@ protected:
 private:
     uint32_t m_uiCountBytes;
     bool m_bOlderForm = false;
+    bool m_bLongCount = false;
+    uint16_t m_usCodePage = 1252;
 };
 
 class XLUnicodeString final : public XLSStringBase {

@@ -34,6 +34,9 @@ CellNumberFormat* NumberFormatOf(const Cell& cell)
 FormulaInfo* LowLevelXLSCell::GetFormulaInfo() const
 {
     auto* sheet = static_cast<LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
+    XLSDocument* document = DocumentOf(m_pLowLevelWorksheet);
+    if (document && document->IsBiff5())
+        return nullptr;
     return sheet ? sheet->GetCellFormulaInfo(m_col, m_row) : nullptr;
 }
 
@@ -87,7 +90,9 @@ void LowLevelXLSCell::SetupCellFromLowLevelFormula()
     XLSDocument* document = DocumentOf(m_pLowLevelWorksheet);
     if (!record || !document || !m_pCell)
         return;
-    FormulaInfo* info = GetFormulaInfo();
+    // A BIFF5 formula's tokens have older forms the decoders do not read:
+    // the cell shows the result the file stores.
+    FormulaInfo* info = document->IsBiff5() ? nullptr : GetFormulaInfo();
     Worksheet* sheet = m_pCell->GetWorksheet();
     if (info && sheet && TakeFormula(*info, *sheet))
         return;
@@ -168,7 +173,9 @@ uint32_t LowLevelXLSCell::GetFormulaUpdateCount() const
 {
     auto* sheet = static_cast<const LowLevelXLSWorksheet*>(m_pLowLevelWorksheet);
     auto* modifier = sheet ? static_cast<XLSSpreadsheetModifier*>(sheet->m_pSpreadsheetModifier) : nullptr;
-    return modifier && IsFormula() ? modifier->GetStructureEditCount() : 0;
+    // No structural edit yet: 0 for every cell, without looking up its record.
+    const uint32_t edits = modifier ? modifier->GetStructureEditCount() : 0;
+    return edits && IsFormula() ? edits : 0;
 }
 
 } // namespace kelmo

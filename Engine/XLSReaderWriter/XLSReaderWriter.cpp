@@ -214,57 +214,78 @@ void PutText(Cell& cell, std::u16string_view text)
 bool XLSReaderWriter::PutXLSCellValueIntoCell(Cell& cell, const XLSCell& record, XLSDocument& document)
 {
     XLSCellValue* value = record.GetCellValue();
-    if (auto* number = DynamicCast<XLS_Number>(value)) {
-        PutNumber(cell, number->Getnum());
+    // The record's number names its class: one type test per cell, not a
+    // chain of them.
+    switch (record.GetCellType()) {
+    case XLSCell::NumberValue:
+        if (auto* number = DynamicCast<XLS_Number>(value)) {
+            PutNumber(cell, number->Getnum());
+            return true;
+        }
+        return false;
+    case XLSCell::RKNumberValue:
+        if (auto* rk = DynamicCast<RK>(value)) {
+            PutNumber(cell, rk->GetValue());
+            return true;
+        }
+        return false;
+    case XLSCell::Text:
+        if (auto* label
+            = record.GetRecordNumber() == LabelSst::kRecordNumber ? DynamicCast<LabelSst>(value) : nullptr) {
+            XLSGlobalSubstream* globals = document.GetGlobalSubstream();
+            RefPtr<String> text = globals ? globals->GetSSTString(label->Getisst()) : nullptr;
+            // The table's string is made for this cell: the cell takes it, no
+            // copy. An index past the table reads as an empty text.
+            if (text)
+                cell.SetValue(text.get(), nullptr, 1, 0);
+            else
+                PutText(cell, std::u16string_view());
+            return true;
+        }
+        if (auto* label = DynamicCast<Label>(value)) {
+            PutText(cell, label->GetText());
+            return true;
+        }
+        return false;
+    case XLSCell::BoolOrError:
+        if (auto* boolErr = DynamicCast<BoolErr>(value)) {
+            if (boolErr->IsBool())
+                cell.SetLogicalValue(boolErr->GetBoolValue());
+            else
+                cell.SetErrorValue(ModelErrorFromBErr(boolErr->GetErrorValue()));
+            return true;
+        }
+        return false;
+    case XLSCell::FormulaValue:
+        break;
+    case XLSCell::Empty:
+        return false;
+    }
+    auto* formula = DynamicCast<Formula>(value);
+    if (!formula)
+        return false;
+    if (formula->IsNumberResult()) {
+        PutNumber(cell, formula->GetNumberResult());
         return true;
     }
-    if (auto* rk = DynamicCast<RK>(value)) {
-        PutNumber(cell, rk->GetValue());
-        return true;
-    }
-    if (auto* label = DynamicCast<LabelSst>(value)) {
-        XLSGlobalSubstream* globals = document.GetGlobalSubstream();
-        RefPtr<String> text = globals ? globals->GetSSTString(label->Getisst()) : nullptr;
-        // An index past the table reads as an empty text.
+    switch (formula->Getbyte(1)) {
+    case 0: {
+        RefPtr<String> text = record.GetStringResult(document.GetReadWriteHelper());
         PutText(cell, text ? text->View() : std::u16string_view());
         return true;
     }
-    if (auto* label = DynamicCast<Label>(value)) {
-        PutText(cell, label->GetText());
+    case 1:
+        cell.SetLogicalValue(formula->Getbyte(3) != 0);
         return true;
-    }
-    if (auto* boolErr = DynamicCast<BoolErr>(value)) {
-        if (boolErr->IsBool())
-            cell.SetLogicalValue(boolErr->GetBoolValue());
-        else
-            cell.SetErrorValue(ModelErrorFromBErr(boolErr->GetErrorValue()));
+    case 2:
+        cell.SetErrorValue(ModelErrorFromBErr(formula->Getbyte(3)));
         return true;
+    case 3:
+        PutText(cell, std::u16string_view());
+        return true;
+    default:
+        return false;
     }
-    if (auto* formula = DynamicCast<Formula>(value)) {
-        if (formula->IsNumberResult()) {
-            PutNumber(cell, formula->GetNumberResult());
-            return true;
-        }
-        switch (formula->Getbyte(1)) {
-        case 0: {
-            RefPtr<String> text = record.GetStringResult();
-            PutText(cell, text ? text->View() : std::u16string_view());
-            return true;
-        }
-        case 1:
-            cell.SetLogicalValue(formula->Getbyte(3) != 0);
-            return true;
-        case 2:
-            cell.SetErrorValue(ModelErrorFromBErr(formula->Getbyte(3)));
-            return true;
-        case 3:
-            PutText(cell, std::u16string_view());
-            return true;
-        default:
-            return false;
-        }
-    }
-    return false;
 }
 
 // ---- Formats
@@ -543,7 +564,8 @@ void XLSReaderWriter::SetupWorksheetFromXLSWorksheet(
             ++depth;
         else if (at == XLSSubstream::kEOF && depth > 0)
             --depth;
-        if (depth == 1)
+        // BIFF5 tokens are not decoded.
+        if (depth == 1 && !document->IsBiff5())
             ApplyListedFormulaRecord(worksheet, *document, *entry, formulas);
         auto* record = depth <= 1 ? DynamicCast<XLS_MergeCells>(entry->GetXLSRecord()) : nullptr;
         for (uint32_t i = 0; record && i < record->CountRanges(); ++i) {
@@ -642,7 +664,10 @@ RefPtr<Workbook> XLSReaderWriter::WorkbookFromXLSDocument(XLSDocument& document)
         for (auto& [worksheet, lowLevel] : sheets)
             worksheet->SetLowLevelWorksheet(lowLevel.get());
 
-        AddDefinedNames(*workbook, *modifier);
+        // A BIFF5 name's formula has the older token forms, which are not
+        // decoded: the names are left out of the model.
+        if (!document.IsBiff5())
+            AddDefinedNames(*workbook, *modifier);
 
         const uint32_t count = workbook->GetWorksheetCount();
         if (count > 0) {
@@ -715,6 +740,10 @@ RefPtr<Data> XLSReaderWriter::WorkbookToXLSData(Workbook& workbook, OfficeUIInfo
     XLSDocument* document = GetXLSDocument(workbook);
     if (!document) {
         Fail(error, "the workbook has no XLS records");
+        return nullptr;
+    }
+    if (document->IsBiff5()) {
+        Fail(error, "BIFF5 workbooks are not written");
         return nullptr;
     }
     XLSSpreadsheetModifier* modifier = ModifierOf(workbook);

@@ -70,6 +70,8 @@ TEST(XLSDocument, RefusesWhatIsNoReadableWorkbook)
     Append(globalsOnly, Eof());
     std::vector<uint8_t> biff5;
     Append(biff5, { 0x0809, BofBody(0x0005, 0x0500) });
+    std::vector<uint8_t> biff4;
+    Append(biff4, { 0x0809, BofBody(0x0005, 0x0400) });
     std::vector<uint8_t> shared
         = BuildWorkbook({}, { BoundSheetRec("A"), BoundSheetRec("B") }, {}, { SheetRecords({}) });
     // Both sheets at the first one's offset.
@@ -94,7 +96,8 @@ TEST(XLSDocument, RefusesWhatIsNoReadableWorkbook)
         { "first record no BOF", notBof, XLSDocument::Status::Unreadable },
         { "a worksheet substream first", sheet, XLSDocument::Status::Unreadable },
         { "no BoundSheet8", globalsOnly, XLSDocument::Status::Unreadable },
-        { "BIFF5", biff5, XLSDocument::Status::NotBIFF8 },
+        { "BIFF5 without BoundSheet", biff5, XLSDocument::Status::Unreadable },
+        { "older than BIFF5", biff4, XLSDocument::Status::NotBIFF8 },
         { "FilePass", filePass, XLSDocument::Status::Protected },
         { "lbPlyPos inside the globals", inGlobals, XLSDocument::Status::Unreadable },
         { "lbPlyPos past the stream", pastEnd, XLSDocument::Status::Unreadable },

@@ -185,7 +185,8 @@ TEST(XLSFormulaCorpus, EveryTokenArrayParsesWritesBackAndRenders)
         std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/" + path);
         RefPtr<Workbook> workbook = XLSReaderWriter::WorkbookFromXLSData(Data::Create(bytes).get(), nullptr, nullptr);
         XLSDocument* document = workbook ? XLSReaderWriter::GetXLSDocument(*workbook) : nullptr;
-        if (!document)
+        // A BIFF5 workbook's tokens are not decoded: its cells show their results.
+        if (!document || document->IsBiff5())
             continue;
         ++opened;
         Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);

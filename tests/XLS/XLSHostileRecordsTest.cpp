@@ -124,8 +124,17 @@ TEST(XLSHostileRecords, OlderFormRecordsFailOrReadTheirOwnForm)
 {
     Ref<XLSRecordReadWriteHelper> helper = XLSRecordReadWriteHelper::Create();
     helper->SetusBiffVersion(0x0500);
+    // The 16-byte XF: alignment, orientation, then fill and borders packed.
     Ref<XF> xf = XF::Create();
-    EXPECT_FALSE(ReadBody(xf, Hex("00 00 00 00 01 00 20 00 00 00 00 00 00 00 00 00"), 16, helper.get()).ok);
+    ASSERT_TRUE(ReadBody(xf, Hex("01 00 0e 00 01 00 21 03 00 00 01 00 08 00 00 00"), 16, helper.get()).ok);
+    EXPECT_EQ(xf->ifnt->Getifnt(), 1);
+    EXPECT_EQ(xf->ifmt->Getifmt(), 14);
+    EXPECT_TRUE(xf->fLocked);
+    EXPECT_EQ(xf->Data->alc, 1);
+    EXPECT_EQ(xf->Data->alcV, 2);
+    EXPECT_EQ(xf->Data->trot->Gettrot(), 180);
+    EXPECT_EQ(xf->Data->fls, 1);
+    EXPECT_EQ(xf->Data->dgLeft, 1);
     Ref<XLS_Format> format = XLS_Format::Create();
     std::vector<uint8_t> body = Hex("a4 00 03 30 2e 30");
     ASSERT_TRUE(ReadBody(format, body, 6, helper.get()).ok);

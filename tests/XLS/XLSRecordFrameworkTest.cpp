@@ -221,7 +221,7 @@ TEST(XLSRecordFramework, EntriesKeepUnknownRecordsRaw)
     const uint8_t* bytes = out->GetBytes(&count);
     EXPECT_EQ(ToHex({ bytes, bytes + count }), "12 00 04 00 01 00 02 00");
     EXPECT_NE(XLSDocumentRecord::CreateXLSRecord(0x00E0), nullptr);
-    EXPECT_EQ(XLSDocumentRecord::CreateXLSRecord(0x0042), nullptr);
+    EXPECT_EQ(XLSDocumentRecord::CreateXLSRecord(0x00E1), nullptr);
 }
 
 } // namespace

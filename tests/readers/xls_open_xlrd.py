@@ -30,7 +30,7 @@ for at, (name, path, kind) in enumerate(xcf.xls_files(corpus)):
         refused.append((name, path, str(error)[:60]))
         continue
     if kind != 'plain' or at % every:
-        # A BIFF5 "Book" workbook: not read by this reader yet.
+        # A BIFF5 "Book" workbook: xls_biff5_xlrd.py compares those.
         continue
     work.append((name, path, xlrd_sheets(book)))
 
