@@ -153,7 +153,11 @@ struct Walker {
             uint32_t outLength = 0;
             const uint8_t* outBytes = out->GetBytes(&outLength);
             std::string verdict;
-            if (written && outLength == originalLength && std::memcmp(outBytes, original, outLength) == 0) {
+            if (!helper->IsBiff8()) {
+                // BIFF5 workbooks are read, never written (their saves are
+                // refused): their older record forms are not written back.
+                verdict = "read";
+            } else if (written && outLength == originalLength && std::memcmp(outBytes, original, outLength) == 0) {
                 verdict = "same";
                 ++count.same;
             } else {
