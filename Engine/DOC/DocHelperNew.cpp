@@ -6,41 +6,12 @@
 
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/DOC/DOP.h"
+#include "Engine/DOC/STTB_FontTable.h"
 
 #include <algorithm>
 
 namespace kelmo {
-
-namespace {
-
-// The new document's one font: TrueType, roman family, weight 400.
-std::vector<uint8_t> NewFontTable(const std::u16string& name)
-{
-    std::vector<uint8_t> bytes = { 1, 0, 0, 0 }; // one entry, no extra data
-    std::vector<uint8_t> ffn(40, 0);
-    ffn[0] = static_cast<uint8_t>(39 + 2 * name.size() + 2); // cbFfnM1
-    ffn[1] = 0x16; // prq 2, fTrueType, ff 1
-    LittleEndian::StoreU16(&ffn[2], 400);
-    ffn[6] = 2; // PANOSE bFamilyType
-    for (char16_t c : name) {
-        ffn.push_back(static_cast<uint8_t>(c));
-        ffn.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    ffn.push_back(0);
-    ffn.push_back(0);
-    bytes.insert(bytes.end(), ffn.begin(), ffn.end());
-    return bytes;
-}
-
-Ref<GenericUnknown> Block(std::vector<uint8_t> bytes)
-{
-    Ref<GenericUnknown> block = GenericUnknown::init();
-    block->m_ulDataLength = static_cast<uint32_t>(bytes.size());
-    block->m_pData = std::move(bytes);
-    return block;
-}
-
-} // namespace
 
 void DocHelper::SetupFIB(DOCDocument& document)
 {
@@ -110,14 +81,16 @@ RefPtr<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& pa
     document->m_szTextBuffer.insert(document->m_szTextBuffer.end(), { 0, 0 });
     SetupFIB(*document);
     document->m_pRawBlocks.assign(document->m_pFIB->GetPairCount(), nullptr);
+    document->m_pStructures.assign(document->m_pFIB->GetPairCount(), nullptr);
 
+    // One font: TrueType, roman family (first byte 0x16), weight 400.
     document->m_pFontNames_ = { u"Times New Roman" };
-    document->m_pRawBlocks[FIB::kSttbfffn] = Block(NewFontTable(document->m_pFontNames_[0]));
-    // A Dop2007 (674 bytes): a half-inch default tab stop (dxaTab, at 10),
-    // the other defaults 0.
-    std::vector<uint8_t> dop(kDop2007Length, 0);
-    LittleEndian::StoreU16(&dop[10], 720);
-    document->m_pRawBlocks[FIB::kDop] = Block(std::move(dop));
+    Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+    Ref<FontTableEntry> font = FontTableEntry::Create(document->m_pFontNames_[0]);
+    font->m_ucFlags = 0x16;
+    fonts->m_pEntries.push_back(std::move(font));
+    document->m_pStructures[FIB::kSttbfffn] = std::move(fonts);
+    document->m_pStructures[FIB::kDop] = DOP::CreateNew();
     SetupStyleSheet(*document);
 
     // One character run over the text and one paragraph run per paragraph,

@@ -347,11 +347,10 @@ void ModelReader::Run()
 
 void ModelReader::ReadLists()
 {
-    const GenericUnknown* block
-        = kPlfLfo < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kPlfLfo].get() : nullptr;
-    if (!block || block->m_pData.size() < 4)
+    const std::optional<std::vector<uint8_t>> block = DocHelper::GetBlockBytes(m_source, kPlfLfo);
+    if (!block || block->size() < 4)
         return;
-    const std::vector<uint8_t>& bytes = block->m_pData;
+    const std::vector<uint8_t>& bytes = *block;
     auto u32 = [&](size_t at) {
         return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
     };
@@ -719,17 +718,15 @@ void ModelReader::ReadCommentReferences()
     const PLCRead refs = ReadPLC(FIB::kPlcfandRef, 30);
     const PLCRead texts = ReadPLC(FIB::kPlcfandTxt, 0);
     // ATRDPost10 (the dates): 18 bytes per comment, a DTTM first.
-    const GenericUnknown* extra
-        = kAtrdExtra < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kAtrdExtra].get() : nullptr;
+    const std::optional<std::vector<uint8_t>> extra = DocHelper::GetBlockBytes(m_source, kAtrdExtra);
     // The anchors: a bookmark per tag (SttbfAtnBkmk's extra data), started
     // and ended in their PLCs.
     std::map<uint32_t, int64_t> anchorByTag;
     {
-        const GenericUnknown* names
-            = kSttbfAtnBkmk < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kSttbfAtnBkmk].get() : nullptr;
+        const std::optional<std::vector<uint8_t>> names = DocHelper::GetBlockBytes(m_source, kSttbfAtnBkmk);
         const PLCRead starts = ReadPLC(kPlcfAtnBkf, 4);
-        if (names && names->m_pData.size() >= 6) {
-            const std::vector<uint8_t>& b = names->m_pData;
+        if (names && names->size() >= 6) {
+            const std::vector<uint8_t>& b = *names;
             const bool extended = b[0] == 0xFF && b[1] == 0xFF;
             size_t at = extended ? 2 : 0;
             const uint32_t count = b[at] | b[at + 1] << 8;
@@ -765,8 +762,8 @@ void ModelReader::ReadCommentReferences()
         entry.cpMin = static_cast<uint32_t>(from);
         entry.cpMax = static_cast<uint32_t>(std::max(from, to));
         double seconds = 0;
-        if (extra && extra->m_pData.size() >= 18 * (size_t(i) + 1)) {
-            const uint8_t* d = extra->m_pData.data() + 18 * size_t(i);
+        if (extra && extra->size() >= 18 * (size_t(i) + 1)) {
+            const uint8_t* d = extra->data() + 18 * size_t(i);
             if (DOCModelReader::SecondsOfDTTM(
                     d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24, &seconds))
                 entry.date = Date::Create(seconds);

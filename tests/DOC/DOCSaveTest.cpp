@@ -138,8 +138,7 @@ TEST(DOCSave, SavedFileReadsBackTheSame)
         EXPECT_EQ(again->m_pSections[0]->m_pGrpprl, kSepx);
         EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), 2u);
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, static_cast<uint32_t>(text.size()) }));
-        ASSERT_TRUE(again->m_pRawBlocks.size() > FIB::kDop && again->m_pRawBlocks[FIB::kDop]);
-        EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->m_pData, kDopBytes);
+        EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
     }
 }
 
@@ -248,8 +247,7 @@ TEST(DOCSave, ProtectedSavesUnderTheirPasswordWithNewSalts)
         RefPtr<DOCDocument> again = Read(Ref<Data>(*first), &reason, u"pass word");
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Secret words" }));
-        ASSERT_TRUE(again->m_pRawBlocks[FIB::kDop]);
-        EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->m_pData, kDopBytes);
+        EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
         EXPECT_EQ(bool(again->m_pReadCryptoAPIHeader_), scheme.cryptoAPI);
     }
     // Without a password the save is plain again.
@@ -461,10 +459,10 @@ TEST(DOCSave, NewDocumentSavesItsFixedParts)
     ASSERT_EQ(grid->m_sprms.size(), 2u);
     EXPECT_EQ(grid->m_sprms[1]->GetData().size(), 48u);
     // The Dop as a Dop2007, the font table's one entry for Times New Roman.
-    ASSERT_TRUE(again->m_pRawBlocks[FIB::kDop]);
-    EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->GetLength(), DocHelper::kDop2007Length);
-    ASSERT_TRUE(again->m_pRawBlocks[FIB::kSttbfffn]);
-    const std::vector<uint8_t>& fonts = again->m_pRawBlocks[FIB::kSttbfffn]->m_pData;
+    ASSERT_TRUE(DocHelper::GetBlockBytes(*again, FIB::kDop));
+    EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop)->size(), DocHelper::kDop2007Length);
+    ASSERT_TRUE(DocHelper::GetBlockBytes(*again, FIB::kSttbfffn));
+    const std::vector<uint8_t> fonts = *DocHelper::GetBlockBytes(*again, FIB::kSttbfffn);
     ASSERT_EQ(fonts.size(), 4u + 72u);
     EXPECT_EQ(fonts[4], 71);
     EXPECT_EQ(fonts[5], 0x16);
