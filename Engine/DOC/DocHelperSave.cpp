@@ -477,6 +477,12 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
                 ok = WriteDggInfo(document, table);
             else if (i != FIB::kPlcfbtePapx)
                 ok = WriteRawBlock(document, i, table);
+            // A structure whose values its file form cannot say (a count or
+            // length past its field) refuses the save, named.
+            if (!ok && i < document.m_pStructures.size() && document.m_pStructures[i])
+                SaveFail(reason,
+                    std::string("the ") + document.m_pStructures[i]->GetClassName() + " (" + FIB::kPairNames[i]
+                        + ") holds a length or count its file form cannot hold");
         }
         step = "the FIB";
         ok = ok && WriteFIB(document, main);
