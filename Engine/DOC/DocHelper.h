@@ -85,6 +85,12 @@ struct DOCRecordViews {
         uint32_t depth = 0;
     };
     std::vector<CommentExtra> commentExtras;
+    // Per comment reference mark: the initials and the author's index.
+    struct CommentReference {
+        std::u16string initials;
+        uint16_t author = 0;
+    };
+    std::vector<CommentReference> commentReferences;
     // Field characters per story (by the pair's name): cp and character.
     struct FieldMark {
         uint32_t cp = 0;

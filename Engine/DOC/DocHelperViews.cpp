@@ -101,6 +101,10 @@ DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
     views.revisionAuthors = Strings(document, FIB::kSttbfRMark);
     if (RefPtr<GrpXstAtnOwners> authors = StructureOf<GrpXstAtnOwners>(document, FIB::kGrpXstAtnOwners))
         views.commentAuthors = authors->m_pAuthors;
+    if (RefPtr<PlcfandRef> references = StructureOf<PlcfandRef>(document, FIB::kPlcfandRef)) {
+        for (const ATRDPre10& reference : references->m_pElements)
+            views.commentReferences.push_back({ reference.xstUsrInitl.GetString(), reference.ibst });
+    }
     if (RefPtr<AtrdExtra> extra = StructureOf<AtrdExtra>(document, FIB::kAtrdExtra)) {
         for (const ATRDPost10& entry : extra->commentTree)
             views.commentExtras.push_back({ entry.dttm, entry.cDepth });

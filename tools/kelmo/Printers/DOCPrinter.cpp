@@ -291,9 +291,13 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
     }
     names("bookmarks", "bookmark", views.bookmarks);
     names("comment authors", "author", views.commentAuthors);
+    text += "# comment references\n";
+    for (const DOCRecordViews::CommentReference& reference : views.commentReferences)
+        text += "comment initials=" + PlainQuoted(std::u16string_view(reference.initials))
+            + " author=" + std::to_string(reference.author) + "\n";
     text += "# comment extras\n";
     for (const DOCRecordViews::CommentExtra& extra : views.commentExtras)
-        text += "comment dttm=" + Hex(extra.dttm, 8) + " depth=" + std::to_string(extra.depth) + "\n";
+        text += "extra dttm=" + Hex(extra.dttm, 8) + " depth=" + std::to_string(extra.depth) + "\n";
     names("revision authors", "author", views.revisionAuthors);
     text += "# field marks\n";
     for (const auto& [story, marks] : views.fieldMarks) {
