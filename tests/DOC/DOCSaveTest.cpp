@@ -379,6 +379,34 @@ TEST(DOCSave, HostileSectionsAndBlocks)
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), 0xFFFFFF00); }, true },
         { "a kept block longer than the table stream",
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0x7FFFFFFF); }, true },
+        { "a DOP of 300 bytes, kept as its bytes",
+            [](Built& b) {
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 300, 0x5A);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 300);
+            },
+            true },
+        { "a list table whose levels run past the stream",
+            [](Built& b) {
+                // cLst 1, a simple list, then half a level.
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 2 + 28 + 14, 0);
+                b.fixture.table[at] = 1;
+                b.fixture.table[at + 2 + 26] = 1;
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLst), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLst) + 4, 30);
+            },
+            true },
+        { "lfoMac 0xFFFFFFFF over 100 bytes",
+            [](Built& b) {
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 104, 0x11);
+                StoreU32(b.fixture.table, at, 0xFFFFFFFF);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLfo), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLfo) + 4, 104);
+            },
+            true },
         { "a drawing group that does not read",
             [](Built& b) {
                 const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
@@ -406,10 +434,13 @@ TEST(DOCSave, HostileSectionsAndBlocks)
         RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Hostile" }));
-        // A dropped block is written absent.
+        // A dropped block is written absent; one that did not read into
+        // its class is written back as its bytes.
         if (!document->m_pDroppedPairs_.empty()) {
             EXPECT_EQ(again->m_pFIB->GetPair(FIB::kDop).m_lcb, 0u);
         }
+        for (uint32_t pair : { uint32_t(FIB::kDop), uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, pair), DocHelper::GetBlockBytes(*document, pair)) << pair;
     }
 }
 
