@@ -185,7 +185,8 @@ bool DOCStringTable::Read(MemoryInputStream& view)
         entry.extra.resize(m_cbExtra);
         view.ReadDataEx(entry.extra.data(), 0, m_cbExtra, true);
     }
-    m_pTrailing = ReadRest(view);
+    if (m_bToEnd)
+        m_pTrailing = ReadRest(view);
     return true;
 }
 

@@ -115,6 +115,9 @@ public:
 
     bool m_bExtended = true;
     bool m_b4ByteCount = false;
+    // Whether the table runs to the end of its view (the bytes after the
+    // entries kept); not so for one of several tables in a row.
+    bool m_bToEnd = true;
     uint16_t m_cbExtra = 0;
     std::vector<Entry> m_entries;
     std::vector<uint8_t> m_pTrailing;

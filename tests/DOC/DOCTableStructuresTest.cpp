@@ -13,6 +13,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOP.h"
+#include "Engine/DOC/GenericTableStructures.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -467,6 +468,44 @@ TEST(DOCTableStructures, BookmarksFieldsAndStringTables)
     EXPECT_FALSE(ReadInto(*huge, Put().u16(0xFFFF).u16(0xFFFE).u16(0).zeros(100).bytes));
 }
 
+TEST(DOCTableStructures, GenericTablesAndBlocks)
+{
+    // Spelling states: 2-byte elements kept as bytes; sizes that are no
+    // whole table fail.
+    const Bytes spelling = Put().u32(0).u32(5).u32(9).u16(0x0031).u16(0xFFFF).bytes;
+    Ref<DOCTableStructure> states = DOCTableStructure::CreateForPair(55).releaseNonNull();
+    ASSERT_TRUE(ReadInto(*states, spelling));
+    EXPECT_STREQ(states->GetClassName(), "PLC_SPL");
+    EXPECT_EQ(static_cast<GenericPositionTable&>(*states).m_pCPs, (std::vector<uint32_t> { 0, 5, 9 }));
+    EXPECT_EQ(states->GetBytes(), spelling);
+    EXPECT_FALSE(ReadInto(*states, Bytes(spelling.begin(), spelling.end() - 1)));
+    EXPECT_TRUE(DOCTableStructure::IsPositionTablePair(55));
+
+    // Revision threading: two tables that fill the length leave the other
+    // four absent; six in a row read and write back whole.
+    const Bytes table = Put().u16(0xFFFF).u16(1).u16(0).u16(2).text(u"hi").bytes;
+    for (uint32_t count : { 2u, 6u }) {
+        SCOPED_TRACE(count);
+        Put threads;
+        for (uint32_t i = 0; i < count; ++i)
+            threads.raw(table);
+        Ref<RmdThreading> threading = RmdThreading::Create();
+        ASSERT_TRUE(ReadInto(*threading, threads.bytes));
+        EXPECT_EQ(threading->m_pTables.size(), count);
+        EXPECT_EQ(threading->GetBytes(), threads.bytes);
+    }
+    Ref<RmdThreading> cut = RmdThreading::Create();
+    EXPECT_FALSE(ReadInto(*cut, Bytes(table.begin(), table.end() - 1)));
+
+    // A Tcg of lcbCmds 1 holds its version alone, and keeps it.
+    for (const Bytes& bytes : { Bytes { 0xFF }, Bytes { 0xFF, 1, 2, 3 } }) {
+        Ref<DOCTableStructure> commands = DOCTableStructure::CreateForPair(24).releaseNonNull();
+        ASSERT_TRUE(ReadInto(*commands, bytes));
+        EXPECT_EQ(static_cast<DOCByteBlock&>(*commands).m_pData.size(), bytes.size() - 1);
+        EXPECT_EQ(commands->GetBytes(), bytes);
+    }
+}
+
 // Every prefix of every body either fails or reads what is there, and what
 // reads writes back as those bytes.
 TEST(DOCTableStructures, EveryPrefixFailsOrWritesItsBytes)
@@ -483,6 +522,9 @@ TEST(DOCTableStructures, EveryPrefixFailsOrWritesItsBytes)
         { FIB::kPlcfandRef, Put().u32(1).u32(2).u16(1).text(u"A").zeros(16).u16(0).zeros(4).u32(1).bytes },
         { FIB::kPlcfbkf, Put().u32(1).u32(2).u16(0).u16(0).bytes },
         { FIB::kPlcffldMom, Put().u32(1).u32(2).u8(0x13).u8(3).bytes },
+        { 94, Put().u16(0xFFFF).u16(1).u16(0).u16(1).text(u"m").u16(0xFFFF).u16(0).u16(0).bytes },
+        { 116, Put().u32(1).u32(2).zeros(10).bytes },
+        { 141, Put().u16(0xFFFF).u32(1).u16(0).u16(1).text(u"p").bytes },
     };
     for (const auto& [pair, body] : bodies) {
         SCOPED_TRACE(FIB::kPairNames[pair]);
