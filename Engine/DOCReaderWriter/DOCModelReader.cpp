@@ -92,7 +92,6 @@ constexpr char16_t kLineSeparator = 0x2028;
 constexpr uint32_t kSttbfAtnBkmk = 37;
 constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
-constexpr uint32_t kPlfLfo = 74;
 constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
@@ -347,61 +346,21 @@ void ModelReader::Run()
 
 void ModelReader::ReadLists()
 {
-    const std::optional<std::vector<uint8_t>> block = DocHelper::GetBlockBytes(m_source, kPlfLfo);
-    if (!block || block->size() < 4)
-        return;
-    const std::vector<uint8_t>& bytes = *block;
-    auto u32 = [&](size_t at) {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    };
-    // No more LFOs than the block holds.
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(u32(0), (bytes.size() - 4) / 16));
-    // The overrides after the LFOs: per LFO its CP, then its LFOLVLs (a
-    // start-at value, the level and flags, and a whole LVL when it says so).
-    // Data shorter than the LFOs ask for leaves the rest without overrides.
+    // The overrides as their table reads them: per LFO its list and the
+    // levels whose start number it overrides. Every LFO has its LFOData,
+    // the cp and its clfolvl overrides, whether or not it overrides any.
+    const std::vector<DOCRecordViews::Override>& overrides = m_views.overrides;
+    const uint32_t count = static_cast<uint32_t>(overrides.size());
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> starts(count);
-    size_t at = 4 + 16 * size_t(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t levels = bytes[4 + 16 * size_t(i) + 12];
-        if (levels == 0)
-            continue;
-        if (at + 4 > bytes.size())
-            break;
-        at += 4;
-        bool ok = true;
-        for (uint8_t l = 0; l < levels && ok; ++l) {
-            if (at + 8 > bytes.size()) {
-                ok = false;
-                break;
-            }
-            const int32_t startAt = static_cast<int32_t>(u32(at));
-            const uint32_t bits = u32(at + 4);
-            at += 8;
-            if (bits & 0x10)
-                starts[i].emplace_back(bits & 0x0F, startAt);
-            if (bits & 0x20) {
-                // An LVL: 28 fixed bytes, its two property lists, its text.
-                if (at + 28 > bytes.size()) {
-                    ok = false;
-                    break;
-                }
-                const size_t lists = bytes[at + 24] + bytes[at + 25];
-                at += 28 + lists;
-                if (at + 2 > bytes.size()) {
-                    ok = false;
-                    break;
-                }
-                at += 2 + 2 * size_t(bytes[at] | bytes[at + 1] << 8);
-                if (at > bytes.size())
-                    ok = false;
-            }
+        for (const DOCRecordViews::Override::Level& level : overrides[i].levels) {
+            if (level.startAt)
+                starts[i].emplace_back(level.level, level.start);
         }
-        if (!ok)
-            break;
     }
     std::map<uint32_t, RefPtr<DocumentListLevelGroup>> shared;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t lsid = u32(4 + 16 * size_t(i));
+        const uint32_t lsid = overrides[i].lsid;
         const DOCRecordViews::List* list = nullptr;
         for (const DOCRecordViews::List& candidate : m_views.lists) {
             if (candidate.lsid == lsid) {

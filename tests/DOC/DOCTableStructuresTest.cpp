@@ -325,6 +325,29 @@ TEST(DOCTableStructures, OverridesWithStartsAndLevels)
     EXPECT_TRUE(lstsf.fStyleDef());
 }
 
+// Every LFO has its LFOData, overrides or not: an override after an LFO
+// without any reaches the views (and the model reading them) with its
+// level and start.
+TEST(DOCTableStructures, OverridesAfterAnLFOWithoutAny)
+{
+    Put p;
+    p.u32(2).u32(7).zeros(8).u8(0).zeros(3).u32(7).zeros(8).u8(2).zeros(3);
+    p.u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(2).u32(0x10).u32(99).u32(0x11);
+    Ref<DOCDocument> document = DOCDocument::Create();
+    document->m_pStructures.assign(FIB::kPairs97, nullptr);
+    Ref<PlfLfo> overrides = PlfLfo::Create();
+    ASSERT_TRUE(ReadInto(*overrides, p.bytes));
+    document->m_pStructures[FIB::kPlfLfo] = overrides;
+    const DOCRecordViews views = DocHelper::GetRecordViews(*document);
+    ASSERT_EQ(views.overrides.size(), 2u);
+    EXPECT_TRUE(views.overrides[0].levels.empty());
+    ASSERT_EQ(views.overrides[1].levels.size(), 2u);
+    EXPECT_EQ(views.overrides[1].levels[0].level, 0u);
+    EXPECT_EQ(views.overrides[1].levels[0].start, 2);
+    EXPECT_EQ(views.overrides[1].levels[1].level, 1u);
+    EXPECT_EQ(views.overrides[1].levels[1].start, 99);
+}
+
 TEST(DOCTableStructures, HostileListCounts)
 {
     Bytes hundred(100, 0x11);
