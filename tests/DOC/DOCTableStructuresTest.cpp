@@ -603,11 +603,13 @@ TEST(DOCTableStructures, SaveRefusesWhatTheFileFormCannotHold)
 
 // Every plain corpus DOC: each structure read into its class writes back
 // as the bytes its table stream holds at its pair (a list table's levels
-// as those after it), and each position table as the bytes kept.
+// as those after it), and each position table as the bytes kept; saved and
+// read again, each matches the one read.
 TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
 {
     std::map<std::string, uint32_t> byClass;
     uint32_t files = 0;
+    uint32_t matched = 0;
     for (const test::ManifestRow& row : test::ManifestRows()) {
         if (row.format != "doc" || row.encrypted)
             continue;
@@ -642,13 +644,45 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
             EXPECT_EQ(written, source);
             ++byClass[typed->GetClassName()];
         }
+        // Saved and read again, every structure matches the one read.
+        std::string reason;
+        RefPtr<Data> saved
+            = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, OfficeUIInfo::Create().get(), &reason);
+        if (!saved)
+            continue;
+        RefPtr<DOCDocument> again
+            = DocHelper::ReadDOCDocumentFromDOCData(saved.releaseNonNull(), error.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        for (uint32_t i = 0; i < document->m_pFIB->GetPairCount(); ++i) {
+            RefPtr<DOCTableStructure> before = DocHelper::GetStructure(*document, i);
+            if (!before)
+                continue;
+            SCOPED_TRACE(FIB::kPairNames[i]);
+            RefPtr<DOCTableStructure> after = DocHelper::GetStructure(*again, i);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->GetBytes(), before->GetBytes());
+            if (auto* dop = dynamic_cast<DOP*>(before.get())) {
+                EXPECT_TRUE(dop->Match(static_cast<DOP&>(*after)));
+            }
+            if (auto* fonts = dynamic_cast<STTB_FontTable*>(before.get())) {
+                EXPECT_TRUE(fonts->Match(static_cast<STTB_FontTable&>(*after)));
+            }
+            if (auto* lists = dynamic_cast<PlfLst*>(before.get())) {
+                EXPECT_TRUE(lists->Match(static_cast<PlfLst&>(*after)));
+            }
+            if (auto* overrides = dynamic_cast<PlfLfo*>(before.get())) {
+                EXPECT_TRUE(overrides->Match(static_cast<PlfLfo&>(*after)));
+            }
+            ++matched;
+        }
     }
     if (!files)
         GTEST_SKIP() << "the corpus is absent";
     std::string counts;
     for (const auto& [name, count] : byClass)
         counts += " " + name + "=" + std::to_string(count);
-    std::cout << files << " files; structures written back through their classes:" << counts << "\n";
+    std::cout << files << " files; structures written back through their classes:" << counts << "; " << matched
+              << " match after a save\n";
     RecordProperty("structures", counts);
     // Every kind the corpus holds, fonts and DOP in nearly every file.
     EXPECT_GE(byClass["SttbfFfn"], 90u);
