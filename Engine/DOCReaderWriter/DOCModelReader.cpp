@@ -1,5 +1,6 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
@@ -676,32 +677,19 @@ void ModelReader::ReadCommentReferences()
     // and the anchor bookmark's tag.
     const PLCRead refs = ReadPLC(FIB::kPlcfandRef, 30);
     const PLCRead texts = ReadPLC(FIB::kPlcfandTxt, 0);
-    // ATRDPost10 (the dates): 18 bytes per comment, a DTTM first.
-    const std::optional<std::vector<uint8_t>> extra = DocHelper::GetBlockBytes(m_source, kAtrdExtra);
-    // The anchors: a bookmark per tag (SttbfAtnBkmk's extra data), started
-    // and ended in their PLCs.
+    // The comments' dates (ATRDPost10s), as their class reads them.
+    RefPtr<DOCTableStructure> extras = DocHelper::GetStructure(m_source, kAtrdExtra);
+    const auto* extra = dynamic_cast<const AtrdExtra*>(extras.get());
+    // The anchors: a bookmark per tag (each SttbfAtnBkmk entry's ATNBE),
+    // started and ended in their PLCs.
     std::map<uint32_t, int64_t> anchorByTag;
     {
-        const std::optional<std::vector<uint8_t>> names = DocHelper::GetBlockBytes(m_source, kSttbfAtnBkmk);
         const PLCRead starts = ReadPLC(kPlcfAtnBkf, 4);
-        if (names && names->size() >= 6) {
-            const std::vector<uint8_t>& b = *names;
-            const bool extended = b[0] == 0xFF && b[1] == 0xFF;
-            size_t at = extended ? 2 : 0;
-            const uint32_t count = b[at] | b[at + 1] << 8;
-            const uint32_t cbExtra = b[at + 2] | b[at + 3] << 8;
-            at += 4;
-            for (uint32_t j = 0; j < count && at + 2 <= b.size(); ++j) {
-                const size_t cch = b[at] | b[at + 1] << 8;
-                at += 2 + (extended ? 2 : 1) * cch;
-                if (at + cbExtra > b.size() || cbExtra < 6)
-                    break;
-                const uint32_t tag
-                    = b[at + 2] | b[at + 3] << 8 | b[at + 4] << 16 | static_cast<uint32_t>(b[at + 5]) << 24;
-                if (j < starts.count)
-                    anchorByTag.emplace(tag, starts.cps[j]);
-                at += cbExtra;
-            }
+        RefPtr<DOCTableStructure> kept = DocHelper::GetStructure(m_source, kSttbfAtnBkmk);
+        if (const auto* names = dynamic_cast<const DOCStringTable*>(kept.get())) {
+            ATNBE atnbe;
+            for (uint32_t j = 0; j < names->GetEntryCount() && j < starts.count && names->GetATNBE(j, &atnbe); ++j)
+                anchorByTag.emplace(atnbe.lTag, starts.cps[j]);
         }
     }
     const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kAnnotationStory);
@@ -721,12 +709,9 @@ void ModelReader::ReadCommentReferences()
         entry.cpMin = static_cast<uint32_t>(from);
         entry.cpMax = static_cast<uint32_t>(std::max(from, to));
         double seconds = 0;
-        if (extra && extra->size() >= 18 * (size_t(i) + 1)) {
-            const uint8_t* d = extra->data() + 18 * size_t(i);
-            if (DOCModelReader::SecondsOfDTTM(
-                    d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24, &seconds))
-                entry.date = Date::Create(seconds);
-        }
+        if (extra && i < extra->commentTree.size()
+            && DOCModelReader::SecondsOfDTTM(extra->commentTree[i].dttm, &seconds))
+            entry.date = Date::Create(seconds);
         m_commentReferences[refs.cps[i]] = entry;
     }
 }
