@@ -1,8 +1,9 @@
 // Opens arbitrary bytes as a DOC file (plain, or protected with the
 // password "password"), saves what it read as a new DOC file (plain and
 // protected) and reads each save again: every failure must be a clean
-// none, never a crash, an over-read, a hang or a runaway allocation, and
-// what one save wrote must read.
+// none, never a crash, an over-read, a hang or a runaway allocation; what
+// one save wrote must read, with every table-stream structure's bytes as
+// the first read had them.
 
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocHelper.h"
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!again)
             std::abort();
         DOCStoryText::ReadStory(*again, DOCDocument::kMainStory);
+        for (uint32_t i = 0; i < document->m_pFIB->GetPairCount() && i < again->m_pFIB->GetPairCount(); ++i) {
+            if (i < document->m_pStructures.size() && document->m_pStructures[i]
+                && DocHelper::GetBlockBytes(*document, i) != DocHelper::GetBlockBytes(*again, i))
+                std::abort();
+        }
     }
     return 0;
 }

@@ -1,5 +1,8 @@
 """Writes the seed files of fuzz_doc_open into fuzz/seeds/fuzz_doc_open/:
 a small DOC file built here (8-bit and 16-bit text, a table row, a field),
+the body of each table-stream structure with a class (its first byte picks
+the class: fonts, DOP, lists, overrides, comment authors and extras, string
+tables, comment, bookmark and field position tables),
 one copy per broken field (pieces past the stream or at fc 0, CPs that do
 not ascend, lengths of 4 GB, crun 255, a body past its page, page numbers
 past the stream, huge FIB counts), and two small files of the corpus. Run
@@ -121,6 +124,7 @@ def main():
     seeds["csw-huge.doc"] = doc(patched(word, 32, 0xFFFF, 2), table)
     seeds["table-missing.doc"] = build_cfb([("WordDocument", word), ("0Table", table)])
     seeds["main-and-worddocument.doc"] = build_cfb([("Main", word), ("WordDocument", w16), ("1Table", table)])
+    seeds.update(structure_seeds())
     for name, data in seeds.items():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(data)
@@ -130,6 +134,36 @@ def main():
         if os.path.exists(source):
             shutil.copyfile(source, os.path.join(OUT, "corpus-" + os.path.basename(path)))
     print("wrote %d seeds to %s" % (len(os.listdir(OUT)), OUT))
+
+
+def structure_seeds():
+    """One valid body per class, its selector byte first (the order of
+    kStructurePairs in fuzz_doc_open.cpp)."""
+    def u16s(text):
+        return text.encode("utf-16-le")
+    ffn = bytes([39 + 12, 0x16]) + struct.pack("<H", 400) + bytes([0, 0, 2]) + bytes(33) + u16s("Arial\0")
+    lstf = struct.pack("<II", 7, 1) + struct.pack("<9H", *[0x0FFF] * 9) + bytes([1, 0])
+    papx = bytes([0x0F, 0x84, 0xD0, 0x02])
+    lvl = struct.pack("<iBB", 1, 23, 0x10) + bytes(10) + struct.pack("<iI", 360, 0) + bytes([0, len(papx), 0, 0]) \
+        + papx + struct.pack("<H", 1) + u16s("\uf0b7")
+    lfo = struct.pack("<IIIBBBB", 7, 0, 0, 1, 0, 0, 0)
+    bodies = [
+        struct.pack("<HH", 1, 0) + ffn,
+        bytes(range(256)) * 2 + bytes(32),
+        struct.pack("<h", 1) + lstf + lvl,
+        struct.pack("<I", 1) + lfo + struct.pack("<IiI", 0xFFFFFFFF, 3, 0x33) + lvl,
+        struct.pack("<H", 2) + u16s("Jo") + struct.pack("<H", 0) ,
+        struct.pack("<IHIII", 0x86931A51, 0, 0, 0, 2) * 2,
+        struct.pack("<HHH", 0xFFFF, 1, 0) + struct.pack("<H", 2) + u16s("_a"),
+        struct.pack("<HHH", 0xFFFF, 1, 10) + struct.pack("<H", 1) + u16s("a") + struct.pack("<HII", 0x100, 1, 0),
+        struct.pack("<HHH", 0xFFFF, 1, 0) + struct.pack("<H", 3) + u16s("Ann"),
+        struct.pack("<HHH", 0xFFFF, 1, 0) + struct.pack("<H", 0),
+        struct.pack("<II", 4, 9) + struct.pack("<H", 2) + u16s("AB") + bytes(14) + struct.pack("<HHHi", 0, 0, 0, 1),
+        struct.pack("<IIHH", 1, 5, 0, 0xC385),
+        struct.pack("<II", 2, 6),
+        struct.pack("<IIIBBBB", 1, 4, 8, 0x13, 0x21, 0x15, 0x80),
+    ]
+    return {"struct-%02d.bin" % i: bytes([i]) + body for i, body in enumerate(bodies)}
 
 
 if __name__ == "__main__":

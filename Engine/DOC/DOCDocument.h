@@ -12,6 +12,7 @@
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/DOC/CLX.h"
+#include "Engine/DOC/DOCTableStructure.h"
 #include "Engine/DOC/DOC_STD.h"
 #include "Engine/DOC/FIB.h"
 #include "Engine/DOC/FKP.h"
@@ -99,8 +100,14 @@ public:
     // OfficeArt content (DggInfo) is one of them.
     std::vector<RefPtr<GenericUnknown>> m_pRawBlocks;
     // The list levels (LVLs) that follow the PlfLst outside its lcb, kept
-    // as their bytes and written right after it.
+    // as their bytes and written right after it, when the list table did
+    // not read into its class.
     RefPtr<GenericUnknown> m_pListLevels_;
+    // By FIB pair: the structures read into their classes (fonts, DOP,
+    // lists and overrides, comment authors and extras, bookmark, revision
+    // and list-name tables), written back through them; such a pair has no
+    // raw block. The position tables text edits move stay raw blocks.
+    std::vector<RefPtr<DOCTableStructure>> m_pStructures;
     // Picture-store entries whose BLIP lies in the WordDocument stream,
     // counted when the drawing could not be read: a save would move them
     // away from their foDelay, so it refuses.

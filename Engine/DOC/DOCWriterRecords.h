@@ -3,6 +3,8 @@
 // The records that the DOC writer builds from a document tree besides the
 // property exceptions (CHPX, PAPX): the list tables and the field table.
 
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/SPRM.h"
 #include "Platform/Foundation/Object.h"
 
@@ -22,54 +24,13 @@ private:
     explicit ImageDataHolder(uint32_t position) : m_position(position) { }
 };
 
-// ---- Lists ----
-
-struct LVL {
-    int32_t iStartAt = 1;
-    uint8_t nfc = 0;
-    bool fIndentSav = false;
-    int32_t dxaIndentSav = 0;
-    uint8_t rgbxchNums[9] = {};
-    SPRMList grpprlPapx;
-    SPRMList grpprlChpx;
-    std::u16string xst;
-};
-
-struct LSTF {
-    uint32_t lsid = 0;
-    bool fSimpleList = false;
-    bool fHybrid = false;
-    std::vector<LVL> levels;
-};
-
-struct LFO {
-    uint32_t lsid = 0;
-    uint8_t clfolvl = 0;
-    uint8_t ibstFltAutoNum = 0;
-    uint8_t grfhic = 0;
-};
-
-struct LFOData {
-    uint32_t cp = 0xFFFFFFFF;
-};
-
-struct Lstsf {
-    uint16_t ilst = 0;
-    uint16_t istdList = 0;
-    bool fStyleDef = false;
-};
+// ---- Lists and fields: the table-stream classes ----
 
 struct DofrRglstsf {
     std::vector<Lstsf> lstsfs;
 };
 
-// ---- Fields ----
-
-struct FLD {
-    uint8_t ch = 0;
-    uint8_t flt = 0;
-};
-
+// A field character at its cp.
 struct FieldTableEntry {
     uint32_t cp = 0;
     FLD fld;

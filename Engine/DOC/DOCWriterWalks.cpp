@@ -353,23 +353,25 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
 void ListFormattingDocumentIterator1::AddList(int32_t listStyle)
 {
     uint32_t k = m_uiListIndex + 1;
-    m_tables.lfos.push_back({ k, 0, 0, 0 });
+    LFO lfo;
+    lfo.lsid = k;
+    m_tables.lfos.push_back(lfo);
     m_tables.lfoData.push_back({});
     LSTF lstf;
     lstf.lsid = k;
-    lstf.fSimpleList = false;
-    lstf.fHybrid = true;
+    lstf.SetSimpleList(false);
+    lstf.SetHybrid(true);
     bool numbered = listStyle == 2;
     for (uint32_t i = 0; i < 9; ++i) {
         uint32_t m = i % 3;
         auto indent = static_cast<uint16_t>(720 + 360 * i);
         LVL lvl;
-        lvl.iStartAt = 1;
+        lvl.lvlf.iStartAt = 1;
         static constexpr uint8_t kNumberFormats[3] = { 0, 4, 2 };
-        lvl.nfc = numbered ? kNumberFormats[m] : 23;
-        lvl.fIndentSav = true;
-        lvl.dxaIndentSav = 360;
-        lvl.rgbxchNums[0] = numbered ? 1 : 0;
+        lvl.lvlf.nfc = numbered ? kNumberFormats[m] : 23;
+        lvl.lvlf.SetIndentSav(true);
+        lvl.lvlf.dxaIndentSav = 360;
+        lvl.lvlf.rgbxchNums[0] = numbered ? 1 : 0;
         DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft80, indent);
         DocHelper::AddSPRM(lvl.grpprlPapx, sprmPDxaLeft180, static_cast<uint16_t>(-360));
         DocHelper::AddSPRMBytes(lvl.grpprlPapx, sprmPChgTabsPapx,
@@ -399,7 +401,7 @@ void ListFormattingDocumentIterator1::AddList(int32_t listStyle)
     m_tables.listNames.emplace_back();
     if (m_tables.rgdofr.empty())
         m_tables.rgdofr.emplace_back();
-    m_tables.rgdofr.front().lstsfs.push_back({ static_cast<uint16_t>(k - 1), 12, false });
+    m_tables.rgdofr.front().lstsfs.push_back(Lstsf::init(static_cast<uint16_t>(k - 1), 12, false));
     m_uiListIndex = k;
 }
 
@@ -455,12 +457,12 @@ void FieldSetupDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t de
     for (const DOCTextRule::FieldMark& mark : m_marks) {
         FieldTableEntry entry;
         entry.cp = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(m_cp) + mark.offset, UINT32_MAX));
-        entry.fld.ch = static_cast<uint8_t>(mark.mark);
+        entry.fld.fldch_ = static_cast<uint8_t>(mark.mark);
         if (mark.mark == DOCTextRule::kFieldBegin) {
-            entry.fld.flt = FieldTypeCode(mark.fieldType);
+            entry.fld.grffld = FieldTypeCode(mark.fieldType);
             ++m_uiFieldIndex;
         } else {
-            entry.fld.flt = mark.mark == DOCTextRule::kFieldSeparator ? 0xFF : 0x8C;
+            entry.fld.grffld = mark.mark == DOCTextRule::kFieldSeparator ? 0xFF : 0x8C;
         }
         m_tables.fields.push_back(entry);
     }

@@ -21,6 +21,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,40 @@ struct DOCRecordViews {
     std::vector<std::u16string> bookmarks;
     std::vector<std::u16string> commentAuthors;
     std::vector<std::u16string> revisionAuthors;
+    // The overrides: per LFO its list id and level overrides (level, start
+    // when overridden, whether a whole level replaces it).
+    struct Override {
+        uint32_t lsid = 0;
+        struct Level {
+            uint32_t level = 0;
+            bool startAt = false;
+            int32_t start = 0;
+            bool formatting = false;
+        };
+        std::vector<Level> levels;
+    };
+    std::vector<Override> overrides;
+    // Per comment: its date (a DTTM) and depth in its reply tree.
+    struct CommentExtra {
+        uint32_t dttm = 0;
+        uint32_t depth = 0;
+    };
+    std::vector<CommentExtra> commentExtras;
+    // Per comment reference mark: the initials and the author's index.
+    struct CommentReference {
+        std::u16string initials;
+        uint16_t author = 0;
+    };
+    std::vector<CommentReference> commentReferences;
+    // Field characters per story (by the pair's name): cp and character.
+    struct FieldMark {
+        uint32_t cp = 0;
+        uint8_t ch = 0;
+    };
+    std::vector<std::pair<const char*, std::vector<FieldMark>>> fieldMarks;
+    // The DOP: its size, edition and default tab stop; size 0 without one.
+    uint32_t dopSize = 0;
+    uint32_t dxaTab = 0;
 };
 
 class DocHelper {
@@ -184,6 +219,17 @@ public:
     // lies outside the stream is dropped and listed.
     static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
     static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    // The structure of a pair read into its class from the pair's bytes
+    // (a list table's levels from the table stream after them); none when
+    // the pair has no class or the bytes do not read as one.
+    static RefPtr<DOCTableStructure> ReadTypedStructure(
+        BaseBinaryInputStream& table, uint32_t index, const FC_LCB& pair, const std::vector<uint8_t>& bytes);
+    // A pair's structure in its class: the one kept, or for a position
+    // table the one its bytes read as now; none otherwise.
+    static RefPtr<DOCTableStructure> GetStructure(const DOCDocument& document, uint32_t index);
+    // The bytes a pair's structure writes (a typed one's, or the raw
+    // block's); none for an absent pair.
+    static std::optional<std::vector<uint8_t>> GetBlockBytes(const DOCDocument& document, uint32_t index);
     // The drawing kept as DggInfo's bytes becomes the document's
     // OfficeArtContent, with its pictures from the main stream; a drawing
     // that does not read whole stays a raw block. Always true.

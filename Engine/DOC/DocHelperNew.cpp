@@ -6,41 +6,13 @@
 
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/DOC/DOP.h"
+#include "Engine/DOC/ModifierOperands.h"
+#include "Engine/DOC/STTB_FontTable.h"
 
 #include <algorithm>
 
 namespace kelmo {
-
-namespace {
-
-// The new document's one font: TrueType, roman family, weight 400.
-std::vector<uint8_t> NewFontTable(const std::u16string& name)
-{
-    std::vector<uint8_t> bytes = { 1, 0, 0, 0 }; // one entry, no extra data
-    std::vector<uint8_t> ffn(40, 0);
-    ffn[0] = static_cast<uint8_t>(39 + 2 * name.size() + 2); // cbFfnM1
-    ffn[1] = 0x16; // prq 2, fTrueType, ff 1
-    LittleEndian::StoreU16(&ffn[2], 400);
-    ffn[6] = 2; // PANOSE bFamilyType
-    for (char16_t c : name) {
-        ffn.push_back(static_cast<uint8_t>(c));
-        ffn.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    ffn.push_back(0);
-    ffn.push_back(0);
-    bytes.insert(bytes.end(), ffn.begin(), ffn.end());
-    return bytes;
-}
-
-Ref<GenericUnknown> Block(std::vector<uint8_t> bytes)
-{
-    Ref<GenericUnknown> block = GenericUnknown::init();
-    block->m_ulDataLength = static_cast<uint32_t>(bytes.size());
-    block->m_pData = std::move(bytes);
-    return block;
-}
-
-} // namespace
 
 void DocHelper::SetupFIB(DOCDocument& document)
 {
@@ -110,14 +82,16 @@ RefPtr<DOCDocument> DocHelper::NewDocument(const std::vector<std::u16string>& pa
     document->m_szTextBuffer.insert(document->m_szTextBuffer.end(), { 0, 0 });
     SetupFIB(*document);
     document->m_pRawBlocks.assign(document->m_pFIB->GetPairCount(), nullptr);
+    document->m_pStructures.assign(document->m_pFIB->GetPairCount(), nullptr);
 
+    // One font: TrueType, roman family (first byte 0x16), weight 400.
     document->m_pFontNames_ = { u"Times New Roman" };
-    document->m_pRawBlocks[FIB::kSttbfffn] = Block(NewFontTable(document->m_pFontNames_[0]));
-    // A Dop2007 (674 bytes): a half-inch default tab stop (dxaTab, at 10),
-    // the other defaults 0.
-    std::vector<uint8_t> dop(kDop2007Length, 0);
-    LittleEndian::StoreU16(&dop[10], 720);
-    document->m_pRawBlocks[FIB::kDop] = Block(std::move(dop));
+    Ref<STTB_FontTable> fonts = STTB_FontTable::Create();
+    Ref<FontTableEntry> font = FontTableEntry::Create(document->m_pFontNames_[0]);
+    font->m_ucFlags = 0x16;
+    fonts->m_pEntries.push_back(std::move(font));
+    document->m_pStructures[FIB::kSttbfffn] = std::move(fonts);
+    document->m_pStructures[FIB::kDop] = DOP::CreateNew();
     SetupStyleSheet(*document);
 
     // One character run over the text and one paragraph run per paragraph,
@@ -186,12 +160,6 @@ bool DocHelper::SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_
     auto data = [&](uint16_t opcode, const std::vector<uint8_t>& bytes) {
         SetPropertyData(papx, opcode, bytes.data(), static_cast<uint32_t>(bytes.size()));
     };
-    auto repeat = [](std::initializer_list<uint8_t> unit, uint32_t times) {
-        std::vector<uint8_t> out;
-        for (uint32_t i = 0; i < times; ++i)
-            out.insert(out.end(), unit);
-        return out;
-    };
     SetPropertyByte(papx, 0x2416, 1);
     SetPropertyDWORD(papx, 0x6649, itap);
     if (itap == 1) {
@@ -201,42 +169,59 @@ bool DocHelper::SetupRowEndParagraphProperties1(PX& papx, uint32_t itap, uint32_
         SetPropertyByte(papx, 0x244C, 1);
     }
     SetPropertyWORD(papx, 0x9602, 108);
-    data(0xD605, repeat({ 4, 1, 0, 0 }, 6));
-    // sprmTDefTable says its own length: built as it lies in a file and read
-    // back as a modifier.
+    // Six single borders of half a point: top, left, bottom, right, inside
+    // horizontal and vertical.
+    OperandBytes borders80;
+    Brc80 single80;
+    single80.dptLineWidth = 4;
+    single80.brcType = 1;
+    for (int i = 0; i < 6; ++i)
+        single80.Write(borders80);
+    data(0xD605, borders80);
+    // The columns share 8522 twips from -108; the last takes the rest.
     constexpr uint32_t kTotal = 8522;
-    constexpr int16_t kFirstEdge = -108;
+    constexpr int32_t kFirstEdge = -108;
     const uint32_t w = kTotal / columns;
-    std::vector<uint8_t> def = { 0x08, 0xD6, 0, 0, static_cast<uint8_t>(columns) };
-    auto edge = [&](int32_t value) {
-        def.push_back(static_cast<uint8_t>(value));
-        def.push_back(static_cast<uint8_t>(value >> 8));
-    };
-    edge(kFirstEdge);
-    for (uint32_t c = 1; c <= columns; ++c)
-        edge(kFirstEdge + static_cast<int32_t>(c == columns ? kTotal : w * c));
+    TDefTableOperand definition;
+    TC80 cell;
+    cell.pTcgrf.SetFtsWidth(1);
+    cell.borders.resize(4);
     for (uint32_t c = 0; c < columns; ++c) {
-        // TC80: TCGRF with ftsWidth 1 (bits 9-11), width 0, four zero borders.
-        def.insert(def.end(), { 0x00, 0x02, 0, 0 });
-        def.insert(def.end(), 16, 0);
+        const int32_t left = kFirstEdge + static_cast<int32_t>(w * c);
+        const int32_t right = kFirstEdge + static_cast<int32_t>(c + 1 == columns ? kTotal : w * (c + 1));
+        definition.AddColumn(static_cast<int16_t>(left), static_cast<int16_t>(right), cell);
     }
-    // cb counts one more than the bytes after it, as files store it.
-    const uint32_t cb = static_cast<uint32_t>(def.size()) - 4 + 1;
-    def[2] = static_cast<uint8_t>(cb);
-    def[3] = static_cast<uint8_t>(cb >> 8);
-    Ref<MemoryInputStream> stream = MemoryInputStream::Create(def.data(), static_cast<uint32_t>(def.size()));
-    Ref<SPRM> table = SPRM::init();
-    table->Read(*stream);
+    OperandBytes table;
+    if (!definition.Write(table))
+        return false;
     DeleteProperty(papx, SPRM::sprmTDefTable);
-    papx.m_pSPRMs.push_back(std::move(table));
-    SetPropertyDWORD(papx, 0x740A, 0x01E00000);
-    data(0xD613, repeat({ 0, 0, 0, 0xFF, 4, 1, 0, 0 }, 6));
+    papx.m_pSPRMs.push_back(SPRM::initWithData(SPRM::sprmTDefTable, table.data(), static_cast<uint32_t>(table.size())));
+    // Autoformat: header and last rows and columns.
+    Fatl fatl;
+    fatl.fatlHdrRows = fatl.fatlLastRow = fatl.fatlHdrCols = fatl.fatlLastCol = true;
+    TLP tlp;
+    tlp.m_pFatl = fatl.GetWord();
+    SetPropertyDWORD(papx, 0x740A, tlp.itl | static_cast<uint32_t>(tlp.m_pFatl) << 16);
+    OperandBytes bordersCv;
+    Brc single;
+    single.cv = Shd::kAuto;
+    single.dptLineWidth = 4;
+    single.brcType = 1;
+    for (int i = 0; i < 6; ++i)
+        single.Write(bordersCv);
+    data(0xD613, bordersCv);
     data(0xF614, { 1, 0, 0 });
     SetPropertyByte(papx, 0x3615, 1);
     data(0xF617, { 3, 0, 0 });
     data(0xF618, { 3, 0, 0 });
+    BrcCvOperand colors;
+    for (uint32_t c = 0; c < columns; ++c)
+        colors.AddColumn(Shd::kAuto);
+    OperandBytes perCell;
+    if (!colors.Write(perCell))
+        return false;
     for (uint16_t side : { 0xD61A, 0xD61B, 0xD61C, 0xD61D })
-        data(side, repeat({ 0, 0, 0, 0xFF }, columns));
+        data(side, perCell);
     data(0xD634, { 0, 1, 0x0A, 3, 108, 0 });
     data(0xF661, { 3, 0, 0 });
     return true;

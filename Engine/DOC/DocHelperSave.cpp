@@ -13,6 +13,7 @@
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCEncryptionDataCopier.h"
+#include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/DOCOfficeArtContent.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -113,6 +114,62 @@ uint32_t ListLevelsLength(BaseBinaryInputStream& table, uint32_t lcb)
 
 } // namespace
 
+RefPtr<DOCTableStructure> DocHelper::ReadTypedStructure(
+    BaseBinaryInputStream& table, uint32_t index, const FC_LCB& pair, const std::vector<uint8_t>& bytes)
+{
+    RefPtr<DOCTableStructure> typed = DOCTableStructure::CreateForPair(index);
+    if (!typed)
+        return nullptr;
+    Ref<MemoryInputStream> view = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    try {
+        if (!typed->Read(*view))
+            return nullptr;
+        // The levels after a list table whose lcb counts the LSTFs only.
+        if (auto* lists = dynamic_cast<PlfLst*>(typed.get()); lists && !lists->m_bLevelsInLcb) {
+            table.SetOffset(pair.m_fc + pair.m_lcb);
+            lists->ReadLevels(table);
+        }
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+    return typed;
+}
+
+RefPtr<DOCTableStructure> DocHelper::GetStructure(const DOCDocument& document, uint32_t index)
+{
+    if (index < document.m_pStructures.size() && document.m_pStructures[index])
+        return document.m_pStructures[index];
+    const GenericUnknown* block = index < document.m_pRawBlocks.size() ? document.m_pRawBlocks[index].get() : nullptr;
+    if (!block || !DOCTableStructure::IsPositionTablePair(index))
+        return nullptr;
+    RefPtr<DOCTableStructure> typed = DOCTableStructure::CreateForPair(index);
+    Ref<MemoryInputStream> view
+        = MemoryInputStream::Create(block->m_pData.data(), static_cast<uint32_t>(block->m_pData.size()));
+    try {
+        return typed && typed->Read(*view) ? typed : nullptr;
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+}
+
+std::optional<std::vector<uint8_t>> DocHelper::GetBlockBytes(const DOCDocument& document, uint32_t index)
+{
+    if (index < document.m_pStructures.size() && document.m_pStructures[index]) {
+        const DOCTableStructure& typed = *document.m_pStructures[index];
+        // What the pair counts: a list table's levels outside it are not.
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(256);
+        const auto* lists = dynamic_cast<const PlfLst*>(&typed);
+        if (!(lists && !lists->m_bLevelsInLcb ? lists->WriteTable(*out) : typed.Write(*out)))
+            return std::nullopt;
+        uint32_t count = 0;
+        const uint8_t* bytes = out->GetBytes(&count);
+        return std::vector<uint8_t>(bytes, bytes + count);
+    }
+    if (index < document.m_pRawBlocks.size() && document.m_pRawBlocks[index])
+        return document.m_pRawBlocks[index]->m_pData;
+    return std::nullopt;
+}
+
 // ---- Reading ----
 
 bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document)
@@ -122,6 +179,7 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
     document.m_pDroppedPairs_.clear();
     document.m_ulDelayedPictures = 0;
     document.m_pListLevels_ = nullptr;
+    document.m_pStructures.assign(fib.GetPairCount(), nullptr);
     const uint32_t length = table.GetLength();
     for (uint32_t i = 0; i < fib.GetPairCount(); ++i) {
         FC_LCB& pair = fib.GetPair(i);
@@ -137,6 +195,12 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
             return false;
         if (i == FIB::kDggInfo)
             document.m_ulDelayedPictures = CountDelayedPictures(block->m_pData);
+        if (!DOCTableStructure::IsPositionTablePair(i)) {
+            if (RefPtr<DOCTableStructure> typed = ReadTypedStructure(table, i, pair, block->m_pData)) {
+                document.m_pStructures[i] = std::move(typed);
+                continue;
+            }
+        }
         if (i == FIB::kPlfLst && pair.m_lcb >= 2) {
             table.SetOffset(pair.m_fc);
             const uint32_t tail = ListLevelsLength(table, pair.m_lcb);
@@ -236,7 +300,34 @@ bool DocHelper::WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryO
     if (index >= document.m_pFIB->GetPairCount())
         return true;
     FC_LCB& pair = document.m_pFIB->GetPair(index);
+    if (const DOCTableStructure* typed
+        = index < document.m_pStructures.size() ? document.m_pStructures[index].get() : nullptr) {
+        pair.m_fc = table.GetPosition();
+        const auto* lists = dynamic_cast<const PlfLst*>(typed);
+        if (lists && !lists->m_bLevelsInLcb) {
+            // lcbPlfLst counts the LSTFs; the levels follow outside it.
+            if (!lists->WriteTable(table))
+                return false;
+            pair.m_lcb = table.GetPosition() - pair.m_fc;
+            return lists->WriteLevels(table);
+        }
+        if (!typed->Write(table))
+            return false;
+        pair.m_lcb = table.GetPosition() - pair.m_fc;
+        return true;
+    }
     const GenericUnknown* block = index < document.m_pRawBlocks.size() ? document.m_pRawBlocks[index].get() : nullptr;
+    if (block && DOCTableStructure::IsPositionTablePair(index)) {
+        // The bytes as the edits left them, written through their class
+        // when they read as one.
+        if (RefPtr<DOCTableStructure> typed = GetStructure(document, index)) {
+            pair.m_fc = table.GetPosition();
+            if (!typed->Write(table))
+                return false;
+            pair.m_lcb = table.GetPosition() - pair.m_fc;
+            return true;
+        }
+    }
     if (!block) {
         if (!IsTypedPair(index))
             pair = FC_LCB();
@@ -386,6 +477,12 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
                 ok = WriteDggInfo(document, table);
             else if (i != FIB::kPlcfbtePapx)
                 ok = WriteRawBlock(document, i, table);
+            // A structure whose values its file form cannot say (a count or
+            // length past its field) refuses the save, named.
+            if (!ok && i < document.m_pStructures.size() && document.m_pStructures[i])
+                SaveFail(reason,
+                    std::string("the ") + document.m_pStructures[i]->GetClassName() + " (" + FIB::kPairNames[i]
+                        + ") holds a length or count its file form cannot hold");
         }
         step = "the FIB";
         ok = ok && WriteFIB(document, main);

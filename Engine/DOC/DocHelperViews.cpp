@@ -1,141 +1,129 @@
-// What the kept table-stream blocks say, for views of a file's records:
-// the font names, the lists with their levels, the bookmark, comment-author
-// and revision-author names. Each is read from a block's own bytes; a block
-// that does not read gives what it held up to there.
+// What the table-stream structures say, for views of a file's records:
+// the font names, the lists with their levels and overrides, the bookmark,
+// comment-author and revision-author names, the comment extras, the field
+// characters of each story and the DOP. Each comes from its structure's
+// class; a structure kept raw because it did not read whole gives what its
+// class read up to there.
 
 #include "Engine/DOC/DocHelper.h"
 
-#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
-#include "Engine/DOC/STTB.h"
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/DOP.h"
+#include "Engine/DOC/PlfLst.h"
+#include "Engine/DOC/STTB_FontTable.h"
 #include "Platform/Foundation/Exception.h"
-
-#include <algorithm>
 
 namespace kelmo {
 
 namespace {
 
-const GenericUnknown* BlockOf(const DOCDocument& document, uint32_t index)
+// The pair's structure: the one kept, or what its class reads of the raw
+// bytes (a failed read keeps the entries read before it).
+template <typename Structure> RefPtr<Structure> StructureOf(const DOCDocument& document, uint32_t index)
 {
-    return index < document.m_pRawBlocks.size() ? document.m_pRawBlocks[index].get() : nullptr;
+    if (RefPtr<DOCTableStructure> kept = DocHelper::GetStructure(document, index))
+        return RefPtr<Structure>(dynamic_cast<Structure*>(kept.get()));
+    const GenericUnknown* block = index < document.m_pRawBlocks.size() ? document.m_pRawBlocks[index].get() : nullptr;
+    RefPtr<DOCTableStructure> typed = DOCTableStructure::CreateForPair(index);
+    auto* structure = dynamic_cast<Structure*>(typed.get());
+    if (!block || !structure)
+        return nullptr;
+    Ref<MemoryInputStream> view
+        = MemoryInputStream::Create(block->m_pData.data(), static_cast<uint32_t>(block->m_pData.size()));
+    try {
+        structure->Read(*view);
+    } catch (const EngineException&) {
+    }
+    return RefPtr<Structure>(structure);
 }
-
-Ref<MemoryInputStream> StreamOf(const std::vector<uint8_t>& bytes)
-{
-    return MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
-// The pair indexes of the string tables the view names.
-constexpr uint32_t kSttbfBkmk = 21;
-constexpr uint32_t kGrpXstAtnOwners = 36;
-constexpr uint32_t kSttbfRMark = 51;
 
 std::vector<std::u16string> Strings(const DOCDocument& document, uint32_t index)
 {
     std::vector<std::u16string> out;
-    const GenericUnknown* block = BlockOf(document, index);
-    if (!block)
-        return out;
-    Ref<MemoryInputStream> stream = StreamOf(block->m_pData);
-    Ref<GenericSTTB> table = GenericSTTB::init();
-    try {
-        table->Read(*stream);
-    } catch (const EngineException&) {
+    if (RefPtr<DOCStringTable> table = StructureOf<DOCStringTable>(document, index)) {
+        for (uint32_t i = 0; i < table->GetEntryCount(); ++i)
+            out.push_back(table->GetString(i));
     }
-    for (const Ref<StringTableEntry>& entry : table->m_pEntries)
-        out.push_back(entry->m_psString);
     return out;
 }
+
+constexpr uint32_t kFieldTables[] = { FIB::kPlcffldMom, FIB::kPlcffldHdr, FIB::kPlcffldFtn, FIB::kPlcffldAtn,
+    FIB::kPlcffldEdn, FIB::kPlcffldTxbx, FIB::kPlcffldHdrTxbx };
 
 } // namespace
 
 DOCRecordViews DocHelper::GetRecordViews(const DOCDocument& document)
 {
     DOCRecordViews views;
-    // Fonts: a 1-byte cbFfnM1, 39 fixed bytes, then the name to its 0.
-    if (const GenericUnknown* block = BlockOf(document, FIB::kSttbfffn)) {
-        Ref<MemoryInputStream> s = StreamOf(block->m_pData);
-        try {
-            uint32_t count = MobileHelper::ReadUShortX(s.get());
-            if (count == 0xFFFF)
-                count = MobileHelper::ReadUShortX(s.get());
-            MobileHelper::ReadUShortX(s.get());
-            for (uint32_t i = 0; i < count && s->GetBytesRemaining(); ++i) {
-                const uint32_t cb = MobileHelper::ReadByteX(s.get());
-                const uint32_t start = s->GetOffset();
-                if (cb > s->GetBytesRemaining() || cb < 39)
-                    break;
-                std::u16string name;
-                s->SetOffset(start + 39);
-                while (s->GetOffset() + 2 <= start + cb) {
-                    const char16_t c = MobileHelper::ReadUShortX(s.get());
-                    if (!c)
-                        break;
-                    name.push_back(c);
-                }
-                views.fonts.push_back(std::move(name));
-                s->SetOffset(start + cb);
-            }
-        } catch (const EngineException&) {
-        }
+    if (RefPtr<STTB_FontTable> fonts = StructureOf<STTB_FontTable>(document, FIB::kSttbfffn)) {
+        for (const Ref<FontTableEntry>& font : fonts->m_pEntries)
+            views.fonts.push_back(font->GetName());
     }
-    // Lists: the LSTFs of the PlfLst, then their levels after it.
-    if (const GenericUnknown* block = BlockOf(document, FIB::kPlfLst)) {
-        Ref<MemoryInputStream> s = StreamOf(block->m_pData);
-        try {
-            const int16_t cLst = static_cast<int16_t>(MobileHelper::ReadUShortX(s.get()));
-            const uint32_t lists
-                = cLst <= 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(cLst), (block->GetLength() - 2) / 28);
-            for (uint32_t i = 0; i < lists; ++i) {
-                DOCRecordViews::List list;
-                s->SetOffset(2 + 28 * i);
-                list.lsid = MobileHelper::ReadUIntX(s.get());
-                s->SetOffset(2 + 28 * i + 26);
-                list.simple = MobileHelper::ReadByteX(s.get()) & 1;
-                views.lists.push_back(list);
-            }
-        } catch (const EngineException&) {
+    if (RefPtr<PlfLst> lists = StructureOf<PlfLst>(document, FIB::kPlfLst)) {
+        for (const LSTF& lstf : lists->rgLstf) {
+            DOCRecordViews::List list;
+            list.lsid = lstf.lsid;
+            list.simple = lstf.fSimpleList();
+            for (const LVL& level : lstf.levels)
+                list.levels.push_back({ level.lvlf.iStartAt, level.lvlf.nfc, level.xst });
+            views.lists.push_back(std::move(list));
         }
-        if (document.m_pListLevels_) {
-            Ref<MemoryInputStream> levels = StreamOf(document.m_pListLevels_->m_pData);
+        // A list table kept raw: its levels as the bytes after it say.
+        if (!lists->m_bLevelsRead && document.m_pListLevels_) {
+            const std::vector<uint8_t>& bytes = document.m_pListLevels_->m_pData;
+            Ref<MemoryInputStream> levels
+                = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
             try {
                 for (DOCRecordViews::List& list : views.lists) {
-                    for (int level = 0; level < (list.simple ? 1 : 9); ++level) {
-                        const uint32_t at = levels->GetOffset();
-                        DOCRecordViews::Level lvl;
-                        lvl.start = static_cast<int32_t>(MobileHelper::ReadUIntX(levels.get()));
-                        lvl.nfc = MobileHelper::ReadByteX(levels.get());
-                        levels->SetOffset(at + 24);
-                        const uint32_t chpx = MobileHelper::ReadByteX(levels.get());
-                        const uint32_t papx = MobileHelper::ReadByteX(levels.get());
-                        levels->SetOffset(at + 28 + chpx + papx);
-                        const uint32_t cch = MobileHelper::ReadUShortX(levels.get());
-                        if (2 * cch > levels->GetBytesRemaining())
-                            EngineException::RaiseReadError();
-                        for (uint32_t k = 0; k < cch; ++k)
-                            lvl.text.push_back(MobileHelper::ReadUShortX(levels.get()));
-                        list.levels.push_back(std::move(lvl));
+                    for (uint32_t i = 0; i < (list.simple ? 1u : 9u); ++i) {
+                        LVL level;
+                        level.Read(*levels);
+                        list.levels.push_back({ level.lvlf.iStartAt, level.lvlf.nfc, level.xst });
                     }
                 }
             } catch (const EngineException&) {
             }
         }
     }
-    views.bookmarks = Strings(document, kSttbfBkmk);
-    views.revisionAuthors = Strings(document, kSttbfRMark);
-    // Comment authors: Xsts one after another.
-    if (const GenericUnknown* block = BlockOf(document, kGrpXstAtnOwners)) {
-        Ref<MemoryInputStream> s = StreamOf(block->m_pData);
-        try {
-            while (s->GetBytesRemaining() >= 2) {
-                Ref<Xst> xst = Xst::init();
-                if (!xst->Read(*s))
-                    break;
-                views.commentAuthors.push_back(xst->rgtchar);
+    if (RefPtr<PlfLfo> overrides = StructureOf<PlfLfo>(document, FIB::kPlfLfo)) {
+        for (size_t i = 0; i < overrides->rgLfo.size(); ++i) {
+            DOCRecordViews::Override entry;
+            entry.lsid = overrides->rgLfo[i].lsid;
+            if (i < overrides->rgLfoData.size()) {
+                for (const LFOLVL& level : overrides->rgLfoData[i].rgLfoLvl)
+                    entry.levels.push_back({ level.iLvl(), level.fStartAt(), level.iStartAt, level.fFormatting() });
             }
-        } catch (const EngineException&) {
+            views.overrides.push_back(std::move(entry));
         }
+    }
+    views.bookmarks = Strings(document, FIB::kSttbfbkmk);
+    views.revisionAuthors = Strings(document, FIB::kSttbfRMark);
+    if (RefPtr<GrpXstAtnOwners> authors = StructureOf<GrpXstAtnOwners>(document, FIB::kGrpXstAtnOwners))
+        views.commentAuthors = authors->m_pAuthors;
+    if (RefPtr<PlcfandRef> references = StructureOf<PlcfandRef>(document, FIB::kPlcfandRef)) {
+        for (const ATRDPre10& reference : references->m_pElements)
+            views.commentReferences.push_back({ reference.xstUsrInitl.GetString(), reference.ibst });
+    }
+    if (RefPtr<AtrdExtra> extra = StructureOf<AtrdExtra>(document, FIB::kAtrdExtra)) {
+        for (const ATRDPost10& entry : extra->commentTree)
+            views.commentExtras.push_back({ entry.dttm, entry.cDepth });
+    }
+    for (uint32_t pair : kFieldTables) {
+        RefPtr<PLC_FLD> fields = StructureOf<PLC_FLD>(document, pair);
+        if (!fields || fields->m_pElements.empty())
+            continue;
+        std::vector<DOCRecordViews::FieldMark> marks;
+        for (size_t i = 0; i < fields->m_pElements.size(); ++i)
+            marks.push_back({ fields->m_pCPs[i], fields->m_pElements[i].GetCharacter() });
+        views.fieldMarks.emplace_back(FIB::kPairNames[pair], std::move(marks));
+    }
+    if (RefPtr<DOP> dop = StructureOf<DOP>(document, FIB::kDop); dop && dop->m_ulDOPLength) {
+        views.dopSize = dop->m_ulDOPLength;
+        views.dxaTab = dop->dxaTab;
+    } else if (std::optional<std::vector<uint8_t>> bytes = GetBlockBytes(document, FIB::kDop)) {
+        views.dopSize = static_cast<uint32_t>(bytes->size());
+        views.dxaTab = bytes->size() >= 12 ? static_cast<uint32_t>((*bytes)[10] | (*bytes)[11] << 8) : 0;
     }
     return views;
 }

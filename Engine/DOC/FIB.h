@@ -79,6 +79,25 @@ public:
         kPlcfHdrtxbxTxt = 58,
         kPlfLst = 73,
         kModificationTime = 87,
+        // The comment, bookmark, field and revision structures.
+        kPlcffldHdr = 17,
+        kPlcffldFtn = 18,
+        kPlcffldAtn = 19,
+        kSttbfbkmk = 21,
+        kPlcfbkf = 22,
+        kPlcfbkl = 23,
+        kSttbfAssoc = 32,
+        kGrpXstAtnOwners = 36,
+        kSttbfAtnbkmk = 37,
+        kPlcfAtnbkf = 42,
+        kPlcfAtnbkl = 43,
+        kPlcffldEdn = 48,
+        kSttbfRMark = 51,
+        kPlcffldTxbx = 57,
+        kPlcffldHdrTxbx = 59,
+        kPlfLfo = 74,
+        kSttbListNames = 91,
+        kAtrdExtra = 112,
     };
     // MS-DOC's stem of each named pair in file order ("Clx" for fcClx and
     // lcbClx); "ModificationTime" for the two time values in a pair's place.

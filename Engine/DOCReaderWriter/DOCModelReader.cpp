@@ -1,5 +1,6 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
@@ -92,7 +93,6 @@ constexpr char16_t kLineSeparator = 0x2028;
 constexpr uint32_t kSttbfAtnBkmk = 37;
 constexpr uint32_t kPlcfAtnBkf = 42;
 constexpr uint32_t kAtrdExtra = 112;
-constexpr uint32_t kPlfLfo = 74;
 constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
@@ -347,62 +347,21 @@ void ModelReader::Run()
 
 void ModelReader::ReadLists()
 {
-    const GenericUnknown* block
-        = kPlfLfo < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kPlfLfo].get() : nullptr;
-    if (!block || block->m_pData.size() < 4)
-        return;
-    const std::vector<uint8_t>& bytes = block->m_pData;
-    auto u32 = [&](size_t at) {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-    };
-    // No more LFOs than the block holds.
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(u32(0), (bytes.size() - 4) / 16));
-    // The overrides after the LFOs: per LFO its CP, then its LFOLVLs (a
-    // start-at value, the level and flags, and a whole LVL when it says so).
-    // Data shorter than the LFOs ask for leaves the rest without overrides.
+    // The overrides as their table reads them: per LFO its list and the
+    // levels whose start number it overrides. Every LFO has its LFOData,
+    // the cp and its clfolvl overrides, whether or not it overrides any.
+    const std::vector<DOCRecordViews::Override>& overrides = m_views.overrides;
+    const uint32_t count = static_cast<uint32_t>(overrides.size());
     std::vector<std::vector<std::pair<uint32_t, int32_t>>> starts(count);
-    size_t at = 4 + 16 * size_t(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t levels = bytes[4 + 16 * size_t(i) + 12];
-        if (levels == 0)
-            continue;
-        if (at + 4 > bytes.size())
-            break;
-        at += 4;
-        bool ok = true;
-        for (uint8_t l = 0; l < levels && ok; ++l) {
-            if (at + 8 > bytes.size()) {
-                ok = false;
-                break;
-            }
-            const int32_t startAt = static_cast<int32_t>(u32(at));
-            const uint32_t bits = u32(at + 4);
-            at += 8;
-            if (bits & 0x10)
-                starts[i].emplace_back(bits & 0x0F, startAt);
-            if (bits & 0x20) {
-                // An LVL: 28 fixed bytes, its two property lists, its text.
-                if (at + 28 > bytes.size()) {
-                    ok = false;
-                    break;
-                }
-                const size_t lists = bytes[at + 24] + bytes[at + 25];
-                at += 28 + lists;
-                if (at + 2 > bytes.size()) {
-                    ok = false;
-                    break;
-                }
-                at += 2 + 2 * size_t(bytes[at] | bytes[at + 1] << 8);
-                if (at > bytes.size())
-                    ok = false;
-            }
+        for (const DOCRecordViews::Override::Level& level : overrides[i].levels) {
+            if (level.startAt)
+                starts[i].emplace_back(level.level, level.start);
         }
-        if (!ok)
-            break;
     }
     std::map<uint32_t, RefPtr<DocumentListLevelGroup>> shared;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t lsid = u32(4 + 16 * size_t(i));
+        const uint32_t lsid = overrides[i].lsid;
         const DOCRecordViews::List* list = nullptr;
         for (const DOCRecordViews::List& candidate : m_views.lists) {
             if (candidate.lsid == lsid) {
@@ -718,34 +677,19 @@ void ModelReader::ReadCommentReferences()
     // and the anchor bookmark's tag.
     const PLCRead refs = ReadPLC(FIB::kPlcfandRef, 30);
     const PLCRead texts = ReadPLC(FIB::kPlcfandTxt, 0);
-    // ATRDPost10 (the dates): 18 bytes per comment, a DTTM first.
-    const GenericUnknown* extra
-        = kAtrdExtra < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kAtrdExtra].get() : nullptr;
-    // The anchors: a bookmark per tag (SttbfAtnBkmk's extra data), started
-    // and ended in their PLCs.
+    // The comments' dates (ATRDPost10s), as their class reads them.
+    RefPtr<DOCTableStructure> extras = DocHelper::GetStructure(m_source, kAtrdExtra);
+    const auto* extra = dynamic_cast<const AtrdExtra*>(extras.get());
+    // The anchors: a bookmark per tag (each SttbfAtnBkmk entry's ATNBE),
+    // started and ended in their PLCs.
     std::map<uint32_t, int64_t> anchorByTag;
     {
-        const GenericUnknown* names
-            = kSttbfAtnBkmk < m_source.m_pRawBlocks.size() ? m_source.m_pRawBlocks[kSttbfAtnBkmk].get() : nullptr;
         const PLCRead starts = ReadPLC(kPlcfAtnBkf, 4);
-        if (names && names->m_pData.size() >= 6) {
-            const std::vector<uint8_t>& b = names->m_pData;
-            const bool extended = b[0] == 0xFF && b[1] == 0xFF;
-            size_t at = extended ? 2 : 0;
-            const uint32_t count = b[at] | b[at + 1] << 8;
-            const uint32_t cbExtra = b[at + 2] | b[at + 3] << 8;
-            at += 4;
-            for (uint32_t j = 0; j < count && at + 2 <= b.size(); ++j) {
-                const size_t cch = b[at] | b[at + 1] << 8;
-                at += 2 + (extended ? 2 : 1) * cch;
-                if (at + cbExtra > b.size() || cbExtra < 6)
-                    break;
-                const uint32_t tag
-                    = b[at + 2] | b[at + 3] << 8 | b[at + 4] << 16 | static_cast<uint32_t>(b[at + 5]) << 24;
-                if (j < starts.count)
-                    anchorByTag.emplace(tag, starts.cps[j]);
-                at += cbExtra;
-            }
+        RefPtr<DOCTableStructure> kept = DocHelper::GetStructure(m_source, kSttbfAtnBkmk);
+        if (const auto* names = dynamic_cast<const DOCStringTable*>(kept.get())) {
+            ATNBE atnbe;
+            for (uint32_t j = 0; j < names->GetEntryCount() && j < starts.count && names->GetATNBE(j, &atnbe); ++j)
+                anchorByTag.emplace(atnbe.lTag, starts.cps[j]);
         }
     }
     const uint64_t storyStart = m_source.GetStoryOffset(DOCDocument::kAnnotationStory);
@@ -765,12 +709,9 @@ void ModelReader::ReadCommentReferences()
         entry.cpMin = static_cast<uint32_t>(from);
         entry.cpMax = static_cast<uint32_t>(std::max(from, to));
         double seconds = 0;
-        if (extra && extra->m_pData.size() >= 18 * (size_t(i) + 1)) {
-            const uint8_t* d = extra->m_pData.data() + 18 * size_t(i);
-            if (DOCModelReader::SecondsOfDTTM(
-                    d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24, &seconds))
-                entry.date = Date::Create(seconds);
-        }
+        if (extra && i < extra->commentTree.size()
+            && DOCModelReader::SecondsOfDTTM(extra->commentTree[i].dttm, &seconds))
+            entry.date = Date::Create(seconds);
         m_commentReferences[refs.cps[i]] = entry;
     }
 }

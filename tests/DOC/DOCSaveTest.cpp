@@ -138,8 +138,7 @@ TEST(DOCSave, SavedFileReadsBackTheSame)
         EXPECT_EQ(again->m_pSections[0]->m_pGrpprl, kSepx);
         EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), 2u);
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, static_cast<uint32_t>(text.size()) }));
-        ASSERT_TRUE(again->m_pRawBlocks.size() > FIB::kDop && again->m_pRawBlocks[FIB::kDop]);
-        EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->m_pData, kDopBytes);
+        EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
     }
 }
 
@@ -248,8 +247,7 @@ TEST(DOCSave, ProtectedSavesUnderTheirPasswordWithNewSalts)
         RefPtr<DOCDocument> again = Read(Ref<Data>(*first), &reason, u"pass word");
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Secret words" }));
-        ASSERT_TRUE(again->m_pRawBlocks[FIB::kDop]);
-        EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->m_pData, kDopBytes);
+        EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
         EXPECT_EQ(bool(again->m_pReadCryptoAPIHeader_), scheme.cryptoAPI);
     }
     // Without a password the save is plain again.
@@ -381,6 +379,34 @@ TEST(DOCSave, HostileSectionsAndBlocks)
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), 0xFFFFFF00); }, true },
         { "a kept block longer than the table stream",
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0x7FFFFFFF); }, true },
+        { "a DOP of 300 bytes, kept as its bytes",
+            [](Built& b) {
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 300, 0x5A);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 300);
+            },
+            true },
+        { "a list table whose levels run past the stream",
+            [](Built& b) {
+                // cLst 1, a simple list, then half a level.
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 2 + 28 + 14, 0);
+                b.fixture.table[at] = 1;
+                b.fixture.table[at + 2 + 26] = 1;
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLst), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLst) + 4, 30);
+            },
+            true },
+        { "lfoMac 0xFFFFFFFF over 100 bytes",
+            [](Built& b) {
+                const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
+                b.fixture.table.resize(at + 104, 0x11);
+                StoreU32(b.fixture.table, at, 0xFFFFFFFF);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLfo), at);
+                StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kPlfLfo) + 4, 104);
+            },
+            true },
         { "a drawing group that does not read",
             [](Built& b) {
                 const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
@@ -408,10 +434,13 @@ TEST(DOCSave, HostileSectionsAndBlocks)
         RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Hostile" }));
-        // A dropped block is written absent.
+        // A dropped block is written absent; one that did not read into
+        // its class is written back as its bytes.
         if (!document->m_pDroppedPairs_.empty()) {
             EXPECT_EQ(again->m_pFIB->GetPair(FIB::kDop).m_lcb, 0u);
         }
+        for (uint32_t pair : { uint32_t(FIB::kDop), uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, pair), DocHelper::GetBlockBytes(*document, pair)) << pair;
     }
 }
 
@@ -461,10 +490,10 @@ TEST(DOCSave, NewDocumentSavesItsFixedParts)
     ASSERT_EQ(grid->m_sprms.size(), 2u);
     EXPECT_EQ(grid->m_sprms[1]->GetData().size(), 48u);
     // The Dop as a Dop2007, the font table's one entry for Times New Roman.
-    ASSERT_TRUE(again->m_pRawBlocks[FIB::kDop]);
-    EXPECT_EQ(again->m_pRawBlocks[FIB::kDop]->GetLength(), DocHelper::kDop2007Length);
-    ASSERT_TRUE(again->m_pRawBlocks[FIB::kSttbfffn]);
-    const std::vector<uint8_t>& fonts = again->m_pRawBlocks[FIB::kSttbfffn]->m_pData;
+    ASSERT_TRUE(DocHelper::GetBlockBytes(*again, FIB::kDop));
+    EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop)->size(), DocHelper::kDop2007Length);
+    ASSERT_TRUE(DocHelper::GetBlockBytes(*again, FIB::kSttbfffn));
+    const std::vector<uint8_t> fonts = *DocHelper::GetBlockBytes(*again, FIB::kSttbfffn);
     ASSERT_EQ(fonts.size(), 4u + 72u);
     EXPECT_EQ(fonts[4], 71);
     EXPECT_EQ(fonts[5], 0x16);

@@ -151,7 +151,7 @@ void ExpectConsistent(const DOCWalks& walks)
     uint32_t width = walks.unicode ? 2 : 1;
     for (const FieldTableEntry& entry : walks.tables.fields) {
         ASSERT_LT(entry.cp, walks.text.size() / width);
-        EXPECT_EQ(CharAt(walks, entry.cp), entry.fld.ch) << "cp " << entry.cp;
+        EXPECT_EQ(CharAt(walks, entry.cp), entry.fld.fldch_) << "cp " << entry.cp;
     }
     EXPECT_EQ(walks.tables.fieldTableEndCp, walks.text.size() / width);
 }
@@ -252,8 +252,8 @@ TEST(DocumentWalks, FieldTableAndSpecialCharacters)
         { 11, { 0x13, 0x0D } }, { 15, { 0x15, 0x8C } } };
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(walks.tables.fields[i].cp, expected[i].cp) << i;
-        EXPECT_EQ(walks.tables.fields[i].fld.ch, expected[i].fld.ch) << i;
-        EXPECT_EQ(walks.tables.fields[i].fld.flt, expected[i].fld.flt) << i;
+        EXPECT_EQ(walks.tables.fields[i].fld.fldch_, expected[i].fld.fldch_) << i;
+        EXPECT_EQ(walks.tables.fields[i].fld.grffld, expected[i].fld.grffld) << i;
     }
     FieldCountDocumentIterator1 count;
     DocumentIterator1::Iterate(d.Content(), count);
@@ -402,10 +402,10 @@ TEST(DocumentWalks, ListsFromRunsOfListParagraphs)
     DOCWalks walks = RunDOCWalks(d.Content());
     ASSERT_EQ(walks.tables.lstfs.size(), 2u);
     const LVL& bullet = walks.tables.lstfs[0].levels[1];
-    EXPECT_EQ(bullet.nfc, 23);
+    EXPECT_EQ(bullet.lvlf.nfc, 23);
     EXPECT_EQ(bullet.xst, u"o");
     const LVL& number = walks.tables.lstfs[1].levels[2];
-    EXPECT_EQ(number.nfc, 2);
+    EXPECT_EQ(number.lvlf.nfc, 2);
     EXPECT_EQ(number.xst, std::u16string(u"\x02."));
     uint32_t value = 0;
     EXPECT_TRUE(DocHelper::GetSPRMValue(number.grpprlPapx, 0x845E, &value) && value == 720 + 360 * 2);

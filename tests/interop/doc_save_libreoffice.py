@@ -8,7 +8,11 @@ text of every paragraph, the paragraph style names, each run's bold,
 italic, underline, size and font, numbering.xml (each level's numFmt, start
 and lvlText), each section's page size, orientation, margins and columns,
 tables (rows and cells per row), comments (author, initials, text), bookmark
-names and field instructions. LibreOffice must convert every OUT.
+names and field instructions. LibreOffice must convert every OUT. The
+structures `kelmo dump FILE records` reads through their classes agree with
+LibreOffice's export of FILE: the fonts it lists are the font table's, its
+comments carry the authors and initials of the comment references, its
+bookmarks are the bookmark table's (but for the names it makes itself).
 
 Usage: doc_save_libreoffice.py KELMO CORPUS_DIR
 """
@@ -121,6 +125,116 @@ def reading(docx):
     return out
 
 
+ESCAPES = {"\\": "\\", '"': '"', "a": "\a", "b": "\b", "t": "\t", "n": "\n", "v": "\v", "f": "\f", "r": "\r"}
+
+
+def unquoted(text):
+    """A string of `kelmo dump` as it was: the quotes and escapes undone."""
+    text = text[1:-1] if text.startswith('"') and text.endswith('"') else text
+    out, i = [], 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            if text[i + 1] in ESCAPES:
+                out.append(ESCAPES[text[i + 1]])
+                i += 2
+                continue
+            if text[i + 1:i + 4].isdigit():
+                out.append(chr(int(text[i + 1:i + 4], 8)))
+                i += 4
+                continue
+        out.append(text[i])
+        i += 1
+    return "".join(out)
+
+
+def our_structures(records):
+    """What `kelmo dump FILE records` says of the fonts, lists, bookmarks,
+    comments and fields, as read through their classes."""
+    out = {"fonts": [], "lists": [], "bookmarks": [], "authors": [], "comments": [], "field begins": 0}
+    section = None
+    for line in records.decode("utf-8", "replace").splitlines():
+        if line.startswith("# "):
+            section = line[2:]
+            continue
+        word, _, rest = line.strip().partition(" ")
+        if section == "fonts" and word == "font":
+            out["fonts"].append(unquoted(rest.partition(" ")[2]))
+        elif section == "lists" and word == "list":
+            out["lists"].append([])
+        elif section == "lists" and word == "level" and out["lists"]:
+            start = re.search(r"start=(-?\d+)", rest).group(1)
+            out["lists"][-1].append((start, unquoted(rest.partition("text=")[2])))
+        elif section == "bookmarks" and word == "bookmark":
+            out["bookmarks"].append(unquoted(rest))
+        elif section == "comment authors" and word == "author":
+            out["authors"].append(unquoted(rest))
+        elif section == "comment references" and word == "comment":
+            match = re.match(r'initials=(".*") author=(\d+)$', rest)
+            out["comments"].append((unquoted(match.group(1)), int(match.group(2))))
+        elif section == "field marks" and word == "fields" and rest.startswith("PlcffldMom "):
+            out["field begins"] = sum(1 for mark in rest.split()[1:] if mark.endswith(":19"))
+    return out
+
+
+def their_structures(docx):
+    """The same, as LibreOffice's DOCX export of the file has them."""
+    out = {}
+    with zipfile.ZipFile(docx) as package:
+        fonts = part(package, "word/fontTable.xml")
+        numbering = part(package, "word/numbering.xml")
+        comments = part(package, "word/comments.xml")
+        document = part(package, "word/document.xml")
+    out["fonts"] = [] if fonts is None else [attr(f, "name") for f in fonts.iter(q("font"))]
+    out["lists"] = [] if numbering is None else [
+        [(attr(lvl.find(q("start")), "val") or "0", attr(lvl.find(q("lvlText")), "val") or "")
+         for lvl in abstract.iter(q("lvl"))] for abstract in numbering.iter(q("abstractNum"))]
+    out["bookmarks"] = [attr(b, "name") for b in document.iter(q("bookmarkStart"))]
+    out["comments"] = [] if comments is None else [(attr(c, "author"), attr(c, "initials") or "")
+                                                  for c in comments.iter(q("comment"))]
+    body = document.find(q("body"))
+    out["field begins"] = sum(1 for f in body.iter(q("fldChar")) if attr(f, "fldCharType") == "begin") + \
+        sum(1 for _ in body.iter(q("fldSimple")))
+    return out
+
+
+# What LibreOffice's export adds of its own: its default fonts, the marks of
+# form fields and headings it names itself, and its last-edit bookmark.
+OWN_FONTS = {"Liberation Serif", "Liberation Sans"}
+OWN_BOOKMARK = re.compile(r"^(__Fieldmark__|__RefHeading__|_GoBack$)")
+# Where LibreOffice's export names a structure otherwise, by file.
+STRUCTURES_KNOWN = {
+    ("poi/document/testPictures.doc", "fonts"): "a drawing's text names Impact, which the font table lacks",
+    ("poi/document/Bug52311.doc", "bookmarks"): "LibreOffice escapes the percent signs of a bookmark's name again",
+}
+
+
+def structure_faults(rel, ours, theirs):
+    """Where our reading of the fonts, comments and bookmarks and
+    LibreOffice's disagree: every font and bookmark it exports is one of the
+    file's (it drops the unused ones), and its comments are ours in order,
+    each with the author its index names and its initials."""
+    faults = {}
+    fonts = sorted(set(theirs["fonts"]) - set(ours["fonts"]) - OWN_FONTS)
+    if fonts:
+        faults["fonts"] = "fonts not in the font table: %s" % ", ".join(fonts)
+    comments = [(ours["authors"][a] if a < len(ours["authors"]) else None, initials)
+                for initials, a in ours["comments"]]
+    if comments != theirs["comments"]:
+        faults["comments"] = "comments %r against LibreOffice's %r" % (comments[:3], theirs["comments"][:3])
+    marks = sorted({b for b in theirs["bookmarks"] if not OWN_BOOKMARK.match(b)} - set(ours["bookmarks"]))
+    if marks:
+        faults["bookmarks"] = "bookmarks not in the bookmark table: %s" % ", ".join(marks[:4])
+    out = []
+    for key, text in sorted(faults.items()):
+        if (rel, key) in STRUCTURES_KNOWN:
+            print("note: %s: %s as known (%s)" % (rel, key, STRUCTURES_KNOWN[(rel, key)]))
+        else:
+            out.append("%s: %s" % (rel, text))
+    for key in (k for (r, k) in STRUCTURES_KNOWN if r == rel and k not in faults):
+        out.append("%s: the %s now agree; drop them from the known differences" % (rel, key))
+    return out
+
+
 def main():
     kelmo, corpus = sys.argv[1], sys.argv[2]
     work = kc.scratch_dir()
@@ -131,6 +245,11 @@ def main():
     for index, row in enumerate(rows):
         pw = ["--password-file", kc.password_file(work, row["password"])] if row["password"] else []
         jobs.append(["edit", kc.file_path(corpus, row), "-o", os.path.join(work, "%03d_saved.doc" % index)] + pw)
+    # The sources' structures as read through their classes.
+    first_dump = len(jobs)
+    for row in rows:
+        pw = ["--password-file", kc.password_file(work, row["password"])] if row["password"] else []
+        jobs.append(["dump", kc.file_path(corpus, row), "records"] + pw)
     new_doc = os.path.join(work, "new.doc")
     jobs.append(["edit", "--new", "doc", "-o", new_doc, "-e", 'insert 0:0 "A new Kelmo paragraph"'])
     results = kc.batch(kelmo, jobs)
@@ -144,7 +263,8 @@ def main():
                           capture_output=True)
     if made.returncode != 0:
         failures.append("the new DOC with rows was not saved: %s" % made.stderr.decode().strip())
-    results = results[:-1]
+    dumps = {row["path"]: result.stdout for row, result in zip(rows, results[first_dump:-1]) if result.returncode == 0}
+    results = results[:first_dump]
     plain, protected = [], []
     for index, (row, result) in enumerate(zip(rows, results)):
         if result.returncode != 0:
@@ -227,6 +347,18 @@ def main():
             if rel in KNOWN:
                 failures.append("%s: now agrees; drop it from the known differences" % rel)
             agree += 1
+    # The structures read through their classes against LibreOffice's
+    # export of each source.
+    counts = {"fonts": 0, "comments": 0, "bookmarks": 0}
+    for rel, (a, _) in sorted(converted.items()):
+        if a and rel in dumps:
+            ours, theirs = our_structures(dumps[rel]), their_structures(a)
+            failures += structure_faults(rel, ours, theirs)
+            counts["fonts"] += len(set(theirs["fonts"]) - OWN_FONTS)
+            counts["comments"] += len(theirs["comments"])
+            counts["bookmarks"] += sum(1 for b in theirs["bookmarks"] if not OWN_BOOKMARK.match(b))
+    print("structures against LibreOffice's exports of the sources: %s"
+          % ", ".join("%d %s" % (n, k) for k, n in counts.items()))
     for line in failures:
         print("FAIL: " + line)
     print("%d of %d saved DOC files read by LibreOffice as their sources (%d protected, over UNO; %d known "

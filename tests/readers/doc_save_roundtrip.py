@@ -8,8 +8,11 @@ corpus (the protected ones with their passwords), in one `kelmo batch`:
   named .doc and damaged files fail with one line; every other file saves;
 - `kelmo dump OUT glyphs` equals `kelmo dump FILE glyphs`, and the sections
   (cp ranges and modifiers) and raw blocks of `dump records` are the same;
-- every raw block of a plain file is byte-identical at its new offset (the
-  FIB's pairs read here with struct), and every stream other than
+- every raw block and every structure read into its class (fonts, DOP,
+  lists with the levels after them, overrides, comment authors and extras,
+  string tables) of a plain file is byte-identical at its new offset (the
+  FIB's pairs and the list levels read here with struct), and every
+  stream other than
   WordDocument, the table stream and Data is in OUT with its bytes (olefile);
 - antiword's, catdoc's and wvText's words of OUT equal theirs of FILE (as
   multisets) wherever the program reads FILE;
@@ -76,7 +79,7 @@ def records_view(text):
         if line.startswith("section "):
             keep.append(re.sub(r"fcSepx=(\d+)", lambda m: "sepx=" + ("no" if m.group(1) == "4294967295" else "yes"),
                                line))
-        elif line.startswith("raw ") or line.startswith("dropped "):
+        elif line.startswith("raw ") or line.startswith("dropped ") or line.startswith("typed "):
             keep.append(line)
     return keep
 
@@ -103,6 +106,22 @@ def fib_pairs(word):
     return [struct.unpack_from("<II", word, at + 8 * i) for i in range(count)], \
         ("1Table" if struct.unpack_from("<H", word, 10)[0] & 0x0200 else "0Table")
 
+
+
+def list_levels_length(table, fc, lcb):
+    """The bytes of the LVLs after a PlfLst whose lcb counts its LSTFs only:
+    one level per simple list, nine per other, each a 28-byte LVLF, its two
+    modifier lists and its counted number text."""
+    count = struct.unpack_from("<h", table, fc)[0]
+    if count <= 0 or lcb != 2 + 28 * count:
+        return 0
+    levels = sum(1 if table[fc + 2 + 28 * i + 26] & 1 else 9 for i in range(count))
+    at = fc + lcb
+    for _ in range(levels):
+        chpx, papx = table[at + 24], table[at + 25]
+        at += 28 + chpx + papx
+        at += 2 + 2 * struct.unpack_from("<H", table, at)[0]
+    return at - fc - lcb
 
 
 def words_of(program, path):
@@ -144,6 +163,7 @@ def decrypt(path, password):
 
 
 peer_compared = collections.Counter()
+typed_checked = [0]
 salts = {}
 for rel, path, out, row, first in cases:
     edit, g0, g1, r0, r1 = results[first:first + 5]
@@ -197,7 +217,9 @@ for rel, path, out, row, first in cases:
         index_of = {}
         for i, (fc, lcb) in enumerate(pairs0):
             index_of.setdefault((fc, lcb), i)
-        raw = [re.match(r"raw (\S+) size=(\d+)", l).group(1) for l in kc.lines(r0.stdout) if l.startswith("raw ")]
+        raw = [re.match(r"(?:raw|typed) (\S+) ", l).group(1) for l in kc.lines(r0.stdout)
+               if l.startswith("raw ") or l.startswith("typed ")]
+        typed_checked[0] += sum(1 for l in kc.lines(r0.stdout) if l.startswith("typed "))
         named = [(l.split()[1], int(l.split("fc=")[1].split()[0]), int(l.split("lcb=")[1]))
                  for l in kc.lines(r0.stdout) if l.startswith("pair ")]
         for name in raw:
@@ -208,7 +230,11 @@ for rel, path, out, row, first in cases:
             fc0, lcb0 = pairs0[i]
             fc1, lcb1 = pairs1[i] if i < len(pairs1) else (0, 0)
             if lcb1 != lcb0 or old[t0][fc0:fc0 + lcb0] != new[t1][fc1:fc1 + lcb1]:
-                bad.append("%s: the raw block %s is not byte-identical at its new offset" % (rel, name))
+                bad.append("%s: the block %s is not byte-identical at its new offset" % (rel, name))
+            elif name == "PlfLst":
+                n0, n1 = list_levels_length(old[t0], fc0, lcb0), list_levels_length(new[t1], fc1, lcb1)
+                if n0 != n1 or old[t0][fc0 + lcb0:fc0 + lcb0 + n0] != new[t1][fc1 + lcb1:fc1 + lcb1 + n1]:
+                    bad.append("%s: the list levels are not byte-identical at their new offset" % rel)
     pieces = sum(1 for line in kc.lines(r0.stdout) if line.startswith("piece "))
     for program in ("antiword", "catdoc", "wvText"):
         if program == "catdoc" and pieces > 1:
@@ -270,6 +296,7 @@ print("%d saved, %d refused for floating pictures (%s), %d failing with one line
 for line in failed:
     print("fails: " + line)
 print("peers compared: %s" % ", ".join("%s %d" % kv for kv in sorted(peer_compared.items())))
+print("structures read into their classes and byte-identical at their new offsets (plain files): %d" % typed_checked[0])
 for line in bad:
     print("FAIL " + line)
 kc.compared(len(saved) + len(encrypt_cases), "saved DOC files", len(bad))

@@ -13,6 +13,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
@@ -249,24 +250,10 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         }
         text += "\n";
     }
-    // The DOP's edition by its size, and its default tab stop (dxaTab, at 10).
-    if (FIB::kDop < document->m_pRawBlocks.size() && document->m_pRawBlocks[FIB::kDop]) {
-        const std::vector<uint8_t>& dop = document->m_pRawBlocks[FIB::kDop]->m_pData;
-        static const std::pair<size_t, const char*> kEditions[]
-            = { { 674, "Dop2007" }, { 616, "Dop2003" }, { 594, "Dop2002" }, { 544, "Dop2000" }, { 500, "Dop97" } };
-        const char* edition = "older than Dop97";
-        for (const auto& [size, name] : kEditions) {
-            if (dop.size() >= size) {
-                edition = name;
-                break;
-            }
-        }
-        text += "# dop\ndop edition=" + std::string(edition) + " size=" + std::to_string(dop.size());
-        if (dop.size() >= 12)
-            text += " dxaTab=" + std::to_string(LittleEndian::LoadU16(dop.data() + 10));
-        text += "\n";
-    }
     const DOCRecordViews views = DocHelper::GetRecordViews(*document);
+    if (views.dopSize)
+        text += "# dop\ndop edition=" + std::string(DOP::EditionName(views.dopSize))
+            + " size=" + std::to_string(views.dopSize) + " dxaTab=" + std::to_string(views.dxaTab) + "\n";
     text += "# fonts\n";
     for (size_t i = 0; i < views.fonts.size(); ++i)
         text += "font " + std::to_string(i) + " " + PlainQuoted(std::u16string_view(views.fonts[i])) + "\n";
@@ -293,9 +280,41 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         for (const std::u16string& name : list)
             text += std::string(word) + " " + PlainQuoted(std::u16string_view(name)) + "\n";
     };
+    text += "# overrides\n";
+    for (const DOCRecordViews::Override& entry : views.overrides) {
+        text += "override lsid=" + std::to_string(entry.lsid);
+        for (const DOCRecordViews::Override::Level& level : entry.levels)
+            text += " level=" + std::to_string(level.level)
+                + (level.startAt ? " start=" + std::to_string(level.start) : std::string())
+                + (level.formatting ? " lvl" : "");
+        text += "\n";
+    }
     names("bookmarks", "bookmark", views.bookmarks);
     names("comment authors", "author", views.commentAuthors);
+    text += "# comment references\n";
+    for (const DOCRecordViews::CommentReference& reference : views.commentReferences)
+        text += "comment initials=" + PlainQuoted(std::u16string_view(reference.initials))
+            + " author=" + std::to_string(reference.author) + "\n";
+    text += "# comment extras\n";
+    for (const DOCRecordViews::CommentExtra& extra : views.commentExtras)
+        text += "extra dttm=" + Hex(extra.dttm, 8) + " depth=" + std::to_string(extra.depth) + "\n";
     names("revision authors", "author", views.revisionAuthors);
+    text += "# field marks\n";
+    for (const auto& [story, marks] : views.fieldMarks) {
+        text += std::string("fields ") + story;
+        for (const DOCRecordViews::FieldMark& mark : marks)
+            text += " " + std::to_string(mark.cp) + ":" + std::to_string(mark.ch);
+        text += "\n";
+    }
+    text += "# typed structures\n";
+    for (size_t i = 0; i < document->m_pStructures.size(); ++i) {
+        if (const DOCTableStructure* typed = document->m_pStructures[i].get()) {
+            const std::optional<std::vector<uint8_t>> bytes
+                = DocHelper::GetBlockBytes(*document, static_cast<uint32_t>(i));
+            text += std::string("typed ") + FIB::kPairNames[i] + " class=" + typed->GetClassName()
+                + " size=" + std::to_string(bytes ? bytes->size() : 0) + "\n";
+        }
+    }
     text += "# raw blocks\n";
     for (size_t i = 0; i < document->m_pRawBlocks.size(); ++i) {
         if (const GenericUnknown* block = document->m_pRawBlocks[i].get())
