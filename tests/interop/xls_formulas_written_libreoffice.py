@@ -44,12 +44,6 @@ ROUNDS = int(os.environ.get("KELMO_XLS_ROUNDS", "400"))
 KNOWN = {
     ("testNames.xls", "Sheet1!A6", "LibreOffice"): "LibreOffice reads FILE's call of an unknown function as #NAME?, "
     "OUT's (a hidden function name) as the call",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "ours"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "LibreOffice"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "gnumeric"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B8", "ours"): "a deleted reference is typed as the #REF! error",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B8", "LibreOffice"): "LibreOffice reads a #REF! error constant argument "
-    "as an empty one",
 }
 CIRCULAR = "a circular reference: gnumeric keeps each cell's stored result, now ours"
 for cell in ("B1", "B2", "B3", "B4"):
