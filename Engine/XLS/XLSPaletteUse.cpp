@@ -13,6 +13,8 @@
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -288,6 +290,11 @@ struct Walk {
 
     void RawEntry(uint16_t number, XLSDocumentRecord& entry)
     {
+        // Only these name colours: cells and the rest are not written out.
+        static constexpr uint16_t kNaming[] = { kMsoDrawing, kMsoDrawingGroup, kGelFrame, kBOF, kChart, kLineFormat,
+            kAreaFormat, kMarkerFormat, kText, kTick, kDXF, kStyleExt };
+        if (std::find(std::begin(kNaming), std::end(kNaming), number) == std::end(kNaming))
+            return;
         const std::vector<uint8_t> body = BodyOf(entry, helper);
         switch (number) {
         case kMsoDrawing:
