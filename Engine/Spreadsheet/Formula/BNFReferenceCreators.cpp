@@ -241,11 +241,9 @@ RefPtr<CellContentBase> CreateDeletedReference(const String* name, Worksheet* sh
 {
     Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
     Worksheet* named = workbook ? workbook->FindWorksheetByName(name) : nullptr;
-    if (!named)
-        return adoptRef(new CellErrorContent(nullptr, 4));
-    Ref<CellReference> reference = adoptRef(new CellReference(nullptr, named, true, 0, 0, false, false, false));
-    reference->SetValid_(false);
-    return reference;
+    Ref<CellErrorContent> error = adoptRef(new CellErrorContent(nullptr, 4));
+    error->SetDeletedReferenceSheet(named);
+    return error;
 }
 
 // A deleted place keeps its sheet, as the file wrote it.
