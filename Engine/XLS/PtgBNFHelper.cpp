@@ -627,6 +627,12 @@ public:
         const bool byName
             = !known || number == XLSFunctionMapper::kCalledByName || number == kRankEq || number == kRankAvg;
         if (byName) {
+            // DDE(...) is how a link to another program reads: typed, it
+            // would be a call of an unknown function, computing #NAME?.
+            if (Upper(bare) == u"DDE") {
+                CookieOf(cookie)->Fail("DDE: a link to another program is not stored as a function call");
+                return nullptr;
+            }
             XLSDocument* document = CookieOf(cookie)->GetDocument();
             if ((known && number == XLSFunctionMapper::kCalledByName) || Listed(kAddInFunctions, Upper(bare))) {
                 // The add-in checks its own arguments: the table's counts

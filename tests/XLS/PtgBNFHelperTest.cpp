@@ -221,6 +221,7 @@ TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
         { deep, "nests too deeply" },
         { u"Nowhere!A1", "no sheet named 'Nowhere'" },
         { u"Nowhere!#REF!", "no sheet named 'Nowhere'" },
+        { u"DDE(\"MTX\",\"DATA\",\"A\")", "a link to another program" },
         { u"Sales*2", "no BIFF8 token form" },
         { u"SUM(1,,2)", "no BIFF8 token form" },
         { u"SUM(A1 B1)", "no BIFF8 token form" },
