@@ -38,6 +38,9 @@ constexpr uint32_t kRankEq = 217;
 constexpr uint32_t kRankAvg = 218;
 constexpr uint32_t kPtgRef = 0x44;
 constexpr uint32_t kPtgRef3d = 0x5A;
+constexpr uint32_t kPtgRefErr = 0x4A;
+constexpr uint32_t kPtgRefErr3d = 0x5C;
+constexpr uint8_t kErrRef = 0x17;
 constexpr uint32_t kPtgArray = 0x60;
 constexpr uint16_t kColRelative = 0x4000;
 constexpr uint16_t kRowRelative = 0x8000;
@@ -300,8 +303,14 @@ public:
     static Ref<PtgErrorRecordCreator> Create() { return adoptRef(new PtgErrorRecordCreator()); }
     RefPtr<Object> CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie*) override
     {
+        const uint8_t err = XLSDocHelper::TextToBErr(ViewOf(result, text));
+        // The model shows every reference it can no longer resolve as #REF!:
+        // a deleted reference, as the format's own files hold it. Readers
+        // take a #REF! constant argument for an empty one; both compute #REF!.
+        if (err == kErrRef)
+            return PtgRecordToArray(PtgRefErr::Create(kPtgRefErr));
         Ref<PtgErr> token = PtgErr::Create();
-        token->Seterr(XLSDocHelper::TextToBErr(ViewOf(result, text)));
+        token->Seterr(err);
         return PtgRecordToArray(std::move(token));
     }
 };
@@ -346,6 +355,21 @@ bool SheetXTI(BNFResult* result, const String* text, BNFCreateObjectCookie* cook
     }
     return true;
 }
+
+// Name!#REF!: a deleted place on a sheet of the workbook.
+class PtgDeletedRefRecordCreator final : public PtgRecordCreator {
+public:
+    static Ref<PtgDeletedRefRecordCreator> Create() { return adoptRef(new PtgDeletedRefRecordCreator()); }
+    RefPtr<Object> CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override
+    {
+        uint16_t ixti = 0;
+        if (!SheetXTI(result, text, cookie, &ixti))
+            return nullptr;
+        Ref<PtgRefErr> token = PtgRefErr::Create(kPtgRefErr3d);
+        token->Setixti(ixti);
+        return PtgRecordToArray(std::move(token));
+    }
+};
 
 class PtgExternalRefRecordCreator final : public PtgRecordCreator {
 public:
@@ -603,6 +627,12 @@ public:
         const bool byName
             = !known || number == XLSFunctionMapper::kCalledByName || number == kRankEq || number == kRankAvg;
         if (byName) {
+            // DDE(...) is how a link to another program reads: typed, it
+            // would be a call of an unknown function, computing #NAME?.
+            if (Upper(bare) == u"DDE") {
+                CookieOf(cookie)->Fail("DDE: a link to another program is not stored as a function call");
+                return nullptr;
+            }
             XLSDocument* document = CookieOf(cookie)->GetDocument();
             if ((known && number == XLSFunctionMapper::kCalledByName) || Listed(kAddInFunctions, Upper(bare))) {
                 // The add-in checks its own arguments: the table's counts
@@ -917,6 +947,12 @@ Ref<BNFNode> BuildGrammar()
     Add(externalRef, sheetName);
     externalRef->AddCharSubNode(u'!', true);
     Add(externalRef, localRef);
+    Ref<BNFNode> deletedRef = Rule(u"DELETED_REFERENCE", kSequence);
+    Attach<PtgDeletedRefRecordCreator>(deletedRef);
+    Add(deletedRef, sheetName);
+    deletedRef->AddCharSubNode(u'!', true);
+    Text(deletedRef, u"#REF!");
+    Add(reference, deletedRef);
     Add(reference, externalRef);
     Add(reference, localRef);
 

@@ -181,6 +181,10 @@ public:
     uint32_t GetDataLength() const override { return 8; }
     RefPtr<XLSRecord> CreateObject() const override { return Create(); }
     void Copy(const XLSRecord& source) override;
+    // Sides' styles, icvLeft (bits 16-22) and icvRight (23-29).
+    uint32_t GetdwFlags() const { return m_dwFlags; }
+    // icvTop (bits 0-6), icvBottom (7-13), icvDiag (14-20).
+    uint32_t GetdwFlags2() const { return m_dwFlags2; }
     const char* GetClassName() const override { return "DXFBdr"; }
     void DescribeFields(std::string& out) const override;
 
@@ -199,6 +203,8 @@ public:
     uint32_t GetDataLength() const override { return 4; }
     RefPtr<XLSRecord> CreateObject() const override { return Create(); }
     void Copy(const XLSRecord& source) override;
+    // The pattern, icvForeground (bits 16-22) and icvBackground (23-29).
+    uint32_t GetdwFlags() const { return m_dwFlags; }
     const char* GetClassName() const override { return "DXFPat"; }
     void DescribeFields(std::string& out) const override;
 

@@ -226,6 +226,8 @@ CompoundFile* XLSDocument::WriteToCompoundFile(ErrorOb*)
         }
     }
     RefPtr<Data> bytes = WriteWorkbookStream();
+    // Edits after this write may name other entries.
+    m_usedPaletteIndexes.reset();
     if (!bytes)
         return nullptr;
     CompoundFileStream* stream = FindStream(file, u"\\Workbook");

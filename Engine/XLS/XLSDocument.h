@@ -17,6 +17,8 @@
 #include "Engine/XLS/XLSGlobalSubstream.h"
 #include "Engine/XLS/XLSSheet.h"
 
+#include <bitset>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -118,6 +120,15 @@ public:
     void GetClosestColorIcv(uint32_t color, bool allowFixed, uint16_t* icv) const;
     static void SetIcvIfClosest(
         uint32_t color, uint32_t candidate, uint16_t candidateIcv, int32_t& best, uint16_t* icv);
+    // The icv a new format writes for a colour: the palette's entry of that
+    // colour, else an entry no record of the workbook names (nor a chart's
+    // automatic colours) changed to it in the Palette record, else the
+    // nearest entry when every one is in use.
+    uint16_t AssignColorIcv(uint32_t color, bool allowFixed);
+    // The palette entries (icv 8-63) the workbook's fonts, XFs and their
+    // extensions, differential formats, sheet views, tab colours, charts
+    // and drawings name.
+    std::bitset<64> GetUsedPaletteIndexes() const;
     // The exact colour as an RGB property of the extension; a fill colour
     // takes the gradient's place.
     static void SetXFExtColor(XFExt& ext, int32_t extType, uint32_t color, bool removeGradient);
@@ -145,6 +156,10 @@ private:
     void InsertFormatRecords();
     void InsertXFRecords();
     void InsertStyleRecords();
+    bool SetFreePaletteEntry(uint32_t color, const std::bitset<64>& used, uint16_t* icv);
+    // The entries in use, found at the first colour the palette lacks and
+    // kept while new formats take entries; every write finds them again.
+    std::optional<std::bitset<64>> m_usedPaletteIndexes;
     bool m_bXFLimitReached = false;
     bool m_bXFCRCFullyUpdated = false;
     XLSDocument();

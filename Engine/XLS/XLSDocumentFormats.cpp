@@ -224,7 +224,7 @@ uint32_t XLSDocument::InsertXFStyle(const CellFormat& format)
                 body->icvFore->Seticv(0);
             } else {
                 body->fls = 1;
-                body->icvFore->Seticv(GetColorIcv(color, true));
+                body->icvFore->Seticv(AssignColorIcv(color, true));
                 SetXFExtColor(*ext, ExtProp::kForeColor, color, true);
             }
         }
@@ -242,7 +242,7 @@ uint32_t XLSDocument::InsertXFStyle(const CellFormat& format)
                 const double twips = std::isfinite(font->GetFontSize()) ? std::round(font->GetFontSize() * 20) : 200;
                 clone->dyHeight = static_cast<uint16_t>(std::clamp(twips, 20.0, 8191.0));
                 const uint32_t textColor = font->GetTextColor_();
-                clone->icv = GetColorIcv(textColor, true);
+                clone->icv = AssignColorIcv(textColor, true);
                 SetXFExtColor(*ext, ExtProp::kTextColor, textColor, false);
                 clone->bls = font->GetBold() ? 700 : 400;
                 clone->fItalic = font->GetItalic();
@@ -276,7 +276,7 @@ uint32_t XLSDocument::InsertXFStyle(const CellFormat& format)
             side.dg = side.line ? XLSHelper::BorderStyleFromBorderType(side.line->GetBorderStyle()) : 0;
             if (side.dg != 0) {
                 const uint32_t color = side.line->GetBorderColor_();
-                side.icv.Seticv(GetColorIcv(color, true));
+                side.icv.Seticv(AssignColorIcv(color, true));
                 SetXFExtColor(*ext, side.extType, color, false);
             } else {
                 side.icv.Seticv(0);

@@ -113,6 +113,9 @@ public:
     // The run [first, last] of records of the number at its first place;
     // false when there is none.
     bool GetPoolRun(uint16_t number, uint32_t& first, uint32_t& last) const;
+    // Where a Palette record goes: after the formats and styles, before the
+    // chart colours, pivot caches, routing, views and sheets.
+    uint32_t GetPaletteInsertIndex() const;
     // ---- Sheet references written from formula text ----
     // The XTI of the sheet named (case-insensitive), made with the internal
     // SupBook and the ExternSheet when the workbook lacks them; false for

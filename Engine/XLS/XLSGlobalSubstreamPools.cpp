@@ -72,6 +72,17 @@ uint32_t XLSGlobalSubstream::GetPoolInsertIndex(uint16_t number) const
     return std::min<uint32_t>(1, GetNumRecords());
 }
 
+uint32_t XLSGlobalSubstream::GetPaletteInsertIndex() const
+{
+    for (uint16_t later : { uint16_t { 0x105C }, uint16_t { 0x00D5 }, uint16_t { 0x00B8 }, uint16_t { 0x01A9 },
+             kUsesELFs, XLSGlobalSubstream::kBoundSheet8, XLSSubstream::kEOF }) {
+        const int32_t at = GetRecordIndex(later);
+        if (at > 0)
+            return static_cast<uint32_t>(at);
+    }
+    return GetNumRecords();
+}
+
 // ---- XF
 
 XF* XLSGlobalSubstream::GetXFRecord(uint32_t ixfe) const

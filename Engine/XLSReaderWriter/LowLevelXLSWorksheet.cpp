@@ -14,6 +14,8 @@
 #include "Engine/XLS/PtgBNFHelper.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
+#include "Engine/Spreadsheet/Formula/CellRange.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
@@ -343,6 +345,27 @@ namespace {
 // takes 20 of them.
 constexpr uint32_t kMaxFormulaData = 8224 - Formula::kFixedLength;
 
+// A reference the formula names a sheet for that is none of the workbook's
+// (a span of sheets, a sheet of another workbook, a name no sheet has):
+// the model reads it as #REF! and keeps no name to store.
+bool NamesMissingSheet(const CellContentBase& content, int32_t depth = 0)
+{
+    if (auto* cell = DynamicCast<CellReference>(&content))
+        return cell->IsWorksheetSpecified() && !cell->GetRefWorksheet();
+    if (auto* range = DynamicCast<CellRange>(&content))
+        return range->IsWorksheetSpecified() && !range->GetRefWorksheet();
+    // The model's parse is bounded far below this.
+    if (depth > 4096)
+        return false;
+    std::vector<CellContentBase*> children;
+    content.GetChildContents(children);
+    for (const CellContentBase* child : children) {
+        if (child && NamesMissingSheet(*child, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool LowLevelXLSWorksheet::SetFormulaCell(uint16_t col, uint16_t row, uint16_t ixfe, Cell& cell)
@@ -355,6 +378,11 @@ bool LowLevelXLSWorksheet::SetFormulaCell(uint16_t col, uint16_t row, uint16_t i
     }
     CellContentBase* content = cell.GetCellContent_();
     RefPtr<String> text = content ? content->GetEditString(false) : nullptr;
+    if (content && NamesMissingSheet(*content)) {
+        modifier->RefuseEdit("the formula names a sheet this workbook does not have (a span of sheets or a sheet of "
+                             "another workbook is not stored)");
+        return false;
+    }
     std::vector<Ref<PtgRecord>> tokens;
     std::string reason;
     if (!text || !PtgBNFHelper::PtgRecordsFromText(text.get(), m_pXLSWorksheet.get(), tokens, &reason)) {

@@ -109,6 +109,32 @@ TEST(KelmoOperationWords, SplitsAtBlanksKeepingQuotedOnesWhole)
     EXPECT_NE(Refusal([] { SplitEditOperation("insert 0:0 \"open"); }).find("no closing quote"), std::string::npos);
 }
 
+// A quoted sheet name keeps its blanks only where a '!' closes it: a text
+// opening with an apostrophe splits as before.
+TEST(KelmoOperationWords, QuotedSheetNamesHoldTheirBlanks)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> words;
+        std::string sheet;
+    } cases[] = {
+        { "set 'Q1 Sales'!B2 =1", { "set", "'Q1 Sales'!B2", "=1" }, "Q1 Sales" },
+        { "set 'It''s here'!A1 x", { "set", "'It''s here'!A1", "x" }, "It's here" },
+        { "set 'a!b c'!A1 x", { "set", "'a!b c'!A1", "x" }, "a!b c" },
+        { "set A1 'not a sheet", { "set", "A1", "'not", "a", "sheet" }, "" },
+        { "set A1 'quoted' text", { "set", "A1", "'quoted'", "text" }, "" },
+        { "set 'open!A1 x", { "set", "'open!A1", "x" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const EditOperation operation = SplitEditOperation(c.text);
+        EXPECT_EQ(operation.words, c.words);
+        const std::string& target = operation.words[1];
+        const size_t end = QuotedSheetNameEnd(target, 0);
+        EXPECT_EQ(end > 0 ? UnquotedSheetName(std::string_view(target).substr(0, end)) : std::string(), c.sheet);
+    }
+}
+
 TEST(KelmoOperationWords, ReadsNumbersLengthsSwitchesAndColoursOneWay)
 {
     EditOperation operation { "op", {} };

@@ -106,6 +106,12 @@ TEST(CellReferences, OtherSheetsEvaluateAndMissingOnesAreInvalid)
         { u"=Sheet9!A1", "#REF!", "#REF!" },
         { u"=Sheet9!A1:C3", "#REF!", "#REF!" },
         { u"=SUM(Sheet9!A1:C3)", "#REF!", "SUM(#REF!)" },
+        // A deleted place keeps the sheet it was on, as the file wrote it,
+        // and computes as the #REF! error does (left to right).
+        { u"=SUM('My Sheet'!#REF!)", "#REF!", "SUM('My Sheet'!#REF!)" },
+        { u"=sheet2!#REF!*2", "#REF!", "Sheet2!#REF!*2" },
+        { u"=1/0+Sheet2!#REF!", "#DIV/0!", "1/0+Sheet2!#REF!" },
+        { u"=Sheet9!#REF!", "#REF!", "#REF!" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(S(c.formula).get()));
@@ -179,6 +185,8 @@ TEST(CellReferences, DeletingASheetInvalidatesReferencesIntoIt)
     book.Set(u"A1", u"=Data!A1");
     book.Set(u"A2", u"=SUM(Data!A1:A3)+1");
     book.Set(u"A3", u"=Data!A1*2");
+    book.Set(u"A4", u"=Data!#REF!");
+    EXPECT_EQ(Edit(book.GetSheet()->GetCell(0, 3)), "Data!#REF!");
     EXPECT_EQ(book.Show(u"=A1+A3", u"B1"), "15");
     ASSERT_TRUE(book.GetWorkbook()->DeleteWorksheet(uint32_t(book.GetWorkbook()->FindWorksheetIndex(data))));
     Worksheet* sheet = book.GetSheet();
@@ -188,6 +196,8 @@ TEST(CellReferences, DeletingASheetInvalidatesReferencesIntoIt)
     EXPECT_EQ(ShowValue(sheet->GetCell(0, 1)->GetEvaluatedValue(&stack)), "#REF!");
     EXPECT_EQ(Edit(sheet->GetCell(0, 1)), "SUM(#REF!)+1");
     EXPECT_EQ(Edit(sheet->GetCell(0, 2)), "#REF!*2");
+    // A deleted place on the sheet no longer names it.
+    EXPECT_EQ(Edit(sheet->GetCell(0, 3)), "#REF!");
 
     // Another sheet object that bears the deleted sheet's name: a new Data
     // here, and the Data of another workbook going away.

@@ -57,12 +57,13 @@ uint32_t NamesState(XLSDocument& document)
 }
 
 // The reasons a corpus formula may be refused for: the forms the grammar
-// has no tokens for, a sheet of another workbook or a span of sheets, and
-// a macro sheet's command called with fewer arguments than a cell may.
+// has no tokens for, a sheet of another workbook or a span of sheets, a
+// DDE link (which reads as a call), and a macro sheet's command called with
+// fewer arguments than a cell may.
 bool ExpectedRefusal(const std::string& reason)
 {
     for (const char* form : { "no BIFF8 token form", "has no BIFF8 function number", "nests too deeply",
-             "the workbook has no sheet named", " arguments, not " }) {
+             "the workbook has no sheet named", " arguments, not ", "a link to another program" }) {
         if (reason.find(form) != std::string::npos)
             return true;
     }

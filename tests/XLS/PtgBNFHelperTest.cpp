@@ -178,6 +178,25 @@ TEST(PtgBNFHelper, ReferencesKeepTheirDollarsAndSheetsGetTheirXTI)
     EXPECT_EQ(labels, (std::vector<std::u16string> { u"FOO", u"_xlfn.IFERROR", u"_xlfn.RANK.EQ" }));
 }
 
+// #REF! where a reference stands is the deleted reference the format's
+// own files hold (LibreOffice reads a #REF! constant argument as an empty
+// one); with its sheet, the 3-D form on that sheet's XTI. Other errors and
+// array elements stay constants.
+TEST(PtgBNFHelper, DeletedReferencesBecomeDeletedReferenceTokens)
+{
+    Ref<XLSDocument> document = Workbook3();
+    const Case cases[] = {
+        { u"SUM(Sheet1!#REF!)", "5c0000 0000 0000 22010400", "SUM(Sheet1!#REF!)" },
+        { u"'It''s'!#REF!+1", "5c0100 0000 0000 1e0100 03", "'It''s'!#REF!+1" },
+        { u"#REF!", "4a 0000 0000", "#REF!" },
+        { u"SUM(#REF!,A1)", "4a 0000 0000 440000 00c0 22020400", "SUM(#REF!,A1)" },
+        { u"#N/A", "1c2a", "#N/A" },
+        { u"{#REF!}", "6000000000000000 00 0000 10170000000000 0000", "{#REF!}" },
+    };
+    for (const Case& c : cases)
+        Check(*document, c);
+}
+
 TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
 {
     Ref<XLSDocument> document = Workbook3();
@@ -201,6 +220,8 @@ TEST(PtgBNFHelper, TextWithoutATokenFormIsRefusedWithItsReason)
         { manyArguments, "arguments, not 256" },
         { deep, "nests too deeply" },
         { u"Nowhere!A1", "no sheet named 'Nowhere'" },
+        { u"Nowhere!#REF!", "no sheet named 'Nowhere'" },
+        { u"DDE(\"MTX\",\"DATA\",\"A\")", "a link to another program" },
         { u"Sales*2", "no BIFF8 token form" },
         { u"SUM(1,,2)", "no BIFF8 token form" },
         { u"SUM(A1 B1)", "no BIFF8 token form" },

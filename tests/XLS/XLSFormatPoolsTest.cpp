@@ -221,6 +221,116 @@ TEST(XLSFormatColors, ExactAndNearestPaletteIndexes)
     }
 }
 
+// OfficeArt shape properties (opid, value) inside a shape container.
+Rec DrawingRec(const std::vector<std::pair<uint16_t, uint32_t>>& properties)
+{
+    Rec rec { 0x00EC, {} };
+    const auto count = uint32_t(properties.size());
+    PutU16(rec.body, 0x000F);
+    PutU16(rec.body, 0xF004);
+    PutU32(rec.body, 8 + 6 * count);
+    PutU16(rec.body, count << 4 | 3);
+    PutU16(rec.body, 0xF00B);
+    PutU32(rec.body, 6 * count);
+    for (auto [opid, value] : properties) {
+        PutU16(rec.body, opid);
+        PutU32(rec.body, value);
+    }
+    return rec;
+}
+
+Rec BodyRec(uint16_t number, size_t size, std::initializer_list<std::pair<size_t, uint16_t>> words)
+{
+    Rec rec { number, std::vector<uint8_t>(size, 0) };
+    for (auto [at, value] : words) {
+        rec.body[at] = uint8_t(value);
+        rec.body[at + 1] = uint8_t(value >> 8);
+    }
+    return rec;
+}
+
+Rec ColoredFont(uint8_t icv)
+{
+    Rec font = Font(200, "F");
+    font.body[4] = icv;
+    font.body[5] = 0;
+    return font;
+}
+
+// A DXF whose one property is a foreground colour of palette index icv.
+Rec DXFRec(uint8_t icv)
+{
+    Rec rec = BodyRec(0x088D, 14, { { 0, 0x088D } });
+    for (uint16_t v : { 0, 1, 0x01, 12 })
+        PutU16(rec.body, v);
+    rec.body.insert(rec.body.end(), { uint8_t(1 << 1), icv, 0, 0, 0, 0, 0, 0 });
+    return rec;
+}
+
+// A colour the palette lacks takes the last entry nothing names, written
+// into a Palette record; every other entry keeps its colour.
+TEST(XLSFormatColors, AColourThePaletteLacksTakesAnUnusedEntry)
+{
+    std::vector<std::pair<uint16_t, uint32_t>> everyEntry;
+    for (uint32_t icv = 8; icv < 64; ++icv)
+        everyEntry.push_back({ 0x0181, 0x08000000 | icv });
+    struct Case {
+        const char* what;
+        std::vector<Rec> globals;
+        std::vector<Rec> sheet;
+        uint32_t color;
+        uint16_t icv;
+        bool exact;
+    } cases[] = {
+        { "nothing names the last entry", {}, {}, 0x123456FF, 63, true },
+        { "a colour of the palette keeps its entry", {}, {}, 0x993366FF, 25, true },
+        { "a font names 63", { ColoredFont(63) }, {}, 0x123456FF, 62, true },
+        { "a cell XF's fill names 63", { XFRecord(0, false, 1, 63) }, {}, 0x123456FF, 62, true },
+        { "a differential format names 63", { DXFRec(63) }, {}, 0x123456FF, 62, true },
+        { "a drawing's fill names 63 by scheme index", {}, { DrawingRec({ { 0x0181, 0x0800003F } }) }, 0x123456FF, 62,
+            true },
+        { "a system colour names no entry", {}, { DrawingRec({ { 0x0181, 0x1800003F } }) }, 0x123456FF, 63, true },
+        { "a chart line names 63", {}, { { 0x0809, BofBody(0x0020) }, BodyRec(0x1007, 12, { { 10, 63 } }), Eof() },
+            0x123456FF, 62, true },
+        { "a chart area's background names 63", {},
+            { { 0x0809, BofBody(0x0020) }, BodyRec(0x100A, 16, { { 12, 62 }, { 14, 63 } }), Eof() }, 0x123456FF, 61,
+            true },
+        { "an empty palette is made whole first", { Palette({}) }, {}, 0x123456FF, 63, true },
+        { "every entry named: the nearest", {}, { DrawingRec(everyEntry) }, 0x123456FF, 56, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rec> globals;
+        for (const char* name : { "Arial", "B", "C", "D", "E" })
+            globals.push_back(Font(200, name));
+        for (int i = 0; i < 15; ++i)
+            globals.push_back(XFRecord(0, true));
+        globals.push_back(XFRecord(0, false));
+        globals.insert(globals.end(), c.globals.begin(), c.globals.end());
+        std::vector<Rec> sheet { Dimensions0(), Window2Rec(0x06B6) };
+        sheet.insert(sheet.end(), c.sheet.begin(), c.sheet.end());
+        Ref<XLSDocument> document = XLSDocument::Create();
+        ASSERT_TRUE(
+            document->ReadWorkbookStream(BuildWorkbook(globals, { BoundSheetRec("S") }, {}, { SheetRecords(sheet) })));
+        std::vector<uint32_t> before;
+        for (uint16_t icv = 0; icv < 64; ++icv)
+            before.push_back(document->GetPaletteColor(icv));
+        const uint16_t icv = document->AssignColorIcv(c.color, true);
+        EXPECT_EQ(icv, c.icv);
+        EXPECT_EQ(document->GetPaletteColor(icv) == c.color, c.exact);
+        for (uint16_t other = 0; other < 64; ++other) {
+            if (other != icv || !c.exact) {
+                EXPECT_EQ(document->GetPaletteColor(other), before[other]) << "icv " << other;
+            }
+        }
+        // The same colour again reuses the entry; another takes the next.
+        EXPECT_EQ(document->AssignColorIcv(c.color, true), icv);
+        if (c.exact && c.icv >= 60) {
+            EXPECT_EQ(document->AssignColorIcv(0x654321FF, true), icv - 1);
+        }
+    }
+}
+
 // One base and one format part at a time: the XF made and what else the
 // globals gained.
 TEST(XLSFormatInsert, EachPartReachesItsFields)
@@ -257,12 +367,13 @@ TEST(XLSFormatInsert, EachPartReachesItsFields)
             EXPECT_EQ(xf.Data->icvFore->Geticv(), 0u);
             EXPECT_TRUE(!ext || !ext->FindProperty(ExtProp::kForeColor));
         } });
-    cases.push_back({ "a fill off the palette: nearest icv, exact RGB kept", { XFRecord(0, false) }, 15,
+    cases.push_back({ "a fill off the palette: an unused entry takes it, exact RGB kept", { XFRecord(0, false) }, 15,
         CellFormat::Create(
             15, nullptr, nullptr, nullptr, nullptr, CellFillFormat::Create(0x123456FF, nullptr), nullptr, 0),
-        0, 0, [](const XF& xf, const XFExt* ext, XLSDocument&) {
+        0, 0, [](const XF& xf, const XFExt* ext, XLSDocument& document) {
             EXPECT_EQ(xf.Data->fls, 1);
-            EXPECT_EQ(xf.Data->icvFore->Geticv(), 56u);
+            EXPECT_EQ(xf.Data->icvFore->Geticv(), 63u);
+            EXPECT_EQ(document.GetPaletteColor(63), 0x123456FFu);
             ASSERT_TRUE(ext && ext->FindProperty(ExtProp::kForeColor));
             EXPECT_EQ(ext->FindProperty(ExtProp::kForeColor)->GetColor()->GetxclrValue(), 0xFF563412u);
             EXPECT_EQ(ext->GetwCexts(), ext->GetrgExt().size());

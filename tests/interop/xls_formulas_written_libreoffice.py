@@ -44,12 +44,6 @@ ROUNDS = int(os.environ.get("KELMO_XLS_ROUNDS", "400"))
 KNOWN = {
     ("testNames.xls", "Sheet1!A6", "LibreOffice"): "LibreOffice reads FILE's call of an unknown function as #NAME?, "
     "OUT's (a hidden function name) as the call",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "ours"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "LibreOffice"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B4", "gnumeric"): "the model's grammar reads a 3-D span as #REF!",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B8", "ours"): "a deleted reference is typed as the #REF! error",
-    ("gen-xlsx-formulas-lo.xls", "Cross!B8", "LibreOffice"): "LibreOffice reads a #REF! error constant argument "
-    "as an empty one",
 }
 CIRCULAR = "a circular reference: gnumeric keeps each cell's stored result, now ours"
 for cell in ("B1", "B2", "B3", "B4"):
@@ -276,6 +270,14 @@ def main(argv):
     print("gnumeric --recalc: %d of %d values as for FILE" % (g_equal, g_values))
     print("%s: %d of %d expected values (of those FILE gives) recomputed from OUT by LibreOffice and gnumeric" % (
         os.path.basename(xf.GENERATED), expected_equal, expected_compared))
+    # Where the differences lie, whole: the lines below stop at 400.
+    tally = {}
+    for line in shown:
+        m = re.match(r"^(\S+) \S+: (ours|LibreOffice reads|LibreOffice computes|gnumeric computes)", line)
+        key = (m.group(2), m.group(1)) if m else ("other", line.split(":")[0])
+        tally[key] = tally.get(key, 0) + 1
+    for (what, name), count in sorted(tally.items(), key=lambda t: -t[1])[:40]:
+        print("  differences %d: %s, %s" % (count, what, name))
     faults = 0
     for line in shown[:400]:
         m = re.match(r"^(\S+) (\S+): (ours|LibreOffice|gnumeric)", line)

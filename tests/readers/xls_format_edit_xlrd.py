@@ -4,8 +4,10 @@ workbooks (bold and italic, a font size and name, a text colour in the
 palette and one outside it, a solid fill, each border side with a colour,
 horizontal and vertical alignment, wrap, indent, a date and a custom number
 format, unlocked; a row and a column) gives a file xlrd (formatting_info)
-reads with every formatted cell as set, the colour outside the palette as
-its nearest palette colour, every other cell with its XF index, and an
+reads with every formatted cell as set, the colour outside the palette
+exactly (in a palette entry no font or XF of the workbook named; the
+nearest only when every entry is named), no colour a font or XF of the
+workbook names moved, every other cell with its XF index, and an
 XFCRC whose count and MsoCrc32 match the XF records. Every eighth file
 under the sanitizers' time; KELMO_XLS_ALL=1 takes every file xlrd opens."""
 
@@ -70,7 +72,8 @@ def xfcrc_fault(path):
 
 
 # (cells, operation keys, what xlrd reads back). Colours by RGB; the one
-# outside the palette is checked as its nearest palette entry.
+# outside the palette is checked exactly, or as its nearest palette entry
+# where the workbook names every entry.
 OUTSIDE = (0x12, 0x34, 0x57)
 FORMATS = [
     ('A1:B2', 'bold=1 italic=1 size=14 font=Arial color=#FF0000',
@@ -106,18 +109,28 @@ def nearest(book, rgb):
                for icv, value in book.colour_map.items() if icv < 64 and value)
 
 
-def colour_fault(book, icv, rgb, what):
+def named_icvs(book):
+    """The palette entries (8-63) the fonts and XFs of a book name."""
+    named = {font.colour_index for font in book.font_list}
+    for xf in book.xf_list:
+        b, g = xf.border, xf.background
+        named |= {b.top_colour_index, b.bottom_colour_index, b.left_colour_index, b.right_colour_index,
+                  b.diag_colour_index, g.pattern_colour_index, g.background_colour_index}
+    return {icv for icv in named if 8 <= icv < 64}
+
+
+def colour_fault(book, icv, rgb, what, full=False):
     got = book.colour_map.get(icv)
     if got is None:
         return '%s icv %s has no colour' % (what, icv)
-    if rgb == OUTSIDE:
+    if rgb == OUTSIDE and full:
         if sum((a - b) ** 2 for a, b in zip(rgb, got)) != nearest(book, rgb):
             return '%s icv %d %s is not the nearest palette colour' % (what, icv, got)
         return None
-    return None if tuple(got) == rgb else '%s %s, expected %s' % (what, got, rgb)
+    return None if tuple(got) == rgb else '%s icv %d %s, expected %s' % (what, icv, got, rgb)
 
 
-def xf_faults(book, xf, want):
+def xf_faults(book, xf, want, full):
     faults = []
     font = book.font_list[xf.font_index]
     checks = {
@@ -131,7 +144,7 @@ def xf_faults(book, xf, want):
         if key in checks and checks[key]() != value:
             faults.append('%s %r, expected %r' % (key, checks[key](), value))
     if 'color' in want:
-        faults.append(colour_fault(book, font.colour_index, want['color'], 'text colour'))
+        faults.append(colour_fault(book, font.colour_index, want['color'], 'text colour', full))
     if 'fill' in want:
         if xf.background.fill_pattern != 1:
             faults.append('fill pattern %d' % xf.background.fill_pattern)
@@ -161,6 +174,8 @@ for at, (name, path) in enumerate(xcf.plain_workbooks(corpus)):
         continue
     sheet = book.sheet_by_index(0)
     before = {(r, c): sheet.cell_xf_index(r, c) for r in range(sheet.nrows) for c in range(sheet.ncols)}
+    named = named_icvs(book)
+    colours = {icv: book.colour_map.get(icv) for icv in named}
     ops = ['format %s!%s %s' % (first, cells, keys) for cells, keys, _ in FORMATS]
     ops += ['format %s!%d:%d italic=1' % (first, ROW, ROW), 'format %s!%s:%s bold=1' % (first, COLUMN, COLUMN)]
     out = os.path.join(scratch, '%d.xls' % at)
@@ -168,12 +183,13 @@ for at, (name, path) in enumerate(xcf.plain_workbooks(corpus)):
     for op in ops:
         args += ['-e', op]
     jobs.append(args)
-    work.append((name, out, before))
+    work.append((name, out, before, colours, len(named) == 56))
 
 failures, compared = [], 0
 formatted = {place: want for cells, _, want in FORMATS for place in cell_places(cells)}
 column = ord(COLUMN) - ord('A')
-for (name, out, before), result in zip(work, kc.batch(program, jobs)):
+exact = 0
+for (name, out, before, colours, full), result in zip(work, kc.batch(program, jobs)):
     if result.returncode != 0:
         failures.append('%s: %s' % (name, result.stderr.decode('utf-8', 'replace').strip()[:160]))
         continue
@@ -190,7 +206,15 @@ for (name, out, before), result in zip(work, kc.batch(program, jobs)):
             faults.append('%s%d is not in the sheet' % (chr(65 + c), r + 1))
             continue
         faults += ['%s%d %s' % (chr(65 + c), r + 1, f)
-                   for f in xf_faults(book, book.xf_list[sheet.cell_xf_index(r, c)], want)]
+                   for f in xf_faults(book, book.xf_list[sheet.cell_xf_index(r, c)], want, full)]
+    c1 = book.xf_list[sheet.cell_xf_index(0, 2)] if sheet.nrows and sheet.ncols > 2 else None
+    if c1 and tuple(book.colour_map.get(book.font_list[c1.font_index].colour_index) or ()) == OUTSIDE:
+        exact += 1
+    compared += 1
+    for icv, colour in colours.items():
+        if book.colour_map.get(icv) != colour:
+            faults.append('palette entry %d, named by a font or XF, moved from %s to %s'
+                          % (icv, colour, book.colour_map.get(icv)))
     row = sheet.rowinfo_map.get(ROW - 1)
     compared += 2
     if not row or not row.has_default_xf_index or not book.font_list[book.xf_list[row.xf_index].font_index].italic:
@@ -210,7 +234,8 @@ for (name, out, before), result in zip(work, kc.batch(program, jobs)):
     if faults:
         failures.append('%s: %s' % (name, '; '.join(faults[:4])))
 
-print('%d of %d formatted files read back as set' % (len(work) - len(failures), len(work)))
+print('%d of %d formatted files read back as set; the colour outside the palette exact in %d'
+      % (len(work) - len(failures), len(work), exact))
 for line in failures:
     print('  ' + line)
 kc.compared(compared, 'formats and kept XF indexes', faults=len(failures))

@@ -137,6 +137,11 @@ refusals = [
     ('="%s"' % ('x' * 256), 'at most 255'),
     ('=SUM(Data!A1:A2 Data!C1:C2)', 'cannot be stored in BIFF8'),
     ('=SUM((Data!A1:A2,Data!A5:A6))', 'cannot be stored in BIFF8'),
+    # A span of sheets, another workbook's sheet, a sheet that is not there:
+    # never stored as #REF!.
+    ("=SUM('Data:My Sheet'!A1:A1)", 'a sheet this workbook does not have'),
+    ("='[1]Data'!A1", 'a sheet this workbook does not have'),
+    ('=Nowhere!A1*2', 'a sheet this workbook does not have'),
 ]
 jobs = []
 for i, (formula, _) in enumerate(refusals):

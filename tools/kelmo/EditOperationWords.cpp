@@ -33,12 +33,42 @@ EditOperation SplitEditOperation(const std::string& text)
                 RefuseEditOperation(operation, "the text has no closing quote");
             ++i;
         } else {
+            i = QuotedSheetNameEnd(text, i);
             while (i < text.size() && text[i] != ' ')
                 ++i;
         }
         operation.words.push_back(text.substr(start, i - start));
     }
     return operation;
+}
+
+size_t QuotedSheetNameEnd(std::string_view text, size_t start)
+{
+    if (start >= text.size() || text[start] != '\'')
+        return start;
+    for (size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] != '\'')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '\'') {
+            ++i;
+            continue;
+        }
+        return i + 1 < text.size() && text[i + 1] == '!' ? i + 1 : start;
+    }
+    return start;
+}
+
+std::string UnquotedSheetName(std::string_view word)
+{
+    if (word.size() < 2 || word.front() != '\'' || word.back() != '\'')
+        return std::string(word);
+    std::string name;
+    for (size_t i = 1; i + 1 < word.size(); ++i) {
+        name += word[i];
+        if (word[i] == '\'' && word[i + 1] == '\'')
+            ++i;
+    }
+    return name;
 }
 
 namespace {

@@ -25,8 +25,16 @@ struct EditOperation {
 [[noreturn]] void RefuseEditOperation(const EditOperation& operation, const std::string& why);
 
 // The words at blanks; a double-quoted word keeps its blanks, quotes and
-// escapes for ReadOperationText.
+// escapes for ReadOperationText, and a word opening with a quoted sheet
+// name ('Q1 Sales'!A1, '' for a quote in the name) the blanks of the name.
 EditOperation SplitEditOperation(const std::string& text);
+
+// Past the quoted sheet name a word opens with at start ('...' followed by
+// '!'), or start when it opens with none.
+size_t QuotedSheetNameEnd(std::string_view text, size_t start);
+
+// The sheet name of a SHEET or 'SHEET' word, "''" in a quoted one read as "'".
+std::string UnquotedSheetName(std::string_view word);
 
 // What the breaks of a TEXT become where it goes: the character of a line
 // break and of a new paragraph, 0 for one the place cannot hold. holder

@@ -1,10 +1,12 @@
 #include "SheetEditOps.h"
 
 #include "Command.h"
+#include "EditOperationWords.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 
+#include <cctype>
 #include <charconv>
 #include <sstream>
 
@@ -63,10 +65,20 @@ std::string SheetEditHelp()
 
 std::vector<std::string> SplitWords(const std::string& text)
 {
-    std::istringstream in(text);
+    // The blanks the stream reading always took, and a quoted sheet name's kept.
     std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
+    size_t at = 0;
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        at = QuotedSheetNameEnd(text, at);
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        words.push_back(text.substr(start, at - start));
+    }
     return words;
 }
 
@@ -107,11 +119,11 @@ Worksheet& ParseTarget(Workbook& workbook, const std::string& target, const std:
 {
     Worksheet* sheet = UnnamedTargetSheet(workbook);
     std::string range = target;
-    const size_t bang = target.rfind('!');
+    // A quoted name may hold a '!' of its own.
+    const size_t quoted = QuotedSheetNameEnd(target, 0);
+    const size_t bang = quoted > 0 ? quoted : target.rfind('!');
     if (bang != std::string::npos) {
-        std::string name = target.substr(0, bang);
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-            name = name.substr(1, name.size() - 2);
+        const std::string name = UnquotedSheetName(std::string_view(target).substr(0, bang));
         sheet = workbook.FindWorksheetByIndex(uint32_t(SheetIndex(workbook, name, operation)));
         range = target.substr(bang + 1);
     }
@@ -134,6 +146,7 @@ std::string TextAfterWords(const SheetEditArgs& args, size_t skip)
     for (size_t word = 0; word < skip; ++word) {
         while (at < text.size() && IsOperationBlank(text[at]))
             ++at;
+        at = QuotedSheetNameEnd(text, at);
         while (at < text.size() && !IsOperationBlank(text[at]))
             ++at;
     }

@@ -192,11 +192,6 @@ RefPtr<Object> ErrorCellCreator::CreateObject(const String* text, BNFResult* res
     return adoptRef(new CellErrorContent(nullptr, WorkbookHelper::ErrorTypeFromString(trimmed.get())));
 }
 
-RefPtr<Object> DeletedReferenceCellCreator::CreateObject(const String*, BNFResult*, BNFCreateObjectCookie*)
-{
-    return adoptRef(new CellErrorContent(nullptr, 4));
-}
-
 RefPtr<Object> NumberConstantCellCreator::CreateObject(
     const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
 {

@@ -2,10 +2,12 @@
 
 #include "Engine/Base/Grammar/BNFResult.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Spreadsheet/Formula/BNFCreators.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellDefinedName.h"
 #include "Engine/Spreadsheet/Formula/CellRange.h"
 #include "Engine/Spreadsheet/Formula/CellReference.h"
+#include "Engine/Spreadsheet/Formula/CellValueContents.h"
 #include "Engine/Spreadsheet/Tables/SpreadsheetTable.h"
 #include "Engine/Spreadsheet/Formula/TableReference.h"
 #include "Engine/Spreadsheet/Workbook.h"
@@ -233,6 +235,23 @@ RefPtr<Object> ExternalAreaCellCreator::CreateObject(
         return nullptr;
     PlaceReferenceOnNamedSheet(*range, name.get(), CookieSheet(cookie));
     return range;
+}
+
+RefPtr<CellContentBase> CreateDeletedReference(const String* name, Worksheet* sheet)
+{
+    Workbook* workbook = sheet ? sheet->GetWorkbook() : nullptr;
+    Worksheet* named = workbook ? workbook->FindWorksheetByName(name) : nullptr;
+    Ref<CellErrorContent> error = adoptRef(new CellErrorContent(nullptr, 4));
+    error->SetDeletedReferenceSheet(named);
+    return error;
+}
+
+// A deleted place keeps its sheet, as the file wrote it.
+RefPtr<Object> DeletedReferenceCellCreator::CreateObject(
+    const String* text, BNFResult* result, BNFCreateObjectCookie* cookie)
+{
+    Ref<String> name = SheetNameOf(result->GetSubResult(0), text);
+    return CreateDeletedReference(name.get(), CookieSheet(cookie));
 }
 
 RefPtr<Object> DefinedNameCellCreator::CreateObject(const String* text, BNFResult* result, BNFCreateObjectCookie*)

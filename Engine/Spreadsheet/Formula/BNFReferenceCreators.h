@@ -57,6 +57,9 @@ RefPtr<CellRange> CreateLocalArea(
 // Moves a reference or range to the sheet of that name in the workbook of
 // the given sheet; #REF! when there is none or the place lies past its end.
 void PlaceReferenceOnNamedSheet(CellContentBase& reference, const String* name, Worksheet* sheet);
+// Name!#REF!: the #REF! error, keeping the sheet named when the workbook of
+// sheet has it (it then shows Name!#REF!).
+RefPtr<CellContentBase> CreateDeletedReference(const String* name, Worksheet* sheet);
 
 // A table's row or column name as written: trimmed, and each escape "'"
 // dropped (the character after it stays), so It''s reads It's and A'[1']

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formula/CellReference.h"
 #include "Engine/Spreadsheet/Formula/WorkbookHelper.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -127,7 +128,19 @@ RefPtr<String> CellLogicalContent::DoGetEditString(bool) const
 
 RefPtr<String> CellErrorContent::DoGetEditString(bool) const
 {
-    return WorkbookHelper::StringFromErrorType(m_eValue);
+    RefPtr<String> error = WorkbookHelper::StringFromErrorType(m_eValue);
+    if (!m_pDeletedOn || !error)
+        return error;
+    Ref<MutableString> text = MutableString::Create();
+    CellReference::AppendSheetName(*text, m_pDeletedOn, true);
+    text->Append(*error);
+    return text;
+}
+
+void CellErrorContent::InvalidateReferenceToWorksheet(Worksheet* worksheet)
+{
+    if (CellReference::IsSameWorksheet(m_pDeletedOn, worksheet))
+        m_pDeletedOn = nullptr;
 }
 
 // ---- Array

@@ -99,7 +99,8 @@ public:
     CellErrorContent(Object* parent, int32_t code) : CellValueContentBase(parent), m_eValue(code) { }
     CellErrorContent(Object* parent, const CellErrorContent* source)
         : CellValueContentBase(parent, source),
-          m_eValue(source ? source->m_eValue : 0)
+          m_eValue(source ? source->m_eValue : 0),
+          m_pDeletedOn(source ? source->m_pDeletedOn : nullptr)
     {
     }
 
@@ -111,9 +112,16 @@ public:
 
     int32_t GetValue() const { return m_eValue; }
     void SetValue(int32_t code) { m_eValue = code; }
+    // A deleted reference's #REF! keeps the sheet it was on (borrowed; a
+    // sheet that goes away calls InvalidateReferenceToWorksheet first) and
+    // shows Name!#REF!, so a save writes the deleted place on that sheet.
+    Worksheet* GetDeletedReferenceSheet() const { return m_pDeletedOn; }
+    void SetDeletedReferenceSheet(Worksheet* sheet) { m_pDeletedOn = sheet; }
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
 
 private:
     int32_t m_eValue;
+    Worksheet* m_pDeletedOn = nullptr;
 };
 
 // An array of values in rows; rows may differ in length, an empty place is

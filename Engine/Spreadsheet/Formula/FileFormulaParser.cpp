@@ -379,7 +379,7 @@ private:
             if (!EndsOperand(m_i + kDeleted.size()))
                 return nullptr;
             m_i += kDeleted.size();
-            return adoptRef(new CellErrorContent(nullptr, 4));
+            return CreateDeletedReference(name, m_cookie.GetWorksheet());
         }
         RefPtr<CellContentBase> reference = ReadLocalReference();
         if (reference)
