@@ -3,7 +3,9 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSChartDataRecords.h"
 #include "Engine/XLS/XLSConditionalFormats.h"
+#include "Engine/XLS/XLSDataValidation.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
@@ -94,6 +96,12 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return CF12::Create();
     case CFEx::kRecordNumber:
         return CFEx::Create();
+    case DVal::kRecordNumber:
+        return DVal::Create();
+    case Dv::kRecordNumber:
+        return Dv::Create();
+    case BRAI::kRecordNumber:
+        return BRAI::Create();
     default:
         return nullptr;
     }

@@ -36,6 +36,8 @@
 // CF, CF12      dxffntd-flags         its three not-set flags (body 92, 96, 100) written as 0 or 1
 // CF12          dxfn12-reserved       the two bytes after a zero cbDxf written 0
 // CFEx          cfex-fIsCF12          the 4-byte flag (body 12) written as 0 or 1
+// DVal          idvMac                the rule count (body 14) written as the number of Dv records
+//                                     that follow
 // fixed-length classes  body-tail     bytes past the class's fixed body are not kept
 //               (Table_ is always 16 bytes; a reader resumes at the stated end)
 
@@ -48,12 +50,15 @@
 
 namespace kelmo {
 
-inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes)
+// following: the records after this one that are its children (a DVal's
+// Dv records).
+inline std::vector<std::string> XLSNormalise(
+    const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes, uint32_t following = 0)
 {
     std::vector<std::string> applied;
     static const char* const fixedLength[] = { "Blank", "BoolErr", "Number", "RK", "LabelSst", "Table_", "Row",
         "ColInfo", "Dimensions", "DefaultRowHeight", "DefColWidth", "Window1", "XF", "XFCRC", "BOF", "CodePage_",
-        "Country", "Compat12", "Window2", "XLS_Pane", "WsBool", "CellWatch" };
+        "Country", "Compat12", "Window2", "XLS_Pane", "WsBool", "CellWatch", "DVal" };
     uint32_t fixed = record.GetDataLength();
     for (const char* name : fixedLength)
         if (std::strcmp(name, record.GetClassName()) == 0 && bytes.size() > 4u + fixed) {
@@ -198,6 +203,9 @@ inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8
     } else if (name == "PhoneticInfo" && length >= 4) {
         change(2, body[2] & 0x0F, "phs-bits");
         change(3, 0, "phs-bits");
+    } else if (name == "DVal" && length >= 18) {
+        for (size_t i = 0; i < 4; ++i)
+            change(14 + i, static_cast<uint8_t>(following >> (8 * i)), "idvMac");
     } else if (name == "Index") {
         for (size_t i = 12; i < length; ++i)
             change(i, 0, "index-offsets");
