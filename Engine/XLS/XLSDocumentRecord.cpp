@@ -11,7 +11,9 @@
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSNameRecords.h"
+#include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSScenarioRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/Exception.h"
@@ -102,6 +104,14 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return Dv::Create();
     case BRAI::kRecordNumber:
         return BRAI::Create();
+    case SxView::kRecordNumber:
+        return SxView::Create();
+    case SXEx::kRecordNumber:
+        return SXEx::Create();
+    case SCENARIO::kRecordNumber:
+        return SCENARIO::Create();
+    case DConRef::kRecordNumber:
+        return DConRef::Create();
     default:
         return nullptr;
     }
