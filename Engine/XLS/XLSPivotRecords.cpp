@@ -117,9 +117,8 @@ int32_t SxView::CanDeleteCells(
 {
     uint16_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetPivotTableBounds(substream, index, c1, r1, c2, r2);
-    // Deleting the whole table is allowed.
-    if (colFirst <= c1 && rwFirst <= r1 && colLast >= c2 && rwLast >= r2)
-        return 0;
+    // Deleting the whole table is refused too: its view and cache records
+    // would stay behind, naming cells that others then move into.
     return Overlaps(c1, r1, c2, r2, colFirst, rwFirst, colLast, rwLast) ? kPivotTable : 0;
 }
 

@@ -2,8 +2,9 @@
 
 // A pivot table's view record and its extra properties, parsed out of the
 // run of pivot records a worksheet holds (the rest stay raw). The view's
-// ranges follow moves of its own sheet, and it refuses edits that would
-// break the table with code 3.
+// ranges follow moves of its own sheet, and it refuses with code 3 every
+// edit of the table's cells, a deletion of all of them included, and
+// insertions inside it.
 
 #include "Engine/XLS/XLSFrtHeaders.h"
 #include "Engine/XLS/XLSNameRecords.h"

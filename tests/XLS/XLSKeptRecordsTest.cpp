@@ -6,9 +6,14 @@
 #include "Engine/XLS/XLSDataValidation.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
+#include "Engine/XLS/XLSPivotRecords.h"
+#include "Engine/XLS/XLSScenarioRecords.h"
+#include "Engine/XLS/XLSSubstream.h"
 #include "XLSTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kelmo;
 using namespace kelmo::xlstest;
@@ -23,6 +28,18 @@ const char kDvBody[] = "01 00 0c 00  01 00 00 54  01 00 00 00  02 00 00 48 69  0
 const char kDValBody[] = "04 00 10 00 00 00 20 00 00 00 ff ff ff ff 03 00 00 00";
 // A series' values: Sheet1!$B$2:$B$9 through XTI 0.
 const char kBraiBody[] = "01 02 00 00 00 00 0b 00 3b 00 00 01 00 08 00 01 00 01 00";
+
+// A pivot table over A5:C10 named "Sales" with data name "Data".
+const char kSxViewBody[] = "04 00 09 00 00 00 02 00  05 00 06 00 01 00  00 00 00 00 02 00 00 00"
+                           "  03 00 01 00 00 00 01 00 01 00 05 00 01 00 0b 02 00 00  05 00 04 00"
+                           "  00 53 61 6c 65 73  00 44 61 74 61";
+// Two page-field rows, no strings.
+const char kSXExBody[] = "00 00 ff ff ff ff ff ff 00 00 02 00 01 00 00 02 4f 00 ff ff ff ff ff ff";
+// Scenario "Low" (hidden) by "Calc" over N2 and N3, values 5 and 6.
+const char kScenarioBody[] = "02 00 02 00 03 00 04  00 4c 6f 77  04 00 00 43 61 6c 63"
+                             "  01 00 0d 00 02 00 0d 00  01 00 00 35 01 00 00 36  00 00 00 00";
+// A1:C13 of the sheet "Data" of this workbook, one byte after the name.
+const char kDConRefBody[] = "00 00 0c 00 00 02  05 00  00 02 44 61 74 61  00";
 
 struct KeptKind {
     uint16_t number;
@@ -41,6 +58,15 @@ const KeptKind kKeptKinds[] = {
         57 },
     { BRAI::kRecordNumber, kBraiBody, 19 },
     { BRAI::kRecordNumber, "00 01 01 00 00 00 00 00", 8 },
+    { SxView::kRecordNumber, kSxViewBody, 55 },
+    { SXEx::kRecordNumber, kSXExBody, 24 },
+    // An error text "N/A" and a tag of 16-bit characters.
+    { SXEx::kRecordNumber,
+        "00 00 03 00 ff ff 01 00 00 00 00 00 00 00 00 00 00 00 ff ff ff ff ff ff 00 4e 2f 41 01 54 00", 31 },
+    { SCENARIO::kRecordNumber, kScenarioBody, 38 },
+    { DConRef::kRecordNumber, kDConRefBody, 14 },
+    // Another workbook's file.
+    { DConRef::kRecordNumber, "01 00 03 00 01 01  07 00  00 01 62 6f 6f 6b 2e 78", 16 },
 };
 
 TEST(XLSKeptRecords, EveryPrefixOfEveryBodyReadsWithinItselfAndTheWholeWritesBack)
@@ -58,7 +84,8 @@ TEST(XLSKeptRecords, EveryPrefixOfEveryBodyReadsWithinItselfAndTheWholeWritesBac
             if (length == body.size()) {
                 ASSERT_TRUE(parsed.ok);
                 EXPECT_EQ(record->GetDataLength(), length);
-                // A DVal writes its rule count: it has no rules here.
+                // A DVal writes its rule count: it has no rules here; a SCENARIO
+                // its two flags and zeros for rgIfmt, which these hold.
                 std::vector<uint8_t> expected = body;
                 if (kind.number == DVal::kRecordNumber)
                     expected[14] = 0;
@@ -90,6 +117,16 @@ const KeptMalformed kKeptMalformed[] = {
         "01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 "
         "ff ff 00 00 00 00 00 00 00 00" },
     { "BRAI formula length past the body", BRAI::kRecordNumber, "01 02 00 00 00 00 0b 00 3b 00 00" },
+    { "SxView table name past the body", SxView::kRecordNumber,
+        "04 00 09 00 00 00 02 00 05 00 06 00 01 00 00 00 00 00 02 00 00 00 03 00 01 00 00 00 01 00 01 00 05 00 "
+        "01 00 0b 02 00 00 20 00 04 00 00 41" },
+    { "SXEx error text count 0xFFFE", SXEx::kRecordNumber,
+        "00 00 fe ff ff ff ff ff 00 00 02 00 01 00 00 02 4f 00 ff ff ff ff ff ff 00 41 42" },
+    { "SCENARIO cref 65535 over a short body", SCENARIO::kRecordNumber,
+        "ff ff 00 00 01 00 00 00 41 01 00 0d 00 01 00 00 35 00 00" },
+    { "SCENARIO value past the body", SCENARIO::kRecordNumber,
+        "01 00 00 00 01 00 00 00 41 01 00 0d 00 09 00 00 35 00 00" },
+    { "DConRef cchFile past the body", DConRef::kRecordNumber, "00 00 0c 00 00 02 ff 00 00 02 44" },
 };
 
 TEST(XLSKeptRecords, CountsAndLengthsPastTheBodyFail)
@@ -244,6 +281,174 @@ TEST(XLSKeptRecords, ChartReferencesMoveOnlyTheirFormula)
     other->SetbThisSheet(false);
     EXPECT_TRUE(brai->MoveReferences(other));
     EXPECT_EQ(ToHex(WriteBody(*brai)), ToHex(body));
+}
+
+Ref<XLSRecord> ReadKept(uint16_t number, const char* hex)
+{
+    RefPtr<XLSRecord> record = XLSDocumentRecord::CreateXLSRecord(number);
+    std::vector<uint8_t> body = Hex(hex);
+    EXPECT_TRUE(record && ReadBody(*record, body, static_cast<uint32_t>(body.size())).ok);
+    return Ref<XLSRecord>(*record);
+}
+
+// A sheet's record list alone, for the edit checks the records answer.
+class RecordList final : public XLSSubstream {
+public:
+    static Ref<RecordList> Create() { return adoptRef(new RecordList()); }
+    const char* GetKindName() const override { return "records"; }
+
+private:
+    RecordList() : XLSSubstream(nullptr, XLSRecordReadWriteHelper::Create()) { }
+};
+
+TEST(XLSKeptRecords, APivotTableRefusesEditsInsideItsAreaWithItsPageFields)
+{
+    Ref<RecordList> sheet = RecordList::Create();
+    sheet->InsertXLSRecord_(SxView::kRecordNumber, ReadKept(SxView::kRecordNumber, kSxViewBody), 0);
+    sheet->InsertXLSRecord_(0x00B1, ReadKept(SXEx::kRecordNumber, kSXExBody), 1);
+    // The SXEx is found by its number, not its class: a raw one stands in.
+    sheet->GetRecordAt(1)->SetXLSRecord(nullptr);
+    EXPECT_EQ(sheet->CanEditCells(1, 1, 1, 1), 0) << "no SXEx: the body alone, rows 4-9";
+    sheet->InsertXLSRecord_(SXEx::kRecordNumber, ReadKept(SXEx::kRecordNumber, kSXExBody), 2);
+
+    // Rows 1-9 with two page-field rows and the blank row under them.
+    struct Check {
+        const char* what;
+        int32_t answer;
+        std::function<int32_t(XLSSubstream&)> ask;
+    };
+    const Check checks[] = {
+        { "editing B2", 3, [](XLSSubstream& s) { return s.CanEditCells(1, 1, 1, 1); } },
+        { "editing A1", 0, [](XLSSubstream& s) { return s.CanEditCells(0, 0, 0, 0); } },
+        { "editing D5", 0, [](XLSSubstream& s) { return s.CanEditCells(3, 4, 3, 4); } },
+        { "editing D1:D20 and C20", 0, [](XLSSubstream& s) { return s.CanEditCells(3, 0, 3, 19); } },
+        { "editing a block over C10", 3, [](XLSSubstream& s) { return s.CanEditCells(2, 9, 5, 12); } },
+        { "deleting B6:D6", 3, [](XLSSubstream& s) { return s.CanDeleteCells(1, 5, 3, 5); } },
+        { "deleting the whole area", 3, [](XLSSubstream& s) { return s.CanDeleteCells(0, 1, 2, 9); } },
+        { "deleting E1:E20", 0, [](XLSSubstream& s) { return s.CanDeleteCells(4, 0, 4, 19); } },
+        { "inserting a row at the first protected row", 0, [](XLSSubstream& s) { return s.CanInsertRows(1, 1); } },
+        { "inserting a row at row 6", 3, [](XLSSubstream& s) { return s.CanInsertRows(5, 2); } },
+        { "inserting a row at the last row", 3, [](XLSSubstream& s) { return s.CanInsertRows(9, 1); } },
+        { "inserting a row under it", 0, [](XLSSubstream& s) { return s.CanInsertRows(10, 1); } },
+        { "inserting a column at A", 0, [](XLSSubstream& s) { return s.CanInsertCols(0, 1); } },
+        { "inserting a column at C", 3, [](XLSSubstream& s) { return s.CanInsertCols(2, 1); } },
+        { "inserting a column at D", 0, [](XLSSubstream& s) { return s.CanInsertCols(3, 1); } },
+    };
+    for (const Check& check : checks)
+        EXPECT_EQ(check.ask(*sheet), check.answer) << check.what;
+
+    // Inserting rows above moves the table, and the area with it.
+    Ref<XLSMoveCellReferences> insert = XLSMoveCellReferences::InsertRows(0, 3);
+    sheet->MoveReferences_(insert, -1);
+    EXPECT_EQ(sheet->CanEditCells(1, 1, 1, 3), 0);
+    EXPECT_EQ(sheet->CanEditCells(1, 4, 1, 4), 3);
+    auto* view = DynamicCast<SxView>(sheet->GetRecordAt(0)->GetXLSRecord());
+    EXPECT_EQ(view->GetrwFirstHead()->Getrw(), 8);
+    EXPECT_EQ(view->GetrwFirstData()->Getrw(), 9);
+
+    // Another sheet's insertion leaves it.
+    Ref<XLSMoveCellReferences> elsewhere = XLSMoveCellReferences::InsertRows(0, 3);
+    sheet->MoveReferences_(elsewhere, 5);
+    EXPECT_EQ(view->Getref()->GetrwFirst(), 7);
+}
+
+TEST(XLSKeptRecords, PivotNamesAreCountedFromTheTextsHeld)
+{
+    Ref<XLSRecord> record = ReadKept(SxView::kRecordNumber, kSxViewBody);
+    auto& view = *static_cast<SxView*>(record.get());
+    EXPECT_EQ(view.GetstTable(), u"Sales");
+    view.SetstTable(u"Abc");
+    std::vector<uint8_t> written = WriteBody(view);
+    ASSERT_EQ(written.size(), 53u);
+    EXPECT_EQ(written[40], 3);
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(written.begin() + 44, written.begin() + 48)), "00 41 62 63");
+
+    Ref<XLSRecord> extra = ReadKept(SXEx::kRecordNumber, kSXExBody);
+    auto& ex = *static_cast<SXEx*>(extra.get());
+    EXPECT_EQ(ex.GetCount(0), SXEx::kNoString);
+    EXPECT_EQ(ex.GetString(0), u"");
+    EXPECT_EQ(ex.GetDataLength(), 24u);
+}
+
+TEST(XLSKeptRecords, ScenarioCellsFollowTheirOwnSheetOnly)
+{
+    struct Case {
+        const char* what;
+        Ref<XLSMoveCellReferences> move;
+        bool thisSheet;
+        bool kept;
+        std::vector<uint16_t> rows;
+        std::vector<std::u16string> values;
+    };
+    const Case cases[] = {
+        { "row 3 deleted", XLSMoveCellReferences::DeleteRows(2, 1), true, true, { 1 }, { u"5" } },
+        { "two rows inserted at row 2", XLSMoveCellReferences::InsertRows(1, 2), true, true, { 3, 4 }, { u"5", u"6" } },
+        { "rows 1-5 deleted", XLSMoveCellReferences::DeleteRows(0, 5), true, false, {}, {} },
+        // Another sheet's deletion never drops this sheet's cells.
+        { "rows 1-5 deleted on another sheet", XLSMoveCellReferences::DeleteRows(0, 5), false, true, { 1, 2 },
+            { u"5", u"6" } },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Ref<XLSRecord> record = ReadKept(SCENARIO::kRecordNumber, kScenarioBody);
+        auto& scenario = *static_cast<SCENARIO*>(record.get());
+        EXPECT_TRUE(scenario.GetfHidden());
+        EXPECT_FALSE(scenario.GetfLocked());
+        item.move->SetbThisSheet(item.thisSheet);
+        EXPECT_EQ(scenario.MoveReferences(item.move), item.kept);
+        if (!item.kept)
+            continue;
+        ASSERT_EQ(scenario.CountCells(), item.rows.size());
+        for (uint32_t i = 0; i < item.rows.size(); ++i) {
+            EXPECT_EQ(scenario.GetCell(i)->Getrw()->Getrw(), item.rows[i]);
+            EXPECT_EQ(scenario.GetValue(i)->GetString(), item.values[i]);
+        }
+        // cref, the flags word (hidden alone) and rgIfmt as written.
+        std::vector<uint8_t> written = WriteBody(scenario);
+        EXPECT_EQ(written[0], item.rows.size());
+        EXPECT_EQ(written[2], 2);
+        EXPECT_EQ(written.size(), 7u + 4 + 7 + item.rows.size() * (4 + 4 + 2));
+    }
+
+    // An empty comment is not written; a long scenario continues.
+    Ref<SCENARIO> made = SCENARIO::Create();
+    made->SetrgchName(u"Big");
+    for (uint16_t i = 0; i < 1000; ++i)
+        made->AddCell(SLCO8::Create(), u"12345678");
+    EXPECT_EQ(made->GetDataLength(), 7u + 4 + 1000 * (4 + 11 + 2));
+    std::vector<uint8_t> record = WriteRecord(made, SCENARIO::kRecordNumber);
+    ASSERT_GT(record.size(), 4u + 8224 + 4);
+    EXPECT_EQ(record[4 + 8224], 0x3C) << "the rest in a Continue record";
+}
+
+TEST(XLSKeptRecords, ConsolidationSourcesFollowTheirSheetByName)
+{
+    Ref<XLSRecord> record = ReadKept(DConRef::kRecordNumber, kDConRefBody);
+    auto& source = *static_cast<DConRef*>(record.get());
+    ASSERT_TRUE(source.GetstFile()->IsSelfReferencing());
+    EXPECT_EQ(source.GetstFile()->GetSheetName(), u"Data");
+
+    Ref<XLSMoveCellReferences> rename = XLSMoveCellReferences::Create(0, 0, 0, 0, 0, 0, false);
+    rename->Setaction(XLSMoveCellReferences::kSheetRenamed);
+    rename->SetSheetNames(String::Create(u"Other"), String::Create(u"Else"));
+    EXPECT_TRUE(source.MoveReferences(rename));
+    EXPECT_EQ(source.GetstFile()->GetSheetName(), u"Data");
+    rename->SetSheetNames(String::Create(u"Data"), String::Create(u"Sales"));
+    EXPECT_TRUE(source.MoveReferences(rename));
+    EXPECT_EQ(source.GetstFile()->GetstFile(), std::u16string(1, DConFile::kSelf) + u"Sales");
+    std::vector<uint8_t> written = WriteBody(source);
+    EXPECT_EQ(written[6], 6) << "cchFile follows the new name";
+    EXPECT_EQ(written.back(), 0) << "the byte after the name stays";
+
+    // Without a workbook to name the moved sheet, nothing moves.
+    EXPECT_TRUE(source.MoveReferences(XLSMoveCellReferences::InsertRows(0, 2)));
+    EXPECT_EQ(source.Getref()->GetrwLast(), 12);
+
+    Ref<XLSRecord> other = ReadKept(DConRef::kRecordNumber, "01 00 03 00 01 01  07 00  00 01 62 6f 6f 6b 2e 78");
+    auto& file = *static_cast<DConRef*>(other.get());
+    EXPECT_FALSE(file.GetstFile()->IsSelfReferencing());
+    EXPECT_TRUE(file.MoveReferences(XLSMoveCellReferences::InsertRows(0, 2)));
+    EXPECT_EQ(file.Getref()->GetrwFirst(), 1);
 }
 
 } // namespace
