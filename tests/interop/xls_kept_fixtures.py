@@ -58,9 +58,11 @@ def _validations(sheet):
 
 def _autofilter(doc, sheet):
     from com.sun.star.table import CellRangeAddress
-    ranges = doc.DatabaseRanges
-    ranges.addNewByName("Filtered", CellRangeAddress(sheet.RangeAddress.Sheet, 0, 0, 2, len(DATA) - 1))
-    ranges.getByName("Filtered").AutoFilter = True
+    # The sheet's own (unnamed) range is the one an XLS filter is saved from.
+    index = sheet.RangeAddress.Sheet
+    unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
+    unnamed.setByTable(CellRangeAddress(index, 0, 0, 2, len(DATA) - 1))
+    unnamed.getByTable(index).AutoFilter = True
 
 
 def _scenarios(sheet):

@@ -19,7 +19,9 @@ LibreOffice, on workbooks LibreOffice makes through UNO
 - moves: six edits made through the record-level workbook
   (kelmo_xls_sheets, which moves the records' references) and through UNO
   on the same file give, in LibreOffice's XLSX exports of both, the same
-  validation ranges on every sheet, pivot location and scenario cells.
+  validation ranges on every sheet, pivot location and scenario cells (the
+  filter range is compared and its differences shown: the edit drops the
+  sheet's filter records).
 
 Usage: xls_kept_records_libreoffice.py WORKDIR
 """
@@ -155,7 +157,7 @@ def their_readings(xlsx, sheets_only=None):
     book = openpyxl.load_workbook(xlsx)
     out = {}
     for ws in book.worksheets:
-        entry = {"dv": [], "pivot": [], "scenarios": []}
+        entry = {"dv": [], "pivot": [], "scenarios": [], "filter": [ws.auto_filter.ref] if ws.auto_filter.ref else []}
         for dv in ws.data_validations.dataValidation:
             cells = " ".join(sorted(str(r) for r in dv.sqref.ranges))
             kind = dv.type
@@ -343,7 +345,12 @@ def main(work):
         theirs = canonical_readings(their_readings(base + "-theirs.xlsx"))
         known = {kind for kind in ("dv", "pivot", "scenarios")
                  if (name, what, {"dv": "validations"}.get(kind, kind)) in KNOWN}
-        if compare(faults, "%s, %s" % (name, what), ours, theirs, known=known):
+        # A structural edit of the sheet drops its sort and filter records
+        # (the edit rules); LibreOffice keeps the filter and moves it.
+        if path == made["kept"]:
+            known.add("filter")
+        if compare(faults, "%s, %s" % (name, what), ours, theirs, kinds=("dv", "pivot", "scenarios", "filter"),
+                   known=known):
             equal += 1
         compared += 1
     print("moves whose kept records equal LibreOffice's: %d / %d" % (equal, len(cases)))
