@@ -43,9 +43,7 @@ public:
     void DescribeFields(std::string& out) const override;
 
 private:
-    SCENARIO() : m_rgchNameUser(XLUnicodeString::Create()), m_rgchComment(XLUnicodeString::Create())
-    {
-    }
+    SCENARIO() : m_rgchNameUser(XLUnicodeString::Create()), m_rgchComment(XLUnicodeString::Create()) { }
     bool m_fLocked = false;
     bool m_fHidden = false;
     XLUnicodeStringNoCch m_rgchName;

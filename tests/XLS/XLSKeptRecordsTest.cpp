@@ -452,3 +452,58 @@ TEST(XLSKeptRecords, ConsolidationSourcesFollowTheirSheetByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(XLSKeptRecords, ArrayConstantElementsReadWriteAndShowThemselves)
+{
+    struct Case {
+        uint8_t type;
+        const char* body;
+        const char* text;
+        // The body as written back: only a Boolean's byte changes.
+        const char* written;
+    };
+    const Case cases[] = {
+        { 0x00, "01 02 03 04 05 06 07 08", "0", "01 02 03 04 05 06 07 08" },
+        { 0x01, "00 00 00 00 00 00 f8 3f", "1.5", "00 00 00 00 00 00 f8 3f" },
+        { 0x02, "05 00 00 61 22 22 62 63", "\"a\"\"\"\"bc\"", "05 00 00 61 22 22 62 63" },
+        { 0x02, "02 00 01 41 00 3a 04", "\"A\xd0\xba\"", "02 00 01 41 00 3a 04" },
+        { 0x04, "02 00 00 00 00 00 00 00", "TRUE", "01 00 00 00 00 00 00 00" },
+        { 0x04, "00 09 08 07 06 05 04 03", "FALSE", "00 09 08 07 06 05 04 03" },
+        { 0x10, "2a 00 00 00 00 00 00 00", "#N/A", "2a 00 00 00 00 00 00 00" },
+        { 0x10, "07 00 00 00 00 00 00 00", "#DIV/0!", "07 00 00 00 00 00 00 00" },
+        { 0x10, "63 00 00 00 00 00 00 00", "", "63 00 00 00 00 00 00 00" },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.body);
+        std::vector<uint8_t> body = Hex(item.body);
+        // Every shorter prefix fails within itself; the whole reads.
+        for (uint32_t length = 0; length < body.size(); ++length) {
+            RefPtr<SerRecord> part = SerRecord::CreateForType(item.type);
+            std::vector<uint8_t> prefix(body.begin(), body.begin() + length);
+            Parsed parsed = ReadBody(*part, prefix, length);
+            EXPECT_FALSE(parsed.ok) << length;
+            EXPECT_EQ(parsed.endOffset, length);
+        }
+        RefPtr<SerRecord> element = SerRecord::CreateForType(item.type);
+        ASSERT_TRUE(element);
+        ASSERT_TRUE(ReadBody(*element, body, static_cast<uint32_t>(body.size())).ok);
+        Ref<String> expected = String::CreateFromUTF8Lossy(item.text);
+        EXPECT_EQ(element->GetAsText(), std::u16string(expected->View()));
+        EXPECT_EQ(ToHex(WriteBody(*element)), ToHex(Hex(item.written)));
+        Ref<MemoryOutputStream> out = MemoryOutputStream::Create(16);
+        ASSERT_TRUE(element->WriteToStreamWithType(nullptr, out.get()));
+        uint32_t count = 0;
+        const uint8_t* bytes = out->GetBytes(&count);
+        EXPECT_EQ(count, 1 + body.size());
+        EXPECT_EQ(bytes[0], item.type);
+        if (item.type != SerRecord::kStr) {
+            EXPECT_EQ(count, 9u);
+        }
+    }
+    for (uint8_t type : { 0x03, 0x05, 0x08, 0x11, 0xff })
+        EXPECT_FALSE(SerRecord::CreateForType(type)) << int(type);
+}
+
+} // namespace
