@@ -112,6 +112,12 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
         return SCENARIO::Create();
     case DConRef::kRecordNumber:
         return DConRef::Create();
+    case FeatHdr11::kRecordNumber:
+        return FeatHdr11::Create();
+    case Feature11::kRecordNumber:
+        return Feature11::Create();
+    case Feature12::kRecordNumber:
+        return Feature12::Create();
     default:
         return nullptr;
     }

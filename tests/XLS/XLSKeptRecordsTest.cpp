@@ -5,6 +5,7 @@
 #include "Engine/XLS/XLSChartDataRecords.h"
 #include "Engine/XLS/XLSDataValidation.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
+#include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSScenarioRecords.h"
@@ -41,6 +42,11 @@ const char kScenarioBody[] = "02 00 02 00 03 00 04  00 4c 6f 77  04 00 00 43 61 
 // A1:C13 of the sheet "Data" of this workbook, one byte after the name.
 const char kDConRefBody[] = "00 00 0c 00 00 02  05 00  00 02 44 61 74 61  00";
 
+// A table over B3:D7 (its range meant: fFrtRef), cbFeatData 0 and no data.
+const char kFeature11Body[] = "72 08 01 00 02 00 06 00 01 00 03 00  05 00 00 00 00 00 00  01 00  00 00 00 00  00 00"
+                              "  02 00 06 00 01 00 03 00";
+const char kFeatHdr11Body[] = "71 08 00 00 00 00 00 00 00 00 00 00  05 00 00 00 00 00 00 00 00 00 00 03 00 00 00 00 00";
+
 struct KeptKind {
     uint16_t number;
     const char* body;
@@ -64,6 +70,13 @@ const KeptKind kKeptKinds[] = {
     { SXEx::kRecordNumber,
         "00 00 03 00 ff ff 01 00 00 00 00 00 00 00 00 00 00 00 ff ff ff ff ff ff 00 4e 2f 41 01 54 00", 31 },
     { SCENARIO::kRecordNumber, kScenarioBody, 38 },
+    { FeatHdr11::kRecordNumber, kFeatHdr11Body, 29 },
+    { Feature11::kRecordNumber, kFeature11Body, 35 },
+    // Table data after the ranges, cbFeatData 0: read, and 0 written.
+    { Feature12::kRecordNumber,
+        "78 08 00 00 02 00 06 00 01 00 03 00 05 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 00 06 00 01 00 03 00 "
+        "aa bb cc dd ee",
+        35 },
     { DConRef::kRecordNumber, kDConRefBody, 14 },
     // Another workbook's file.
     { DConRef::kRecordNumber, "01 00 03 00 01 01  07 00  00 01 62 6f 6f 6b 2e 78", 16 },
@@ -127,6 +140,8 @@ const KeptMalformed kKeptMalformed[] = {
     { "SCENARIO value past the body", SCENARIO::kRecordNumber,
         "01 00 00 00 01 00 00 00 41 01 00 0d 00 09 00 00 35 00 00" },
     { "DConRef cchFile past the body", DConRef::kRecordNumber, "00 00 0c 00 00 02 ff 00 00 02 44" },
+    { "Feature11 range count past the body", Feature11::kRecordNumber,
+        "72 08 01 00 02 00 06 00 01 00 03 00 05 00 00 00 00 00 00 03 00 00 00 00 00 00 00 02 00 06 00 01 00 03 00" },
 };
 
 TEST(XLSKeptRecords, CountsAndLengthsPastTheBodyFail)
@@ -504,6 +519,100 @@ TEST(XLSKeptRecords, ArrayConstantElementsReadWriteAndShowThemselves)
     }
     for (uint8_t type : { 0x03, 0x05, 0x08, 0x11, 0xff })
         EXPECT_FALSE(SerRecord::CreateForType(type)) << int(type);
+}
+
+} // namespace
+
+namespace {
+
+// A table entry with a List12 and an AutoFilter12 child, under a FeatHdr11.
+struct TableEntries {
+    Ref<XLSDocumentRecord> header;
+    Ref<XLSDocumentRecord> table;
+};
+
+TableEntries Table(const std::vector<uint8_t>& body)
+{
+    TableEntries entries { XLSDocumentRecord::Create(FeatHdr11::kRecordNumber),
+        XLSDocumentRecord::Create(Feature11::kRecordNumber) };
+    entries.header->SetXLSRecord(ReadKept(FeatHdr11::kRecordNumber, kFeatHdr11Body));
+    Ref<Feature11> table = Feature11::Create();
+    EXPECT_TRUE(ReadBody(*table, body, static_cast<uint32_t>(body.size())).ok);
+    entries.table->SetXLSRecord(table);
+    entries.table->SetParentRecord(entries.header.get());
+    for (uint16_t number : { Feature11::kList12, Feature11::kAutoFilter12 }) {
+        Ref<XLSDocumentRecord> child = XLSDocumentRecord::Create(number);
+        child->SetRawData({ 1, 2, 3 });
+        child->SetParentRecord(entries.table.get());
+    }
+    return entries;
+}
+
+TEST(XLSKeptRecords, TablesFollowTheirSheetAndKeepTheirFilterWhileTheirRangeStays)
+{
+    struct Case {
+        const char* what;
+        Ref<XLSMoveCellReferences> move;
+        bool thisSheet;
+        bool kept;
+        uint16_t rwFirst, rwLast, colFirst, colLast;
+        // List12, then AutoFilter12 when it stays.
+        uint32_t children;
+    };
+    const Case cases[] = {
+        { "two rows inserted above", XLSMoveCellReferences::InsertRows(0, 2), true, true, 4, 8, 1, 3, 1 },
+        { "a row inserted inside", XLSMoveCellReferences::InsertRows(4, 1), true, true, 2, 7, 1, 3, 1 },
+        { "rows inserted far below", XLSMoveCellReferences::InsertRows(100, 5), true, true, 2, 6, 1, 3, 2 },
+        { "a column inserted at A", XLSMoveCellReferences::InsertCols(0, 1), true, true, 2, 6, 2, 4, 1 },
+        // One field per column: the table data cannot take a new column.
+        { "a column inserted inside", XLSMoveCellReferences::InsertCols(2, 1), true, true, 2, 6, 1, 3, 2 },
+        { "rows inserted on another sheet", XLSMoveCellReferences::InsertRows(0, 2), false, true, 2, 6, 1, 3, 2 },
+        { "every row deleted", XLSMoveCellReferences::DeleteRows(0, 20), true, false, 0, 0, 0, 0, 0 },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        TableEntries entries = Table(Hex(kFeature11Body));
+        item.move->SetbThisSheet(item.thisSheet);
+        EXPECT_EQ(entries.header->MoveReferences(item.move), item.kept) << "the header goes with its last table";
+        if (!item.kept)
+            continue;
+        auto* table = DynamicCast<Feature11>(entries.table->GetXLSRecord());
+        Ref8U* range = table->GetRef(0);
+        EXPECT_EQ((std::vector<uint16_t> {
+                      range->GetrwFirst(), range->GetrwLast(), range->GetcolFirst(), range->GetcolLast() }),
+            (std::vector<uint16_t> { item.rwFirst, item.rwLast, item.colFirst, item.colLast }));
+        uint16_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+        ASSERT_TRUE(table->GetCellBounds(c1, r1, c2, r2));
+        EXPECT_EQ(r1, item.rwFirst);
+        ASSERT_EQ(table->CountChildRecords(), item.children);
+        EXPECT_EQ(table->GetChildRecord(0)->GetRecordNumber(), Feature11::kList12);
+    }
+}
+
+TEST(XLSKeptRecords, TableDataLengthsAndEmptiedTables)
+{
+    // A non-zero cbFeatData is written as the data's length.
+    std::vector<uint8_t> body = Hex(kFeature11Body);
+    body[21] = 99;
+    for (uint8_t byte : { 0xaa, 0xbb, 0xcc })
+        body.push_back(byte);
+    Ref<XLSRecord> record = ReadKept(Feature11::kRecordNumber, xlstest::ToHex(body).c_str());
+    std::vector<uint8_t> written = WriteBody(*record);
+    ASSERT_EQ(written.size(), body.size());
+    EXPECT_EQ(written[21], 3);
+
+    // A second range keeps the table while one is emptied.
+    std::vector<uint8_t> two = Hex(kFeature11Body);
+    two[19] = 2;
+    for (uint8_t byte : Hex("0a 00 0b 00 01 00 03 00"))
+        two.push_back(byte);
+    TableEntries entries = Table(two);
+    Ref<XLSEmptyCells> first = XLSEmptyCells::Create(0, 0, 10, 8);
+    EXPECT_TRUE(entries.header->EmptiedCells(first));
+    Ref<XLSEmptyCells> both = XLSEmptyCells::Create(0, 0, 10, 20);
+    EXPECT_FALSE(entries.header->EmptiedCells(both));
+    Ref<XLSEmptyCells> elsewhere = XLSEmptyCells::Create(0, 0, 10, 20, false);
+    EXPECT_TRUE(Table(two).header->EmptiedCells(elsewhere));
 }
 
 } // namespace

@@ -43,7 +43,8 @@ import kelmo_check as kc  # noqa: E402
 import xls_kept_fixtures  # noqa: E402
 import xls_walk  # noqa: E402
 
-KEPT = ("DVal", "Dv", "BRAI", "SxView", "SXEx", "SXAddl", "SCENARIO", "DConRef")
+KEPT = ("DVal", "Dv", "BRAI", "SxView", "SXEx", "SXAddl", "SCENARIO", "DConRef", "FeatHdr11", "Feature11",
+        "Feature12")
 TYPES = {0: None, 1: "whole", 2: "decimal", 3: "list", 4: "date", 5: "time", 6: "textLength", 7: "custom"}
 OPERATORS = ["between", "notBetween", "equal", "notEqual", "greaterThan", "lessThan", "greaterThanOrEqual",
              "lessThanOrEqual"]
@@ -127,7 +128,7 @@ def our_readings(tool, path, counts, faults):
             if pos <= record["offset"]:
                 sheet = sheet_name
         f = fields(record.get("fields", ""))
-        entry = out.setdefault(sheet, {"dv": [], "pivot": [], "scenarios": []})
+        entry = out.setdefault(sheet, {"dv": [], "pivot": [], "scenarios": [], "tables": []})
         if name == "Dv":
             ranges = f.get("sqref.rgrefs", "[]").strip("[]")
             cells = sorted(r if r.split(":")[0] != r.split(":")[-1] else r.split(":")[0]
@@ -139,6 +140,10 @@ def our_readings(tool, path, counts, faults):
         elif name == "SxView":
             entry["pivot"].append(cell_range(int(f["ref.rwFirst"]), int(f["ref.rwLast"]), int(f["ref.colFirst"]),
                                              int(f["ref.colLast"])))
+        elif name in ("Feature11", "Feature12"):
+            entry["tables"].append(cell_range(int(f["frtRefHeaderU.ref8.rwFirst"]), int(f["frtRefHeaderU.ref8.rwLast"]),
+                                              int(f["frtRefHeaderU.ref8.colFirst"]),
+                                              int(f["frtRefHeaderU.ref8.colLast"])))
         elif name == "SCENARIO":
             cells = []
             for i in range(int(f["cref"])):
@@ -157,7 +162,10 @@ def their_readings(xlsx, sheets_only=None):
     book = openpyxl.load_workbook(xlsx)
     out = {}
     for ws in book.worksheets:
-        entry = {"dv": [], "pivot": [], "scenarios": [], "filter": [ws.auto_filter.ref] if ws.auto_filter.ref else []}
+        entry = {"dv": [], "pivot": [], "scenarios": [], "filter": [ws.auto_filter.ref] if ws.auto_filter.ref else [],
+                 # LibreOffice reads no tables from XLS: they are written back,
+                 # not compared.
+                 "tables": sorted(table.ref for table in ws.tables.values())}
         for dv in ws.data_validations.dataValidation:
             cells = " ".join(sorted(str(r) for r in dv.sqref.ranges))
             kind = dv.type
@@ -258,7 +266,8 @@ def main(work):
     faults = kc.Faults(limit=60)
     counts = {}
     corpus_books = [os.path.join(corpus, "poi", "spreadsheet", name) for name in (
-        "27933.xls", "44891.xls", "50939.xls", "ex44921-21902.xls", "external_image.xls", "42464-ExpPtg-ok.xls")]
+        "27933.xls", "44891.xls", "50939.xls", "ex44921-21902.xls", "external_image.xls", "42464-ExpPtg-ok.xls",
+        "46137.xls")]
     corpus_books = [p for p in corpus_books if os.path.exists(p)]
     with libreoffice.Session(timeout=280) as office:
         made = xls_kept_fixtures.make(office, work)
