@@ -1,7 +1,9 @@
 """The records a sheet keeps without a model of its own (data validation,
 pivot-table views, scenarios, chart data references and the rest) against
 LibreOffice, on workbooks LibreOffice makes through UNO
-(xls_kept_fixtures.py) and on the corpus workbooks holding validations:
+(xls_kept_fixtures.py) and on a few corpus workbooks holding validations
+and a table (the byte write-back of every corpus workbook is the records
+reader check's, tests/readers/xls_records_xlrd.py):
 
 - bytes: every record of the record classes in the fixtures writes back the
   bytes it was read from, except where its class normalises
@@ -266,8 +268,7 @@ def main(work):
     faults = kc.Faults(limit=60)
     counts = {}
     corpus_books = [os.path.join(corpus, "poi", "spreadsheet", name) for name in (
-        "27933.xls", "44891.xls", "50939.xls", "ex44921-21902.xls", "external_image.xls", "42464-ExpPtg-ok.xls",
-        "46137.xls")]
+        "44891.xls", "50939.xls", "42464-ExpPtg-ok.xls", "46137.xls")]
     corpus_books = [p for p in corpus_books if os.path.exists(p)]
     with libreoffice.Session(timeout=280) as office:
         made = xls_kept_fixtures.make(office, work)
