@@ -160,6 +160,10 @@ bool Dv::MoveReferences(XLSMoveCellReferences& move)
                 formula->MoveReferences(move, col, row);
     if (!move.GetbThisSheet())
         return true;
+    // A moved block takes the rule of its cells along and its cells replace
+    // those it lands on, rule and all.
+    if (move.IsMovingCells() && move.Getaction() == XLSMoveCellReferences::kCellsMoved)
+        return m_sqref && m_sqref->MoveCellsWithBlock(move);
     return m_sqref && m_sqref->MoveReferences(move);
 }
 

@@ -616,3 +616,57 @@ TEST(XLSKeptRecords, TableDataLengthsAndEmptiedTables)
 }
 
 } // namespace
+
+namespace {
+
+std::string RangesOf(const Dv& dv)
+{
+    std::string text;
+    for (uint32_t i = 0; i < dv.Getsqref()->Getcref(); ++i)
+        text += (i ? " " : "") + String::Create(dv.Getsqref()->GetRef(i)->GetRangeString())->UTF8();
+    return text;
+}
+
+TEST(XLSKeptRecords, AMovedBlockTakesItsCellsRulesAndReplacesThoseItLandsOn)
+{
+    struct Case {
+        const char* what;
+        uint16_t rwFirst, rwLast;
+        bool kept;
+        const char* ranges;
+    };
+    // A1:C5 moved to F10 (the block lands on F10:H14); rules in column B.
+    const Case cases[] = {
+        { "inside the block", 2, 4, true, "G12:G14" },
+        { "partly inside", 2, 8, true, "G12:G14 B6:B9" },
+        { "beside it", 6, 8, true, "B7:B9" },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Ref<Dv> dv = ReadDv(DvBody(item.rwFirst, item.rwLast));
+        Ref<XLSMoveCellReferences> move = XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5);
+        EXPECT_EQ(dv->MoveReferences(move), item.kept);
+        EXPECT_EQ(RangesOf(dv), item.ranges);
+        // What is written reads back as the same rule.
+        std::vector<uint8_t> written = WriteBody(*dv);
+        EXPECT_EQ(RangesOf(ReadDv(written)), item.ranges);
+    }
+
+    // A rule over H9:H11 loses H10:H11, on which the block lands.
+    std::vector<uint8_t> body = DvBody(8, 10);
+    body[body.size() - 4] = body[body.size() - 2] = 7;
+    Ref<Dv> landed = ReadDv(body);
+    EXPECT_TRUE(landed->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5)));
+    EXPECT_EQ(RangesOf(landed), "H9:H9");
+    body = DvBody(9, 10);
+    body[body.size() - 4] = body[body.size() - 2] = 7;
+    EXPECT_FALSE(ReadDv(body)->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5)))
+        << "a rule the block covers wholly goes";
+
+    // A block carried past the sheet's edge takes what lands on the sheet.
+    Ref<Dv> edge = ReadDv(DvBody(2, 4));
+    EXPECT_TRUE(edge->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 254, 0, 3, 5)));
+    EXPECT_EQ(RangesOf(edge), "IV3:IV5");
+}
+
+} // namespace
