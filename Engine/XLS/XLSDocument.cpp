@@ -401,6 +401,10 @@ void XLSDocument::SetNormalFontExtent(double width, double height)
 
 void XLSDocument::MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex)
 {
+    // Records of other sheets that name the moved sheet (a consolidation
+    // source) find it by this index.
+    if (sheetIndex >= 0)
+        move.SetulSheetIndex(uint32_t(sheetIndex));
     if (m_pGlobalSubstream)
         m_pGlobalSubstream->MoveReferences_(move, sheetIndex);
     for (auto& sheet : m_pSheets)

@@ -4,6 +4,7 @@
 
 #include "Engine/XLS/XLSChartDataRecords.h"
 #include "Engine/XLS/XLSDataValidation.h"
+#include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
@@ -11,6 +12,7 @@
 #include "Engine/XLS/XLSScenarioRecords.h"
 #include "Engine/XLS/XLSSubstream.h"
 #include "XLSTestSupport.h"
+#include "XLSWorkbookBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -667,6 +669,53 @@ TEST(XLSKeptRecords, AMovedBlockTakesItsCellsRulesAndReplacesThoseItLandsOn)
     Ref<Dv> edge = ReadDv(DvBody(2, 4));
     EXPECT_TRUE(edge->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 254, 0, 3, 5)));
     EXPECT_EQ(RangesOf(edge), "IV3:IV5");
+}
+
+} // namespace
+
+namespace {
+
+// Sheets A and B; B holds a consolidation source on A and a scenario of
+// its own cells, A a scenario too.
+RefPtr<XLSDocument> ConsolidatingWorkbook()
+{
+    const Rec source { DConRef::kRecordNumber, Hex("00 00 0c 00 00 02  02 00  00 02 41") };
+    const Rec scenario { SCENARIO::kRecordNumber, Hex(kScenarioBody) };
+    std::vector<uint8_t> stream = BuildWorkbook({}, { BoundSheetRec("A"), BoundSheetRec("B") }, {},
+        { SheetRecords({ scenario }), SheetRecords({ source, scenario }) });
+    Ref<XLSDocument> document = XLSDocument::Create();
+    return document->ReadWorkbookStream(stream) ? RefPtr<XLSDocument>(document) : nullptr;
+}
+
+template <typename T> T* RecordOf(XLSDocument& document, uint32_t sheet)
+{
+    for (auto& record : document.GetSheet(sheet)->GetRecords())
+        if (auto* found = DynamicCast<T>(record->GetXLSRecord()))
+            return found;
+    return nullptr;
+}
+
+TEST(XLSKeptRecords, AConsolidationSourceFollowsItsSheetFromAnotherSheetsSubstream)
+{
+    RefPtr<XLSDocument> document = ConsolidatingWorkbook();
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(RecordOf<DConRef>(*document, 1));
+    // Rows inserted on A move the source on A that sheet B names.
+    document->MoveReferences(*XLSMoveCellReferences::InsertRows(0, 2), 0);
+    DConRef* source = RecordOf<DConRef>(*document, 1);
+    EXPECT_EQ(source->Getref()->GetrwFirst(), 2);
+    EXPECT_EQ(source->Getref()->GetrwLast(), 14);
+    // A's scenario moved, B's did not.
+    EXPECT_EQ(RecordOf<SCENARIO>(*document, 0)->GetCell(0)->Getrw()->Getrw(), 3);
+    EXPECT_EQ(RecordOf<SCENARIO>(*document, 1)->GetCell(0)->Getrw()->Getrw(), 1);
+
+    // Rows deleted on B leave the source on A, and drop B's scenario cells
+    // alone.
+    document->MoveReferences(*XLSMoveCellReferences::DeleteRows(0, 5), 1);
+    EXPECT_EQ(RecordOf<DConRef>(*document, 1)->Getref()->GetrwFirst(), 2);
+    EXPECT_FALSE(RecordOf<SCENARIO>(*document, 1));
+    ASSERT_TRUE(RecordOf<SCENARIO>(*document, 0));
+    EXPECT_EQ(RecordOf<SCENARIO>(*document, 0)->CountCells(), 2u);
 }
 
 } // namespace
