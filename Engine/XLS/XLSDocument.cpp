@@ -9,6 +9,7 @@
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/Exception.h"
 
