@@ -10,6 +10,7 @@
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSScenarioRecords.h"
+#include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSubstream.h"
 #include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
@@ -716,6 +717,40 @@ TEST(XLSKeptRecords, AConsolidationSourceFollowsItsSheetFromAnotherSheetsSubstre
     EXPECT_FALSE(RecordOf<SCENARIO>(*document, 1));
     ASSERT_TRUE(RecordOf<SCENARIO>(*document, 0));
     EXPECT_EQ(RecordOf<SCENARIO>(*document, 0)->CountCells(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(XLSKeptRecords, AMovedBlockCarriesTheMergesWhoseFirstCellItHolds)
+{
+    struct Case {
+        const char* what;
+        Ref<XLSMoveCellReferences> move;
+        bool kept;
+        const char* ranges;
+    };
+    // C1:H1 (first cell inside A1:C5), D3:E3 (outside), A2:B2 (wholly inside).
+    const Case cases[] = {
+        { "A1:C5 to F10", XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5), true, "H10:M10 D3:E3 F11:G11" },
+        { "A1:C5 to IS1, past the edge", XLSMoveCellReferences::MovedCells(0, 0, 252, 0, 3, 5), true, "D3:E3 IS2:IT2" },
+        { "D1:E5 to D20", XLSMoveCellReferences::MovedCells(3, 0, 3, 19, 2, 5), true, "C1:H1 D22:E22 A2:B2" },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Ref<XLS_MergeCells> merge = XLS_MergeCells::Create();
+        merge->AddRange(Ref8::Create(0, 0, 2, 7));
+        merge->AddRange(Ref8::Create(2, 2, 3, 4));
+        merge->AddRange(Ref8::Create(1, 1, 0, 1));
+        EXPECT_EQ(merge->MoveReferences(item.move), item.kept);
+        std::string ranges;
+        for (uint32_t i = 0; i < merge->CountRanges(); ++i) {
+            std::u16string text = merge->GetRange(i)->GetRangeString();
+            ranges += (i ? " " : "") + String::Create(text)->UTF8();
+        }
+        EXPECT_EQ(ranges, item.ranges);
+    }
 }
 
 } // namespace
