@@ -40,6 +40,8 @@
 //               frt-flag-bits         header flags bits 2-15 written 0
 // Feature11, Feature12
 //               cbFeatData            a non-zero cbFeatData (body 21) written as the table data's length
+// SCENARIO      scenario-flags        flags word (body 2) bits 2-15 written 0
+// SCENARIO      rgIfmt                the 2 x cref bytes that end the body written 0
 // DVal          idvMac                the rule count (body 14) written as the number of Dv records
 //                                     that follow
 // fixed-length classes  body-tail     bytes past the class's fixed body are not kept
@@ -219,6 +221,12 @@ inline std::vector<std::string> XLSNormalise(
                     change(21 + i, static_cast<uint8_t>(data >> (8 * i)), "cbFeatData");
             }
         }
+    } else if (name == "SCENARIO" && length >= 7) {
+        change(2, body[2] & 3, "scenario-flags");
+        change(3, 0, "scenario-flags");
+        const size_t cref = body[0] | body[1] << 8;
+        for (size_t i = 0; i < 2 * cref && 7 + 2 * cref <= length; ++i)
+            change(length - 1 - i, 0, "rgIfmt");
     } else if (name == "DVal" && length >= 18) {
         for (size_t i = 0; i < 4; ++i)
             change(14 + i, static_cast<uint8_t>(following >> (8 * i)), "idvMac");
