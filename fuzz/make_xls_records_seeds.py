@@ -114,6 +114,22 @@ def main():
                                          "04001400020000001234 56ff0000000000000000".replace(" ", "")))
     seed("xfext-stops-past", 0x087D, h("7d0800000000000000000000" "00000f000000" "0100" "06003400"
                                        + "00" * 44 + "ffffffff"))
+    # Kept records: a validation rule and its DVal, a chart data reference,
+    # a pivot view and its extra properties, a scenario, a consolidation
+    # source, an SXAddl; and their counts past the body.
+    seed("dval", 0x01B2, h("040010000000200000 00ffffffff03000000".replace(" ", "")))
+    seed("dv", 0x01BE, h("01000c00" "01000054" "01000000" "0200004869" "01000000"
+                         "030000001e0100" "0500000024090000 00".replace(" ", "") + "0100020004000100 0100".replace(" ", "")))
+    seed("dv-formula-past", 0x01BE, h("01000000" "01000000" "01000000" "01000000" "01000000" "ffff00001e0100"))
+    seed("brai", 0x1051, h("010200000000" "0b00" "3b0000010008000100 0100".replace(" ", "")))
+    seed("sxview", 0x00B0, h("0400090000000200" "050006000100" "0000000002000000" "0300010000000100"
+                             "010005000100 0b020000 05000400".replace(" ", "") + "0053616c6573" "0044617461"))
+    seed("sxex-fffe", 0x00F1, h("0000feffffffffff000002000100" "00024f00" "ffffffffffff" "004142"))
+    seed("scenario", 0x00AF, h("02000200030004" "004c6f77" "0400004361 6c63".replace(" ", "")
+                               + "01000d0002000d00" "0100003501000036" "00000000"))
+    seed("scenario-cref-past", 0x00AF, h("ffff000001000000410100 0d00".replace(" ", "")))
+    seed("dconref", 0x0051, h("00000c000002" "0500" "000244617461" "00"))
+    seed("sxaddl", 0x0864, h("6408000000 01ffff".replace(" ", "")))
 
 
 main()

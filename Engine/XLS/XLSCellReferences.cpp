@@ -361,6 +361,86 @@ template <typename RangeT> bool XLSRangeList<RangeT>::MoveReferences(XLSMoveCell
     return !rgrefs.empty();
 }
 
+namespace {
+
+struct Box {
+    int32_t c1, r1, c2, r2;
+    bool Empty() const { return c1 > c2 || r1 > r2; }
+};
+
+Box Intersect(const Box& a, const Box& b)
+{
+    return { std::max(a.c1, b.c1), std::max(a.r1, b.r1), std::min(a.c2, b.c2), std::min(a.r2, b.r2) };
+}
+
+// a less b: at most four boxes, rows above and below b, then the columns
+// left and right of it in b's rows.
+void Subtract(const Box& a, const Box& b, std::vector<Box>& out)
+{
+    const Box cut = Intersect(a, b);
+    if (cut.Empty()) {
+        out.push_back(a);
+        return;
+    }
+    for (const Box& piece : { Box { a.c1, a.r1, a.c2, cut.r1 - 1 }, Box { a.c1, cut.r2 + 1, a.c2, a.r2 },
+             Box { a.c1, cut.r1, cut.c1 - 1, cut.r2 }, Box { cut.c2 + 1, cut.r1, a.c2, cut.r2 } })
+        if (!piece.Empty())
+            out.push_back(piece);
+}
+
+} // namespace
+
+template <typename RangeT> bool XLSRangeList<RangeT>::MoveCellsWithBlock(XLSMoveCellReferences& move)
+{
+    constexpr int32_t lastCol = XLSMoveCellReferences::kLastCol, lastRow = XLSMoveCellReferences::kLastRow;
+    const Box sheet { 0, 0, lastCol, lastRow };
+    const Box source = Intersect(sheet,
+        { int32_t(std::min<uint32_t>(move.GetusColStart(), lastCol + 1)),
+            int32_t(std::min<uint32_t>(move.GetusRowStart(), lastRow + 1)),
+            int32_t(std::min<uint32_t>(move.GetusColEnd(), lastCol)),
+            int32_t(std::min<uint32_t>(move.GetusRowEnd(), lastRow)) });
+    const int32_t dc = move.GetiMoveCols(), dr = move.GetiMoveRows();
+    const Box target = Intersect(sheet, { source.c1 + dc, source.r1 + dr, source.c2 + dc, source.r2 + dr });
+    std::vector<Box> kept;
+    for (auto& range : rgrefs) {
+        const Box box { range->GetcolFirst(), range->GetrwFirst(), range->GetcolLast(), range->GetrwLast() };
+        const Box carried = source.Empty() ? Box { 1, 1, 0, 0 } : Intersect(box, source);
+        if (!carried.Empty()) {
+            const Box landed = Intersect(sheet, { carried.c1 + dc, carried.r1 + dr, carried.c2 + dc, carried.r2 + dr });
+            if (!landed.Empty())
+                kept.push_back(landed);
+        }
+        std::vector<Box> rest;
+        if (source.Empty())
+            rest.push_back(box);
+        else
+            Subtract(box, source, rest);
+        for (const Box& piece : rest) {
+            if (target.Empty())
+                kept.push_back(piece);
+            else
+                Subtract(piece, target, kept);
+        }
+    }
+    // The parts of one range stay together in the list's order; a list
+    // cannot count more than 16 bits of ranges.
+    if (kept.size() > 0xFFFF)
+        return !rgrefs.empty();
+    bool changed = kept.size() != rgrefs.size();
+    for (size_t i = 0; !changed && i < kept.size(); ++i)
+        changed = kept[i].c1 != rgrefs[i]->GetcolFirst() || kept[i].r1 != rgrefs[i]->GetrwFirst()
+            || kept[i].c2 != rgrefs[i]->GetcolLast() || kept[i].r2 != rgrefs[i]->GetrwLast();
+    if (!changed)
+        return !rgrefs.empty();
+    move.SetbChangeMade(true);
+    std::vector<Ref<RangeT>> moved;
+    moved.reserve(kept.size());
+    for (const Box& box : kept)
+        moved.push_back(RangeT::Create(uint16_t(box.r1), uint16_t(box.r2), uint16_t(box.c1), uint16_t(box.c2)));
+    rgrefs = std::move(moved);
+    return !rgrefs.empty();
+}
+
 template <typename RangeT>
 bool XLSRangeList<RangeT>::GetBounds(uint16_t* colFirst, uint16_t* rwFirst, uint16_t* colLast, uint16_t* rwLast) const
 {

@@ -301,6 +301,10 @@ public:
     uint32_t GetDataLength() const override { return 2 + 8 * static_cast<uint32_t>(rgrefs.size()); }
     // The list rule: true while a range is left.
     bool MoveReferences(XLSMoveCellReferences& move) override;
+    // A block of cells moved: the listed cells it holds go with it, the
+    // listed cells it lands on are given up (the cells moved there replace
+    // them), the rest stay. True while a range is left.
+    bool MoveCellsWithBlock(XLSMoveCellReferences& move);
     bool GetBounds(uint16_t* colFirst, uint16_t* rwFirst, uint16_t* colLast, uint16_t* rwLast) const;
     uint16_t Getcref() const { return static_cast<uint16_t>(rgrefs.size()); }
     RangeT* GetRef(uint32_t index) const { return index < rgrefs.size() ? rgrefs[index].get() : nullptr; }

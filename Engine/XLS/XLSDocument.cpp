@@ -9,6 +9,7 @@
 #include "Engine/XLS/XLSCellFormatRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -408,6 +409,10 @@ void XLSDocument::SetNormalFontExtent(double width, double height)
 
 void XLSDocument::MoveReferences(XLSMoveCellReferences& move, int32_t sheetIndex)
 {
+    // Records of other sheets that name the moved sheet (a consolidation
+    // source) find it by this index.
+    if (sheetIndex >= 0)
+        move.SetulSheetIndex(uint32_t(sheetIndex));
     if (m_pGlobalSubstream)
         m_pGlobalSubstream->MoveReferences_(move, sheetIndex);
     for (auto& sheet : m_pSheets)

@@ -3,13 +3,17 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSChartDataRecords.h"
 #include "Engine/XLS/XLSConditionalFormats.h"
+#include "Engine/XLS/XLSDataValidation.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSNameRecords.h"
+#include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSScenarioRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSheetViewRecords.h"
 #include "Platform/Foundation/Exception.h"
@@ -97,6 +101,26 @@ RefPtr<XLSRecord> XLSDocumentRecord::CreateXLSRecord(uint16_t recordNumber)
     // The byte strings of a BIFF5 workbook's later records are in its code page.
     case CodePage_::kRecordNumber:
         return CodePage_::Create();
+    case DVal::kRecordNumber:
+        return DVal::Create();
+    case Dv::kRecordNumber:
+        return Dv::Create();
+    case BRAI::kRecordNumber:
+        return BRAI::Create();
+    case SxView::kRecordNumber:
+        return SxView::Create();
+    case SXEx::kRecordNumber:
+        return SXEx::Create();
+    case SCENARIO::kRecordNumber:
+        return SCENARIO::Create();
+    case DConRef::kRecordNumber:
+        return DConRef::Create();
+    case FeatHdr11::kRecordNumber:
+        return FeatHdr11::Create();
+    case Feature11::kRecordNumber:
+        return Feature11::Create();
+    case Feature12::kRecordNumber:
+        return Feature12::Create();
     default:
         return nullptr;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 // The shared feature header and, for sheet protection, the options it
-// carries: which actions the protected sheet still allows.
+// carries: which actions the protected sheet still allows. And the tables
+// (list objects): a FeatHdr11 owns one Feature11 or Feature12 per table,
+// each with its ranges, its table data and its own list, filter and sort
+// records; the table data is kept as read.
 
 #include "Engine/XLS/XLSFrtHeaders.h"
 
@@ -80,6 +83,90 @@ private:
     uint32_t m_cbHdrData = 0;
     RefPtr<EnhancedProtection> m_rgbHdrData;
     std::vector<uint8_t> m_rest;
+};
+
+class FeatHdr11 final : public XLSRecord {
+public:
+    static constexpr uint16_t kRecordNumber = 0x0871;
+    static Ref<FeatHdr11> Create() { return adoptRef(new FeatHdr11()); }
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
+    uint32_t GetDataLength() const override { return m_frtHeader->GetDataLength() + 17; }
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
+    bool IsChildRecordNumber(uint16_t number) const override;
+    // Its tables on its own sheet; false once the last of them went.
+    bool MoveReferences(XLSMoveCellReferences& move) override;
+    bool EmptiedCells(XLSEmptyCells& emptied) override;
+    FrtHeader* GetfrtHeader() const { return m_frtHeader.get(); }
+    uint16_t Getisf() const { return m_isf; }
+    uint32_t GetidListNext() const { return m_idListNext; }
+    const char* GetClassName() const override { return "FeatHdr11"; }
+    void DescribeFields(std::string& out) const override;
+
+private:
+    FeatHdr11() : m_frtHeader(FrtHeader::Create(kRecordNumber)) { }
+    Ref<FrtHeader> m_frtHeader;
+    uint16_t m_isf = 0;
+    uint8_t m_reserved1 = 0;
+    uint32_t m_reserved2 = 0;
+    uint32_t m_reserved3 = 0;
+    uint32_t m_idListNext = 0;
+    uint16_t m_reserved4 = 0;
+};
+
+class Feature11 : public XLSRecord {
+public:
+    static constexpr uint16_t kRecordNumber = 0x0872;
+    static constexpr uint16_t kList12 = 0x0877;
+    static constexpr uint16_t kAutoFilter12 = 0x087E;
+    static constexpr uint16_t kContinueFrt12 = 0x087F;
+    static constexpr uint16_t kSortData = 0x0895;
+    static Ref<Feature11> Create() { return adoptRef(new Feature11()); }
+    uint16_t GetContinueRecordNumber() const override { return 0x0875; }
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
+    uint32_t GetDataLength() const override;
+    // cref2 from the ranges held; a non-zero cbFeatData from the table data.
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
+    bool IsChildRecordNumber(uint16_t number) const override;
+    bool GetCellBounds(uint16_t& colFirst, uint16_t& rwFirst, uint16_t& colLast, uint16_t& rwLast) const override;
+    // Moves of its own sheet. The table data holds one field per column,
+    // kept as read: a move that would change the number of the table's
+    // columns leaves the table where it is. Sort and filter children go
+    // only when the table's range changes.
+    bool MoveReferences(XLSMoveCellReferences& move) override;
+    bool EmptiedCells(XLSEmptyCells& emptied) override;
+    void RemoveSortingAndFiltering();
+    FrtRefHeaderU* GetfrtRefHeaderU() const { return m_frtRefHeaderU.get(); }
+    uint16_t Getisf() const { return m_isf; }
+    uint32_t GetcbFeatData() const { return m_cbFeatData; }
+    uint32_t CountRefs() const { return static_cast<uint32_t>(m_refs2.size()); }
+    Ref8U* GetRef(uint32_t index) const { return index < m_refs2.size() ? m_refs2[index].get() : nullptr; }
+    const std::vector<uint8_t>& GetrgbFeat() const { return m_rgbFeat; }
+    const char* GetClassName() const override { return "Feature11"; }
+    void DescribeFields(std::string& out) const override;
+
+protected:
+    Feature11() : m_frtRefHeaderU(FrtRefHeaderU::Create()) { }
+
+private:
+    Ref<FrtRefHeaderU> m_frtRefHeaderU;
+    uint16_t m_isf = 0;
+    uint8_t m_reserved1 = 0;
+    uint32_t m_reserved2 = 0;
+    uint32_t m_cbFeatData = 0;
+    uint16_t m_reserved3 = 0;
+    std::vector<Ref<Ref8U>> m_refs2;
+    std::vector<uint8_t> m_rgbFeat;
+};
+
+class Feature12 final : public Feature11 {
+public:
+    static constexpr uint16_t kRecordNumber = 0x0878;
+    static Ref<Feature12> Create() { return adoptRef(new Feature12()); }
+    uint16_t GetContinueRecordNumber() const override { return 0x0812; }
+    const char* GetClassName() const override { return "Feature12"; }
+
+private:
+    Feature12() = default;
 };
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
+#include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
 
 namespace kelmo {
@@ -47,6 +48,8 @@ RefPtr<XLSRecord> XLSRecordClasses::Create(uint16_t number)
         return Country::Create();
     case Compat12::kRecordNumber:
         return Compat12::Create();
+    case SXAddl::kRecordNumber:
+        return SXAddl::Create();
     default:
         return XLSDocumentRecord::CreateXLSRecord(number);
     }

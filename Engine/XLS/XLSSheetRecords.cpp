@@ -50,10 +50,29 @@ bool XLS_MergeCells::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputSt
 
 bool XLS_MergeCells::MoveReferences(XLSMoveCellReferences& move)
 {
-    if (move.GetbThisSheet())
-        for (size_t i = m_rgref.size(); i-- > 0;)
-            if (!m_rgref[i]->MoveReferences(move))
+    if (!move.GetbThisSheet())
+        return !m_rgref.empty();
+    const bool block = move.IsMovingCells() && move.Getaction() == XLSMoveCellReferences::kCellsMoved;
+    for (size_t i = m_rgref.size(); i-- > 0;) {
+        Ref8& range = *m_rgref[i];
+        // A moved block carries a merged range whose first cell it holds
+        // whole, as the merged cell is that first cell; off the sheet it goes.
+        if (block && move.IsCellMoved(range.GetcolFirst(), range.GetrwFirst())) {
+            const int32_t r1 = int32_t { range.GetrwFirst() } + move.GetiMoveRows();
+            const int32_t r2 = int32_t { range.GetrwLast() } + move.GetiMoveRows();
+            const int32_t c1 = int32_t { range.GetcolFirst() } + move.GetiMoveCols();
+            const int32_t c2 = int32_t { range.GetcolLast() } + move.GetiMoveCols();
+            if (r1 < 0 || c1 < 0 || r2 > XLSMoveCellReferences::kLastRow || c2 > XLSMoveCellReferences::kLastCol) {
                 m_rgref.erase(m_rgref.begin() + static_cast<ptrdiff_t>(i));
+                continue;
+            }
+            range.SetRange(uint16_t(r1), uint16_t(r2), uint16_t(c1), uint16_t(c2));
+            move.SetbChangeMade(true);
+            continue;
+        }
+        if (!range.MoveReferences(move))
+            m_rgref.erase(m_rgref.begin() + static_cast<ptrdiff_t>(i));
+    }
     return !m_rgref.empty();
 }
 

@@ -51,13 +51,15 @@ std::u16string XLSStringBase::GetString() const
     return text;
 }
 
-void XLSStringBase::SetString(std::u16string_view text)
+void XLSStringBase::SetString(std::u16string_view text, bool narrowWhenItFits)
 {
     // Longer texts than the count holds are cut at the count's limit.
     size_t limit = CountBytes() == 1 ? 0xFF : 0xFFFF;
     size_t length = std::min(text.size(), limit);
     cch = static_cast<uint32_t>(length);
-    fHighByte = !m_bOlderForm;
+    fHighByte = !m_bOlderForm
+        && !(
+            narrowWhenItFits && std::all_of(text.begin(), text.begin() + length, [](char16_t c) { return c < 0x100; }));
     rgb.clear();
     for (size_t i = 0; i < length; ++i) {
         rgb.push_back(static_cast<uint8_t>(text[i]));

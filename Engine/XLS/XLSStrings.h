@@ -20,7 +20,9 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream) override;
     uint32_t GetDataLength() const override;
     std::u16string GetString() const;
-    void SetString(std::u16string_view text);
+    // 16-bit characters, or with narrowWhenItFits 8-bit ones when every
+    // character fits in a byte.
+    void SetString(std::u16string_view text, bool narrowWhenItFits = false);
     uint32_t Getcch() const { return cch; }
     bool GetfHighByte() const { return fHighByte; }
     // The form before BIFF8: 8-bit count, no flags byte, 8-bit characters

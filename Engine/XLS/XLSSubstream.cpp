@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -192,6 +193,44 @@ void XLSSubstream::EmptiedCells_(XLSEmptyCells& emptied, int32_t sheetIndex)
     for (uint32_t i = GetNumRecords(); i-- > 0;)
         if (!m_pRecords[i]->EmptiedCells(emptied))
             RemoveRecordAt(i);
+}
+
+// The records answer about the substream they stand in, which they only read.
+template <typename Check> static int32_t AskRecords(const std::vector<Ref<XLSDocumentRecord>>& records, Check check)
+{
+    for (uint32_t i = 0; i < records.size(); ++i)
+        if (XLSRecord* record = records[i]->GetXLSRecord())
+            if (int32_t answer = check(*record, i))
+                return answer;
+    return 0;
+}
+
+int32_t XLSSubstream::CanEditCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const
+{
+    return AskRecords(m_pRecords, [&](XLSRecord& record, uint32_t i) {
+        return record.CanEditCells(const_cast<XLSSubstream*>(this), i, 0, colFirst, rowFirst, colLast, rowLast);
+    });
+}
+
+int32_t XLSSubstream::CanDeleteCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const
+{
+    return AskRecords(m_pRecords, [&](XLSRecord& record, uint32_t i) {
+        return record.CanDeleteCells(const_cast<XLSSubstream*>(this), i, 0, colFirst, rowFirst, colLast, rowLast);
+    });
+}
+
+int32_t XLSSubstream::CanInsertCols(uint16_t col, uint16_t count) const
+{
+    return AskRecords(m_pRecords, [&](XLSRecord& record, uint32_t i) {
+        return record.CanInsertCols(const_cast<XLSSubstream*>(this), i, 0, col, count);
+    });
+}
+
+int32_t XLSSubstream::CanInsertRows(uint16_t row, uint16_t count) const
+{
+    return AskRecords(m_pRecords, [&](XLSRecord& record, uint32_t i) {
+        return record.CanInsertRows(const_cast<XLSSubstream*>(this), i, 0, row, count);
+    });
 }
 
 bool XLSSubstream::WriteToStream(BaseBinaryOutputStream& stream)

@@ -99,6 +99,12 @@ public:
     // last to the first; a record that answers no is removed.
     virtual void MoveReferences_(XLSMoveCellReferences& move, int32_t sheetIndex);
     void EmptiedCells_(XLSEmptyCells& emptied, int32_t sheetIndex);
+    // The records' edit checks, asked in order: the first non-zero answer
+    // (3 for a pivot table) or 0.
+    int32_t CanEditCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const;
+    int32_t CanDeleteCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const;
+    int32_t CanInsertCols(uint16_t col, uint16_t count) const;
+    int32_t CanInsertRows(uint16_t row, uint16_t count) const;
 
 protected:
     explicit XLSSubstream(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);

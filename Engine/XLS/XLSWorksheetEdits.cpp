@@ -473,9 +473,11 @@ template <typename Objects> int32_t XLSWorksheet::CheckFormulaRanges(Objects obj
 
 int32_t XLSWorksheet::CanEditCells(uint16_t colFirst, uint16_t rowFirst, uint16_t colLast, uint16_t rowLast) const
 {
-    return CheckFormulaRanges([&](uint16_t cf, uint16_t rf, uint16_t cl, uint16_t rl) {
-        return cf <= colLast && cl >= colFirst && rf <= rowLast && rl >= rowFirst;
-    });
+    if (int32_t objection = CheckFormulaRanges([&](uint16_t cf, uint16_t rf, uint16_t cl, uint16_t rl) {
+            return cf <= colLast && cl >= colFirst && rf <= rowLast && rl >= rowFirst;
+        }))
+        return objection;
+    return XLSSubstream::CanEditCells(colFirst, rowFirst, colLast, rowLast);
 }
 
 namespace {
@@ -503,21 +505,27 @@ int32_t XLSWorksheet::CanDeleteCells(uint16_t colFirst, uint16_t rowFirst, uint1
             return overlaps && !inside;
         }))
         return objection;
-    return CheckUnreadFormulas(*this);
-}
-
-int32_t XLSWorksheet::CanInsertCols(uint16_t col, uint16_t) const
-{
-    if (int32_t objection
-        = CheckFormulaRanges([col](uint16_t cf, uint16_t, uint16_t cl, uint16_t) { return cf < col && col <= cl; }))
+    if (int32_t objection = XLSSubstream::CanDeleteCells(colFirst, rowFirst, colLast, rowLast))
         return objection;
     return CheckUnreadFormulas(*this);
 }
 
-int32_t XLSWorksheet::CanInsertRows(uint16_t row, uint16_t) const
+int32_t XLSWorksheet::CanInsertCols(uint16_t col, uint16_t count) const
+{
+    if (int32_t objection
+        = CheckFormulaRanges([col](uint16_t cf, uint16_t, uint16_t cl, uint16_t) { return cf < col && col <= cl; }))
+        return objection;
+    if (int32_t objection = XLSSubstream::CanInsertCols(col, count))
+        return objection;
+    return CheckUnreadFormulas(*this);
+}
+
+int32_t XLSWorksheet::CanInsertRows(uint16_t row, uint16_t count) const
 {
     if (int32_t objection
         = CheckFormulaRanges([row](uint16_t, uint16_t rf, uint16_t, uint16_t rl) { return rf < row && row <= rl; }))
+        return objection;
+    if (int32_t objection = XLSSubstream::CanInsertRows(row, count))
         return objection;
     return CheckUnreadFormulas(*this);
 }

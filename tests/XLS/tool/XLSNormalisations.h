@@ -36,6 +36,14 @@
 // CF, CF12      dxffntd-flags         its three not-set flags (body 92, 96, 100) written as 0 or 1
 // CF12          dxfn12-reserved       the two bytes after a zero cbDxf written 0
 // CFEx          cfex-fIsCF12          the 4-byte flag (body 12) written as 0 or 1
+// FeatHdr11, Feature11, Feature12
+//               frt-flag-bits         header flags bits 2-15 written 0
+// Feature11, Feature12
+//               cbFeatData            a non-zero cbFeatData (body 21) written as the table data's length
+// SCENARIO      scenario-flags        flags word (body 2) bits 2-15 written 0
+// SCENARIO      rgIfmt                the 2 x cref bytes that end the body written 0
+// DVal          idvMac                the rule count (body 14) written as the number of Dv records
+//                                     that follow
 // fixed-length classes  body-tail     bytes past the class's fixed body are not kept
 //               (Table_ is always 16 bytes; a reader resumes at the stated end)
 
@@ -48,12 +56,15 @@
 
 namespace kelmo {
 
-inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes)
+// following: the records after this one that are its children (a DVal's
+// Dv records).
+inline std::vector<std::string> XLSNormalise(
+    const XLSRecord& record, bool biff8, std::vector<uint8_t>& bytes, uint32_t following = 0)
 {
     std::vector<std::string> applied;
     static const char* const fixedLength[] = { "Blank", "BoolErr", "Number", "RK", "LabelSst", "Table_", "Row",
         "ColInfo", "Dimensions", "DefaultRowHeight", "DefColWidth", "Window1", "XF", "XFCRC", "BOF", "CodePage_",
-        "Country", "Compat12", "Window2", "XLS_Pane", "WsBool", "CellWatch" };
+        "Country", "Compat12", "Window2", "XLS_Pane", "WsBool", "CellWatch", "DVal" };
     uint32_t fixed = record.GetDataLength();
     for (const char* name : fixedLength)
         if (std::strcmp(name, record.GetClassName()) == 0 && bytes.size() > 4u + fixed) {
@@ -198,6 +209,27 @@ inline std::vector<std::string> XLSNormalise(const XLSRecord& record, bool biff8
     } else if (name == "PhoneticInfo" && length >= 4) {
         change(2, body[2] & 0x0F, "phs-bits");
         change(3, 0, "phs-bits");
+    } else if ((name == "FeatHdr11" || name == "Feature11" || name == "Feature12") && length >= 12) {
+        change(2, body[2] & 3, "frt-flag-bits");
+        change(3, 0, "frt-flag-bits");
+        if (name != "FeatHdr11" && length >= 27) {
+            const uint32_t cbFeatData = body[21] | body[22] << 8 | body[23] << 16 | uint32_t(body[24]) << 24;
+            const size_t ranges = 27 + 8 * size_t(body[19] | body[20] << 8);
+            if (cbFeatData != 0 && ranges <= length) {
+                const size_t data = length - ranges;
+                for (size_t i = 0; i < 4; ++i)
+                    change(21 + i, static_cast<uint8_t>(data >> (8 * i)), "cbFeatData");
+            }
+        }
+    } else if (name == "SCENARIO" && length >= 7) {
+        change(2, body[2] & 3, "scenario-flags");
+        change(3, 0, "scenario-flags");
+        const size_t cref = body[0] | body[1] << 8;
+        for (size_t i = 0; i < 2 * cref && 7 + 2 * cref <= length; ++i)
+            change(length - 1 - i, 0, "rgIfmt");
+    } else if (name == "DVal" && length >= 18) {
+        for (size_t i = 0; i < 4; ++i)
+            change(14 + i, static_cast<uint8_t>(following >> (8 * i)), "idvMac");
     } else if (name == "Index") {
         for (size_t i = 12; i < length; ++i)
             change(i, 0, "index-offsets");

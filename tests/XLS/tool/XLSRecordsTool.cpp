@@ -16,6 +16,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/OfficeBinary/MsoCrc32Compute.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSDataValidation.h"
 #include "Engine/XLS/XLSExtendedFormats.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSRecordClasses.h"
@@ -146,6 +147,14 @@ struct Walker {
                         "{\"offset\":%u,\"rt\":%u,\"class\":\"%s\",\"read\":false}\n", start, number, name.c_str());
                 continue;
             }
+            // A DVal writes the number of its rules, which are its children in
+            // a substream; here they are the Dv records that follow it.
+            uint32_t following = 0;
+            if (auto* dval = DynamicCast<DVal>(record.get())) {
+                for (uint32_t at = end; total - at >= 4 && LoadU16(data.Bytes() + at) == Dv::kRecordNumber;
+                     at += 4 + LoadU16(data.Bytes() + at + 2), ++following)
+                    dval->AddChildRecord(XLSDocumentRecord::Create(Dv::kRecordNumber));
+            }
             const uint8_t* original = data.Bytes() + start;
             uint32_t originalLength = end - start;
             Ref<MemoryOutputStream> out = MemoryOutputStream::Create(originalLength);
@@ -164,7 +173,7 @@ struct Walker {
                 std::vector<uint8_t> expected(original, original + originalLength);
                 std::vector<std::string> applied;
                 if (originalLength == 4u + length)
-                    applied = XLSNormalise(*record, helper->IsBiff8(), expected);
+                    applied = XLSNormalise(*record, helper->IsBiff8(), expected, following);
                 if (written && !applied.empty() && outLength == expected.size()
                     && std::memcmp(outBytes, expected.data(), outLength) == 0) {
                     verdict = "normalised";

@@ -8,12 +8,17 @@
 // display:INDEX; and moves of the records' cell references (the cells
 // themselves stay): insert-rows:SHEET:ROW:COUNT, delete-rows:SHEET:ROW:COUNT,
 // insert-cols:SHEET:COL:COUNT, delete-cols:SHEET:COL:COUNT and
-// move-cells:SHEET:COL1:ROW1:COL2:ROW2:DCOLS:DROWS (zero-based, inclusive).
+// move-cells:SHEET:COL1:ROW1:COL2:ROW2:DCOLS:DROWS (zero-based, inclusive);
+// and the edit checks, printed: checks:SHEET:COL1:ROW1:COL2:ROW2 prints
+// "check COL ROW EDIT DELETE INSERTCOL INSERTROW" for each cell of the
+// window (the answers for that one cell, a column or a row inserted
+// there), delete-check:SHEET:COL1:ROW1:COL2:ROW2 "delete-check ANSWER".
 // Names are UTF-8. Exits 1 with one line when IN does not
 // read or an edit is refused.
 
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
+#include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/String.h"
 
@@ -71,8 +76,39 @@ bool ApplyMove(XLSDocument& document, const std::string& op)
     return true;
 }
 
+bool PrintChecks(XLSDocument& document, const std::string& op)
+{
+    std::vector<int32_t> n;
+    size_t start = op.find(':');
+    const std::string kind = op.substr(0, start);
+    while (start != std::string::npos) {
+        size_t next = op.find(':', start + 1);
+        n.push_back(std::stoi(op.substr(start + 1, next == std::string::npos ? next : next - start - 1)));
+        start = next;
+    }
+    if (n.size() != 5 || n[0] < 0 || static_cast<uint32_t>(n[0]) >= document.GetNumSheets())
+        return false;
+    auto* sheet = DynamicCast<XLSWorksheet>(document.GetSheet(static_cast<uint32_t>(n[0])));
+    if (!sheet)
+        return false;
+    auto u16 = [&](size_t i) { return static_cast<uint16_t>(n.at(i)); };
+    if (kind == "delete-check") {
+        std::printf("delete-check %d\n", sheet->CanDeleteCells(u16(1), u16(2), u16(3), u16(4)));
+        return true;
+    }
+    for (int32_t col = n[1]; col <= n[3]; ++col)
+        for (int32_t row = n[2]; row <= n[4]; ++row) {
+            const uint16_t c = static_cast<uint16_t>(col), r = static_cast<uint16_t>(row);
+            std::printf("check %d %d %d %d %d %d\n", col, row, sheet->CanEditCells(c, r, c, r),
+                sheet->CanDeleteCells(c, r, c, r), sheet->CanInsertCols(c, 1), sheet->CanInsertRows(r, 1));
+        }
+    return true;
+}
+
 bool Apply(XLSDocument& document, const std::string& op)
 {
+    if (op.rfind("checks:", 0) == 0 || op.rfind("delete-check:", 0) == 0)
+        return PrintChecks(document, op);
     if (op.rfind("insert-", 0) == 0 || op.rfind("delete-", 0) == 0 || op.rfind("move-cells", 0) == 0)
         return ApplyMove(document, op);
     std::vector<std::string> p = Split(op);
