@@ -149,21 +149,6 @@ Rec Dimensions5(uint16_t rows, uint16_t cols)
     return rec;
 }
 
-Rec RkRec(uint16_t row, uint16_t col, uint32_t rk)
-{
-    Rec rec = CellHead(0x027E, row, col);
-    PutU32(rec.body, rk);
-    return rec;
-}
-
-Rec BoolErrRec(uint16_t row, uint16_t col, uint8_t value, bool error)
-{
-    Rec rec = CellHead(0x0205, row, col);
-    rec.body.push_back(value);
-    rec.body.push_back(error ? 1 : 0);
-    return rec;
-}
-
 // The fonts (the fourth skipped by index), a format, 15 style XFs, the
 // default cell XF 15 and the extra ones.
 std::vector<Rec> Formats5(std::vector<Rec> extra = {})

@@ -23,21 +23,6 @@ namespace xlsreaderwritertest {
 
 // ---- Records
 
-Rec RkRec(uint16_t row, uint16_t col, uint32_t rk)
-{
-    Rec rec = CellHead(0x027E, row, col);
-    PutU32(rec.body, rk);
-    return rec;
-}
-
-Rec BoolErrRec(uint16_t row, uint16_t col, uint8_t value, bool error)
-{
-    Rec rec = CellHead(0x0205, row, col);
-    rec.body.push_back(value);
-    rec.body.push_back(error ? 1 : 0);
-    return rec;
-}
-
 void PutString(std::vector<uint8_t>& body, const std::string& text)
 {
     PutU16(body, uint32_t(text.size()));

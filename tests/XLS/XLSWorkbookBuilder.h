@@ -133,6 +133,21 @@ inline Rec NumRec(uint16_t row, uint16_t col, double value, uint16_t ixfe = 15)
     return rec;
 }
 
+inline Rec RkRec(uint16_t row, uint16_t col, uint32_t rk)
+{
+    Rec rec = CellHead(0x027E, row, col);
+    PutU32(rec.body, rk);
+    return rec;
+}
+
+inline Rec BoolErrRec(uint16_t row, uint16_t col, uint8_t value, bool error)
+{
+    Rec rec = CellHead(0x0205, row, col);
+    rec.body.push_back(value);
+    rec.body.push_back(error ? 1 : 0);
+    return rec;
+}
+
 // ShrFmla, Array and Table records: a range, then the tokens (none for
 // Table, which takes its input cells).
 inline Rec RangeHead(uint16_t number, uint16_t row1, uint16_t row2, uint8_t col1, uint8_t col2)
