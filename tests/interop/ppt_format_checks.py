@@ -26,7 +26,6 @@ import pptx_text_lxml as px
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
-R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 ATTRIBUTES = ("size", "bold", "italic", "color", "font")
 PARAGRAPH_ATTRIBUTES = ("align", "level", "bullet")
 # Faces LibreOffice replaces on import.
@@ -135,12 +134,7 @@ def lo_paragraphs(path):
     """Per slide of p:sldIdLst: [[(char, {attribute: value})]]."""
     slides = []
     with zipfile.ZipFile(path) as zf:
-        main = px.main_part(zf)
-        root = px.parse(zf, main)
-        rels = px.rels(zf, main)
-        lst = root.find(px.q(P, "sldIdLst"))
-        for sid in lst if lst is not None else []:
-            _, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+        for _, part in px.slide_list(zf):
             paragraphs = []
             if part is not None:
                 for p in px.parse(zf, part).iter(px.q(A, "p")):
@@ -282,12 +276,7 @@ def lo_backgrounds(path):
     master, or None."""
     out = []
     with zipfile.ZipFile(path) as zf:
-        main = px.main_part(zf)
-        root = px.parse(zf, main)
-        rels = px.rels(zf, main)
-        lst = root.find(px.q(P, "sldIdLst"))
-        for sid in lst if lst is not None else []:
-            _, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+        for _, part in px.slide_list(zf):
             fill, seen = None, 0
             while part is not None and fill is None and seen < 3:
                 seen += 1

@@ -21,7 +21,6 @@ import pptx_text_lxml as px
 
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
-R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 ALIGN = {0: ("l", None), 1: ("ctr",), 2: ("r",), 3: ("just",), 4: ("dist",)}
 TEXT_ATOMS = ("TextCharsAtom", "TextBytesAtom")
 
@@ -92,12 +91,7 @@ def lo_bodies(path):
     """{text: [(chars, pPrs)]} over every text body of the slides."""
     out = collections.defaultdict(list)
     with zipfile.ZipFile(path) as zf:
-        main = px.main_part(zf)
-        root = px.parse(zf, main)
-        rels = px.rels(zf, main)
-        lst = root.find(px.q(P, "sldIdLst"))
-        for sid in lst if lst is not None else []:
-            kind, part = rels.get(sid.get(px.q(R, "id")), ("", None))
+        for _, part in px.slide_list(zf):
             if part is None:
                 continue
             for body in px.parse(zf, part).iter(px.q(P, "txBody"), px.q(A, "txBody")):

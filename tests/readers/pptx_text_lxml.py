@@ -201,15 +201,19 @@ def notes(zf, part, now):
     return []
 
 
+def slide_list(zf):
+    """(relationship type, part name or None) of each p:sldId of the
+    presentation part, in p:sldIdLst order."""
+    main = main_part(zf)
+    main_rels = rels(zf, main)
+    lst = parse(zf, main).find(q(P, "sldIdLst"))
+    return [main_rels.get(sid.get(q(R, "id")), ("", None)) for sid in (lst if lst is not None else [])]
+
+
 def reading(data, now):
     zf = zipfile.ZipFile(io.BytesIO(data))
-    main = main_part(zf)
-    root = parse(zf, main)
-    main_rels = rels(zf, main)
     slides, seen = [], set()
-    lst = root.find(q(P, "sldIdLst"))
-    for sid in lst if lst is not None else []:
-        kind, part = main_rels.get(sid.get(q(R, "id")), ("", None))
+    for kind, part in slide_list(zf):
         if not part or not kind.endswith("/slide") or part in seen or part not in zf.namelist():
             continue
         seen.add(part)
