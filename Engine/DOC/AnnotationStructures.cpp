@@ -249,16 +249,9 @@ template <typename Element> bool DOCPositionTable<Element>::Read(MemoryInputStre
 {
     m_pCPs.clear();
     m_pElements.clear();
-    const uint32_t length = view.GetBytesRemaining();
-    const uint32_t unit = 4 + Element::kLength;
-    // n + 1 CPs and n elements, exactly.
-    if (length < 4 || (length - 4) % unit)
+    if (!ReadPositionTableCPs(view, Element::kLength, m_pCPs))
         return false;
-    const uint32_t count = (length - 4) / unit;
-    m_pCPs.resize(count + 1);
-    for (uint32_t& cp : m_pCPs)
-        cp = view.ReadUInt();
-    m_pElements.resize(count);
+    m_pElements.resize(m_pCPs.size() - 1);
     for (Element& element : m_pElements)
         ReadElement(view, element);
     return true;

@@ -2,6 +2,7 @@
 // edit: each fault found is one line of the answer.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
 
@@ -110,12 +111,11 @@ std::string DOCDocument::CheckConsistency_()
         if (!block)
             continue;
         const std::string name = FIB::kPairNames[table.pair];
-        const size_t size = block->m_pData.size();
-        if (size < 4 || (size - 4) % (4 + table.length)) {
+        uint32_t count = 0;
+        if (!PositionTableCount(block->m_pData.size(), table.length, count)) {
             Fault(out, name + " is not a position table of its element size");
             continue;
         }
-        const uint32_t count = static_cast<uint32_t>((size - 4) / (4 + table.length));
         uint32_t previous = 0;
         for (uint32_t i = 0; i <= count; ++i) {
             const uint32_t cp = LittleEndian::LoadU32(block->m_pData.data() + 4 * i);

@@ -5,6 +5,7 @@
 // their CP arrays lead the block, the elements follow.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
 
@@ -95,13 +96,9 @@ class RawTable {
 public:
     RawTable(GenericUnknown* block, uint32_t elementLength) : m_block(block), m_length(elementLength)
     {
-        if (!block || block->m_pData.size() < 4 || block->m_pData.size() != block->m_ulDataLength)
+        if (!block || block->m_pData.size() != block->m_ulDataLength)
             return;
-        const size_t size = block->m_pData.size();
-        if ((size - 4) % (4 + elementLength))
-            return;
-        m_count = static_cast<uint32_t>((size - 4) / (4 + elementLength));
-        m_valid = true;
+        m_valid = PositionTableCount(block->m_pData.size(), elementLength, m_count);
     }
     bool IsValid() const { return m_valid; }
     uint32_t Count() const { return m_count; }

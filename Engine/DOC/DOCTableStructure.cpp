@@ -1,6 +1,7 @@
 #include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOP.h"
@@ -37,6 +38,17 @@ void DOCWriter::Bytes(const std::vector<uint8_t>& bytes)
 void DOCWriter::Bytes(const uint8_t* bytes, uint32_t count)
 {
     ok = ok && (count == 0 || MobileHelper::WriteData(&stream, bytes, 0, count));
+}
+
+bool ReadPositionTableCPs(MemoryInputStream& view, uint32_t elementLength, std::vector<uint32_t>& cps)
+{
+    uint32_t count = 0;
+    if (!PositionTableCount(view.GetBytesRemaining(), elementLength, count))
+        return false;
+    cps.resize(size_t(count) + 1);
+    for (uint32_t& cp : cps)
+        cp = view.ReadUInt();
+    return true;
 }
 
 std::vector<uint8_t> DOCTableStructure::GetBytes() const

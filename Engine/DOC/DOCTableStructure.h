@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,21 @@ public:
 protected:
     DOCTableStructure() = default;
 };
+
+// A position table of size bytes: n + 1 CPs, then n elements of
+// elementLength bytes each. False when the size holds no whole table.
+inline bool PositionTableCount(size_t size, uint32_t elementLength, uint32_t& count)
+{
+    const size_t unit = 4 + size_t(elementLength);
+    if (size < 4 || (size - 4) % unit || (size - 4) / unit >= UINT32_MAX)
+        return false;
+    count = static_cast<uint32_t>((size - 4) / unit);
+    return true;
+}
+
+// Reads a position table's n + 1 CPs from a view of exactly its bytes;
+// false, reading nothing, when they make no whole table.
+bool ReadPositionTableCPs(MemoryInputStream& view, uint32_t elementLength, std::vector<uint32_t>& cps);
 
 // Little-endian writes that stop at the first failure.
 struct DOCWriter {

@@ -7,15 +7,9 @@ namespace kelmo {
 
 bool GenericPositionTable::Read(MemoryInputStream& view)
 {
-    const uint32_t length = view.GetBytesRemaining();
-    const uint32_t unit = 4 + m_uiElementLength;
-    if (length < 4 || (length - 4) % unit)
+    if (!ReadPositionTableCPs(view, m_uiElementLength, m_pCPs))
         return false;
-    const uint32_t count = (length - 4) / unit;
-    m_pCPs.resize(count + 1);
-    for (uint32_t& cp : m_pCPs)
-        cp = view.ReadUInt();
-    m_pElementData.resize(static_cast<size_t>(count) * m_uiElementLength);
+    m_pElementData.resize((m_pCPs.size() - 1) * size_t(m_uiElementLength));
     view.ReadDataEx(m_pElementData.data(), 0, static_cast<uint32_t>(m_pElementData.size()), true);
     return true;
 }
