@@ -162,7 +162,10 @@ def pngs(path):
         data = o.openstream("WordDocument").read()
     found, at = [], data.find(b"\x89PNG")
     while at >= 0:
-        end = data.find(b"IEND", at) + 8
+        end = data.find(b"IEND", at)
+        if end < 0:
+            break
+        end += 8
         found.append(hashlib.sha1(data[at:end]).hexdigest())
         at = data.find(b"\x89PNG", end)
     return sorted(found)
@@ -174,9 +177,9 @@ try:
     print("DOC: %.1f MB" % size)
     out = os.path.join(tmp, "out.doc")
     ours, ours_peak, _ = run([kelmo, "edit", doc, "-o", out], times=3)
-    same = pngs(doc) == pngs(out)
+    kept = pngs(out)
     print("kelmo edit -o OUT.doc     %7.2f s  peak %6.0f MB  (pictures kept: %s, %d)"
-          % (ours, ours_peak, "yes" if same else "NO", len(pngs(out))))
+          % (ours, ours_peak, "yes" if pngs(doc) == kept else "NO", len(kept)))
     env = dict(os.environ, KELMO_OFFICEART_FILE=doc)
     tree, tree_peak, text = run([bench, "--benchmark_filter=BM_NamedFile"], env=env)
     line = [ln for ln in text.decode().splitlines() if ln.startswith("BM_NamedFile")]
