@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/Text/GlyphShaper.h"
+#include "Platform/Text/TextGlyphs.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -9,6 +10,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <map>
@@ -286,19 +288,26 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         const double margin = 2 * size * std::max(ctm.HorizontalScale(), ctm.VerticalScale());
         // Pixels get the glyphs' outlines filled at their exact positions
         // (Cairo's glyph cache would put each on a whole pixel); other
-        // targets (PDF) get the glyphs, so they stay text.
+        // targets (PDF) get the glyphs with their text, so they stay text.
         const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        // Where each cluster starts, in text order: a cluster's text runs to
+        // the next start.
+        std::vector<size_t> starts;
+        if (!outlines) {
+            GlyphShaper::Shape(font.face(), font.symbolEncoding(), text,
+                [&](const ShapedGlyph& glyph) { starts.push_back(glyph.offset); });
+            std::sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        }
         auto flush = [&](std::vector<cairo_glyph_t>& glyphs) {
-            if (outlines) {
-                cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-                cairo_fill(cr);
-            } else {
-                cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-            }
+            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            cairo_fill(cr);
             glyphs.clear();
         };
         std::vector<cairo_glyph_t> batch;
-        batch.reserve(kGlyphBatch);
+        TextGlyphs shown(cr);
+        if (outlines)
+            batch.reserve(kGlyphBatch);
         double pen = 0;
         GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
             GraphicsPoint at
@@ -307,6 +316,13 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
             if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
                 || at.y > bottom + margin)
                 return;
+            if (!outlines) {
+                auto next = std::upper_bound(starts.begin(), starts.end(), glyph.offset);
+                size_t end = next == starts.end() ? text.size() : *next;
+                size_t from = std::min(glyph.offset, text.size());
+                shown.Add({ glyph.glyph, at.x, at.y }, from, Unicode::EncodeUTF8(text.substr(from, end - from)));
+                return;
+            }
             batch.push_back({ glyph.glyph, at.x, at.y });
             if (batch.size() == kGlyphBatch)
                 flush(batch);

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Number.h"
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextGlyphs.h"
 #include "Platform/Text/TextLayoutDetail.h"
 #include "Platform/Text/TextLayoutLimits.h"
 
@@ -328,29 +329,46 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
+        // Pixels get outlines at their exact positions, other targets the
+        // glyphs themselves with their text, so a PDF keeps its text.
+        const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        const PangoGlyphString& string = *item->glyphs;
+        const char* itemText = pango_layout_get_text(m_laid->layout) + item->item->offset;
+        const int itemLength = item->item->length;
+        // Where each cluster starts in the item's text: a cluster's text
+        // runs to the next start.
+        std::vector<int> starts;
+        if (!outlines) {
+            starts.assign(string.log_clusters, string.log_clusters + string.num_glyphs);
+            std::sort(starts.begin(), starts.end());
+            starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        }
         std::vector<cairo_glyph_t> glyphs;
+        TextGlyphs shown(cr);
         const int base = item->item->offset;
         int pen = 0;
-        for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
-            const PangoGlyphInfo& info = item->glyphs->glyphs[i];
-            uint32_t unit = m_laid->UnitOf(base + item->glyphs->log_clusters[i]);
+        for (int i = 0; i < string.num_glyphs; ++i) {
+            const PangoGlyphInfo& info = string.glyphs[i];
+            const int cluster = string.log_clusters[i];
+            uint32_t unit = m_laid->UnitOf(base + cluster);
             if (unit >= within.location && unit < within.end() && info.glyph != PANGO_GLYPH_EMPTY
                 && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
                 GraphicsPoint at = ctm.Apply({ origin.x + m_itemX + Points(pen + info.geometry.x_offset),
                     origin.y + Points(item->y_offset - info.geometry.y_offset) });
-                glyphs.push_back({ info.glyph, at.x, at.y });
+                if (outlines) {
+                    glyphs.push_back({ info.glyph, at.x, at.y });
+                } else if (cluster >= 0 && cluster < itemLength) {
+                    auto next = std::upper_bound(starts.begin(), starts.end(), cluster);
+                    int end = next == starts.end() ? itemLength : std::min(*next, itemLength);
+                    shown.Add({ info.glyph, at.x, at.y }, static_cast<size_t>(cluster),
+                        std::string_view(itemText + cluster, static_cast<size_t>(end - cluster)));
+                }
             }
             pen += info.geometry.width;
         }
-        if (glyphs.empty())
-            return;
-        // Pixels get outlines at their exact positions, other targets the
-        // glyphs themselves so a PDF keeps its text.
-        if (cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE) {
+        if (!glyphs.empty()) {
             cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
             cairo_fill(cr);
-        } else {
-            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         }
     });
     context.RestoreState();

@@ -20,7 +20,9 @@ faults = k.Faults(limit=30)
 compared = 0
 
 FACES = ["Liberation Sans", "Liberation Serif", "Liberation Mono", "Carlito", "Caladea", "DejaVu Sans"]
-STRINGS = ["Hello, world 1234", "Quartz glyph jinx", "The lazy dog (x)"]
+# The last string is shaped into ligatures by the faces that have them:
+# its words must still read back as their letters.
+STRINGS = ["Hello, world 1234", "Quartz glyph jinx", "The lazy dog (x)", "Office staff fit the attic"]
 WIDTH, HEIGHT = 400, 440
 # The rasterisers put each glyph's baseline on a whole pixel (and its x on
 # a quarter pixel): baselines here are whole, so where they put a glyph is
