@@ -435,6 +435,32 @@ TEST(ParagraphNumbering, SkippedLevelCountsOnceAndStartAtComesFromTheLevel)
     EXPECT_FALSE(pass.GetListBulletOrNumberText(*plain));
 }
 
+TEST(ParagraphNumbering, AnOuterLevelWithNoItemYetCountsFromItsOwnStart)
+{
+    // "%1.%2" for a first item at level 1: level 0 has no item yet, so
+    // its number is level 0's start, not level 1's.
+    Ref<Document1> document = Document1::Create();
+    Section1& section = FirstSection(*document);
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+    const uint32_t starts[] = { 5, 99 };
+    for (uint32_t level = 0; level < 2; ++level) {
+        Ref<DocumentListLevelStyle> style = DocumentListLevelStyle::Create();
+        style->SetListType(DocumentHelper::kListTypeDecimal);
+        style->SetFormat(String::Create(level == 0 ? u"%1." : u"%1.%2"));
+        style->SetStartAt(starts[level]);
+        group->SetListLevelStyleAt(level, std::move(style));
+    }
+    Paragraph1* first = AddListItem(section, group.get(), 1, u"orphan");
+    Paragraph1* second = AddListItem(section, group.get(), 1, u"next");
+    Paragraph1* top = AddListItem(section, group.get(), 0, u"top");
+    Paragraph1* under = AddListItem(section, group.get(), 1, u"under");
+    ParagraphListNumbering pass;
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*first)), u"5.99");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*second)), u"5.100");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*top)), u"5.");
+    EXPECT_EQ(S(*pass.GetListBulletOrNumberText(*under)), u"5.99");
+}
+
 TEST(ParagraphNumbering, TenThousandItemsWithoutRecursion)
 {
     // One list of 10,000 items numbered without a pass cache: each number is

@@ -168,9 +168,7 @@ def docx_comments(package):
 
 
 # Where our labels are known to differ, by file (reported, not failed).
-LABELS_KNOWN = {
-    "poi/document/Bug52311.doc": "ours: an LFO that restarts one level of a shared list numbers as a list of its own",
-}
+LABELS_KNOWN = {}
 LIST_FILES = ["Lists.doc", "simple-list.doc", "lists-margins.doc", "ListEntryNoListTable.doc", "Bug52311.doc"]
 
 

@@ -173,8 +173,14 @@ ParagraphListNumbering::Step ParagraphListNumbering::StepBack(Paragraph1& paragr
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     if (!style || style->GetListStyle() != ListLevelStyleBase::kListStyleNumbered)
         return step;
-    // Start-at values come from files: any 32-bit value.
-    uint32_t start = static_cast<uint32_t>(style->GetListStartAtNumber());
+    // Start-at values come from files: any 32-bit value. An item deeper
+    // than the asked level counts that level from the asked level's start.
+    int32_t startAt = 1;
+    if (asked == own)
+        startAt = style->GetListStartAtNumber();
+    else if (ListInfoBase* info = style->GetListInfo())
+        info->GetStartAt(asked, &startAt);
+    uint32_t start = static_cast<uint32_t>(startAt);
     step.value = start;
     bool document = InDocument1(paragraph);
     bool deeperSeen = false;
