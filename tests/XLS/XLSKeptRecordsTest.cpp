@@ -48,6 +48,10 @@ const char kDConRefBody[] = "00 00 0c 00 00 02  05 00  00 02 44 61 74 61  00";
 // A table over B3:D7 (its range meant: fFrtRef), cbFeatData 0 and no data.
 const char kFeature11Body[] = "72 08 01 00 02 00 06 00 01 00 03 00  05 00 00 00 00 00 00  01 00  00 00 00 00  00 00"
                               "  02 00 06 00 01 00 03 00";
+// Table data of no column: a plain range named "T" with a header row.
+const char kNoColumnTable[] = "00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 40 00 00 00 a9 1f 00 00"
+                              "  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                              "  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  01 00 00 54  00 00";
 const char kFeatHdr11Body[] = "71 08 00 00 00 00 00 00 00 00 00 00  05 00 00 00 00 00 00 00 00 00 00 03 00 00 00 00 00";
 
 struct KeptKind {
@@ -78,7 +82,9 @@ const KeptKind kKeptKinds[] = {
     // Table data after the ranges, cbFeatData 0: read, and 0 written.
     { Feature12::kRecordNumber,
         "78 08 00 00 02 00 06 00 01 00 03 00 05 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 00 06 00 01 00 03 00 "
-        "aa bb cc dd ee",
+        "00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 40 00 00 00 a9 1f 00 00"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 01 00 00 54 00 00",
         35 },
     { DConRef::kRecordNumber, kDConRefBody, 14 },
     // Another workbook's file.
@@ -567,7 +573,7 @@ TEST(XLSKeptRecords, TablesFollowTheirSheetAndKeepTheirFilterWhileTheirRangeStay
         { "a row inserted inside", XLSMoveCellReferences::InsertRows(4, 1), true, true, 2, 7, 1, 3, 1 },
         { "rows inserted far below", XLSMoveCellReferences::InsertRows(100, 5), true, true, 2, 6, 1, 3, 2 },
         { "a column inserted at A", XLSMoveCellReferences::InsertCols(0, 1), true, true, 2, 6, 2, 4, 1 },
-        // One field per column: the table data cannot take a new column.
+        // Without table data no column item can be added: the table stays.
         { "a column inserted inside", XLSMoveCellReferences::InsertCols(2, 1), true, true, 2, 6, 1, 3, 2 },
         { "rows inserted on another sheet", XLSMoveCellReferences::InsertRows(0, 2), false, true, 2, 6, 1, 3, 2 },
         { "every row deleted", XLSMoveCellReferences::DeleteRows(0, 20), true, false, 0, 0, 0, 0, 0 },
@@ -597,12 +603,12 @@ TEST(XLSKeptRecords, TableDataLengthsAndEmptiedTables)
     // A non-zero cbFeatData is written as the data's length.
     std::vector<uint8_t> body = Hex(kFeature11Body);
     body[21] = 99;
-    for (uint8_t byte : { 0xaa, 0xbb, 0xcc })
+    for (uint8_t byte : Hex(kNoColumnTable))
         body.push_back(byte);
     Ref<XLSRecord> record = ReadKept(Feature11::kRecordNumber, xlstest::ToHex(body).c_str());
     std::vector<uint8_t> written = WriteBody(*record);
     ASSERT_EQ(written.size(), body.size());
-    EXPECT_EQ(written[21], 3);
+    EXPECT_EQ(written[21], 70);
 
     // A second range keeps the table while one is emptied.
     std::vector<uint8_t> two = Hex(kFeature11Body);

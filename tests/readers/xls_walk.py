@@ -127,7 +127,96 @@ def class_normalised(number, body):
     elif number == 0x087B and n >= 16:
         on = b[12] | b[13] | b[14] | b[15]
         b[12:16] = bytes([1 if on else 0, 0, 0, 0])
+    elif number in (0x0872, 0x0878) and n >= 27:
+        table_normalised(b)
     return bytes(b)
+
+
+def table_normalised(b):
+    """A table record as its writer makes it: header flags bits 2-15 0, a
+    non-zero cbFeatData the length of the data after the ranges, the table
+    data's header and totals flags 0 or 1, and its column formats' fonts as
+    in a rule."""
+    n = len(b)
+    b[2], b[3] = b[2] & 3, 0
+    ranges = 27 + 8 * struct.unpack_from('<H', b, 19)[0]
+    if ranges > n:
+        return
+    if struct.unpack_from('<I', b, 21)[0]:
+        struct.pack_into('<I', b, 21, n - ranges)
+    for at in (ranges + 8, ranges + 12):
+        if at + 4 <= n:
+            b[at:at + 4] = bytes([1 if any(b[at:at + 4]) else 0, 0, 0, 0])
+    for dxfn in table_formats(b, ranges):
+        dxf_font_normalised(b, dxfn)
+
+
+def table_formats(b, table):
+    """Where the DXFNs of a table's column items start, walked from the
+    table data's layout; stops at the first item that does not fit."""
+    n = len(b)
+
+    def u(at, size):
+        return int.from_bytes(b[at:at + size], 'little') if at + size <= n else 0
+
+    def text(at):
+        return at + 3 + u(at, 2) * (2 if u(at + 2, 1) & 1 else 1)
+
+    out = []
+    if table + 64 > n:
+        return out
+    lt, header, flags = u(table, 4), u(table + 8, 4), u(table + 28, 4)
+    at = text(table + 64)
+    count = u(at, 2)
+    at += 2
+    if flags & 0x4000:
+        at = text(at)
+    if flags & 0x100000:
+        at = text(at)
+    for _ in range(count):
+        if at + 36 > n:
+            break
+        agg, own, insert = u(at + 16, 4), u(at + 24, 4), u(at + 28, 4)
+        at = text(at + 36)
+        if not flags & 0x200:
+            at = text(at)
+        for part in (agg, insert):
+            if part:
+                out.append(at)
+                at += part
+        if flags & 0x2:
+            at += 6 + u(at, 4)
+        if own & 0x4:
+            entries = u(at, 2)
+            at += 2
+            for _ in range(entries):
+                if at >= n:
+                    break
+                at = text(at + 8)
+        for mask in (0x8, 0x80):
+            if own & mask:
+                at += 2 + u(at, 2)
+        if own & 0x400:
+            at = text(at)
+        if lt == 1:
+            present, kind = u(at + 12, 1), u(at + 13, 1)
+            at += 16
+            if present & 0x10:
+                at = text(at) if kind == 1 else at + {2: 4, 3: 8}.get(kind, 0)
+            if present & 0x40:
+                at = text(at)
+            at += 4
+        elif lt == 3:
+            at += 4
+        if not header and not flags & 0x200:
+            cached = u(at, 4)
+            at += 4
+            if cached:
+                out.append(at)
+                at += cached
+            if own & 0x200:
+                at = text(at)
+    return out
 
 
 def dxf_normalised(b, cf12):
@@ -144,6 +233,12 @@ def dxf_normalised(b, cf12):
             b[22:24] = bytes(len(b[22:24]))
             return
         dxfn = 22
+    dxf_font_normalised(b, dxfn)
+
+
+def dxf_font_normalised(b, dxfn):
+    """The font of the DXFN at dxfn as its writer makes it."""
+    n = len(b)
     if dxfn + 6 > n:
         return
     flags = struct.unpack_from('<I', b, dxfn)[0]
