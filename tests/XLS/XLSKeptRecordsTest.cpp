@@ -7,6 +7,7 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSScenarioRecords.h"
@@ -305,6 +306,48 @@ TEST(XLSKeptRecords, ChartReferencesMoveOnlyTheirFormula)
     other->SetbThisSheet(false);
     EXPECT_TRUE(brai->MoveReferences(other));
     EXPECT_EQ(ToHex(WriteBody(*brai)), ToHex(body));
+}
+
+TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
+{
+    // A series' values and categories over another sheet of a corpus
+    // workbook, named through its sheets.
+    std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/poi/spreadsheet/50939.xls");
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus not found at " << CorpusDir();
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
+    std::vector<std::u16string> texts;
+    for (uint32_t i = 0; i < document->GetNumSheets(); ++i)
+        for (const auto& entry : document->GetSheet(i)->GetRecords())
+            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
+                std::u16string text;
+                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+                if (!text.empty())
+                    texts.push_back(text);
+            }
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], u"sheet3!$C$84:$I$84");
+    EXPECT_EQ(texts[1], u"sheet3!$C$82:$I$82");
+
+    // Without the workbook's sheets the reference cannot name its sheet; an
+    // empty formula is the empty text; tokens that do not read give none.
+    std::vector<uint8_t> body = Hex(kBraiBody);
+    Ref<BRAI> brai = BRAI::Create();
+    ASSERT_TRUE(ReadBody(*brai, body, static_cast<uint32_t>(body.size())).ok);
+    std::u16string text;
+    EXPECT_TRUE(brai->GetFormulaText(nullptr, text));
+    EXPECT_EQ(text, u"#REF!");
+    std::vector<uint8_t> empty = Hex("00 01 01 00 00 00 00 00");
+    ASSERT_TRUE(ReadBody(*brai, empty, static_cast<uint32_t>(empty.size())).ok);
+    EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+    EXPECT_EQ(text, u"");
+    std::vector<uint8_t> unknown = Hex("01 02 00 00 00 00 02 00 ff ff");
+    ASSERT_TRUE(ReadBody(*brai, unknown, static_cast<uint32_t>(unknown.size())).ok);
+    std::string reason;
+    EXPECT_FALSE(brai->GetFormulaText(names.get(), text, &reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 Ref<XLSRecord> ReadKept(uint16_t number, const char* hex)
