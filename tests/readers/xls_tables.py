@@ -40,7 +40,7 @@ class Reader:
         return self.take(cch).decode("latin-1")
 
 
-def column(r, flags, lt, header):
+def column(r, flags, lt, header, formats):
     id_field = r.u32()
     r.take(12)
     cb_agg = r.u32()
@@ -50,8 +50,10 @@ def column(r, flags, lt, header):
     r.take(4)
     name = r.text()
     caption = None if flags & 0x200 else r.text()
-    r.take(cb_agg)
-    r.take(cb_insert)
+    for count in (cb_agg, cb_insert):
+        if count:
+            formats.append(r.at)
+            r.take(count)
     if flags & 0x2:
         cb = r.u32()
         r.take(2 + cb)
@@ -81,15 +83,20 @@ def column(r, flags, lt, header):
     elif lt == 3:
         r.take(4)
     if not header and not flags & 0x200:
-        r.take(r.u32())
+        cached = r.u32()
+        if cached:
+            formats.append(r.at)
+            r.take(cached)
         if own & 0x200:
             r.text()
     return {"id": id_field, "name": name, "caption": caption, "total": total}
 
 
-def table(body):
+def table(body, formats=None):
     """{"range": (rw1, rw2, col1, col2), "name", "header", "totals",
-    "columns": [...]} of one table record's body (continuations joined)."""
+    "columns": [...]} of one table record's body (continuations joined);
+    where its column items' DXFNs start is appended to formats."""
+    formats = [] if formats is None else formats
     r = Reader(body)
     r.take(4)
     rw1, rw2, col1, col2 = struct.unpack("<HHHH", r.take(8))
@@ -113,8 +120,19 @@ def table(body):
     if flags & 0x100000:
         r.text()
     for _ in range(count):
-        out["columns"].append(column(r, flags, lt, out["header"]))
+        out["columns"].append(column(r, flags, lt, out["header"], formats))
     return out
+
+
+def format_offsets(body):
+    """Where the DXFNs of a table record's column items start, up to the
+    first part that does not fit."""
+    formats = []
+    try:
+        table(bytes(body), formats)
+    except (Cut, struct.error, UnicodeDecodeError):
+        pass
+    return formats
 
 
 def tables(records):

@@ -7,6 +7,8 @@ compare equal exactly when nothing else changed."""
 
 import struct
 
+import xls_tables
+
 BOF, EOF, CONTINUE = 0x0809, 0x000A, 0x003C
 SST, EXTSST, WINDOW1, BOUNDSHEET8, FILEPASS = 0x00FC, 0x00FF, 0x003D, 0x0085, 0x002F
 ROW, COLINFO, DBCELL, INDEX, DIMENSIONS, UNCALCED = 0x0208, 0x007D, 0x00D7, 0x020B, 0x0200, 0x005E
@@ -147,76 +149,8 @@ def table_normalised(b):
     for at in (ranges + 8, ranges + 12):
         if at + 4 <= n:
             b[at:at + 4] = bytes([1 if any(b[at:at + 4]) else 0, 0, 0, 0])
-    for dxfn in table_formats(b, ranges):
+    for dxfn in xls_tables.format_offsets(b):
         dxf_font_normalised(b, dxfn)
-
-
-def table_formats(b, table):
-    """Where the DXFNs of a table's column items start, walked from the
-    table data's layout; stops at the first item that does not fit."""
-    n = len(b)
-
-    def u(at, size):
-        return int.from_bytes(b[at:at + size], 'little') if at + size <= n else 0
-
-    def text(at):
-        return at + 3 + u(at, 2) * (2 if u(at + 2, 1) & 1 else 1)
-
-    out = []
-    if table + 64 > n:
-        return out
-    lt, header, flags = u(table, 4), u(table + 8, 4), u(table + 28, 4)
-    at = text(table + 64)
-    count = u(at, 2)
-    at += 2
-    if flags & 0x4000:
-        at = text(at)
-    if flags & 0x100000:
-        at = text(at)
-    for _ in range(count):
-        if at + 36 > n:
-            break
-        agg, own, insert = u(at + 16, 4), u(at + 24, 4), u(at + 28, 4)
-        at = text(at + 36)
-        if not flags & 0x200:
-            at = text(at)
-        for part in (agg, insert):
-            if part:
-                out.append(at)
-                at += part
-        if flags & 0x2:
-            at += 6 + u(at, 4)
-        if own & 0x4:
-            entries = u(at, 2)
-            at += 2
-            for _ in range(entries):
-                if at >= n:
-                    break
-                at = text(at + 8)
-        for mask in (0x8, 0x80):
-            if own & mask:
-                at += 2 + u(at, 2)
-        if own & 0x400:
-            at = text(at)
-        if lt == 1:
-            present, kind = u(at + 12, 1), u(at + 13, 1)
-            at += 16
-            if present & 0x10:
-                at = text(at) if kind == 1 else at + {2: 4, 3: 8}.get(kind, 0)
-            if present & 0x40:
-                at = text(at)
-            at += 4
-        elif lt == 3:
-            at += 4
-        if not header and not flags & 0x200:
-            cached = u(at, 4)
-            at += 4
-            if cached:
-                out.append(at)
-                at += cached
-            if own & 0x200:
-                at = text(at)
-    return out
 
 
 def dxf_normalised(b, cf12):
