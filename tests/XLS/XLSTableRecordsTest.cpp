@@ -75,6 +75,8 @@ struct TableShape {
     std::vector<std::string> captions { "Amount", "Amount2" };
     // The list-server default: its type and whether it is there.
     uint8_t defaultType = 1;
+    // Whether the cached header holds formats.
+    bool cachedFormats = true;
 };
 
 // One column item of the shape, with formats of both kinds, a filter, two
@@ -116,7 +118,10 @@ void Column(Bytes& t, const TableShape& shape, uint32_t id, const std::string& c
         t.U32(77);
     }
     if (!shape.crwHeader && !singleCell) {
-        t.U32(6).Raw(dxfn);
+        if (shape.cachedFormats)
+            t.U32(6).Raw(dxfn);
+        else
+            t.U32(0);
         if (shape.columnFlags & Feat11FieldDataItem::kStyleName)
             t.Str("Hdr");
     }
@@ -188,6 +193,10 @@ TEST(XLSTableRecords, EveryOptionalColumnPartReadsAndWritesBackByteForByte)
     bare.columnFlags = 0;
     bare.crwHeader = 1;
     cases.push_back({ "plain range, no optional part", bare });
+    TableShape noStyle;
+    noStyle.columnFlags &= ~Feat11FieldDataItem::kStyleName;
+    noStyle.cachedFormats = false;
+    cases.push_back({ "no header row, a cached header without formats or style name", noStyle });
     for (uint8_t type : { 2, 3, 7 }) {
         TableShape other;
         other.defaultType = type;
