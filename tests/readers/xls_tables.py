@@ -142,10 +142,12 @@ def tables(records):
         if number not in (FEATURE11, FEATURE12):
             continue
         follow = CONTINUE_FRT11 if number == FEATURE11 else CONTINUE_FRT
+        # A ContinueFrt11 body opens with a 12-byte future-record header, a
+        # ContinueFrt body with a 4-byte one.
+        skip = 12 if number == FEATURE11 else 4
         for _, more, part, _ in records[i + 1:]:
             if more != follow:
                 break
-            # Continuation bodies carry a 4-byte future-record header.
-            body += part[4:]
+            body += part[skip:]
         out.append(table(body))
     return out
