@@ -4,6 +4,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Helpers/MobileHelperStrings.h"
 #include "Engine/XLS/XLSDocHelper.h"
+#include "Engine/XLS/XLSFormulaParser.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 
 #include <cstring>
@@ -29,6 +30,24 @@ bool BRAI::MoveReferences(XLSMoveCellReferences& move)
 {
     m_formula->MoveReferences(move, 0, 0);
     return true;
+}
+
+bool BRAI::GetFormulaText(const XLSFormulaNames* names, std::u16string& text, std::string* reason) const
+{
+    text.clear();
+    if (m_formula->GetCCE() == 0)
+        return true;
+    const std::vector<uint8_t>& bytes = m_formula->GetBytes();
+    std::string why;
+    RefPtr<XLSParsedFormula> tokens = XLSFormulaParser::ParseRgceAndRgcb(
+        bytes.data(), 0, static_cast<uint32_t>(bytes.size()), m_formula->GetCCE(), &why);
+    const XLSPtgRenderContext context { names, false };
+    if (tokens && tokens->GetAsText(context, 0, 0, text, &why))
+        return true;
+    text.clear();
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 void BRAI::DescribeFields(std::string& out) const

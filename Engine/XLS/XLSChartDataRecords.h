@@ -15,6 +15,8 @@
 
 namespace kelmo {
 
+class XLSFormulaNames;
+
 class BRAI final : public XLSRecord {
 public:
     static constexpr uint16_t kRecordNumber = 0x1051;
@@ -34,6 +36,10 @@ public:
     void Setifmt(uint16_t value) { m_ifmt = value; }
     XLSSubFormula* GetFormula() const { return m_formula.get(); }
     void SetFormula(Ref<XLSSubFormula> formula) { m_formula = std::move(formula); }
+    // The formula as text, without "=": sheets and names through names
+    // (none: 3-D references read #REF!). An empty formula is the empty
+    // text; false, with the reason, when the tokens do not read.
+    bool GetFormulaText(const XLSFormulaNames* names, std::u16string& text, std::string* reason = nullptr) const;
     const char* GetClassName() const override { return "BRAI"; }
     void DescribeFields(std::string& out) const override;
 

@@ -136,10 +136,11 @@ void FeatHdr11::DescribeFields(std::string& out) const
     XLSDescribe::Field(out, "idListNext", m_idListNext);
 }
 
-bool Feature11::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t)
+bool Feature11::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t)
 {
     m_refs2.clear();
-    m_rgbFeat.clear();
+    m_rgbFeat = nullptr;
+    m_rest.clear();
     if (!m_frtRefHeaderU->ReadFromStream(stream))
         return false;
     m_isf = stream->ReadUShort();
@@ -157,25 +158,32 @@ bool Feature11::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream*
             return false;
         m_refs2.push_back(std::move(range));
     }
-    // The table data runs to the end of the record: cbFeatData, which may
-    // be 0 or say more than is there, does not bound it.
+    if (m_cbFeatData == 0 && stream->GetBytesRemaining() == 0)
+        return true;
+    // The table data is bounded by the record, whatever cbFeatData says:
+    // it may be 0 or claim more than is there.
+    Ref<TableFeatureType> table = TableFeatureType::Create();
+    if (!table->ReadFromStream(helper, stream, stream->GetBytesRemaining()))
+        return false;
+    m_rgbFeat = std::move(table);
     const uint32_t left = stream->GetBytesRemaining();
     if (left == 0)
         return true;
-    m_rgbFeat.resize(left);
-    return stream->ReadDataEx(m_rgbFeat.data(), 0, left, false);
+    m_rest.resize(left);
+    return stream->ReadDataEx(m_rest.data(), 0, left, false);
 }
 
 uint32_t Feature11::GetDataLength() const
 {
     return m_frtRefHeaderU->GetDataLength() + 15 + 8 * static_cast<uint32_t>(m_refs2.size())
-        + static_cast<uint32_t>(m_rgbFeat.size());
+        + (m_rgbFeat ? m_rgbFeat->GetDataLength() : 0) + static_cast<uint32_t>(m_rest.size());
 }
 
-bool Feature11::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream)
+bool Feature11::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream)
 {
+    // The bytes after the ranges, as the data stands now.
     if (m_cbFeatData != 0)
-        m_cbFeatData = static_cast<uint32_t>(m_rgbFeat.size());
+        m_cbFeatData = (m_rgbFeat ? m_rgbFeat->GetDataLength() : 0) + static_cast<uint32_t>(m_rest.size());
     if (!m_frtRefHeaderU->WriteToStream(stream) || !XLSWrite::U16(stream, m_isf) || !XLSWrite::U8(stream, m_reserved1)
         || !XLSWrite::U32(stream, m_reserved2) || !XLSWrite::U16(stream, static_cast<uint16_t>(m_refs2.size()))
         || !XLSWrite::U32(stream, m_cbFeatData) || !XLSWrite::U16(stream, m_reserved3))
@@ -183,7 +191,8 @@ bool Feature11::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream*
     for (auto& range : m_refs2)
         if (!range->WriteToStream(stream))
             return false;
-    return XLSWrite::Bytes(stream, m_rgbFeat.data(), static_cast<uint32_t>(m_rgbFeat.size()));
+    return (!m_rgbFeat || m_rgbFeat->WriteToStream(helper, stream))
+        && XLSWrite::Bytes(stream, m_rest.data(), static_cast<uint32_t>(m_rest.size()));
 }
 
 bool Feature11::IsChildRecordNumber(uint16_t number) const
@@ -202,14 +211,16 @@ bool Feature11::MoveReferences(XLSMoveCellReferences& move)
         return true;
     uint16_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     GetCellBounds(c1, r1, c2, r2);
-    // The width the table would have: a field per column cannot be added
-    // or taken from data kept as read.
     uint16_t nc1 = c1, nr1 = r1, nc2 = c2, nr2 = r2;
     if (!move.IsRangeDeleted(c1, r1, c2, r2))
         move.AdjustRange(nc1, nr1, nc2, nr2);
-    if (nc2 - nc1 != c2 - c1)
+    // The table data has an item per column: only whole columns inserted
+    // or deleted tell it which items to add or drop.
+    if (nc2 - nc1 != c2 - c1 && !(m_rgbFeat && (move.IsInsertingCols() || move.IsDeletingCols())))
         return true;
     MoveChildRecordReferences(move);
+    if (m_rgbFeat)
+        m_rgbFeat->MoveReferences(move, c1, r1);
     m_frtRefHeaderU->MoveReferences(move);
     for (size_t i = m_refs2.size(); i-- > 0;)
         if (!m_refs2[i]->MoveReferences(move))
@@ -253,7 +264,10 @@ void Feature11::DescribeFields(std::string& out) const
     XLSDescribe::Field(out, "cbFeatData", m_cbFeatData);
     for (size_t i = 0; i < m_refs2.size(); ++i)
         XLSDescribe::Nested(out, ("refs2" + std::to_string(i)).c_str(), m_refs2[i].get());
-    XLSDescribe::Field(out, "rgbFeat.length", m_rgbFeat.size());
+    if (m_rgbFeat)
+        XLSDescribe::Nested(out, "rgbFeat", m_rgbFeat.get());
+    if (!m_rest.empty())
+        XLSDescribe::Field(out, "rest.length", m_rest.size());
 }
 
 } // namespace kelmo

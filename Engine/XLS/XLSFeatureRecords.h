@@ -4,9 +4,10 @@
 // carries: which actions the protected sheet still allows. And the tables
 // (list objects): a FeatHdr11 owns one Feature11 or Feature12 per table,
 // each with its ranges, its table data and its own list, filter and sort
-// records; the table data is kept as read.
+// records.
 
 #include "Engine/XLS/XLSFrtHeaders.h"
+#include "Engine/XLS/XLSTableRecords.h"
 
 #include <vector>
 
@@ -128,10 +129,11 @@ public:
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) override;
     bool IsChildRecordNumber(uint16_t number) const override;
     bool GetCellBounds(uint16_t& colFirst, uint16_t& rwFirst, uint16_t& colLast, uint16_t& rwLast) const override;
-    // Moves of its own sheet. The table data holds one field per column,
-    // kept as read: a move that would change the number of the table's
-    // columns leaves the table where it is. Sort and filter children go
-    // only when the table's range changes.
+    // Moves of its own sheet. Whole columns inserted or deleted inside the
+    // table add or drop column items of its table data; any other move
+    // that would change the number of the table's columns (cells moved,
+    // or a table without data) leaves the table where it is. Sort and
+    // filter children go only when the table's range changes.
     bool MoveReferences(XLSMoveCellReferences& move) override;
     bool EmptiedCells(XLSEmptyCells& emptied) override;
     void RemoveSortingAndFiltering();
@@ -140,7 +142,11 @@ public:
     uint32_t GetcbFeatData() const { return m_cbFeatData; }
     uint32_t CountRefs() const { return static_cast<uint32_t>(m_refs2.size()); }
     Ref8U* GetRef(uint32_t index) const { return index < m_refs2.size() ? m_refs2[index].get() : nullptr; }
-    const std::vector<uint8_t>& GetrgbFeat() const { return m_rgbFeat; }
+    TableFeatureType* GetrgbFeat() const { return m_rgbFeat.get(); }
+    void SetrgbFeat(RefPtr<TableFeatureType> table) { m_rgbFeat = std::move(table); }
+    void ReleasergbFeat() { m_rgbFeat = nullptr; }
+    // Bytes of the body after the table data, kept and written back.
+    const std::vector<uint8_t>& GetRest() const { return m_rest; }
     const char* GetClassName() const override { return "Feature11"; }
     void DescribeFields(std::string& out) const override;
 
@@ -155,7 +161,8 @@ private:
     uint32_t m_cbFeatData = 0;
     uint16_t m_reserved3 = 0;
     std::vector<Ref<Ref8U>> m_refs2;
-    std::vector<uint8_t> m_rgbFeat;
+    RefPtr<TableFeatureType> m_rgbFeat;
+    std::vector<uint8_t> m_rest;
 };
 
 class Feature12 final : public Feature11 {

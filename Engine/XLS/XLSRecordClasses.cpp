@@ -1,5 +1,6 @@
 #include "Engine/XLS/XLSRecordClasses.h"
 
+#include "Engine/XLS/XLSAutoFilterRecords.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
@@ -50,6 +51,8 @@ RefPtr<XLSRecord> XLSRecordClasses::Create(uint16_t number)
         return Compat12::Create();
     case SXAddl::kRecordNumber:
         return SXAddl::Create();
+    case AutoFilter::kRecordNumber:
+        return AutoFilter::Create();
     default:
         return XLSDocumentRecord::CreateXLSRecord(number);
     }

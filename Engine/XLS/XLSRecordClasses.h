@@ -3,7 +3,8 @@
 // Every record class of the workbook stream by its record number: the
 // substream entries' classes (XLSDocumentRecord::CreateXLSRecord) and the
 // ones the cell table and the reader read themselves (the cell, formula,
-// row and column records, CodePage, Country, Compat12). For record dumps
+// row and column records, CodePage, Country, Compat12) and those the
+// substreams keep raw (SXAddl, AutoFilter). For record dumps
 // and round trips that meet every record kind.
 
 #include "Engine/XLS/XLSRecord.h"

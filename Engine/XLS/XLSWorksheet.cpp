@@ -4,7 +4,9 @@
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
+#include "Engine/XLS/XLSGlobalSubstream.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSRecordClasses.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
@@ -357,6 +359,23 @@ XLSCell* XLSWorksheet::GetCell(uint16_t col, uint16_t row) const
 void XLSWorksheet::InsertCell(XLSCell&& cell)
 {
     GetOrCreateRow(cell.GetRow()).InsertCell(std::move(cell));
+}
+
+bool XLSWorksheet::SetCellTextValue(uint16_t col, uint16_t row, std::u16string_view text)
+{
+    XLSDocument* document = GetDocument();
+    XLSGlobalSubstream* globals = document ? document->GetGlobalSubstream() : nullptr;
+    uint32_t isst = 0;
+    if (!globals || !globals->AddSSTString(text, isst))
+        return false;
+    const XLSCell* format = GetCell(col, row);
+    if (!format && col > 0)
+        format = GetCell(col - 1, row);
+    const uint16_t ixfe = format ? format->Getixfe() : kDefaultXF;
+    ReleaseSharedFormulas(col, row);
+    InsertCell(XLSCell(LabelSst::kRecordNumber, LabelSst::Create(row, col, ixfe, isst)));
+    GetOrCreateRow(row).UpdateColumnBounds();
+    return true;
 }
 
 int32_t XLSWorksheet::GetCellType(uint16_t col, uint16_t row) const

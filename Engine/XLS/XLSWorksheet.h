@@ -14,6 +14,7 @@
 #include "Engine/XLS/XLSSheet.h"
 
 #include <initializer_list>
+#include <string_view>
 
 namespace kelmo {
 
@@ -28,6 +29,8 @@ public:
     static constexpr uint16_t kString = 0x0207;
     static constexpr uint16_t kWsBool = 0x0081;
     static constexpr uint16_t kMaxCol = 255;
+    // The cell format a workbook's plain cells take.
+    static constexpr uint16_t kDefaultXF = 15;
 
     static Ref<XLSWorksheet> Create(XLSDocument* document, Ref<XLSRecordReadWriteHelper> helper);
     // The records of a new, empty worksheet (the 26-record template), its
@@ -71,6 +74,9 @@ public:
     XLSCell* GetCell(uint16_t col, uint16_t row) const;
     void InsertCell(XLSCell&& cell);
     int32_t GetCellType(uint16_t col, uint16_t row) const;
+    // A text cell through the workbook's shared strings. It keeps the format
+    // of the cell it replaces, else takes that of the cell on its left.
+    bool SetCellTextValue(uint16_t col, uint16_t row, std::u16string_view text);
     XLSCol* GetCol(uint16_t col) const;
     // Keeps the list sorted; a column already there takes the new record.
     void InsertCol(Ref<XLSCol> col);

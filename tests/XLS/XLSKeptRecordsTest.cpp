@@ -7,6 +7,7 @@
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFeatureRecords.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSPivotRecords.h"
 #include "Engine/XLS/XLSScenarioRecords.h"
@@ -48,6 +49,10 @@ const char kDConRefBody[] = "00 00 0c 00 00 02  05 00  00 02 44 61 74 61  00";
 // A table over B3:D7 (its range meant: fFrtRef), cbFeatData 0 and no data.
 const char kFeature11Body[] = "72 08 01 00 02 00 06 00 01 00 03 00  05 00 00 00 00 00 00  01 00  00 00 00 00  00 00"
                               "  02 00 06 00 01 00 03 00";
+// Table data of no column: a plain range named "T" with a header row.
+const char kNoColumnTable[] = "00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 40 00 00 00 a9 1f 00 00"
+                              "  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                              "  00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  01 00 00 54  00 00";
 const char kFeatHdr11Body[] = "71 08 00 00 00 00 00 00 00 00 00 00  05 00 00 00 00 00 00 00 00 00 00 03 00 00 00 00 00";
 
 struct KeptKind {
@@ -78,7 +83,9 @@ const KeptKind kKeptKinds[] = {
     // Table data after the ranges, cbFeatData 0: read, and 0 written.
     { Feature12::kRecordNumber,
         "78 08 00 00 02 00 06 00 01 00 03 00 05 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 00 06 00 01 00 03 00 "
-        "aa bb cc dd ee",
+        "00 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 40 00 00 00 a9 1f 00 00"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 01 00 00 54 00 00",
         35 },
     { DConRef::kRecordNumber, kDConRefBody, 14 },
     // Another workbook's file.
@@ -299,6 +306,48 @@ TEST(XLSKeptRecords, ChartReferencesMoveOnlyTheirFormula)
     other->SetbThisSheet(false);
     EXPECT_TRUE(brai->MoveReferences(other));
     EXPECT_EQ(ToHex(WriteBody(*brai)), ToHex(body));
+}
+
+TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
+{
+    // A series' values and categories over another sheet of a corpus
+    // workbook, named through its sheets.
+    std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/poi/spreadsheet/50939.xls");
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus not found at " << CorpusDir();
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
+    std::vector<std::u16string> texts;
+    for (uint32_t i = 0; i < document->GetNumSheets(); ++i)
+        for (const auto& entry : document->GetSheet(i)->GetRecords())
+            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
+                std::u16string text;
+                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+                if (!text.empty())
+                    texts.push_back(text);
+            }
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], u"sheet3!$C$84:$I$84");
+    EXPECT_EQ(texts[1], u"sheet3!$C$82:$I$82");
+
+    // Without the workbook's sheets the reference cannot name its sheet; an
+    // empty formula is the empty text; tokens that do not read give none.
+    std::vector<uint8_t> body = Hex(kBraiBody);
+    Ref<BRAI> brai = BRAI::Create();
+    ASSERT_TRUE(ReadBody(*brai, body, static_cast<uint32_t>(body.size())).ok);
+    std::u16string text;
+    EXPECT_TRUE(brai->GetFormulaText(nullptr, text));
+    EXPECT_EQ(text, u"#REF!");
+    std::vector<uint8_t> empty = Hex("00 01 01 00 00 00 00 00");
+    ASSERT_TRUE(ReadBody(*brai, empty, static_cast<uint32_t>(empty.size())).ok);
+    EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+    EXPECT_EQ(text, u"");
+    std::vector<uint8_t> unknown = Hex("01 02 00 00 00 00 02 00 ff ff");
+    ASSERT_TRUE(ReadBody(*brai, unknown, static_cast<uint32_t>(unknown.size())).ok);
+    std::string reason;
+    EXPECT_FALSE(brai->GetFormulaText(names.get(), text, &reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 Ref<XLSRecord> ReadKept(uint16_t number, const char* hex)
@@ -567,7 +616,7 @@ TEST(XLSKeptRecords, TablesFollowTheirSheetAndKeepTheirFilterWhileTheirRangeStay
         { "a row inserted inside", XLSMoveCellReferences::InsertRows(4, 1), true, true, 2, 7, 1, 3, 1 },
         { "rows inserted far below", XLSMoveCellReferences::InsertRows(100, 5), true, true, 2, 6, 1, 3, 2 },
         { "a column inserted at A", XLSMoveCellReferences::InsertCols(0, 1), true, true, 2, 6, 2, 4, 1 },
-        // One field per column: the table data cannot take a new column.
+        // Without table data no column item can be added: the table stays.
         { "a column inserted inside", XLSMoveCellReferences::InsertCols(2, 1), true, true, 2, 6, 1, 3, 2 },
         { "rows inserted on another sheet", XLSMoveCellReferences::InsertRows(0, 2), false, true, 2, 6, 1, 3, 2 },
         { "every row deleted", XLSMoveCellReferences::DeleteRows(0, 20), true, false, 0, 0, 0, 0, 0 },
@@ -597,12 +646,12 @@ TEST(XLSKeptRecords, TableDataLengthsAndEmptiedTables)
     // A non-zero cbFeatData is written as the data's length.
     std::vector<uint8_t> body = Hex(kFeature11Body);
     body[21] = 99;
-    for (uint8_t byte : { 0xaa, 0xbb, 0xcc })
+    for (uint8_t byte : Hex(kNoColumnTable))
         body.push_back(byte);
     Ref<XLSRecord> record = ReadKept(Feature11::kRecordNumber, xlstest::ToHex(body).c_str());
     std::vector<uint8_t> written = WriteBody(*record);
     ASSERT_EQ(written.size(), body.size());
-    EXPECT_EQ(written[21], 3);
+    EXPECT_EQ(written[21], 70);
 
     // A second range keeps the table while one is emptied.
     std::vector<uint8_t> two = Hex(kFeature11Body);

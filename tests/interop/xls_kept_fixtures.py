@@ -63,6 +63,17 @@ def _autofilter(doc, sheet):
     unnamed = doc.getPropertyValue("UnnamedDatabaseRanges")
     unnamed.setByTable(CellRangeAddress(index, 0, 0, 2, len(DATA) - 1))
     unnamed.getByTable(index).AutoFilter = True
+    # Two conditions: a number above 30 in Amount, a text in Region, so
+    # that the filter's column records carry both kinds of operand.
+    from com.sun.star.sheet import TableFilterField
+    import uno
+    connection = uno.Enum("com.sun.star.sheet.FilterConnection", "AND")
+    above = TableFilterField(connection, 2, uno.Enum("com.sun.star.sheet.FilterOperator", "GREATER"), True, 30.0, "")
+    region = TableFilterField(connection, 0, uno.Enum("com.sun.star.sheet.FilterOperator", "EQUAL"), False, 0.0,
+                              "North")
+    database = unnamed.getByTable(index)
+    database.getFilterDescriptor().setFilterFields((above, region))
+    database.refresh()
 
 
 def _scenarios(sheet):

@@ -46,7 +46,7 @@ import xls_kept_fixtures  # noqa: E402
 import xls_walk  # noqa: E402
 
 KEPT = ("DVal", "Dv", "BRAI", "SxView", "SXEx", "SXAddl", "SCENARIO", "DConRef", "FeatHdr11", "Feature11",
-        "Feature12")
+        "Feature12", "AutoFilter")
 TYPES = {0: None, 1: "whole", 2: "decimal", 3: "list", 4: "date", 5: "time", 6: "textLength", 7: "custom"}
 OPERATORS = ["between", "notBetween", "equal", "notEqual", "greaterThan", "lessThan", "greaterThanOrEqual",
              "lessThanOrEqual"]

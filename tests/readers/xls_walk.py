@@ -7,6 +7,8 @@ compare equal exactly when nothing else changed."""
 
 import struct
 
+import xls_tables
+
 BOF, EOF, CONTINUE = 0x0809, 0x000A, 0x003C
 SST, EXTSST, WINDOW1, BOUNDSHEET8, FILEPASS = 0x00FC, 0x00FF, 0x003D, 0x0085, 0x002F
 ROW, COLINFO, DBCELL, INDEX, DIMENSIONS, UNCALCED = 0x0208, 0x007D, 0x00D7, 0x020B, 0x0200, 0x005E
@@ -127,7 +129,28 @@ def class_normalised(number, body):
     elif number == 0x087B and n >= 16:
         on = b[12] | b[13] | b[14] | b[15]
         b[12:16] = bytes([1 if on else 0, 0, 0, 0])
+    elif number in (0x0872, 0x0878) and n >= 27:
+        table_normalised(b)
     return bytes(b)
+
+
+def table_normalised(b):
+    """A table record as its writer makes it: header flags bits 2-15 0, a
+    non-zero cbFeatData the length of the data after the ranges, the table
+    data's header and totals flags 0 or 1, and its column formats' fonts as
+    in a rule."""
+    n = len(b)
+    b[2], b[3] = b[2] & 3, 0
+    ranges = 27 + 8 * struct.unpack_from('<H', b, 19)[0]
+    if ranges > n:
+        return
+    if struct.unpack_from('<I', b, 21)[0]:
+        struct.pack_into('<I', b, 21, n - ranges)
+    for at in (ranges + 8, ranges + 12):
+        if at + 4 <= n:
+            b[at:at + 4] = bytes([1 if any(b[at:at + 4]) else 0, 0, 0, 0])
+    for dxfn in xls_tables.format_offsets(b):
+        dxf_font_normalised(b, dxfn)
 
 
 def dxf_normalised(b, cf12):
@@ -144,6 +167,12 @@ def dxf_normalised(b, cf12):
             b[22:24] = bytes(len(b[22:24]))
             return
         dxfn = 22
+    dxf_font_normalised(b, dxfn)
+
+
+def dxf_font_normalised(b, dxfn):
+    """The font of the DXFN at dxfn as its writer makes it."""
+    n = len(b)
     if dxfn + 6 > n:
         return
     flags = struct.unpack_from('<I', b, dxfn)[0]

@@ -40,6 +40,11 @@
 //               frt-flag-bits         header flags bits 2-15 written 0
 // Feature11, Feature12
 //               cbFeatData            a non-zero cbFeatData (body 21) written as the table data's length
+// Feature11, Feature12
+//               table-header-flags    the table data's crwHeader and crwTotals (its bytes 8 and 12)
+//                                     written as 0 or 1
+// Feature11, Feature12
+//               dxffntd-*             the fonts of its column items' formats, as in a CF
 // SCENARIO      scenario-flags        flags word (body 2) bits 2-15 written 0
 // SCENARIO      rgIfmt                the 2 x cref bytes that end the body written 0
 // DVal          idvMac                the rule count (body 14) written as the number of Dv records
@@ -55,6 +60,80 @@
 #include <vector>
 
 namespace kelmo {
+
+// Where the DXFNs of a table's column items start (the data and insert-row
+// formats, the cached header's), walked from the table data's layout at
+// table; the walk stops at the first item that does not fit.
+inline std::vector<size_t> XLSTableFormats(const uint8_t* body, size_t length, size_t table)
+{
+    std::vector<size_t> out;
+    auto u8 = [&](size_t at) -> uint32_t { return at < length ? body[at] : 0; };
+    auto u16 = [&](size_t at) { return u8(at) | u8(at + 1) << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    auto text = [&](size_t& at) { at += 3 + u16(at) * ((u8(at + 2) & 1) ? 2 : 1); };
+    if (table + 64 > length)
+        return out;
+    const uint32_t lt = u32(table), header = u32(table + 8), flags = u32(table + 28);
+    size_t at = table + 64;
+    text(at);
+    const size_t count = u16(at);
+    at += 2;
+    if (flags & 0x4000)
+        text(at);
+    if (flags & 0x100000)
+        text(at);
+    for (size_t c = 0; c < count && at + 36 <= length; ++c) {
+        const uint32_t agg = u32(at + 16), own = u32(at + 24), insert = u32(at + 28);
+        at += 36;
+        text(at);
+        if (!(flags & 0x200))
+            text(at);
+        for (uint32_t part : { agg, insert })
+            if (part) {
+                out.push_back(at);
+                at += part;
+            }
+        if (flags & 0x2)
+            at += 6 + u32(at);
+        if (own & 0x4) {
+            const size_t entries = u16(at);
+            at += 2;
+            for (size_t e = 0; e < entries && at < length; ++e) {
+                at += 8;
+                text(at);
+            }
+        }
+        for (uint32_t mask : { 0x8u, 0x80u })
+            if (own & mask)
+                at += 2 + u16(at);
+        if (own & 0x400)
+            text(at);
+        if (lt == 1) {
+            const uint32_t present = u8(at + 12), type = u8(at + 13);
+            at += 16;
+            if ((present & 0x10) && type == 1)
+                text(at);
+            else if (present & 0x10)
+                at += type == 2 ? 4 : type == 3 ? 8 : 0;
+            if (present & 0x40)
+                text(at);
+            at += 4;
+        } else if (lt == 3) {
+            at += 4;
+        }
+        if (!header && !(flags & 0x200)) {
+            const uint32_t cached = u32(at);
+            at += 4;
+            if (cached) {
+                out.push_back(at);
+                at += cached;
+            }
+            if (own & 0x200)
+                text(at);
+        }
+    }
+    return out;
+}
 
 // following: the records after this one that are its children (a DVal's
 // Dv records).
@@ -83,6 +162,55 @@ inline std::vector<std::string> XLSNormalise(
             if (name == what)
                 return;
         applied.push_back(what);
+    };
+    // A DXFN's font (its name area, reserved words and flags) as the
+    // writer makes it; dxfn: where the DXFN starts.
+    auto differentialFont = [&](size_t dxfn) {
+        if (dxfn + 6 > length)
+            return;
+        uint32_t flags = body[dxfn] | body[dxfn + 1] << 8 | body[dxfn + 2] << 16 | uint32_t(body[dxfn + 3]) << 24;
+        if (!(flags & (1u << 26)))
+            return;
+        size_t font = dxfn + 6;
+        if (flags & (1u << 25)) {
+            if (body[dxfn + 4] & 1) {
+                if (font + 5 > length)
+                    return;
+                size_t count = body[font + 2] | body[font + 3] << 8;
+                font += 5 + count * ((biff8 && (body[font + 4] & 1)) ? 2 : 1);
+            } else
+                font += 2;
+        }
+        if (font + 118 > length)
+            return;
+        // The name area as the writer makes it.
+        uint8_t* area = body + font;
+        const size_t cch = area[0];
+        std::vector<uint8_t> rewritten(64, 0);
+        rewritten[0] = area[0];
+        if (cch > 0 && biff8) {
+            const bool high = area[1] & 1;
+            bool narrow = true;
+            for (size_t i = 0; high && i < cch && 2 + 2 * i + 1 < 64; ++i)
+                narrow = narrow && area[2 + 2 * i + 1] == 0;
+            const bool wide = high && !narrow;
+            rewritten[1] = wide ? 1 : 0;
+            for (size_t i = 0; i < cch * (wide ? 2 : 1) && 2 + i < 64; ++i)
+                rewritten[2 + i] = high && !wide ? area[2 + 2 * i] : area[2 + i];
+        } else
+            for (size_t i = 0; i < cch && 1 + i < 64; ++i)
+                rewritten[1 + i] = area[1 + i];
+        for (size_t i = 0; i < 64; ++i)
+            change(font + i, rewritten[i], "dxffntd-name");
+        for (size_t at : { 84, 104 })
+            for (size_t i = 0; i < 4; ++i)
+                change(font + at + i, 0, "dxffntd-reserved");
+        for (size_t at : { 92, 96, 100 }) {
+            const bool set = area[at] | area[at + 1] | area[at + 2] | area[at + 3];
+            change(font + at, set ? 1 : 0, "dxffntd-flags");
+            for (size_t i = 1; i < 4; ++i)
+                change(font + at + i, 0, "dxffntd-flags");
+        }
     };
     std::string name = record.GetClassName();
     if (name == "Formula")
@@ -151,51 +279,7 @@ inline std::vector<std::string> XLSNormalise(
             }
             dxfn = 22;
         }
-        if (dxfn + 6 > length)
-            return applied;
-        uint32_t flags = body[dxfn] | body[dxfn + 1] << 8 | body[dxfn + 2] << 16 | uint32_t(body[dxfn + 3]) << 24;
-        if (!(flags & (1u << 26)))
-            return applied;
-        size_t font = dxfn + 6;
-        if (flags & (1u << 25)) {
-            if (body[dxfn + 4] & 1) {
-                if (font + 5 > length)
-                    return applied;
-                size_t count = body[font + 2] | body[font + 3] << 8;
-                font += 5 + count * ((biff8 && (body[font + 4] & 1)) ? 2 : 1);
-            } else
-                font += 2;
-        }
-        if (font + 118 > length)
-            return applied;
-        // The name area as the writer makes it.
-        uint8_t* area = body + font;
-        const size_t cch = area[0];
-        std::vector<uint8_t> rewritten(64, 0);
-        rewritten[0] = area[0];
-        if (cch > 0 && biff8) {
-            const bool high = area[1] & 1;
-            bool narrow = true;
-            for (size_t i = 0; high && i < cch && 2 + 2 * i + 1 < 64; ++i)
-                narrow = narrow && area[2 + 2 * i + 1] == 0;
-            const bool wide = high && !narrow;
-            rewritten[1] = wide ? 1 : 0;
-            for (size_t i = 0; i < cch * (wide ? 2 : 1) && 2 + i < 64; ++i)
-                rewritten[2 + i] = high && !wide ? area[2 + 2 * i] : area[2 + i];
-        } else
-            for (size_t i = 0; i < cch && 1 + i < 64; ++i)
-                rewritten[1 + i] = area[1 + i];
-        for (size_t i = 0; i < 64; ++i)
-            change(font + i, rewritten[i], "dxffntd-name");
-        for (size_t at : { 84, 104 })
-            for (size_t i = 0; i < 4; ++i)
-                change(font + at + i, 0, "dxffntd-reserved");
-        for (size_t at : { 92, 96, 100 }) {
-            const bool set = area[at] | area[at + 1] | area[at + 2] | area[at + 3];
-            change(font + at, set ? 1 : 0, "dxffntd-flags");
-            for (size_t i = 1; i < 4; ++i)
-                change(font + at + i, 0, "dxffntd-flags");
-        }
+        differentialFont(dxfn);
     } else if (name == "CFEx" && length >= 16) {
         const bool set = body[12] | body[13] | body[14] | body[15];
         change(12, set ? 1 : 0, "cfex-fIsCF12");
@@ -219,6 +303,16 @@ inline std::vector<std::string> XLSNormalise(
                 const size_t data = length - ranges;
                 for (size_t i = 0; i < 4; ++i)
                     change(21 + i, static_cast<uint8_t>(data >> (8 * i)), "cbFeatData");
+            }
+            for (size_t dxfn : XLSTableFormats(body, length, ranges))
+                differentialFont(dxfn);
+            for (size_t flag : { ranges + 8, ranges + 12 }) {
+                if (flag + 4 > length)
+                    break;
+                const bool set = body[flag] | body[flag + 1] | body[flag + 2] | body[flag + 3];
+                change(flag, set ? 1 : 0, "table-header-flags");
+                for (size_t i = 1; i < 4; ++i)
+                    change(flag + i, 0, "table-header-flags");
             }
         }
     } else if (name == "SCENARIO" && length >= 7) {

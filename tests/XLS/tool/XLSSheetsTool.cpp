@@ -12,11 +12,15 @@
 // and the edit checks, printed: checks:SHEET:COL1:ROW1:COL2:ROW2 prints
 // "check COL ROW EDIT DELETE INSERTCOL INSERTROW" for each cell of the
 // window (the answers for that one cell, a column or a row inserted
-// there), delete-check:SHEET:COL1:ROW1:COL2:ROW2 "delete-check ANSWER".
+// there), delete-check:SHEET:COL1:ROW1:COL2:ROW2 "delete-check ANSWER";
+// chart-refs prints "chart-ref SHEET ID TEXT" for each chart data
+// reference of every sheet (its formula's text, "?" when it does not read).
 // Names are UTF-8. Exits 1 with one line when IN does not
 // read or an edit is refused.
 
+#include "Engine/XLS/XLSChartDataRecords.h"
 #include "Engine/XLS/XLSDocument.h"
+#include "Engine/XLS/XLSFormulaNames.h"
 #include "Engine/XLS/XLSMoveCellReferences.h"
 #include "Engine/XLS/XLSWorksheet.h"
 #include "Platform/Foundation/Data.h"
@@ -105,8 +109,25 @@ bool PrintChecks(XLSDocument& document, const std::string& op)
     return true;
 }
 
+void PrintChartRefs(XLSDocument& document)
+{
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(document);
+    for (uint32_t i = 0; i < document.GetNumSheets(); ++i)
+        for (const auto& entry : document.GetSheet(i)->GetRecords())
+            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
+                std::u16string text;
+                const bool read = brai->GetFormulaText(names.get(), text);
+                std::printf(
+                    "chart-ref %u %u %s\n", i, brai->Getid_(), read ? String::Create(text)->UTF8().c_str() : "?");
+            }
+}
+
 bool Apply(XLSDocument& document, const std::string& op)
 {
+    if (op == "chart-refs") {
+        PrintChartRefs(document);
+        return true;
+    }
     if (op.rfind("checks:", 0) == 0 || op.rfind("delete-check:", 0) == 0)
         return PrintChecks(document, op);
     if (op.rfind("insert-", 0) == 0 || op.rfind("delete-", 0) == 0 || op.rfind("move-cells", 0) == 0)
