@@ -100,6 +100,8 @@ struct DOCRecordViews {
     // The DOP: its size, edition and default tab stop; size 0 without one.
     uint32_t dopSize = 0;
     uint32_t dxaTab = 0;
+    // One line per edition read, with its fields (none when kept raw).
+    std::vector<std::string> dopEditions;
 };
 
 class DocHelper {
@@ -213,6 +215,9 @@ public:
     static uint16_t FindFontNoCase(const DOCDocument& document, std::u16string_view name);
 
     static DOCRecordViews GetRecordViews(const DOCDocument& document);
+    // Whether a save writes the pair with lcb 0, leaving its structure out
+    // (caches and undo state that point into the main stream as read).
+    static bool IsClearedOnSave(uint32_t pair);
 
     // ---- Table-stream structures kept for a save ----
     // Every pair no typed structure reads, as its bytes; a pair whose block
