@@ -124,9 +124,6 @@ constexpr struct {
 };
 
 constexpr uint32_t kCmds = 24;
-constexpr uint32_t kWss = 30;
-constexpr uint32_t kRmdThreading = 94;
-constexpr uint32_t kRgdofr = 99;
 constexpr uint32_t kPlrsid = 113;
 
 } // namespace
@@ -144,11 +141,11 @@ RefPtr<DOCTableStructure> DOCTableStructure::CreateForPair(uint32_t pair)
     switch (pair) {
     case kCmds:
         return DOCByteBlock::Create("Tcg", true);
-    case kWss:
+    case FIB::kWss:
         return Selsf::Create();
-    case kRmdThreading:
+    case FIB::kRmdThreading:
         return RmdThreading::Create();
-    case kRgdofr:
+    case FIB::kRgdofr:
         return DofrhList::Create();
     case kPlrsid:
         return DOCByteBlock::Create("PLRSID");
