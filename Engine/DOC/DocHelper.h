@@ -224,6 +224,9 @@ public:
     // lies outside the stream is dropped and listed.
     static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
     static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    // A new document's DOP at the table stream's position, for a file that
+    // had none.
+    static bool WriteNewDop(FC_LCB& pair, BaseBinaryOutputStream& table);
     // The structure of a pair read into its class from the pair's bytes
     // (a list table's levels from the table stream after them); none when
     // the pair has no class or the bytes do not read as one.

@@ -15,6 +15,7 @@
 #include "Engine/DOC/DOCEncryptionDataCopier.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/DOCOfficeArtContent.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/AtomicFileWriter.h"
@@ -366,6 +367,17 @@ bool DocHelper::ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& docume
 
 // ---- Writing ----
 
+// A file without document properties (none, or none that could be read)
+// is saved with a new document's: readers expect one.
+bool DocHelper::WriteNewDop(FC_LCB& pair, BaseBinaryOutputStream& table)
+{
+    pair.m_fc = table.GetPosition();
+    if (!DOP::CreateNew()->Write(table))
+        return false;
+    pair.m_lcb = table.GetPosition() - pair.m_fc;
+    return true;
+}
+
 bool DocHelper::IsClearedOnSave(uint32_t pair)
 {
     if (pair >= FIB::kPairNames.size())
@@ -556,6 +568,8 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
                 ok = WriteDggInfo(document, table);
             else if (IsClearedOnSave(i))
                 fib.GetPair(i) = FC_LCB();
+            else if (i == FIB::kDop && !GetBlockBytes(document, i))
+                ok = WriteNewDop(fib.GetPair(i), table);
             else if (i != FIB::kPlcfbtePapx)
                 ok = WriteRawBlock(document, i, table);
             // A structure whose values its file form cannot say (a count or

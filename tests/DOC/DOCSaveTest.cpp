@@ -9,6 +9,7 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
@@ -379,6 +380,7 @@ TEST(DOCSave, HostileSectionsAndBlocks)
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), 0xFFFFFF00); }, true },
         { "a kept block longer than the table stream",
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0x7FFFFFFF); }, true },
+        { "no DOP", [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0); }, true },
         { "a DOP of 300 bytes, kept as its bytes",
             [](Built& b) {
                 const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
@@ -434,12 +436,15 @@ TEST(DOCSave, HostileSectionsAndBlocks)
         RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Hostile" }));
-        // A dropped block is written absent; one that did not read into
-        // its class is written back as its bytes.
-        if (!document->m_pDroppedPairs_.empty()) {
-            EXPECT_EQ(again->m_pFIB->GetPair(FIB::kDop).m_lcb, 0u);
+        // A DOP absent or dropped is written as a new document's; a block
+        // that did not read into its class is written back as its bytes.
+        if (!DocHelper::GetBlockBytes(*document, FIB::kDop)) {
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), DOP::CreateNew()->GetBytes());
+            EXPECT_EQ(DocHelper::GetRecordViews(*again).dxaTab, 720u);
+        } else {
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), DocHelper::GetBlockBytes(*document, FIB::kDop));
         }
-        for (uint32_t pair : { uint32_t(FIB::kDop), uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
+        for (uint32_t pair : { uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
             EXPECT_EQ(DocHelper::GetBlockBytes(*again, pair), DocHelper::GetBlockBytes(*document, pair)) << pair;
     }
 }
