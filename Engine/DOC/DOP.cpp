@@ -364,8 +364,9 @@ std::vector<std::string> DOP::GetEditionLines() const
     const DOP2007& d = m_pDOP;
     auto n = [](auto value) { return std::to_string(value); };
     std::vector<std::string> lines;
-    lines.push_back("DopBase fFacingPages=" + n(d.fFacingPages() ? 1 : 0) + " nFtn=" + n(d.nFtn())
-        + " nEdn=" + n(d.nEdn()) + " nRevision=" + n(d.nRevision) + " cPg=" + n(d.cPg) + " cParas=" + n(d.cParas)
+    lines.push_back("DopBase fFacingPages=" + n(d.fFacingPages() ? 1 : 0) + " fAutoHyphen=" + n(d.fAutoHyphen() ? 1 : 0)
+        + " fMirrorMargins=" + n(d.fMirrorMargins() ? 1 : 0) + " nFtn=" + n(d.nFtn()) + " nEdn=" + n(d.nEdn())
+        + " nRevision=" + n(d.nRevision) + " cPg=" + n(d.cPg) + " cParas=" + n(d.cParas)
         + " lKeyProtDoc=" + n(d.lKeyProtDoc) + " zkSaved=" + n(d.zkSaved()));
     lines.push_back("Dop97 adt=" + n(d.adt) + " lvlDop=" + n(d.lvlDop())
         + " cchFollowingPunct=" + n(d.pDoptypography.cchFollowingPunct)

@@ -183,6 +183,8 @@ struct DOPBase {
     uint16_t m_usView = 0; // wvkoSaved 0-2, pctWwdSaved 3-11, zkSaved 12-13, iGutterPos 15
 
     bool fFacingPages() const { return m_usFlags0 & 1; }
+    bool fAutoHyphen() const { return m_ulFlags1 & (1u << 12); }
+    bool fMirrorMargins() const { return m_ulFlags1 & (1u << 21); }
     bool fProtEnabled() const { return m_ulFlags1 & (1u << 25); }
     uint32_t nFtn() const { return DOPBits(m_usFtn, 2, 14); }
     uint32_t nEdn() const { return DOPBits(m_usEdn, 2, 14); }

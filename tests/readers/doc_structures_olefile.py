@@ -107,8 +107,9 @@ def dop_editions(dop):
     def f(fmt, at):
         return struct.unpack_from("<" + fmt, dop, at)[0]
 
-    lines = ["dop DopBase fFacingPages=%d nFtn=%d nEdn=%d nRevision=%d cPg=%d cParas=%d lKeyProtDoc=%d "
-             "zkSaved=%d" % (f("H", 0) & 1, f("H", 2) >> 2, f("H", 52) >> 2, f("h", 32), f("h", 46),
+    lines = ["dop DopBase fFacingPages=%d fAutoHyphen=%d fMirrorMargins=%d nFtn=%d nEdn=%d nRevision=%d cPg=%d "
+             "cParas=%d lKeyProtDoc=%d zkSaved=%d" % (f("H", 0) & 1, f("I", 4) >> 12 & 1, f("I", 4) >> 21 & 1,
+                                                      f("H", 2) >> 2, f("H", 52) >> 2, f("h", 32), f("h", 46),
                              f("i", 48), f("i", 78), (f("H", 82) >> 12) & 3),
              "dop Dop97 adt=%d lvlDop=%d cchFollowingPunct=%d cchLeadingPunct=%d dxaGrid=%d dyaGrid=%d "
              "iViewBy=%d nfcFtnRef=%d nfcEdnRef=%d hpsZoomFontPag=%d dywDispPag=%d" % (
