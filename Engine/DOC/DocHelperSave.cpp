@@ -465,8 +465,8 @@ bool DocHelper::WriteSectionInfo(DOCDocument& document, BaseBinaryOutputStream& 
             return false;
         sed->fcSepx = SED::kNoSepx;
         if (sepx) {
-            // A SEPX starts on an even position, as Word writes them.
-            if ((main.GetPosition() & 1) && !main.Pad(1))
+            // Each SEPX starts on a page of its own, as Word writes them.
+            if (!main.PadToBoundary(0, FKP::kPageSize))
                 return false;
             sed->fcSepx = main.GetPosition();
             if (!sepx->Write(main))

@@ -5,6 +5,7 @@
 // move with the save.
 
 #include "DOC/DOCTestSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -141,6 +142,47 @@ TEST(DOCSave, SavedFileReadsBackTheSame)
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, static_cast<uint32_t>(text.size()) }));
         EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
     }
+}
+
+// Each section's properties start on a 512-byte page of their own: the
+// sections of corpus files with 8 and 15 of them, saved, sit one page
+// apart and read back with their modifiers.
+TEST(DOCSave, SectionPropertiesStartOnPageBoundaries)
+{
+    uint32_t checked = 0;
+    for (const char* name : { "poi/document/Bug53380_3.doc", "poi/document/ProblemExtracting.doc" }) {
+        SCOPED_TRACE(name);
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + name);
+        if (!bytes)
+            continue;
+        std::string reason;
+        RefPtr<DOCDocument> source = Read(Data::Create(std::move(*bytes)), &reason);
+        ASSERT_TRUE(source) << reason;
+        RefPtr<Data> saved = Save(*source, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
+        ASSERT_TRUE(again) << reason;
+        const PLC_SED& sections = *again->m_pSectionTable;
+        ASSERT_EQ(sections.GetElementCount(), source->m_pSectionTable->GetElementCount());
+        int64_t previous = -1;
+        for (uint32_t i = 0; i < sections.GetElementCount(); ++i) {
+            const SED* sed = sections.GetSED(i);
+            ASSERT_TRUE(sed);
+            ASSERT_TRUE(again->m_pSections[i] && source->m_pSections[i]);
+            EXPECT_EQ(again->m_pSections[i]->m_pGrpprl, source->m_pSections[i]->m_pGrpprl) << i;
+            if (sed->fcSepx == SED::kNoSepx)
+                continue;
+            EXPECT_EQ(sed->fcSepx % 512, 0u) << i;
+            if (previous >= 0) {
+                EXPECT_EQ(int64_t(sed->fcSepx) - previous, 512) << i;
+            }
+            previous = sed->fcSepx;
+            ++checked;
+        }
+    }
+    if (!checked)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GE(checked, 20u);
 }
 
 TEST(DOCSave, StreamsPaddedAndCbMacPatched)
