@@ -30,7 +30,7 @@ namespace {
 // a body picks them.
 constexpr uint32_t kStructurePairs[] = { FIB::kSttbfffn, FIB::kDop, FIB::kPlfLst, FIB::kPlfLfo, FIB::kGrpXstAtnOwners,
     FIB::kAtrdExtra, FIB::kSttbfbkmk, FIB::kSttbfAtnbkmk, FIB::kSttbfRMark, FIB::kSttbListNames, FIB::kPlcfandRef,
-    FIB::kPlcfbkf, FIB::kPlcfbkl, FIB::kPlcffldMom };
+    FIB::kPlcfbkf, FIB::kPlcfbkl, FIB::kPlcffldMom, FIB::kWss, FIB::kRmdThreading, FIB::kRgdofr };
 
 void ReadStructure(const uint8_t* data, size_t size)
 {
@@ -45,8 +45,17 @@ void ReadStructure(const uint8_t* data, size_t size)
     // A list table that ends at its LSTFs has no levels to write.
     if (read && pair != FIB::kPlfLst) {
         const std::vector<uint8_t> written = structure->GetBytes();
-        if (written.size() != size - 1 || std::memcmp(written.data(), data + 1, size - 1) != 0)
+        if (pair == FIB::kRgdofr) {
+            // A list-style count below 0 is written as 0: what is written
+            // must read and write again as itself.
+            RefPtr<DOCTableStructure> again = DOCTableStructure::CreateForPair(pair);
+            Ref<MemoryInputStream> back
+                = MemoryInputStream::Create(written.data(), static_cast<uint32_t>(written.size()));
+            if (!again->Read(*back) || again->GetBytes() != written)
+                std::abort();
+        } else if (written.size() != size - 1 || std::memcmp(written.data(), data + 1, size - 1) != 0) {
             std::abort();
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 a small DOC file built here (8-bit and 16-bit text, a table row, a field),
 the body of each table-stream structure with a class (its first byte picks
 the class: fonts, DOP, lists, overrides, comment authors and extras, string
-tables, comment, bookmark and field position tables),
+tables, comment, bookmark and field position tables, the saved selection,
+the revision threading and the list-style records),
 one copy per broken field (pieces past the stream or at fc 0, CPs that do
 not ascend, lengths of 4 GB, crun 255, a body past its page, page numbers
 past the stream, huge FIB counts), and two small files of the corpus. Run
@@ -162,6 +163,11 @@ def structure_seeds():
         struct.pack("<IIHH", 1, 5, 0, 0xC385),
         struct.pack("<II", 2, 6),
         struct.pack("<IIIBBBB", 1, 4, 8, 0x13, 0x21, 0x15, 0x80),
+        struct.pack("<HHIIIIIHHIhh", 0x8001, 0x0205, 3, 9, 0, 0, 3, 15, 0, 9, -10, 40),
+        struct.pack("<HHH", 0xFFFF, 1, 8) + struct.pack("<H", 1) + u16s("m") + struct.pack("<IHh", 0x86931A51, 0, 1)
+        + struct.pack("<HHH", 0xFFFF, 0, 0) + struct.pack("<HHH", 0xFFFF, 1, 2) + struct.pack("<H", 1) + u16s("a")
+        + struct.pack("<h", 0),
+        struct.pack("<IIiHHHH", 20, 6, 2, 0, 0x000C, 1, 0x100C) + struct.pack("<IIH", 10, 3, 7),
     ]
     return {"struct-%02d.bin" % i: bytes([i]) + body for i, body in enumerate(bodies)}
 

@@ -9,6 +9,7 @@
 #include "Engine/DOC/GenericTableStructures.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOC/SmallRecords.h"
 
 namespace kelmo {
 
@@ -78,16 +79,16 @@ constexpr struct {
     { 41, 26, "PlcfSpa" },
     { 46, 2, "PlcfendRef" },
     { 47, 0, "PlcfendTxt" },
-    { 54, 12, "Plcfwkb" },
+    { 54, WKB::GetLength(), "Plcfwkb" },
     { 55, 2, "PLC_SPL" },
     { 56, 22, "PlcftxbxTxt" },
     { 58, 22, "PlcfHdrtxbxTxt" },
-    { 89, 4, "PlcfAsumy" },
+    { 89, ASUMY::GetLength(), "PlcfAsumy" },
     { 90, 2, "PLC_GRM" },
     { 93, 4, "PlcfTch" },
     { 98, 2, "PLC_SPL" },
     { 101, 16, "PlcfcookieOld" },
-    { 110, 20, "Plcfuim" },
+    { 110, UIM::GetLength(), "Plcfuim" },
     { 115, 6, "PlcfBkfFactoid" },
     { 116, 10, "Plcfcookie" },
     { 117, 4, "PlcfBklFactoid" },
@@ -123,7 +124,6 @@ constexpr struct {
 };
 
 constexpr uint32_t kCmds = 24;
-constexpr uint32_t kRmdThreading = 94;
 constexpr uint32_t kPlrsid = 113;
 
 } // namespace
@@ -141,8 +141,12 @@ RefPtr<DOCTableStructure> DOCTableStructure::CreateForPair(uint32_t pair)
     switch (pair) {
     case kCmds:
         return DOCByteBlock::Create("Tcg", true);
-    case kRmdThreading:
+    case FIB::kWss:
+        return Selsf::Create();
+    case FIB::kRmdThreading:
         return RmdThreading::Create();
+    case FIB::kRgdofr:
+        return DofrhList::Create();
     case kPlrsid:
         return DOCByteBlock::Create("PLRSID");
     case FIB::kSttbfffn:

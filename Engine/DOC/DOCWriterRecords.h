@@ -6,6 +6,7 @@
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/SPRM.h"
+#include "Engine/DOC/SmallRecords.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -25,10 +26,6 @@ private:
 };
 
 // ---- Lists and fields: the table-stream classes ----
-
-struct DofrRglstsf {
-    std::vector<Lstsf> lstsfs;
-};
 
 // A field character at its cp.
 struct FieldTableEntry {

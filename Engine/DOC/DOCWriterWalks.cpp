@@ -401,7 +401,7 @@ void ListFormattingDocumentIterator1::AddList(int32_t listStyle)
     m_tables.listNames.emplace_back();
     if (m_tables.rgdofr.empty())
         m_tables.rgdofr.emplace_back();
-    m_tables.rgdofr.front().lstsfs.push_back(Lstsf::init(static_cast<uint16_t>(k - 1), 12, false));
+    m_tables.rgdofr.front().rglstsf.push_back(Lstsf::init(static_cast<uint16_t>(k - 1), 12, false));
     m_uiListIndex = k;
 }
 

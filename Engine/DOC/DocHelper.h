@@ -100,6 +100,8 @@ struct DOCRecordViews {
     // The DOP: its size, edition and default tab stop; size 0 without one.
     uint32_t dopSize = 0;
     uint32_t dxaTab = 0;
+    // One line per edition read, with its fields (none when kept raw).
+    std::vector<std::string> dopEditions;
 };
 
 class DocHelper {
@@ -213,12 +215,18 @@ public:
     static uint16_t FindFontNoCase(const DOCDocument& document, std::u16string_view name);
 
     static DOCRecordViews GetRecordViews(const DOCDocument& document);
+    // Whether a save writes the pair with lcb 0, leaving its structure out
+    // (caches and undo state that point into the main stream as read).
+    static bool IsClearedOnSave(uint32_t pair);
 
     // ---- Table-stream structures kept for a save ----
     // Every pair no typed structure reads, as its bytes; a pair whose block
     // lies outside the stream is dropped and listed.
     static bool ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& document);
     static bool WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table);
+    // A new document's DOP at the table stream's position, for a file that
+    // had none.
+    static bool WriteNewDop(FC_LCB& pair, BaseBinaryOutputStream& table);
     // The structure of a pair read into its class from the pair's bytes
     // (a list table's levels from the table stream after them); none when
     // the pair has no class or the bytes do not read as one.

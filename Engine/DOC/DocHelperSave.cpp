@@ -15,6 +15,7 @@
 #include "Engine/DOC/DOCEncryptionDataCopier.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/DOCOfficeArtContent.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/AtomicFileWriter.h"
@@ -46,6 +47,77 @@ bool IsTypedPair(uint32_t index)
     return index == FIB::kClx || index == FIB::kPlcfbteChpx || index == FIB::kPlcfbtePapx || index == FIB::kPlcfsed
         || index == FIB::kModificationTime;
 }
+
+// Structures a save leaves out (lcb 0): layout and view caches, undo
+// state, old drawing and macro tables and the save history. Their pages
+// and positions point into the main stream as it was read, which a save
+// lays out anew, and readers build them again when absent.
+constexpr const char* kClearedOnSave[] = {
+    "Plcpad",
+    "Plcfphe",
+    "Plcfsea",
+    "PlcffldMcr",
+    "Plcmcr",
+    "Sttbfmcr",
+    "PlcfpgdFtn",
+    "AutosaveSource",
+    "PlcdoaMom",
+    "PlcdoaHdr",
+    "FormFldSttbs",
+    "PlcfpgdEdn",
+    "PgdMotherOldOld",
+    "BkdMotherOldOld",
+    "PgdFtnOldOld",
+    "BkdFtnOldOld",
+    "PgdEdnOldOld",
+    "BkdEdnOldOld",
+    "SttbfIntlFld",
+    "SttbSavedBy",
+    "DocUndoWord9",
+    "Rgbuse",
+    "Usp",
+    "Uskf",
+    "PlcupcRgbuse",
+    "PlcupcUsp",
+    "PlcfbteLvc",
+    "PlcflvcPre10",
+    "SttbfUssr",
+    "Mid",
+    "PgdMotherOld",
+    "BkdMotherOld",
+    "PgdFtnOld",
+    "BkdFtnOld",
+    "PgdEdnOld",
+    "BkdEdnOld",
+    "Unused",
+    "DocUndo",
+    "PlcfpmiOldXP",
+    "PlcfpmiNewXP",
+    "PlcfpmiMixedXP",
+    "EncryptedProps",
+    "PlcflvcOldXP",
+    "PlcflvcNewXP",
+    "PlcflvcMixedXP",
+    "Plcftpc",
+    "PlcfpmiOld",
+    "PlcfpmiOldInline",
+    "PlcfpmiNew",
+    "PlcfpmiNewInline",
+    "PlcflvcOld",
+    "PlcflvcOldInline",
+    "PlcflvcNew",
+    "PlcflvcNewInline",
+    "PgdMother",
+    "BkdMother",
+    "AfdMother",
+    "PgdFtn",
+    "BkdFtn",
+    "AfdFtn",
+    "PgdEdn",
+    "BkdEdn",
+    "AfdEdn",
+    "Afd",
+};
 
 // Picture-store entries whose BLIP is not inside the entry: those lie in
 // the WordDocument stream at foDelay. Read Error for a drawing group that
@@ -295,6 +367,25 @@ bool DocHelper::ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& docume
 
 // ---- Writing ----
 
+// A file without document properties (none, or none that could be read)
+// is saved with a new document's: readers expect one.
+bool DocHelper::WriteNewDop(FC_LCB& pair, BaseBinaryOutputStream& table)
+{
+    pair.m_fc = table.GetPosition();
+    if (!DOP::CreateNew()->Write(table))
+        return false;
+    pair.m_lcb = table.GetPosition() - pair.m_fc;
+    return true;
+}
+
+bool DocHelper::IsClearedOnSave(uint32_t pair)
+{
+    if (pair >= FIB::kPairNames.size())
+        return false;
+    return std::any_of(std::begin(kClearedOnSave), std::end(kClearedOnSave),
+        [&](const char* name) { return std::string_view(name) == FIB::kPairNames[pair]; });
+}
+
 bool DocHelper::WriteRawBlock(DOCDocument& document, uint32_t index, BaseBinaryOutputStream& table)
 {
     if (index >= document.m_pFIB->GetPairCount())
@@ -374,8 +465,8 @@ bool DocHelper::WriteSectionInfo(DOCDocument& document, BaseBinaryOutputStream& 
             return false;
         sed->fcSepx = SED::kNoSepx;
         if (sepx) {
-            // A SEPX starts on an even position, as Word writes them.
-            if ((main.GetPosition() & 1) && !main.Pad(1))
+            // Each SEPX starts on a page of its own, as Word writes them.
+            if (!main.PadToBoundary(0, FKP::kPageSize))
                 return false;
             sed->fcSepx = main.GetPosition();
             if (!sepx->Write(main))
@@ -475,6 +566,10 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
                 ok = WriteClx(document, table);
             else if (i == FIB::kDggInfo)
                 ok = WriteDggInfo(document, table);
+            else if (IsClearedOnSave(i))
+                fib.GetPair(i) = FC_LCB();
+            else if (i == FIB::kDop && !GetBlockBytes(document, i))
+                ok = WriteNewDop(fib.GetPair(i), table);
             else if (i != FIB::kPlcfbtePapx)
                 ok = WriteRawBlock(document, i, table);
             // A structure whose values its file form cannot say (a count or

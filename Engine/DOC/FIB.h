@@ -70,6 +70,7 @@ public:
         kPlcfbtePapx = 13,
         kSttbfffn = 15,
         kPlcffldMom = 16,
+        kWss = 30,
         kDop = 31,
         kClx = 33,
         kPlcfendRef = 46,
@@ -97,6 +98,8 @@ public:
         kPlcffldHdrTxbx = 59,
         kPlfLfo = 74,
         kSttbListNames = 91,
+        kRmdThreading = 94,
+        kRgdofr = 99,
         kAtrdExtra = 112,
     };
     // MS-DOC's stem of each named pair in file order ("Clx" for fcClx and

@@ -25,10 +25,60 @@ bool GenericPositionTable::Write(BaseBinaryOutputStream& stream) const
     return out.ok;
 }
 
+namespace {
+
+// A 16-bit index from two bytes of extra data, and back.
+uint16_t IndexOf(const std::vector<uint8_t>& extra)
+{
+    return static_cast<uint16_t>(extra[0] | extra[1] << 8);
+}
+
+std::vector<uint8_t> BytesOf(uint16_t index)
+{
+    return { static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8) };
+}
+
+// Moves a table's extra data into typed entries when each has cbExtra
+// bytes of the entry's size.
+template <class T, class Decode>
+bool TakeEntries(DOCStringTable& table, uint16_t size, std::vector<T>& entries, Decode decode)
+{
+    entries.clear();
+    if (table.m_cbExtra != size)
+        return false;
+    for (DOCStringTable::Entry& entry : table.m_entries) {
+        entries.push_back(decode(entry.extra));
+        entry.extra.clear();
+    }
+    return true;
+}
+
+// The table with each entry's extra data made again from its typed entry.
+template <class T, class Encode>
+RefPtr<DOCStringTable> WithEntries(const DOCStringTable& table, const std::vector<T>& entries, Encode encode)
+{
+    if (entries.size() != table.m_entries.size())
+        return nullptr;
+    Ref<DOCStringTable> copy = DOCStringTable::Create(table.GetClassName(), table.m_b4ByteCount);
+    copy->m_bExtended = table.m_bExtended;
+    copy->m_bToEnd = table.m_bToEnd;
+    copy->m_cbExtra = table.m_cbExtra;
+    copy->m_entries = table.m_entries;
+    copy->m_pTrailing = table.m_pTrailing;
+    for (size_t i = 0; i < entries.size(); ++i)
+        copy->m_entries[i].extra = encode(entries[i]);
+    return copy;
+}
+
+} // namespace
+
 bool RmdThreading::Read(MemoryInputStream& view)
 {
     m_pTables.clear();
     m_pTrailing.clear();
+    m_pMessages.clear();
+    m_pAuthorIndexes.clear();
+    m_pMessageIndexes.clear();
     for (uint32_t i = 0; i < kTables && view.GetBytesRemaining(); ++i) {
         Ref<DOCStringTable> table = DOCStringTable::Create("STTB");
         table->m_bToEnd = false;
@@ -38,13 +88,33 @@ bool RmdThreading::Read(MemoryInputStream& view)
     }
     m_pTrailing.resize(view.GetBytesRemaining());
     view.ReadDataEx(m_pTrailing.data(), 0, static_cast<uint32_t>(m_pTrailing.size()), true);
+    const auto has = [&](Table table) { return m_pTables.size() > table; };
+    m_bTypedMessages = has(kMessage)
+        && TakeEntries(*m_pTables[kMessage], MDP::kLength, m_pMessages, [](const std::vector<uint8_t>& extra) {
+               MDP mdp;
+               mdp.FromBytes(extra);
+               return mdp;
+           });
+    m_bTypedAuthorAttribs = has(kAuthorAttrib)
+        && TakeEntries(*m_pTables[kAuthorAttrib], 2, m_pAuthorIndexes,
+            [](const std::vector<uint8_t>& extra) { return static_cast<int16_t>(IndexOf(extra)); });
+    m_bTypedMessageAttribs
+        = has(kMessageAttrib) && TakeEntries(*m_pTables[kMessageAttrib], 2, m_pMessageIndexes, IndexOf);
     return true;
 }
 
 bool RmdThreading::Write(BaseBinaryOutputStream& stream) const
 {
-    for (const Ref<DOCStringTable>& table : m_pTables) {
-        if (!table->Write(stream))
+    for (uint32_t i = 0; i < m_pTables.size(); ++i) {
+        RefPtr<DOCStringTable> table = m_pTables[i];
+        if (i == kMessage && m_bTypedMessages)
+            table = WithEntries(*table, m_pMessages, [](const MDP& mdp) { return mdp.ToBytes(); });
+        else if (i == kAuthorAttrib && m_bTypedAuthorAttribs)
+            table = WithEntries(
+                *table, m_pAuthorIndexes, [](int16_t index) { return BytesOf(static_cast<uint16_t>(index)); });
+        else if (i == kMessageAttrib && m_bTypedMessageAttribs)
+            table = WithEntries(*table, m_pMessageIndexes, BytesOf);
+        if (!table || !table->Write(stream))
             return false;
     }
     DOCWriter out { stream };

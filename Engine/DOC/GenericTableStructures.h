@@ -7,6 +7,7 @@
 // the revision save ids (PLRSID) and the command customisations (Tcg).
 
 #include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/SmallRecords.h"
 
 namespace kelmo {
 
@@ -38,16 +39,35 @@ private:
 
 // The revision threading: the message, style, author-attribute,
 // author-value, message-attribute and message-value tables in that order.
-// Tables that the length does not reach stay absent.
+// Tables that the length does not reach stay absent. The messages' dates
+// and authors, the author attributes' author indexes and the message
+// attributes' message indexes are read into their entries (the tables'
+// extra data then left empty) where the extra data has their size.
 class RmdThreading final : public DOCTableStructure {
 public:
     static Ref<RmdThreading> Create() { return adoptRef(new RmdThreading()); }
     bool Read(MemoryInputStream& view) override;
+    // False when a typed table's entries and strings differ in number.
     bool Write(BaseBinaryOutputStream& stream) const override;
     const char* GetClassName() const override { return "RmdThreading"; }
     static constexpr uint32_t kTables = 6;
+    enum Table : uint32_t {
+        kMessage = 0,
+        kStyle = 1,
+        kAuthorAttrib = 2,
+        kAuthorValue = 3,
+        kMessageAttrib = 4,
+        kMessageValue = 5,
+    };
     std::vector<Ref<DOCStringTable>> m_pTables;
     std::vector<uint8_t> m_pTrailing;
+    // Whether each of the three tables is held in its entries below.
+    bool m_bTypedMessages = false;
+    bool m_bTypedAuthorAttribs = false;
+    bool m_bTypedMessageAttribs = false;
+    std::vector<MDP> m_pMessages;
+    std::vector<int16_t> m_pAuthorIndexes;
+    std::vector<uint16_t> m_pMessageIndexes;
 
 private:
     RmdThreading() = default;

@@ -4,6 +4,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
+#include "Engine/DOC/SmallRecords.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
@@ -1144,11 +1145,12 @@ void DOCModelReader::Read(DOCDocument& source, Document1& document)
 
 bool DOCModelReader::SecondsOfDTTM(uint32_t dttm, double* seconds)
 {
-    const int minute = dttm & 0x3F;
-    const int hour = (dttm >> 6) & 0x1F;
-    const int day = (dttm >> 11) & 0x1F;
-    const int month = (dttm >> 16) & 0x0F;
-    const int year = 1900 + static_cast<int>((dttm >> 20) & 0x1FF);
+    const DTTM fields = DTTM::init(dttm);
+    const int minute = fields.mint;
+    const int hour = fields.hr;
+    const int day = fields.dom;
+    const int month = fields.mon;
+    const int year = 1900 + fields.yr;
     if (dttm == 0 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59)
         return false;
     // Days from civil (proleptic Gregorian).

@@ -5,10 +5,12 @@
 // move with the save.
 
 #include "DOC/DOCTestSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
@@ -140,6 +142,47 @@ TEST(DOCSave, SavedFileReadsBackTheSame)
         EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, static_cast<uint32_t>(text.size()) }));
         EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), kDopBytes);
     }
+}
+
+// Each section's properties start on a 512-byte page of their own: the
+// sections of corpus files with 8 and 15 of them, saved, sit one page
+// apart and read back with their modifiers.
+TEST(DOCSave, SectionPropertiesStartOnPageBoundaries)
+{
+    uint32_t checked = 0;
+    for (const char* name : { "poi/document/Bug53380_3.doc", "poi/document/ProblemExtracting.doc" }) {
+        SCOPED_TRACE(name);
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + name);
+        if (!bytes)
+            continue;
+        std::string reason;
+        RefPtr<DOCDocument> source = Read(Data::Create(std::move(*bytes)), &reason);
+        ASSERT_TRUE(source) << reason;
+        RefPtr<Data> saved = Save(*source, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
+        ASSERT_TRUE(again) << reason;
+        const PLC_SED& sections = *again->m_pSectionTable;
+        ASSERT_EQ(sections.GetElementCount(), source->m_pSectionTable->GetElementCount());
+        int64_t previous = -1;
+        for (uint32_t i = 0; i < sections.GetElementCount(); ++i) {
+            const SED* sed = sections.GetSED(i);
+            ASSERT_TRUE(sed);
+            ASSERT_TRUE(again->m_pSections[i] && source->m_pSections[i]);
+            EXPECT_EQ(again->m_pSections[i]->m_pGrpprl, source->m_pSections[i]->m_pGrpprl) << i;
+            if (sed->fcSepx == SED::kNoSepx)
+                continue;
+            EXPECT_EQ(sed->fcSepx % 512, 0u) << i;
+            if (previous >= 0) {
+                EXPECT_EQ(int64_t(sed->fcSepx) - previous, 512) << i;
+            }
+            previous = sed->fcSepx;
+            ++checked;
+        }
+    }
+    if (!checked)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GE(checked, 20u);
 }
 
 TEST(DOCSave, StreamsPaddedAndCbMacPatched)
@@ -379,6 +422,7 @@ TEST(DOCSave, HostileSectionsAndBlocks)
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop), 0xFFFFFF00); }, true },
         { "a kept block longer than the table stream",
             [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0x7FFFFFFF); }, true },
+        { "no DOP", [](Built& b) { StoreU32(b.fixture.word, Fixture::PairOffset(FIB::kDop) + 4, 0); }, true },
         { "a DOP of 300 bytes, kept as its bytes",
             [](Built& b) {
                 const uint32_t at = static_cast<uint32_t>(b.fixture.table.size());
@@ -434,12 +478,15 @@ TEST(DOCSave, HostileSectionsAndBlocks)
         RefPtr<DOCDocument> again = Read(saved.releaseNonNull(), &reason);
         ASSERT_TRUE(again) << reason;
         EXPECT_EQ(Paragraphs(*again), (std::vector<std::u16string> { u"Hostile" }));
-        // A dropped block is written absent; one that did not read into
-        // its class is written back as its bytes.
-        if (!document->m_pDroppedPairs_.empty()) {
-            EXPECT_EQ(again->m_pFIB->GetPair(FIB::kDop).m_lcb, 0u);
+        // A DOP absent or dropped is written as a new document's; a block
+        // that did not read into its class is written back as its bytes.
+        if (!DocHelper::GetBlockBytes(*document, FIB::kDop)) {
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), DOP::CreateNew()->GetBytes());
+            EXPECT_EQ(DocHelper::GetRecordViews(*again).dxaTab, 720u);
+        } else {
+            EXPECT_EQ(DocHelper::GetBlockBytes(*again, FIB::kDop), DocHelper::GetBlockBytes(*document, FIB::kDop));
         }
-        for (uint32_t pair : { uint32_t(FIB::kDop), uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
+        for (uint32_t pair : { uint32_t(FIB::kPlfLst), uint32_t(FIB::kPlfLfo) })
             EXPECT_EQ(DocHelper::GetBlockBytes(*again, pair), DocHelper::GetBlockBytes(*document, pair)) << pair;
     }
 }

@@ -16,6 +16,7 @@
 #include "Engine/DOC/GenericTableStructures.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOC/SmallRecords.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -189,15 +190,19 @@ TEST(DOCTableStructures, DOPEditionsBySize)
         uint32_t size;
         const char* edition;
         uint32_t extra;
+        size_t lines;
     } cases[] = {
-        { 500, "Dop97", 0 },
-        { 520, "Dop97", 20 },
-        { 544, "Dop2000", 0 },
-        { 594, "Dop2002", 0 },
-        { 616, "Dop2003", 0 },
-        { 674, "Dop2007", 0 },
-        { 700, "Dop2007", 26 },
+        { 500, "Dop97", 0, 2 },
+        { 520, "Dop97", 20, 2 },
+        { 544, "Dop2000", 0, 3 },
+        { 594, "Dop2002", 0, 4 },
+        { 610, "Dop2002", 16, 4 },
+        { 616, "Dop2003", 0, 5 },
+        { 674, "Dop2007", 0, 6 },
+        { 700, "Dop2007", 26, 6 },
     };
+    auto u16 = [](const Bytes& b, size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8); };
+    auto u32 = [&](const Bytes& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         Bytes bytes(c.size);
@@ -206,8 +211,25 @@ TEST(DOCTableStructures, DOPEditionsBySize)
         Ref<DOP> dop = DOP::Create();
         ASSERT_TRUE(ReadInto(*dop, bytes));
         EXPECT_STREQ(DOP::EditionName(dop->m_ulDOPLength), c.edition);
-        EXPECT_EQ(dop->dxaTab, bytes[10] | bytes[11] << 8);
         EXPECT_EQ(dop->m_pExtraData.size(), c.extra);
+        EXPECT_EQ(dop->GetEditionLines().size(), c.lines);
+        // A field of each edition read at its place; those past the
+        // edition stay as made.
+        const DOP2007& d = dop->m_pDOP;
+        EXPECT_EQ(d.dxaTab, u16(bytes, 10));
+        EXPECT_EQ(d.m_usView, u16(bytes, 82));
+        EXPECT_EQ(d.pCopts80.m_usWord80, u16(bytes, 86));
+        EXPECT_EQ(d.adt, u16(bytes, 88));
+        EXPECT_EQ(static_cast<uint16_t>(d.pDoptypography.rgxchLPunct[50]), u16(bytes, 398));
+        EXPECT_EQ(static_cast<uint16_t>(d.pDogrid.dxaGrid), u16(bytes, 404));
+        EXPECT_EQ(static_cast<uint32_t>(d.pAsumyi.lCurrentLevel), u32(bytes, 422));
+        EXPECT_EQ(d.dywDispPag, u16(bytes, 498));
+        EXPECT_EQ(d.verCompatPre10, c.size >= 544 ? u16(bytes, 540) : 0u);
+        EXPECT_EQ(d.pCopts.m_pUnused[4], c.size >= 544 ? u32(bytes, 536) : 0u);
+        EXPECT_EQ(d.rsidRoot, c.size >= 594 ? u32(bytes, 590) : 0u);
+        EXPECT_EQ(d.ilfoMacAtCleanup, c.size >= 616 ? u16(bytes, 614) : 0u);
+        EXPECT_EQ(d.iDocProtCur(), c.size >= 616 ? (u16(bytes, 598) >> 4 & 7) : 3u);
+        EXPECT_EQ(d.pDopMth.dxaIndentWrapped, c.size >= 674 ? u32(bytes, 670) : 0u);
         // Every byte back, the edition's and those past it alike.
         EXPECT_EQ(dop->GetBytes(), bytes);
         EXPECT_TRUE(dop->Match(*dop));
@@ -217,10 +239,195 @@ TEST(DOCTableStructures, DOPEditionsBySize)
         Ref<DOP> dop = DOP::Create();
         EXPECT_FALSE(ReadInto(*dop, Bytes(size, 0)));
     }
-    // A new one: a Dop2007 with a half-inch default tab stop.
+    // A new one: a Dop2007 with a half-inch default tab stop, iDocProtCur
+    // 3 and the equation settings' unnamed dwords 120, 120, 0, 0.
     const Bytes made = DOP::CreateNew()->GetBytes();
     ASSERT_EQ(made.size(), DOP::kDop2007Length);
-    EXPECT_EQ(made[10] | made[11] << 8, 720);
+    EXPECT_EQ(u16(made, 10), 720u);
+    EXPECT_EQ(u16(made, 598), 0x30u);
+    EXPECT_EQ(u32(made, 654), 120u);
+    EXPECT_EQ(u32(made, 658), 120u);
+    EXPECT_EQ(u32(made, 662), 0u);
+}
+
+// Match passes over what every save changes and catches everything else.
+TEST(DOCTableStructures, DOPMatchSkipsTheSaveStamps)
+{
+    Bytes bytes(616);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 5);
+    Ref<DOP> read = DOP::Create();
+    ASSERT_TRUE(ReadInto(*read, bytes));
+    const struct {
+        const char* what;
+        void (*change)(DOP2007&);
+        bool matches;
+    } cases[] = {
+        { "dttmRevised", [](DOP2007& d) { d.dttmRevised ^= 1; }, true },
+        { "cWordsWithSubdocs", [](DOP2007& d) { d.cWordsWithSubdocs += 1; }, true },
+        { "pctWwdSaved", [](DOP2007& d) { d.m_usView ^= 0x0FF8; }, true },
+        { "cChWS", [](DOP2007& d) { d.cChWS += 1; }, true },
+        { "a punctuation unit", [](DOP2007& d) { d.pDoptypography.rgxchFPunct[7] ^= 1; }, true },
+        { "rsidRoot", [](DOP2007& d) { d.rsidRoot ^= 1; }, true },
+        { "a field past the edition", [](DOP2007& d) { d.pDopMth.ftcMath ^= 1; }, true },
+        { "dxaTab", [](DOP2007& d) { d.dxaTab ^= 1; }, false },
+        { "zkSaved", [](DOP2007& d) { d.m_usView ^= 0x1000; }, false },
+        { "cchLeadingPunct", [](DOP2007& d) { d.pDoptypography.cchLeadingPunct ^= 1; }, false },
+        { "a Copts bit", [](DOP2007& d) { d.pCopts.m_ulWord1 ^= 1u << 31; }, false },
+        { "iViewBy", [](DOP2007& d) { d.pAsumyi.m_usFlags ^= 0x000C; }, false },
+        { "ilfoMacAtCleanup", [](DOP2007& d) { d.ilfoMacAtCleanup ^= 1; }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<DOP> changed = DOP::Create();
+        ASSERT_TRUE(ReadInto(*changed, bytes));
+        c.change(changed->m_pDOP);
+        EXPECT_EQ(read->Match(*changed), c.matches);
+    }
+    // An Asumyi word of 0x000C is iViewBy 3.
+    Asumyi asumyi;
+    asumyi.m_usFlags = 0x000C;
+    EXPECT_EQ(asumyi.iViewBy(), 3u);
+    // Another edition never matches.
+    Ref<DOP> shorter = DOP::Create();
+    ASSERT_TRUE(ReadInto(*shorter, Bytes(bytes.begin(), bytes.begin() + 594)));
+    EXPECT_FALSE(read->Match(*shorter));
+}
+
+// The packed date and time: 17 minutes past 9 on Thursday 3 March 2005.
+TEST(DOCTableStructures, DTTMPacksEachFieldInItsBits)
+{
+    const struct {
+        uint32_t packed;
+        uint16_t mint, hr, dom, mon, yr, wdy;
+    } cases[] = {
+        { 0x86931A51, 17, 9, 3, 3, 105, 4 },
+        { 0x00000000, 0, 0, 0, 0, 0, 0 },
+        { 0xFFFFFFFF, 63, 31, 31, 15, 511, 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packed);
+        const DTTM dttm = DTTM::init(c.packed);
+        EXPECT_EQ(dttm.mint, c.mint);
+        EXPECT_EQ(dttm.hr, c.hr);
+        EXPECT_EQ(dttm.dom, c.dom);
+        EXPECT_EQ(dttm.mon, c.mon);
+        EXPECT_EQ(dttm.yr, c.yr);
+        EXPECT_EQ(dttm.wdy, c.wdy);
+        EXPECT_EQ(dttm.ToDWORD(), c.packed);
+    }
+    DTTM made = DTTM::init(17, 9, 3, 3, 105);
+    EXPECT_EQ(made.wdy, 0);
+    made.wdy = 4;
+    EXPECT_EQ(made.ToDWORD(), 0x86931A51u);
+    // Each field is cut to its bits: 64 minutes packs as 0.
+    made.mint = 64;
+    EXPECT_EQ(made.ToDWORD(), 0x86931A40u);
+    EXPECT_EQ(DTTM::GetLength(), 4u);
+}
+
+// The saved selection, the list-style records and a revision threading
+// whose messages, author and message attributes are read into their
+// entries, each written back byte for byte.
+TEST(DOCTableStructures, SmallRecordsAndRevisionThreading)
+{
+    const Bytes selection = Put()
+                                .u16(0xC023)
+                                .u16(0x0581)
+                                .u32(10)
+                                .u32(20)
+                                .u32(0)
+                                .u32(3)
+                                .u32(10)
+                                .u16(15)
+                                .u16(0)
+                                .u32(12)
+                                .u16(0xFFF6)
+                                .u16(40)
+                                .bytes;
+    Ref<Selsf> selsf = Selsf::Create();
+    ASSERT_TRUE(ReadInto(*selsf, selection));
+    EXPECT_TRUE(selsf->m_bIns());
+    EXPECT_EQ(selsf->m_cbInsEnd(), 5);
+    EXPECT_EQ(selsf->m_cpLim, 20u);
+    EXPECT_EQ(selsf->m_usSty, 15);
+    EXPECT_EQ(selsf->m_xaTableLeft, -10);
+    EXPECT_EQ(selsf->GetBytes(), selection);
+    EXPECT_FALSE(ReadInto(*Selsf::Create(), Put().raw(selection).u8(0).bytes));
+
+    // Two list-style entries, then a record of another kind kept whole.
+    const Bytes records
+        = Put().u32(20).u32(6).u32(2).u16(4).u16(0x100C).u16(5).u16(12).u32(14).u32(3).u16(7).u32(0xABCD).bytes;
+    Ref<DofrhList> dofr = DofrhList::Create();
+    ASSERT_TRUE(ReadInto(*dofr, records));
+    ASSERT_EQ(dofr->m_pDofrhs.size(), 2u);
+    ASSERT_EQ(dofr->m_pDofrhs[0].lists.rglstsf.size(), 2u);
+    EXPECT_TRUE(dofr->m_pDofrhs[0].lists.rglstsf[0].fStyleDef());
+    EXPECT_EQ(dofr->m_pDofrhs[0].lists.rglstsf[1].istdList(), 12);
+    EXPECT_EQ(dofr->m_pDofrhs[1].type, 3u);
+    EXPECT_EQ(dofr->m_pDofrhs[1].body, Bytes({ 7, 0, 0xCD, 0xAB, 0, 0 }));
+    EXPECT_EQ(dofr->GetBytes(), records);
+    // A count of 0 or less holds no entries and is written as 0.
+    ASSERT_TRUE(ReadInto(*dofr, Put().u32(12).u32(6).u32(0xFFFFFFFF).bytes));
+    EXPECT_TRUE(dofr->m_pDofrhs[0].lists.rglstsf.empty());
+    EXPECT_EQ(dofr->GetBytes(), Put().u32(12).u32(6).u32(0).bytes);
+    const std::pair<const char*, Bytes> hostile[] = {
+        { "a size below its header", Put().u32(7).u32(3).bytes },
+        { "a size past the list", Put().u32(20).u32(3).u32(0).bytes },
+        { "a count past the record", Put().u32(16).u32(6).u32(0x40000000).u32(0).bytes },
+        { "a header cut short", Put().u32(8).u16(6).bytes },
+    };
+    for (const auto& [what, bytes] : hostile) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(ReadInto(*DofrhList::Create(), bytes));
+    }
+
+    // Messages with their MDP, a style, author attributes with their
+    // author, an author value, message attributes with their message.
+    auto table = [](uint16_t cbExtra, const std::vector<std::pair<std::u16string, Bytes>>& entries) {
+        Put p;
+        p.u16(0xFFFF).u16(static_cast<uint32_t>(entries.size())).u16(cbExtra);
+        for (const auto& [text, extra] : entries)
+            p.u16(static_cast<uint32_t>(text.size())).text(text).raw(extra);
+        return p.bytes;
+    };
+    const Bytes threading = Put()
+                                .raw(table(8,
+                                    { { u"first", Put().u32(0x86931A51).u16(0).u16(2).bytes },
+                                        { u"", Put().u32(0).u16(9).u16(0xFFFF).bytes } }))
+                                .raw(table(0, { { u"Style", {} } }))
+                                .raw(table(2, { { u"a", Put().u16(1).bytes } }))
+                                .raw(table(0, { { u"v", {} } }))
+                                .raw(table(2, { { u"m", Put().u16(1).bytes }, { u"n", Put().u16(0).bytes } }))
+                                .raw(table(0, {}))
+                                .bytes;
+    Ref<RmdThreading> rmd = RmdThreading::Create();
+    ASSERT_TRUE(ReadInto(*rmd, threading));
+    ASSERT_TRUE(rmd->m_bTypedMessages);
+    ASSERT_EQ(rmd->m_pMessages.size(), 2u);
+    EXPECT_EQ(DTTM::init(rmd->m_pMessages[0].m_dttm).yr, 105);
+    EXPECT_EQ(rmd->m_pMessages[0].m_nIbstAuthor, 2);
+    EXPECT_EQ(rmd->m_pMessages[1].m_nIbstAuthor, -1);
+    EXPECT_EQ(rmd->m_pTables[RmdThreading::kMessage]->GetString(0), u"first");
+    EXPECT_EQ(rmd->m_pAuthorIndexes, std::vector<int16_t>({ 1 }));
+    EXPECT_EQ(rmd->m_pMessageIndexes, std::vector<uint16_t>({ 1, 0 }));
+    EXPECT_EQ(rmd->GetBytes(), threading);
+    // A typed entry written back in its place.
+    rmd->m_pMessages[1].m_nIbstAuthor = 3;
+    Bytes changed = threading;
+    const size_t author = 4 + 2 + 2 + 10 + 8 + 2 + 6;
+    ASSERT_EQ(changed[author], 0xFF);
+    changed[author] = 3;
+    changed[author + 1] = 0;
+    EXPECT_EQ(rmd->GetBytes(), changed);
+    // Entries that no longer pair with their strings refuse the write.
+    rmd->m_pMessageIndexes.pop_back();
+    EXPECT_TRUE(rmd->GetBytes().empty());
+    // Extra data of another size stays as bytes.
+    const Bytes odd = table(3, { { u"x", Bytes { 1, 2, 3 } } });
+    ASSERT_TRUE(ReadInto(*rmd, odd));
+    EXPECT_FALSE(rmd->m_bTypedMessages);
+    EXPECT_EQ(rmd->GetBytes(), odd);
 }
 
 TEST(DOCTableStructures, ListsWithTheirLevels)
@@ -545,7 +752,10 @@ TEST(DOCTableStructures, EveryPrefixFailsOrWritesItsBytes)
         { FIB::kPlcfandRef, Put().u32(1).u32(2).u16(1).text(u"A").zeros(16).u16(0).zeros(4).u32(1).bytes },
         { FIB::kPlcfbkf, Put().u32(1).u32(2).u16(0).u16(0).bytes },
         { FIB::kPlcffldMom, Put().u32(1).u32(2).u8(0x13).u8(3).bytes },
+        { 30, Put().u16(0x8001).u16(2).u32(1).u32(2).zeros(12).u16(3).zeros(6).u16(4).u16(5).bytes },
         { 94, Put().u16(0xFFFF).u16(1).u16(0).u16(1).text(u"m").u16(0xFFFF).u16(0).u16(0).bytes },
+        { 94, Put().u16(0xFFFF).u16(1).u16(8).u16(1).text(u"m").u32(7).u16(0).u16(1).u16(0xFFFF).u16(0).u16(0).bytes },
+        { 99, Put().u32(16).u32(6).u32(1).u16(2).u16(3).u32(9).u32(1).u8(4).bytes },
         { 116, Put().u32(1).u32(2).zeros(10).bytes },
         { 141, Put().u16(0xFFFF).u32(1).u16(0).u16(1).text(u"p").bytes },
     };
@@ -610,6 +820,8 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
     std::map<std::string, uint32_t> byClass;
     uint32_t files = 0;
     uint32_t matched = 0;
+    uint32_t typedMessages = 0;
+    uint32_t clearedPairs = 0;
     for (const test::ManifestRow& row : test::ManifestRows()) {
         if (row.format != "doc" || row.encrypted)
             continue;
@@ -643,6 +855,10 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
             }
             EXPECT_EQ(written, source);
             ++byClass[typed->GetClassName()];
+            if (auto* threading = dynamic_cast<RmdThreading*>(typed.get()); threading && threading->m_bTypedMessages) {
+                typedMessages += static_cast<uint32_t>(threading->m_pMessages.size());
+                ASSERT_EQ(threading->m_pMessages.size(), threading->m_pTables[RmdThreading::kMessage]->GetEntryCount());
+            }
         }
         // Saved and read again, every structure matches the one read.
         std::string reason;
@@ -653,6 +869,18 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
         RefPtr<DOCDocument> again
             = DocHelper::ReadDOCDocumentFromDOCData(saved.releaseNonNull(), error.get(), nullptr, nullptr);
         ASSERT_TRUE(again);
+        // The caches and undo state that point into the main stream as read
+        // are left out, and only those.
+        for (uint32_t i = 0; i < document->m_pFIB->GetPairCount(); ++i) {
+            if (!DocHelper::GetBlockBytes(*document, i))
+                continue;
+            const bool left = !DocHelper::GetBlockBytes(*again, i);
+            EXPECT_EQ(left, DocHelper::IsClearedOnSave(i)) << FIB::kPairNames[i];
+            if (left && DocHelper::IsClearedOnSave(i)) {
+                EXPECT_EQ(again->m_pFIB->GetPair(i).m_lcb, 0u);
+                ++clearedPairs;
+            }
+        }
         for (uint32_t i = 0; i < document->m_pFIB->GetPairCount(); ++i) {
             RefPtr<DOCTableStructure> before = DocHelper::GetStructure(*document, i);
             if (!before)
@@ -682,7 +910,8 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
     for (const auto& [name, count] : byClass)
         counts += " " + name + "=" + std::to_string(count);
     std::cout << files << " files; structures written back through their classes:" << counts << "; " << matched
-              << " match after a save\n";
+              << " match after a save; " << typedMessages << " revision messages read into their entries; "
+              << clearedPairs << " cached or undo blocks left out\n";
     RecordProperty("structures", counts);
     // Every kind the corpus holds, fonts and DOP in nearly every file.
     EXPECT_GE(byClass["SttbfFfn"], 90u);
@@ -690,6 +919,9 @@ TEST(DOCTableStructuresCorpus, EveryStructureWritesBackItsBytes)
     EXPECT_GT(byClass["PlfLst"], 0u);
     EXPECT_GT(byClass["PlcfandRef"], 0u);
     EXPECT_GT(byClass["PlcFld"], 0u);
+    EXPECT_GT(byClass["Selsf"], 0u);
+    EXPECT_GT(typedMessages, 0u);
+    EXPECT_GT(clearedPairs, 0u);
 }
 
 } // namespace

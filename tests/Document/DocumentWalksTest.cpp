@@ -380,7 +380,7 @@ TEST(DocumentWalks, ListsFromRunsOfListParagraphs)
         EXPECT_EQ(walks.tables.lfos.size(), c.lists);
         EXPECT_EQ(walks.tables.listNames.size(), c.lists);
         ASSERT_EQ(walks.tables.rgdofr.size(), 1u);
-        EXPECT_EQ(walks.tables.rgdofr[0].lstsfs.size(), c.lists);
+        EXPECT_EQ(walks.tables.rgdofr[0].rglstsf.size(), c.lists);
         std::vector<uint32_t> ilfos;
         for (const Ref<PAPX>& papx : walks.papxs) {
             uint32_t ilfo = 0;

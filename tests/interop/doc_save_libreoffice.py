@@ -12,7 +12,9 @@ names and field instructions. LibreOffice must convert every OUT. The
 structures `kelmo dump FILE records` reads through their classes agree with
 LibreOffice's export of FILE: the fonts it lists are the font table's, its
 comments carry the authors and initials of the comment references, its
-bookmarks are the bookmark table's (but for the names it makes itself).
+bookmarks are the bookmark table's (but for the names it makes itself), and
+its settings.xml has the DOP's default tab stop (defaultTabStop), facing
+pages (evenAndOddHeaders) and mirrored margins.
 
 Usage: doc_save_libreoffice.py KELMO CORPUS_DIR
 """
@@ -150,7 +152,8 @@ def unquoted(text):
 def our_structures(records):
     """What `kelmo dump FILE records` says of the fonts, lists, bookmarks,
     comments and fields, as read through their classes."""
-    out = {"fonts": [], "lists": [], "bookmarks": [], "authors": [], "comments": [], "field begins": 0}
+    out = {"fonts": [], "lists": [], "bookmarks": [], "authors": [], "comments": [], "field begins": 0,
+           "dop": None}
     section = None
     for line in records.decode("utf-8", "replace").splitlines():
         if line.startswith("# "):
@@ -171,6 +174,13 @@ def our_structures(records):
         elif section == "comment references" and word == "comment":
             match = re.match(r'initials=(".*") author=(\d+)$', rest)
             out["comments"].append((unquoted(match.group(1)), int(match.group(2))))
+        elif section == "dop" and word == "dop":
+            fields = dict(item.split("=", 1) for item in rest.split()[1:] if "=" in item)
+            if rest.startswith("edition="):
+                out["dop"] = {"defaultTabStop": int(fields.get("dxaTab", "0"))}
+            elif rest.startswith("DopBase ") and out["dop"] is not None:
+                out["dop"].update({"evenAndOddHeaders": fields["fFacingPages"] == "1",
+                                   "mirrorMargins": fields["fMirrorMargins"] == "1"})
         elif section == "field marks" and word == "fields" and rest.startswith("PlcffldMom "):
             out["field begins"] = sum(1 for mark in rest.split()[1:] if mark.endswith(":19"))
     return out
@@ -184,6 +194,15 @@ def their_structures(docx):
         numbering = part(package, "word/numbering.xml")
         comments = part(package, "word/comments.xml")
         document = part(package, "word/document.xml")
+        settings = part(package, "word/settings.xml")
+    out["dop"] = None if settings is None else {
+        "defaultTabStop": int(attr(settings.find(q("defaultTabStop")), "val") or "0")
+        if settings.find(q("defaultTabStop")) is not None else None}
+    # (Its export sets autoHyphenation whatever the DOP says.)
+    for flag in ("evenAndOddHeaders", "mirrorMargins"):
+        if out["dop"] is not None:
+            element = settings.find(q(flag))
+            out["dop"][flag] = element is not None and attr(element, "val") not in ("false", "0")
     out["fonts"] = [] if fonts is None else [attr(f, "name") for f in fonts.iter(q("font"))]
     out["lists"] = [] if numbering is None else [
         [(attr(lvl.find(q("start")), "val") or "0", attr(lvl.find(q("lvlText")), "val") or "")
@@ -205,14 +224,23 @@ OWN_BOOKMARK = re.compile(r"^(__Fieldmark__|__RefHeading__|_GoBack$)")
 STRUCTURES_KNOWN = {
     ("poi/document/testPictures.doc", "fonts"): "a drawing's text names Impact, which the font table lacks",
     ("poi/document/Bug52311.doc", "bookmarks"): "LibreOffice escapes the percent signs of a bookmark's name again",
+    ("poi/document/Bug41898.doc", "dop"): "LibreOffice exports the default tab stop as 709 where the DOP holds 720",
+    ("poi/document/saved-by-table.doc", "dop"): "LibreOffice exports the default tab stop as 709 where the DOP "
+                                                "holds 720",
+    ("poi/hpsf/TestSectionDictionary.doc", "dop"): "LibreOffice exports the default tab stop as 709 where the DOP "
+                                                   "holds 720",
+    ("poi/document/testPictures.doc", "dop"): "LibreOffice exports the default tab stop as 709 where the DOP holds 708",
+    ("poi/document/test.doc", "dop"): "LibreOffice's export leaves out evenAndOddHeaders where the DOP sets "
+                                      "fFacingPages",
 }
 
 
 def structure_faults(rel, ours, theirs):
-    """Where our reading of the fonts, comments and bookmarks and
+    """Where our reading of the fonts, comments, bookmarks and DOP and
     LibreOffice's disagree: every font and bookmark it exports is one of the
-    file's (it drops the unused ones), and its comments are ours in order,
-    each with the author its index names and its initials."""
+    file's (it drops the unused ones), its comments are ours in order, each
+    with the author its index names and its initials, and its settings are
+    the DOP's."""
     faults = {}
     fonts = sorted(set(theirs["fonts"]) - set(ours["fonts"]) - OWN_FONTS)
     if fonts:
@@ -221,6 +249,11 @@ def structure_faults(rel, ours, theirs):
                 for initials, a in ours["comments"]]
     if comments != theirs["comments"]:
         faults["comments"] = "comments %r against LibreOffice's %r" % (comments[:3], theirs["comments"][:3])
+    if ours["dop"] is not None and theirs["dop"] is not None:
+        differ = sorted(k for k, v in ours["dop"].items() if theirs["dop"].get(k) != v)
+        if differ:
+            faults["dop"] = "DOP settings %s: ours %r, LibreOffice's %r" % (
+                ", ".join(differ), [ours["dop"][k] for k in differ], [theirs["dop"].get(k) for k in differ])
     marks = sorted({b for b in theirs["bookmarks"] if not OWN_BOOKMARK.match(b)} - set(ours["bookmarks"]))
     if marks:
         faults["bookmarks"] = "bookmarks not in the bookmark table: %s" % ", ".join(marks[:4])
@@ -349,7 +382,7 @@ def main():
             agree += 1
     # The structures read through their classes against LibreOffice's
     # export of each source.
-    counts = {"fonts": 0, "comments": 0, "bookmarks": 0}
+    counts = {"fonts": 0, "comments": 0, "bookmarks": 0, "DOP settings": 0}
     for rel, (a, _) in sorted(converted.items()):
         if a and rel in dumps:
             ours, theirs = our_structures(dumps[rel]), their_structures(a)
@@ -357,6 +390,7 @@ def main():
             counts["fonts"] += len(set(theirs["fonts"]) - OWN_FONTS)
             counts["comments"] += len(theirs["comments"])
             counts["bookmarks"] += sum(1 for b in theirs["bookmarks"] if not OWN_BOOKMARK.match(b))
+            counts["DOP settings"] += len(ours["dop"] or {}) if theirs["dop"] is not None else 0
     print("structures against LibreOffice's exports of the sources: %s"
           % ", ".join("%d %s" % (n, k) for k, n in counts.items()))
     for line in failures:

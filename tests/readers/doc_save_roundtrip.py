@@ -14,6 +14,8 @@ corpus (the protected ones with their passwords), in one `kelmo batch`:
   FIB's pairs and the list levels read here with struct), and every
   stream other than
   WordDocument, the table stream and Data is in OUT with its bytes (olefile);
+- the structures a save leaves out (caches, undo state, the save history:
+  CLEARED) have lcb 0 in OUT and are the only blocks of FILE not in OUT;
 - antiword's, catdoc's and wvText's words of OUT equal theirs of FILE (as
   multisets) wherever the program reads FILE;
 - a protected file saves protected: msoffcrypto-tool decrypts OUT with the
@@ -52,6 +54,15 @@ SHORTFALLS = {
 }
 DRAWING_REFUSAL = "the drawing of floating pictures could not be read"
 DOCUMENT_STREAMS = {"WordDocument", "0Table", "1Table", "Data"}
+# Pairs a save writes with lcb 0: layout and view caches, undo state, old
+# drawing and macro tables, the save history.
+CLEARED = set("""Plcpad Plcfphe Plcfsea PlcffldMcr Plcmcr Sttbfmcr PlcfpgdFtn AutosaveSource PlcdoaMom PlcdoaHdr
+FormFldSttbs PlcfpgdEdn PgdMotherOldOld BkdMotherOldOld PgdFtnOldOld BkdFtnOldOld PgdEdnOldOld BkdEdnOldOld
+SttbfIntlFld SttbSavedBy DocUndoWord9 Rgbuse Usp Uskf PlcupcRgbuse PlcupcUsp PlcfbteLvc PlcflvcPre10 SttbfUssr Mid
+PgdMotherOld BkdMotherOld PgdFtnOld BkdFtnOld PgdEdnOld BkdEdnOld Unused DocUndo PlcfpmiOldXP PlcfpmiNewXP
+PlcfpmiMixedXP EncryptedProps PlcflvcOldXP PlcflvcNewXP PlcflvcMixedXP Plcftpc PlcfpmiOld PlcfpmiOldInline
+PlcfpmiNew PlcfpmiNewInline PlcflvcOld PlcflvcOldInline PlcflvcNew PlcflvcNewInline PgdMother BkdMother AfdMother
+PgdFtn BkdFtn AfdFtn PgdEdn BkdEdn AfdEdn Afd""".split())
 
 # A workbook named .doc is saved as the workbook it is.
 rows = [r for r in kc.rows(corpus) if r["format"] == "doc" and (r["encrypted"] != "yes" or r["password"])
@@ -80,7 +91,8 @@ def records_view(text):
             keep.append(re.sub(r"fcSepx=(\d+)", lambda m: "sepx=" + ("no" if m.group(1) == "4294967295" else "yes"),
                                line))
         elif line.startswith("raw ") or line.startswith("dropped ") or line.startswith("typed "):
-            keep.append(line)
+            if line.split()[1] not in CLEARED:
+                keep.append(line)
     return keep
 
 
@@ -164,6 +176,7 @@ def decrypt(path, password):
 
 peer_compared = collections.Counter()
 typed_checked = [0]
+cleared_checked = [0]
 salts = {}
 for rel, path, out, row, first in cases:
     edit, g0, g1, r0, r1 = results[first:first + 5]
@@ -229,6 +242,11 @@ for rel, path, out, row, first in cases:
             i = index_of[entry]
             fc0, lcb0 = pairs0[i]
             fc1, lcb1 = pairs1[i] if i < len(pairs1) else (0, 0)
+            if name in CLEARED:
+                cleared_checked[0] += 1
+                if lcb1:
+                    bad.append("%s: the save kept %s (%d bytes)" % (rel, name, lcb1))
+                continue
             if lcb1 != lcb0 or old[t0][fc0:fc0 + lcb0] != new[t1][fc1:fc1 + lcb1]:
                 bad.append("%s: the block %s is not byte-identical at its new offset" % (rel, name))
             elif name == "PlfLst":
@@ -297,6 +315,7 @@ for line in failed:
     print("fails: " + line)
 print("peers compared: %s" % ", ".join("%s %d" % kv for kv in sorted(peer_compared.items())))
 print("structures read into their classes and byte-identical at their new offsets (plain files): %d" % typed_checked[0])
+print("blocks a save leaves out, found with lcb 0 in the saved file: %d" % cleared_checked[0])
 for line in bad:
     print("FAIL " + line)
 kc.compared(len(saved) + len(encrypt_cases), "saved DOC files", len(bad))

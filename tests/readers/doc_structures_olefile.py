@@ -1,13 +1,14 @@
 # kelmo-check
 """kelmo dump FILE.doc records against a reading of the table stream with
-olefile and struct, from MS-DOC: for every plain Word 97-2003 file of the
-corpus, the font names (SttbfFfn), the DOP's size and default tab stop, the
-lists (lsid, simple, each level's nfc, start and number text, the levels
-after PlfLst or inside it), the overrides (each LFO's lsid and level
-overrides), the bookmark, comment-author and revision-author names, each
-comment reference's initials and author index, the comment extras (date
-and depth) and every story's field characters equal what kelmo prints, as
-its table-stream classes read them. Files kelmo refuses are listed."""
+olefile and struct: for every plain Word 97-2003 file of the corpus, the
+font names (SttbfFfn), the DOP's size, default tab stop and the fields of
+each edition it holds, the lists (lsid, simple, each level's nfc, start
+and number text, the levels after PlfLst or inside it), the overrides
+(each LFO's lsid and level overrides), the bookmark, comment-author and
+revision-author names, each comment reference's initials and author index,
+the comment extras (date and depth) and every story's field characters
+equal what kelmo prints, as its table-stream classes read them. Files
+kelmo refuses are listed."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")
@@ -98,6 +99,38 @@ def level(data, at):
     return nfc, start, text, at + 2 + 2 * cch
 
 
+def dop_editions(dop):
+    """The fields of each DOP edition the size holds, as kelmo prints them."""
+    if len(dop) < 500:
+        return []
+
+    def f(fmt, at):
+        return struct.unpack_from("<" + fmt, dop, at)[0]
+
+    lines = ["dop DopBase fFacingPages=%d fAutoHyphen=%d fMirrorMargins=%d nFtn=%d nEdn=%d nRevision=%d cPg=%d "
+             "cParas=%d lKeyProtDoc=%d zkSaved=%d" % (f("H", 0) & 1, f("I", 4) >> 12 & 1, f("I", 4) >> 21 & 1,
+                                                      f("H", 2) >> 2, f("H", 52) >> 2, f("h", 32), f("h", 46),
+                             f("i", 48), f("i", 78), (f("H", 82) >> 12) & 3),
+             "dop Dop97 adt=%d lvlDop=%d cchFollowingPunct=%d cchLeadingPunct=%d dxaGrid=%d dyaGrid=%d "
+             "iViewBy=%d nfcFtnRef=%d nfcEdnRef=%d hpsZoomFontPag=%d dywDispPag=%d" % (
+                 f("H", 88), (f("H", 410) >> 1) & 0xF, f("h", 92), f("h", 94), f("h", 404), f("h", 406),
+                 (f("H", 414) >> 2) & 3, f("H", 492), f("H", 494), f("H", 496), f("H", 498))]
+    if len(dop) >= 544:
+        lines.append("dop Dop2000 istdClickParaType=%d iPixelsPerInch_WebOpt=%d verCompatPre10=%d" % (
+            f("H", 502), (f("H", 506) >> 2) & 0x3FF, f("H", 540)))
+    if len(dop) >= 594:
+        lines.append("dop Dop2002 istdTableDflt=%d verCompat=%d grfFmtFilter=%d cpMinRMText=%d" % (
+            f("H", 550), f("H", 552), f("H", 554), f("I", 562)))
+    if len(dop) >= 616:
+        lines.append("dop Dop2003 iDocProtCur=%d dxaPageLock=%d dyaPageLock=%d pctFontLock=%d "
+                     "ilfoMacAtCleanup=%d" % ((f("H", 598) >> 4) & 7, f("I", 600), f("I", 604), f("I", 608),
+                                              f("H", 614)))
+    if len(dop) >= 674:
+        lines.append("dop Dop2007 ssm=%d ftcMath=%d dxaLeftMargin=%d dxaRightMargin=%d dxaIndentWrapped=%d" % (
+            (f("I", 620) >> 5) & 0xF, f("H", 644), f("I", 646), f("I", 650), f("I", 670)))
+    return lines
+
+
 def expected(word, table):
     """The lines of `dump records` this reading gives, by section."""
     pairs = pairs_of(word)
@@ -115,7 +148,7 @@ def expected(word, table):
     dop = block(table, pairs, 31)
     out["dop"] = [] if not dop else ["dop edition=%s size=%d dxaTab=%d" % (
         next((n for s, n in EDITIONS if len(dop) >= s), "older than Dop97"), len(dop),
-        struct.unpack_from("<H", dop, 10)[0] if len(dop) >= 12 else 0)]
+        struct.unpack_from("<H", dop, 10)[0] if len(dop) >= 12 else 0)] + dop_editions(dop)
     lines = []
     lists = block(table, pairs, 73)
     if lists:

@@ -251,9 +251,12 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
         text += "\n";
     }
     const DOCRecordViews views = DocHelper::GetRecordViews(*document);
-    if (views.dopSize)
+    if (views.dopSize) {
         text += "# dop\ndop edition=" + std::string(DOP::EditionName(views.dopSize))
             + " size=" + std::to_string(views.dopSize) + " dxaTab=" + std::to_string(views.dxaTab) + "\n";
+        for (const std::string& line : views.dopEditions)
+            text += "dop " + line + "\n";
+    }
     text += "# fonts\n";
     for (size_t i = 0; i < views.fonts.size(); ++i)
         text += "font " + std::to_string(i) + " " + PlainQuoted(std::u16string_view(views.fonts[i])) + "\n";
