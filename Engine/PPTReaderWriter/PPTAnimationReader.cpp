@@ -82,9 +82,7 @@ KelmoGraphicObjectBase* TriggerShapeOf(const ExtTimeNodeContainer& sequence, con
         const VisualShapeOrSoundAtom* target = condition->visualElement->GetShapeOrSound();
         if (!target || target->GetKind() == VisualShapeOrSoundAtom::kSound)
             continue;
-        bool group = false;
-        KelmoObjectBase* shape = traverser.FindShapeById(target->GetShapeIdRef(), &group);
-        if (auto* graphic = group ? nullptr : DynamicCast<KelmoGraphicObjectBase>(shape))
+        if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(traverser.FindShapeById(target->GetShapeIdRef())))
             return graphic;
     }
     return nullptr;
@@ -405,9 +403,8 @@ KelmoObjectBase* PPTReaderWriter::GetAnimatedShape(const TimeBehaviorContainer* 
         = behavior && behavior->clientVisualElement ? behavior->clientVisualElement->GetShapeOrSound() : nullptr;
     if (!target || target->GetKind() != VisualShapeOrSoundAtom::kGeneral)
         return nullptr;
-    bool group = false;
-    KelmoObjectBase* shape = traverser.FindShapeById(target->GetShapeIdRef(), &group);
-    return group ? nullptr : shape;
+    // A group is animated whole, as a package's group target is.
+    return traverser.FindShapeById(target->GetShapeIdRef());
 }
 
 const TimeColorBehaviorAtom* PPTReaderWriter::GetTimeColorBehaviorAtom(const ExtTimeNodeContainer& node)

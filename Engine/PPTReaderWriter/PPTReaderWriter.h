@@ -92,7 +92,7 @@ public:
 
     // The common part of node's first behaviour child, or null (borrowed).
     static const TimeBehaviorContainer* GetTimeBehaviorContainer(const ExtTimeNodeContainer& node);
-    // The slide's shape behaviour targets, or null for a sound, a group or
+    // The slide's shape or group behaviour targets, or null for a sound or
     // a shape id not on the slide.
     static KelmoObjectBase* GetAnimatedShape(const TimeBehaviorContainer* behavior, PPTTraverserImpl& traverser);
     // The atom of node's first behaviour child of that kind, or null.

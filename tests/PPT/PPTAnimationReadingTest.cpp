@@ -212,6 +212,7 @@ struct Deck {
     Ref<ExtTimeNodeContainer> root = Node();
     KelmoObjectBase* shape = nullptr;
     KelmoObjectBase* other = nullptr;
+    KelmoObjectBase* group = nullptr;
     Ref<PPTTraverserImpl> traverser = PPTTraverserImpl::Create();
 
     Deck()
@@ -219,7 +220,7 @@ struct Deck {
         Ref<String> rect = String::CreateFromLatin1("rect");
         shape = slide->GetObjects()->NewRectangle(rect.get(), 0, 0, 1, 1);
         other = slide->GetObjects()->NewRectangle(rect.get(), 1, 1, 2, 2);
-        KelmoObjectGroup* group = slide->GetObjects()->NewGroup();
+        group = slide->GetObjects()->NewGroup();
         traverser->AddShapeId(10, shape, false);
         traverser->AddShapeId(11, other, false);
         traverser->AddShapeId(12, group, true);
@@ -292,10 +293,11 @@ TEST(PPTAnimationReading, EffectsTakeTheirShapeClassAndDirection)
     AddSet(AddEffect(parent, Effect(2, 2, 9)), Target(10, VisualShapeOrSoundAtom::kGeneral));
     AddSet(AddEffect(parent, Effect(1, 1, 47, 3)), Target(10, VisualShapeOrSoundAtom::kGeneral));
     AddSet(AddEffect(parent, Effect(1, 6, 2)), Target(10, VisualShapeOrSoundAtom::kGeneral));
-    // A text range of an entrance effect.
+    // A text range of an entrance effect; a group animated whole.
     AddSet(AddEffect(parent, Effect(1, 1, 10)), Target(10, VisualShapeOrSoundAtom::kGeneral, 2, 5, 12));
+    AddSet(AddEffect(parent, Effect(1, 1, 10)), Target(12, VisualShapeOrSoundAtom::kGeneral));
     const auto& animations = deck.Read();
-    ASSERT_EQ(animations.size(), 6u);
+    ASSERT_EQ(animations.size(), 7u);
     struct Expect {
         KelmoObjectBase* shape;
         int32_t start, group, effect;
@@ -309,6 +311,7 @@ TEST(PPTAnimationReading, EffectsTakeTheirShapeClassAndDirection)
         { deck.shape, 0, 0, 57, 0, true },
         { deck.shape, 0, 4, 133, 0, false },
         { deck.shape, 0, 0, 49, 0, true },
+        { deck.group, 0, 0, 49, 0, true },
     };
     for (size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
@@ -333,9 +336,8 @@ TEST(PPTAnimationReading, NodesThatMakeNoAnimation)
 {
     Deck deck;
     ExtTimeNodeContainer& parent = Parent(deck);
-    // A sound, a group, a shape id not on the slide, no behaviour at all.
+    // A sound, a shape id not on the slide, no behaviour at all.
     AddSet(AddEffect(parent, Effect(1, 1, 2, 4)), Target(10, VisualShapeOrSoundAtom::kSound));
-    AddSet(AddEffect(parent, Effect(1, 1, 2, 4)), Target(12, VisualShapeOrSoundAtom::kGeneral));
     AddSet(AddEffect(parent, Effect(1, 1, 2, 4)), Target(99, VisualShapeOrSoundAtom::kGeneral));
     AddEffect(parent, Effect(1, 1, 2, 4));
     // One variant only; a verb; no preset id; an unknown class.
