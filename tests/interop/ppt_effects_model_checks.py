@@ -6,7 +6,9 @@ rules of PPT effects (not from kelmo's code):
 - effects: each slide's p:cTn with a presetClass, in document order (main
   and interactive sequences alike), as (class, effect, direction); their
   p:spTgt shape's name in LibreOffice's slide is the name kelmo gives the
-  target's spid (when the shape record has a name);
+  target's spid (when the shape record has a name and LibreOffice's shape
+  is no placeholder, which it renames). Effects on LibreOffice's free
+  forms, which it writes as shape records of no type, are counted apart;
 - transitions: the child element of p:transition as the MS-PPT transition
   type with its direction byte, then the engine's effect, options,
   horizontal flag and spokes, and spd as the speed code.
@@ -24,6 +26,7 @@ from lxml import etree
 import kelmo_check as kc
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
+A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
 REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 
@@ -148,7 +151,14 @@ def libreoffice_slides(path):
         for sld in presentation.iter(P + "sldId"):
             part = posixpath.normpath(posixpath.join("ppt", targets[sld.get(R + "id")]))
             slide = etree.fromstring(z.read(part))
-            names = {c.get("id"): c.get("name") or "" for c in slide.iter(P + "cNvPr")}
+            names, freeforms = {}, set()
+            for c in slide.iter(P + "cNvPr"):
+                element = c.getparent().getparent()
+                # LibreOffice renames placeholders; they are not compared.
+                placeholder = element.find(".//" + P + "ph") is not None
+                names[c.get("id")] = None if placeholder else c.get("name") or ""
+                if element.find(".//" + A + "custGeom") is not None:
+                    freeforms.add(c.get("id"))
             effects = []
             for ctn in slide.iter(P + "cTn"):
                 group = GROUPS.get(ctn.get("presetClass"))
@@ -157,7 +167,8 @@ def libreoffice_slides(path):
                 target = next(ctn.iter(P + "spTgt"), None)
                 spid = target.get("spid") if target is not None else None
                 effects.append(expected_effect(group, int(ctn.get("presetID") or 0),
-                                               int(ctn.get("presetSubtype") or 0)) + (names.get(spid),))
+                                               int(ctn.get("presetSubtype") or 0))
+                               + (names.get(spid), spid in freeforms))
             transition = None
             element = next(slide.iter(P + "transition"), None)
             if element is not None:
@@ -217,19 +228,32 @@ def compare(kelmo, decks, converted, label, faults, stats):
         for number, ((effects, transition), (expected, their_transition)) in enumerate(zip(ours, theirs), 1):
             got = [e[:3] for e in effects]
             want = [e[:3] for e in expected]
-            if got != want:
+            # LibreOffice writes its free forms as shape records of no
+            # type, which the PPT reader makes no object for, so effects on
+            # them have no target.
+            shaped = [e[:3] for e in expected if not e[4]]
+            if got != want and got == shaped:
+                stats["freeform_differences"].append("%s %s slide %d: %d effects on free forms have no target" % (
+                    label, name, number, len(want) - len(got)))
+                deck_effects += len(got)
+            elif got != want:
                 faults.bad("%s %s slide %d: effects %r, LibreOffice through the tables %r" % (
                     label, name, number, got, want))
             else:
                 deck_effects += len(got)
-                for (_, _, _, our_name), (_, _, _, lo_name) in zip(effects, expected):
-                    if our_name:
+                for (_, _, _, our_name), (_, _, _, lo_name, _) in zip(effects, expected):
+                    if our_name and lo_name is not None:
                         stats["targets"] += 1
                         if our_name != lo_name:
                             faults.bad("%s %s slide %d: target %r, LibreOffice %r" % (
                                 label, name, number, our_name, lo_name))
-            if transition is None and their_transition is None:
-                continue
+            # LibreOffice writes no transition, or one without an effect, for
+            # a cut and for a slide without any.
+            if their_transition is None or their_transition.get("element", 1) is None:
+                if transition is None or (transition["type"] == 1 and not transition["thruBlack"]):
+                    stats["transitions"] += transition is not None
+                    stats["transitions_agree"] += transition is not None
+                    continue
             stats["transitions"] += 1
             if transition == their_transition:
                 stats["transitions_agree"] += 1
@@ -243,11 +267,11 @@ def compare(kelmo, decks, converted, label, faults, stats):
 
 def new_stats():
     return {"decks": 0, "effects": 0, "targets": 0, "transitions": 0, "transitions_agree": 0,
-            "transition_differences": [], "slide_count_differs": []}
+            "transition_differences": [], "slide_count_differs": [], "freeform_differences": []}
 
 
 def report(label, stats, faults):
-    for line in stats["slide_count_differs"] + stats["transition_differences"]:
+    for line in stats["slide_count_differs"] + stats["freeform_differences"] + stats["transition_differences"]:
         print("differs " + line)
     print("%s: %d decks with %d effects agree with LibreOffice through the tables (%d targets named alike); "
           "%d of %d transitions agree" % (label, stats["decks"], stats["effects"], stats["targets"],
