@@ -2,6 +2,8 @@
 // preset tables, the effect nodes' shapes, timelines, durations and
 // animated properties, and trees that are malformed or huge.
 
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelperFiles.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
@@ -21,6 +23,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -595,6 +599,58 @@ TEST(PPTAnimationReading, WideTreesAreReadOnce)
     ASSERT_EQ(animations.size(), kEffects);
     EXPECT_EQ(animations.front()->GetDuration(), kEffects - 1);
     EXPECT_EQ(animations.back()->GetDuration(), kEffects - 1);
+}
+
+// --- Corpus decks ------------------------------------------------------------
+
+RefPtr<PresentationDocument> OpenCorpusDeck(const char* name)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    std::filesystem::path path = std::filesystem::path(shared ? shared : KELMO_SHARED_DIR) / "corpus" / name;
+    Ref<String> file = String::CreateFromUTF8Lossy(path.string());
+    RefPtr<Data> bytes = MobileHelperFiles::ReadDataFromFile(file.get());
+    if (!bytes)
+        return nullptr;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    return PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), nullptr);
+}
+
+TEST(PPTAnimationReading, CorpusDecksGetTheirEffects)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpusDeck("poi/slideshow/52244.ppt");
+    if (!deck)
+        GTEST_SKIP() << "corpus is missing";
+    ASSERT_FALSE(deck->GetSlides().empty());
+    AnimationTimeline* main = deck->GetSlides()[0]->GetMainAnimationTimeline();
+    ASSERT_TRUE(main);
+    const auto& animations = main->GetAnimations();
+    ASSERT_EQ(animations.size(), 2u);
+    // Fly in from the left, then a box, each after the previous one.
+    EXPECT_EQ(animations[0]->GetEffectType(), 14);
+    EXPECT_EQ(animations[0]->GetDirectionType(), 4u);
+    EXPECT_EQ(animations[1]->GetEffectType(), 3);
+    EXPECT_EQ(animations[1]->GetDirectionType(), 0x20u);
+    for (const Ref<Animation>& animation : animations) {
+        EXPECT_EQ(animation->GetStartType(), Animation::kStartAfterPrevious);
+        EXPECT_EQ(animation->GetDuration(), 500u);
+        EXPECT_TRUE(DynamicCast<KelmoGraphicObjectBase>(animation->GetAnimatedShape()));
+    }
+    EXPECT_NE(animations[0]->GetAnimatedShape(), animations[1]->GetAnimatedShape());
+
+    // Most of this deck's effects act on groups, which play whole.
+    deck = OpenCorpusDeck("poi/slideshow/bug58718_008558.ppt");
+    ASSERT_TRUE(deck);
+    size_t effects = 0, onGroups = 0;
+    for (const Ref<Slide>& slide : deck->GetSlides()) {
+        if (AnimationTimeline* timeline = slide->GetMainAnimationTimeline()) {
+            for (const Ref<Animation>& animation : timeline->GetAnimations()) {
+                ++effects;
+                onGroups += DynamicCast<KelmoObjectGroup>(animation->GetAnimatedShape()) != nullptr;
+            }
+        }
+    }
+    EXPECT_EQ(effects, 39u);
+    EXPECT_EQ(onGroups, 30u);
 }
 
 } // namespace
