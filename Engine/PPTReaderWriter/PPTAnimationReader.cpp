@@ -97,6 +97,12 @@ template <typename Behavior, typename Get> const Behavior* FirstBehaviorChild(co
     return nullptr;
 }
 
+const TimeMotionBehaviorContainer* MotionBehaviorOf(const ExtTimeNodeContainer& node)
+{
+    return FirstBehaviorChild<TimeMotionBehaviorContainer>(
+        node, [](const ExtTimeNodeContainer& child) { return child.timeMotionBehavior.get(); });
+}
+
 template <typename Atom> const Atom* AtomOf(const TimeBehaviorBase* behavior)
 {
     return behavior ? dynamic_cast<const Atom*>(behavior->atom.get()) : nullptr;
@@ -497,8 +503,7 @@ uint32_t PPTReaderWriter::GetAnimationTime(const ExtTimeNodeContainer& parent)
 
 RefPtr<KelmoPath> PPTReaderWriter::GetAnimationPath(const ExtTimeNodeContainer& node)
 {
-    const TimeMotionBehaviorContainer* motion = FirstBehaviorChild<TimeMotionBehaviorContainer>(
-        node, [](const ExtTimeNodeContainer& child) { return child.timeMotionBehavior.get(); });
+    const TimeMotionBehaviorContainer* motion = MotionBehaviorOf(node);
     const auto* atom = motion ? AtomOf<TimeMotionBehaviorAtom>(motion) : nullptr;
     constexpr uint32_t kPathUsed = 4;
     if (!atom || !atom->Bit(0, kPathUsed) || !motion->values[0])
@@ -538,8 +543,7 @@ void PPTReaderWriter::ReadAnimatedTextInfoAndSetAnimatedProperty(
 
 void PPTReaderWriter::SetAnimatedMotionArguments(const ExtTimeNodeContainer& node, AnimatedMotion& motion)
 {
-    const TimeMotionBehaviorContainer* behavior = FirstBehaviorChild<TimeMotionBehaviorContainer>(
-        node, [](const ExtTimeNodeContainer& child) { return child.timeMotionBehavior.get(); });
+    const TimeMotionBehaviorContainer* behavior = MotionBehaviorOf(node);
     const auto* atom = behavior ? AtomOf<TimeMotionBehaviorAtom>(behavior) : nullptr;
     if (!atom)
         return;
