@@ -8,6 +8,7 @@
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/PPTXReaderWriter/PPTXTimingReader.h"
 #include "Engine/PPTXReaderWriter/PPTXTransitionReader.h"
 #include "Engine/Presentation/AnimatedMotion.h"
@@ -52,7 +53,7 @@ void Visit(const AnimationTimeline& timeline)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::u16string text(data, data + size);
-    Ref<KelmoPath> path = AnimatedMotion::ReadAndCreatePath(text);
+    Ref<KelmoPath> path = OfficeDocumentHelper::ReadAndCreatePath(text);
     Check(path->GetPathPointCount() <= OfficeBinaryReaderWriter::kMaxPathCommands);
 
     Ref<XMLParserOptions> options = XMLParserOptions::Create();

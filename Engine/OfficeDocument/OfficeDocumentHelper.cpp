@@ -1,6 +1,8 @@
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/Drawing/KelmoPath.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -629,6 +631,33 @@ const char* OfficeDocumentHelper::PrstFromMSOSPT(int32_t spt)
             return entry.name;
     }
     return nullptr;
+}
+
+Ref<KelmoPath> OfficeDocumentHelper::ReadAndCreatePath(std::u16string_view text)
+{
+    Ref<KelmoPath> path = KelmoPath::Create();
+    for (const OfficeBinaryPathCommand& command : OfficeBinaryReaderWriter::ReadPathCommands(text)) {
+        switch (command.kind) {
+        case u'M':
+            path->MoveToPoint(command.v[0], command.v[1]);
+            break;
+        case u'L':
+            path->LineToPoint(command.v[0], command.v[1]);
+            break;
+        case u'C':
+            path->CubicBezToPoint(command.v[0], command.v[1], command.v[2], command.v[3], command.v[4], command.v[5]);
+            break;
+        case u'Z':
+            path->Close();
+            break;
+        case u'E':
+            path->End();
+            break;
+        default:
+            break;
+        }
+    }
+    return path;
 }
 
 } // namespace kelmo

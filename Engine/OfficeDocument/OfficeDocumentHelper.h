@@ -17,9 +17,12 @@
 #include "Engine/OfficeDocument/Search/OfficeSearchResults.h"
 #include "Engine/OfficeDocument/Search/TextSelection.h"
 
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
+
+class KelmoPath;
 
 class OfficeDocumentHelper final {
 public:
@@ -90,6 +93,12 @@ public:
     // occurs at least once; nothing otherwise (an empty term never occurs).
     static void AddTextSelectionsForTerms(const OfficeSearchCriteria::TermList& terms, const String* text,
         TextSelections& out, const TextBoundaries& boundaries);
+
+    // A drawing path from a motion path's text ("M 0 0 L 0.25 0 E", see
+    // OfficeBinaryReaderWriter::ReadPathCommands): numbers read the same in
+    // every locale; an empty path for a text that does not begin with a
+    // move. Shared by the PPT, PPTX and DOC readers.
+    static Ref<KelmoPath> ReadAndCreatePath(std::u16string_view text);
 };
 
 } // namespace kelmo

@@ -441,6 +441,7 @@ void PPTHelper::SetupPresentationDocument(PresentationDocument& presentation)
         auto blocks = state.outlines.find(order[i]);
         Traverse(
             *traverser, *slide, *container->drawing, blocks == state.outlines.end() ? nullptr : &blocks->second, info);
+        traverser->TraverseAnimations(*slide, *container);
         SetupSlidePlaceholdersParent(*slide);
     }
 

@@ -13,9 +13,26 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kelmo {
+
+class Animation;
+class AnimatedMotion;
+class AnimatedPropertyBase;
+class ExtTimeNodeContainer;
+class KelmoObjectBase;
+class KelmoPath;
+class PPTTraverserImpl;
+class Slide;
+class SlideShowSlideInfoAtom;
+class TimeBehaviorContainer;
+class TimeColorBehaviorAtom;
+class TimeEffectBehaviorAtom;
+class TimeRotationBehaviorAtom;
+class TimeScaleBehaviorAtom;
+struct TimeAnimateColor;
 
 class PPTReaderWriter final {
 public:
@@ -52,6 +69,52 @@ public:
     // for a presentation not read from PPT, a protected deck or a damaged
     // one.
     static RefPtr<Data> PresentationToPPTData(PresentationDocument& presentation, std::string& reason);
+
+    // --- Transitions and build effects (PPTAnimationReader.cpp) ---
+    // The slide's transition, new, from its slide show atom.
+    static void ReadTransition_(const SlideShowSlideInfoAtom& atom, Slide& slide);
+    // The same for the traverser's current page when that is a slide.
+    static void ReadTransition(const SlideShowSlideInfoAtom& atom, PPTTraverserImpl& traverser);
+    // One animation for node when it is an effect node: on the main
+    // timeline, or on its trigger shape's when it sits in an interactive
+    // sequence. Nodes lacking a class, preset id, behaviour or a shape
+    // target on the slide make none.
+    static void ReadAnimationIfNeeded(
+        const ExtTimeNodeContainer& node, PPTTraverserImpl& traverser, const ExtTimeNodeContainer& parent);
+    static void ReadEntanceExitAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t presetClass,
+        int32_t presetId, int32_t subtype, PPTTraverserImpl& traverser, const ExtTimeNodeContainer& parent);
+    static void ReadEmphasisAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t presetClass,
+        int32_t presetId, int32_t subtype, PPTTraverserImpl& traverser, const ExtTimeNodeContainer& parent);
+    static void ReadMotionPathAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t presetClass,
+        int32_t presetId, int32_t subtype, PPTTraverserImpl& traverser, const ExtTimeNodeContainer& parent);
+    static void ReadMediaCallPathAnimation(const ExtTimeNodeContainer& node, int32_t startType, int32_t presetClass,
+        int32_t presetId, int32_t subtype, PPTTraverserImpl& traverser, const ExtTimeNodeContainer& parent);
+
+    // The common part of node's first behaviour child, or null (borrowed).
+    static const TimeBehaviorContainer* GetTimeBehaviorContainer(const ExtTimeNodeContainer& node);
+    // The slide's shape or group behaviour targets, or null for a sound or
+    // a shape id not on the slide.
+    static KelmoObjectBase* GetAnimatedShape(const TimeBehaviorContainer* behavior, PPTTraverserImpl& traverser);
+    // The atom of node's first behaviour child of that kind, or null.
+    static const TimeColorBehaviorAtom* GetTimeColorBehaviorAtom(const ExtTimeNodeContainer& node);
+    static const TimeScaleBehaviorAtom* GetTimeScaleBehaviorAtom(const ExtTimeNodeContainer& node);
+    static const TimeRotationBehaviorAtom* GetTimeRotationBehaviorAtom(const ExtTimeNodeContainer& node);
+    static const TimeEffectBehaviorAtom* GetTimeEffectBehaviorAtom(const ExtTimeNodeContainer& node);
+    // The "opacity" value of node's effect behaviour: 0 when no entry
+    // names one, none when the value is no finite number from 0 to 1.
+    static std::optional<double> GetOpacityValue(const ExtTimeNodeContainer& node);
+    // The duration every effect under parent gets: the longest begin delay
+    // plus duration among its children's children, in 64 bits, indefinite
+    // delays adding nothing; kNoDuration when none is known.
+    static constexpr uint32_t kNoDuration = 0xFFFFFFFF;
+    static uint32_t GetAnimationTime(const ExtTimeNodeContainer& parent);
+    // node's motion path, or null without one.
+    static RefPtr<KelmoPath> GetAnimationPath(const ExtTimeNodeContainer& node);
+    // A behaviour colour as an engine colour; 0 for a kind it is not.
+    static uint32_t GetColor(const PPTTraverserImpl& traverser, const TimeAnimateColor& color);
+    static void ReadAnimatedTextInfoAndSetAnimatedProperty(
+        RefPtr<AnimatedPropertyBase> property, const TimeBehaviorContainer& behavior, Animation& animation);
+    static void SetAnimatedMotionArguments(const ExtTimeNodeContainer& node, AnimatedMotion& motion);
 };
 
 } // namespace kelmo

@@ -20,8 +20,12 @@
 #include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPT/PPTSlideShowRecords.h"
+#include "Engine/PPT/PPTSlideTagRecords.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/PresentationHelper.h"
+#include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
 
@@ -357,6 +361,7 @@ bool PPTTraverserImpl::MakeShape(
     if (!made)
         return false;
     SetCurrentShape(made);
+    AddShapeId(fsp->spid, made, false);
     made->m_pGroupOrShapeContainer = const_cast<PPTOfficeArtSpContainer*>(&shape);
     if (auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get())) {
         if (const PlaceholderAtom* placeholder = data->GetPlaceholderAtom())
@@ -414,6 +419,7 @@ void PPTTraverserImpl::TraverseDrawing(
         return;
     m_pCurrentSlide = &page;
     m_sources = SourcesForPage(page, m_pDocumentContainer);
+    m_pIdShapeMap.clear();
     ResetEmbeddedParagraphIndex();
     // Frames live here for the whole walk; a group's children point at
     // their group's frame.
@@ -445,6 +451,8 @@ void PPTTraverserImpl::TraverseDrawing(
         KelmoObjectGroup* into = parent ? parent->NewGroup() : nullptr;
         if (!into)
             continue;
+        if (fsp)
+            AddShapeId(fsp->spid, into, true);
         // Members are placed on the page, so the group's child space is its
         // own box.
         int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -474,6 +482,66 @@ void PPTTraverserImpl::TraverseDrawing(
         PushGroupOntoStack(into);
     }
     m_pCurrentSlide = nullptr;
+}
+
+void PPTTraverserImpl::TraverseAnimations(Slide& slide, const SlideContainer& container)
+{
+    m_pCurrentSlide = &slide;
+    m_sources = SourcesForPage(slide, m_pDocumentContainer);
+    m_animationTimes.clear();
+    m_timelines.clear();
+    if (container.slideShowSlideInfoAtom)
+        HandleSlideShowSlideInfoAtomEnd(*container.slideShowSlideInfoAtom);
+    const PP10SlideBinaryTagData* data
+        = container.slideProgTagsContainer ? container.slideProgTagsContainer->GetPP10Data() : nullptr;
+    if (data && data->extTimeNodeContainer)
+        data->extTimeNodeContainer->Traverse(this);
+    m_animationTimes.clear();
+    m_timelines.clear();
+    m_pCurrentSlide = nullptr;
+}
+
+void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(const SlideShowSlideInfoAtom& atom)
+{
+    if (auto* slide = DynamicCast<Slide>(m_pCurrentSlide))
+        PPTReaderWriter::ReadTransition_(atom, *slide);
+}
+
+void PPTTraverserImpl::ReadAnimationIfNeeded(
+    ExtTimeNodeContainer& node, OfficeBinaryTraverserBase*, ExtTimeNodeContainer& parent)
+{
+    PPTReaderWriter::ReadAnimationIfNeeded(node, *this, parent);
+}
+
+KelmoObjectBase* PPTTraverserImpl::FindShapeById(uint32_t spid, bool* group) const
+{
+    auto found = m_pIdShapeMap.find(spid);
+    if (found == m_pIdShapeMap.end())
+        return nullptr;
+    if (group)
+        *group = found->second.group;
+    return found->second.object;
+}
+
+uint32_t PPTTraverserImpl::GetAnimationTimeOf(const ExtTimeNodeContainer& parent)
+{
+    auto [at, added] = m_animationTimes.emplace(&parent, 0);
+    if (added)
+        at->second = PPTReaderWriter::GetAnimationTime(parent);
+    return at->second;
+}
+
+AnimationTimeline* PPTTraverserImpl::GetTimelineOf(const ExtTimeNodeContainer& node) const
+{
+    auto found = m_timelines.find(&node);
+    if (found != m_timelines.end())
+        return found->second;
+    return m_pCurrentSlide ? m_pCurrentSlide->GetOrCreateMainAnimationTimeline() : nullptr;
+}
+
+void PPTTraverserImpl::SetTimelineOf(const ExtTimeNodeContainer& node, AnimationTimeline* timeline)
+{
+    m_timelines[&node] = timeline;
 }
 
 } // namespace kelmo

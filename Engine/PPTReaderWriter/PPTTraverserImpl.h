@@ -10,17 +10,23 @@
 // shape's properties go through it.
 
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/PPT/PPTAnimationRecords.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTTraverser.h"
 #include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/Presentation/SlideBase.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelmo {
 
+class AnimationTimeline;
 class DocumentContainer;
+class Slide;
+class SlideContainer;
+class SlideShowSlideInfoAtom;
 class PPTInfo;
 class PPTRecordBase;
 
@@ -32,7 +38,7 @@ struct PPTTextBlock {
     const PPTRecordBase* style = nullptr;
 };
 
-class PPTTraverserImpl final : public PPTTraverser {
+class PPTTraverserImpl final : public PPTTraverser, public PPTAnimationBuilder {
 public:
     // info (borrowed, may be null) gives the pictures shapes show.
     static Ref<PPTTraverserImpl> Create(PPTInfo* info = nullptr) { return adoptRef(new PPTTraverserImpl(info)); }
@@ -62,6 +68,32 @@ public:
     // reference's index (-1 without one).
     static bool ReadClientTextbox(const PPTOfficeArtClientTextbox& box, PPTTextBlock& block, int32_t& outlineIndex);
 
+    // The slide's transition and the effects of its time-node tree, after
+    // its drawing was traversed (the shapes its effects target).
+    void TraverseAnimations(Slide& slide, const SlideContainer& container);
+    // The end of the slide's SlideShowSlideInfoAtom: its transition.
+    void HandleSlideShowSlideInfoAtomEnd(const SlideShowSlideInfoAtom& atom);
+    void ReadAnimationIfNeeded(
+        ExtTimeNodeContainer& node, OfficeBinaryTraverserBase* traverser, ExtTimeNodeContainer& parent) override;
+
+    // Registers the object made for a shape id of the current page's
+    // drawing; the first of a repeated id stays.
+    void AddShapeId(uint32_t spid, KelmoObjectBase* object, bool group)
+    {
+        m_pIdShapeMap.emplace(spid, IdShape { object, group });
+    }
+    // The object the current page's drawing made for a shape id, or null;
+    // group is set when it is a group's.
+    KelmoObjectBase* FindShapeById(uint32_t spid, bool* group = nullptr) const;
+    // The current page's colour scheme, or null.
+    const std::vector<ColorStruct>* GetColorScheme() const { return m_sources.scheme; }
+    // The effects' duration under parent, worked out once per parent.
+    uint32_t GetAnimationTimeOf(const ExtTimeNodeContainer& parent);
+    // The timeline effects under node go on: the one its interactive
+    // sequence ancestor chose, else the slide's main timeline.
+    AnimationTimeline* GetTimelineOf(const ExtTimeNodeContainer& node) const;
+    void SetTimelineOf(const ExtTimeNodeContainer& node, AnimationTimeline* timeline);
+
 private:
     explicit PPTTraverserImpl(PPTInfo* info);
 
@@ -79,6 +111,14 @@ private:
     const DocumentContainer* m_pDocumentContainer = nullptr;
     PPTTextStyleSources m_sources;
     SlideBase* m_pCurrentSlide = nullptr;
+    struct IdShape {
+        KelmoObjectBase* object;
+        bool group;
+    };
+    // The current page's shapes by spid (the first of a repeated id).
+    std::unordered_map<uint32_t, IdShape> m_pIdShapeMap;
+    std::unordered_map<const ExtTimeNodeContainer*, uint32_t> m_animationTimes;
+    std::unordered_map<const ExtTimeNodeContainer*, AnimationTimeline*> m_timelines;
 };
 
 } // namespace kelmo

@@ -4,6 +4,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
@@ -299,7 +300,7 @@ Ref<AnimatedMotion> TimingMotion(
     if (!animMotion)
         return motion;
     if (RefPtr<String> path = TimingAttr(animMotion, u"path"))
-        motion->SetPath_(AnimatedMotion::ReadAndCreatePath(path->View()));
+        motion->SetPath_(OfficeDocumentHelper::ReadAndCreatePath(path->View()));
     if (RefPtr<String> origin = TimingAttr(animMotion, u"origin"))
         motion->SetOriginAtObjCenterInfo_(origin->View() != u"layout");
     if (const XMLTag* by = c.Child(animMotion, u"by")) {

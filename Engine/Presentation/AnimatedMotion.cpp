@@ -1,6 +1,6 @@
 #include "Engine/Presentation/AnimatedMotion.h"
 
-#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 
 #include <cmath>
 #include <vector>
@@ -136,7 +136,7 @@ struct MotionPoint {
 
 Ref<KelmoPath> PresetFromText(std::u16string_view text)
 {
-    return AnimatedMotion::ReadAndCreatePath(text);
+    return OfficeDocumentHelper::ReadAndCreatePath(text);
 }
 
 // A path holding only an end mark: what a direction builder gives for a
@@ -281,33 +281,6 @@ void AppendWaveHumps(KelmoPath& path)
 }
 
 } // namespace
-
-Ref<KelmoPath> AnimatedMotion::ReadAndCreatePath(std::u16string_view text)
-{
-    Ref<KelmoPath> path = KelmoPath::Create();
-    for (const OfficeBinaryPathCommand& command : OfficeBinaryReaderWriter::ReadPathCommands(text)) {
-        switch (command.kind) {
-        case u'M':
-            path->MoveToPoint(command.v[0], command.v[1]);
-            break;
-        case u'L':
-            path->LineToPoint(command.v[0], command.v[1]);
-            break;
-        case u'C':
-            path->CubicBezToPoint(command.v[0], command.v[1], command.v[2], command.v[3], command.v[4], command.v[5]);
-            break;
-        case u'Z':
-            path->Close();
-            break;
-        case u'E':
-            path->End();
-            break;
-        default:
-            break;
-        }
-    }
-    return path;
-}
 
 KelmoPath* AnimatedMotion::GetPath()
 {

@@ -50,10 +50,6 @@ public:
     // nothing when both are 0.
     void AdjustPathPoints(KelmoPath& path) const;
 
-    // A path from its file text (see OfficeBinaryReaderWriter): an empty
-    // path for a text that does not begin with a move.
-    static Ref<KelmoPath> ReadAndCreatePath(std::u16string_view text);
-
     // The preset builders. Those that answer particular directions build
     // only for exactly those values.
     static Ref<KelmoPath> CreateArcPath(uint32_t direction);

@@ -3,6 +3,7 @@
 
 #include "Engine/Base/Helpers/EngineDefaults.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/Presentation/AnimatedMotion.h"
 #include "Engine/Presentation/Animation.h"
 #include "Engine/Presentation/AnimationNames.h"
@@ -338,7 +339,7 @@ TEST(MotionPaths, NoPresetAndFilePaths)
     }
     Ref<AnimatedMotion> motion = AnimatedMotion::Create(nullptr, 112, 8);
     motion->SetByXPercentage_(0.5);
-    motion->SetPath_(AnimatedMotion::ReadAndCreatePath(u"M 0 0 L 0.1 0.1 E"));
+    motion->SetPath_(OfficeDocumentHelper::ReadAndCreatePath(u"M 0 0 L 0.1 0.1 E"));
     ExpectSamePath(PointsOf(motion->GetPath()), ParseExpected("M 0 0 L 0.1 0.1 E"));
 }
 
@@ -462,7 +463,7 @@ TEST(MotionPathText, Parsing)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.expected));
-        Ref<KelmoPath> path = AnimatedMotion::ReadAndCreatePath(row.text);
+        Ref<KelmoPath> path = OfficeDocumentHelper::ReadAndCreatePath(row.text);
         ExpectSamePath(PointsOf(path.get()), ParseExpected(row.expected));
     }
 }

@@ -7,7 +7,8 @@ LibreOffice's side is each slide's p:cTn elements with a presetClass, in
 document order: (class number, presetID, presetSubtype, else 0). Every
 slide's sequence must be equal. A second producer of time trees: the corpus
 PPTX decks holding effects, converted to PPT by LibreOffice, read the same
-way against LibreOffice's PPTX of those PPT files."""
+way against LibreOffice's PPTX of those PPT files. Both sets then go through
+the model's view, `kelmo dump FILE animations` (ppt_effects_model_checks)."""
 import os
 import posixpath
 import re
@@ -18,6 +19,7 @@ from lxml import etree
 
 import kelmo_check as kc
 import ppt_document_checks
+import ppt_effects_model_checks as model
 
 P = "{http://schemas.openxmlformats.org/presentationml/2006/main}"
 R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
@@ -136,6 +138,9 @@ def check(kelmo, files, converted, scratch):
     decks, effects = compare(kelmo, files, converted, "corpus", faults, False)
     print("corpus PPT decks whose effects LibreOffice's PPTX agrees with: %d decks, %d effects" % (decks, effects))
     faults.check(decks > 0, "no corpus deck with effects compared")
+    stats = model.new_stats()
+    model.compare(kelmo, files, converted, "corpus", faults, stats)
+    model.report("the model of the corpus PPT decks", stats, faults)
 
     corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
     sources = [kc.file_path(corpus, r) for r in kc.rows(corpus)
@@ -147,4 +152,7 @@ def check(kelmo, files, converted, scratch):
     print("LibreOffice's PPT of %d animated PPTX decks: %d with effects agree, %d effects" % (
         len(second), decks, effects))
     faults.check(decks > 0, "no second-producer deck with effects compared")
+    stats = model.new_stats()
+    model.compare(kelmo, second, again, "LibreOffice's PPT of", faults, stats)
+    model.report("the model of LibreOffice's PPT decks", stats, faults)
     return faults.count

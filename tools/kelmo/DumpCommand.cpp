@@ -290,9 +290,13 @@ int RunDumpGlyphs(const std::string& file, const PasswordOptions& options)
 
 int RunDumpAnimations(const std::string& file, const PasswordOptions& options)
 {
-    OpenedPackage opened = OpenPackageFile(file, options);
+    // A package's slides are read from its parts; a binary deck's from the
+    // model its reader built.
+    Ref<ServiceDocument> document = OpenDocumentFile(file, options, DocumentDepth::Package);
+    if (!document->GetPackage())
+        document = OpenDocumentFile(file, options, DocumentDepth::Model, "dump");
     std::string out;
-    if (!PrinterOf(*opened.document).PrintAnimations(*opened.document, file, out))
+    if (!PrinterOf(*document).PrintAnimations(*document, file, out))
         throw CommandError { file + ": not a presentation" };
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
@@ -415,7 +419,8 @@ int RunDump(const std::vector<std::string>& args)
 
 const std::string kDumpDetails
     = std::string("Views:\n"
-                  "  animations  each slide of a PPTX (\"slide N PART\") with its transition\n"
+                  "  animations  each slide of a PPTX (\"slide N PART\") or a PPT (\"slide N\n"
+                  "         persist=ID\", targets named by spid and wzName) with its transition\n"
                   "         (type, options, speed, duration, on-click, advance time, spokes,\n"
                   "         through-black, bounced, horizontal) and one \"timeline\" line for\n"
                   "         the main and each triggered sequence, then one line per\n"

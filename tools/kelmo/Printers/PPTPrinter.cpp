@@ -1,5 +1,6 @@
 #include "Printers/PPTPrinter.h"
 
+#include "AnimationViews.h"
 #include "Command.h"
 #include "PasswordInput.h"
 #include "CommandFiles.h"
@@ -7,6 +8,9 @@
 #include "Printers/FormatPrinter.h"
 #include "ShapeViews.h"
 
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/PPTReaderWriter/PPTRecordStreams.h"
@@ -19,6 +23,9 @@
 #include <algorithm>
 #include <set>
 #include <cinttypes>
+#include <initializer_list>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace kelmo::tool {
@@ -323,6 +330,50 @@ void CheckPPTPassword(CompoundFile& file, const String* password, const std::str
 
 namespace {
 
+// A shape record's wzName (0x0380, UTF-16LE up to its first zero unit).
+std::string ShapeRecordName(const OfficeArtSpContainer& shape)
+{
+    constexpr uint16_t kShapeName = 0x0380;
+    for (const OfficeArtPropertyBase* options : std::initializer_list<const OfficeArtPropertyBase*> {
+             shape.shapePrimaryOptions.get(), shape.shapeTertiaryOptions1.get() }) {
+        const OfficeArtFOPTE* entry = options ? options->GetProperty(kShapeName) : nullptr;
+        if (!entry || !entry->opid.fComplex)
+            continue;
+        std::span<const uint8_t> bytes = entry->GetComplexData();
+        std::u16string name;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            char16_t unit = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+            if (!unit)
+                break;
+            name += unit;
+        }
+        return String::Create(std::u16string_view(name))->UTF8();
+    }
+    return std::string();
+}
+
+// Every object of the slide read from a shape record, by its spid and name.
+AnimationShapeNames ShapeRecordNames(KelmoObjectGroup& top)
+{
+    AnimationShapeNames names;
+    std::vector<KelmoObjectGroup*> pending { &top };
+    while (!pending.empty()) {
+        KelmoObjectGroup* group = pending.back();
+        pending.pop_back();
+        for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+            KelmoObjectBase* object = group->GetObjectAtIndex(i);
+            if (auto* inner = DynamicCast<KelmoObjectGroup>(object))
+                pending.push_back(inner);
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+            auto* shape = graphic ? dynamic_cast<const OfficeArtSpContainer*>(graphic->m_pGroupOrShapeContainer.get())
+                                  : nullptr;
+            if (shape && shape->GetShapeProp())
+                names[object] = { std::to_string(shape->GetShapeProp()->spid), ShapeRecordName(*shape) };
+        }
+    }
+    return names;
+}
+
 // The shapes of the model a PPT deck opened into: each slide's (show
 // order) and its notes page's, then each master's and its layouts'.
 class PPTPrinterImpl final : public FormatPrinter {
@@ -347,6 +398,20 @@ public:
             for (const Ref<LayoutSlide>& page : master->GetLayoutSlides())
                 out += "# layout " + std::to_string(number) + "." + std::to_string(++layout) + "\n"
                     + DumpShapes(*page->GetObjects());
+        }
+        return true;
+    }
+    // Each slide (show order): its transition and timelines, targets named
+    // by their shape records' spid and wzName.
+    bool PrintAnimations(ServiceDocument& document, const std::string&, std::string& out) const override
+    {
+        PresentationDocument* presentation = document.GetPresentation();
+        if (!presentation)
+            return false;
+        uint32_t number = 0;
+        for (const Ref<Slide>& slide : presentation->GetSlides()) {
+            out += "slide " + std::to_string(++number) + " persist=" + std::to_string(slide->m_persistIdRef) + "\n";
+            out += AnimationSlideText(*slide, ShapeRecordNames(*slide->GetObjects()));
         }
         return true;
     }
