@@ -23,6 +23,9 @@
 #include "WordEditOps.h"
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "App/Classes/DocumentInfo.h"
+#endif
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -283,6 +286,13 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     }
     if (!dump.empty())
         std::fputs(WordDumpView(document, dump).c_str(), stdout);
+#if KELMO_HAVE_PAGE_LAYOUT
+    // What the layout-state operations cost the layout.
+    if (DocumentInfo* kept = KeptWordLayoutState(document); kept && dump == "layout")
+        std::fprintf(stderr, "kelmo: typing: %llu edits laid out the fast way, %llu the full way\n",
+            static_cast<unsigned long long>(kept->fastEdits), static_cast<unsigned long long>(kept->fullEdits));
+    ForgetWordLayoutState();
+#endif
     return kExitOK;
 }
 
