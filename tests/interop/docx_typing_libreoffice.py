@@ -163,9 +163,9 @@ def script(model, rng, count):
 def pick_files(kelmo):
     import docx
     paths = [path for _, path in sorted(kelmo_check.files(kelmo_check.corpus(), "docx"))]
-    texts = kelmo_check.batch(kelmo, [["text", "--json", p] for p in paths])
+    # kelmo text's lines: every paragraph in edit order, cells in place.
+    texts = kelmo_check.batch(kelmo, [["text", p] for p in paths])
     chosen = []
-    import json
     for path, run in zip(paths, texts):
         if run.returncode != 0:
             continue
@@ -174,7 +174,7 @@ def pick_files(kelmo):
                 continue
         except Exception:  # noqa: BLE001 - python-docx refuses some files kelmo opens
             continue
-        kelmo_paragraphs = json.loads(run.stdout.decode("utf-8", "replace")).get("paragraphs", [])
+        kelmo_paragraphs = run.stdout.decode("utf-8", "replace").split("\n")[:-1]
         chosen.append((path, kelmo_paragraphs))
     return chosen
 
