@@ -750,9 +750,25 @@ std::string Text(Doc& doc)
 // The layout the edits left, as the document laid out afresh shows it.
 void ExpectLayoutAsFresh(Doc& doc, DocumentInfo& info, const std::string& what)
 {
-    const std::string kept = tool::DumpDocumentLayout(info, 0);
-    Ref<DocumentInfo> fresh = doc.Layout();
-    EXPECT_EQ(kept, tool::DumpDocumentLayout(*fresh, 0)) << what;
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> kept = lines(tool::DumpDocumentLayout(info, 0));
+    Ref<DocumentInfo> layout = doc.Layout();
+    const std::vector<std::string> fresh = lines(tool::DumpDocumentLayout(*layout, 0));
+    // The first line that differs, not two whole dumps.
+    for (size_t i = 0; i < std::max(kept.size(), fresh.size()); ++i) {
+        const std::string a = i < kept.size() ? kept[i] : "(end)";
+        const std::string b = i < fresh.size() ? fresh[i] : "(end)";
+        if (a != b) {
+            ADD_FAILURE() << what << ": line " << i + 1 << "\n  kept:  " << a << "\n  fresh: " << b;
+            return;
+        }
+    }
 }
 
 Ref<DocumentPosition> At(Doc& doc, int64_t offset)
@@ -845,8 +861,19 @@ TEST(Typing, EditsThroughTheLayoutStateLeaveTheLayoutAFreshOneMakes)
             "z" },
         { "backspace at a page's first glyph", [&] { caret(pageStart(2)), info->deleteBackwardFromInsertionPoint(); },
             "" },
-        { "a space at a page's first line",
-            [&] { caret(pageStart(1) + 3), info->insertTextAtCurrentInsertionPoint(u" "); }, " " },
+        { "a space after a continued paragraph's first letter",
+            [&] {
+                // The letter before the space now fits on the page before.
+                for (int64_t p = 1; CoreTextPageInfo* page = info->pageInfoForPage(p); ++p) {
+                    Paragraph1* paragraph = At(doc, page->startOffset)->GetParagraph();
+                    if (paragraph && paragraph->GetGlyphOffset() < page->startOffset) {
+                        caret(page->startOffset + 1);
+                        break;
+                    }
+                }
+                info->insertTextAtCurrentInsertionPoint(u" ");
+            },
+            " " },
         { "bold pending, then typed",
             [&] {
                 caret(paragraphStart(10) + 8);
