@@ -522,9 +522,7 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
                     && !IsWordDumpView(args[i + 1])))
-                throw UsageError {
-                    "--dump takes cells, text (a deck's), tree, lists, styles or layout (plain text's)"
-                };
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles or layout" };
             dump = args[++i];
         } else if (args[i] == "--width") {
             // The width plain text's --dump layout lays out at.
@@ -795,7 +793,7 @@ std::string EditDetails()
 KelmoCommandRegistration s_edit({ "edit",
     "[--password-file F] (FILE | --new csv|xlsx|xls|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
     "[--script F] [--dump "
-    "cells|tree|lists|styles]",
+    "cells|tree|lists|styles|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
