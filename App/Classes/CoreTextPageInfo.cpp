@@ -220,6 +220,8 @@ void IncrementCell(ColumnContinuationObject& cell, int32_t delta, uint32_t depth
 
 void IncrementTable(TableContinuationObject& table, int32_t delta, uint32_t depth)
 {
+    // The table itself lies after the edit too.
+    table.tableOffset = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(table.tableOffset) + delta));
     if (DocumentPosition* start = table.firstDocumentPositionOfRow())
         start->Move(delta);
     for (const RefPtr<ColumnContinuationObject>& cell : table.cellContinutationObjects())

@@ -9,14 +9,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace kelmo {
 
+class CharacterStyle;
 class DocumentBase;
 class FootEndNote;
 class Paragraph1;
+class Table1;
+namespace wp {
+struct TableProperties;
+}
 
 // Process-wide switches of how paragraphs meet.
 class LayoutPolicy final {
@@ -117,6 +123,49 @@ public:
     // Page set-ups so far (a probe of laziness).
     uint64_t pagesLaidOut = 0;
 
+    // ---- Text edits ----
+    // Each edit goes through the engine document (one undo step) and then
+    // brings the layout up to date: the fast way lays out again only the
+    // paragraph frame holding the edit and shifts every offset stored
+    // after it; the full way marks the pages from the edited one for
+    // layout again and lays that one out at once. true: the full way.
+    // Text typed at the caret, replacing the selection; "\n" is a
+    // paragraph mark. false without a change when the selection could not
+    // be deleted.
+    bool insertTextAtCurrentInsertionPoint(std::u16string_view text);
+    // The selection, or the glyph before the caret; false also when
+    // nothing could be deleted.
+    bool deleteBackwardFromInsertionPoint();
+    // Whether backspace may delete the glyph before the position.
+    bool CanBackspace(const DocumentPosition& position) const;
+    // The range's text replaced by text; the caret behind it.
+    void replaceTextInRange(const DocumentRange& range, std::u16string_view text);
+    // The range deleted, the selection collapsed at its start.
+    void deleteContentInRange(const DocumentRange& range);
+    // The selection deleted, its first glyph's formatting kept pending;
+    // whether the selection is empty afterwards.
+    bool DeleteContentInSelectionRangeRememberingCharacterStyle();
+    // The formatting the next typed text takes (none: null).
+    CharacterStyle* GetNextCharacterStyle() const { return m_nextCharacterStyle.get(); }
+    // Merges the style's set values into the pending one; null clears it.
+    void SetNextCharacterStyle(const CharacterStyle* style);
+    // Offsets stored after the position shifted by delta: frames on the
+    // position's page starting after it, every frame of the later pages at
+    // or after it, notes and page continuations.
+    void IncrementOffsetsInParagraphFramesAfter(const DocumentPosition& position, int32_t delta);
+    void IncrementOffsetsInPage(CoreTextPageInfo& page, int32_t delta, const DocumentPosition& position);
+    void IncrementSpellErrorRangesAfter(const DocumentPosition& position, int32_t delta);
+    // Pages from index on laid out again when next asked for.
+    void invalidateLayoutFrom(int64_t index);
+    // A table style applied to an engine table and stored on it for its
+    // frames: each row's background by its kind, the header column's
+    // cells, each row kind's text formatting over its cells; engine edits
+    // with undo. The pages are laid out again from the first.
+    void updateTable(Table1& table, const wp::TableProperties& properties);
+    // Edits absorbed by the fast way and by the full way.
+    uint64_t fastEdits = 0;
+    uint64_t fullEdits = 0;
+
 private:
     explicit DocumentInfo(DocumentBase& document, double pixels);
     Ref<DocumentBase> m_document;
@@ -128,6 +177,9 @@ private:
     RefPtr<DocumentBase> m_originalDocument;
     RefPtr<DocumentPosition> m_insertionPoint;
     RefPtr<DocumentRange> m_selectionRange;
+    RefPtr<CharacterStyle> m_nextCharacterStyle;
+
+    bool finishEdit(bool full, const DocumentPosition& at, bool inTable, int64_t editedPage);
 };
 
 } // namespace kelmo

@@ -930,34 +930,21 @@ bool DocumentLayoutHelper::relayoutColumnAtDocumentPosition(
     if (!paragraph)
         return true;
     const double oldHeight = frame->rect.height;
+    const std::vector<ParagraphFrame::LinePlacement> oldLines = frame->lines;
     const GraphicsRect rect { frame->rect.x, frame->pathTop, frame->rect.width, frame->drawRect.height };
     frame->Reuse();
     uint32_t from = OffsetOf(*start);
     if (!ParagraphLayoutHelper::UpdateParagraphFrame(*frame, rect, *paragraph, from, static_cast<uint32_t>(movedEnd),
             info, page, frame->isLastColumnFrameInSection()))
         return true;
-    const bool changed = from != movedEnd || std::fabs(oldHeight - frame->rect.height) > oldHeight / 1000;
-    if (changed)
+    // Absorbed only when the lines stand where they stood: later frames
+    // then keep their places and only their offsets move.
+    if (from != movedEnd || frame->rect.height != oldHeight || frame->lines.size() != oldLines.size())
         return true;
-    // The paragraph kept its extent: later frames of the page shift by delta.
-    bool after = false;
-    for (const Ref<ColumnInfo>& each : page.columnInfos()) {
-        for (const Ref<ColumnFrame>& other : each->columnFrames()) {
-            if (other.get() == frame) {
-                after = true;
-                continue;
-            }
-            if (!after || other->kind() != ColumnFrame::Kind::Paragraph)
-                continue;
-            auto& later = static_cast<ParagraphFrame&>(*other);
-            const int64_t length = later.length();
-            later.startPosition()->SetOffsetFromStart(later.startPosition()->GetOffsetFromStart() + delta);
-            later.SetLength(static_cast<uint32_t>(std::max<int64_t>(0, length)));
-            for (ParagraphFrame::LinePlacement& line : later.lines)
-                line.start = static_cast<uint32_t>(int64_t(line.start) + delta);
-        }
-        each->UpdateDocumentOffsetsFromParagraphFrames();
-    }
+    for (size_t i = 0; i < oldLines.size(); ++i)
+        if (frame->lines[i].baseline != oldLines[i].baseline || frame->lines[i].ascent != oldLines[i].ascent
+            || frame->lines[i].descent != oldLines[i].descent)
+            return true;
     if (column)
         column->UpdateDocumentOffsetsFromParagraphFrames();
     return false;

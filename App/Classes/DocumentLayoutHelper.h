@@ -58,8 +58,10 @@ public:
     // kNoParagraphEnd.
     static uint32_t offsetOfNextParagraphEnd(const DocumentPosition& position);
     // After typing (delta glyphs inserted, negative removed) at the
-    // position: NO when the paragraph kept its extent and height (later
-    // frames are then shifted), YES when the pages must be laid out again.
+    // position: the paragraph frame holding it laid out again in place.
+    // NO when it kept its extent and its lines' places (the caller then
+    // shifts the offsets after it), YES when the pages must be laid out
+    // again.
     static bool relayoutColumnAtDocumentPosition(
         const DocumentPosition& position, CoreTextPageInfo& page, int32_t delta, DocumentInfo& info);
 

@@ -6,6 +6,7 @@
 
 #include "Engine/Document/Undo/DocDeleteUndoActions.h"
 #include "Engine/Document/Undo/DocInsertTextUndoAction.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentObjectContainer1.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -126,12 +127,28 @@ bool DocumentBase::ReplaceContent(DocumentPosition& start, DocumentPosition& end
 {
     InternalCallsScope<DocumentBase> scope(*this);
     TetherScope step(*this, u"Replace Text");
+    // The look of the first glyph replaced, for a paragraph the deletion
+    // empties of its runs: the text typed there would take none.
+    RefPtr<CharacterStyle> look;
+    if (start.Compare(end) != 0) {
+        TextRun* run = start.GetTextRunAtDocumentPosition();
+        if (run && run->GetCharacterStyle()) {
+            look = CharacterStyle::Create();
+            look->CopyStyles(*run->GetCharacterStyle());
+        }
+    }
     bool deleted = start.Compare(end) == 0 || DeleteContent(start, end);
     if (!deleted)
         return false;
     // The end now stands where the deleted range began.
     Ref<DocumentPosition> at = start.Clone();
-    return text.empty() || InsertText(*at, text);
+    Paragraph1* paragraph = start.GetParagraph();
+    const bool emptied = look && paragraph && paragraph->GetObjectCount() == 0;
+    if (text.empty() || !InsertText(*at, text))
+        return text.empty();
+    if (emptied)
+        SetTextStyleAt(start, *at, *look, false);
+    return true;
 }
 
 // ---- Positions and offsets ----

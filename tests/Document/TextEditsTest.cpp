@@ -16,6 +16,9 @@
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/Undo/DocumentUndoCookie.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include "Document/DocumentTestSupport.h"
 
@@ -204,6 +207,29 @@ TEST(TextEdits, NewTextTakesTheInitialStyleOnlyWithoutTextBefore)
             EXPECT_NE(run->GetCharacterStyle(), paragraph.GetInitialCharacterStyle());
         }
     }
+}
+
+TEST(TextEdits, ReplacingAParagraphsWholeTextKeepsItsLook)
+{
+    // Only the replaced run: the deletion leaves the paragraph without one.
+    EditDocument t;
+    Ref<TextRun> bold = TextRunOf(u"ab");
+    bold->GetOrCreateCharacterStyle()->SetBold(true);
+    bold->GetOrCreateCharacterStyle()->SetFontSize(20);
+    Paragraph1& paragraph = t.Fill({ bold });
+    Ref<DocumentPosition> start = t.At(0);
+    Ref<DocumentPosition> end = t.At(2);
+    ASSERT_TRUE(t.document->ReplaceContent(*start, *end, u"xyz"));
+    EXPECT_EQ(t.Content().GetText()->UTF8(), "xyz\r");
+    auto* run = dynamic_cast<TextRun*>(paragraph.GetObjectEx(0));
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(run->GetCharacterStyle());
+    EXPECT_TRUE(run->GetCharacterStyle()->GetBold());
+    EXPECT_EQ(run->GetCharacterStyle()->GetFontSize(), 20);
+    // One step: undone, the old text and its look are back.
+    Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+    t.document->GetUndoManager()->Undo(cookie.get());
+    EXPECT_EQ(t.Content().GetText()->UTF8(), "ab\r");
 }
 
 TEST(TextEdits, DeletingWithAndWithoutTracking)

@@ -23,6 +23,9 @@
 #include "WordEditOps.h"
 
 #include "App/Classes/WordProcessor/FixedMetricView.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "App/Classes/DocumentInfo.h"
+#endif
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -283,6 +286,13 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     }
     if (!dump.empty())
         std::fputs(WordDumpView(document, dump).c_str(), stdout);
+#if KELMO_HAVE_PAGE_LAYOUT
+    // What the layout-state operations cost the layout.
+    if (DocumentInfo* kept = KeptWordLayoutState(document); kept && dump == "layout")
+        std::fprintf(stderr, "kelmo: typing: %llu edits laid out the fast way, %llu the full way\n",
+            static_cast<unsigned long long>(kept->fastEdits), static_cast<unsigned long long>(kept->fullEdits));
+    ForgetWordLayoutState();
+#endif
     return kExitOK;
 }
 
@@ -512,9 +522,7 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
                     && !IsWordDumpView(args[i + 1])))
-                throw UsageError {
-                    "--dump takes cells, text (a deck's), tree, lists, styles or layout (plain text's)"
-                };
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles or layout" };
             dump = args[++i];
         } else if (args[i] == "--width") {
             // The width plain text's --dump layout lays out at.
@@ -785,7 +793,7 @@ std::string EditDetails()
 KelmoCommandRegistration s_edit({ "edit",
     "[--password-file F] (FILE | --new csv|xlsx|xls|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
     "[--script F] [--dump "
-    "cells|tree|lists|styles]",
+    "cells|tree|lists|styles|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "EditOperationWords.h"
 
 #include "App/Classes/WordProcessor/StyleObject.h"
+#include "App/Classes/WordProcessor/TableProperties.h"
 #include "App/Classes/WordProcessor/WPDocument.h"
 
 #include <memory>
@@ -59,5 +60,8 @@ void PlainTextTablesInOrder(
 // none of them.
 bool ApplyPlainTextTableOperation(wp::Document& document, const EditOperation& operation);
 std::string PlainTextTableHelp();
+// table-style's keys from index from on into the record; counts checked
+// against the table's rows and the most columns a table has.
+void ReadTableStyleKeys(const EditOperation& operation, size_t from, size_t rows, wp::TableProperties& record);
 
 } // namespace kelmo::tool

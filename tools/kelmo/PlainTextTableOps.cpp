@@ -30,52 +30,6 @@ uint32_t FillOf(const EditOperation& operation, const std::string& key, const st
     return value == "none" ? wp::kNoTableColor : ReadPlainTextColor(operation, key, value);
 }
 
-// table-style's keys into a record; counts checked against the table.
-void ReadStyleKeys(const EditOperation& operation, size_t from, size_t rows, wp::TableProperties& record)
-{
-    const auto count = [&](const std::string& key, const std::string& value, size_t most) {
-        if (!value.empty() && value[0] == '-')
-            RefuseEditOperation(operation, key + " is not negative");
-        const uint32_t n = ReadOperationCount(operation, value, key.c_str());
-        if (n > most)
-            RefuseEditOperation(operation,
-                key + "=" + value + " is more than the table's " + std::to_string(most)
-                    + (key == "header-column" ? " columns" : " rows"));
-        return static_cast<int32_t>(n);
-    };
-    for (const auto& [key, value] : ReadPlainTextKeyValues(operation, from)) {
-        if (key == "header")
-            record.numberOfHeaderRows = count(key, value, rows);
-        else if (key == "footer")
-            record.numberOfFooterRows = count(key, value, rows);
-        else if (key == "header-column")
-            record.numberOfHeaderColumns = count(key, value, kMaxColumns);
-        else if (key == "alternate")
-            record.alternatingRowColors = ReadOperationFlag(operation, key, value);
-        else if (key == "header-fill")
-            record.headerRowColor = FillOf(operation, key, value);
-        else if (key == "fill")
-            record.rowColor = FillOf(operation, key, value);
-        else if (key == "alt-fill")
-            record.rowColorAlternate = FillOf(operation, key, value);
-        else if (key == "footer-fill")
-            record.footerColor = FillOf(operation, key, value);
-        else if (key == "column-fill")
-            record.headerColumnColor = FillOf(operation, key, value);
-        else {
-            // A row kind's character style: format's keys after a prefix.
-            const size_t dash = key.find('-');
-            const std::string kind = dash == std::string::npos ? std::string() : key.substr(0, dash);
-            wp::ParagraphProperties* style = kind == "header" ? &record.headerRowProperties
-                : kind == "body"                              ? &record.bodyRowProperties
-                : kind == "footer"                            ? &record.footerRowProperties
-                                                              : nullptr;
-            if (!style || !ReadPlainTextStyleKey(operation, *style->characterStyle, key.substr(dash + 1), value))
-                RefuseEditOperation(operation, "unknown key '" + key + "'");
-        }
-    }
-}
-
 void Relayout(wp::Table& table)
 {
     table.recalculateLines();
@@ -95,7 +49,7 @@ void InsertTable(wp::Document& document, const EditOperation& operation)
     wp::TableProperties record;
     const bool styled = operation.words.size() > 4;
     if (styled)
-        ReadStyleKeys(operation, 4, rows, record);
+        ReadTableStyleKeys(operation, 4, rows, record);
     auto* container = DynamicCast<wp::DocumentObjectContainer>(ip.paragraph->parent());
     if (!container)
         RefuseEditOperation(operation, "the place stands in no container");
@@ -132,7 +86,7 @@ void StyleTable(wp::Document& document, const EditOperation& operation)
         RefuseEditOperation(operation, "the form is table-style T KEY=VALUE...");
     wp::Table& table = TableOf(document, operation, operation.words[1]);
     wp::TableProperties record;
-    ReadStyleKeys(operation, 2, table.objectCount(), record);
+    ReadTableStyleKeys(operation, 2, table.objectCount(), record);
     table.updateFromProperties(record);
     Relayout(table);
 }
@@ -193,6 +147,51 @@ void ChangeShape(wp::Document& document, const EditOperation& operation, const s
 }
 
 } // namespace
+
+void ReadTableStyleKeys(const EditOperation& operation, size_t from, size_t rows, wp::TableProperties& record)
+{
+    const auto count = [&](const std::string& key, const std::string& value, size_t most) {
+        if (!value.empty() && value[0] == '-')
+            RefuseEditOperation(operation, key + " is not negative");
+        const uint32_t n = ReadOperationCount(operation, value, key.c_str());
+        if (n > most)
+            RefuseEditOperation(operation,
+                key + "=" + value + " is more than the table's " + std::to_string(most)
+                    + (key == "header-column" ? " columns" : " rows"));
+        return static_cast<int32_t>(n);
+    };
+    for (const auto& [key, value] : ReadPlainTextKeyValues(operation, from)) {
+        if (key == "header")
+            record.numberOfHeaderRows = count(key, value, rows);
+        else if (key == "footer")
+            record.numberOfFooterRows = count(key, value, rows);
+        else if (key == "header-column")
+            record.numberOfHeaderColumns = count(key, value, kMaxColumns);
+        else if (key == "alternate")
+            record.alternatingRowColors = ReadOperationFlag(operation, key, value);
+        else if (key == "header-fill")
+            record.headerRowColor = FillOf(operation, key, value);
+        else if (key == "fill")
+            record.rowColor = FillOf(operation, key, value);
+        else if (key == "alt-fill")
+            record.rowColorAlternate = FillOf(operation, key, value);
+        else if (key == "footer-fill")
+            record.footerColor = FillOf(operation, key, value);
+        else if (key == "column-fill")
+            record.headerColumnColor = FillOf(operation, key, value);
+        else {
+            // A row kind's character style: format's keys after a prefix.
+            const size_t dash = key.find('-');
+            const std::string kind = dash == std::string::npos ? std::string() : key.substr(0, dash);
+            wp::ParagraphProperties* style = kind == "header" ? &record.headerRowProperties
+                : kind == "body"                              ? &record.bodyRowProperties
+                : kind == "footer"                            ? &record.footerRowProperties
+                                                              : nullptr;
+            if (!style || !ReadPlainTextStyleKey(operation, *style->characterStyle, key.substr(dash + 1), value))
+                RefuseEditOperation(operation, "unknown key '" + key + "'");
+        }
+    }
+}
 
 bool ApplyPlainTextTableOperation(wp::Document& document, const EditOperation& operation)
 {

@@ -5,6 +5,9 @@
 #include "EditOperationWords.h"
 #include "ReviewViews.h"
 #include "WordTableOps.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "DocumentLayoutView.h"
+#endif
 
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Editing/DocSearchResults.h"
@@ -459,6 +462,21 @@ Ref<DocumentPosition> ParseWordPlace(DocumentBase& document, const EditOperation
     return ParsePlace(document, operation, word);
 }
 
+Ref<DocumentPosition> ParseWordEnd(
+    const EditOperation& operation, const DocumentPosition& start, const std::string& word)
+{
+    return EndOf(operation, start, word);
+}
+
+Ref<CharacterStyle> ReadWordCharacterStyle(const EditOperation& operation, size_t from, const char* form)
+{
+    bool replace = false;
+    auto pairs = ParsePairs(operation, from, &replace, form);
+    if (replace)
+        Refuse(operation, std::string("the form is ") + form);
+    return CharacterStyleFrom(operation, pairs);
+}
+
 Ref<DocumentBase> NewWordDocument()
 {
     Ref<Document1> document = Document1::Create();
@@ -474,6 +492,11 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
     if (operation.words.empty())
         Refuse(operation, "an empty operation");
     const std::string& verb = operation.words[0];
+#if KELMO_HAVE_PAGE_LAYOUT
+    // An edit made outside the kept layout state leaves its pages behind.
+    if (!IsLayoutStateOperation(verb))
+        ForgetWordLayoutState();
+#endif
     if (verb == "insert") {
         Need(operation, 3, "insert P:OFF TEXT");
         Ref<DocumentPosition> at = ParsePlace(document, operation, operation.words[1]);
@@ -607,6 +630,10 @@ std::string WordEditHelp()
 
 bool IsWordDumpView(const std::string& view)
 {
+#if KELMO_HAVE_PAGE_LAYOUT
+    if (view == "layout")
+        return true;
+#endif
     return view == "tree" || view == "lists" || view == "styles";
 }
 
@@ -617,6 +644,14 @@ std::string WordDumpView(DocumentBase& document, const std::string& view)
         return DumpTree(*content);
     if (view == "lists")
         return DumpLists(*content);
+#if KELMO_HAVE_PAGE_LAYOUT
+    if (view == "layout") {
+        // The pages as the typing operations' relayouts left them.
+        if (DocumentInfo* kept = KeptWordLayoutState(document))
+            return DumpDocumentLayout(*kept, 0);
+        return DumpDocumentLayout(WordLayoutStateFor(document), 0);
+    }
+#endif
     return DumpStyles(document);
 }
 

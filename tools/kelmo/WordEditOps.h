@@ -13,6 +13,11 @@
 
 #include <string>
 
+namespace kelmo {
+class CharacterStyle;
+class DocumentInfo;
+} // namespace kelmo
+
 namespace kelmo::tool {
 
 // A new word-processing document: one section with its empty paragraph.
@@ -23,6 +28,22 @@ void ApplyWordOperation(DocumentBase& document, const std::string& operation);
 
 // The position of P:OFF in the content root; raises CommandError.
 Ref<DocumentPosition> ParseWordPlace(DocumentBase& document, const EditOperation& operation, const std::string& word);
+
+// The end LEN glyphs after start; raises CommandError.
+Ref<DocumentPosition> ParseWordEnd(
+    const EditOperation& operation, const DocumentPosition& start, const std::string& word);
+
+// The character formatting of the KEY=VALUE words from index from on, as
+// format takes them; form names the operation in a refusal.
+Ref<CharacterStyle> ReadWordCharacterStyle(const EditOperation& operation, size_t from, const char* form);
+
+// The layout state the typing operations keep across a run (made by the
+// first of them), or null; forgotten when any other operation edits, so
+// that a view of it never shows pages the edit left behind.
+DocumentInfo* KeptWordLayoutState(DocumentBase& document);
+DocumentInfo& WordLayoutStateFor(DocumentBase& document);
+void ForgetWordLayoutState();
+bool IsLayoutStateOperation(const std::string& verb);
 
 // The help lines of the operations.
 std::string WordEditHelp();

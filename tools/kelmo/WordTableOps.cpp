@@ -52,16 +52,6 @@ void TablesInOrder(BaseChildObject1& node, std::vector<Table1*>& out)
     }
 }
 
-Table1& TableAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
-{
-    uint32_t index = ReadOperationCount(operation, word, "T");
-    std::vector<Table1*> tables;
-    TablesInOrder(*document.GetDocumentContent(), tables);
-    if (index >= tables.size())
-        RefuseEditOperation(operation, "there is no table " + word + " (" + std::to_string(tables.size()) + " tables)");
-    return *tables[index];
-}
-
 TableRow1& RowAt(Table1& table, const EditOperation& operation, const std::string& word)
 {
     uint32_t index = ReadOperationCount(operation, word, "R");
@@ -89,6 +79,16 @@ bool IsTextFormFile(const std::string& path)
 
 } // namespace
 
+Table1& WordTableAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
+{
+    uint32_t index = ReadOperationCount(operation, word, "T");
+    std::vector<Table1*> tables;
+    TablesInOrder(*document.GetDocumentContent(), tables);
+    if (index >= tables.size())
+        RefuseEditOperation(operation, "there is no table " + word + " (" + std::to_string(tables.size()) + " tables)");
+    return *tables[index];
+}
+
 bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operation)
 {
     const std::vector<std::string>& words = operation.words;
@@ -102,20 +102,20 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
             RefuseEditOperation(operation, "the table was refused (1 to 63 columns, 1 to 32767 rows)");
     } else if (verb == "row-insert") {
         TableOpNeed(operation, 4, 4, "row-insert T R above|below");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         uint32_t row = RowAt(table, operation, words[2]).GetRowIndex();
         if (words[3] != "above" && words[3] != "below")
             RefuseEditOperation(operation, "the form is row-insert T R above|below");
         table.CreateRow(words[3] == "above" ? row : row + 1);
     } else if (verb == "row-delete") {
         TableOpNeed(operation, 3, 3, "row-delete T R");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         table.DeleteRow(RowAt(table, operation, words[2]).GetRowIndex());
     } else if (verb == "column-insert" || verb == "column-delete") {
         bool insert = verb == "column-insert";
         TableOpNeed(
             operation, insert ? 4 : 3, insert ? 4 : 3, insert ? "column-insert T C left|right" : "column-delete T C");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         uint32_t col = ReadOperationCount(operation, words[2], "C");
         if (col >= table.GetColumnCount())
             RefuseEditOperation(operation,
@@ -129,12 +129,12 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         }
     } else if (verb == "cell-delete") {
         TableOpNeed(operation, 4, 4, "cell-delete T R C");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         TableRow1& row = RowAt(table, operation, words[2]);
         row.DeleteCell(CellAt(row, operation, words[3]).GetCellIndex());
     } else if (verb == "row-height") {
         TableOpNeed(operation, 4, 5, "row-height T R INCHES [exact]");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         TableRow1& row = RowAt(table, operation, words[2]);
         if (words.size() == 5 && words[4] != "exact")
             RefuseEditOperation(operation, "the form is row-height T R INCHES [exact]");
@@ -148,7 +148,7 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         }
     } else if (verb == "cell-width") {
         TableOpNeed(operation, 5, 5, "cell-width T R C INCHES|PERCENT%|auto");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         TableRow1& row = RowAt(table, operation, words[2]);
         TableCell1& cell = CellAt(row, operation, words[3]);
         const std::string& value = words[4];
@@ -167,7 +167,7 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         }
     } else if (verb == "shade") {
         TableOpNeed(operation, 5, 5, "shade T R C RRGGBB");
-        Table1& table = TableAt(document, operation, words[1]);
+        Table1& table = WordTableAt(document, operation, words[1]);
         TableRow1& row = RowAt(table, operation, words[2]);
         TableCell1& cell = CellAt(row, operation, words[3]);
         cell.SetBackgroundColor(

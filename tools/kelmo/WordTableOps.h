@@ -10,6 +10,10 @@
 
 #include <string>
 
+namespace kelmo {
+class Table1;
+} // namespace kelmo
+
 namespace kelmo::tool {
 
 // False when the verb is not one of these; a malformed or refused
@@ -17,5 +21,9 @@ namespace kelmo::tool {
 bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operation);
 
 std::string WordTableEditHelp();
+
+// Table T of the document in order, nested ones after their table's cells
+// as "kelmo text" meets them; raises CommandError.
+Table1& WordTableAt(DocumentBase& document, const EditOperation& operation, const std::string& word);
 
 } // namespace kelmo::tool

@@ -593,6 +593,8 @@ TEST(PageRecords, TablePointsSkipPlaceholdersAndCopyDeeply)
     q->setTablePosition(inner);
     Ref<TableContinuationObject> table = TableContinuationObject::object();
     table->rowIndex = 3;
+    table->tableOffset = 3;
+    inner->tableOffset = 7;
     table->addCellContinuationObject(nullptr);
     table->addCellContinuationObject(at(4));
     table->addCellContinuationObject(q);
@@ -606,6 +608,9 @@ TEST(PageRecords, TablePointsSkipPlaceholdersAndCopyDeeply)
     EXPECT_EQ(point->firstDocumentPosition()->GetGlyphOffset(), 6);
     EXPECT_EQ(point->lastDocumentPosition()->GetGlyphOffset(), 11);
     EXPECT_EQ(inner->cellContinutationObjects()[0]->position()->GetGlyphOffset(), 10);
+    // The tables the point stands in moved with it.
+    EXPECT_EQ(table->tableOffset, 5u);
+    EXPECT_EQ(inner->tableOffset, 9u);
     EXPECT_EQ(table->cellContinutationObjects()[0], nullptr);
     // The clone moved with nothing: its entries are its own, nested ones too.
     EXPECT_EQ(clone->rowIndex, 3u);

@@ -19,13 +19,16 @@
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -563,6 +566,7 @@ TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
     doc.Content().ClearCache();
     Ref<DocumentPosition> at = DocumentPosition::Create(&doc.Content(), 1);
     EXPECT_FALSE(DocumentLayoutHelper::relayoutColumnAtDocumentPosition(*at, page, 1, *info));
+    info->IncrementOffsetsInParagraphFramesAfter(*at, 1);
     const auto& frames = page.columnInfos()[0]->columnFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1]->startPosition()->GetGlyphOffset(), first.GetGlyphLength());
@@ -722,6 +726,275 @@ TEST(Pagination, TheLayoutViewMatchesItsGoldenFile)
     const std::string second = tool::DumpDocumentLayout(*doc.document, 2);
     EXPECT_EQ(second.rfind("page 2 number \"2\"\n", 0), 0u) << second;
     EXPECT_TRUE(tool::DumpDocumentLayout(*doc.document, 3).empty());
+}
+
+// ---- Edits through the layout state ----
+
+// Paragraphs of one to five lines: three pages of text that rewraps.
+void Prose(Doc& doc, Section1& section, int paragraphs)
+{
+    for (int i = 0; i < paragraphs; ++i) {
+        std::u16string text;
+        for (int w = 0; w < 12 + (i * 7) % 50; ++w)
+            text += (w % 3 ? u"word " : u"longer ");
+        text += u"end";
+        doc.Add(section, text);
+    }
+}
+
+std::string Text(Doc& doc)
+{
+    return doc.Content().GetText()->UTF8();
+}
+
+// The layout the edits left, as the document laid out afresh shows it.
+void ExpectLayoutAsFresh(Doc& doc, DocumentInfo& info, const std::string& what)
+{
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> kept = lines(tool::DumpDocumentLayout(info, 0));
+    Ref<DocumentInfo> layout = doc.Layout();
+    const std::vector<std::string> fresh = lines(tool::DumpDocumentLayout(*layout, 0));
+    // The first line that differs, not two whole dumps.
+    for (size_t i = 0; i < std::max(kept.size(), fresh.size()); ++i) {
+        const std::string a = i < kept.size() ? kept[i] : "(end)";
+        const std::string b = i < fresh.size() ? fresh[i] : "(end)";
+        if (a != b) {
+            ADD_FAILURE() << what << ": line " << i + 1 << "\n  kept:  " << a << "\n  fresh: " << b;
+            return;
+        }
+    }
+}
+
+Ref<DocumentPosition> At(Doc& doc, int64_t offset)
+{
+    Ref<DocumentPosition> at = DocumentPosition::Create(&doc.Content(), static_cast<int32_t>(offset));
+    DocumentLayoutHelper::updateDocumentPositionTableLevel(*at);
+    return at;
+}
+
+TEST(Typing, OneLetterAbsorbedByItsFrameShiftsEverythingAfterIt)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Prose(doc, section, 60);
+    Ref<DocumentInfo> info = doc.Layout();
+    const int64_t pages = PageCount(*info);
+    ASSERT_GE(pages, 3);
+    const CoreTextPageInfo& first = *info->pageInfos()[0];
+    const auto& frames = first.columnInfos()[0]->columnFrames();
+    ASSERT_GE(frames.size(), 3u);
+    std::vector<int64_t> starts, continuations;
+    for (const Ref<ColumnFrame>& frame : frames)
+        starts.push_back(frame->startPosition()->GetGlyphOffset());
+    for (const Ref<CoreTextPageInfo>& page : info->pageInfos())
+        continuations.push_back(
+            page->pageContinuationInfo().position() ? page->pageContinuationInfo().position()->GetGlyphOffset() : -1);
+    // Inside the second paragraph's first word.
+    info->setInsertionPoint(*At(doc, starts[1] + 2));
+    EXPECT_FALSE(info->insertTextAtCurrentInsertionPoint(u"x"));
+    EXPECT_EQ(info->fastEdits, 1u);
+    EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), starts[1] + 3);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i]->startPosition()->GetGlyphOffset(), starts[i] + (i >= 2 ? 1 : 0)) << "frame " << i;
+    for (size_t p = 0; p < continuations.size(); ++p)
+        if (continuations[p] >= 0) {
+            EXPECT_EQ(info->pageInfos()[p]->pageContinuationInfo().position()->GetGlyphOffset(), continuations[p] + 1)
+                << "page " << p;
+        }
+    ExpectLayoutAsFresh(doc, *info, "one letter");
+}
+
+TEST(Typing, EditsThroughTheLayoutStateLeaveTheLayoutAFreshOneMakes)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Prose(doc, section, 60);
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_GE(PageCount(*info), 3);
+    auto pageStart = [&](int64_t page) { return int64_t(FirstOffset(*info->pageInfoForPage(page))); };
+    auto paragraphStart = [&](uint32_t index) {
+        return int64_t(static_cast<Paragraph1*>(section.GetObjectEx(index))->GetGlyphOffset());
+    };
+    auto caret = [&](int64_t offset) { info->setInsertionPoint(*At(doc, offset)); };
+    auto select = [&](int64_t from, int64_t to) {
+        info->SetSelectionRange(*DocumentRange::Create(*At(doc, from), *At(doc, to)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::string typed;
+    };
+    const Case cases[] = {
+        { "a word inside a line",
+            [&] { caret(paragraphStart(3) + 6), info->insertTextAtCurrentInsertionPoint(u"new "); }, "new " },
+        { "spaces at a line's end",
+            [&] { caret(paragraphStart(5) + 40), info->insertTextAtCurrentInsertionPoint(u"   "); }, "   " },
+        { "Enter inside a paragraph",
+            [&] { caret(paragraphStart(7) + 11), info->insertTextAtCurrentInsertionPoint(u"\n"); }, "\r" },
+        { "two words and Enter between",
+            [&] { caret(paragraphStart(2) + 5), info->insertTextAtCurrentInsertionPoint(u"a\nb"); }, "a\rb" },
+        { "a line's worth of text",
+            [&] { caret(paragraphStart(9) + 3), info->insertTextAtCurrentInsertionPoint(std::u16string(90, u'w')); },
+            std::string(90, 'w') },
+        { "backspace inside a word", [&] { caret(paragraphStart(4) + 3), info->deleteBackwardFromInsertionPoint(); },
+            "" },
+        { "backspace joining two paragraphs",
+            [&] { caret(paragraphStart(6)), info->deleteBackwardFromInsertionPoint(); }, "" },
+        { "typing over a paragraph mark",
+            [&] {
+                select(paragraphStart(8) - 3, paragraphStart(8) + 2), info->insertTextAtCurrentInsertionPoint(u"over");
+            },
+            "over" },
+        { "a range across a page end",
+            [&] {
+                info->deleteContentInRange(
+                    *DocumentRange::Create(*At(doc, pageStart(1) - 30), *At(doc, pageStart(1) + 30)));
+            },
+            "" },
+        { "typing at a page's first glyph", [&] { caret(pageStart(1)), info->insertTextAtCurrentInsertionPoint(u"z"); },
+            "z" },
+        { "backspace at a page's first glyph", [&] { caret(pageStart(2)), info->deleteBackwardFromInsertionPoint(); },
+            "" },
+        { "a space after a continued paragraph's first letter",
+            [&] {
+                // The letter before the space now fits on the page before.
+                for (int64_t p = 1; CoreTextPageInfo* page = info->pageInfoForPage(p); ++p) {
+                    Paragraph1* paragraph = At(doc, page->startOffset)->GetParagraph();
+                    if (paragraph && paragraph->GetGlyphOffset() < page->startOffset) {
+                        caret(page->startOffset + 1);
+                        break;
+                    }
+                }
+                info->insertTextAtCurrentInsertionPoint(u" ");
+            },
+            " " },
+        { "bold pending, then typed",
+            [&] {
+                caret(paragraphStart(10) + 8);
+                Ref<CharacterStyle> bold = CharacterStyle::Create();
+                bold->SetBold(true);
+                info->SetNextCharacterStyle(bold.get());
+                info->insertTextAtCurrentInsertionPoint(u"bold");
+            },
+            "bold" },
+    };
+    for (const Case& c : cases) {
+        const std::string before = Text(doc);
+        c.edit();
+        EXPECT_NE(Text(doc), before) << c.what;
+        if (!c.typed.empty()) {
+            EXPECT_NE(Text(doc).find(c.typed), std::string::npos) << c.what;
+        }
+        ExpectLayoutAsFresh(doc, *info, c.what);
+    }
+    // Plain letters inside a line were absorbed by their frames.
+    EXPECT_GE(info->fastEdits, 2u);
+    EXPECT_GE(info->fullEdits, 5u);
+    // The pending style went onto the typed word and was dropped.
+    EXPECT_EQ(info->GetNextCharacterStyle(), nullptr);
+    const int64_t bold = int64_t(Text(doc).find("bold"));
+    EXPECT_TRUE(At(doc, bold + 1)->GetCharacterStyle()->GetBold());
+}
+
+TEST(Typing, BackspaceThatCannotDeleteDoesNothing)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"before");
+    Ref<Table1> table = Table1::Create();
+    for (int r = 0; r < 2; ++r) {
+        TableRow1* row = table->NewRow_(kEnd);
+        for (int c = 0; c < 2; ++c)
+            doc.Lines(*row->NewCell_(kEnd), 1, r * 2 + c);
+    }
+    section.AddObject_(table, kEnd);
+    Paragraph1& after = doc.Add(section, u"after");
+    Paragraph1& fielded = doc.Add(section, u"ab");
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(u"PAGE"));
+    field->SeparatorRead()->NewParagraphEx(kEnd, false)->NewTextRun(kEnd)->SetText_(*String::Create(u"9"));
+    fielded.AddObject_(field, kEnd);
+    fielded.NewTextRun(kEnd)->SetText_(*String::Create(u"cd"));
+    Ref<DocumentInfo> info = doc.Layout();
+    TableCell1& secondCell = *table->GetRow(0)->GetCell(1);
+    const struct {
+        const char* what;
+        int64_t offset;
+    } cases[] = {
+        { "the text's start", 0 },
+        { "a paragraph after a table", after.GetGlyphOffset() },
+        { "the first cell's start", table->GetGlyphOffset() },
+        { "a later cell's start", secondCell.GetGlyphOffset() },
+        { "behind a field", fielded.GetGlyphOffset() + 3 },
+    };
+    for (const auto& c : cases) {
+        Ref<DocumentPosition> at = At(doc, c.offset);
+        EXPECT_FALSE(info->CanBackspace(*at)) << c.what;
+        const std::string before = Text(doc);
+        info->setInsertionPoint(*at);
+        EXPECT_FALSE(info->deleteBackwardFromInsertionPoint()) << c.what;
+        EXPECT_EQ(Text(doc), before) << c.what;
+        EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), c.offset) << c.what;
+    }
+    // Past the field the glyph before is plain text again.
+    EXPECT_TRUE(info->CanBackspace(*At(doc, fielded.GetGlyphOffset() + 4)));
+
+    // Enter at the first cell's very start opens a paragraph before the
+    // table; the cell keeps its text.
+    const std::u16string cellText(table->GetRow(0)->GetCell(0)->GetText()->View());
+    info->setInsertionPoint(*At(doc, table->GetGlyphOffset()));
+    EXPECT_TRUE(info->insertTextAtCurrentInsertionPoint(u"\n"));
+    ASSERT_EQ(section.GetObjectEx(1)->GetKind(), NodeKind::Paragraph);
+    EXPECT_EQ(section.GetObjectEx(2), table.get());
+    EXPECT_EQ(std::u16string(table->GetRow(0)->GetCell(0)->GetText()->View()), cellText);
+    ExpectLayoutAsFresh(doc, *info, "Enter before the table");
+}
+
+TEST(Typing, PendingStyleMergesAndTypingOverTakesTheFirstGlyphsLook)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"plain ");
+    Ref<TextRun> strong = TextRun::Create();
+    strong->SetText_(*String::Create(u"strong"));
+    strong->GetOrCreateCharacterStyle()->SetBold(true);
+    paragraph.AddObject_(strong, kEnd);
+    paragraph.NewTextRun(kEnd)->SetText_(*String::Create(u" tail"));
+    Ref<DocumentInfo> info = doc.Layout();
+
+    Ref<CharacterStyle> bold = CharacterStyle::Create();
+    bold->SetBold(true);
+    Ref<CharacterStyle> italic = CharacterStyle::Create();
+    italic->SetItalic(true);
+    info->SetNextCharacterStyle(bold.get());
+    info->SetNextCharacterStyle(italic.get());
+    ASSERT_NE(info->GetNextCharacterStyle(), nullptr);
+    EXPECT_TRUE(info->GetNextCharacterStyle()->GetBold());
+    EXPECT_TRUE(info->GetNextCharacterStyle()->GetItalic());
+    info->SetNextCharacterStyle(nullptr);
+    EXPECT_EQ(info->GetNextCharacterStyle(), nullptr);
+
+    // Typing over the bold word: the full way, and the new word is bold.
+    info->SetSelectionRange(*DocumentRange::Create(*At(doc, 6), *At(doc, 12)));
+    EXPECT_TRUE(info->insertTextAtCurrentInsertionPoint(u"NEW"));
+    EXPECT_EQ(Text(doc), "plain NEW tail\r");
+    EXPECT_TRUE(At(doc, 7)->GetCharacterStyle()->GetBold());
+    EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), 9);
+    ExpectLayoutAsFresh(doc, *info, "typed over");
+
+    // Replacing the word before a collapsed caret: the range goes, the new
+    // word takes its place and the caret stands behind it.
+    info->setInsertionPoint(*At(doc, 9));
+    info->replaceTextInRange(*DocumentRange::Create(*At(doc, 6), *At(doc, 9)), u"word");
+    EXPECT_EQ(Text(doc), "plain word tail\r");
+    EXPECT_EQ(info->insertionPoint().GetGlyphOffset(), 10);
+    ExpectLayoutAsFresh(doc, *info, "replaced");
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#!/bin/sh
+# kelmo edit's table-style on a DOCX table (docx_table_style_libreoffice.py):
+# fills, bold, italic and colours read back by python-docx, and the saved
+# file converted by LibreOffice.
+# Exits 77 (skipped) without soffice, poppler's pdfinfo and pdftotext,
+# python-docx, lxml or the corpus.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdfinfo >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 \
+  || { echo "SKIP: poppler-utils (pdfinfo, pdftotext) is missing"; exit 77; }
+"$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or python3-lxml is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+"$PY" "$HERE/docx_table_style_libreoffice.py" "$KELMO" "$WORK"
