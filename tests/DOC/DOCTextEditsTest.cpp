@@ -508,5 +508,94 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
         GTEST_SKIP() << "the corpus is absent";
 }
 
+std::u16string StoryText(const DOCDocument& document, DOCDocument::Story story)
+{
+    std::u16string text;
+    const uint32_t offset = document.GetStoryOffset(story);
+    for (uint32_t cp = offset; cp < offset + document.GetStorySize(story); ++cp)
+        text += document.GetCharacter(cp);
+    return text;
+}
+
+// A thousand seeded inserts, breaks and deletions spread over the main,
+// footnote, endnote, comment and header stories of every corpus DOC that
+// is sound when read and has one of them, the records checked after each;
+// the save reads back with every story as the records held it.
+TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
+{
+    using Story = DOCDocument::Story;
+    constexpr Story kStories[] = { DOCDocument::kMainStory, DOCDocument::kFootnoteStory, DOCDocument::kEndnoteStory,
+        DOCDocument::kAnnotationStory, DOCDocument::kHeaderStory };
+    uint32_t files = 0;
+    uint32_t storyEdits = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        const char16_t* key = row.password.empty() ? nullptr : password.c_str();
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        std::vector<Story> stories;
+        for (Story story : kStories) {
+            if (records->GetStorySize(story) > 1)
+                stories.push_back(story);
+        }
+        if (stories.size() < 2)
+            continue;
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
+        const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
+        ++files;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7907));
+        for (int step = 0; step < 1000; ++step) {
+            const Story story = stories[random() % stories.size()];
+            const uint32_t offset = records->GetStoryOffset(story);
+            const uint32_t size = records->GetStorySize(story);
+            if (size < 2)
+                continue;
+            const uint32_t at = offset + static_cast<uint32_t>(random() % (size - 1));
+            const uint32_t kind = random() % 3;
+            const uint32_t count = 1 + static_cast<uint32_t>(random() % 3);
+            if (story == DOCDocument::kMainStory) {
+                if (kind == 0)
+                    records->InsertText(at, u"xyz");
+                else if (kind == 1)
+                    records->InsertParagraphBreak(at, -1);
+                else
+                    records->DeleteContent(at, count);
+            } else {
+                // The story operations refuse what they cannot place (a
+                // closing mark, a field's instructions), changing nothing.
+                const std::u16string before = StoryText(*records, story);
+                const bool done = kind == 2 ? records->DeleteStoryText(at, count)
+                                            : records->InsertStoryText(kind == 0 ? u"xyz" : u"\r", at, kind == 1);
+                if (done)
+                    ++storyEdits;
+                else
+                    ASSERT_EQ(StoryText(*records, story), before) << "a refused edit changed the story";
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step << " in story " << story;
+        }
+        if (!records->GetUnmirroredEditReason().empty() || !saves)
+            continue;
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        for (Story story : kStories)
+            EXPECT_EQ(StoryText(*again, story), StoryText(*records, story)) << "story " << story;
+        EXPECT_EQ(again->CheckConsistency_(), "");
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(storyEdits, 0u);
+}
+
 } // namespace
 } // namespace kelmo
