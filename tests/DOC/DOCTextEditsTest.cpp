@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -515,6 +516,62 @@ std::u16string StoryText(const DOCDocument& document, DOCDocument::Story story)
     for (uint32_t cp = offset; cp < offset + document.GetStorySize(story); ++cp)
         text += document.GetCharacter(cp);
     return text;
+}
+
+// The CPs of a story's text ranges as kept.
+std::vector<uint32_t> RangeCPs(const DOCDocument& document, uint32_t pair)
+{
+    std::vector<uint32_t> cps;
+    const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
+    for (size_t i = 0; block && i + 4 <= block->m_pData.size(); i += 4)
+        cps.push_back(LittleEndian::LoadU32(block->m_pData.data() + i));
+    return cps;
+}
+
+TEST(DOCTextEditsCorpus, StoryEditsKeepTheirNoteRanges)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Case {
+        const char* name;
+        DOCDocument::Story story;
+        uint32_t pair;
+        // Where, from the story's start: CP `range` of the text ranges
+        // plus `delta`.
+        uint32_t range;
+        int32_t delta;
+        bool insert;
+        bool done;
+    };
+    const Case cases[] = {
+        { "typed at a footnote's start: its range grows", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 0, 0, true,
+            true },
+        { "typed before a footnote's mark", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, -1, true, true },
+        { "into the story's closing range: refused", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, 0, true, false },
+        { "a footnote's own mark: refused", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, -1, false, false },
+        { "a character of an endnote after its reference mark", DOCDocument::kEndnoteStory, FIB::kPlcfendTxt, 0, 1,
+            false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        const std::vector<uint32_t> before = RangeCPs(*records, c.pair);
+        ASSERT_GE(before.size(), 3u);
+        const uint32_t size = records->GetStorySize(c.story);
+        const uint32_t at = records->GetStoryOffset(c.story) + static_cast<uint32_t>(before[c.range] + c.delta);
+        const bool done = c.insert ? records->InsertStoryText(u"ab", at, false) : records->DeleteStoryText(at, 1);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(records->CheckConsistency_(), "");
+        const std::vector<uint32_t> after = RangeCPs(*records, c.pair);
+        const int32_t grown = !done ? 0 : c.insert ? 2 : -1;
+        EXPECT_EQ(records->GetStorySize(c.story), size + grown);
+        // Ranges starting at or before the place stay; those after move.
+        const uint32_t rel = at - records->GetStoryOffset(c.story);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i] > rel ? before[i] + grown : before[i]) << "CP " << i;
+    }
 }
 
 // A thousand seeded inserts, breaks and deletions spread over the main,
