@@ -107,6 +107,14 @@ bool DocHelper1::SetupDocumentText(DOCDocument& document, Document1& model, std:
                 = "the text holds " + std::to_string(length.m_ulTextLength) + " characters, more than a DOC file holds";
         return false;
     }
+    // A model with no text at all still gives a DOC its one paragraph
+    // mark: a main story ends with one.
+    if (length.m_ulTextLength == 0) {
+        document.m_bUnicodeText = false;
+        document.m_cpFullTextLength = 1;
+        document.m_szTextBuffer = { 13, 0, 0 };
+        return true;
+    }
     const uint32_t width = length.m_bUnicode ? 2 : 1;
     document.m_bUnicodeText = length.m_bUnicode;
     document.m_cpFullTextLength = length.m_ulTextLength;
@@ -139,13 +147,18 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
     for (Section1* section : sections)
         table->m_pCPs.push_back(std::min(section->GetDOCOffset(), document.m_cpFullTextLength));
     table->m_pCPs.push_back(document.m_cpFullTextLength);
-    for (size_t i = 0; i < sections.size(); ++i) {
-        Section1& section = *sections[i];
+    // Without a model section the text still gets one: a Letter page
+    // with inch margins.
+    const size_t count = std::max<size_t>(sections.size(), 1);
+    if (sections.empty())
+        table->m_pCPs.insert(table->m_pCPs.begin(), 0);
+    for (size_t i = 0; i < count; ++i) {
+        Section1* section = i < sections.size() ? sections[i] : nullptr;
         table->AddElement(SED::init(), static_cast<uint32_t>(i));
         Ref<SEPX> sepx = SEPX::init();
         AddWord(*sepx, sprmSDyaLinePitch, 360);
-        RefPtr<PaperInfo> paper = section.GetPaperInfo();
-        RefPtr<MarginInfo> margins = section.GetMarginInfo();
+        RefPtr<PaperInfo> paper = section ? section->GetPaperInfo() : nullptr;
+        RefPtr<MarginInfo> margins = section ? section->GetMarginInfo() : nullptr;
         // A page without a size of its own or a default is Letter.
         const double width = paper && paper->GetWidth() > 0 ? paper->GetWidth() : 8.5;
         const double height = paper && paper->GetHeight() > 0 ? paper->GetHeight() : 11;
@@ -155,23 +168,27 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
         AddWord(*sepx, sprmSDxaRight, Twips(margins ? margins->GetRightMargin() : 1));
         AddWord(*sepx, sprmSDyaTop, Twips(margins ? margins->GetTopMargin() : 1));
         AddWord(*sepx, sprmSDyaBottom, Twips(margins ? margins->GetBottomMargin() : 1));
-        AddWord(*sepx, sprmSDzaGutter, Twips(section.GetGutterMargin()));
-        AddWord(*sepx, sprmSDyaHdrTop, Twips(section.GetHeaderDistance()));
-        AddWord(*sepx, sprmSDyaHdrBottom, Twips(section.GetFooterDistance()));
-        AddWord(*sepx, sprmSDxaColumns, Twips(section.GetColumnSpacing()));
+        AddWord(*sepx, sprmSDzaGutter, Twips(section ? section->GetGutterMargin() : 0));
+        AddWord(*sepx, sprmSDyaHdrTop, Twips(section ? section->GetHeaderDistance() : 0.5));
+        AddWord(*sepx, sprmSDyaHdrBottom, Twips(section ? section->GetFooterDistance() : 0.5));
+        AddWord(*sepx, sprmSDxaColumns, Twips(section ? section->GetColumnSpacing() : Section1::kDefaultColumnSpacing));
         // What a page-only section record would lose: how the section
         // starts, its columns, a landscape page, a first page of its own.
-        const int32_t breakType = section.GetBreakType();
+        if (!section) {
+            document.m_pSections.push_back(sepx.get());
+            continue;
+        }
+        const int32_t breakType = section->GetBreakType();
         if (breakType >= Section1::kContinuous && breakType <= Section1::kOddPage && breakType != Section1::kNextPage)
             AddByte(*sepx, sprmSBkc, static_cast<uint8_t>(breakType));
-        if (section.GetColumnCount() > 1) {
-            AddWord(*sepx, sprmSCcolumns, static_cast<uint16_t>(std::min<uint32_t>(section.GetColumnCount(), 45) - 1));
-            if (section.GetColumnSep())
+        if (section->GetColumnCount() > 1) {
+            AddWord(*sepx, sprmSCcolumns, static_cast<uint16_t>(std::min<uint32_t>(section->GetColumnCount(), 45) - 1));
+            if (section->GetColumnSep())
                 AddByte(*sepx, sprmSLBetween, 1);
         }
         if (paper && !paper->GetPortrait())
             AddByte(*sepx, sprmSBOrientation, 2);
-        if (section.GetDifferentFirstPage())
+        if (section->GetDifferentFirstPage())
             AddByte(*sepx, sprmSFTitlePage, 1);
         document.m_pSections.push_back(sepx.get());
     }
@@ -194,6 +211,12 @@ void DocHelper1::SetupFormatting(
     content->Iterate(papxWalk);
     chpxs.assign(characters.begin(), characters.end());
     papxs.assign(paragraphs.begin(), paragraphs.end());
+    // The paragraph mark of a model without text: one run, one paragraph.
+    if (chpxs.empty() && document.m_cpFullTextLength) {
+        const uint32_t end = start + document.m_cpFullTextLength * document.BytesPerCharacter();
+        chpxs.push_back(CHPX::init(start, end));
+        papxs.push_back(PAPX::init(start, end));
+    }
 }
 
 void DocHelper1::SetupAssociatedStrings(DOCDocument& document)

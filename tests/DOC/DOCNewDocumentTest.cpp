@@ -322,6 +322,21 @@ TEST(DOCNewDocument, AFreshBuildHasOnePieceOfTheRightForm)
     }
 }
 
+TEST(DOCNewDocument, AModelWithoutSectionsOrTextGetsOneParagraph)
+{
+    // Nothing under the content root: the main story still ends with its
+    // paragraph mark, in one run, one paragraph and one section.
+    Ref<Document1> empty = Document1::CreateEmpty();
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(empty.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again) << "a file this writer made does not read";
+    EXPECT_EQ(MainText(*again), u"\r");
+    EXPECT_EQ(again->m_pSections.size(), 1u);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+}
+
 TEST(DOCNewDocument, TheCountsOfTheDocumentsText)
 {
     Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
