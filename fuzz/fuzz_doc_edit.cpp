@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as a DOC file (plain, or protected with the
 // password "password"), applies a sequence of text edits drawn from the
-// bytes to its records (inserts, paragraph breaks, deletions anywhere,
-// past the text too), saves and reads the save again: no crash, over-read,
+// bytes to its records (inserts, paragraph breaks, deletions anywhere in
+// any story, past the text too), saves and reads the save again: no crash, over-read,
 // hang or runaway allocation; records sound when read stay sound after
 // every edit, and what a save wrote must read.
 
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t steps = std::min<size_t>(size / 4, 40);
     for (size_t i = 0; i < steps; ++i) {
         const uint8_t* step = data + size - 4 * (i + 1);
-        const uint32_t length = document->m_pFIB->ccpText;
+        // Every story's text: the note, comment and header stories too.
+        const uint32_t length = document->m_cpFullTextLength;
         const uint32_t cp = length ? (step[1] | step[2] << 8) % (length + 2) : step[1];
         switch (step[0] % 3) {
         case 0:

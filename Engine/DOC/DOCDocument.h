@@ -30,6 +30,9 @@
 
 namespace kelmo {
 
+class FontTableEntry;
+class STTB_FontTable;
+
 class DOCDocument : public DocumentDOCBacking {
 public:
     static Ref<DOCDocument> Create() { return adoptRef(new DOCDocument()); }
@@ -156,6 +159,31 @@ public:
     std::vector<uint8_t>& GetMutableDataStream() { return m_dataStream; }
     // ---- end of record level ----
 
+    // ---- Fonts and matching ----
+    // The fourteen fonts a new document's table starts with, in table
+    // order: "Times New Roman" is 0, "Calibri" 11, "Hiragino Mincho ProN"
+    // 13.
+    static constexpr uint32_t kBuiltInFontCount = 14;
+    // The font table (made, not extended, when the document has none).
+    STTB_FontTable& GetOrCreateFontTable();
+    // Empties the table and appends the fourteen built-in entries.
+    void SetupBuiltInFontTable();
+    // Appends built-in entry which (0 to 13) or a plain one (no PANOSE, no
+    // signature; no name data for an absent name), answering its index;
+    // neither looks the name up first.
+    uint16_t AddBuiltInFontTableEntry(uint32_t which);
+    uint16_t AddFontTableEntry(const std::u16string* name);
+    // The built-in entry of that name, ignoring case; -1 for none.
+    static int32_t FindBuiltInFont(std::u16string_view name);
+    // The font's index, ignoring case; a missing one is appended (the
+    // built-in entry of a known face, else a plain one).
+    uint16_t GetFontIndex(std::u16string_view name);
+    // The same number of style definitions, pairwise equal (two empty
+    // slots match, an empty and a full one do not).
+    bool MatchSTDs(const DOCDocument& other) const;
+    static bool MatchSTD(const DOC_STD* first, const DOC_STD* second);
+    static bool MatchFKPs(const std::vector<RefPtr<PLCElement>>& first, const std::vector<RefPtr<PLCElement>>& second);
+
     void SetShapeText(OfficeArtSpContainer* container, Object* textDocument) override;
     Object* GetShapeText(const OfficeArtSpContainer* container) const override;
     uint32_t GetShapeTextCount() const override { return static_cast<uint32_t>(m_shapeTexts.size()); }
@@ -269,6 +297,24 @@ public:
     // Whether a character put at cp would land between a field's begin
     // mark and its separator (or its end, without one).
     bool IsInFieldInstructions(uint32_t cp) const;
+    // The same in the field table of a pair whose positions count from
+    // offset.
+    bool IsInFieldInstructions(uint32_t cp, uint32_t pair, uint32_t offset) const;
+    // Text or a paragraph break (split) at cp inside a note, comment or
+    // header story, the story's own tables (its text ranges, fields and
+    // header anchors) moving with the runs and pieces; false, with nothing
+    // changed, outside such a story's text ranges or inside a field's
+    // instructions.
+    bool InsertStoryText(std::u16string_view text, uint32_t cp, bool split);
+    // Characters inside one such story range, its closing mark kept; false,
+    // with nothing changed, for a range reaching past it or holding field,
+    // cell or note marks.
+    bool DeleteStoryText(uint32_t cp, uint32_t count);
+    // A story's tables whose positions count from the story's start.
+    struct StoryTables;
+    // Those tables that do not ascend or close past their story, one a
+    // line (part of CheckConsistency_).
+    std::string StoryTableFaults() const;
     void DoInsertedDocumentContent(uint32_t cp, uint32_t count, RunMode mode);
     void ExpandPXCPs(PLC& pages, uint32_t cp, uint32_t count, RunMode mode);
     static void MovePXs(FKP& page, uint32_t first, uint32_t delta);
@@ -449,6 +495,10 @@ private:
 
     std::vector<TextEdit> m_textEdits;
     std::string m_unmirroredReason;
+    uint16_t AppendFontTableEntry(Ref<FontTableEntry> entry);
+    // The tables of the story whose text range holds cp (its start and
+    // the range's bounds, counted from it); none outside such a range.
+    const StoryTables* FindStoryTables(uint32_t cp, uint32_t& offset, uint32_t& from, uint32_t& to) const;
     bool CanMirrorText() const;
     void MarkUnmirrored(std::string reason);
     void ResetPieces();

@@ -141,6 +141,7 @@ std::string DOCDocument::CheckConsistency_()
             }
         }
     }
+    out += StoryTableFaults();
     return out;
 }
 

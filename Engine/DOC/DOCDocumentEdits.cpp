@@ -592,10 +592,16 @@ void DOCDocument::MarkUnmirrored(std::string reason)
 
 bool DOCDocument::IsInFieldInstructions(uint32_t cp) const
 {
-    GenericUnknown* block = FIB::kPlcffldMom < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcffldMom].get() : nullptr;
+    return IsInFieldInstructions(cp, FIB::kPlcffldMom, 0);
+}
+
+bool DOCDocument::IsInFieldInstructions(uint32_t position, uint32_t pair, uint32_t offset) const
+{
+    GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
     RawTable fields(block, 2);
-    if (!fields.IsValid())
+    if (!fields.IsValid() || position < offset)
         return false;
+    const uint32_t cp = position - offset;
     // The begin marks still open, each with whether its separator came.
     std::vector<std::pair<uint32_t, bool>> open;
     for (uint32_t i = 0; i < fields.Count(); ++i) {
@@ -657,8 +663,10 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
     m_textEdits.push_back(
         { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
     ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
+    if (CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(text, cp, false))
+        return;
     if (!CanMirrorText() || !InsertMainDocumentText(text, cp, false)) {
-        MarkUnmirrored("a text insertion outside the main story's text or inside a field's instructions");
+        MarkUnmirrored("a text insertion outside the stories' text or inside a field's instructions");
         return;
     }
     // Typed text takes none of a special character's properties (a
@@ -683,8 +691,10 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
     m_textEdits.push_back(
         { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
     ShiftShapeAnchors(cp, 1);
+    if (CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(u"\r", cp, true))
+        return;
     if (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true)) {
-        MarkUnmirrored("a paragraph break outside the main story's text or inside a field's instructions");
+        MarkUnmirrored("a paragraph break outside the stories' text or inside a field's instructions");
         return;
     }
     static constexpr uint16_t kDropped[]
@@ -1038,7 +1048,12 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         return;
     m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
     DropShapeAnchors(cp, length);
-    if (!CanMirrorText() || cp >= m_pFIB->ccpText) {
+    if (CanMirrorText() && cp >= m_pFIB->ccpText) {
+        if (!DeleteStoryText(cp, length))
+            MarkUnmirrored("a deletion outside one story's text, or of its marks");
+        return;
+    }
+    if (!CanMirrorText()) {
         MarkUnmirrored("a deletion outside the main story's text");
         return;
     }
@@ -1075,6 +1090,137 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         m_pFIB->ccpText -= n;
     }
     AddOrDeleteDocumentTerminatorAsNecessary();
+}
+
+// ---- The other stories ----
+
+// Its text table (a range per note, comment or header story, then one for
+// the story's closing mark), its fields and, for headers, its shape
+// anchors.
+struct DOCDocument::StoryTables {
+    DOCDocument::Story story;
+    uint32_t textPair;
+    uint32_t fieldPair;
+    uint32_t anchorPair;
+    uint32_t FIB::*size;
+};
+
+namespace {
+
+constexpr uint32_t kNoPair = UINT32_MAX;
+
+constexpr DOCDocument::StoryTables kStoryTables[] = {
+    { DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, FIB::kPlcffldFtn, kNoPair, &FIB::ccpFtn },
+    { DOCDocument::kHeaderStory, FIB::kPlcfhdd, FIB::kPlcffldHdr, 41, &FIB::ccpHdd },
+    { DOCDocument::kAnnotationStory, FIB::kPlcfandTxt, FIB::kPlcffldAtn, kNoPair, &FIB::ccpAtn },
+    { DOCDocument::kEndnoteStory, FIB::kPlcfendTxt, FIB::kPlcffldEdn, kNoPair, &FIB::ccpEdn },
+};
+
+} // namespace
+
+const DOCDocument::StoryTables* DOCDocument::FindStoryTables(
+    uint32_t cp, uint32_t& offset, uint32_t& from, uint32_t& to) const
+{
+    for (const StoryTables& tables : kStoryTables) {
+        offset = GetStoryOffset(tables.story);
+        const uint32_t size = GetStorySize(tables.story);
+        if (cp < offset || cp - offset >= size)
+            continue;
+        GenericUnknown* block = tables.textPair < m_pRawBlocks.size() ? m_pRawBlocks[tables.textPair].get() : nullptr;
+        RawTable ranges(block, 0);
+        if (!ranges.IsValid() || ranges.Count() < 2)
+            return nullptr;
+        // The range holding the place; the last one is the story's
+        // closing mark, which takes no text.
+        const uint32_t rel = cp - offset;
+        for (uint32_t k = 0; k + 1 < ranges.Count(); ++k) {
+            if (ranges.CP(k) <= rel && rel < ranges.CP(k + 1) && ranges.CP(k + 1) <= size) {
+                from = ranges.CP(k);
+                to = ranges.CP(k + 1);
+                return &tables;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::string DOCDocument::StoryTableFaults() const
+{
+    std::string out;
+    for (const StoryTables& tables : kStoryTables) {
+        const uint32_t size = GetStorySize(tables.story);
+        const std::pair<uint32_t, uint32_t> kinds[]
+            = { { tables.textPair, 0 }, { tables.fieldPair, 2 }, { tables.anchorPair, 26 } };
+        for (const auto& [pair, length] : kinds) {
+            GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
+            if (!block)
+                continue;
+            RawTable table(block, length);
+            const std::string name = FIB::kPairNames[pair];
+            if (!table.IsValid()) {
+                out += name + " is not a position table of its element size\n";
+                continue;
+            }
+            for (uint32_t i = 0; i <= table.Count(); ++i) {
+                if (i && table.CP(i) < table.CP(i - 1))
+                    out += name + " CP " + std::to_string(i) + " descends\n";
+            }
+            if (table.CP(table.Count()) > size)
+                out += name + " closes at " + std::to_string(table.CP(table.Count())) + ", past its story's "
+                    + std::to_string(size) + " characters\n";
+        }
+    }
+    return out;
+}
+
+bool DOCDocument::InsertStoryText(std::u16string_view text, uint32_t cp, bool split)
+{
+    uint32_t offset = 0, from = 0, to = 0;
+    const StoryTables* tables = FindStoryTables(cp, offset, from, to);
+    if (!tables || text.empty() || IsInFieldInstructions(cp, tables->fieldPair, offset))
+        return false;
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const uint32_t size = (*m_pFIB).*(tables->size);
+    if (size > UINT32_MAX - n || !InsertTextIntoTextBuffer(text, cp))
+        return false;
+    RunMode mode = split ? kRunAt : kRunBefore;
+    if (!split && IsStartOfParagraph(cp) && (GetCharacter(cp + n) == 13 || GetCharacter(cp + n) == 7))
+        mode = kRunOwn;
+    DoInsertedDocumentContent(cp, n, mode);
+    (*m_pFIB).*(tables->size) = size + n;
+    const uint32_t rel = cp - offset;
+    ExpandRawTable(tables->textPair, 0, rel, n, kNeverAtPoint);
+    ExpandRawTable(tables->fieldPair, 2, rel, n, 0);
+    if (tables->anchorPair != kNoPair)
+        ExpandRawTable(tables->anchorPair, 26, rel, n, 0);
+    if (split)
+        SplitParagraphFKPAndPXAtOffset(cp + n);
+    return true;
+}
+
+bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
+{
+    uint32_t offset = 0, from = 0, to = 0;
+    const StoryTables* tables = FindStoryTables(cp, offset, from, to);
+    // Inside one note, comment or header story, its closing mark kept; no
+    // field mark, cell mark or note reference goes with it (their tables
+    // are the structure edits' to keep).
+    if (!tables || !count || count > to - 1 - (cp - offset) || cp - offset >= to - 1)
+        return false;
+    for (uint32_t c = cp; c < cp + count; ++c) {
+        const char16_t ch = GetCharacter(c);
+        if ((ch >= 0x13 && ch <= 0x15) || ch == 7 || ch == 2 || ch == 5)
+            return false;
+    }
+    DoDeleteDocumentText(cp, count);
+    (*m_pFIB).*(tables->size) -= count;
+    const uint32_t rel = cp - offset;
+    ContractRawTable(tables->textPair, 0, rel, count, static_cast<uint8_t>(Contraction::kPositions));
+    ContractRawTable(tables->fieldPair, 2, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
+    if (tables->anchorPair != kNoPair)
+        ContractRawTable(tables->anchorPair, 26, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
+    return true;
 }
 
 // ---- What a save cannot keep ----

@@ -371,14 +371,20 @@ void DataStreamDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t)
     node.SetSaveLoadCookie(ImageDataHolder::Create(position));
     m_uiPIB++;
     bool built = false;
+    // A shape of no extent (a rule as wide as its line) keeps a box of one
+    // twip: a record needs one, and the file must not fail for it.
+    auto twips = [](double inches) {
+        double value = std::round(inches * 1440.0);
+        return static_cast<int16_t>(std::isfinite(value) ? std::clamp(value, 1.0, 32767.0) : 1.0);
+    };
     if (picture) {
         const ImageAttributes1* image = picture->GetImageAttributes();
         built = image && DocHelper1::PictureFromImage(*image, m_uiPIB, m_uiPIB, m_record);
+        // A picture whose bytes are missing (a broken link) keeps its
+        // place as an empty rectangle of its size.
+        if (!built && (!image || !image->GetData() || !image->GetData()->Length()))
+            built = DocHelper1::PictureFromShape(1, twips(item.GetWidth()), twips(item.GetHeight()), m_uiPIB, m_record);
     } else {
-        auto twips = [](double inches) {
-            double value = std::round(inches * 1440.0);
-            return static_cast<int16_t>(std::isfinite(value) ? std::clamp(value, 0.0, 32767.0) : 0.0);
-        };
         built = DocHelper1::PictureFromShape(
             shapeType, twips(item.GetWidth()), twips(item.GetHeight()), m_uiPIB, m_record);
     }

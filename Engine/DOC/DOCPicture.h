@@ -16,12 +16,17 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelmo {
 
 class BaseBinaryOutputStream;
+class DOCDocument;
+class Document1;
 class ImageAttributes1;
+class MemoryOutputStream;
+class PX;
 
 // What one picture record holds, as read.
 struct DOCPictureInfo {
@@ -96,6 +101,46 @@ public:
     // 2 -> 1, any other -> 4; and back: 3 -> 0, 1 -> 2, any other -> 1.
     static int32_t WrapTypeToWR(int32_t wrapType);
     static int32_t WRToWrapType(int32_t wr);
+
+    // ---- A new record model from a word-processing document ----
+    // The steps DOCReaderWriter::DOCDocumentFromDocument runs, in its
+    // order (DocHelperFromModel.cpp). They walk the document's tree with
+    // the writer's walks, which share one character rule, so every run and
+    // mark lands on the character the text walk wrote.
+    // Every inline picture's record into the data stream (its position
+    // left in the item for the run walk); false when one cannot be written.
+    static bool SetupDataStream(Document1& model, MemoryOutputStream& data);
+    // The text buffer, 16-bit when any character is above 255; false, with
+    // the reason, for a text past the most a new file takes.
+    static bool SetupDocumentText(DOCDocument& document, Document1& model, std::string* reason);
+    // The fourteen built-in fonts (the runs' other fonts are appended as
+    // the run walk meets them).
+    static void SetupFontTable(DOCDocument& document);
+    // A section record per model section: page, margins, header distances,
+    // how it starts, its columns, a landscape page, a first page of its own.
+    static void SetupSectionTable(DOCDocument& document, Document1& model);
+    static void SetupFormatting(
+        DOCDocument& document, Document1& model, std::vector<Ref<PX>>& chpxs, std::vector<Ref<PX>>& papxs);
+    // Eighteen empty entries: the model keeps no title or author to claim.
+    static void SetupAssociatedStrings(DOCDocument& document);
+    // A new document's properties with the counts of its text.
+    static void SetupDop(DOCDocument& document);
+    // The one revision author "Unknown".
+    static void SetupRevisionMarks(DOCDocument& document);
+    static void SetupFieldInfo(DOCDocument& document, Document1& model);
+    // After SetupFormatting: list paragraphs take their list's modifiers in
+    // the paragraph runs it made.
+    static void SetupListInfo(DOCDocument& document, Document1& model);
+    static void SetupFormattingFKPs(DOCDocument& document, const std::vector<Ref<PX>>& chpxs,
+        const std::vector<Ref<PX>>& papxs, std::vector<uint8_t>& data);
+    // The counts of the text a new record model would hold: words,
+    // characters other than white space, white space, paragraphs holding
+    // one of those, and a fifth count that is always 0.
+    static bool GetDocumentStats(Document1& model, uint32_t& words, uint32_t& characters, uint32_t& spaces,
+        uint32_t& paragraphs, uint32_t& fifth);
+    // The most characters a new document's text takes: its positions must
+    // fit the 32-bit file offsets of a two-byte text.
+    static constexpr uint32_t kMaxTextLength = 0x3FFFF000;
 };
 
 // The data stream walk: writes the picture record of each inline picture

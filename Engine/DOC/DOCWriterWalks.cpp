@@ -4,6 +4,7 @@
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
@@ -26,6 +27,9 @@ constexpr uint16_t sprmCFRMarkDel = 0x0800;
 constexpr uint16_t sprmCFBold = 0x0835;
 constexpr uint16_t sprmCFItalic = 0x0836;
 constexpr uint16_t sprmCFStrike = 0x0837;
+constexpr uint16_t sprmCFSmallCaps = 0x083A;
+constexpr uint16_t sprmCFCaps = 0x083B;
+constexpr uint16_t sprmCIss = 0x2A48;
 constexpr uint16_t sprmCFSpec = 0x0855;
 constexpr uint16_t sprmCFNoProof = 0x0875;
 constexpr uint16_t sprmCKul = 0x2A3E;
@@ -35,6 +39,7 @@ constexpr uint16_t sprmCIdctHint = 0x286F;
 constexpr uint16_t sprmCHps = 0x4A43;
 constexpr uint16_t sprmCHpsBi = 0x4A61;
 constexpr uint16_t sprmCRgFtc0 = 0x4A4F;
+constexpr uint16_t sprmCRgFtc1 = 0x4A50;
 constexpr uint16_t sprmCRgFtc2 = 0x4A51;
 constexpr uint16_t sprmCFtcBi = 0x4A5E;
 constexpr uint16_t sprmCPbiGrf = 0x4888;
@@ -125,25 +130,35 @@ void CHPXDocumentIterator1::AddFloatingPicture(BaseChildObject1& anchor)
         picture->m_pGroupOrShapeContainer = container;
 }
 
-void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style) const
+void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style)
 {
-    uint16_t mask = style.GetMask();
-    if ((mask & CharacterStyle::kBold) && style.GetBold_())
-        DocHelper::AddSPRM(modifiers, sprmCFBold, 1);
-    if ((mask & CharacterStyle::kItalic) && style.GetItalic_())
-        DocHelper::AddSPRM(modifiers, sprmCFItalic, 1);
-    if ((mask & CharacterStyle::kUnderline) && style.GetUnderline_())
-        DocHelper::AddSPRM(modifiers, sprmCKul, 1);
-    if ((mask & CharacterStyle::kStrikethrough) && style.GetStrikethrough_())
-        DocHelper::AddSPRM(modifiers, sprmCFStrike, 1);
+    // The values as the run shows them: its own, else its named style's
+    // or the document's, so that a file without the model's named styles
+    // still looks the same.
+    bool flag = false;
+    if (style.GetBold(&flag))
+        DocHelper::AddSPRM(modifiers, sprmCFBold, flag ? 1 : 0);
+    if (style.GetItalic(&flag))
+        DocHelper::AddSPRM(modifiers, sprmCFItalic, flag ? 1 : 0);
+    if (style.GetUnderline(&flag))
+        DocHelper::AddSPRM(modifiers, sprmCKul, flag ? 1 : 0);
+    if (style.GetStrikethrough(&flag))
+        DocHelper::AddSPRM(modifiers, sprmCFStrike, flag ? 1 : 0);
+    if (style.GetSmallCaps(&flag) && flag)
+        DocHelper::AddSPRM(modifiers, sprmCFSmallCaps, 1);
+    if (style.GetAllCaps(&flag) && flag)
+        DocHelper::AddSPRM(modifiers, sprmCFCaps, 1);
+    int32_t vertical = 0;
+    if (style.GetSuperSubscriptStyle(&vertical) && (vertical == 1 || vertical == 2))
+        DocHelper::AddSPRM(modifiers, sprmCIss, static_cast<uint32_t>(vertical));
     uint32_t color = 0;
-    if ((mask & CharacterStyle::kTextColor) && style.GetTextColorInternal(&color) && color != 0x000000FF) {
+    if (style.GetTextColorInternal(&color) && color != 0x000000FF) {
         if (uint8_t ico = DocHelper::IcoFromColor(color, 0x000000FF))
             DocHelper::AddSPRM(modifiers, sprmCIco, ico);
         DocHelper::AddSPRM(modifiers, sprmCCv, ColorRef(color));
     }
     uint32_t highlight = 0;
-    if ((mask & CharacterStyle::kHighlight) && style.GetHighlightColorInternal(&highlight) && highlight != 0xFFFFFF00) {
+    if (style.GetHighlightColorInternal(&highlight) && highlight != 0xFFFFFF00) {
         if (uint8_t ico = DocHelper::IcoFromColor(highlight, 0xFFFFFF00))
             DocHelper::AddSPRM(modifiers, sprmCHighlight, ico);
         // Shading: foreground, background, ipat 1 (solid).
@@ -157,22 +172,32 @@ void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const Ch
         shading.push_back(0);
         DocHelper::AddSPRMBytes(modifiers, sprmCShd, shading);
     }
-    if (mask & CharacterStyle::kFontSize) {
-        double halfPoints = style.GetFontSize_() * 2;
-        uint32_t value = halfPoints >= 0 && halfPoints < 65535 ? static_cast<uint32_t>(halfPoints) : 0;
+    double size = 0;
+    if (style.GetFontSize(&size, false)) {
+        double halfPoints = std::round(size * 2);
+        uint32_t value = halfPoints >= 2 && halfPoints <= 3276 ? static_cast<uint32_t>(halfPoints) : 24;
         DocHelper::AddSPRM(modifiers, sprmCHps, value);
         DocHelper::AddSPRM(modifiers, sprmCHpsBi, value);
     }
-    String* name = (mask & CharacterStyle::kFontName) ? style.GetFontName_() : nullptr;
-    if (name && name->Length() && m_pFontTable) {
+    String* name = nullptr;
+    if (!style.GetFontName(&name, false) || !name || !name->Length())
+        return;
+    uint32_t index = 0xFFFF;
+    if (m_pDOCDocument) {
+        index = m_pDOCDocument->GetFontIndex(name->View());
+    } else if (m_pFontTable) {
         std::u16string folded = Unicode::FoldCase(name->View());
         for (size_t i = 0; i < m_pFontTable->size() && i < 0xFFFF; ++i) {
             if (Unicode::FoldCase((*m_pFontTable)[i]) == folded) {
-                DocHelper::AddSPRM(modifiers, sprmCRgFtc0, static_cast<uint32_t>(i));
-                DocHelper::AddSPRM(modifiers, sprmCRgFtc2, static_cast<uint32_t>(i));
+                index = static_cast<uint32_t>(i);
                 break;
             }
         }
+    }
+    if (index != 0xFFFF) {
+        DocHelper::AddSPRM(modifiers, sprmCRgFtc0, index);
+        DocHelper::AddSPRM(modifiers, sprmCRgFtc1, index);
+        DocHelper::AddSPRM(modifiers, sprmCRgFtc2, index);
     }
 }
 
@@ -189,8 +214,14 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t depth)
             CHPX& chpx = CreateCHPX(n);
             if (node.IsKind(NodeKind::HiddenTextRun))
                 DocHelper::AddSPRM(chpx.m_pSPRMs, sprmCFRMarkDel, 1);
-            if (const CharacterStyle* style = run.GetCharacterStyle())
+            if (const CharacterStyle* style = run.GetCharacterStyle()) {
                 AddCharacterProperties(chpx.m_pSPRMs, *style);
+            } else {
+                // No formatting of its own: what it shows comes through
+                // its paragraph's style and the document's defaults.
+                Ref<CharacterStyle> empty = CharacterStyle::Create(&run);
+                AddCharacterProperties(chpx.m_pSPRMs, *empty);
+            }
             break;
         }
         case NodeKind::InlineItem: {
@@ -240,27 +271,50 @@ void CHPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
 
 // ---- PAPX ----
 
+namespace {
+
+// Whether margins or one of their parents give the side.
+bool MarginGiven(const MarginInfo* margins, uint16_t bit)
+{
+    for (const MarginInfo* m = margins; m; m = m->GetParentMarginInfo()) {
+        if (m->HasBits(bit))
+            return true;
+    }
+    return false;
+}
+
+uint16_t Twips16(double inches)
+{
+    return static_cast<uint16_t>(DocHelper::TwipsFromInches(inches));
+}
+
+} // namespace
+
 void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style) const
 {
-    if (const MarginInfo* margins = style.GetMarginInfo_()) {
-        if (margins->HasBits(MarginInfo::kLeft)) {
-            int16_t twips = DocHelper::TwipsFromInches(margins->GetLeftMargin_());
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft, static_cast<uint16_t>(twips));
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft80, static_cast<uint16_t>(twips));
+    // As the paragraph shows them: its own values, else its named style's.
+    if (const MarginInfo* margins = style.GetMarginInfo()) {
+        if (MarginGiven(margins, MarginInfo::kLeft)) {
+            const uint16_t twips = Twips16(margins->GetLeftMargin());
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft, twips);
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft80, twips);
         }
-        if (margins->HasBits(MarginInfo::kRight)) {
-            int16_t twips = DocHelper::TwipsFromInches(margins->GetRightMargin_());
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight, static_cast<uint16_t>(twips));
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight80, static_cast<uint16_t>(twips));
+        if (MarginGiven(margins, MarginInfo::kRight)) {
+            const uint16_t twips = Twips16(margins->GetRightMargin());
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight, twips);
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaRight80, twips);
         }
-        if (margins->HasBits(MarginInfo::kTop))
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaBefore,
-                static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetTopMargin_())));
-        if (margins->HasBits(MarginInfo::kBottom))
-            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaAfter,
-                static_cast<uint16_t>(DocHelper::TwipsFromInches(margins->GetBottomMargin_())));
+        if (MarginGiven(margins, MarginInfo::kTop))
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaBefore, Twips16(margins->GetTopMargin()));
+        if (MarginGiven(margins, MarginInfo::kBottom))
+            DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDyaAfter, Twips16(margins->GetBottomMargin()));
     }
-    if (const LineSpacing* spacing = style.GetLineSpacing_()) {
+    double first = 0;
+    if (style.GetFirstLineOffset(&first)) {
+        DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft1, Twips16(first));
+        DocHelper::AddSPRM(papx.m_pSPRMs, sprmPDxaLeft180, Twips16(first));
+    }
+    if (const LineSpacing* spacing = style.GetLineSpacing()) {
         // LSPD: dyaLine, then fMultLinespace.
         int32_t type = spacing->GetLineSpacingType();
         bool known = true;
@@ -272,7 +326,7 @@ void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphSt
             dyaLine = static_cast<int16_t>(type == 1 ? -twips : twips);
             multiple = 0;
         } else if (type == 0) {
-            double lines = std::clamp(spacing->GetMultipler_() * 240, 0.0, 32767.0);
+            double lines = std::clamp(std::round(spacing->GetMultipler() * 240), 0.0, 32767.0);
             dyaLine = static_cast<int16_t>(lines);
         } else {
             known = false;
@@ -281,7 +335,9 @@ void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphSt
             DocHelper::AddSPRM(
                 papx.m_pSPRMs, sprmPDyaLine, static_cast<uint16_t>(dyaLine) | (static_cast<uint32_t>(multiple) << 16));
     }
-    int32_t alignment = style.GetAlignment_();
+    int32_t alignment = 0;
+    if (!style.GetAlignment(&alignment))
+        alignment = 0;
     uint32_t jc = alignment >= 0 && alignment < 4 ? static_cast<uint32_t>(alignment) : 0;
     DocHelper::AddSPRM(papx.m_pSPRMs, sprmPJc80, jc);
     DocHelper::AddSPRM(papx.m_pSPRMs, sprmPJc, jc);
@@ -300,8 +356,12 @@ void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1& node, uint32_t, 
     if (!node.IsParagraph())
         return;
     Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
-    if (const ParagraphStyleBase* style = node.GetParagraphStyle())
+    if (const ParagraphStyleBase* style = node.GetParagraphStyle()) {
         AddParagraphProperties(*papx, *style);
+    } else {
+        Ref<DocumentParagraphStyle> empty = DocumentParagraphStyle::Create(&node);
+        AddParagraphProperties(*papx, *empty);
+    }
     DocHelper::AddSPRM(papx->m_pSPRMs, sprmPFBiDi, node.GetRTL() ? 1 : 0);
     node.SetSaveLoadCookie(papx.get());
     m_pPAPXs.push_back(std::move(papx));
@@ -325,8 +385,15 @@ void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1& node, uint32_t dep
         Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
         papx->m_fcMax = end;
         uint32_t level = node.GetTableLevel();
-        AddTableMarks(*papx, level);
-        DocHelper::AddSPRM(papx->m_pSPRMs, level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
+        // A row end of cells gets the row's definition (its cells'
+        // edges and borders), without which readers see no table.
+        const uint32_t cells = node.GetObjectCount();
+        if (cells == 0
+            || !DocHelper::SetupRowEndParagraphProperties1(*papx, std::max<uint32_t>(level, 1), cells, nullptr)) {
+            papx->m_pSPRMs.clear();
+            AddTableMarks(*papx, level);
+            DocHelper::AddSPRM(papx->m_pSPRMs, level > 1 ? sprmPFInnerTtp : sprmPFTtp, 1);
+        }
         m_pPAPXs.push_back(std::move(papx));
     } else if (node.IsParagraph() || (EndsWithParagraph(node) && !m_pPAPXs.empty())) {
         // The paragraph's own end, or its container's end serving as the

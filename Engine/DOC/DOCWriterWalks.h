@@ -44,14 +44,17 @@ public:
     CHPX& CreateCHPX(uint32_t n);
     // A 1-character CHPX of a special character.
     void AddSpecialCharacterProperties(uint32_t picLocation);
-    // The run's character properties as modifiers.
-    void AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style) const;
+    // The run's character properties as modifiers, resolved through its
+    // named style; with a record model set, a font the table lacks is
+    // added to it.
+    void AddCharacterProperties(SPRMList& modifiers, const CharacterStyle& style);
 
     uint32_t GetFC() const { return m_fc; }
     uint32_t GetCP() const { return m_cp; }
     // The record model that takes each floating picture's anchor record
-    // and store entry, at its anchor's cp (none: anchors get their
-    // character's properties only).
+    // and store entry, at its anchor's cp, and the fonts the runs name
+    // (none: anchors get their character's properties only, and fonts are
+    // looked up in the font names given).
     void SetDOCDocument(DOCDocument* document) { m_pDOCDocument = document; }
 
 private:

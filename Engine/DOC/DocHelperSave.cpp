@@ -553,11 +553,25 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         step = "the style sheet";
         ok = ok && (!typedSheet || WriteStyleSheet(document, table, reason));
         step = "the table-stream structures";
+        // An original sheet that is the sheet itself (as new files and
+        // Word's have it) is written once, both pairs naming it: a save of
+        // a save then gives the same bytes.
+        const GenericUnknown* original = document.m_pRawBlocks.empty() ? nullptr : document.m_pRawBlocks[0].get();
+        const GenericUnknown* sheet
+            = FIB::kStshf < document.m_pRawBlocks.size() ? document.m_pRawBlocks[FIB::kStshf].get() : nullptr;
+        const bool sheetTwice = !typedSheet && original && sheet && original->Match(*sheet);
         // Every kept structure at its new position, in the FIB's order; the
         // typed ones at their steps.
         for (uint32_t i = 0; ok && i < fib.GetPairCount(); ++i) {
             if (typedSheet && (i == 0 || i == FIB::kStshf))
                 continue;
+            if (sheetTwice && i == 0)
+                continue;
+            if (sheetTwice && i == FIB::kStshf) {
+                ok = WriteRawBlock(document, i, table);
+                fib.GetPair(0) = fib.GetPair(FIB::kStshf);
+                continue;
+            }
             if (i == FIB::kPlcfsed)
                 ok = WriteSectionTable(document, table);
             else if (i == FIB::kPlcfbteChpx)

@@ -1,10 +1,24 @@
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Platform/Foundation/Exception.h"
 
 namespace kelmo {
+
+namespace {
+
+// An A4 page, in inches.
+constexpr double kA4Width = 11906.0 / 1440.0;
+constexpr double kA4Height = 16838.0 / 1440.0;
+
+} // namespace
 
 RefPtr<Document1> DOCReaderWriter::DocumentFromDOCData(
     const Data* data, ErrorOb* error, OfficeUIInfo* info, DOCReadFailure* failure)
@@ -52,11 +66,22 @@ DOCDocument* DOCReaderWriter::GetDOCDocument(Document1* document)
 RefPtr<Data> DOCReaderWriter::DocumentToDOCData(
     Document1* document, ErrorOb* error, OfficeUIInfo* info, std::string* reason)
 {
-    DOCDocument* records = GetDOCDocument(document);
-    if (!records) {
+    if (!document) {
         if (reason)
-            *reason = "the document holds no DOC records";
+            *reason = "no document";
         return nullptr;
+    }
+    DOCDocument* records = GetDOCDocument(document);
+    RefPtr<DOCDocument> built;
+    if (!records) {
+        built = DOCDocumentFromDocument(*document, reason);
+        if (!built)
+            return nullptr;
+        records = built.get();
+        // A document held by another format's package keeps that backing:
+        // as a DOC backing its edits would no longer reach the package.
+        if (!document->GetOfficeDocumentModifier())
+            document->m_pDOCDocument = built;
     }
     const std::string unmirrored = records->GetUnmirroredEditReason();
     if (!unmirrored.empty()) {
@@ -64,7 +89,83 @@ RefPtr<Data> DOCReaderWriter::DocumentToDOCData(
             *reason = "an edit is not in the DOC records yet (" + unmirrored + ")";
         return nullptr;
     }
-    return DocHelper::WriteDOCDocumentToDOCData(*records, error, info, reason);
+    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*records, error, info, reason);
+    if (bytes && (!info || info->m_bSetCleanOnSave))
+        document->SetClean(false);
+    return bytes;
+}
+
+Ref<Document1> DOCReaderWriter::NewDocumentForDOC(const PaperInfo* paper)
+{
+    Ref<Document1> document = Document1::Create();
+    document->SetInternalCallsAllowed(true);
+    document->m_pDocumentInfo = DocumentInfo_::Create();
+    DocumentContent* content = document->GetDocumentContent();
+    PaperInfo* defaults = content->GetOrCreateDefaultPaperInfo();
+    defaults->SetWidth_(paper ? paper->GetWidth() : kA4Width);
+    defaults->SetHeight_(paper ? paper->GetHeight() : kA4Height);
+    defaults->SetPortrait_(paper ? paper->GetPortrait() : true);
+    MarginInfo* margins = content->GetOrCreateDefaultMarginInfo();
+    margins->SetLeftMargin_(1);
+    margins->SetRightMargin_(1);
+    margins->SetTopMargin_(1);
+    margins->SetBottomMargin_(1);
+    for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
+        if (auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i))) {
+            section->SetHeaderDistance_(708.0 / 1440.0);
+            section->SetFooterDistance_(708.0 / 1440.0);
+            section->EnsureHasAParagraph();
+        }
+    }
+    content->ClearCache();
+    document->m_pDOCDocument = DOCDocumentFromDocument(*document);
+    document->SetInternalCallsAllowed(false);
+    document->SetClean(true);
+    return document;
+}
+
+RefPtr<DOCDocument> DOCReaderWriter::DOCDocumentFromDocument(Document1& model, std::string* reason)
+{
+    Ref<DOCDocument> document = DOCDocument::Create();
+    DocHelper::SetupFIB(*document);
+    document->m_pRawBlocks.assign(document->m_pFIB->GetPairCount(), nullptr);
+    document->m_pStructures.assign(document->m_pFIB->GetPairCount(), nullptr);
+    std::vector<Ref<PX>> chpxs;
+    std::vector<Ref<PX>> papxs;
+    Ref<MemoryOutputStream> data = MemoryOutputStream::Create(10240);
+    try {
+        if (!DocHelper1::SetupDataStream(model, *data)) {
+            if (reason)
+                *reason = "a picture could not be written";
+            return nullptr;
+        }
+        if (!DocHelper1::SetupDocumentText(*document, model, reason))
+            return nullptr;
+        DocHelper1::SetupFontTable(*document);
+        DocHelper::SetupStyleSheet(*document);
+        DocHelper1::SetupSectionTable(*document, model);
+        DocHelper1::SetupFormatting(*document, model, chpxs, papxs);
+        DocHelper::SetupClx(*document);
+        DocHelper1::SetupAssociatedStrings(*document);
+        DocHelper1::SetupDop(*document);
+        DocHelper1::SetupRevisionMarks(*document);
+        DocHelper1::SetupFieldInfo(*document, model);
+        DocHelper1::SetupListInfo(*document, model);
+    } catch (const EngineException& exception) {
+        if (reason)
+            *reason = std::string("the document could not be laid out as DOC: ") + exception.what();
+        return nullptr;
+    }
+    uint32_t count = 0;
+    const uint8_t* bytes = data->GetBytes(&count);
+    std::vector<uint8_t> stream(bytes, bytes + count);
+    DocHelper1::SetupFormattingFKPs(*document, chpxs, papxs, stream);
+    // Whole 4096-byte blocks; an empty stream stays empty.
+    if (stream.size() % 4096)
+        stream.resize(stream.size() + 4096 - stream.size() % 4096, 0);
+    document->SetDataStream(std::move(stream));
+    DocHelper::SetupFIB(*document);
+    return document;
 }
 
 } // namespace kelmo

@@ -16,6 +16,7 @@
 namespace kelmo {
 
 class ErrorOb;
+class PaperInfo;
 
 class DOCReaderWriter final {
 public:
@@ -33,8 +34,21 @@ public:
     // password of info when it has one. Null, with the reason and the
     // document left as it is, when the document has no record level or an
     // edit is not in its records yet: nothing is lost silently.
+    // A document without a record level (a new one, or one opened from
+    // another format) gets one built from its model first, and keeps it
+    // unless another format's package backs it.
+    // The document is marked clean after a save unless info says not to.
     static RefPtr<Data> DocumentToDOCData(
         Document1* document, ErrorOb* error, OfficeUIInfo* info, std::string* reason = nullptr);
+    // A new document (A4 unless paper is given, inch margins) with its
+    // record level attached, so that its edits are mirrored from the start.
+    static Ref<Document1> NewDocumentForDOC(const PaperInfo* paper = nullptr);
+    // A new record level from the model: its text, fonts, the fixed style
+    // sheet, sections, runs (resolved through the named styles), fields,
+    // lists, pictures. Null, with the reason, when the model cannot be a
+    // DOC file (a text past what one holds, a picture that cannot be
+    // written, a row of more columns than one holds).
+    static RefPtr<DOCDocument> DOCDocumentFromDocument(Document1& document, std::string* reason = nullptr);
 };
 
 } // namespace kelmo

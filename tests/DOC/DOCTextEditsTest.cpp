@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -506,6 +507,151 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsKeepTheRecordsSound)
     }
     if (!edited)
         GTEST_SKIP() << "the corpus is absent";
+}
+
+std::u16string StoryText(const DOCDocument& document, DOCDocument::Story story)
+{
+    std::u16string text;
+    const uint32_t offset = document.GetStoryOffset(story);
+    for (uint32_t cp = offset; cp < offset + document.GetStorySize(story); ++cp)
+        text += document.GetCharacter(cp);
+    return text;
+}
+
+// The CPs of a story's text ranges as kept.
+std::vector<uint32_t> RangeCPs(const DOCDocument& document, uint32_t pair)
+{
+    std::vector<uint32_t> cps;
+    const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
+    for (size_t i = 0; block && i + 4 <= block->m_pData.size(); i += 4)
+        cps.push_back(LittleEndian::LoadU32(block->m_pData.data() + i));
+    return cps;
+}
+
+TEST(DOCTextEditsCorpus, StoryEditsKeepTheirNoteRanges)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Case {
+        const char* name;
+        DOCDocument::Story story;
+        uint32_t pair;
+        // Where, from the story's start: CP `range` of the text ranges
+        // plus `delta`.
+        uint32_t range;
+        int32_t delta;
+        bool insert;
+        bool done;
+    };
+    const Case cases[] = {
+        { "typed at a footnote's start: its range grows", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 0, 0, true,
+            true },
+        { "typed before a footnote's mark", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, -1, true, true },
+        { "into the story's closing range: refused", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, 0, true, false },
+        { "a footnote's own mark: refused", DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, 1, -1, false, false },
+        { "a character of an endnote after its reference mark", DOCDocument::kEndnoteStory, FIB::kPlcfendTxt, 0, 1,
+            false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        const std::vector<uint32_t> before = RangeCPs(*records, c.pair);
+        ASSERT_GE(before.size(), 3u);
+        const uint32_t size = records->GetStorySize(c.story);
+        const uint32_t at = records->GetStoryOffset(c.story) + static_cast<uint32_t>(before[c.range] + c.delta);
+        const bool done = c.insert ? records->InsertStoryText(u"ab", at, false) : records->DeleteStoryText(at, 1);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(records->CheckConsistency_(), "");
+        const std::vector<uint32_t> after = RangeCPs(*records, c.pair);
+        const int32_t grown = !done ? 0 : c.insert ? 2 : -1;
+        EXPECT_EQ(records->GetStorySize(c.story), size + grown);
+        // Ranges starting at or before the place stay; those after move.
+        const uint32_t rel = at - records->GetStoryOffset(c.story);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], before[i] > rel ? before[i] + grown : before[i]) << "CP " << i;
+    }
+}
+
+// A thousand seeded inserts, breaks and deletions spread over the main,
+// footnote, endnote, comment and header stories of every corpus DOC that
+// is sound when read and has one of them, the records checked after each;
+// the save reads back with every story as the records held it.
+TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
+{
+    using Story = DOCDocument::Story;
+    constexpr Story kStories[] = { DOCDocument::kMainStory, DOCDocument::kFootnoteStory, DOCDocument::kEndnoteStory,
+        DOCDocument::kAnnotationStory, DOCDocument::kHeaderStory };
+    uint32_t files = 0;
+    uint32_t storyEdits = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        const char16_t* key = row.password.empty() ? nullptr : password.c_str();
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)), key);
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        std::vector<Story> stories;
+        for (Story story : kStories) {
+            if (records->GetStorySize(story) > 1)
+                stories.push_back(story);
+        }
+        if (stories.size() < 2)
+            continue;
+        RefPtr<DOCDocument> probe = ReadRecords(Data::Create(std::move(*bytes)), key);
+        const bool saves = probe && DocHelper::WriteDOCDocumentToDOCData(*probe, nullptr, nullptr, nullptr);
+        ++files;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7907));
+        for (int step = 0; step < 1000; ++step) {
+            const Story story = stories[random() % stories.size()];
+            const uint32_t offset = records->GetStoryOffset(story);
+            const uint32_t size = records->GetStorySize(story);
+            if (size < 2)
+                continue;
+            const uint32_t at = offset + static_cast<uint32_t>(random() % (size - 1));
+            const uint32_t kind = random() % 3;
+            const uint32_t count = 1 + static_cast<uint32_t>(random() % 3);
+            if (story == DOCDocument::kMainStory) {
+                if (kind == 0)
+                    records->InsertText(at, u"xyz");
+                else if (kind == 1)
+                    records->InsertParagraphBreak(at, -1);
+                else
+                    records->DeleteContent(at, count);
+            } else {
+                // The story operations refuse what they cannot place (a
+                // closing mark, a field's instructions), changing nothing.
+                const std::u16string before = StoryText(*records, story);
+                const bool done = kind == 2 ? records->DeleteStoryText(at, count)
+                                            : records->InsertStoryText(kind == 0 ? u"xyz" : u"\r", at, kind == 1);
+                if (done)
+                    ++storyEdits;
+                else
+                    ASSERT_EQ(StoryText(*records, story), before) << "a refused edit changed the story";
+            }
+            const std::string faults = records->CheckConsistency_();
+            ASSERT_EQ(faults, "") << "after step " << step << " in story " << story;
+        }
+        if (!records->GetUnmirroredEditReason().empty() || !saves)
+            continue;
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        for (Story story : kStories)
+            EXPECT_EQ(StoryText(*again, story), StoryText(*records, story)) << "story " << story;
+        EXPECT_EQ(again->CheckConsistency_(), "");
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(storyEdits, 0u);
 }
 
 } // namespace

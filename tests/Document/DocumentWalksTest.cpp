@@ -14,6 +14,8 @@
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/ParagraphObject.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -295,7 +297,8 @@ TEST(DocumentWalks, CharacterAndParagraphProperties)
     const SPRMList& run = walks.chpxs[0]->m_pSPRMs;
     uint32_t value = 0;
     EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x0835, &value) && value == 1);
-    EXPECT_FALSE(DocHelper::GetSPRMValue(run, 0x0836, nullptr));
+    // A value the run sets off is written off, not left to a style.
+    EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x0836, &value) && value == 0);
     EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x2A42, &value) && value == 6);
     EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x6870, &value) && value == 0x0000FF);
     EXPECT_TRUE(DocHelper::GetSPRMValue(run, 0x4A43, &value) && value == 24);
@@ -309,6 +312,40 @@ TEST(DocumentWalks, CharacterAndParagraphProperties)
     EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[0]->m_pSPRMs, 0x2461, &value) && value == 2);
     EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[0]->m_pSPRMs, 0x2441, &value) && value == 1);
     EXPECT_EQ(walks.papxs[0]->m_fcMax, kTextFC + 9);
+}
+
+TEST(DocumentWalks, PropertiesComeThroughTheNamedStyle)
+{
+    // A named style's weight, size and alignment reach runs and
+    // paragraphs that set none of their own: a file without the model's
+    // named styles still shows them.
+    WalkDocument d;
+    Ref<String> name = String::Create(u"Heading 1");
+    NamedStyle* heading = d.document->AddNamedStyle(*name, NamedStyle::kParagraph);
+    Ref<String> strongName = String::Create(u"Strong");
+    NamedStyle* strong = d.document->AddNamedStyle(*strongName, NamedStyle::kCharacter);
+    ASSERT_TRUE(heading && strong);
+    Ref<CharacterStyle> characters = CharacterStyle::Create(strong);
+    characters->SetBold_(true);
+    characters->SetFontSize_(16, 1);
+    strong->SetCharacterStyle(characters);
+    Ref<DocumentParagraphStyle> paragraphs = DocumentParagraphStyle::Create(heading);
+    paragraphs->SetAlignment_(1);
+    heading->SetParagraphStyle(paragraphs);
+    Ref<TextRun> title = TextRun::Create(u"Title");
+    title->GetOrCreateCharacterStyle()->SetParentNamedStyle(strong);
+    Ref<Paragraph1> paragraph = WalkParagraph({ title });
+    paragraph->GetOrCreateParagraphStyle()->SetParentNamedStyle(heading);
+    d.AddSection({ paragraph, WalkParagraph({ TextRun::Create(u"body") }) });
+    DOCWalks walks = RunDOCWalks(d.Content());
+    ASSERT_GE(walks.chpxs.size(), 2u);
+    uint32_t value = 0;
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.chpxs[0]->m_pSPRMs, 0x0835, &value) && value == 1);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.chpxs[0]->m_pSPRMs, 0x4A43, &value) && value == 32);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[0]->m_pSPRMs, 0x2461, &value) && value == 1);
+    // The next paragraph, of no style, stays plain and left.
+    EXPECT_FALSE(DocHelper::GetSPRMValue(walks.chpxs.back()->m_pSPRMs, 0x0835, &value) && value == 1);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(walks.papxs[1]->m_pSPRMs, 0x2461, &value) && value == 0);
 }
 
 TEST(DocumentWalks, TableParagraphsCarryTableMarks)

@@ -117,11 +117,45 @@ def outside(noop_docx, out_docx, touched):
     return ""
 
 
-def script(paragraphs):
-    """The operations for a file of these paragraphs (kelmo text lines)."""
+TREE_NODE = re.compile(r'^(\s*)(\S+) \d+ (\d+) \d+')
+
+
+def cell_paragraph(tree):
+    """The index (in text order) of the first paragraph inside a table cell
+    holding two glyphs or more, or None: paragraphs of fields, notes and
+    headers are not counted, as places do not count them."""
+    index, hidden, cells = 0, None, []
+    for line in tree.split("\n"):
+        m = TREE_NODE.match(line)
+        if not m:
+            continue
+        depth, kind = len(m.group(1)) // 2, m.group(2)
+        if hidden is not None and depth <= hidden:
+            hidden = None
+        if hidden is not None:
+            continue
+        if kind in ("Quv_Field", "FootEndNote", "HeaderFooter1", "CommentText", "ObjectAnchor", "InlineItem"):
+            hidden = depth
+            continue
+        if kind == "Paragraph1":
+            inside = cells and cells[-1] < depth
+            if inside and int(m.group(3)) >= 3:
+                return index
+            index += 1
+        if kind == "TableCell1":
+            cells.append(depth)
+        while cells and cells[-1] >= depth and kind != "TableCell1":
+            cells.pop()
+    return None
+
+
+def script(paragraphs, cell=None):
+    """The operations for a file of these paragraphs (kelmo text lines),
+    with an overwrite in the table cell paragraph given first."""
     first = paragraphs[0]
     last = len(paragraphs) - 1
-    ops = ["insert 0:0 \"Ab \""]
+    ops = ["overwrite %d:0 1 W" % cell] if cell is not None else []
+    ops.append("insert 0:0 \"Ab \"")
     ops.append("insert 0:%d Q" % ((len(first) + 3) // 2))
     ops.append("insert %d:%d \" end\"" % (last, len(paragraphs[last]) + (4 if last == 0 else 0)))
     if len(first) >= 2:
@@ -143,20 +177,24 @@ def main():
     rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["encrypted"] != "yes"
             and os.path.getsize(os.path.join(corpus, r["path"])) <= MAX_BYTES]
     failures, trees, refused, known, outs, replaced = [], [], [], [], {}, {}
+    in_cells = set()
     paths = [os.path.join(corpus, r["path"]) for r in rows]
     # Three batches: the saves with no operation and the texts; the edited
     # model's trees and the edited saves; the saved files' trees and glyphs.
     first = kc.batch(kelmo, [job for i, path in enumerate(paths)
                              for job in (["edit", path, "-o", os.path.join(work, "noop%d.doc" % i)],
-                                         ["text", path])])
+                                         ["text", path], ["dump", path, "tree"])])
     chosen = []
     for i, row in enumerate(rows):
-        noop, text = first[2 * i], first[2 * i + 1]
+        noop, text, tree = first[3 * i], first[3 * i + 1], first[3 * i + 2]
         if noop.returncode != 0:
             continue
         paragraphs = text.stdout.decode("utf-8", "replace").split("\n")[:-1] if text.returncode == 0 else []
+        cell = cell_paragraph(tree.stdout.decode("utf-8", "replace")) if tree.returncode == 0 else None
+        if cell is not None:
+            in_cells.add(row["path"])
         args = []
-        for op in script(paragraphs or [""]):
+        for op in script(paragraphs or [""], cell):
             args += ["-e", op]
             if op.startswith("replace "):
                 replaced[row["path"]] = op.split(" ")[1]
@@ -246,6 +284,28 @@ def main():
                 failures.append((row["path"], "antiword does not show the edit of the protected save"))
         print("protected %s: saved under its password, decrypted%s" % (row["path"], ", antiword shows the edit"
                                                                        if shutil.which("antiword") else ""))
+    # antiword's words of OUT against NOOP's: they differ only by the
+    # words the script edited (each operation changes a few).
+    words_off, words_read = [], 0
+    for name, out in outs.items():
+        said = [subprocess.run(["antiword", path], capture_output=True, timeout=60) for path in (noops[name], out)]
+        if any(r.returncode != 0 for r in said):
+            words_off.append((name, "antiword does not read NOOP or OUT"))
+            continue
+        words_read += 1
+        before, after = (re.findall(r"\w+", r.stdout.decode("utf-8", "replace")) for r in said)
+        matcher = difflib.SequenceMatcher(None, before, after, autojunk=False)
+        changed = sum(max(i2 - i1, j2 - j1) for tag, i1, i2, j1, j2 in matcher.get_opcodes() if tag != "equal")
+        # Eleven operations at most; a replace may touch every occurrence
+        # of its word.
+        allowed = 24 + 2 * sum(1 for w in before if replaced.get(name) and w.lower() == replaced[name].lower())
+        if changed > allowed:
+            words_off.append((name, "%d words differ from NOOP's, more than the script edits" % changed))
+    for name, why in words_off:
+        print("antiword %s: %s" % (name, why))
+    print("antiword's words of OUT differ from NOOP's by the edited words: %d of %d files"
+          % (words_read - sum(1 for _, w in words_off if "differ" in w), len(outs)))
+    print("an overwrite inside a table cell in the script: %d of %d saved files" % (len(in_cells & set(outs)), len(outs)))
     for name, why in local:
         print("locality %s: %s" % (name, why))
     print("edits local in python-docx's reading: %d of %d files" % (len(outs) - len(local), len(outs)))

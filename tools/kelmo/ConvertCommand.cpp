@@ -8,6 +8,7 @@
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "Printers/DOCPrinter.h"
 #include "SheetFiles.h"
 #if KELMO_HAVE_APP
 #include "PageRendering.h"
@@ -69,8 +70,20 @@ DocumentWriteFormat OutputFormatOf(const std::string& out, bool special)
         return DocumentWriteFormat::XLS;
     if (extension == "txt")
         return DocumentWriteFormat::Text;
-    throw CommandError { "OUT is written as CSV, XLSX, XLS, DOCX, plain text, PDF or PNG (OUT.csv, OUT.xlsx, "
-                         "OUT.xls, OUT.docx, OUT.txt, OUT.pdf, OUT.png)" };
+    throw CommandError { "OUT is written as CSV, XLSX, XLS, DOCX, DOC, plain text, PDF or PNG (OUT.csv, OUT.xlsx, "
+                         "OUT.xls, OUT.docx, OUT.doc, OUT.txt, OUT.pdf, OUT.png)" };
+}
+
+// Whether OUT names a DOC file (any case).
+bool IsDOCPath(const std::string& out)
+{
+    const size_t dot = out.rfind('.');
+    if (dot == std::string::npos || out.find('/', dot) != std::string::npos || out.size() - dot != 4)
+        return false;
+    std::string extension = out.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == "doc";
 }
 
 // The page output OUT names by its extension (any case), if any.
@@ -184,6 +197,18 @@ int RunConvert(const std::vector<std::string>& args)
     }
     if (pageGiven || dpiGiven)
         throw UsageError { "--page and --dpi go with a PDF or PNG OUT" };
+    if (!special && IsDOCPath(out)) {
+        // A DOC IN keeps its records; any other word-processing IN gets
+        // records built from its model.
+        if (fresh || recalculate || raw || !sheetName.empty())
+            throw UsageError { "a DOC OUT takes no --fresh, --recalc, --raw or --sheet" };
+        Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+        if (opened->GetKind() == DocumentKind::PlainText || !opened->GetWordDocument())
+            throw CommandError { in + ": only a word-processing document is written as DOC" };
+        Ref<Data> bytes = SaveEditedDOCFile(*opened, out);
+        WriteWholeFile(out, bytes->Span());
+        return kExitOK;
+    }
     const DocumentWriteFormat format = OutputFormatOf(out, special);
     if (fresh && format != DocumentWriteFormat::FreshDOCX && format != DocumentWriteFormat::Text)
         throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
@@ -266,7 +291,7 @@ int RunConvert(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX, DOCX, plain text) in OUT's format (CSV, XLSX, DOCX, plain text, PDF, PNG)",
+    "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
@@ -290,6 +315,11 @@ const KelmoCommandRegistration s_convertCommand({
     "XLSX OUT: an XLSX IN saved back (untouched parts keep their bytes; a\n"
     "protected file is encrypted again), with --recalc every formula's result\n"
     "written afresh; a CSV IN fills a new package.\n"
+    "\n"
+    "DOC OUT: a word-processing IN. A DOC IN is saved through its records; any\n"
+    "other (DOCX) gets a new DOC file from its model: its text, runs and\n"
+    "paragraphs with the values its styles give them, sections, tables, lists,\n"
+    "fields and pictures; a protected IN is saved under its password.\n"
     "\n"
     "DOCX OUT: a word-processing IN. A DOCX IN keeps its package (untouched\n"
     "parts keep their bytes, a protected file is encrypted again); --fresh, or an\n"

@@ -382,28 +382,13 @@ int SaveEditedDOC(const std::string& input, const PasswordOptions& options, cons
     return kExitOK;
 }
 
-// A new DOC document: its one paragraph takes text (insert P:OFF TEXT, P
-// and OFF 0; a new paragraph in TEXT starts another one).
-int SaveNewDOC(const std::string& output, const std::vector<std::string>& operations)
+// A new DOC document: a new model with its records from the start takes
+// the operations, each mirrored into the records, which are saved.
+int SaveNewDOC(const std::string& output, const std::vector<std::string>& operations, bool letter)
 {
-    std::vector<std::u16string> paragraphs(1);
-    for (size_t i = 0; i < operations.size(); ++i) {
-        EditOperation operation = SplitEditOperation(operations[i]);
-        if (operation.words.size() != 3 || operation.words[0] != "insert" || operation.words[1] != "0:0")
-            throw CommandError { "operation " + std::to_string(i + 1) + " '" + operation.text
-                + "': a new DOC document takes only insert 0:0 TEXT yet" };
-        const std::u16string text = ReadOperationText(operation, operation.words[2], { u'\v', u'\r', "a paragraph" });
-        std::u16string& last = paragraphs.front();
-        last.insert(0, text);
-    }
-    std::vector<std::u16string> split;
-    for (const std::u16string& text : paragraphs) {
-        size_t from = 0;
-        for (size_t at; (at = text.find(u'\r', from)) != std::u16string::npos; from = at + 1)
-            split.push_back(text.substr(from, at - from));
-        split.push_back(text.substr(from));
-    }
-    Ref<Data> bytes = NewDOCFile(split, output);
+    Ref<Document1> document = NewDOCDocument(letter);
+    EditWordDocument(*document, operations, std::string());
+    Ref<Data> bytes = SaveDOCModel(*document, nullptr, output);
     WriteWholeFile(output, bytes->Bytes(), bytes->Length());
     return kExitOK;
 }
@@ -577,8 +562,6 @@ int RunEdit(const std::vector<std::string>& args)
         SaveEdited(*created, output);
         return kExitOK;
     }
-    if (!paper.empty())
-        throw UsageError { "--paper goes with --new docx" };
     if (newKind == "doc") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -586,8 +569,10 @@ int RunEdit(const std::vector<std::string>& args)
             throw UsageError { "--new needs -o OUT" };
         if (!dump.empty())
             throw UsageError { "--dump has no view of a DOC document: use kelmo dump OUT records" };
-        return SaveNewDOC(output, operations);
+        return SaveNewDOC(output, operations, paper == "letter");
     }
+    if (!paper.empty())
+        throw UsageError { "--paper goes with --new docx or --new doc" };
     if (newKind == "txt") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
@@ -740,11 +725,14 @@ std::string EditDetails()
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"
                        "protected one is encrypted again under its own password and scheme with\n"
-                       "a new salt. It takes no operation yet; one whose pictures lie in its\n"
-                       "WordDocument stream is refused. With --dump VIEW and no -o its model\n"
-                       "takes the operations and shows the view; nothing is saved. --new doc\n"
-                       "makes a new DOC document; it\n"
-                       "takes insert 0:0 TEXT only.\n\n"
+                       "a new salt. Text operations (insert, delete, overwrite, replace, undo,\n"
+                       "redo) reach its records; others refuse the save with the reason, as does\n"
+                       "a file whose pictures lie in its WordDocument stream. With --dump VIEW\n"
+                       "and no -o its model takes the operations and shows the view; nothing is\n"
+                       "saved. --new doc\n"
+                       "-o OUT makes a new DOC document (--paper a4, the default, or letter)\n"
+                       "whose records follow its edits from the start: it takes the text\n"
+                       "operations a DOC file takes.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
                        "these operations through its undoable edit pipeline; --dump tree, lists\n"
                        "or styles prints that kelmo dump view of the edited document. A DOCX\n"
@@ -791,7 +779,7 @@ std::string EditDetails()
 }
 
 KelmoCommandRegistration s_edit({ "edit",
-    "[--password-file F] (FILE | --new csv|xlsx|xls|docx|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
+    "[--password-file F] (FILE | --new csv|xlsx|xls|docx|doc|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
     "[--script F] [--dump "
     "cells|tree|lists|styles|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });

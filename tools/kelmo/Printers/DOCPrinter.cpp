@@ -18,6 +18,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DocumentService/DocumentService.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
@@ -385,24 +386,31 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
 
 Ref<Data> SaveEditedDOCFile(ServiceDocument& document, const std::string& path)
 {
-    Ref<ErrorOb> error = ErrorOb::Create();
-    std::string reason;
-    RefPtr<Data> bytes
-        = DOCReaderWriter::DocumentToDOCData(document.GetWordDocument(), error.get(), &document.GetUIInfo(), &reason);
-    if (!bytes)
-        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
-    return bytes.releaseNonNull();
+    Document1* word = document.GetWordDocument();
+    if (!word)
+        throw CommandError { path + ": not saved: not a word-processing document" };
+    return SaveDOCModel(*word, &document.GetUIInfo(), path);
 }
 
-Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path)
+Ref<Document1> NewDOCDocument(bool letter)
 {
+    RefPtr<PaperInfo> paper;
+    if (letter) {
+        paper = PaperInfo::Create(nullptr);
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(11);
+        paper->SetPortrait_(true);
+    }
+    return DOCReaderWriter::NewDocumentForDOC(paper.get());
+}
+
+Ref<Data> SaveDOCModel(Document1& document, OfficeUIInfo* info, const std::string& path)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
     std::string reason;
-    RefPtr<DOCDocument> document = DocHelper::NewDocument(paragraphs, &reason);
-    if (!document)
-        throw CommandError { path + ": not saved: " + reason };
-    RefPtr<Data> bytes = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    RefPtr<Data> bytes = DOCReaderWriter::DocumentToDOCData(&document, error.get(), info, &reason);
     if (!bytes)
-        throw CommandError { path + ": not saved: " + reason };
+        throw CommandError { path + ": not saved: " + (reason.empty() ? "the DOC file could not be written" : reason) };
     return bytes.releaseNonNull();
 }
 

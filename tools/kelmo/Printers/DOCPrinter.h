@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace kelmo {
+class Document1;
+class OfficeUIInfo;
 class ServiceDocument;
 }
 
@@ -38,12 +40,15 @@ Ref<Data> EncryptDOCFile(CompoundFile& plain, const std::string& path, CompoundF
 // the document was opened with (path names it in a failure); refused with
 // the reason while an edit is not in the records.
 Ref<Data> SaveEditedDOCFile(ServiceDocument& document, const std::string& path);
+// A word-processing model saved as DOC: its records, built from the model
+// first when it has none (a DOCX or a new document), under info's password
+// when it has one.
+Ref<Data> SaveDOCModel(Document1& document, OfficeUIInfo* info, const std::string& path);
+// A new document with its DOC records from the start: A4, or Letter.
+Ref<Document1> NewDOCDocument(bool letter);
 // The pictures of the file's records in text order (main story, then
 // headers), each as DIR/picture-N.EXT; the paths written.
 std::vector<std::string> ExtractDOCPictures(
     CompoundFile& file, const String* password, const std::string& path, const std::string& directory);
-
-// A new DOC file of these paragraphs (path names it in a failure).
-Ref<Data> NewDOCFile(const std::vector<std::u16string>& paragraphs, const std::string& path);
 
 } // namespace kelmo::tool

@@ -1,0 +1,355 @@
+// New DOC record models built from a word-processing document: the fixed
+// blocks (fonts, style slots, FIB, sections, strings), the text and its
+// pieces, the counts, the font lookups and the equality checks; and new
+// documents edited through the model, saved and read back.
+
+#include "DOC/DOCTestSupport.h"
+
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/DOP.h"
+#include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelmo {
+namespace {
+
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    DOCReadFailure failure;
+    return DocHelper::ReadDOCDocumentFromDOCData(std::move(bytes), error.get(), nullptr, ui.get(), &failure);
+}
+
+std::u16string MainText(const DOCDocument& document)
+{
+    std::u16string text;
+    for (uint32_t cp = 0; cp < document.m_pFIB->ccpText; ++cp)
+        text += document.GetCharacter(cp);
+    return text;
+}
+
+DOCDocument& RecordsOf(Document1& document)
+{
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(&document);
+    EXPECT_TRUE(records);
+    return *records;
+}
+
+// The operand word of a section modifier, or -1 when absent.
+int32_t SectionWord(const SEPX& sepx, uint16_t opcode)
+{
+    const std::vector<uint8_t>& g = sepx.m_pGrpprl;
+    for (size_t i = 0; i + 2 < g.size();) {
+        const uint16_t op = static_cast<uint16_t>(g[i] | g[i + 1] << 8);
+        const uint32_t spra = op >> 13;
+        const size_t size = spra == 0 || spra == 1 ? 1 : spra == 2 || spra == 4 || spra == 5 ? 2 : spra == 3 ? 4 : 3;
+        if (op == opcode)
+            return size == 1 ? g[i + 2] : static_cast<int32_t>(g[i + 2] | g[i + 3] << 8);
+        i += 2 + size;
+    }
+    return -1;
+}
+
+void Type(Document1& document, uint32_t at, const std::u16string& text)
+{
+    RefPtr<DocumentPosition> position = document.GetOffsetPosition(at);
+    ASSERT_TRUE(position);
+    document.InsertText(*position, text);
+}
+
+TEST(DOCNewDocument, TheFontTableStartsWithTheFourteenBuiltInFaces)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    STTB_FontTable& fonts = RecordsOf(*document).GetOrCreateFontTable();
+    ASSERT_EQ(fonts.m_pEntries.size(), DOCDocument::kBuiltInFontCount);
+    EXPECT_EQ(fonts.m_usExtraData, 0);
+    struct Row {
+        const char16_t* name;
+        uint8_t prq;
+        bool trueType;
+        uint8_t ff;
+        uint8_t chs;
+        uint8_t panose0, panose1;
+        uint8_t signature0; // usb0's low byte
+        uint8_t csb0; // csb0's low byte
+    };
+    const Row rows[] = {
+        { u"Times New Roman", 2, true, 1, 0, 2, 2, 0x87, 0xFF },
+        { u"Symbol", 2, true, 1, 2, 5, 5, 0x00, 0x00 },
+        { u"Arial", 2, true, 2, 0, 2, 11, 0x87, 0xFF },
+        { u"Cambria", 2, true, 1, 0, 2, 4, 0xEF, 0x9F },
+        { u"Courier New", 1, true, 3, 0, 2, 7, 0xFF, 0xFF },
+        { u"Monotype Corsiva", 2, true, 4, 0, 3, 1, 0x87, 0x9F },
+        { u"Tahoma", 2, true, 2, 0, 2, 11, 0xFF, 0xFF },
+        { u"Wingdings", 2, true, 0, 2, 5, 0, 0x00, 0x00 },
+        { u"Georgia", 2, true, 1, 0, 2, 4, 0x87, 0x9F },
+        { u"Trebuchet MS", 2, true, 2, 0, 2, 11, 0x87, 0x9F },
+        { u"Verdana", 2, true, 2, 0, 2, 11, 0xFF, 0x9F },
+        { u"Calibri", 2, true, 2, 0, 2, 15, 0xEF, 0x9F },
+        { u"Helvetica", 2, false, 2, 0, 2, 11, 0x03, 0x01 },
+        { u"Hiragino Mincho ProN", 0, false, 0, 0, 0, 0, 0x03, 0x01 },
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const FontTableEntry& entry = *fonts.m_pEntries[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entry.GetName(), rows[i].name);
+        EXPECT_EQ(entry.GetPRQ(), rows[i].prq);
+        EXPECT_EQ(entry.IsTrueType(), rows[i].trueType);
+        EXPECT_EQ(entry.GetFF(), rows[i].ff);
+        EXPECT_EQ(entry.m_cbChs, rows[i].chs);
+        EXPECT_EQ(entry.m_nWeight, 400);
+        EXPECT_EQ(entry.m_cbIxchSzAlt, 0);
+        EXPECT_EQ(entry.m_pPanose.m_bytes[0], rows[i].panose0);
+        EXPECT_EQ(entry.m_pPanose.m_bytes[1], rows[i].panose1);
+        EXPECT_EQ(entry.m_pFontSignature[0], rows[i].signature0);
+        EXPECT_EQ(entry.m_pFontSignature[16], rows[i].csb0);
+    }
+    // Times New Roman's usb1 is 0x80000000: its high byte is byte 7.
+    EXPECT_EQ(fonts.m_pEntries[0]->m_pFontSignature[7], 0x80);
+}
+
+TEST(DOCNewDocument, FontsAreLookedUpBeforeTheyAreAppended)
+{
+    Ref<DOCDocument> records = DOCDocument::Create();
+    records->AddBuiltInFontTableEntry(0);
+    // Known faces come in as their built-in entry, other names plain; a
+    // name already there (any case) is not added again.
+    EXPECT_EQ(records->GetFontIndex(u"helvetica"), 1);
+    const FontTableEntry& helvetica = *records->GetOrCreateFontTable().m_pEntries[1];
+    EXPECT_FALSE(helvetica.IsTrueType());
+    EXPECT_EQ(helvetica.GetFF(), 2);
+    EXPECT_EQ(records->GetFontIndex(u"HELVETICA"), 1);
+    EXPECT_EQ(records->GetFontIndex(u"Kelmo Sans"), 2);
+    const FontTableEntry& plain = *records->GetOrCreateFontTable().m_pEntries[2];
+    EXPECT_EQ(plain.GetName(), u"Kelmo Sans");
+    EXPECT_EQ(plain.m_ucFlags, 0);
+    EXPECT_EQ(plain.m_pPanose.m_bytes[0], 0);
+    // An absent name: an entry without name data.
+    EXPECT_EQ(records->AddFontTableEntry(nullptr), 3);
+    EXPECT_TRUE(records->GetOrCreateFontTable().m_pEntries[3]->m_xszFfn.empty());
+    // A name longer than an entry holds is cut to fit, and still saves.
+    const std::u16string longName(400, u'x');
+    const uint16_t index = records->GetFontIndex(longName);
+    EXPECT_LE(records->GetOrCreateFontTable().m_pEntries[index]->GetLength(), FontTableEntry::kMaxEntryLength);
+}
+
+TEST(DOCNewDocument, StyleDefinitionsAndPagesMatchPairwise)
+{
+    Ref<DOCDocument> empty1 = DOCDocument::Create();
+    Ref<DOCDocument> empty2 = DOCDocument::Create();
+    EXPECT_TRUE(empty1->MatchSTDs(*empty2));
+    Ref<Document1> a = DOCReaderWriter::NewDocumentForDOC();
+    Ref<Document1> b = DOCReaderWriter::NewDocumentForDOC();
+    EXPECT_TRUE(RecordsOf(*a).MatchSTDs(RecordsOf(*b)));
+    EXPECT_FALSE(RecordsOf(*a).MatchSTDs(*empty1));
+    // An empty slot against a defined one.
+    RecordsOf(*b).m_pSTDs[1] = RecordsOf(*b).m_pSTDs[0];
+    EXPECT_FALSE(RecordsOf(*a).MatchSTDs(RecordsOf(*b)));
+    EXPECT_TRUE(
+        DOCDocument::MatchFKPs(RecordsOf(*a).m_pCHPXFKPs_->m_pElements, RecordsOf(*b).m_pCHPXFKPs_->m_pElements));
+    Type(*a, 0, u"x");
+    EXPECT_FALSE(DOCDocument::MatchFKPs(RecordsOf(*a).m_pPAPXFKPs_->m_pElements, {}));
+}
+
+TEST(DOCNewDocument, TheFixedBlocksOfANewDocument)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    DOCDocument& records = RecordsOf(*document);
+    // The FIB.
+    const FIB& fib = *records.m_pFIB;
+    EXPECT_EQ(fib.m_nFibVer, 193);
+    EXPECT_EQ(fib.nProduct, 0x6071);
+    EXPECT_EQ(fib.Lid, 1033);
+    EXPECT_TRUE(fib.fWhichTblStm);
+    EXPECT_TRUE(fib.fExtChar);
+    EXPECT_EQ(fib.nFibBack, 191);
+    EXPECT_EQ(fib.cQuickSaves, 15);
+    EXPECT_EQ(fib.flags2, 0x10);
+    EXPECT_EQ(fib.nFibNew_, 268);
+    EXPECT_EQ(fib.ccpText, records.m_cpFullTextLength);
+    // The style slots: istd, sti (4096 for an empty slot).
+    const struct {
+        uint16_t istd;
+        uint16_t sti;
+        const char16_t* name;
+    } slots[] = { { 0, 0, u"Normal" }, { 1, 4096, nullptr }, { 10, 65, u"Default Paragraph Font" },
+        { 11, 105, u"Table Normal" }, { 12, 107, u"No List" }, { 13, 4096, nullptr }, { 15, 154, u"Table Grid" },
+        { 16, 85, u"Hyperlink" }, { 29, 4096, nullptr }, { 30, DOC_STD::kUserStyle, nullptr } };
+    ASSERT_EQ(records.m_pSTDs.size(), 31u);
+    EXPECT_EQ(records.m_pSTSHI->cstd, 31);
+    EXPECT_EQ(records.m_pSTSHI->ftcAsci, 11);
+    for (const auto& slot : slots) {
+        SCOPED_TRACE(slot.istd);
+        const RefPtr<DOC_STD>& std = records.m_pSTDs[slot.istd];
+        if (slot.sti == 4096) {
+            EXPECT_FALSE(std);
+            continue;
+        }
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetSti(), slot.sti);
+        if (slot.name) {
+            EXPECT_EQ(std->m_psName, slot.name);
+        }
+    }
+    // One section over the text: A4 by default, inch margins, the header
+    // and footer 708 twips from the edge.
+    ASSERT_EQ(records.m_pSections.size(), 1u);
+    const SEPX& sepx = *records.m_pSections[0];
+    const struct {
+        uint16_t opcode;
+        int32_t value;
+    } section[] = { { 0x9031, 360 }, { 0xB01F, 11906 }, { 0xB020, 16838 }, { 0xB021, 1440 }, { 0xB022, 1440 },
+        { 0x9023, 1440 }, { 0x9024, 1440 }, { 0xB025, 0 }, { 0xB017, 708 }, { 0xB018, 708 }, { 0x900C, 708 },
+        { 0x3009, -1 }, { 0x500B, -1 }, { 0x301D, -1 } };
+    for (const auto& s : section)
+        EXPECT_EQ(SectionWord(sepx, s.opcode), s.value) << std::hex << s.opcode;
+    ASSERT_EQ(records.m_pSectionTable->m_pCPs.size(), 2u);
+    EXPECT_EQ(records.m_pSectionTable->m_pCPs.back(), records.m_cpFullTextLength);
+    // The associated strings: 18 entries, none claiming a title or author
+    // the document does not have; one revision author.
+    auto* strings = dynamic_cast<DOCStringTable*>(records.m_pStructures[FIB::kSttbfAssoc].get());
+    ASSERT_TRUE(strings);
+    ASSERT_EQ(strings->GetEntryCount(), 18u);
+    for (uint32_t i = 0; i < 18; ++i)
+        EXPECT_EQ(strings->GetString(i), u"") << i;
+    auto* authors = dynamic_cast<DOCStringTable*>(records.m_pStructures[FIB::kSttbfRMark].get());
+    ASSERT_TRUE(authors);
+    EXPECT_EQ(authors->GetString(0), u"Unknown");
+    // The document properties count the text it has.
+    auto* dop = dynamic_cast<DOP*>(records.m_pStructures[FIB::kDop].get());
+    ASSERT_TRUE(dop);
+    EXPECT_EQ(dop->dxaTab, 720);
+    EXPECT_EQ(dop->dxaHotZ, 360);
+    EXPECT_EQ(dop->nFtn(), 1);
+    EXPECT_EQ(dop->cWords, 0);
+    EXPECT_EQ(document->IsDirty(), false);
+    EXPECT_EQ(records.CheckConsistency_(), "");
+}
+
+TEST(DOCNewDocument, LetterPaperAndSectionsOfTheirOwnKind)
+{
+    Ref<PaperInfo> letter = PaperInfo::Create(nullptr);
+    letter->SetWidth_(8.5);
+    letter->SetHeight_(11);
+    letter->SetPortrait_(false);
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC(letter.get());
+    auto* section = dynamic_cast<Section1*>(document->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_TRUE(section);
+    section->SetBreakType_(Section1::kContinuous);
+    section->SetColumnCount_(2);
+    section->SetColumnSep_(true);
+    Ref<DOCDocument> rebuilt = DOCReaderWriter::DOCDocumentFromDocument(*document).releaseNonNull();
+    ASSERT_EQ(rebuilt->m_pSections.size(), 1u);
+    const SEPX& sepx = *rebuilt->m_pSections[0];
+    EXPECT_EQ(SectionWord(sepx, 0xB01F), 12240);
+    EXPECT_EQ(SectionWord(sepx, 0xB020), 15840);
+    // The break, the columns and the landscape page are not lost.
+    EXPECT_EQ(SectionWord(sepx, 0x3009), 0);
+    EXPECT_EQ(SectionWord(sepx, 0x500B), 1);
+    EXPECT_EQ(SectionWord(sepx, 0x3019), 1);
+    EXPECT_EQ(SectionWord(sepx, 0x301D), 2);
+}
+
+TEST(DOCNewDocument, TypedTextIsMirroredSavedAndReadBack)
+{
+    struct Case {
+        const char* name;
+        std::u16string text;
+        bool wide;
+    };
+    const Case cases[] = {
+        { "8-bit text: one compressed piece", u"Hello world", false },
+        { "a character above 255 makes the whole text 16-bit", u"caf\u00E9 \u20AC5", true },
+        { "paragraphs", u"one\rtwo\rthree", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+        Type(*document, 0, c.text);
+        DOCDocument& records = RecordsOf(*document);
+        ASSERT_EQ(records.CheckConsistency_(), "");
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        EXPECT_FALSE(document->IsDirty());
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(MainText(*again), c.text + u"\r");
+        // A model read from it again builds the same file.
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*again);
+        ASSERT_TRUE(model);
+        model->m_pDOCDocument = nullptr;
+        RefPtr<Data> first = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(first) << reason;
+        RefPtr<DOCDocument> built = ReadRecords(*first);
+        ASSERT_TRUE(built);
+        EXPECT_EQ(MainText(*built), c.text + u"\r");
+        // Built afresh: one piece, compressed unless a character needs two
+        // bytes (typing into records widens them at the first insertion).
+        ASSERT_EQ(built->m_piecesRead_.size(), 1u);
+        EXPECT_EQ(built->m_piecesRead_[0].compressed, !c.wide);
+    }
+}
+
+TEST(DOCNewDocument, AFreshBuildHasOnePieceOfTheRightForm)
+{
+    for (bool wide : { false, true }) {
+        SCOPED_TRACE(wide);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+        Type(*document, 0, wide ? u"\u0100bc" : u"abc");
+        RefPtr<DOCDocument> built = DOCReaderWriter::DOCDocumentFromDocument(*document);
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->m_bUnicodeText, wide);
+        const PLC_PCD& pieces = *built->m_pCLX->m_pPCDT->m_pPlcPcd;
+        ASSERT_EQ(pieces.m_pCPs.size(), 2u);
+        EXPECT_EQ(pieces.m_pCPs[1], built->m_cpFullTextLength);
+        EXPECT_EQ(built->m_szTextBuffer.size(), built->m_cpFullTextLength * (wide ? 2u : 1u) + 2);
+        EXPECT_EQ(built->CheckConsistency_(), "");
+        // No pictures: an empty data stream, not a padded one.
+        EXPECT_TRUE(built->GetDataStream().empty());
+    }
+}
+
+TEST(DOCNewDocument, AModelWithoutSectionsOrTextGetsOneParagraph)
+{
+    // Nothing under the content root: the main story still ends with its
+    // paragraph mark, in one run, one paragraph and one section.
+    Ref<Document1> empty = Document1::CreateEmpty();
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(empty.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again) << "a file this writer made does not read";
+    EXPECT_EQ(MainText(*again), u"\r");
+    EXPECT_EQ(again->m_pSections.size(), 1u);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+}
+
+TEST(DOCNewDocument, TheCountsOfTheDocumentsText)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    Type(*document, 0, u"Hello  world");
+    uint32_t words = 9, characters = 9, spaces = 9, paragraphs = 9, fifth = 9;
+    ASSERT_TRUE(DocHelper1::GetDocumentStats(*document, words, characters, spaces, paragraphs, fifth));
+    // The paragraph mark counts as white space.
+    EXPECT_EQ(words, 2u);
+    EXPECT_EQ(characters, 10u);
+    EXPECT_EQ(spaces, 3u);
+    EXPECT_EQ(paragraphs, 1u);
+    EXPECT_EQ(fifth, 0u);
+}
+
+} // namespace
+} // namespace kelmo
