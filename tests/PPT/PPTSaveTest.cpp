@@ -42,7 +42,8 @@ RefPtr<PresentationDocument> Open(const Data& bytes, const String* password, int
     Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
     if (password)
         info->SetPassword(String::Create(password->View()));
-    RefPtr<PresentationDocument> presentation = PPTReaderWriter::PresentationFromPPTData(&bytes, error.get(), info.get());
+    RefPtr<PresentationDocument> presentation
+        = PPTReaderWriter::PresentationFromPPTData(&bytes, error.get(), info.get());
     if (code)
         *code = error->GetErrorCode();
     return presentation;
@@ -100,8 +101,9 @@ std::map<std::u16string, Bytes> AllStreams(const Data& file)
         auto* stream = DynamicCast<CompoundFileStream>(compound->GetObjectAt(i));
         if (!stream || !stream->GetName() || !CompoundFileHelper::LoadCompoundFileStream(*compound, *stream))
             continue;
-        out[std::u16string(stream->GetName()->View())]
-            = stream->GetDataLength() ? Bytes(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength()) : Bytes();
+        out[std::u16string(stream->GetName()->View())] = stream->GetDataLength()
+            ? Bytes(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength())
+            : Bytes();
     }
     return out;
 }
@@ -267,8 +269,8 @@ TEST(PPTSave, FailuresLeaveTheDeckAsItWas)
             if (c.recordFails)
                 helper.AddLiveRecord(FailingRecord::Create(), 900);
             std::string reason;
-            RefPtr<Data> saved = c.plain ? Save(*read, nullptr, reason)
-                                         : PPTReaderWriter::PresentationToPPTData(*read, reason);
+            RefPtr<Data> saved
+                = c.plain ? Save(*read, nullptr, reason) : PPTReaderWriter::PresentationToPPTData(*read, reason);
             SetSecureRandomFailingForTesting(false);
             if (c.recordFails)
                 helper.m_pLiveRecords.pop_back();
@@ -386,7 +388,10 @@ TEST(PPTSave, EncryptedSummaryReadAndWritten)
 {
     Ref<RC4_CryptoAPI_EncryptedSummary> summary = RC4_CryptoAPI_EncryptedSummary::Create();
     summary->EncryptedStreamDescriptorArray->Add(Descriptor(u"\x05SummaryInformation", Bytes(40, 1)).get());
-    summary->EncryptedStreamDescriptorArray->Add(Descriptor(u"\x05" u"DocumentSummaryInformation", Bytes(24, 2)).get());
+    summary->EncryptedStreamDescriptorArray->Add(Descriptor(u"\x05"
+                                                            u"DocumentSummaryInformation",
+        Bytes(24, 2))
+                                                     .get());
     RefPtr<MutableData> written = summary->Write(XorCipher);
     ASSERT_TRUE(written);
     Bytes stream(written->Bytes(), written->Bytes() + written->Length());
@@ -400,7 +405,8 @@ TEST(PPTSave, EncryptedSummaryReadAndWritten)
     std::string reason;
     ASSERT_TRUE(back->Read(stream.data(), static_cast<uint32_t>(stream.size()), XorCipher, &reason)) << reason;
     ASSERT_EQ(back->EncryptedStreamDescriptorCount, 2u);
-    const auto* documentSummary = back->Find(u"\x05" u"DocumentSummaryInformation");
+    const auto* documentSummary = back->Find(u"\x05"
+                                             u"DocumentSummaryInformation");
     ASSERT_TRUE(documentSummary);
     EXPECT_EQ(documentSummary->StreamData->Vector(), Bytes(24, 2));
     EXPECT_EQ(documentSummary->Block, 1);
@@ -500,6 +506,58 @@ TEST(PPTSave, EveryPrefixOfAProtectedDocumentStream)
         }
     }
     EXPECT_GT(read, 0u);
+}
+
+// A protected deck's session with hostile fields, and an edit naming a
+// record that is no session: each read refused with its status.
+TEST(PPTSave, HostileSessionsAreRefused)
+{
+    RefPtr<Data> bytes = ReadFile(CorpusFile(kProtected[0].path));
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    const Bytes document = StreamBytes(*bytes, u"\\PowerPoint Document");
+    const Bytes user = StreamBytes(*bytes, u"\\Current User");
+    Ref<String> password = String::Create(kProtected[0].password);
+    PPTRecordStreams::Status status;
+    std::string reason;
+    RefPtr<PPTRecordStreams> read = PPTRecordStreams::ReadStreams(document, user, password.get(), status, reason);
+    ASSERT_TRUE(read) << reason;
+    uint32_t body = 0;
+    for (const Ref<LiveRecordHolder>& live : read->GetHelper().m_pLiveRecords) {
+        if (dynamic_cast<CryptSession10Container*>(live->m_pPPTRecord.get()))
+            body = live->m_pPPTRecord->GetReadOffset() + 8;
+    }
+    ASSERT_GT(body, 0u);
+    const uint32_t verifier = body + 12 + GetU32(document, body + 8);
+    const uint32_t edit = GetU32(user, 16);
+    const uint32_t documentId = GetU32(document, edit + 24);
+    using Status = PPTRecordStreams::Status;
+    struct Case {
+        const char* name;
+        uint32_t at;
+        uint32_t value;
+        Status status;
+    };
+    const Case cases[] = {
+        { "KeySize above 128", body + 28, 136, Status::UnsupportedEncryption },
+        { "KeySize not a multiple of 8", body + 28, 44, Status::UnsupportedEncryption },
+        { "SaltSize of 12", verifier, 12, Status::UnsupportedEncryption },
+        { "VerifierHashSize above 20", verifier + 36, 21, Status::UnsupportedEncryption },
+        { "the session names the document", edit + 36, documentId, Status::UnreadableEncryption },
+        { "the session names no record", edit + 36, 0xFFFFF, Status::UnreadableEncryption },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bad = document;
+        for (int i = 0; i < 4; ++i)
+            bad[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        EXPECT_FALSE(PPTRecordStreams::ReadStreams(bad, user, password.get(), status, reason));
+        EXPECT_EQ(status, c.status) << reason;
+    }
+    // A wrong password of 10,000 units is only a wrong password.
+    Ref<String> longer = String::Create(std::u16string(10000, u'h'));
+    EXPECT_FALSE(PPTRecordStreams::ReadStreams(document, user, longer.get(), status, reason));
+    EXPECT_EQ(status, Status::WrongPassword);
 }
 
 } // namespace

@@ -5,7 +5,8 @@ plain copy of FILE (ppt_open_checks.plain_copy: ppt_walk's decryption)
 gives it, slide for slide; kelmo text --json reads of OUT what it reads of
 FILE with its password, and ppt_open_checks finds it equal to LibreOffice's
 reading of OUT; catppt -d utf-8 prints OUT's text, every line of it found
-in OUT's live records, the texts the manifest names among them.
+in OUT's live records, the texts the manifest names among them; olefile
+reads the author from OUT's clear property streams.
 
 Usage: ppt_decrypt_libreoffice.py KELMO CORPUS_DIR
 """
@@ -16,6 +17,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import libreoffice  # noqa: E402
+import olefile  # noqa: E402
 import kelmo_check as kc  # noqa: E402
 import ppt_open_checks  # noqa: E402
 import ppt_text_checks as tc  # noqa: E402
@@ -24,8 +26,10 @@ from ppt_walk import walk  # noqa: E402
 # Texts the manifest says each deck shows.
 NAMED = {"Password_Protected-hello.ppt": "This is a protected document",
          "Password_Protected-56-hello.ppt": "This is a protected document",
-         "Password_Protected-np-hello.ppt": "This is a protected document",
-         "cryptoapi-proc2356.ppt": "Dominic Salemno"}
+         "Password_Protected-np-hello.ppt": "This is a protected document"}
+# Authors its property streams name, kept encrypted in all but np-hello.
+AUTHORS = {"Password_Protected-hello.ppt": b"Hogwarts", "Password_Protected-56-hello.ppt": b"Hogwarts",
+           "Password_Protected-np-hello.ppt": b"Hogwarts", "cryptoapi-proc2356.ppt": b"Dominic Salemno"}
 
 
 def main():
@@ -82,6 +86,9 @@ def main():
         if name in NAMED:
             faults.check(any(NAMED[name] in line for line in lines), "%s: catppt does not print %r" % (
                 name, NAMED[name]))
+        if name in AUTHORS:
+            author = olefile.OleFileIO(out).get_metadata().author
+            faults.check(author == AUTHORS[name], "%s: olefile reads the author %r" % (name, author))
         print("%s: %d slides, catppt %d lines" % (name, len(tc.lo_slides(ours)), len(lines)))
     faults.count += ppt_open_checks.check(kelmo, [(out, None) for _, out, _ in decrypted], converted)
     faults.finish(len(decrypted), "decrypted decks")
