@@ -482,7 +482,7 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
-// The bytes as a compound-file stream's name (no path), or null.
+// The root's stream of that entry name, or null.
 CompoundFileStream* FindEntry(CompoundFile& file, const std::u16string& name)
 {
     return FindStream(file, (u"\\" + name).c_str());
