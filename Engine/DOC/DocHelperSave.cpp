@@ -663,23 +663,11 @@ bool DocHelper::MakeEncryptionHeader(
     if (const RC4_CryptoAPI_Encryption_Header* read = document.m_pReadCryptoAPIHeader_.get()) {
         // The source's CryptoAPI parameters (flags, key size, provider),
         // with a new salt and verifier.
-        Ref<RC4_CryptoAPI_Encryption_Header> made = RC4_CryptoAPI_Encryption_Header::Create();
-        made->EncryptionVersionInfo = read->EncryptionVersionInfo;
-        made->EncryptionHeader_Flags = read->EncryptionHeader_Flags;
-        made->EncryptionHeader_ = read->EncryptionHeader_;
-        made->EncryptionVerifier_ = read->EncryptionVerifier_;
-        const uint32_t bits = read->EncryptionHeader_.KeySize ? read->EncryptionHeader_.KeySize : 40;
-        if (!MobileHelperCrypto::CreateRC4CryptoAPISaltAndVerifier(password, bits / 8, salt, verifier, verifierHash)) {
+        RefPtr<RC4_CryptoAPI_Encryption_Header> made = RC4_CryptoAPI_Encryption_Header::CreateRenewed(read, password);
+        if (!made) {
             SaveFail(reason, "no salt and verifier could be made");
             return false;
         }
-        EncryptionVerifier& v = made->EncryptionVerifier_;
-        v.SaltSize = static_cast<uint32_t>(salt->Length());
-        v.Salt.assign(salt->Bytes(), salt->Bytes() + salt->Length());
-        v.EncryptedVerifier.assign(verifier->Bytes(), verifier->Bytes() + verifier->Length());
-        v.VerifierHashSize = static_cast<uint32_t>(verifierHash->Length());
-        v.EncryptedVerifierHash.assign(verifierHash->Bytes(), verifierHash->Bytes() + verifierHash->Length());
-        made->EncryptionHeaderSize = 0;
         header.cryptoAPI = std::move(made);
         fib.lKey = static_cast<int32_t>(header.cryptoAPI->GetLength());
     } else {

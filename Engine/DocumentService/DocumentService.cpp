@@ -631,6 +631,10 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
 {
     Ref<ErrorOb> error = ErrorOb::Create();
     RefPtr<Data> bytes;
+    if (options.protection != DocumentWriteOptions::Protection::AsRead && document.GetFormat() != OfficeFileKind::PPT) {
+        reason = "only a PPT deck is saved with another protection than it was read with";
+        return nullptr;
+    }
     switch (document.GetKind()) {
     case DocumentKind::WordProcessing:
         // A DOC file goes back through its records (refused, with the
@@ -666,9 +670,24 @@ RefPtr<Data> SameFormatBytes(ServiceDocument& document, const DocumentWriteOptio
     case DocumentKind::Presentation:
         // A PPT deck is written from its records.
         if (document.GetFormat() == OfficeFileKind::PPT) {
-            bytes = document.GetPresentation()
-                ? PPTReaderWriter::PresentationToPPTData(*document.GetPresentation(), reason)
-                : nullptr;
+            if (!document.GetPresentation())
+                break;
+            // A removed protection is a save with no password.
+            Ref<OfficeUIInfo> plain = OfficeUIInfo::Create();
+            plain->m_bSetCleanOnSave = document.GetUIInfo().m_bSetCleanOnSave;
+            const OfficeUIInfo* saveInfo
+                = options.protection == DocumentWriteOptions::Protection::Removed ? plain.get() : &document.GetUIInfo();
+            const PresentationDocument* like = nullptr;
+            if (options.protection == DocumentWriteOptions::Protection::Like) {
+                like = options.protectLike ? options.protectLike->GetPresentation() : nullptr;
+                if (!like || !options.protectLike->IsProtected()) {
+                    reason = "the deck to take the protection of is not a protected PPT deck";
+                    break;
+                }
+            }
+            if (options.protection == DocumentWriteOptions::Protection::AsRead)
+                saveInfo = document.IsProtected() ? &document.GetUIInfo() : plain.get();
+            bytes = PPTReaderWriter::PresentationToPPTData(*document.GetPresentation(), reason, saveInfo, like);
             break;
         }
         // A package only read is saved as read; an edited deck through its

@@ -151,6 +151,14 @@ struct DocumentWriteOptions {
     // FreshDOCX and XLS: what the new file could not hold (counts, comma
     // separated), or empty.
     std::string* leftOut = nullptr;
+    // Same, for a PPT deck: how the save is protected. AsRead keeps the
+    // password the deck opened with (a protected deck is encrypted again
+    // under a new session), Removed writes it plain, Like puts it under
+    // protectLike's password and key size (a protected PPT deck opened
+    // with its password). Other formats take AsRead only.
+    enum class Protection : uint8_t { AsRead, Removed, Like };
+    Protection protection = Protection::AsRead;
+    const ServiceDocument* protectLike = nullptr;
 };
 
 class DocumentService final {

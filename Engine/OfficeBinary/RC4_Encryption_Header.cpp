@@ -1,5 +1,6 @@
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
+#include "Engine/Base/Crypto/MobileHelperCrypto.h"
 #include "Engine/OfficeBinary/OffCryptoIO.h"
 
 namespace kelmo {
@@ -36,6 +37,30 @@ RC4_CryptoAPI_Encryption_Header::RC4_CryptoAPI_Encryption_Header()
     EncryptionHeaderSize = EncryptionHeader_.GetLength();
     EncryptionVerifier_.SaltSize = 16;
     EncryptionVerifier_.VerifierHashSize = 20;
+}
+
+RefPtr<RC4_CryptoAPI_Encryption_Header> RC4_CryptoAPI_Encryption_Header::CreateRenewed(
+    const RC4_CryptoAPI_Encryption_Header* parameters, const String* password)
+{
+    Ref<RC4_CryptoAPI_Encryption_Header> made = Create();
+    if (parameters) {
+        made->EncryptionVersionInfo = parameters->EncryptionVersionInfo;
+        made->EncryptionHeader_Flags = parameters->EncryptionHeader_Flags;
+        made->EncryptionHeader_ = parameters->EncryptionHeader_;
+        made->EncryptionVerifier_ = parameters->EncryptionVerifier_;
+    }
+    const uint32_t bits = made->EncryptionHeader_.KeySize ? made->EncryptionHeader_.KeySize : 40;
+    RefPtr<MutableData> salt, verifier, verifierHash;
+    if (!MobileHelperCrypto::CreateRC4CryptoAPISaltAndVerifier(password, bits / 8, salt, verifier, verifierHash))
+        return nullptr;
+    EncryptionVerifier& v = made->EncryptionVerifier_;
+    v.SaltSize = static_cast<uint32_t>(salt->Length());
+    v.Salt.assign(salt->Bytes(), salt->Bytes() + salt->Length());
+    v.EncryptedVerifier.assign(verifier->Bytes(), verifier->Bytes() + verifier->Length());
+    v.VerifierHashSize = static_cast<uint32_t>(verifierHash->Length());
+    v.EncryptedVerifierHash.assign(verifierHash->Bytes(), verifierHash->Bytes() + verifierHash->Length());
+    made->EncryptionHeaderSize = 0;
+    return made;
 }
 
 bool RC4_CryptoAPI_Encryption_Header::ReadFromStream(BaseBinaryInputStream& stream)

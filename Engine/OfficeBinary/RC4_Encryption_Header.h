@@ -10,6 +10,7 @@
 #include "Engine/OfficeBinary/EncryptionHeader.h"
 #include "Engine/OfficeBinary/Version.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/String.h"
 
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // provider type 1 and the enhanced provider's name; a 16-byte salt and
     // a 20-byte verifier hash to come.
     static Ref<RC4_CryptoAPI_Encryption_Header> Create() { return adoptRef(new RC4_CryptoAPI_Encryption_Header()); }
+    // A header for a new encryption under password: the version, flags,
+    // key size and provider of parameters (a new header's when none) with a
+    // fresh random salt and verifier, so no two saves share a key stream.
+    // Null when the secure random source fails.
+    static RefPtr<RC4_CryptoAPI_Encryption_Header> CreateRenewed(
+        const RC4_CryptoAPI_Encryption_Header* parameters, const String* password);
 
     uint32_t GetLength() const
     {

@@ -6,12 +6,16 @@
 // a page's edit stays in the model.
 
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/PresentationMirror.h"
 
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -61,15 +65,46 @@ public:
     static OffCryptoCheck ReadDocumentEncryptedStream(std::vector<uint8_t>& documentStream,
         const PersistObjectDirectory& directory, uint32_t sessionId, PPTReadWriteHelper& helper, const String* password,
         std::string& problem);
+    // The pictures scheme of a protected deck's "Pictures" stream: per
+    // record its 8-byte header, then (by its type and first word) the
+    // blip's UIDs less their last byte, that byte, and the rest, each run
+    // handed to transform as (offset, length). A record of unknown kind is
+    // its header and one run; a body past the stream stops at its end, and
+    // so does the walk. Decrypting, each header is transformed before it
+    // is read; encrypting, after.
+    // The key of block under the session's salt and key size (40 bits for
+    // a KeySize of 0), keyLength the length to use; null without a
+    // password or for a salt that is not 16 bytes.
+    static RefPtr<MutableData> MakeRC4CryptoAPIKey(
+        const RC4_CryptoAPI_Encryption_Header& session, const String* password, uint32_t block, uint32_t& keyLength);
+    // One fresh RC4 run per call under the session's key of the block (for
+    // the encrypted summary). The session and password must outlive it.
+    static RC4_CryptoAPI_EncryptedSummary::BlockCipher SessionCipher(
+        const RC4_CryptoAPI_Encryption_Header& session, const String* password);
+    using PicturesRun = std::function<void(uint32_t offset, uint32_t length)>;
+    static void ForEachPicturesRun(std::span<uint8_t> pictures, bool decrypting, const PicturesRun& transform);
+    // The scheme applied with one fresh RC4 key stream per run under key
+    // (the key of block 0): decrypts or encrypts pictures in place.
+    static void DecryptPicturesStreamRC4CryptoAPI(std::span<uint8_t> pictures, const uint8_t* key, uint32_t keyLength);
+    static void EncryptPicturesStreamRC4CryptoAPI(std::span<uint8_t> pictures, const uint8_t* key, uint32_t keyLength);
+    // Each (offset, persist id) pair written but the session's, the record
+    // running to the next pair's offset and the last to end, encrypted in
+    // place in document with the key of its persist id, one RC4 run over
+    // header and body. False when a key cannot be made or a record lies
+    // outside document.
+    static bool EncryptByteArrayRC4CryptoAPI(std::span<uint8_t> document,
+        const std::vector<std::pair<uint32_t, uint32_t>>& records, uint32_t end, const String* password,
+        const RC4_CryptoAPI_Encryption_Header& session, uint32_t sessionId);
     // Writes the live records in their order, then per user edit a persist
     // directory and the edit atom, and points the current user atom at the
-    // last edit. Only the last directory holds entries: readDirectory's as
+    // last edit. written, when given, receives each record's (offset,
+    // persist id) in write order. Only the last directory holds entries: readDirectory's as
     // they stand when it maps exactly the ids and offsets written (the
     // sole directory of a deck read with one edit), else runs of
     // consecutive ids in id order. persistIdSeed never drops below the
     // value read. False at the first failed write.
-    static bool WriteDocument(
-        BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper, const PersistDirectoryAtom* readDirectory);
+    static bool WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper,
+        const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written = nullptr);
     // Entries for count (offset, persist id) pairs taken in id order: one
     // per run of consecutive ids, at most 4095 offsets each.
     static void SetupPersistDirectoryAtom(

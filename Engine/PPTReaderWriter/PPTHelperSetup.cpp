@@ -516,10 +516,9 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     info->SetUIInfo(uiInfo);
     info->SetCompoundFile(file);
     presentation->m_pPPTInfo = info;
-    // The picture list from "Pictures" (none without one); a protected
-    // deck's pictures stay unread.
-    if (!streams->IsEncrypted())
-        SetupImagesFromPicturesData(*file, *info);
+    // The picture list from "Pictures" (none without one; a protected
+    // deck's was decrypted with its records).
+    SetupImagesFromPicturesData(*file, *info);
     if (!streams->GetProblems().empty()) {
         SetCode(error, PPTReaderWriter::kErrorDamagedEditChain);
         if (reason)

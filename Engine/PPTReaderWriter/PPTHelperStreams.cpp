@@ -1,9 +1,11 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
+#include "Engine/Base/Crypto/MobileHelperCrypto.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/PPT/PPTLimits.h"
 
 #include <algorithm>
@@ -173,8 +175,148 @@ void PPTHelper::SetupPersistDirectoryAtom(
     }
 }
 
-bool PPTHelper::WriteDocument(
-    BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper, const PersistDirectoryAtom* readDirectory)
+namespace {
+
+// The fixed prefix of a blip record of the "Pictures" stream (its UIDs and
+// the metafile header or tag byte) by its type and first word; 0 when
+// neither is known.
+uint32_t PicturesPrefix(uint16_t recType, uint16_t firstWord)
+{
+    struct Kind {
+        uint16_t recType;
+        uint16_t oneUid;
+        uint16_t twoUids;
+        uint32_t prefix;
+    };
+    static constexpr Kind kKinds[] = {
+        { 0xF01A, 0x3D40, 0x3D50, 50 }, // EMF
+        { 0xF01B, 0x2160, 0x2170, 50 }, // WMF
+        { 0xF01C, 0x5420, 0x5430, 50 }, // PICT
+        { 0xF01D, 0x46A0, 0x46B0, 17 }, // JPEG
+        { 0xF01D, 0x6E20, 0x6E30, 17 }, { 0xF02A, 0x46A0, 0x46B0, 17 }, { 0xF02A, 0x6E20, 0x6E30, 17 },
+        { 0xF01E, 0x6E00, 0x6E10, 17 }, // PNG
+        { 0xF01F, 0x7A80, 0x7A90, 17 }, // DIB
+        { 0xF029, 0x6E40, 0x6E50, 17 }, // TIFF
+    };
+    if (recType == 0xF007)
+        return 36;
+    for (const Kind& kind : kKinds) {
+        if (kind.recType != recType)
+            continue;
+        if (firstWord == kind.oneUid)
+            return kind.prefix;
+        if (firstWord == kind.twoUids)
+            return kind.prefix + 16;
+    }
+    return 0;
+}
+
+void PicturesRC4(std::span<uint8_t> pictures, const uint8_t* key, uint32_t keyLength, bool decrypting)
+{
+    PPTHelper::ForEachPicturesRun(pictures, decrypting, [&](uint32_t offset, uint32_t length) {
+        MobileHelperCrypto::RC4InPlace(key, keyLength, length, pictures.data(), offset);
+    });
+}
+
+} // namespace
+
+void PPTHelper::ForEachPicturesRun(std::span<uint8_t> pictures, bool decrypting, const PicturesRun& transform)
+{
+    const uint64_t size = pictures.size();
+    uint64_t pos = 0;
+    while (pos < size && size - pos >= 8) {
+        const uint32_t at = static_cast<uint32_t>(pos);
+        if (decrypting)
+            transform(at, 8);
+        const uint16_t firstWord = LittleEndian::LoadU16(pictures.data() + at);
+        const uint16_t recType = LittleEndian::LoadU16(pictures.data() + at + 2);
+        const uint32_t recLen = LittleEndian::LoadU32(pictures.data() + at + 4);
+        if (!decrypting)
+            transform(at, 8);
+        const uint32_t body = static_cast<uint32_t>(std::min<uint64_t>(recLen, size - pos - 8));
+        const uint32_t prefix = PicturesPrefix(recType, firstWord);
+        const uint32_t start = at + 8;
+        if (prefix == 0 || body < prefix) {
+            // Unknown or short: what the record holds is one run, so a
+            // short blip still leaves no byte in clear.
+            uint32_t first = prefix == 0 ? body : std::min(body, prefix - 1);
+            if (first)
+                transform(start, first);
+            if (prefix && body > first)
+                transform(start + first, body - first);
+        } else {
+            transform(start, prefix - 1);
+            transform(start + prefix - 1, 1);
+            if (body > prefix)
+                transform(start + prefix, body - prefix);
+        }
+        pos += 8 + uint64_t { recLen };
+    }
+    // A tail too short for a header is still one run.
+    if (pos < size)
+        transform(static_cast<uint32_t>(pos), static_cast<uint32_t>(size - pos));
+}
+
+void PPTHelper::DecryptPicturesStreamRC4CryptoAPI(std::span<uint8_t> pictures, const uint8_t* key, uint32_t keyLength)
+{
+    PicturesRC4(pictures, key, keyLength, true);
+}
+
+void PPTHelper::EncryptPicturesStreamRC4CryptoAPI(std::span<uint8_t> pictures, const uint8_t* key, uint32_t keyLength)
+{
+    PicturesRC4(pictures, key, keyLength, false);
+}
+
+RefPtr<MutableData> PPTHelper::MakeRC4CryptoAPIKey(
+    const RC4_CryptoAPI_Encryption_Header& session, const String* password, uint32_t block, uint32_t& keyLength)
+{
+    const EncryptionVerifier& verifier = session.EncryptionVerifier_;
+    const uint32_t keySize = session.EncryptionHeader_.KeySize ? session.EncryptionHeader_.KeySize : 40;
+    if (!password || !password->Length() || verifier.Salt.size() != 16 || keySize % 8 || keySize > 128)
+        return nullptr;
+    keyLength = keySize / 8;
+    RefPtr<MutableData> key
+        = MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(password, verifier.Salt.data(), 16, block, keyLength);
+    return key && keyLength ? key : nullptr;
+}
+
+RC4_CryptoAPI_EncryptedSummary::BlockCipher PPTHelper::SessionCipher(
+    const RC4_CryptoAPI_Encryption_Header& session, const String* password)
+{
+    return [&session, password](uint32_t block, uint8_t* bytes, uint32_t length) {
+        uint32_t keyLength = 0;
+        RefPtr<MutableData> key = MakeRC4CryptoAPIKey(session, password, block, keyLength);
+        if (!key)
+            return false;
+        MobileHelperCrypto::RC4InPlace(key->Bytes(), keyLength, length, bytes, 0);
+        return true;
+    };
+}
+
+bool PPTHelper::EncryptByteArrayRC4CryptoAPI(std::span<uint8_t> document,
+    const std::vector<std::pair<uint32_t, uint32_t>>& records, uint32_t end, const String* password,
+    const RC4_CryptoAPI_Encryption_Header& session, uint32_t sessionId)
+{
+    if (end > document.size())
+        return false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const uint32_t offset = records[i].first;
+        const uint32_t next = i + 1 < records.size() ? records[i + 1].first : end;
+        if (next < offset || next > end)
+            return false;
+        if (records[i].second == sessionId)
+            continue;
+        uint32_t keyLength = 0;
+        RefPtr<MutableData> key = MakeRC4CryptoAPIKey(session, password, records[i].second, keyLength);
+        if (!key)
+            return false;
+        MobileHelperCrypto::RC4InPlace(key->Bytes(), keyLength, next - offset, document.data(), offset);
+    }
+    return true;
+}
+
+bool PPTHelper::WriteDocument(BaseBinaryOutputStream& stream, PPTReadWriteHelper& helper,
+    const PersistDirectoryAtom* readDirectory, std::vector<std::pair<uint32_t, uint32_t>>* written)
 {
     if (helper.m_pUserEditAtoms.empty())
         return false;
@@ -193,6 +335,8 @@ bool PPTHelper::WriteDocument(
         }
         offsets.push_back(stream.GetPosition());
         persistIds.push_back(live->m_persistIdRef);
+        if (written)
+            written->emplace_back(offsets.back(), live->m_persistIdRef);
         highest = std::max(highest, live->m_persistIdRef);
         bool written = live->m_pPPTRecord->WriteToStream(&stream, &helper);
         helper.ClearCurrentAtoms();

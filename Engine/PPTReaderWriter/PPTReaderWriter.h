@@ -65,10 +65,18 @@ public:
     // The PPT side of a presentation read from PPT (borrowed), or none.
     static PPTInfo* GetPPTInfo(const PresentationDocument* presentation);
     // The deck's file from its records: "PowerPoint Document" and "Current
-    // User" written from them, every other stream as read. Null with reason
-    // for a presentation not read from PPT, a protected deck or a damaged
-    // one.
-    static RefPtr<Data> PresentationToPPTData(PresentationDocument& presentation, std::string& reason);
+    // User" written from them, every other stream as read, with internal
+    // calls on (the previous value back on every way out). A protected deck
+    // is saved under the password it was opened with, under a new session;
+    // saveInfo, when given, holds the save's password instead (empty: the
+    // save is plain, the protection removed) and its m_bSetCleanOnSave says
+    // whether a save marks the presentation clean (always without one).
+    // encryptLike, when given, is a protected deck whose password and key
+    // size the save takes. Null with reason, the records and the
+    // presentation's clean state as they were, for a presentation not read
+    // from PPT, a damaged deck or a save that fails.
+    static RefPtr<Data> PresentationToPPTData(PresentationDocument& presentation, std::string& reason,
+        const OfficeUIInfo* saveInfo = nullptr, const PresentationDocument* encryptLike = nullptr);
 
     // --- Transitions and build effects (PPTAnimationReader.cpp) ---
     // The slide's transition, new, from its slide show atom.

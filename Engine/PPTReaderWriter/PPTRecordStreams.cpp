@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace kelmo {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char16_t* kDocumentPath = u"\\PowerPoint Document";
 constexpr const char16_t* kCurrentUserPath = u"\\Current User";
+constexpr const char16_t* kPicturesPath = u"\\Pictures";
+constexpr const char16_t* kEncryptedSummaryPath = u"\\EncryptedSummary";
 
 CompoundFileStream* FindStream(CompoundFile& file, const char16_t* path)
 {
@@ -49,7 +52,58 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
         reason = "a record stream cannot be read from the compound file";
         return nullptr;
     }
-    return ReadStreams(Bytes(*document), Bytes(*user), password, status, reason);
+    RefPtr<PPTRecordStreams> streams = ReadStreams(Bytes(*document), Bytes(*user), password, status, reason);
+    if (streams && streams->IsEncrypted()) {
+        std::string problem;
+        if (!streams->DecryptOtherStreams(file, password, problem))
+            streams->m_problems.push_back(problem);
+    }
+    return streams;
+}
+
+LiveRecordHolder* PPTRecordStreams::FindSession() const
+{
+    for (const Ref<LiveRecordHolder>& live : m_pHelper->m_pLiveRecords) {
+        if (m_sessionId && live->m_persistIdRef == m_sessionId
+            && dynamic_cast<const CryptSession10Container*>(live->m_pPPTRecord.get()))
+            return live.get();
+    }
+    return nullptr;
+}
+
+bool PPTRecordStreams::DecryptOtherStreams(CompoundFile& file, const String* password, std::string& reason)
+{
+    if (!m_pReadSession)
+        return true;
+    const RC4_CryptoAPI_Encryption_Header& session = *m_pReadSession;
+    if (CompoundFileStream* pictures = FindStream(file, kPicturesPath)) {
+        if (!CompoundFileHelper::LoadCompoundFileStream(file, *pictures) || pictures->IsDamaged()) {
+            reason = "the \"Pictures\" stream cannot be read from the compound file";
+            return false;
+        }
+        Ref<MutableData> clear = MutableData::Create(Bytes(*pictures));
+        uint32_t keyLength = 0;
+        RefPtr<MutableData> key = PPTHelper::MakeRC4CryptoAPIKey(session, password, 0, keyLength);
+        if (!key) {
+            reason = "no key could be made for \"Pictures\"";
+            return false;
+        }
+        PPTHelper::DecryptPicturesStreamRC4CryptoAPI(
+            std::span<uint8_t>(clear->MutableBytes(), clear->Length()), key->Bytes(), keyLength);
+        pictures->SetData(std::move(clear));
+    }
+    if (CompoundFileStream* stream = FindStream(file, kEncryptedSummaryPath)) {
+        if (!CompoundFileHelper::LoadCompoundFileStream(file, *stream) || stream->IsDamaged()) {
+            reason = "the \"EncryptedSummary\" stream cannot be read from the compound file";
+            return false;
+        }
+        Ref<RC4_CryptoAPI_EncryptedSummary> summary = RC4_CryptoAPI_EncryptedSummary::Create();
+        if (!summary->Read(
+                stream->GetBytes(), stream->GetDataLength(), PPTHelper::SessionCipher(session, password), &reason))
+            return false;
+        m_pSummary = std::move(summary);
+    }
+    return true;
 }
 
 RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> document,
@@ -158,6 +212,9 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
         }
     }
     ReadLiveRecords(sessionId);
+    m_sessionId = sessionId;
+    if (LiveRecordHolder* session = FindSession())
+        m_pReadSession = static_cast<CryptSession10Container&>(*session->m_pPPTRecord).data.get();
     status = Status::Read;
     return true;
 }
@@ -341,10 +398,6 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
 
 bool PPTRecordStreams::CanSave(std::string& reason) const
 {
-    if (m_bEncrypted) {
-        reason = "saving a password-protected deck is not supported yet";
-        return false;
-    }
     if (!m_problems.empty()) {
         reason = "the deck is damaged (" + m_problems.front() + "), and saving it would lose persist objects";
         return false;
@@ -361,7 +414,8 @@ bool PPTRecordStreams::CanSave(std::string& reason) const
     return true;
 }
 
-bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason)
+bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason,
+    const String* password, const RC4_CryptoAPI_Encryption_Header* session)
 {
     if (!CanSave(reason))
         return false;
@@ -371,9 +425,23 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
         edit->docPersistIdRef = documentId;
     const PersistDirectoryAtom* readDirectory = m_directories.size() == 1 ? m_directories.front().get() : nullptr;
     Ref<MemoryOutputStream> out = MemoryOutputStream::Create(m_documentSize + 64);
-    if (!PPTHelper::WriteDocument(*out, helper, readDirectory)) {
+    std::vector<std::pair<uint32_t, uint32_t>> written;
+    if (!PPTHelper::WriteDocument(*out, helper, readDirectory, &written)) {
         reason = "a record of \"PowerPoint Document\" could not be written";
         return false;
+    }
+    RefPtr<MutableData> documentBytes = out->TakeData();
+    if (session) {
+        // Every persist object but the session itself, each under its id.
+        uint32_t sessionId = helper.m_pUserEditAtoms.back()->encryptSessionPersistIdRef;
+        uint32_t end = helper.m_pUserEditAtoms.front()->offsetPersistDirectory;
+        std::span<uint8_t> bytes = documentBytes
+            ? std::span<uint8_t>(documentBytes->MutableBytes(), documentBytes->Length())
+            : std::span<uint8_t>();
+        if (!PPTHelper::EncryptByteArrayRC4CryptoAPI(bytes, written, end, password, *session, sessionId)) {
+            reason = "the records of \"PowerPoint Document\" could not be encrypted";
+            return false;
+        }
     }
     Ref<MemoryOutputStream> user = MemoryOutputStream::Create(m_currentUserSize);
     if (!PPTHelper::WriteCurrentUser(*user, helper)
@@ -382,14 +450,48 @@ bool PPTRecordStreams::WriteStreams(RefPtr<Data>& document, RefPtr<Data>& curren
         reason = "the \"Current User\" atom could not be written";
         return false;
     }
-    RefPtr<MutableData> documentBytes = out->TakeData();
     RefPtr<MutableData> userBytes = user->TakeData();
     document = documentBytes ? RefPtr<Data>(documentBytes) : RefPtr<Data>(Data::Create());
     currentUser = userBytes ? RefPtr<Data>(userBytes) : RefPtr<Data>(Data::Create());
     return true;
 }
 
-RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::string& reason)
+namespace {
+
+// What a save changes in the file and the records, put back when it ends,
+// newest first.
+class SaveUndo final {
+public:
+    SaveUndo() = default;
+    SaveUndo(const SaveUndo&) = delete;
+    SaveUndo& operator=(const SaveUndo&) = delete;
+    ~SaveUndo()
+    {
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+            (*step)();
+    }
+    void Add(std::function<void()> step) { m_steps.push_back(std::move(step)); }
+    // The stream's bytes now, set again at the end.
+    void KeepData(CompoundFileStream& stream)
+    {
+        Ref<Data> old = Data::Create(Bytes(stream));
+        Add([&stream, old]() mutable { stream.SetData(std::move(old)); });
+    }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+};
+
+// The root's stream of that entry name, or null.
+CompoundFileStream* FindEntry(CompoundFile& file, const std::u16string& name)
+{
+    return FindStream(file, (u"\\" + name).c_str());
+}
+
+} // namespace
+
+RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
+    CompoundFile& file, const SaveProtection& protection, std::string& reason)
 {
     if (!CanSave(reason))
         return nullptr;
@@ -405,6 +507,136 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::strin
             return nullptr;
         }
     }
+    PPTReadWriteHelper& helper = *m_pHelper;
+    const String* password = protection.password;
+    const bool encrypt = password && password->Length();
+    SaveUndo undo;
+
+    // The protection of this save only: edits, token and session as read
+    // afterwards, so every save chooses again.
+    {
+        std::vector<std::pair<bool, uint32_t>> edits;
+        for (const Ref<UserEditAtom>& edit : helper.m_pUserEditAtoms)
+            edits.emplace_back(edit->bEncrypted, edit->encryptSessionPersistIdRef);
+        uint32_t token = helper.m_pCurrentUserAtom->headerToken;
+        std::vector<Ref<LiveRecordHolder>> live = helper.m_pLiveRecords;
+        LiveRecordHolder* holder = FindSession();
+        RefPtr<PPTRecordBase> record = holder ? RefPtr<PPTRecordBase>(holder->m_pPPTRecord.get()) : nullptr;
+        undo.Add([&helper, edits, token, live, holder, record]() {
+            for (size_t i = 0; i < edits.size() && i < helper.m_pUserEditAtoms.size(); ++i) {
+                helper.m_pUserEditAtoms[i]->bEncrypted = edits[i].first;
+                helper.m_pUserEditAtoms[i]->encryptSessionPersistIdRef = edits[i].second;
+            }
+            helper.m_pCurrentUserAtom->headerToken = token;
+            helper.m_pLiveRecords = live;
+            if (holder && record)
+                holder->m_pPPTRecord = Ref<PPTRecordBase>(*record);
+        });
+    }
+    LiveRecordHolder* holder = FindSession();
+    RefPtr<RC4_CryptoAPI_Encryption_Header> session;
+    uint32_t sessionId = 0;
+    if (encrypt) {
+        session = RC4_CryptoAPI_Encryption_Header::CreateRenewed(
+            protection.parameters ? protection.parameters : m_pReadSession.get(), password);
+        if (!session) {
+            reason = "no salt and verifier could be made (the secure random source failed)";
+            return nullptr;
+        }
+        // The properties go back into an encrypted summary when the deck
+        // had one; otherwise they stay in clear, and the header says so.
+        session->EncryptionHeader_.Flags.fDocProps = !m_pSummary;
+        session->EncryptionHeader_Flags = m_pSummary
+            ? session->EncryptionHeader_Flags & ~EncryptionHeaderFlags::kDocProps
+            : session->EncryptionHeader_Flags | EncryptionHeaderFlags::kDocProps;
+        Ref<CryptSession10Container> record = CryptSession10Container::Create();
+        record->data = Ref<RC4_CryptoAPI_Encryption_Header>(*session);
+        if (holder) {
+            sessionId = holder->m_persistIdRef;
+            holder->m_pPPTRecord = std::move(record);
+        } else {
+            // Last, one id above the largest.
+            uint32_t highest = 0;
+            for (const Ref<LiveRecordHolder>& live : helper.m_pLiveRecords)
+                highest = std::max(highest, live->m_persistIdRef);
+            if (highest >= 0xFFFFF) {
+                reason = "no persist id is left for the encryption session";
+                return nullptr;
+            }
+            sessionId = highest + 1;
+            helper.m_pLiveRecords.push_back(LiveRecordHolder::Create(std::move(record), sessionId));
+        }
+    } else if (holder) {
+        std::erase_if(helper.m_pLiveRecords, [&](const Ref<LiveRecordHolder>& live) { return live.get() == holder; });
+    }
+    // Every edit names the session, so a reader following any of them
+    // finds it.
+    for (const Ref<UserEditAtom>& edit : helper.m_pUserEditAtoms) {
+        edit->bEncrypted = encrypt;
+        edit->encryptSessionPersistIdRef = sessionId;
+    }
+    helper.m_pCurrentUserAtom->headerToken = encrypt ? CurrentUserAtom::kEncryptedToken : CurrentUserAtom::kPlainToken;
+
+    uint32_t keyLength = 0;
+    RefPtr<MutableData> key0 = encrypt ? PPTHelper::MakeRC4CryptoAPIKey(*session, password, 0, keyLength) : nullptr;
+    if (encrypt && !key0) {
+        reason = "no key could be made for the encryption session";
+        return nullptr;
+    }
+    // "Pictures" is held in clear: encrypted for the write in the buffer
+    // that replaces it, decrypted back in place afterwards.
+    CompoundFileStream* pictures = FindStream(file, kPicturesPath);
+    if (encrypt && pictures && pictures->GetDataLength()) {
+        Ref<MutableData> sealed = MutableData::Create(Bytes(*pictures));
+        std::span<uint8_t> bytes(sealed->MutableBytes(), sealed->Length());
+        PPTHelper::EncryptPicturesStreamRC4CryptoAPI(bytes, key0->Bytes(), keyLength);
+        pictures->SetData(Ref<Data>(*sealed));
+        undo.Add([bytes, key = key0, keyLength, sealed]() {
+            PPTHelper::DecryptPicturesStreamRC4CryptoAPI(bytes, key->Bytes(), keyLength);
+        });
+    }
+    CompoundFileStream* summaryStream = FindStream(file, kEncryptedSummaryPath);
+    if (m_pSummary && summaryStream && encrypt) {
+        RefPtr<MutableData> sealed = m_pSummary->Write(PPTHelper::SessionCipher(*session, password));
+        if (!sealed) {
+            reason = "the encrypted summary could not be written";
+            return nullptr;
+        }
+        undo.KeepData(*summaryStream);
+        summaryStream->SetData(sealed.releaseNonNull());
+    } else if (m_pSummary && summaryStream) {
+        // A plain save gives the summary back as its clear streams.
+        for (uint32_t i = 0; i < all.Count(); ++i) {
+            if (all.At<CompoundFileStream>(i) != summaryStream)
+                continue;
+            RefPtr<Object> taken = all.Take(i);
+            undo.Add([&all, i, taken]() { all.Insert(i, taken.get()); });
+            break;
+        }
+        for (uint32_t i = 0; i < m_pSummary->EncryptedStreamDescriptorArray->Count(); ++i) {
+            const auto* descriptor
+                = m_pSummary->EncryptedStreamDescriptorArray->At<RC4_CryptoAPI_EncryptedStreamDescriptor>(i);
+            if (!descriptor || !descriptor->StreamData || descriptor->StreamName.empty())
+                continue;
+            CompoundFileStream* stream = FindEntry(file, descriptor->StreamName);
+            if (stream) {
+                undo.KeepData(*stream);
+            } else {
+                Ref<String> name = String::Create(descriptor->StreamName);
+                stream = file.CreateCompoundFileStream(name.get());
+                undo.Add([&all, stream]() {
+                    for (uint32_t k = all.Count(); k-- > 0;) {
+                        if (all.At<CompoundFileStream>(k) == stream) {
+                            all.Take(k);
+                            break;
+                        }
+                    }
+                });
+            }
+            stream->SetData(Ref<Data>(*descriptor->StreamData));
+        }
+    }
+
     // The records hold the deck now: its old streams go before the new ones
     // are made.
     CompoundFileStream* documentStream = FindStream(file, kDocumentPath);
@@ -413,7 +645,7 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(CompoundFile& file, std::strin
     userStream->SetData(Data::Create());
     RefPtr<Data> document;
     RefPtr<Data> currentUser;
-    if (!WriteStreams(document, currentUser, reason))
+    if (!WriteStreams(document, currentUser, reason, password, session.get()))
         return nullptr;
     documentStream->SetData(document.releaseNonNull());
     userStream->SetData(currentUser.releaseNonNull());

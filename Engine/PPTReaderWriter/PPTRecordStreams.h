@@ -5,11 +5,16 @@
 // persist object of the directory as a live record in stream order (an
 // opaque record until its class reads it; the encryption session as its
 // own record). A protected deck is decrypted with its password as it is
-// read. A save writes "PowerPoint Document" and "Current User" from the
-// records and every other stream of the compound file as read.
+// read: its records, "Pictures" (held in clear in the compound file from
+// then on) and its encrypted summary. A save writes "PowerPoint Document"
+// and "Current User" from the records and every other stream of the
+// compound file as read; an encrypted save encrypts the records, "Pictures"
+// and the summary again under a new session.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
+#include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
+#include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Platform/Foundation/Data.h"
@@ -54,22 +59,52 @@ public:
     // What could not be read; empty for a sound deck.
     const std::vector<std::string>& GetProblems() const noexcept { return m_problems; }
     bool IsEncrypted() const noexcept { return m_bEncrypted; }
+    // The encryption parameters the deck was read with (its session's
+    // header: key size, flags, provider), or none for a plain deck.
+    const RC4_CryptoAPI_Encryption_Header* GetReadSession() const noexcept { return m_pReadSession.get(); }
+    // The property streams of the encrypted summary, in clear, or none.
+    const RC4_CryptoAPI_EncryptedSummary* GetEncryptedSummary() const noexcept { return m_pSummary.get(); }
 
-    // False with reason when the deck cannot be saved: protected, or
-    // damaged (what was read would lose persist objects).
+    // How a save is protected: with no password (or an empty one) it is
+    // plain, the session dropped and the summary written back as its clear
+    // property streams; with one it is encrypted under a new session (new
+    // salt and verifier) with parameters' key size, flags and provider (the
+    // read session's when none, a new session's defaults, 128 bits, for a
+    // plain deck).
+    struct SaveProtection {
+        const String* password = nullptr;
+        const RC4_CryptoAPI_Encryption_Header* parameters = nullptr;
+    };
+
+    // False with reason when the deck cannot be saved: damaged (what was
+    // read would lose persist objects).
     bool CanSave(std::string& reason) const;
-    // The two streams from the records; false with reason when the deck
-    // cannot be saved or a record fails to write.
-    bool WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason);
-    // The whole file: file's streams with the two replaced (file is
-    // changed: the two streams' old bytes are dropped before the new ones
-    // are made, so the save holds one copy of the deck); null with reason.
-    RefPtr<Data> SaveToCompoundFile(CompoundFile& file, std::string& reason);
+    // The two streams from the records, encrypted under session when given
+    // (its persist id sessionId, a live record); false with reason when the
+    // deck cannot be saved or a record fails to write.
+    bool WriteStreams(RefPtr<Data>& document, RefPtr<Data>& currentUser, std::string& reason,
+        const String* password = nullptr, const RC4_CryptoAPI_Encryption_Header* session = nullptr);
+    // The whole file: file's streams with the two replaced and, protection
+    // asking, "Pictures" and the summary encrypted or decrypted. Null with
+    // reason on failure, the records, their edit atoms and file's streams
+    // then as they were (the two record streams' old bytes are dropped
+    // before the new ones are made, so the save holds one copy of the deck;
+    // the next save makes them again from the records).
+    RefPtr<Data> SaveToCompoundFile(CompoundFile& file, const SaveProtection& protection, std::string& reason);
+    RefPtr<Data> SaveToCompoundFile(CompoundFile& file, std::string& reason)
+    {
+        return SaveToCompoundFile(file, SaveProtection {}, reason);
+    }
 
 private:
     PPTRecordStreams() = default;
 
     bool ReadAll(const String* password, Status& status, std::string& reason);
+    // "Pictures" decrypted in place in file and the encrypted summary read;
+    // false with reason when the summary does not hold together.
+    bool DecryptOtherStreams(CompoundFile& file, const String* password, std::string& reason);
+    // The live holder of the encryption session, or none.
+    LiveRecordHolder* FindSession() const;
     void ReadLiveRecords(uint32_t sessionId);
 
     Ref<PPTReadWriteHelper> m_pHelper = PPTReadWriteHelper::Create();
@@ -86,6 +121,9 @@ private:
     // "Current User" bytes after its atom, written back after it.
     std::vector<uint8_t> m_currentUserTail;
     bool m_bEncrypted = false;
+    uint32_t m_sessionId = 0;
+    RefPtr<RC4_CryptoAPI_Encryption_Header> m_pReadSession;
+    RefPtr<RC4_CryptoAPI_EncryptedSummary> m_pSummary;
 };
 
 } // namespace kelmo

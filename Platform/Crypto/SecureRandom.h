@@ -11,5 +11,8 @@ namespace kelmo {
 // Fills count bytes with secure random data; false (bytes unspecified) when
 // the generator cannot deliver.
 bool SecureRandomBytes(uint8_t* bytes, size_t count);
+// For tests of the callers' failure paths: while set, every request fails
+// as a generator that cannot deliver does.
+void SetSecureRandomFailingForTesting(bool failing) noexcept;
 
 } // namespace kelmo

@@ -85,6 +85,61 @@ struct OpenCase {
     const char* summary; // of the model, or the reason of a failure
 };
 
+// A PPT deck's save keeps, removes or takes another deck's protection; the
+// saved bytes open as each says.
+TEST(DocumentService, PPTSaveProtections)
+{
+    RefPtr<Data> locked = ReadCorpusFile("poi/slideshow/Password_Protected-hello.ppt");
+    RefPtr<Data> open = ReadCorpusFile("generated/gen-pptx-lo.ppt");
+    RefPtr<Data> docx = ReadCorpusFile("generated/gen-docx-pydocx-sections.docx");
+    if (!locked || !open || !docx)
+        GTEST_SKIP() << "corpus not found";
+    int asked = 0;
+    DocumentOpenResult source = Open(locked.releaseNonNull(), "hello", &asked);
+    DocumentOpenResult plain = Open(open.releaseNonNull(), nullptr, &asked);
+    DocumentOpenResult word = Open(docx.releaseNonNull(), nullptr, &asked);
+    ASSERT_TRUE(source.document && plain.document && word.document);
+    using Protection = DocumentWriteOptions::Protection;
+    struct Case {
+        const char* name;
+        ServiceDocument* document;
+        Protection protection;
+        const ServiceDocument* like;
+        bool saved;
+        bool protectedAfter;
+    };
+    const Case cases[] = {
+        { "protected, as read", source.document.get(), Protection::AsRead, nullptr, true, true },
+        { "protected, removed", source.document.get(), Protection::Removed, nullptr, true, false },
+        { "plain, as read", plain.document.get(), Protection::AsRead, nullptr, true, false },
+        { "plain, like the protected deck", plain.document.get(), Protection::Like, source.document.get(), true, true },
+        { "plain, like a plain deck", plain.document.get(), Protection::Like, plain.document.get(), false, false },
+        { "a DOCX, removed", word.document.get(), Protection::Removed, nullptr, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentWriteOptions options;
+        options.protection = c.protection;
+        options.protectLike = c.like;
+        DocumentSaveResult saved = DocumentService::Write(*c.document, DocumentWriteFormat::Same, options);
+        ASSERT_EQ(static_cast<bool>(saved.bytes), c.saved) << saved.reason;
+        if (!saved.bytes) {
+            EXPECT_FALSE(saved.reason.empty());
+            continue;
+        }
+        int times = 0;
+        DocumentOpenResult without = Open(saved.bytes.releaseNonNull(), nullptr, &times);
+        EXPECT_EQ(without.outcome, c.protectedAfter ? DocumentOutcome::PasswordRequired : DocumentOutcome::Done);
+        if (c.protectedAfter) {
+            saved = DocumentService::Write(*c.document, DocumentWriteFormat::Same, options);
+            DocumentOpenResult with = Open(saved.bytes.releaseNonNull(), "hello", &times);
+            ASSERT_TRUE(with.document);
+            EXPECT_TRUE(with.document->IsProtected());
+            EXPECT_EQ(Summary(*with.document), Summary(*c.document));
+        }
+    }
+}
+
 TEST(DocumentService, OpensCorpusFilesByContent)
 {
     const OpenCase cases[] = {

@@ -599,20 +599,8 @@ TEST(OffCryptoStructures, NewBinaryFormatHeaders)
     EXPECT_EQ(rc4Back->EncryptedVerifierHash, rc4->EncryptedVerifierHash);
 }
 
-TEST(OffCryptoStructures, EncryptedSummaryIsAPlaceholder)
+TEST(OffCryptoStructures, EncryptedStreamDescriptorRoundTrip)
 {
-    Ref<RC4_CryptoAPI_EncryptedSummary> summary = RC4_CryptoAPI_EncryptedSummary::Create();
-    summary->StreamDescriptorArrayOffset = 9;
-    summary->EncryptedStreamDescriptorCount = 3;
-    const uint8_t bytes[4] = { 1, 2, 3, 4 };
-    EXPECT_TRUE(summary->Read(bytes, 4));
-    EXPECT_EQ(summary->StreamDescriptorArrayOffset, 0u);
-    EXPECT_EQ(summary->EncryptedStreamDescriptorCount, 0u);
-    uint32_t length = 77;
-    Ref<MutableData> written = summary->Write(length);
-    EXPECT_EQ(length, 1u);
-    EXPECT_EQ(written->Length(), 1u);
-
     Ref<RC4_CryptoAPI_EncryptedStreamDescriptor> descriptor = RC4_CryptoAPI_EncryptedStreamDescriptor::Create();
     descriptor->StreamOffset = 0x100;
     descriptor->StreamSize = 0x40;
@@ -620,6 +608,8 @@ TEST(OffCryptoStructures, EncryptedSummaryIsAPlaceholder)
     descriptor->StreamName = u"\x05SummaryInformation";
     descriptor->NameSize = static_cast<uint8_t>(descriptor->StreamName.size());
     descriptor->fStream = true;
+    descriptor->Unused = 0x15;
+    descriptor->Reserved2 = 0x01C8096C;
     std::vector<uint8_t> stored = Written([&](BaseBinaryOutputStream& o) { return descriptor->WriteToStream(o); });
     EXPECT_EQ(stored.size(), 16u + 2u * (descriptor->NameSize + 1u));
     Ref<RC4_CryptoAPI_EncryptedStreamDescriptor> back = RC4_CryptoAPI_EncryptedStreamDescriptor::Create();
@@ -627,6 +617,13 @@ TEST(OffCryptoStructures, EncryptedSummaryIsAPlaceholder)
     EXPECT_EQ(back->StreamName, descriptor->StreamName);
     EXPECT_TRUE(back->fStream);
     EXPECT_EQ(back->Block, 3);
+    // Unused bits and reserved bytes come back as read.
+    EXPECT_EQ(back->Unused, 0x15);
+    EXPECT_EQ(back->Reserved2, 0x01C8096Cu);
+    // A name whose zero unit is missing is refused.
+    stored[stored.size() - 2] = 'x';
+    Ref<RC4_CryptoAPI_EncryptedStreamDescriptor> unterminated = RC4_CryptoAPI_EncryptedStreamDescriptor::Create();
+    EXPECT_FALSE(ReadAll(*unterminated, stored));
 }
 
 TEST(OffCryptoStructures, CorpusEncryptionInfoFormsMatchTheManifest)

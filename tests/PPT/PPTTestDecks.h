@@ -7,17 +7,39 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTRecordBase.h"
+#include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace kelmo::test {
 
 using Bytes = std::vector<uint8_t>;
+
+// A file of the shared corpus by its path there, and a whole file's bytes
+// (null when it cannot be read).
+inline std::filesystem::path CorpusFile(const char* name)
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    return std::filesystem::path(shared ? shared : KELMO_SHARED_DIR) / "corpus" / name;
+}
+
+inline RefPtr<Data> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Data::Create(std::move(bytes));
+}
 
 // A view of the bytes (borrowed) and what a stream has been given.
 inline Ref<MemoryInputStream> In(const Bytes& bytes)

@@ -6,8 +6,9 @@ fill its stream ahead of the directory gives back "PowerPoint Document" and
 "Current User" byte for byte; a deck of several edits gives back each live
 record byte for byte at its new offset, one directory and user edit per
 edit after them and nothing else (the superseded records are gone); every
-other stream of the compound file is copied byte for byte. A protected
-deck, and a damaged one, are refused with one line and no OUT."""
+other stream of the compound file is copied byte for byte. A damaged deck
+is refused with one line and no OUT. Protected decks, whose saves encrypt
+their records, "Pictures" and summary again, are ppt_save_protected's."""
 
 import kelmo_check as kc
 kc.need_modules("olefile", "cryptography")
@@ -25,7 +26,7 @@ scratch = kc.scratch_dir("kelmo-ppt-save-")
 
 cases = []
 for r in kc.rows(corpus):
-    if r["format"] != "ppt" or r["scheme"] in ("Standard", "Agile"):
+    if r["format"] != "ppt" or r["encrypted"] == "yes":
         continue
     details = {}
     try:
@@ -34,8 +35,6 @@ for r in kc.rows(corpus):
         continue
     out = os.path.join(scratch, "%d.ppt" % len(cases))
     job = ["edit", kc.file_path(corpus, r), "-o", out]
-    if r["password"]:
-        job[1:1] = ["--password-file", kc.password_file(scratch, r["password"])]
     cases.append((r, details, out, job))
 results = kc.batch(kelmo, [job for _, _, _, job in cases])
 
@@ -65,7 +64,7 @@ identical = several = refused = raised = drops = 0
 for (r, details, out, _), result in zip(cases, results):
     rel, path = r["path"], kc.file_path(corpus, r)
     err = kc.lines(result.stderr)
-    if r["encrypted"] == "yes" or any("damaged" in line for line in kc.lines(
+    if any("damaged" in line for line in kc.lines(
             kc.run(kelmo, "dump", path, "records").stderr)):
         faults.check(result.returncode == 1 and len(err) == 1 and "not saved" in err[0] and not os.path.exists(out),
                      "%s: refused in one line, OUT untouched: %d %s" % (rel, result.returncode, err))

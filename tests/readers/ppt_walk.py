@@ -195,3 +195,69 @@ def walk(path, password, details=None, with_trees=False):
     return out
 
 
+
+
+def session(path, password):
+    """The salt, key size in bits (KeySize 0 read as 40) and header flags of
+    a protected deck's encryption session, read from the stream as stored;
+    None for a plain deck."""
+    details = {}
+    walk(path, password, details)
+    session_id = next((s for _, _, s, _, _ in details["edits"] if s), None)
+    if not session_id:
+        return None
+    raw = olefile.OleFileIO(path).openstream("PowerPoint Document").read()
+    at = details["directory"][session_id]
+    body = raw[at + 8:at + 8 + header(raw, at)[3]]
+    flags, header_size = struct.unpack_from("<II", body, 4)
+    key_bits = struct.unpack_from("<I", body, 12 + 16)[0] or 40
+    return body[12 + header_size + 4:12 + header_size + 20], key_bits, flags
+
+
+PREFIXES = {(0xF01A, 0x3D40): 50, (0xF01A, 0x3D50): 66, (0xF01B, 0x2160): 50, (0xF01B, 0x2170): 66,
+            (0xF01C, 0x5420): 50, (0xF01C, 0x5430): 66, (0xF01E, 0x6E00): 17, (0xF01E, 0x6E10): 33,
+            (0xF01F, 0x7A80): 17, (0xF01F, 0x7A90): 33, (0xF029, 0x6E40): 17, (0xF029, 0x6E50): 33}
+for _kind in (0xF01D, 0xF02A):
+    PREFIXES.update({(_kind, 0x46A0): 17, (_kind, 0x6E20): 17, (_kind, 0x46B0): 33, (_kind, 0x6E30): 33})
+
+
+def decrypt_pictures(data, key):
+    """A "Pictures" stream decrypted record by record with the block-0 key:
+    the header, then the UIDs less their last byte, that byte and the rest,
+    each its own RC4 run (a record of unknown kind: header and body)."""
+    out, pos = bytearray(data), 0
+    while pos + 8 <= len(out):
+        out[pos:pos + 8] = rc4(key, bytes(out[pos:pos + 8]))
+        word, rec_type, rec_len = struct.unpack_from("<HHI", out, pos)
+        prefix = 36 if rec_type == 0xF007 else PREFIXES.get((rec_type, word), 0)
+        body = min(rec_len, len(out) - pos - 8)
+        start = pos + 8
+        runs = [(start, body)] if prefix == 0 else [(start, min(body, prefix - 1)),
+                                                   (start + prefix - 1, min(max(body - prefix + 1, 0), 1)),
+                                                   (start + prefix, max(body - prefix, 0))]
+        for at, length in runs:
+            if length > 0:
+                out[at:at + length] = rc4(key, bytes(out[at:at + length]))
+        pos += 8 + rec_len
+    if pos < len(out):
+        out[pos:] = rc4(key, bytes(out[pos:]))
+    return bytes(out)
+
+
+def decrypt_summary(data, password, salt, key_bits):
+    """An "EncryptedSummary" stream's property streams, name to clear
+    bytes: the array's place (8 bytes), the array (count, then per stream
+    offset, size, block, name size, flags, 4 reserved bytes, the name and
+    its zero unit) and each stream each one RC4 run, the first two under
+    the block-0 key, a stream under its block's."""
+    key0 = block_key(password, salt, 0, key_bits)
+    offset, size = struct.unpack("<II", rc4(key0, data[:8]))
+    array = rc4(key0, data[offset:offset + size])
+    count, p, streams = struct.unpack_from("<I", array)[0], 4, {}
+    for _ in range(count):
+        at, length, block, name_size, _flags, _reserved = struct.unpack_from("<IIHBBI", array, p)
+        p += 16
+        name = array[p:p + 2 * name_size].decode("utf-16-le")
+        p += 2 * name_size + 2
+        streams[name] = rc4(block_key(password, salt, block, key_bits), data[at:at + length])
+    return streams

@@ -5,6 +5,7 @@
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
 #include "CommandFiles.h"
+#include "DocumentFiles.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/PPTPrinter.h"
 #include "Printers/XLSPrinter.h"
@@ -60,18 +61,17 @@ int RunDecrypt(const std::vector<std::string>& args)
         return kExitOK;
     }
     case OfficeFileKind::PPT: {
-        // The encryption session lies in the document stream: the deck's
-        // records are read to find it and check the password.
         if (!identity->IsEncrypted())
             throw CommandError { input + ": not encrypted (PPT)", kExitNotEncrypted };
-        RefPtr<String> password = ObtainPasswordText(options, input);
-        if (!password)
-            FailCheck(OffCryptoCheck::PasswordNeeded, input);
-        CheckPPTPassword(*file, password.get(), input);
-        throw CommandError { input
-                + ": password correct, but decrypted PPT files (RC4 CryptoAPI) cannot be "
-                  "written yet",
-            kExitUnreadableEncryption };
+        // The deck opens through the document service and is saved with
+        // its protection removed.
+        Ref<ServiceDocument> deck = OpenDocumentFile(input, options, DocumentDepth::Model, "decrypt");
+        DocumentWriteOptions writing;
+        writing.protection = DocumentWriteOptions::Protection::Removed;
+        Ref<Data> plain = WriteDocumentBytes(*deck, DocumentWriteFormat::Same, input, writing);
+        PrintPPTNotes(*deck, input);
+        WriteWholeFile(output, plain->Bytes(), plain->Length(), AtomicFileWriter::Content::Private);
+        return kExitOK;
     }
     case OfficeFileKind::XLS: {
         if (!identity->IsEncrypted())
@@ -138,10 +138,11 @@ const std::string kDecryptDetails
                   "written plain: its Workbook stream decrypted, the FilePass record taken\n"
                   "out and the stream offsets after it moved back, every other stream as\n"
                   "read; one protected with the default password needs none. RC4 CryptoAPI\n"
-                  "workbooks are not read (status 4). For a PPT deck (RC4 CryptoAPI, its\n"
-                  "encryption session found through its records), the password is checked\n"
-                  "and nothing is written yet (status 4 when it is correct); XOR-obfuscated\n"
-                  "files are not read (status 4).\n\n")
+                  "workbooks are not read (status 4). A protected PPT deck (RC4 CryptoAPI)\n"
+                  "is written plain through its records: the records decrypted, the\n"
+                  "encryption session dropped, \"Pictures\" decrypted and the encrypted\n"
+                  "summary given back as its clear property streams, every other stream as\n"
+                  "read. XOR-obfuscated files are not read (status 4).\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_decrypt({ "decrypt", "[--password-file F] FILE OUT",

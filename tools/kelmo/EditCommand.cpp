@@ -319,8 +319,9 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
 
 // A PPT deck opens into the model and is saved back through its records,
 // which keep every byte no edit touched; edits of its content are not made
-// yet. A deck the records cannot save (protected, damaged) is refused in
-// one line before anything is written.
+// yet. A protected deck is saved under the password it opened with. A deck
+// the records cannot save (damaged) is refused in one line before anything
+// is written.
 int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
     const std::vector<std::string>& operations, const std::string& dump)
 {
@@ -719,8 +720,11 @@ std::string EditDetails()
                        "parameters and password.\n\n"
                        "A PPT deck is saved back through its records: \"PowerPoint Document\" and\n"
                        "\"Current User\" written from them (each live record as read, one persist\n"
-                       "directory and user edit per edit), every other stream as read. It takes\n"
-                       "no operation yet; a protected or damaged deck is refused, OUT untouched.\n\n"
+                       "directory and user edit per edit), every other stream as read. A\n"
+                       "protected deck is encrypted again under its own password and key size\n"
+                       "with a new encryption session (new salt and verifier), \"Pictures\" and\n"
+                       "the encrypted summary with it. It takes no operation yet; a damaged deck\n"
+                       "is refused, OUT untouched.\n\n"
                        "A DOC file is saved as a new DOC file from its records: the text, the\n"
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"

@@ -7,6 +7,8 @@
 #include "Command.h"
 #include "PasswordInput.h"
 #include "ProtectedFile.h"
+#include "DocumentFiles.h"
+#include "Printers/PPTPrinter.h"
 #include "Printers/DOCPrinter.h"
 #include "Printers/XLSPrinter.h"
 
@@ -47,6 +49,30 @@ int EncryptDOC(const OfficeFileIdentity& identity, const PasswordOptions& option
     return kExitOK;
 }
 
+// A plain PPT deck saved through its records under a protected deck's
+// password and key size, with a new session.
+int EncryptPPT(const OfficeFileIdentity& identity, const PasswordOptions& options, const std::string& protectedFile,
+    const std::string& plainFile, const std::string& output)
+{
+    if (!identity.IsEncrypted())
+        throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
+            kExitNotEncrypted };
+    Ref<OfficeFileIdentity> plain = IdentifyWholeFile(plainFile);
+    if (plain->GetKind() != OfficeFileKind::PPT)
+        throw CommandError { plainFile + ": not a PPT file" };
+    if (plain->IsEncrypted())
+        throw CommandError { plainFile + ": already protected; decrypt it first" };
+    Ref<ServiceDocument> source = OpenDocumentFile(protectedFile, options, DocumentDepth::Model, "encrypt");
+    Ref<ServiceDocument> deck = OpenDocumentFile(plainFile, PasswordOptions {}, DocumentDepth::Model, "encrypt");
+    DocumentWriteOptions writing;
+    writing.protection = DocumentWriteOptions::Protection::Like;
+    writing.protectLike = source.get();
+    Ref<Data> bytes = WriteDocumentBytes(*deck, DocumentWriteFormat::Same, plainFile, writing);
+    PrintPPTNotes(*deck, plainFile);
+    WriteWholeFile(output, bytes->Bytes(), bytes->Length());
+    return kExitOK;
+}
+
 int RunEncrypt(const std::vector<std::string>& args)
 {
     PasswordOptions options = ParsePasswordOptions(args);
@@ -65,6 +91,8 @@ int RunEncrypt(const std::vector<std::string>& args)
         throw CommandError { protectedFile + ": unreadable compound file", kExitUnreadableEncryption };
     if (identity->GetKind() == OfficeFileKind::DOC)
         return EncryptDOC(*identity, options, protectedFile, packageFile, output);
+    if (identity->GetKind() == OfficeFileKind::PPT)
+        return EncryptPPT(*identity, options, protectedFile, packageFile, output);
     if (identity->GetKind() == OfficeFileKind::XLS) {
         if (!identity->IsEncrypted())
             throw CommandError { protectedFile + ": not encrypted: a plain file is not given a password",
@@ -119,7 +147,10 @@ const std::string kEncryptDetails
                   "file, saved as OUT under PROTECTED's password and scheme (RC4 or RC4\n"
                   "CryptoAPI) with a new salt and verifier. For a protected XLS file\n"
                   "PACKAGE is a plain XLS file, saved as OUT under PROTECTED's password\n"
-                  "(RC4) with a new salt and verifier.\n\n")
+                  "(RC4) with a new salt and verifier. For a protected PPT deck PACKAGE is\n"
+                  "a plain PPT deck, saved through its records as OUT under PROTECTED's\n"
+                  "password and key size (RC4 CryptoAPI) with a new encryption session;\n"
+                  "its property streams stay in clear.\n\n")
     + kPasswordHelp;
 
 KelmoCommandRegistration s_encrypt({ "encrypt", "[--password-file F] PROTECTED PACKAGE OUT",

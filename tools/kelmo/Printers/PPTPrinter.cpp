@@ -257,7 +257,7 @@ Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::
     Ref<PPTRecordStreams> streams = ReadRecords(file, password, path);
     std::string reason;
     // What the read kept and what the save dropped.
-    RefPtr<Data> bytes = streams->SaveToCompoundFile(file, reason);
+    RefPtr<Data> bytes = streams->SaveToCompoundFile(file, { password, nullptr }, reason);
     for (const std::string& note : streams->GetHelper().GetNotes())
         std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), note.c_str());
     if (!bytes)
@@ -321,11 +321,6 @@ std::vector<std::string> ExtractPPTPictures(
         written.push_back(out);
     }
     return written;
-}
-
-void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path)
-{
-    ReadRecords(file, password, path);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The views of a PPT file at its record level (PPTRecordStreams), for
-// "dump records", "edit" without operations and "decrypt". A failure raises
+// "dump records" and "edit" without operations. A failure raises
 // CommandError naming path, with the password statuses of decrypt (3
 // required, 4 unreadable or unsupported, 5 wrong).
 
@@ -20,8 +20,9 @@ namespace kelmo::tool {
 // one line each, after what could.
 void PrintPPTRecords(CompoundFile& file, const String* password, const std::string& path, std::FILE* out);
 // The file saved through its records: "PowerPoint Document" and "Current
-// User" written from them, every other stream as read. Refused (nothing
-// returned) for a protected or damaged deck.
+// User" written from them, every other stream as read; a protected deck
+// encrypted again under password with a new session. Refused (nothing
+// returned) for a damaged deck.
 Ref<Data> SavePPTRecords(CompoundFile& file, const String* password, const std::string& path);
 // What reading and saving the records of the deck document opened into
 // kept or dropped without understanding it, one stderr line each naming
@@ -32,8 +33,5 @@ void PrintPPTNotes(ServiceDocument& document, const std::string& path);
 // Refused (CommandError naming path) for a document not read from PPT.
 std::vector<std::string> ExtractPPTPictures(
     ServiceDocument& document, const std::string& path, const std::string& directory);
-// The password checked against the deck's encryption session: returns when
-// it is right, else raises with the password status.
-void CheckPPTPassword(CompoundFile& file, const String* password, const std::string& path);
 
 } // namespace kelmo::tool
