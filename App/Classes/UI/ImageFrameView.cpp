@@ -1,6 +1,7 @@
 #include "App/Classes/UI/ImageFrameView.h"
 
 #include "App/Classes/Animations/Jub/TextDrawingAdditions.h"
+#include "App/Classes/UI/ImageAttributesImage.h"
 #include "App/Classes/UI/UIEMF.h"
 #include "App/Classes/UI/UIWMF.h"
 #include "App/Classes/iPhone/DrawingHelpers.h"
@@ -66,12 +67,7 @@ RefPtr<GraphicsImage> ImageFrameView::CGImageFromData(const Data* data, int32_t 
         }
         return drawn ? drawn->CreateImageSnapshot() : nullptr;
     }
-    ImageDecoder::Result decoded = type == ImageAttributes1::kImageJPEG ? ImageDecoder::DecodeJPEG(bytes)
-        : type == ImageAttributes1::kImagePNG                           ? ImageDecoder::DecodePNG(bytes)
-                                                                        : ImageDecoder::Decode(bytes);
-    if (!decoded.Ok())
-        return nullptr;
-    return GraphicsImage::CreateFromRGBA(decoded.width, decoded.height, std::move(decoded.rgba));
+    return DecodeRasterPicture(bytes, type);
 }
 
 GraphicsSize ImageFrameView::TargetSize(int width, int height, uint64_t ratio, GraphicsRect fitRect) const

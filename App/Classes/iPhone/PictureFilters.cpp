@@ -1,5 +1,6 @@
 #include "App/Classes/iPhone/PictureFilters.h"
 
+#include "App/Classes/Animations/Jub/ImageAdditions.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Styles/KelmoAdjustPictureStyle.h"
@@ -38,11 +39,8 @@ double Fraction(double value)
 // Draws the image upright into rect of a y-down image context.
 void DrawUpright(GraphicsContext& context, const GraphicsImage& image, const GraphicsRect& rect)
 {
-    context.SaveState();
-    context.TranslateCTM(0, rect.y * 2 + rect.height);
-    context.ScaleCTM(1, -1);
-    context.DrawImage(rect, image);
-    context.RestoreState();
+    drawInRect(*UIImage::Create(Ref<GraphicsImage>(const_cast<GraphicsImage&>(image))),
+        CGRectMake(rect.x, rect.y, rect.width, rect.height), context);
 }
 
 RefPtr<GraphicsImage> Redrawn(const GraphicsImage& image, int width, int height)
