@@ -478,7 +478,11 @@ void ShapeFrameView::updateReflectionImage()
     if (snapshot) {
         snapshot->TranslateCTM(0, b.height);
         snapshot->ScaleCTM(1, -1);
-        layer().renderInContext(*snapshot);
+        // The frame's own drawing, afresh: its backing may be stale or
+        // not made yet, and the shape is all a reflection shows.
+        GraphicsContext::PushCurrent(*snapshot);
+        drawRect(b);
+        GraphicsContext::PopCurrent();
         if (RefPtr<GraphicsImage> all = snapshot->CreateImageSnapshot()) {
             Ref<UIImage> whole = UIImage::Create(all.releaseNonNull(), scale);
             // The mirrored snapshot holds r upside down: its part is r

@@ -13,6 +13,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Graphics/ImageDecoder.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UITestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +388,65 @@ TEST(ImageFramePainting, ReducesLargePicturesToTheShownSize)
     ASSERT_TRUE(frame->mImage());
     EXPECT_EQ(frame->mImage()->GetWidth(), 300);
     EXPECT_EQ(frame->mImage()->GetHeight(), 200);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(ShapeFrameBehaviour, RotatedHitTestTakesTheBandAndHandles)
+{
+    Ref<TestContainer> container = TestContainer::make({ 0, 0, 600, 600 }, 1);
+    Ref<DorvelRectangle> shape = Box(100, 100, 200, 100);
+    RefPtr<ShapeFrameView> frame = FrameFor<ShapeFrameView>(container.get()[0], shape.get()[0]);
+    ASSERT_TRUE(frame);
+    // Left of the object's left edge, level with its middle: 10 units out
+    // lies in the 18-unit band, 20 units out does not, and no handle is
+    // within reach there.
+    EXPECT_EQ(frame->hitTest({ 18 - 10, 68 }, nullptr), frame.get());
+    EXPECT_EQ(frame->hitTest({ 18 - 20, 30 }, nullptr), nullptr);
+    EXPECT_EQ(frame->hitTest({ 118, 68 }, nullptr), frame.get());
+    frame->editing = true;
+    EXPECT_EQ(frame->hitTest({ 18 - 10, 68 }, nullptr), frame->UIView::hitTest({ 18 - 10, 68 }, nullptr));
+}
+
+TEST(ShapeFrameBehaviour, ReflectionFadesBelowTheShape)
+{
+    Ref<TestContainer> container = TestContainer::make({ 0, 0, 600, 600 }, 1);
+    Ref<DorvelRectangle> shape = Box(0, 0, 200, 100);
+    shape->SetFillType_(1);
+    shape->SetFillColor_(0xFF0000FF);
+    shape->GetOrCreateFillStyle()->SetOpacity_(1);
+    KelmoReflectionStyle* reflection = shape->GetReflectionStyle();
+    reflection->SetHasReflection_(true);
+    reflection->SetTransparency_(0.25);
+    RefPtr<ShapeFrameView> frame = FrameFor<ShapeFrameView>(container.get()[0], shape.get()[0]);
+    ASSERT_TRUE(frame && frame->hasReflection());
+    struct Case {
+        double size, distance;
+        double maskY, maskHeight;
+    } cases[] = { { 0, 0, 0, 100 }, { 0.5, 6, 6, 50 }, { std::nan(""), -3, 0, 100 } };
+    for (const Case& c : cases) {
+        reflection->SetSize_(c.size);
+        reflection->SetDistance_(c.distance);
+        frame->layoutSubviews();
+        ASSERT_TRUE(frame->reflectionView());
+        EXPECT_EQ(frame->reflectionView()->frame().y, 18 + 100);
+        EXPECT_EQ(frame->reflectionMaskView()->frame().y, c.maskY);
+        EXPECT_EQ(frame->reflectionMaskView()->frame().height, c.maskHeight);
+        auto* image = static_cast<UIImageView*>(frame->reflectionView());
+        ASSERT_TRUE(image->image());
+        // The snapshot is the red shape itself, without outline or handles.
+        const GraphicsImage& bitmap = image->image()->GetCGImage();
+
+        const GraphicsPixel p
+            = bitmap.GetPixels()[size_t(bitmap.GetHeight() / 2) * bitmap.GetWidth() + bitmap.GetWidth() / 2];
+        EXPECT_EQ(p.red, 255);
+        EXPECT_EQ(p.green, 0);
+    }
+    EXPECT_FALSE(frame->takingSnapshot);
 }
 
 } // namespace
