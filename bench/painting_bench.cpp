@@ -116,8 +116,6 @@ void BM_RepaintFrames(benchmark::State& state)
         benchmark::DoNotOptimize(context->GetPixel(500, 500));
     }
     state.counters["shapes"] = kShapes;
-    state.counters["ms_per_repaint"]
-        = benchmark::Counter(1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RepaintFrames)->Unit(benchmark::kMillisecond);
 

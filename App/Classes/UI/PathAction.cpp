@@ -60,6 +60,34 @@ RefPtr<GraphicsImage> CoverageOf(const GraphicsImage& picture)
         GraphicsImage::kNoAlpha, Data::Create(std::move(grey)), 0, pixels.size());
 }
 
+// The cells of a preset pattern in one colour are the same for every
+// shape: they are made once and keep their rendered cell, so a repaint does
+// not draw each tile again. A pattern with a picture of its own gets cells
+// of its own.
+RefPtr<GraphicsPattern> CellsOf(const KelmoPattern& pattern)
+{
+    auto make = [](Ref<KelmoPattern> held) {
+        return GraphicsPattern::Create({ 0, 0, kPatternStep, kPatternStep }, {}, kPatternStep, kPatternStep,
+            [held](GraphicsContext& cell) { PathAction::MyPattern(held.get(), cell); });
+    };
+    if (pattern.GetImage())
+        return make(Ref<KelmoPattern>(const_cast<KelmoPattern&>(pattern)));
+    static std::mutex lock;
+    static std::map<std::pair<int, uint32_t>, RefPtr<GraphicsPattern>> cache;
+    const int type = pattern.GetPatternType() >= 0 && pattern.GetPatternType() < 54 ? pattern.GetPatternType() : -1;
+    const std::pair<int, uint32_t> key { type, pattern.GetForegroundColor_() };
+    std::lock_guard<std::mutex> hold(lock);
+    RefPtr<GraphicsPattern>& cells = cache[key];
+    if (!cells) {
+        // A copy holds the type and colour the cells were made for.
+        Ref<KelmoPattern> copy = KelmoPattern::Create(nullptr);
+        copy->SetPatternType_(type);
+        copy->SetForegroundColor_(key.second);
+        cells = make(copy);
+    }
+    return cells;
+}
+
 } // namespace
 
 void PathAction::initWithFillStyle(
@@ -207,9 +235,7 @@ void PathAction::FillWithFillStyle(
             background.alpha = 1;
             context.SetFillColor(background);
             context.FillRect(rect);
-            Ref<KelmoPattern> held(*pattern);
-            RefPtr<GraphicsPattern> cells = GraphicsPattern::Create({ 0, 0, kPatternStep, kPatternStep }, {},
-                kPatternStep, kPatternStep, [held](GraphicsContext& cell) { MyPattern(held.get(), cell); });
+            RefPtr<GraphicsPattern> cells = CellsOf(*pattern);
             if (cells) {
                 context.SetFillPattern(cells);
                 context.SetAlpha(1);
