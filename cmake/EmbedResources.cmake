@@ -1,4 +1,5 @@
-# Writes OUTPUT, a C++ file holding every file under RESOURCE_DIR as bytes,
+# Writes OUTPUT, a C++ file holding every file under RESOURCE_DIR as bytes
+# (text or binary, such as the pattern tiles),
 # for Platform/Foundation/EmbeddedResources.h. Run as a script (cmake -P).
 file(GLOB_RECURSE files RELATIVE ${RESOURCE_DIR} ${RESOURCE_DIR}/*)
 list(SORT files)
@@ -10,8 +11,8 @@ foreach(f ${files})
   string(LENGTH "${hex}" hexlen)
   math(EXPR size "${hexlen} / 2")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(APPEND body "const char k_resource${index}[] = {${bytes}0};\n")
-  string(APPEND table "    { \"${f}\", k_resource${index}, ${size} },\n")
+  string(APPEND body "const unsigned char k_resource${index}[] = {${bytes}0};\n")
+  string(APPEND table "    { \"${f}\", reinterpret_cast<const char*>(k_resource${index}), ${size} },\n")
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND body "} // namespace\n\nconst EmbeddedResource* EmbeddedResources()\n{\n    static const EmbeddedResource s_resources[] = {\n${table}        { nullptr, nullptr, 0 },\n    };\n    return s_resources;\n}\n\n} // namespace kelmo\n")

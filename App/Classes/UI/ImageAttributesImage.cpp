@@ -71,16 +71,20 @@ RefPtr<UIImage> imageWithImageAttributes(const ImageAttributes1* attributes, dou
     const int32_t type = attributes->m_type;
     if (type == ImageAttributes1::kImageEMF || type == ImageAttributes1::kImageWMF)
         return MetafileImage(*attributes, scale);
-    const std::span<const uint8_t> bytes = attributes->GetData()->Span();
+    RefPtr<GraphicsImage> image = DecodeRasterPicture(attributes->GetData()->Span(), type);
+    if (!image)
+        return nullptr;
+    return UIImage::Create(*image, scale);
+}
+
+RefPtr<GraphicsImage> DecodeRasterPicture(std::span<const uint8_t> bytes, int32_t type)
+{
     ImageDecoder::Result decoded = type == ImageAttributes1::kImageJPEG ? ImageDecoder::DecodeJPEG(bytes)
         : type == ImageAttributes1::kImagePNG                           ? ImageDecoder::DecodePNG(bytes)
                                                                         : ImageDecoder::Decode(bytes);
     if (!decoded.Ok())
         return nullptr;
-    RefPtr<GraphicsImage> image = GraphicsImage::CreateFromRGBA(decoded.width, decoded.height, std::move(decoded.rgba));
-    if (!image)
-        return nullptr;
-    return UIImage::Create(*image, scale);
+    return GraphicsImage::CreateFromRGBA(decoded.width, decoded.height, std::move(decoded.rgba));
 }
 
 } // namespace kelmo

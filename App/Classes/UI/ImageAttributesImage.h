@@ -6,6 +6,9 @@
 
 #include "Platform/UI/UIImage.h"
 
+#include <cstdint>
+#include <span>
+
 namespace kelmo {
 
 class ImageAttributes1;
@@ -13,5 +16,10 @@ class ImageAttributes1;
 // Null for missing or undecodable bytes, and for a metafile without a
 // header or a size.
 RefPtr<UIImage> imageWithImageAttributes(const ImageAttributes1* attributes, double scale);
+
+// Raster picture bytes of an engine picture type: JPEG and PNG through
+// their decoders, any other type through the general decoder; null when
+// they do not decode.
+RefPtr<GraphicsImage> DecodeRasterPicture(std::span<const uint8_t> bytes, int32_t type);
 
 } // namespace kelmo

@@ -1,0 +1,131 @@
+#pragma once
+
+// The frame of every drawing object the engine describes as paths with a
+// fill and an outline. It paints the object itself: each display path is
+// turned into a platform path inside the object's rectangle (flips, arcs,
+// paths with their own size) and handed to a PathAction that fills it and
+// then strokes it; pictures draw between the two passes (drawOther). The
+// drop shadow is the layer's, the reflection an image view below the
+// shape masked by a fading gradient, and the opacity the fill's.
+//
+// The shape's text is not drawn here: these frames make no text view.
+
+#include "App/Classes/UI/AnimatableFrameView.h"
+
+#include <optional>
+
+namespace kelmo {
+
+class GraphicsPath;
+class KelmoPath;
+class PathAction;
+
+class ShapeFrameView : public AnimatableFrameView {
+public:
+    static RefPtr<ShapeFrameView> initWithFrame(GraphicsRect frame);
+
+    // Binding: the layer shadow from the object's shadow style, and the
+    // opacity.
+    void SetDorvelObjectBase(KelmoObjectBase* object) override;
+
+    double shapeOpacity = 1;
+    bool takingSnapshot = false;
+    bool editing = false;
+
+    void drawRect(const GraphicsRect& dirty) override;
+    // Between the fill and the stroke pass, and after everything.
+    virtual void drawOther(const GraphicsRect&) { }
+    virtual void drawOtherAfter(const GraphicsRect&) { }
+    void constructPathForShape(GraphicsContext& context, PathAction& action);
+    virtual void renderPathForPoints(GraphicsRect rect, PathAction& action, GraphicsContext& context);
+    // One engine path into the context's current path (mirrored by the
+    // object's flips) or, without a context, into targetPath (unflipped).
+    void constructPathFromKelmoPath(const KelmoPath& path, GraphicsRect rect, GraphicsContext* context,
+        GraphicsPath* targetPath, KelmoObjectBase* object) const;
+
+    GraphicsColor shapeFillColor() const;
+    GraphicsColor shapeStrokeColor() const;
+    double GetBorderWidth() const;
+    virtual double GetOpacity() const;
+    void SetOpacity(double opacity);
+    virtual bool ShapeMayBeFilled() const { return true; }
+    virtual bool SupportsEmbeddedText() const { return true; }
+    virtual bool supportsExtendedFrame() const { return false; }
+    bool isExternalDisplay() const;
+
+    void drawShadow(KelmoObjectBase* object);
+    bool hasReflection() const;
+    void layoutSubviews() override;
+    void layoutReflectionLayer();
+    void updateReflectionImage();
+    UIView* reflectionView() const { return m_reflectionView.get(); }
+    UIView* reflectionMaskView() const { return m_reflectionMaskView.get(); }
+
+    GraphicsRect GetRectInner() const;
+    GraphicsRect GetBoundingBox() const override;
+    double GetFrameMargin(double scale) const override;
+    void handlePositionWillChange() override { m_cachedMargin.reset(); }
+    void frameExtentWillChange() override { m_cachedMargin.reset(); }
+    void setScaleFactor(double scale) override;
+    void didRotate() override { setNeedsLayout(); }
+    UIView* hitTest(GraphicsPoint point, UIEvent* event) override;
+
+    bool shouldDrawFrame() const override;
+    bool shouldDrawHandles() const override;
+    bool IsGrouped() const;
+
+    void addCustomMenuItems() override;
+    bool canPerformAction(const std::string& action, Object* sender) override;
+    void deleteAction();
+    Object* getHyperlink() const;
+    void openFieldURL();
+
+    static constexpr const char* kDeleteAction = "delete:";
+    static constexpr const char* kOpenFieldURLAction = "openFieldURL";
+
+protected:
+    explicit ShapeFrameView(GraphicsRect frame);
+
+private:
+    mutable std::optional<float> m_cachedMargin;
+    RefPtr<UIView> m_reflectionView;
+    RefPtr<UIView> m_reflectionMaskView;
+    RefPtr<GraphicsImage> m_reflectionImage;
+};
+
+// The small kinds that change only the outline kind, and the preset shapes
+// whose geometry may reach outside their box.
+class EllipseFrameView final : public ShapeFrameView {
+public:
+    static RefPtr<EllipseFrameView> initWithFrame(GraphicsRect frame);
+
+private:
+    using ShapeFrameView::ShapeFrameView;
+};
+
+class TriangleFrameView final : public ShapeFrameView {
+public:
+    static RefPtr<TriangleFrameView> initWithFrame(GraphicsRect frame);
+
+private:
+    using ShapeFrameView::ShapeFrameView;
+};
+
+class PolygonFrameView final : public ShapeFrameView {
+public:
+    static RefPtr<PolygonFrameView> initWithFrame(GraphicsRect frame);
+
+private:
+    using ShapeFrameView::ShapeFrameView;
+};
+
+class ComplexShapeFrameView : public ShapeFrameView {
+public:
+    static RefPtr<ComplexShapeFrameView> initWithFrame(GraphicsRect frame);
+    bool supportsExtendedFrame() const override { return true; }
+
+protected:
+    using ShapeFrameView::ShapeFrameView;
+};
+
+} // namespace kelmo
