@@ -229,7 +229,8 @@ void DocHelper1::SetupAssociatedStrings(DOCDocument& document)
 
 void DocHelper1::SetupDop(DOCDocument& document)
 {
-    Ref<DOP> dop = DOP::CreateNew();
+    Ref<DOP> made = DOP::CreateNew();
+    DOP2007* dop = &made->m_pDOP;
     DocHelper::TextStats stats;
     DocHelper::GetTextStats(document.m_szTextBuffer, document.m_cpFullTextLength, document.m_bUnicodeText, stats);
     dop->m_usFlags0 = static_cast<uint16_t>(1 << 5); // fpc 1: notes at the page's end
@@ -246,7 +247,7 @@ void DocHelper1::SetupDop(DOCDocument& document)
     dop->cLines = dop->cLinesWithSubdocs = static_cast<int32_t>(std::max<uint32_t>(stats.paragraphs, 1));
     dop->cPg = dop->cPgWithSubdocs = 1;
     dop->m_usView = static_cast<uint16_t>(1 | (200 << 3)); // wvkoSaved 1, pctWwdSaved 200
-    SetPair(document, FIB::kDop, dop);
+    SetPair(document, FIB::kDop, made);
 }
 
 void DocHelper1::SetupRevisionMarks(DOCDocument& document)

@@ -230,10 +230,10 @@ TEST(DOCNewDocument, TheFixedBlocksOfANewDocument)
     // The document properties count the text it has.
     auto* dop = dynamic_cast<DOP*>(records.m_pStructures[FIB::kDop].get());
     ASSERT_TRUE(dop);
-    EXPECT_EQ(dop->dxaTab, 720);
-    EXPECT_EQ(dop->dxaHotZ, 360);
-    EXPECT_EQ(dop->nFtn(), 1);
-    EXPECT_EQ(dop->cWords, 0);
+    EXPECT_EQ(dop->m_pDOP.dxaTab, 720);
+    EXPECT_EQ(dop->m_pDOP.dxaHotZ, 360);
+    EXPECT_EQ(dop->m_pDOP.nFtn(), 1u);
+    EXPECT_EQ(dop->m_pDOP.cWords, 0);
     EXPECT_EQ(document->IsDirty(), false);
     EXPECT_EQ(records.CheckConsistency_(), "");
 }
