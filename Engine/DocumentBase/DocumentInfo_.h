@@ -4,6 +4,7 @@
 // readers give one to every document they make; its DOC side writes drawing
 // edits into the document's OfficeArt records (added with the DOC reader).
 
+#include "Engine/OfficeBinary/OfficeBinaryReadWriteHelper.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 namespace kelmo {
@@ -20,7 +21,8 @@ public:
     void SetShapeRotation(KelmoObjectBase* object, double radians) override;
 
 protected:
-    DocumentInfo_() = default;
+    // The DOC helper, whose counter hands out the file's next shape ids.
+    DocumentInfo_() { SetReadWriteHelper(DOCReadWriteHelper::Create()); }
 };
 
 } // namespace kelmo
