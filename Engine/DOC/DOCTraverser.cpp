@@ -118,8 +118,9 @@ void DOCTraverser::TraverseDrawing(const OfficeArtDgContainer& drawing, KelmoObj
         work.push_back({ nested, 1 });
         PushGroupOntoStack(into);
         // The group's own shape: its flips and properties are the group's.
-        auto* own = nested->rgfb.empty() ? nullptr
-                                         : dynamic_cast<const OfficeArtSpContainer*>(nested->rgfb.front()->GetContainedObject());
+        auto* own = nested->rgfb.empty()
+            ? nullptr
+            : dynamic_cast<const OfficeArtSpContainer*>(nested->rgfb.front()->GetContainedObject());
         if (!own)
             continue;
         into->m_pGroupOrShapeContainer = const_cast<OfficeArtSpContainer*>(own);

@@ -160,7 +160,8 @@ OfficeArtSpContainer* OfficeBinaryHelper::CreateTriangleContainer(
     return Create(drawing, rightAngled ? 6 : 5, info, Kind::Triangle);
 }
 
-OfficeArtSpContainer* OfficeBinaryHelper::CreateRectangleContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info)
+OfficeArtSpContainer* OfficeBinaryHelper::CreateRectangleContainer(
+    OfficeArtDgContainer* drawing, OfficeBinaryInfo* info)
 {
     return Create(drawing, kShapeRectangle, info, Kind::Rectangle);
 }

@@ -268,13 +268,14 @@ TEST(DOCOfficeArtWalk, NewShapesGiveTheirRecords)
     auto with = [&](std::vector<std::pair<uint16_t, uint32_t>> entries, std::pair<uint16_t, uint32_t> name) {
         entries.insert(entries.begin(), common.begin(), common.end());
         entries.push_back(name);
-        std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return (a.first & 0x3FFF) < (b.first & 0x3FFF); });
+        std::sort(
+            entries.begin(), entries.end(), [](auto a, auto b) { return (a.first & 0x3FFF) < (b.first & 0x3FFF); });
         return entries;
     };
     auto lineTable = [&](uint32_t style) {
-        return Table({ { 0x00BF, 0 }, { 0x017F, 0x00010000 }, { 0x01BF, 0x00100000 }, { 0x01C0, 0x04000000 },
-                         { 0x01D0, 0 }, { 0x01D1, 0 }, { 0x01FF, 0x00180018 }, { 0x0303, style },
-                         { 0xC380, 20 }, { 0x03BF, 0x00020000 } },
+        return Table(
+            { { 0x00BF, 0 }, { 0x017F, 0x00010000 }, { 0x01BF, 0x00100000 }, { 0x01C0, 0x04000000 }, { 0x01D0, 0 },
+                { 0x01D1, 0 }, { 0x01FF, 0x00180018 }, { 0x0303, style }, { 0xC380, 20 }, { 0x03BF, 0x00020000 } },
             Name("Connector"));
     };
     const Case cases[] = {
@@ -287,8 +288,8 @@ TEST(DOCOfficeArtWalk, NewShapesGiveTheirRecords)
             Table(with({ { 0x0147, 10800 }, { 0x033F, 0x00080000 }, { 0x03BF, 0x00020000 } }, { 0xC380, 42 }),
                 Name("Isosceles Triangle 4")),
             true, true, true },
-        { "shape of a type", shape, 96, Table(with({ { 0x03BF, 0x00020000 } }, { 0xC380, 16 }), Name("Shape 1")),
-            true, false, true },
+        { "shape of a type", shape, 96, Table(with({ { 0x03BF, 0x00020000 } }, { 0xC380, 16 }), Name("Shape 1")), true,
+            false, true },
         { "line", line, 20, lineTable(0), true, false, false },
         { "elbow connector", elbow, 34, lineTable(1), true, false, false },
     };
