@@ -20,6 +20,21 @@ public:
     // the graphic itself (a frame turned by touch), into the backing.
     void SetShapeRotation(KelmoObjectBase* object, double radians) override;
 
+    // A shape inside a group read from OfficeArt records (it has no item
+    // of its own) has these edits written into its own records.
+    void SetShapeFillType(KelmoObjectBase* object, int type) override;
+    void SetShapeFillColor(KelmoObjectBase* object, uint32_t color) override;
+    void SetShapeFillOpacity(KelmoObjectBase* object, double opacity) override;
+    void SetShapeHasLine(KelmoObjectBase* object, bool flag) override;
+    void SetShapeLineColor(KelmoObjectBase* object, uint32_t color) override;
+    void SetShapeLineThickness(KelmoObjectBase* object, double points) override;
+    void SetShapeLineStyle(KelmoObjectBase* object, int style) override;
+    void SetShapeLineOpacity(KelmoObjectBase* object, double opacity) override;
+    void SetLineStartArrow(KelmoObjectBase* object, int style) override;
+    void SetLineEndArrow(KelmoObjectBase* object, int style) override;
+    void SetShapeFlipX(KelmoObjectBase* object, bool flag) override;
+    void SetShapeFlipY(KelmoObjectBase* object, bool flag) override;
+
 protected:
     // The DOC helper, whose counter hands out the file's next shape ids.
     DocumentInfo_() { SetReadWriteHelper(DOCReadWriteHelper::Create()); }

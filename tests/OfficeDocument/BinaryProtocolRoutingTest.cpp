@@ -3,12 +3,16 @@
 // changes exactly the properties it names in the shape's records, and
 // nothing for a shape with no records.
 
+#include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectHost.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +36,19 @@ public:
     {
         OfficeDocumentHelper::SetShapeFillType(Backing(o), type, this);
     }
-    void SetShapeFillColor(KelmoObjectBase* o, uint32_t c) override { OfficeBinaryHelper::SetShapeFillColor(Backing(o), c); }
+    void SetShapeFillColor(KelmoObjectBase* o, uint32_t c) override
+    {
+        OfficeBinaryHelper::SetShapeFillColor(Backing(o), c);
+    }
     void SetShapeFillOpacity(KelmoObjectBase* o, double v) override
     {
         OfficeBinaryHelper::SetShapeFillOpacity(Backing(o), v);
     }
     void SetShapeHasLine(KelmoObjectBase* o, bool v) override { OfficeBinaryHelper::SetShapeHasLine(Backing(o), v); }
-    void SetShapeLineColor(KelmoObjectBase* o, uint32_t c) override { OfficeBinaryHelper::SetShapeLineColor(Backing(o), c); }
+    void SetShapeLineColor(KelmoObjectBase* o, uint32_t c) override
+    {
+        OfficeBinaryHelper::SetShapeLineColor(Backing(o), c);
+    }
     void SetShapeLineThickness(KelmoObjectBase* o, double v) override
     {
         OfficeBinaryHelper::SetShapeLineThickness(Backing(o), v);
@@ -66,7 +76,10 @@ public:
     {
         OfficeBinaryHelper::SetLineEndArrowWidth(Backing(o), v);
     }
-    void SetShapeRotation(KelmoObjectBase* o, double v) override { OfficeBinaryHelper::SetShapeRotation(Backing(o), v); }
+    void SetShapeRotation(KelmoObjectBase* o, double v) override
+    {
+        OfficeBinaryHelper::SetShapeRotation(Backing(o), v);
+    }
     void SetShapeFlipX(KelmoObjectBase* o, bool v) override { OfficeBinaryHelper::SetShapeFlipX(Backing(o), v, this); }
     void SetShapeFlipY(KelmoObjectBase* o, bool v) override { OfficeBinaryHelper::SetShapeFlipY(Backing(o), v, this); }
     void SetLineConnectorType(KelmoObjectBase* o, int v) override
@@ -191,6 +204,46 @@ TEST(BinaryProtocolRouting, EachOperationChangesItsProperties)
         c.op(*protocol, modelOnly);
         EXPECT_EQ(Changed(before, Snapshot(*records)), c.changes);
     }
+}
+
+// A document host whose protocol object is a word-processing document's.
+class DocumentHost final : public Object, public KelmoObjectHost {
+public:
+    static Ref<DocumentHost> Create() { return adoptRef(new DocumentHost()); }
+    Object* GetRootParent() const override { return const_cast<DocumentHost*>(this); }
+    OfficeProtocolInfo* GetProtocolInfo() const override { return info.get(); }
+    void SetParentDirty() override { }
+    bool InternalCallsAllowed() const override { return false; }
+    bool SetInternalCallsAllowed(bool) override { return false; }
+    Ref<DocumentInfo_> info = DocumentInfo_::Create();
+};
+
+// The model's public setters of a grouped DOC shape reach its records
+// through the document's protocol object; its members' records only.
+TEST(BinaryProtocolRouting, GroupedDOCShapeEditsReachTheirRecords)
+{
+    Ref<DocumentHost> host = DocumentHost::Create();
+    Ref<OfficeArtDgContainer> drawing = GenericOfficeArtDgContainer::Create();
+    drawing->CreateGroupShape();
+    Ref<BinaryRouting> blocks = BinaryRouting::Create();
+    OfficeArtSpContainer* records = OfficeBinaryHelper::CreateRectangleContainer(drawing.get(), blocks.get());
+    OfficeArtSpContainer* other = OfficeBinaryHelper::CreateEllipseContainer(drawing.get(), blocks.get());
+    ASSERT_TRUE(records && other);
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(host.get(), false);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(group->NewRectangle(KSTR("rect"), 0, 0, 1, 1));
+    ASSERT_TRUE(shape);
+    shape->m_pGroupOrShapeContainer = records;
+    const std::map<uint32_t, uint32_t> before = Snapshot(*records), otherBefore = Snapshot(*other);
+
+    shape->SetRotation(1.5707963267949);
+    shape->SetFlipX(true);
+    shape->GetLineStyle()->SetThickness(2);
+    shape->GetOrCreateFillStyle()->SetOpacity(0.5);
+    const std::map<uint32_t, uint32_t> after = Snapshot(*records);
+    EXPECT_EQ(Changed(before, after), (std::set<uint32_t> { 0x0004, kFlipHKey, 0x01CB, 0x0182 }));
+    EXPECT_EQ(after.at(0x0004), 0x005A0000u);
+    EXPECT_EQ(after.at(0x01CB), 25400u);
+    EXPECT_EQ(Snapshot(*other), otherBefore);
 }
 
 } // namespace
