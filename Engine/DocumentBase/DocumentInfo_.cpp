@@ -129,4 +129,64 @@ void DocumentInfo_::SetShapeFlipY(KelmoObjectBase* object, bool flag)
         OfficeBinaryHelper::SetShapeFlipY(records, flag, this);
 }
 
+void DocumentInfo_::SetLineStartArrowLength(KelmoObjectBase* object, double value)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetLineStartArrowLength(records, value);
+}
+
+void DocumentInfo_::SetLineEndArrowLength(KelmoObjectBase* object, double value)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetLineEndArrowLength(records, value);
+}
+
+void DocumentInfo_::SetLineStartArrowWidth(KelmoObjectBase* object, double value)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetLineStartArrowWidth(records, value);
+}
+
+void DocumentInfo_::SetLineEndArrowWidth(KelmoObjectBase* object, double value)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetLineEndArrowWidth(records, value);
+}
+
+void DocumentInfo_::SetLineConnectorType(KelmoObjectBase* object, int type)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeDocumentHelper::SetLineConnectorType(records, type, this);
+}
+
+void DocumentInfo_::SetTriangleApexRatio(KelmoObjectBase* object, double ratio)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetTriangleApexRatio(records, ratio);
+}
+
+void DocumentInfo_::SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double ratio)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetRectangleCornerRadiusRatio(records, ratio);
+}
+
+void DocumentInfo_::SetRectangleRoundedCorners(KelmoObjectBase* object, bool flag)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetRectangleRoundedCorners(records, flag);
+}
+
+void DocumentInfo_::SetRectangleTextBox(KelmoObjectBase* object, bool flag)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetRectangleTextBox(records, flag);
+}
+
+void DocumentInfo_::SetTextAlignment(KelmoObjectBase* object, int alignment)
+{
+    if (OfficeArtSpContainer* records = GroupedRecords(object))
+        OfficeBinaryHelper::SetShapeAlignment(records, alignment);
+}
+
 } // namespace kelmo

@@ -34,6 +34,16 @@ public:
     void SetLineEndArrow(KelmoObjectBase* object, int style) override;
     void SetShapeFlipX(KelmoObjectBase* object, bool flag) override;
     void SetShapeFlipY(KelmoObjectBase* object, bool flag) override;
+    void SetLineStartArrowLength(KelmoObjectBase* object, double value) override;
+    void SetLineEndArrowLength(KelmoObjectBase* object, double value) override;
+    void SetLineStartArrowWidth(KelmoObjectBase* object, double value) override;
+    void SetLineEndArrowWidth(KelmoObjectBase* object, double value) override;
+    void SetLineConnectorType(KelmoObjectBase* object, int type) override;
+    void SetTriangleApexRatio(KelmoObjectBase* object, double ratio) override;
+    void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double ratio) override;
+    void SetRectangleRoundedCorners(KelmoObjectBase* object, bool flag) override;
+    void SetRectangleTextBox(KelmoObjectBase* object, bool flag) override;
+    void SetTextAlignment(KelmoObjectBase* object, int alignment) override;
 
 protected:
     // The DOC helper, whose counter hands out the file's next shape ids.

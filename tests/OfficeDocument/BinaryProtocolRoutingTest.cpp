@@ -244,6 +244,16 @@ TEST(BinaryProtocolRouting, GroupedDOCShapeEditsReachTheirRecords)
     EXPECT_EQ(after.at(0x0004), 0x005A0000u);
     EXPECT_EQ(after.at(0x01CB), 25400u);
     EXPECT_EQ(Snapshot(*other), otherBefore);
+
+    // The rest of the routed operations, sent as the model sends them.
+    DocumentInfo_& info = *host->info;
+    info.SetTextAlignment(shape, 2);
+    info.SetRectangleRoundedCorners(shape, true);
+    info.SetRectangleCornerRadiusRatio(shape, 0.25);
+    info.SetLineEndArrowWidth(shape, 0.15);
+    EXPECT_EQ(Changed(after, Snapshot(*records)), (std::set<uint32_t> { 0x0087, kShapeTypeKey, 0x0147, 0x01D4 }));
+    EXPECT_EQ(Snapshot(*records).at(kShapeTypeKey), 2u);
+    EXPECT_EQ(Snapshot(*other), otherBefore);
 }
 
 } // namespace
