@@ -3,12 +3,17 @@
 // stream its store's pictures lie in. A drawing that reads is written
 // back (its measured length must be what is written), its pictures are
 // taken from their records and moved into a new delay stream, and the
-// same bytes are read as an inline picture record and as a BLIP.
+// same bytes are read as an inline picture record and as a BLIP. Each
+// drawing is walked into drawing objects.
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/DOCOfficeArtRecords.h"
+#include "Engine/DOC/DOCTraverser.h"
 #include "Engine/DOC/OfficeArtContent.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -55,6 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Ref<OfficeArtImagesAndReferences> registry = OfficeArtImagesAndReferences::init();
         registry->SetupFromDelayStream(delay, content->DrawingGroupData.get());
         registry->CreateDelayStream();
+        // Each drawing walked into objects, its pictures from the registry:
+        // one object per shape container of the group tree at most.
+        Ref<DocumentInfo_> info = DocumentInfo_::Create();
+        info->DoSetupImagesFromPicturesData(delay, content->DrawingGroupData.get());
+        for (const RefPtr<OfficeArtWordDrawing>& drawing : content->Drawings) {
+            if (!drawing)
+                continue;
+            Ref<KelmoObjectGroup> top = KelmoObjectGroup::Create(nullptr, false);
+            Ref<DOCTraverser> traverser = DOCTraverser::init(info.get());
+            DOCTraverser::Made made;
+            traverser->TraverseDrawing(*drawing->container, *top, &made);
+            size_t shapes = 0;
+            if (drawing->container->groupShape)
+                DOCOfficeArtDgContainer::ForEachShape(
+                    *drawing->container->groupShape, [&shapes](const OfficeArtSpContainer&) { ++shapes; });
+            if (made.size() > shapes)
+                std::abort();
+        }
     }
     Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
     if (record->Read(rest, 0) == PICFAndOfficeArtData::ReadResult::kOk && record->lcb > rest.size())

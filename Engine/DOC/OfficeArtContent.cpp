@@ -4,6 +4,7 @@
 #include "Engine/Base/Helpers/MobileHelperBinary.h"
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
+#include "Engine/DOC/DOCOfficeArtRecords.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
 
 namespace kelmo {
@@ -22,7 +23,7 @@ void ImageData::Setup(OfficeArtFBSE* fbse, Ref<Data> data)
 
 Ref<OfficeArtWordDrawing> OfficeArtWordDrawing::Create()
 {
-    return adoptRef(new OfficeArtWordDrawing(GenericOfficeArtDgContainer::Create()));
+    return adoptRef(new OfficeArtWordDrawing(DOCOfficeArtDgContainer::Create()));
 }
 
 bool OfficeArtWordDrawing::Read(BaseBinaryInputStream* stream)

@@ -41,7 +41,12 @@ RefPtr<OfficeArtBase> OfficeArtReader::ReadDrawingGroup(std::span<const uint8_t>
 
 RefPtr<OfficeArtBase> OfficeArtReader::ReadDrawing(std::span<const uint8_t> bytes)
 {
-    return ReadWhole(bytes, OfficeArtDgContainer::kRecordType, GenericOfficeArtDgContainer::Create());
+    return ReadDrawingAs(bytes, GenericOfficeArtDgContainer::Create());
+}
+
+RefPtr<OfficeArtBase> OfficeArtReader::ReadDrawingAs(std::span<const uint8_t> bytes, Ref<OfficeArtDgContainer> drawing)
+{
+    return ReadWhole(bytes, OfficeArtDgContainer::kRecordType, std::move(drawing));
 }
 
 std::vector<uint8_t> OfficeArtReader::WriteRecord(OfficeArtBase& record)
@@ -54,7 +59,7 @@ std::vector<uint8_t> OfficeArtReader::WriteRecord(OfficeArtBase& record)
     return bytes ? std::vector<uint8_t>(bytes, bytes + count) : std::vector<uint8_t>();
 }
 
-std::string OfficeArtReader::Describe(const OfficeArtBase& record, uint32_t level)
+std::string OfficeArtReader::Describe(const OfficeArtBase& record, uint32_t level, const DescribeAfter* after)
 {
     std::string out(2 * level, ' ');
     char header[64];
@@ -67,9 +72,11 @@ std::string OfficeArtReader::Describe(const OfficeArtBase& record, uint32_t leve
     std::vector<const OfficeArtBase*> children;
     record.CollectChildren(children);
     for (const OfficeArtBase* child : children)
-        out += Describe(*child, level + 1);
+        out += Describe(*child, level + 1, after);
     for (const Ref<OfficeArtBase>& unknown : record.GetUnknownRecords())
-        out += Describe(*unknown, level + 1);
+        out += Describe(*unknown, level + 1, after);
+    if (after && *after)
+        (*after)(record, level + 1, out);
     return out;
 }
 

@@ -8,6 +8,9 @@
 
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 
+#include <functional>
+#include <string>
+
 namespace kelmo {
 
 class GenericOfficeArtSpContainer final : public OfficeArtSpContainer {
@@ -71,13 +74,17 @@ public:
 
     static RefPtr<OfficeArtBase> ReadDrawingGroup(std::span<const uint8_t> bytes);
     static RefPtr<OfficeArtBase> ReadDrawing(std::span<const uint8_t> bytes);
+    // The same into a format's own drawing class.
+    static RefPtr<OfficeArtBase> ReadDrawingAs(std::span<const uint8_t> bytes, Ref<OfficeArtDgContainer> drawing);
     // The record's bytes as written (header included); empty when a write
     // failed.
     static std::vector<uint8_t> WriteRecord(OfficeArtBase& record);
     // `kelmo dump officeart`'s lines for a tree: one per record, two
     // spaces per level, "Class 0xTYPE ver inst len" then the class's fields;
-    // kept unknown children after the known ones.
-    static std::string Describe(const OfficeArtBase& record, uint32_t level = 0);
+    // kept unknown children after the known ones; after, when given, adds
+    // its lines below each record's children (at the children's level).
+    using DescribeAfter = std::function<void(const OfficeArtBase& record, uint32_t level, std::string& out)>;
+    static std::string Describe(const OfficeArtBase& record, uint32_t level = 0, const DescribeAfter* after = nullptr);
 };
 
 } // namespace kelmo

@@ -21,6 +21,7 @@ namespace kelmo {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class OfficeArtDgContainer;
 
 class OfficeBinaryHelper final {
 public:
@@ -134,6 +135,28 @@ public:
         kShapeRoundRectangle = 2,
         kShapeTextBox = 202,
     };
+
+    // ---- New shapes ----
+    // A new shape container appended to the drawing's top group, made by
+    // info's group block: its shape record (the next id from info,
+    // fHaveAnchor, fHaveSpt, and fConnector for a line), its name as the
+    // table's complex data, the kind's properties and info's client
+    // records; the drawing counts it and takes its id as the last one. A
+    // line adds a connector rule (ruid 1, nothing connected) to the
+    // drawing's rules, made when missing. None, nothing changed, when the
+    // drawing has no top group or info no group block. Borrowed.
+    static OfficeArtSpContainer* CreateShapeContainer(
+        OfficeArtDgContainer* drawing, uint16_t shapeType, OfficeBinaryInfo* info);
+    static OfficeArtSpContainer* CreateEllipseContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
+    // A right triangle (6) or an isosceles one (5), both named "Isosceles
+    // Triangle 4".
+    static OfficeArtSpContainer* CreateTriangleContainer(
+        OfficeArtDgContainer* drawing, OfficeBinaryInfo* info, bool rightAngled);
+    static OfficeArtSpContainer* CreateRectangleContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
+    // A straight line is type 20 with style 0, an elbow 34 with 1, a curved
+    // connector 38 with 2.
+    static OfficeArtSpContainer* CreateLineContainer(
+        OfficeArtDgContainer* drawing, uint16_t shapeType, uint32_t connectorStyle, OfficeBinaryInfo* info);
 
     // The shape record, made when missing with shape type 1, a new shape id
     // from info (0 without one), fBackground and fHaveSpt; made (optional)

@@ -123,6 +123,11 @@ uint32_t OfficeDocumentHelper::ConnectorTypeToConnectorStyle(int type)
     return IsConnectorType(type) ? kConnectors[type].connectorStyle : 0;
 }
 
+int OfficeDocumentHelper::ConnectorTypeFromMSOCXSTYLE(int32_t style)
+{
+    return style == 1 ? 2 : style == 2 ? 1 : 0;
+}
+
 } // namespace kelmo
 
 namespace kelmo {

@@ -42,6 +42,9 @@ public:
     // outside 0-12 have no shape type (0) and connector style 0.
     static uint16_t ConnectorTypeToMSOSPT(int type);
     static uint32_t ConnectorTypeToConnectorStyle(int type);
+    // The connector type a stored cxstyle reads as: bent the elbow, curved
+    // the curved one, straight, none and anything else a plain line.
+    static int ConnectorTypeFromMSOCXSTYLE(int32_t style);
     // The BLIP type of the binary drawing records for a picture kind
     // (ImageAttributes1 kinds): PNG 6, EMF 2, WMF 3, PICT 4, DIB 7, TIFF 17;
     // JPEG and everything else 5 (JPEG).

@@ -1,10 +1,24 @@
 #include "Engine/OfficeDocument/OfficeTraverser.h"
 
+#include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+
+#include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
 
@@ -12,7 +26,16 @@ namespace kelmo {
 
 namespace {
 
-constexpr uint16_t kRotation = 0x0004, kPib = 0x0104;
+constexpr uint16_t kRotation = 0x0004, kAnchorText = 0x0087, kCropFromTop = 0x0100, kCropFromBottom = 0x0101,
+                   kCropFromLeft = 0x0102, kCropFromRight = 0x0103, kPib = 0x0104, kPibName = 0x0105;
+constexpr uint16_t kGeoLeft = 0x0140, kGeoTop = 0x0141, kGeoRight = 0x0142, kGeoBottom = 0x0143, kShapePath = 0x0144,
+                   kVertices = 0x0145, kSegmentInfo = 0x0146, kAdjustValue = 0x0147, kAdjust8Value = 0x014E;
+constexpr uint16_t kLineColor = 0x01C0, kLineOpacity = 0x01C1, kLineWidth = 0x01CB, kLineDashing = 0x01CE,
+                   kLineStartArrowhead = 0x01D0, kLineEndArrowhead = 0x01D1, kLineStartArrowWidth = 0x01D2,
+                   kLineStartArrowLength = 0x01D3, kLineEndArrowWidth = 0x01D4, kLineEndArrowLength = 0x01D5,
+                   kLineEndCapStyle = 0x01D7, kLineBooleans = 0x01FF;
+constexpr uint16_t kConnectorStyle = 0x0303, kName = 0x0380, kTableRowProperties = 0x03A0, kMetroBlob = 0x03A9,
+                   kDhgt = 0x03AA, kGroupBooleans = 0x03BF;
 constexpr uint16_t kFillType = 0x0180, kFillColor = 0x0181, kFillOpacity = 0x0182, kFillBackColor = 0x0183,
                    kFillColorExt = 0x019E, kFillBooleans = 0x01BF;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -26,14 +49,14 @@ constexpr int kMaxAncestors = 64;
 void OfficeTraverser::PushGroupOntoStack(KelmoObjectGroup* group)
 {
     m_pGroupStack.emplace_back(group);
-    m_pCurrentShape = nullptr;
+    SetCurrentShape(nullptr);
 }
 
 void OfficeTraverser::PopGroupFromStack()
 {
     if (!m_pGroupStack.empty())
         m_pGroupStack.pop_back();
-    m_pCurrentShape = nullptr;
+    SetCurrentShape(nullptr);
 }
 
 KelmoObjectGroup* OfficeTraverser::GetCurrentGroup() const
@@ -57,7 +80,7 @@ KelmoGraphicObjectBase* OfficeTraverser::GetCurrentShape() const
     return grandparent && grandparent != this ? grandparent->m_pCurrentShape : nullptr;
 }
 
-void OfficeTraverser::ApplyProperties(const OfficeArtFOPT& table)
+void OfficeTraverser::ApplyProperties(const OfficeArtPropertyBase& table)
 {
     uint32_t offset = 0;
     for (uint32_t i = 0; i < table.GetCount(); ++i) {
@@ -71,48 +94,323 @@ bool OfficeTraverser::HandleProperty(const OfficeArtFOPTE& entry, const Data* bl
     return OfficeBinaryTraverserBase::HandleProperty(entry, block, offset) || DoHandleProperty(entry, block, offset);
 }
 
-bool OfficeTraverser::DoHandleProperty(const OfficeArtFOPTE& entry, const Data*, uint32_t& offset)
+namespace {
+
+// The bytes of a complex entry at offset, cut at the block's end.
+std::span<const uint8_t> ComplexBytes(const Data* block, uint32_t offset, uint32_t length)
+{
+    if (!block || offset >= block->Length())
+        return {};
+    return { block->Bytes() + offset, std::min<size_t>(length, block->Length() - offset) };
+}
+
+// UTF-16LE text without its terminator; below 2 bytes an empty name.
+Ref<String> NameFromBytes(std::span<const uint8_t> bytes)
+{
+    std::u16string text;
+    size_t units = bytes.size() < 2 ? 0 : bytes.size() / 2 - 1;
+    for (size_t i = 0; i < units; ++i) {
+        char16_t unit = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        if (!unit)
+            break;
+        text.push_back(unit);
+    }
+    return String::Create(std::move(text));
+}
+
+// Straight 0, curved 1, bent 2.
+int ConnectorFamily(int type)
+{
+    if (type == 1 || (type >= 4 && type <= 7))
+        return 1;
+    if (type == 2 || (type >= 8 && type <= 11))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+void OfficeTraverser::SetCurrentShape(KelmoGraphicObjectBase* shape)
+{
+    m_pCurrentShape = shape;
+    m_currentLineDashing = kDefaultLineDashing;
+    m_currentLineCap = kDefaultLineCap;
+}
+
+int OfficeTraverser::TextAlignmentFromAnchor(uint32_t anchor)
+{
+    switch (anchor) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        return static_cast<int>(anchor);
+    case 7:
+        return 2;
+    case 8:
+        return 3;
+    case 9:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+bool OfficeTraverser::DoHandleProperty(const OfficeArtFOPTE& entry, const Data* block, uint32_t& offset)
 {
     KelmoGraphicObjectBase* shape = GetCurrentShape();
     Object* target = shape ? static_cast<Object*>(shape) : static_cast<Object*>(GetCurrentGroup());
-    auto skipComplex = [&] {
-        if (entry.opid.fComplex)
-            offset = entry.op > UINT32_MAX - offset ? UINT32_MAX : offset + entry.op;
+    const uint16_t id = entry.opid.opid;
+    const bool complex = entry.opid.fComplex;
+    const uint32_t start = offset;
+    // These move the offset by their value whether or not the entry says
+    // it is complex.
+    const bool alwaysComplex = id == kPibName || id == kMetroBlob || id == kTableRowProperties;
+    bool stepped = false;
+    auto advance = [&](uint32_t by) {
+        offset = by > UINT32_MAX - start ? UINT32_MAX : start + by;
+        stepped = true;
     };
-    switch (entry.opid.opid) {
+    bool used = ApplyProperty(target, entry, block, start, advance);
+    if (!stepped && (complex || alwaysComplex))
+        advance(entry.op);
+    return used;
+}
+
+bool OfficeTraverser::ApplyProperty(Object* target, const OfficeArtFOPTE& entry, const Data* block, uint32_t start,
+    const std::function<void(uint32_t)>& advance)
+{
+    const uint16_t id = entry.opid.opid;
+    const bool complex = entry.opid.fComplex;
+    KelmoGraphicObjectBase* shape = GetCurrentShape();
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(target);
+    auto* complexShape = DynamicCast<KelmoComplexShape>(shape);
+    if (!target)
+        return false;
+    switch (id) {
     case kRotation:
         // 16.16 degrees.
-        if (auto* graphic = DynamicCast<KelmoObjectBase>(target))
-            graphic->SetRotation_(static_cast<int32_t>(entry.op) / 65536.0 / 360.0 * 6.28318530717958);
+        if (auto* object = DynamicCast<KelmoObjectBase>(target))
+            object->SetRotation_(static_cast<int32_t>(entry.op) / 65536.0 / 360.0 * 6.28318530717958);
         return true;
+    case kAnchorText:
+        if (graphic)
+            graphic->GetEmbeddedText(true)->SetTextAlignment_(TextAlignmentFromAnchor(entry.op));
+        return false;
+    case kCropFromTop:
+    case kCropFromBottom:
+    case kCropFromLeft:
+    case kCropFromRight:
+        if (auto* image = DynamicCast<KelmoImage>(shape)) {
+            double value = static_cast<int32_t>(entry.op) / 65536.0;
+            double* fields[] = { &image->m_cropTopPercentage, &image->m_cropBottomPercentage,
+                &image->m_cropLeftPercentage, &image->m_cropRightPercentage };
+            *fields[id - kCropFromTop] = value;
+        }
+        return false;
     case kPib:
-        skipComplex();
-        // A picture held in the table itself is not read here.
-        if (!entry.opid.fComplex && entry.op) {
-            if (ImageAttributes1* picture = GetPicture(entry.op - 1))
+        if (complex) {
+            // A BLIP held in the table: read by the class of its own type.
+            if (RefPtr<OfficeArtBlip> blip = ReadEmbeddedBlip(ComplexBytes(block, start, entry.op))) {
+                if (RefPtr<ImageAttributes1> picture = OfficeBinaryReaderWriter::ImageAttributesFromOABlip(*blip)) {
+                    m_pictures.push_back(picture);
+                    SetCurrentItemImage(target, picture.get());
+                }
+            }
+        } else if (entry.op) {
+            if (ImageAttributes1* picture = GetPicture(entry.op - 1)) {
                 SetCurrentItemImage(target, picture);
+                // Kept so a picture deleted before this one renumbers it.
+                if (OfficeArtImagesAndReferences* registry = m_pInfo ? m_pInfo->GetImagesAndReferences() : nullptr)
+                    registry->RegisterReference(const_cast<OfficeArtFOPTE*>(&entry));
+            }
         }
         return true;
-    case kFillOpacity:
-        if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(target)) {
-            double opacity = std::clamp(entry.op / 65536.0, 0.0, 1.0);
-            graphic->GetOrCreateFillStyle()->SetOpacity_(opacity);
-        }
+    case kPibName:
         return true;
-    default:
-        skipComplex();
+    case kGeoLeft:
+    case kGeoTop:
+    case kGeoRight:
+    case kGeoBottom:
+        if (complexShape)
+            complexShape->SetGeometryValue_(static_cast<int32_t>(entry.op), id);
+        return false;
+    case kShapePath:
+        if (complexShape)
+            complexShape->SetShapePath_(static_cast<int32_t>(entry.op));
+        return false;
+    case kVertices:
+    case kSegmentInfo: {
+        if (!complex)
+            return true;
+        size_t at = 0;
+        RefPtr<IMsoArray> array
+            = complexShape ? IMsoArray::ReadFromByteArray(ComplexBytes(block, start, UINT32_MAX), &at) : nullptr;
+        if (!array)
+            return true;
+        // The array's own size leads to the next entry's data, whatever
+        // the entry's value says.
+        advance(static_cast<uint32_t>(at));
+        if (id == kVertices)
+            complexShape->SetVertices_(array.get());
+        else
+            complexShape->SetSegmentInfo_(array.get());
+        return true;
+    }
+    case kAdjustValue: {
+        double value = static_cast<int32_t>(entry.op) / 21600.0;
+        if (auto* line = DynamicCast<KelmoLine>(target))
+            line->SetConnectionPoint_(value);
+        else if (auto* triangle = DynamicCast<DorvelTriangle>(target))
+            triangle->SetApexRatio_(value);
+        else if (auto* rectangle = DynamicCast<DorvelRectangle>(target))
+            rectangle->SetCornerRadiusRatio_(true, value);
+        SetAdjustor(shape, 0, value);
         return false;
     }
+    default:
+        break;
+    }
+    if (id > kAdjustValue && id <= kAdjust8Value) {
+        SetAdjustor(shape, id - kAdjustValue, static_cast<int32_t>(entry.op) / 21600.0);
+        return false;
+    }
+    bool fill = (id >= 0x0180 && id <= 0x019C) || (id >= 0x019E && id <= 0x01A7) || id == kFillBooleans;
+    bool line = (id >= 0x01C0 && id <= 0x01D7) || (id >= 0x01D9 && id <= 0x01E2) || id == kLineBooleans;
+    bool shapeRange = id == 0x0301 || (id >= 0x0303 && id <= 0x0307) || (id >= 0x0309 && id <= 0x030C) || id == 0x033F;
+    bool group = (id >= 0x0380 && id <= 0x0388) || id == 0x038A || (id >= 0x038D && id <= 0x0398)
+        || (id >= 0x039A && id <= 0x03A0) || id == 0x03A5 || id == kMetroBlob || id == kDhgt || id == kGroupBooleans;
+    bool passedOver = (id >= 0x0151 && id <= 0x0158) || id == 0x017F;
+    if (id == kFillOpacity && graphic) {
+        graphic->GetOrCreateFillStyle()->SetOpacity_(std::clamp(entry.op / 65536.0, 0.0, 1.0));
+    } else if (line) {
+        HandleLineProperty(target, entry);
+    } else if (id == kConnectorStyle) {
+        // The style names a family; a connector already of that family keeps
+        // its own kind (a bentConnector2 stays one).
+        if (auto* connector = DynamicCast<KelmoLine>(target)) {
+            int type = OfficeDocumentHelper::ConnectorTypeFromMSOCXSTYLE(static_cast<int32_t>(entry.op));
+            if (ConnectorFamily(connector->GetConnectorType()) != ConnectorFamily(type))
+                connector->SetConnectorType_(type);
+        }
+    } else if (group) {
+        HandleGroupShapeProperty(target, entry, ComplexBytes(block, start, entry.op));
+    }
+    return fill || line || shapeRange || group || passedOver;
+}
+
+RefPtr<OfficeArtBlip> OfficeTraverser::ReadEmbeddedBlip(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() < 8)
+        return nullptr;
+    uint16_t recType = static_cast<uint16_t>(bytes[2] | bytes[3] << 8);
+    RefPtr<OfficeArtBlip> blip = OfficeArtBlip::CreateForType(recType);
+    if (!blip)
+        return nullptr;
+    Ref<MemoryInputStream> stream = MemoryInputStream::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    try {
+        return blip->Read(stream.get()) ? blip : nullptr;
+    } catch (const EngineException&) {
+        return nullptr;
+    }
+}
+
+bool OfficeTraverser::HandleLineProperty(Object* target, const OfficeArtFOPTE& entry)
+{
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(target);
+    auto* line = DynamicCast<KelmoLine>(target);
+    const uint32_t value = entry.op;
+    switch (entry.opid.opid) {
+    case kLineColor:
+        if (graphic)
+            graphic->GetLineStyle()->SetColor_(GetColorFromOfficeArtCOLORREF(value));
+        break;
+    case kLineOpacity:
+        if (graphic)
+            graphic->GetLineStyle()->SetOpacity_(std::clamp(value / 65536.0, 0.0, 1.0));
+        break;
+    case kLineWidth:
+        if (graphic)
+            graphic->GetLineStyle()->SetThickness_(static_cast<int32_t>(value) / 12700.0);
+        break;
+    case kLineDashing:
+    case kLineEndCapStyle:
+        if (graphic) {
+            (entry.opid.opid == kLineDashing ? m_currentLineDashing : m_currentLineCap) = static_cast<int32_t>(value);
+            graphic->GetLineStyle()->SetStyle_(
+                OfficeBinaryHelper::MSOLineStylesToLineStyle(m_currentLineDashing, m_currentLineCap));
+        }
+        break;
+    case kLineStartArrowhead:
+        if (line)
+            line->SetStartArrowheadStyle_(OfficeBinaryHelper::ArrowheadStyleMSOLINEEND(static_cast<int>(value)));
+        break;
+    case kLineEndArrowhead:
+        if (line)
+            line->SetEndArrowheadStyle_(OfficeBinaryHelper::ArrowheadStyleMSOLINEEND(static_cast<int>(value)));
+        break;
+    case kLineStartArrowWidth:
+        if (line)
+            line->SetStartArrowWidth_(OfficeBinaryHelper::LineEndWidthToWidth(static_cast<int>(value)));
+        break;
+    case kLineEndArrowWidth:
+        if (line)
+            line->SetEndArrowWidth_(OfficeBinaryHelper::LineEndWidthToWidth(static_cast<int>(value)));
+        break;
+    case kLineStartArrowLength:
+        if (line)
+            line->SetStartArrowLength_(OfficeBinaryHelper::LineEndLengthToLength(static_cast<int>(value)));
+        break;
+    case kLineEndArrowLength:
+        if (line)
+            line->SetEndArrowLength_(OfficeBinaryHelper::LineEndLengthToLength(static_cast<int>(value)));
+        break;
+    case kLineBooleans:
+        // fLine only counts when its use bit is set.
+        if (graphic && (value & 0x00080000))
+            graphic->GetLineStyle()->SetHasLine_((value & 0x8) != 0);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool OfficeTraverser::HandleGroupShapeProperty(
+    Object* target, const OfficeArtFOPTE& entry, std::span<const uint8_t> complex)
+{
+    switch (entry.opid.opid) {
+    case kName:
+        if (auto* shape = DynamicCast<KelmoComplexShape>(target); shape && entry.opid.fComplex)
+            shape->SetName(NameFromBytes(complex).get());
+        break;
+    case kDhgt:
+        if (auto* object = DynamicCast<KelmoObjectBase>(target))
+            object->SetZOrder_(entry.op);
+        break;
+    case kGroupBooleans:
+        // Behind the text only when said so: fBehindDocument counts when its
+        // use bit is set, and defaults to in front.
+        if (auto* object = DynamicCast<KelmoObjectBase>(target))
+            object->SetBelowText_((entry.op & 0x00200020) == 0x00200020);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 bool OfficeTraverser::GetFillColor(const OfficeArtFOPT* table, uint32_t* color) const
 {
     const OfficeArtFOPTE* booleans = table ? table->GetProperty(kFillBooleans) : nullptr;
-    if (!booleans)
+    if (!booleans && !(table && FilledByDefault()))
         return false;
-    // fUsefFilled and fFilled; without the first, the older pair of bits.
-    uint32_t b = booleans->op;
-    bool filled = b & 0x00100000 ? (b & 0x10) != 0 : (b & 0x00020000) && (b & 0x2);
+    // fUsefFilled and fFilled; without the first, the older pair of bits,
+    // or the format's default.
+    uint32_t b = booleans ? booleans->op : 0;
+    bool filled = b & 0x00100000 ? (b & 0x10) != 0 : ((b & 0x00020000) && (b & 0x2)) || FilledByDefault();
     if (!filled)
         return false;
     auto value = [&](uint16_t id) {
@@ -173,9 +471,19 @@ bool OfficeTraverser::SetCurrentItemImage(Object* target, ImageAttributes1* pict
     return true;
 }
 
-ImageAttributes1* OfficeTraverser::GetPicture(uint32_t) const
+ImageAttributes1* OfficeTraverser::GetPicture(uint32_t index) const
 {
-    return nullptr;
+    OfficeArtImagesAndReferences* registry = m_pInfo ? m_pInfo->GetImagesAndReferences() : nullptr;
+    OfficeArtBlip* blip = registry ? registry->GetImage(index) : nullptr;
+    if (!blip)
+        return nullptr;
+    if (m_pictureOfIndex.size() <= index)
+        m_pictureOfIndex.resize(index + 1);
+    if (!m_pictureOfIndex[index])
+        m_pictureOfIndex[index] = OfficeBinaryReaderWriter::ImageAttributesFromOABlip(*blip);
+    return m_pictureOfIndex[index].get();
 }
+
+void OfficeTraverser::SetAdjustor(KelmoGraphicObjectBase*, uint32_t, double) { }
 
 } // namespace kelmo

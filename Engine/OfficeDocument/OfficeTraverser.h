@@ -7,18 +7,22 @@
 // changes and leaves colours, pictures, text and adjust values to the
 // format through its overridable steps.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace kelmo {
 
-class ImageAttributes1;
 class KelmoGraphicObjectBase;
+class OfficeArtBlip;
 class OfficeArtFOPT;
+class OfficeArtPropertyBase;
 class OfficeProtocolInfo;
 
 class OfficeTraverser : public OfficeBinaryTraverserBase {
@@ -32,18 +36,21 @@ public:
     // Its own current shape, else its grandparent's (a nested text
     // traverser answers with the drawing's).
     virtual KelmoGraphicObjectBase* GetCurrentShape() const;
-    void SetCurrentShape(KelmoGraphicObjectBase* shape) { m_pCurrentShape = shape; }
+    // A new current shape starts from the default line dashing and cap, so
+    // an earlier shape's never reaches it.
+    void SetCurrentShape(KelmoGraphicObjectBase* shape);
 
     // Offers each entry of table, in order, to HandleProperty with the
     // table's complex data and one running offset.
-    void ApplyProperties(const OfficeArtFOPT& table);
+    void ApplyProperties(const OfficeArtPropertyBase& table);
     // A property the parent does not take goes to DoHandleProperty.
     bool HandleProperty(const OfficeArtFOPTE& entry, const Data* block, uint32_t& offset) override;
-    // One property on the current shape (or the current group): the
-    // rotation, the picture a pib names, the fill opacity; true when the
-    // entry was used.
-    // A complex entry moves the offset past its data, so the next one's
-    // data is found.
+    // One property on the current shape (or the current group): rotation,
+    // text anchor, crop, picture, geometry, adjust values, fill opacity,
+    // line, arrowheads, connector style, name, z-order and behind-text;
+    // true when the entry counts as used. A complex entry moves the offset
+    // past its data, so the next one's data is found; nothing is read past
+    // the block, and with no target the entry is only stepped over.
     bool DoHandleProperty(const OfficeArtFOPTE& entry, const Data* block, uint32_t& offset);
 
     // The fill colour of a property table when its booleans say it is
@@ -51,6 +58,9 @@ public:
     // solid, pattern and shaded kinds, fillBackColor for a background
     // fill; false for pictures, textures and unfilled shapes.
     bool GetFillColor(const OfficeArtFOPT* table, uint32_t* color) const;
+    // Whether a table whose booleans do not say (none, or fUsefFilled
+    // clear) fills its shape; not in the base.
+    virtual bool FilledByDefault() const { return false; }
     // The current shape gets a solid fill of that colour when there is one.
     void SetupShapeFillColor(const OfficeArtFOPT* table);
 
@@ -61,8 +71,19 @@ public:
     // object takes it as its fill picture; false for no graphic object.
     virtual bool SetCurrentItemImage(Object* target, ImageAttributes1* picture);
     // The picture of the document's picture list at index (a pib's value
-    // less one); none in the base.
+    // less one): the protocol object's registry, each picture made once so
+    // the shapes that show it share its bytes; none without one.
     virtual ImageAttributes1* GetPicture(uint32_t index) const;
+    // An adjust value (index 0-7, the stored value / 21600) of shape; the
+    // base keeps none.
+    virtual void SetAdjustor(KelmoGraphicObjectBase* shape, uint32_t index, double value);
+
+    // The text anchor code of an anchorText value: 0-5 as they are, the
+    // baseline kinds folded onto their plain ones, anything else top.
+    static int TextAlignmentFromAnchor(uint32_t anchor);
+    // MS-ODRAW's defaults a shape starts from.
+    static constexpr int32_t kDefaultLineDashing = 0;
+    static constexpr int32_t kDefaultLineCap = 2;
 
 protected:
     explicit OfficeTraverser(OfficeProtocolInfo* info = nullptr) : m_pInfo(info) { }
@@ -71,6 +92,26 @@ protected:
     OfficeProtocolInfo* m_pInfo;
     KelmoGraphicObjectBase* m_pCurrentShape = nullptr;
     std::vector<RefPtr<KelmoObjectGroup>> m_pGroupStack;
+    int32_t m_currentLineDashing = kDefaultLineDashing;
+    int32_t m_currentLineCap = kDefaultLineCap;
+
+private:
+    // One entry on target (none: nothing); advance moves the offset to the
+    // entry's data start plus its argument, else the caller steps over a
+    // complex entry's value.
+    bool ApplyProperty(Object* target, const OfficeArtFOPTE& entry, const Data* block, uint32_t start,
+        const std::function<void(uint32_t)>& advance);
+    bool HandleLineProperty(Object* target, const OfficeArtFOPTE& entry);
+    bool HandleGroupShapeProperty(Object* target, const OfficeArtFOPTE& entry, std::span<const uint8_t> complex);
+
+    // A picture held in a table: null when the bytes are not one BLIP
+    // record of a kind the store reads.
+    static RefPtr<OfficeArtBlip> ReadEmbeddedBlip(std::span<const uint8_t> bytes);
+
+    // The registry's pictures made so far, by index, and those read from
+    // tables; the shapes borrow them.
+    mutable std::vector<RefPtr<ImageAttributes1>> m_pictureOfIndex;
+    std::vector<RefPtr<ImageAttributes1>> m_pictures;
 };
 
 } // namespace kelmo

@@ -8,7 +8,8 @@ files the corpus calls malformed are left out. Children are listed in the
 order MS-ODRAW gives a container's parts, records it does not name there
 after them. The view's `picture N` lines are the picture registry read
 from the delay stream, not records: they are left out here (the PPT ones
-are checked against LibreOffice's media by ppt_pictures_checks).
+are checked against LibreOffice's media by ppt_pictures_checks), and so
+are a DOC shape's `object` lines (doc_officeart_objects checks them).
 """
 
 import kelmo_check as kc
@@ -159,6 +160,18 @@ def shape(r, level):
                           " spid=%d%s" % (value & 0x3FFFFFFF, " fLast" if value >> 31 else ""))
         elif c.type in TABLES:
             lines += table(c, level + 1)
+        elif FORMAT[0] == "doc":
+            # The DOC classes: the body's first four bytes as the field, a
+            # body of another length noted.
+            name, field = {0xF010: ("DOCOfficeArtClientAnchor", "clientanchor"),
+                           0xF011: ("DOCOfficeArtClientData", None),
+                           0xF00D: ("DOCOfficeArtClientTextbox", "clienttextbox")}[c.type]
+            fields = ""
+            if field and len(c.body) >= 4:
+                fields += " %s=%d" % (field, struct.unpack_from("<I", c.body, 0)[0])
+            if field and len(c.body) != 4:
+                fields += " bodyBytes=%d" % len(c.body)
+            lines += head(name, c, level + 1, fields)
         else:
             name = {0xF010: "GenericOfficeArtClientAnchor", 0xF011: "GenericOfficeArtClientData",
                     0xF00D: "GenericOfficeArtClientTextbox"}[c.type]
@@ -367,7 +380,12 @@ def xls_blocks(ole):
     return emitted + sheets
 
 
+# The format being walked: DOC drawings are read by the DOC classes.
+FORMAT = [None]
+
+
 def walk(path, fmt):
+    FORMAT[0] = fmt
     ole = olefile.OleFileIO(path)
     try:
         blocks = {"doc": doc_blocks, "ppt": ppt_blocks, "xls": xls_blocks}[fmt](ole)
@@ -400,7 +418,10 @@ def main():
             continue
         files += 1
         trees += count
-        got = [l for l in kc.lines(result.stdout) if not l.startswith("picture ")]
+        # A DOC shape's "object" line is what the walk made of it, not a
+        # record (doc_officeart_objects checks it).
+        got = [l for l in kc.lines(result.stdout)
+               if not l.startswith("picture ") and not l.lstrip().startswith("object ")]
         if got != expected:
             faults += 1
             for i, (a, b) in enumerate(zip(got, expected)):

@@ -1,9 +1,12 @@
 // kelmo dump FILE officeart: the OfficeArt trees of a DOC, PPT or XLS file
 // as the record classes read them, each under "# drawing-group SOURCE" or
-// "# drawing SOURCE".
+// "# drawing SOURCE". A DOC drawing is read by the DOC classes and walked
+// into drawing objects: under each shape container, the "object" line of
+// what the walk made of it (as `dump shapes` shows a drawing object).
 
 #include "Command.h"
 #include "DumpCommand.h"
+#include "Printers/DOCPrinter.h"
 
 #include "Engine/DocumentService/OfficeArtFileBlocks.h"
 #include "DOCXDrawingViews.h"
@@ -61,13 +64,28 @@ int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
         throw CommandError { file + ": " + found.failure };
     size_t unread = 0;
     std::string out;
+    const bool doc = identity->GetKind() == OfficeFileKind::DOC;
+    // The DOC walk's pictures come from the registry the drawing group fills.
+    RefPtr<OfficeArtBase> drawingGroup;
     for (const OfficeArtBlock& block : found.blocks) {
         bool group = block.kind == OfficeArtBlock::Kind::DrawingGroup;
         out += std::string(group ? "# drawing-group " : "# drawing ") + block.source + "\n";
-        RefPtr<OfficeArtBase> tree
-            = group ? OfficeArtReader::ReadDrawingGroup(block.bytes) : OfficeArtReader::ReadDrawing(block.bytes);
+        RefPtr<OfficeArtBase> tree;
+        if (group) {
+            tree = OfficeArtReader::ReadDrawingGroup(block.bytes);
+            if (tree)
+                out += OfficeArtReader::Describe(*tree);
+        } else if (doc) {
+            tree = DescribeDOCDrawing(
+                block.bytes, static_cast<OfficeArtDggContainer*>(drawingGroup.get()), found.delayStream, out);
+        } else {
+            tree = OfficeArtReader::ReadDrawing(block.bytes);
+            if (tree)
+                out += OfficeArtReader::Describe(*tree);
+        }
         if (tree) {
-            out += OfficeArtReader::Describe(*tree);
+            if (group)
+                drawingGroup = tree;
             if (group && identity->GetKind() != OfficeFileKind::XLS)
                 out += DescribePictures(*static_cast<OfficeArtDggContainer*>(tree.get()), found.delayStream);
         } else {

@@ -7,24 +7,33 @@
 #include "CommandFiles.h"
 #include "DOCXDrawingViews.h"
 #include "OutputQuoting.h"
+#include "ShapeViews.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/DOCOfficeArtRecords.h"
 #include "Engine/DOC/DOCStoryText.h"
+#include "Engine/DOC/DOCTraverser.h"
 #include "Engine/DOC/DOP.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
 #include "Engine/DocumentService/DocumentService.h"
+#include "Engine/OfficeBinary/GenericOfficeArt.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include "Platform/Foundation/Unicode.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -446,6 +455,34 @@ Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::
     if (!bytes)
         throw CommandError { path + ": the decrypted file could not be written" };
     return bytes.releaseNonNull();
+}
+
+RefPtr<OfficeArtBase> DescribeDOCDrawing(std::span<const uint8_t> bytes, OfficeArtDggContainer* drawingGroup,
+    std::span<const uint8_t> delayStream, std::string& out)
+{
+    RefPtr<OfficeArtBase> tree = OfficeArtReader::ReadDrawingAs(bytes, DOCOfficeArtDgContainer::Create());
+    if (!tree)
+        return nullptr;
+    Ref<DocumentInfo_> info = DocumentInfo_::Create();
+    if (drawingGroup)
+        info->DoSetupImagesFromPicturesData(delayStream, drawingGroup);
+    Ref<KelmoObjectGroup> top = KelmoObjectGroup::Create(nullptr, false);
+    Ref<DOCTraverser> traverser = DOCTraverser::init(info.get());
+    DOCTraverser::Made made;
+    traverser->TraverseDrawing(*static_cast<OfficeArtDgContainer*>(tree.get()), *top, &made);
+    std::map<const OfficeArtBase*, KelmoObjectBase*> objects;
+    for (const auto& [shape, object] : made)
+        objects.emplace(shape, object);
+    OfficeArtReader::DescribeAfter after = [&objects](const OfficeArtBase& record, uint32_t level, std::string& text) {
+        auto found = objects.find(&record);
+        if (found == objects.end())
+            return;
+        std::string line = DumpShapeObject(*found->second, 0);
+        line.resize(std::min(line.find('\n'), line.size()));
+        text += std::string(2 * level, ' ') + "object " + line + "\n";
+    };
+    out += OfficeArtReader::Describe(*tree, 0, &after);
+    return tree;
 }
 
 } // namespace kelmo::tool

@@ -10,12 +10,15 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace kelmo {
 class Document1;
 class OfficeUIInfo;
+class OfficeArtBase;
+class OfficeArtDggContainer;
 class ServiceDocument;
 }
 
@@ -50,5 +53,14 @@ Ref<Document1> NewDOCDocument(bool letter);
 // headers), each as DIR/picture-N.EXT; the paths written.
 std::vector<std::string> ExtractDOCPictures(
     CompoundFile& file, const String* password, const std::string& path, const std::string& directory);
+
+// A DOC drawing read by the DOC record classes and walked into drawing
+// objects, its pictures from the store of drawingGroup (when given) in
+// delayStream: `dump officeart`'s lines of its records, each shape
+// container followed by the "object" line (as `dump shapes` shows a
+// drawing object) of what the walk made of it. None, nothing added, when
+// the bytes are not one drawing.
+RefPtr<OfficeArtBase> DescribeDOCDrawing(std::span<const uint8_t> bytes, OfficeArtDggContainer* drawingGroup,
+    std::span<const uint8_t> delayStream, std::string& out);
 
 } // namespace kelmo::tool
