@@ -139,6 +139,36 @@ TEST(PlainTextLayoutTexts, LinesCoverFitAndAreFoundAgain)
     EXPECT_GT(paragraphs, 1000u);
 }
 
+// The code units either side of an insertion point in a text block, for
+// a failure's message.
+std::string UnitsAround(const InsertionPoint& ip)
+{
+    std::string out;
+    auto* text = DynamicCast<TextBlock>(ip.block);
+    if (!text)
+        return out;
+    std::u16string_view units = text->view();
+    const size_t from = ip.uiBlockIndex > 0 ? ip.uiBlockIndex - 1 : 0;
+    for (size_t i = from; i < units.size() && i <= ip.uiBlockIndex; ++i) {
+        char code[12];
+        std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(units[i]));
+        out += code;
+    }
+    return out;
+}
+
+// Whether the unit before an insertion point is a control or format
+// character, which takes no width.
+bool AfterZeroWidthCharacter(const InsertionPoint& ip)
+{
+    auto* text = DynamicCast<TextBlock>(ip.block);
+    if (!text || ip.uiBlockIndex == 0 || ip.uiBlockIndex > text->view().size())
+        return false;
+    const char16_t unit = text->view()[ip.uiBlockIndex - 1];
+    return unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || (unit >= 0x200B && unit <= 0x200F) || unit == 0x2060
+        || unit == 0xFEFF;
+}
+
 TEST(PlainTextLayoutTexts, EveryCaretTapsBackToItself)
 {
     std::vector<Ref<Document>> documents = RealTexts();
@@ -170,6 +200,7 @@ TEST(PlainTextLayoutTexts, EveryCaretTapsBackToItself)
         document->recalculateLines();
         for (const Ref<BaseChildObject>& child : document->objects()) {
             auto* paragraph = DynamicCast<Paragraph>(child.get());
+            decltype(InsertionPoint().pt) previous {};
             for (uint32_t at = 0; paragraph && at <= paragraph->getCharacterCount(); ++at) {
                 InsertionPoint ip;
                 paragraph->updateInsertionPoint(ip, at);
@@ -178,15 +209,23 @@ TEST(PlainTextLayoutTexts, EveryCaretTapsBackToItself)
                 if (auto* text = DynamicCast<TextBlock>(ip.block); text && ip.uiBlockIndex > 0
                     && ip.uiBlockIndex < text->blockLength() && (text->view()[ip.uiBlockIndex] & 0xFC00) == 0xDC00)
                     continue;
-                ++positions;
                 document->updateInsertionPointPosition(ip);
+                // After a control or format character drawn without width
+                // (a form feed, say) the caret stands where it stood before
+                // it: a tap there finds the earlier position.
+                const bool sameAsBefore = at > 0 && ip.pt.x == previous.x && ip.pt.y == previous.y;
+                previous = ip.pt;
+                if (sameAsBefore && AfterZeroWidthCharacter(ip))
+                    continue;
+                ++positions;
                 InsertionPoint tapped;
                 document->updateInsertionPoint(tapped, ip.pt);
                 const uint32_t back
                     = tapped.paragraph == paragraph ? paragraph->charIndexOfInsertionPoint(tapped) : UINT32_MAX;
                 if (back != at && ++faults <= 20)
                     ADD_FAILURE() << "sampled paragraph " << document->indexOfObject(paragraph) << " position " << at
-                                  << ": caret " << ip.pt.x << "," << ip.pt.y << " taps back to " << back;
+                                  << UnitsAround(ip) << ": caret " << ip.pt.x << "," << ip.pt.y << " taps back to "
+                                  << back;
             }
         }
         document->unregisterView(&view);
