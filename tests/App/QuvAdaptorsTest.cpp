@@ -292,9 +292,18 @@ TEST(QuvAdaptorsEntryPoints, CorpusPPTOpensIntoTheModel)
                 = qa::PPTReaderWriter::documentFromFile(row.path, error.get(), info.get());
             ASSERT_TRUE(deck) << error->GetErrorCode();
             EXPECT_EQ(deck->GetSlideCount(), 1u);
-            // The records do not save a protected deck yet: refused, said why.
-            EXPECT_FALSE(qa::PPTReaderWriter::dataFromDocument(deck.get(), error.get(), info.get()));
-            EXPECT_TRUE(error->ErrorString());
+            // A protected deck saves under its password: the saved bytes
+            // open with it and ask for it without.
+            RefPtr<Data> saved = qa::PPTReaderWriter::dataFromDocument(deck.get(), error.get(), info.get());
+            ASSERT_TRUE(saved) << error->GetErrorCode();
+            error = ErrorOb::Create();
+            EXPECT_FALSE(qa::PPTReaderWriter::documentFromData(saved.get(), error.get(), nullptr));
+            EXPECT_EQ(error->GetErrorCode(), 0x8000);
+            error = ErrorOb::Create();
+            RefPtr<PresentationDocument> again
+                = qa::PPTReaderWriter::documentFromData(saved.get(), error.get(), info.get());
+            ASSERT_TRUE(again) << error->GetErrorCode();
+            EXPECT_EQ(again->GetSlideCount(), 1u);
         } else {
             RefPtr<PresentationDocument> deck = qa::PPTReaderWriter::documentFromFile(row.path, error.get(), nullptr);
             ASSERT_TRUE(deck) << error->GetErrorCode();
