@@ -4,6 +4,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -15,8 +16,6 @@ namespace kelmo {
 namespace {
 
 // An A4 page, in inches.
-constexpr double kA4Width = 11906.0 / 1440.0;
-constexpr double kA4Height = 16838.0 / 1440.0;
 
 } // namespace
 
@@ -97,26 +96,8 @@ RefPtr<Data> DOCReaderWriter::DocumentToDOCData(
 
 Ref<Document1> DOCReaderWriter::NewDocumentForDOC(const PaperInfo* paper)
 {
-    Ref<Document1> document = Document1::Create();
-    document->SetInternalCallsAllowed(true);
-    document->m_pDocumentInfo = DocumentInfo_::Create();
+    Ref<Document1> document = DocumentHelper::NewDocumentWithPage(paper, true);
     DocumentContent* content = document->GetDocumentContent();
-    PaperInfo* defaults = content->GetOrCreateDefaultPaperInfo();
-    defaults->SetWidth_(paper ? paper->GetWidth() : kA4Width);
-    defaults->SetHeight_(paper ? paper->GetHeight() : kA4Height);
-    defaults->SetPortrait_(paper ? paper->GetPortrait() : true);
-    MarginInfo* margins = content->GetOrCreateDefaultMarginInfo();
-    margins->SetLeftMargin_(1);
-    margins->SetRightMargin_(1);
-    margins->SetTopMargin_(1);
-    margins->SetBottomMargin_(1);
-    for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
-        if (auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i))) {
-            section->SetHeaderDistance_(708.0 / 1440.0);
-            section->SetFooterDistance_(708.0 / 1440.0);
-            section->EnsureHasAParagraph();
-        }
-    }
     content->ClearCache();
     document->m_pDOCDocument = DOCDocumentFromDocument(*document);
     document->SetInternalCallsAllowed(false);

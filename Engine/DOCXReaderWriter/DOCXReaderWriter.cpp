@@ -14,6 +14,7 @@
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DOCXReaderWriter/DocFromDOCXHelper.h"
@@ -240,27 +241,8 @@ Ref<DOCXDocument> DOCXReaderWriter::DOCXDocumentFromDocument(Document1* document
 
 Ref<Document1> DOCXReaderWriter::NewDocumentForDOCX(const PaperInfo* paper)
 {
-    Ref<Document1> document = Document1::Create();
-    document->SetInternalCallsAllowed(true);
-    document->m_pDocumentInfo = DocumentInfo_::Create();
-    DocumentContent* content = document->GetDocumentContent();
-    PaperInfo* defaults = content->GetOrCreateDefaultPaperInfo();
-    // A4 unless told otherwise; header and footer 708 twips from the edge.
-    // Sections lend out copies of these defaults.
-    defaults->SetWidth_(paper ? paper->GetWidth() : kA4Width);
-    defaults->SetHeight_(paper ? paper->GetHeight() : kA4Height);
-    defaults->SetPortrait_(paper ? paper->GetPortrait() : true);
-    // 1 in all round, as a new package's page has.
-    MarginInfo* margins = content->GetOrCreateDefaultMarginInfo();
-    margins->SetLeftMargin_(1);
-    margins->SetRightMargin_(1);
-    for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
-        if (auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i))) {
-            section->SetHeaderDistance_(708.0 / 1440.0);
-            section->SetFooterDistance_(708.0 / 1440.0);
-            section->EnsureHasAParagraph();
-        }
-    }
+    // 1 in left and right, as a new package's page has.
+    Ref<Document1> document = DocumentHelper::NewDocumentWithPage(paper, false);
     Ref<DOCXDocumentModifier> modifier = DOCXDocumentModifier::Create(DOCXDocumentFromDocument(document.get()));
     modifier->SetOwnerDocument(document.get());
     document->SetOfficeDocumentModifier(modifier);

@@ -1,5 +1,12 @@
 #include "Engine/Document/DocumentHelper.h"
 
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/DocumentBase/DocumentInfo_.h"
+
 #include "Engine/Document/Lists/ListLimits.h"
 
 #include <charconv>
@@ -396,6 +403,37 @@ int32_t DocumentHelper::SectionBreakTypeFromSBTXML(const String* name)
         }
     }
     return 2;
+}
+
+Ref<Document1> DocumentHelper::NewDocumentWithPage(const PaperInfo* paper, bool allRound)
+{
+    // A4 by the twips a new file's page holds.
+    constexpr double kA4Width = 11906.0 / 1440.0;
+    constexpr double kA4Height = 16838.0 / 1440.0;
+    Ref<Document1> document = Document1::Create();
+    document->SetInternalCallsAllowed(true);
+    document->m_pDocumentInfo = DocumentInfo_::Create();
+    DocumentContent* content = document->GetDocumentContent();
+    // Sections lend out copies of these defaults.
+    PaperInfo* defaults = content->GetOrCreateDefaultPaperInfo();
+    defaults->SetWidth_(paper ? paper->GetWidth() : kA4Width);
+    defaults->SetHeight_(paper ? paper->GetHeight() : kA4Height);
+    defaults->SetPortrait_(paper ? paper->GetPortrait() : true);
+    MarginInfo* margins = content->GetOrCreateDefaultMarginInfo();
+    margins->SetLeftMargin_(1);
+    margins->SetRightMargin_(1);
+    if (allRound) {
+        margins->SetTopMargin_(1);
+        margins->SetBottomMargin_(1);
+    }
+    for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
+        if (auto* section = dynamic_cast<Section1*>(content->GetObjectEx(i))) {
+            section->SetHeaderDistance_(708.0 / 1440.0);
+            section->SetFooterDistance_(708.0 / 1440.0);
+            section->EnsureHasAParagraph();
+        }
+    }
+    return document;
 }
 
 } // namespace kelmo

@@ -17,7 +17,9 @@
 
 namespace kelmo {
 
+class Document1;
 class DocumentListInfo;
+class PaperInfo;
 
 class DocumentHelper {
 public:
@@ -95,6 +97,13 @@ public:
     static const char16_t* SBTXMLFromSectionBreakType(int32_t kind);
     // An unknown name is next page.
     static int32_t SectionBreakTypeFromSBTXML(const String* name);
+
+    // A new document for a format back-end to give its records: internal
+    // calls left allowed (the back-end ends them), paper A4 unless given,
+    // margins of 1 in left and right (and top and bottom with allRound),
+    // headers and footers 708 twips from the edge, and each section with a
+    // paragraph.
+    static Ref<Document1> NewDocumentWithPage(const PaperInfo* paper, bool allRound);
 
 private:
     static Ref<DocumentListLevelGroup> BuildBulletedListGroup();
