@@ -11,9 +11,9 @@ moved to F10, rows 2-20 sorted by column A) twice: through UNO
 which saves XLS. One office loads both results, recalculates them hard and
 stores them as XLSX; openpyxl reads the formulas (token by token, white
 space dropped), the values, the merged ranges, frozen panes, defined
-names, conditional-format and validation ranges. A refusal of ours must
-meet an edit LibreOffice refuses (or leaves undone) and the other way
-round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
+names, conditional-format and validation ranges and the series references
+of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
+leaves undone) and the other way round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
 XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
 
@@ -119,8 +119,23 @@ def cells(ranges):
     return sorted(covered)
 
 
+def chart_refs(book):
+    """The series references of every chart, each with its chart's sheet."""
+    refs = []
+    for ws in list(book.worksheets) + list(book.chartsheets):
+        for chart in getattr(ws, "_charts", []):
+            for series in chart.series:
+                for part in (series.tx, series.val, series.cat, series.xVal, series.yVal, series.bubbleSize):
+                    for kind in ("strRef", "numRef", "multiLvlStrRef"):
+                        ref = getattr(part, kind, None) if part is not None else None
+                        if ref is not None and ref.f:
+                            refs.append(f"{ws.title}: {normal('=' + ref.f)}")
+    return sorted(refs)
+
+
 def view(path):
-    """Formulas and values of every sheet, and the first sheet's lists."""
+    """Formulas and values of every sheet, the first sheet's lists and the
+    series references of every chart."""
     book = openpyxl.load_workbook(path)
     values = openpyxl.load_workbook(path, data_only=True)
     formulas, results = {}, {}
@@ -146,6 +161,7 @@ def view(path):
         "panes": [str(first.freeze_panes)] if first.freeze_panes else [],
         "validations": cells(str(r) for dv in first.data_validations.dataValidation for r in dv.sqref.ranges),
         "formats": cells(str(r) for cf in first.conditional_formatting for r in cf.sqref.ranges),
+        "charts": chart_refs(book),
     }
     return formulas, results, {k: normal("=" + v) if v else v for k, v in names.items()}, lists
 
