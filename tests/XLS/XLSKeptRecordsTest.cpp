@@ -309,6 +309,22 @@ TEST(XLSKeptRecords, ChartReferencesMoveOnlyTheirFormula)
     EXPECT_EQ(ToHex(WriteBody(*brai)), ToHex(body));
 }
 
+// Every series reference of the workbook's charts as text.
+std::vector<std::u16string> ChartReferenceTexts(XLSDocument& document)
+{
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(document);
+    std::vector<std::u16string> texts;
+    for (uint32_t i = 0; i < document.GetNumSheets(); ++i)
+        for (const auto& entry : document.GetSheet(i)->GetRecords())
+            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
+                std::u16string text;
+                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+                if (!text.empty())
+                    texts.push_back(text);
+            }
+    return texts;
+}
+
 TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
 {
     // A series' values and categories over another sheet of a corpus
@@ -319,15 +335,7 @@ TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
     Ref<XLSDocument> document = XLSDocument::Create();
     ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
-    std::vector<std::u16string> texts;
-    for (uint32_t i = 0; i < document->GetNumSheets(); ++i)
-        for (const auto& entry : document->GetSheet(i)->GetRecords())
-            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
-                std::u16string text;
-                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
-                if (!text.empty())
-                    texts.push_back(text);
-            }
+    std::vector<std::u16string> texts = ChartReferenceTexts(*document);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], u"sheet3!$C$84:$I$84");
     EXPECT_EQ(texts[1], u"sheet3!$C$82:$I$82");
@@ -349,22 +357,6 @@ TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
     std::string reason;
     EXPECT_FALSE(brai->GetFormulaText(names.get(), text, &reason));
     EXPECT_FALSE(reason.empty());
-}
-
-// Every series reference of the workbook's charts as text.
-std::vector<std::u16string> ChartReferenceTexts(XLSDocument& document)
-{
-    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(document);
-    std::vector<std::u16string> texts;
-    for (uint32_t i = 0; i < document.GetNumSheets(); ++i)
-        for (const auto& entry : document.GetSheet(i)->GetRecords())
-            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
-                std::u16string text;
-                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
-                if (!text.empty())
-                    texts.push_back(text);
-            }
-    return texts;
 }
 
 TEST(XLSKeptRecords, ChartSeriesFollowTheEditsOfTheSheetTheyRead)
