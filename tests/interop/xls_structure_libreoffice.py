@@ -12,7 +12,7 @@ which saves XLS. One office loads both results, recalculates them hard and
 stores them as XLSX; openpyxl reads the formulas (token by token, white
 space dropped), the values, the merged ranges, frozen panes, defined
 names, conditional-format and validation ranges and the series references
-of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
+(data and titles apart) of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
 leaves undone) and the other way round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
 XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
@@ -119,13 +119,16 @@ def cells(ranges):
     return sorted(covered)
 
 
-def chart_refs(book):
-    """The series references of every chart, each with its chart's sheet."""
+def chart_refs(book, titles):
+    """The series references of every chart (its data, or its titles),
+    each with its chart's sheet."""
     refs = []
     for ws in list(book.worksheets) + list(book.chartsheets):
         for chart in getattr(ws, "_charts", []):
             for series in chart.series:
-                for part in (series.tx, series.val, series.cat, series.xVal, series.yVal, series.bubbleSize):
+                parts = (series.tx,) if titles else (series.val, series.cat, series.xVal, series.yVal,
+                                                     series.bubbleSize)
+                for part in parts:
                     for kind in ("strRef", "numRef", "multiLvlStrRef"):
                         ref = getattr(part, kind, None) if part is not None else None
                         if ref is not None and ref.f:
@@ -161,7 +164,8 @@ def view(path):
         "panes": [str(first.freeze_panes)] if first.freeze_panes else [],
         "validations": cells(str(r) for dv in first.data_validations.dataValidation for r in dv.sqref.ranges),
         "formats": cells(str(r) for cf in first.conditional_formatting for r in cf.sqref.ranges),
-        "charts": chart_refs(book),
+        "charts": chart_refs(book, False),
+        "chart-titles": chart_refs(book, True),
     }
     return formulas, results, {k: normal("=" + v) if v else v for k, v in names.items()}, lists
 
