@@ -34,7 +34,8 @@ work, known_path = sys.argv[1], sys.argv[2]
 KELMO = os.environ["KELMO"]
 corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 BOOKS = ["poi/spreadsheet/SharedFormulaTest.xls", "poi/spreadsheet/named-cell-in-formula-test.xls",
-         "poi/spreadsheet/WithConditionalFormatting.xls", "poi/spreadsheet/52527.xls", "poi/spreadsheet/44958.xls"]
+         "poi/spreadsheet/WithConditionalFormatting.xls", "poi/spreadsheet/52527.xls", "poi/spreadsheet/44958.xls",
+         "poi/spreadsheet/ex44921-21902.xls", "poi/spreadsheet/WithThreeCharts.xls"]
 
 
 def uno_edit(sheet, index):
