@@ -248,6 +248,10 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
             p = subprocess.run([KELMO, "edit", source, "-o", ours_xls, "-e", op], capture_output=True)
             we_refused = p.returncode != 0
             doc = office.load(source)
+            if doc is None:
+                # A load that gives no document is no refusal of the edit.
+                failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
+                continue
             they_refused = False
             try:
                 uno_edit(doc.Sheets.getByIndex(0), k)
@@ -270,7 +274,11 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                 elif (relative, verb, "refused") in known:
                     kept.add((relative, verb, "refused"))
                 continue
-            store_recalculated(office.load(ours_xls), ours)
+            saved = office.load(ours_xls)
+            if saved is None:
+                failures.append(f"{relative}: {op}: LibreOffice gave no document on loading ours")
+                continue
+            store_recalculated(saved, ours)
             try:
                 b = view(theirs)
             except Exception as error:
