@@ -232,6 +232,9 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
     for relative in books:
         source = os.path.join(corpus, relative)
         probe = office.load(source)
+        if probe is None:
+            failures.append(f"{relative}: LibreOffice gave no document on loading it")
+            continue
         first = probe.Sheets.getByIndex(0).Name
         probe.close(True)
         if not plain.match(first):
