@@ -86,6 +86,18 @@ bool CondFmtStructure::WriteToStream(BaseBinaryOutputStream* stream)
 bool CondFmtStructure::MoveRanges(XLSMoveCellReferences& move, bool& rangesLeft)
 {
     rangesLeft = false;
+    // A moved block takes the formatted cells it holds along and replaces
+    // those it lands on; the bounding range follows what is left.
+    if (move.IsMovingCells() && move.Getaction() == XLSMoveCellReferences::kCellsMoved) {
+        rangesLeft = m_sqref->MoveCellsWithBlock(move);
+        uint16_t cf = 0, rf = 0, cl = 0, rl = 0;
+        if (!rangesLeft || !m_sqref->GetBounds(&cf, &rf, &cl, &rl))
+            return false;
+        if (cf != m_refBound->GetcolFirst() || rf != m_refBound->GetrwFirst() || cl != m_refBound->GetcolLast()
+            || rl != m_refBound->GetrwLast())
+            m_refBound->SetRange(rf, rl, cf, cl);
+        return true;
+    }
     if (!m_refBound->MoveReferences(move))
         return false;
     rangesLeft = m_sqref->MoveReferences(move);
@@ -206,6 +218,15 @@ bool CondFmt12::MoveReferences(XLSMoveCellReferences& move)
     MoveChildRecordReferences(move);
     if (!move.GetbThisSheet())
         return true;
+    if (move.IsMovingCells() && move.Getaction() == XLSMoveCellReferences::kCellsMoved) {
+        // The header names the bounding range, cut with the group's ranges.
+        if (!m_mainCF->MoveReferences(move))
+            return false;
+        const Ref8U& bound = *m_mainCF->GetrefBound();
+        m_frtRefHeaderU->Getref8()->SetRange(
+            bound.GetrwFirst(), bound.GetrwLast(), bound.GetcolFirst(), bound.GetcolLast());
+        return true;
+    }
     return m_frtRefHeaderU->MoveReferences(move) && m_mainCF->MoveReferences(move);
 }
 

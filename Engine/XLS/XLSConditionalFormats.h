@@ -3,7 +3,8 @@
 // Conditional formatting of a sheet: a CondFmt (or CondFmt12) group names
 // the ranges and owns the CF (CF12) rules that follow it; a CFEx extends an
 // older rule and owns the CF12 records after it. Ranges and rule formulas
-// move with the cells; a group whose bounding range goes is dropped.
+// move with the cells (a moved block cuts the ranges and carries the part
+// it holds); a group whose bounding range goes is dropped.
 
 #include "Engine/XLS/XLSCFRuleStructures.h"
 #include "Engine/XLS/XLSDifferentialFormats.h"

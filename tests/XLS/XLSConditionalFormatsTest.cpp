@@ -196,6 +196,73 @@ TEST(XLSConditionalFormats, ThresholdsAndPartsByTheirRules)
     EXPECT_EQ(ToHex(WriteBody(longList)), ToHex(list));
 }
 
+// The bytes of r1:r2, c1:c2 as Ref8U.
+std::string RangeBytes(uint16_t r1, uint16_t r2, uint16_t c1, uint16_t c2)
+{
+    std::string out;
+    for (uint16_t word : { r1, r2, c1, c2 })
+        out += " " + ToHex({ uint8_t(word & 0xFF), uint8_t(word >> 8) });
+    return out;
+}
+
+std::string Ranges(const CondFmtStructure& body)
+{
+    std::string text;
+    for (uint32_t i = 0; i < body.Getsqref()->Getcref(); ++i)
+        text += (i ? " " : "") + String::Create(body.Getsqref()->GetRef(i)->GetRangeString())->UTF8();
+    return text + " in " + String::Create(body.GetrefBound()->GetRangeString())->UTF8();
+}
+
+TEST(XLSConditionalFormats, AMovedBlockCarriesTheFormattedCellsItHoldsAndReplacesThoseItLandsOn)
+{
+    struct Case {
+        const char* what;
+        uint16_t r1, r2, c1, c2;
+        bool kept;
+        const char* ranges;
+    };
+    // A1:C5 moved to F10: the block lands on F10:H14.
+    const Case cases[] = {
+        { "inside the block", 2, 4, 1, 2, true, "G12:H14 in G12:H14" },
+        { "partly inside", 2, 8, 1, 1, true, "G12:G14 B6:B9 in B6:G14" },
+        { "across its right edge", 0, 0, 2, 3, true, "H10:H10 D1:D1 in D1:H10" },
+        { "beside it", 6, 8, 1, 1, true, "B7:B9 in B7:B9" },
+        { "partly under where it lands", 8, 10, 7, 7, true, "H9:H9 in H9:H9" },
+        { "wholly under where it lands", 9, 10, 7, 7, false, "" },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        const std::string range = RangeBytes(item.r1, item.r2, item.c1, item.c2);
+        const std::string group = "01 00 02 00" + range + " 01 00" + range;
+        Ref<CondFmt> condFmt = CondFmt::Create();
+        ASSERT_TRUE(ReadBody(condFmt, Hex(group), 22).ok);
+        Ref<CondFmt12> condFmt12 = CondFmt12::Create();
+        ASSERT_TRUE(ReadBody(condFmt12, Hex("79 08 01 00" + range + " " + group), 34).ok);
+        EXPECT_EQ(condFmt->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5)), item.kept);
+        EXPECT_EQ(condFmt12->MoveReferences(XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5)), item.kept);
+        if (!item.kept)
+            continue;
+        EXPECT_EQ(Ranges(condFmt->GetBody()), item.ranges);
+        EXPECT_EQ(Ranges(*condFmt12->GetmainCF()), item.ranges);
+        // The header names the new bounding range, and both write back as read.
+        const Ref8U& header = *condFmt12->GetfrtRefHeaderU()->Getref8();
+        EXPECT_EQ(String::Create(header.GetRangeString())->UTF8(),
+            String::Create(condFmt12->GetmainCF()->GetrefBound()->GetRangeString())->UTF8());
+        Ref<CondFmt> again = CondFmt::Create();
+        std::vector<uint8_t> written = WriteBody(condFmt);
+        ASSERT_TRUE(ReadBody(again, written, uint32_t(written.size())).ok);
+        EXPECT_EQ(Ranges(again->GetBody()), item.ranges);
+    }
+
+    // A move on another sheet leaves the ranges.
+    Ref<CondFmt> elsewhere = CondFmt::Create();
+    ASSERT_TRUE(ReadBody(elsewhere, Hex(kCondFmt), 22).ok);
+    Ref<XLSMoveCellReferences> other = XLSMoveCellReferences::MovedCells(0, 0, 5, 9, 3, 5);
+    other->SetbThisSheet(false);
+    EXPECT_TRUE(elsewhere->MoveReferences(other));
+    EXPECT_EQ(Ranges(elsewhere->GetBody()), "B3:C5 in B3:C5");
+}
+
 TEST(XLSConditionalFormats, MalformedBodiesFail)
 {
     struct Case {

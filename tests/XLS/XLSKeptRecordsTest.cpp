@@ -13,6 +13,7 @@
 #include "Engine/XLS/XLSScenarioRecords.h"
 #include "Engine/XLS/XLSSheetRecords.h"
 #include "Engine/XLS/XLSSubstream.h"
+#include "Engine/XLS/XLSWorksheet.h"
 #include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
 
@@ -308,6 +309,22 @@ TEST(XLSKeptRecords, ChartReferencesMoveOnlyTheirFormula)
     EXPECT_EQ(ToHex(WriteBody(*brai)), ToHex(body));
 }
 
+// Every series reference of the workbook's charts as text.
+std::vector<std::u16string> ChartReferenceTexts(XLSDocument& document)
+{
+    Ref<XLSFormulaNames> names = XLSFormulaNames::Create(document);
+    std::vector<std::u16string> texts;
+    for (uint32_t i = 0; i < document.GetNumSheets(); ++i)
+        for (const auto& entry : document.GetSheet(i)->GetRecords())
+            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
+                std::u16string text;
+                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
+                if (!text.empty())
+                    texts.push_back(text);
+            }
+    return texts;
+}
+
 TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
 {
     // A series' values and categories over another sheet of a corpus
@@ -318,15 +335,7 @@ TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
     Ref<XLSDocument> document = XLSDocument::Create();
     ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
     Ref<XLSFormulaNames> names = XLSFormulaNames::Create(*document);
-    std::vector<std::u16string> texts;
-    for (uint32_t i = 0; i < document->GetNumSheets(); ++i)
-        for (const auto& entry : document->GetSheet(i)->GetRecords())
-            if (auto* brai = DynamicCast<BRAI>(entry->GetXLSRecord())) {
-                std::u16string text;
-                EXPECT_TRUE(brai->GetFormulaText(names.get(), text));
-                if (!text.empty())
-                    texts.push_back(text);
-            }
+    std::vector<std::u16string> texts = ChartReferenceTexts(*document);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], u"sheet3!$C$84:$I$84");
     EXPECT_EQ(texts[1], u"sheet3!$C$82:$I$82");
@@ -348,6 +357,55 @@ TEST(XLSKeptRecords, ChartReferencesGiveTheirFormulasAsText)
     std::string reason;
     EXPECT_FALSE(brai->GetFormulaText(names.get(), text, &reason));
     EXPECT_FALSE(reason.empty());
+}
+
+TEST(XLSKeptRecords, ChartSeriesFollowTheEditsOfTheSheetTheyRead)
+{
+    // Two series of a chart on Sheet2 over Sheet1!A1:A6 and B1:B6.
+    std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/poi/spreadsheet/WithChart.xls");
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus not found at " << CorpusDir();
+    struct Case {
+        const char* what;
+        uint32_t sheet;
+        std::function<bool(XLSWorksheet&)> edit;
+        std::vector<std::u16string> texts;
+    };
+    const Case cases[] = {
+        { "two rows inserted inside", 0, [](XLSWorksheet& s) { return s.InsertRows(2, 2); },
+            { u"Sheet1!$A$1:$A$8", u"Sheet1!$B$1:$B$8" } },
+        { "rows deleted inside", 0, [](XLSWorksheet& s) { return s.DeleteRows(1, 3); },
+            { u"Sheet1!$A$1:$A$3", u"Sheet1!$B$1:$B$3" } },
+        { "a column inserted at A", 0, [](XLSWorksheet& s) { return s.InsertColumns(0, 1); },
+            { u"Sheet1!$B$1:$B$6", u"Sheet1!$C$1:$C$6" } },
+        { "column A deleted", 0, [](XLSWorksheet& s) { return s.DeleteColumns(0, 1); },
+            { u"Sheet1!#REF!", u"Sheet1!$A$1:$A$6" } },
+        { "a block holding part of a series moved", 0,
+            [](XLSWorksheet& s) {
+                s.MovedCells(0, 0, 5, 9, 3, 5);
+                return true;
+            },
+            { u"Sheet1!$A$1:$A$6", u"Sheet1!$B$1:$B$6" } },
+        { "a block holding a whole series moved", 0,
+            [](XLSWorksheet& s) {
+                s.MovedCells(1, 0, 5, 9, 1, 6);
+                return true;
+            },
+            { u"Sheet1!$A$1:$A$6", u"Sheet1!$F$10:$F$15" } },
+        { "rows inserted on the chart's own sheet", 1, [](XLSWorksheet& s) { return s.InsertRows(0, 2); },
+            { u"Sheet1!$A$1:$A$6", u"Sheet1!$B$1:$B$6" } },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        Ref<XLSDocument> document = XLSDocument::Create();
+        ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
+        ASSERT_EQ(
+            ChartReferenceTexts(*document), (std::vector<std::u16string> { u"Sheet1!$A$1:$A$6", u"Sheet1!$B$1:$B$6" }));
+        auto* sheet = DynamicCast<XLSWorksheet>(document->GetSheet(item.sheet));
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(item.edit(*sheet));
+        EXPECT_EQ(ChartReferenceTexts(*document), item.texts);
+    }
 }
 
 Ref<XLSRecord> ReadKept(uint16_t number, const char* hex)

@@ -11,9 +11,9 @@ moved to F10, rows 2-20 sorted by column A) twice: through UNO
 which saves XLS. One office loads both results, recalculates them hard and
 stores them as XLSX; openpyxl reads the formulas (token by token, white
 space dropped), the values, the merged ranges, frozen panes, defined
-names, conditional-format and validation ranges. A refusal of ours must
-meet an edit LibreOffice refuses (or leaves undone) and the other way
-round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
+names, conditional-format and validation ranges and the series references
+(data and titles apart) of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
+leaves undone) and the other way round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
 XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
 
@@ -34,7 +34,8 @@ work, known_path = sys.argv[1], sys.argv[2]
 KELMO = os.environ["KELMO"]
 corpus = os.path.join(os.environ["KELMO_SHARED_DIR"], "corpus")
 BOOKS = ["poi/spreadsheet/SharedFormulaTest.xls", "poi/spreadsheet/named-cell-in-formula-test.xls",
-         "poi/spreadsheet/WithConditionalFormatting.xls", "poi/spreadsheet/52527.xls", "poi/spreadsheet/44958.xls"]
+         "poi/spreadsheet/WithConditionalFormatting.xls", "poi/spreadsheet/52527.xls", "poi/spreadsheet/44958.xls",
+         "poi/spreadsheet/ex44921-21902.xls", "poi/spreadsheet/WithThreeCharts.xls"]
 
 
 def uno_edit(sheet, index):
@@ -119,8 +120,26 @@ def cells(ranges):
     return sorted(covered)
 
 
+def chart_refs(book, titles):
+    """The series references of every chart (its data, or its titles),
+    each with its chart's sheet."""
+    refs = []
+    for ws in list(book.worksheets) + list(book.chartsheets):
+        for chart in getattr(ws, "_charts", []):
+            for series in chart.series:
+                parts = (series.tx,) if titles else (series.val, series.cat, series.xVal, series.yVal,
+                                                     series.bubbleSize)
+                for part in parts:
+                    for kind in ("strRef", "numRef", "multiLvlStrRef"):
+                        ref = getattr(part, kind, None) if part is not None else None
+                        if ref is not None and ref.f:
+                            refs.append(f"{ws.title}: {normal('=' + ref.f)}")
+    return sorted(refs)
+
+
 def view(path):
-    """Formulas and values of every sheet, and the first sheet's lists."""
+    """Formulas and values of every sheet, the first sheet's lists and the
+    series references of every chart."""
     book = openpyxl.load_workbook(path)
     values = openpyxl.load_workbook(path, data_only=True)
     formulas, results = {}, {}
@@ -146,6 +165,8 @@ def view(path):
         "panes": [str(first.freeze_panes)] if first.freeze_panes else [],
         "validations": cells(str(r) for dv in first.data_validations.dataValidation for r in dv.sqref.ranges),
         "formats": cells(str(r) for cf in first.conditional_formatting for r in cf.sqref.ranges),
+        "charts": chart_refs(book, False),
+        "chart-titles": chart_refs(book, True),
     }
     return formulas, results, {k: normal("=" + v) if v else v for k, v in names.items()}, lists
 
@@ -211,6 +232,9 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
     for relative in books:
         source = os.path.join(corpus, relative)
         probe = office.load(source)
+        if probe is None:
+            failures.append(f"{relative}: LibreOffice gave no document on loading it")
+            continue
         first = probe.Sheets.getByIndex(0).Name
         probe.close(True)
         if not plain.match(first):
@@ -227,6 +251,10 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
             p = subprocess.run([KELMO, "edit", source, "-o", ours_xls, "-e", op], capture_output=True)
             we_refused = p.returncode != 0
             doc = office.load(source)
+            if doc is None:
+                # A load that gives no document is no refusal of the edit.
+                failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
+                continue
             they_refused = False
             try:
                 uno_edit(doc.Sheets.getByIndex(0), k)
@@ -249,7 +277,11 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                 elif (relative, verb, "refused") in known:
                     kept.add((relative, verb, "refused"))
                 continue
-            store_recalculated(office.load(ours_xls), ours)
+            saved = office.load(ours_xls)
+            if saved is None:
+                failures.append(f"{relative}: {op}: LibreOffice gave no document on loading ours")
+                continue
+            store_recalculated(saved, ours)
             try:
                 b = view(theirs)
             except Exception as error:

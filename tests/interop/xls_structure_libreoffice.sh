@@ -3,9 +3,9 @@
 # inserted and deleted, a block moved and rows sorted, made through UNO and
 # through kelmo edit on corpus workbooks with formulas; both recalculated by
 # one office and read by openpyxl: formulas, values, merges, frozen panes,
-# names, conditional-format and validation ranges and refusals must agree,
-# but for the differences listed with their reasons in
-# xls_structure_libreoffice.known. Exits 77 when soffice or python3-uno is
+# names, conditional-format and validation ranges, chart series references
+# and refusals must agree, but for the differences listed with their reasons
+# in xls_structure_libreoffice.known. Exits 77 when soffice or python3-uno is
 # absent (apt-get install libreoffice-calc python3-uno).
 set -eu
 here=$(dirname "$0")
