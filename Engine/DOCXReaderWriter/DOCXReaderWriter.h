@@ -31,10 +31,6 @@ public:
     DOCXReaderWriter() = delete;
 
     using DOCXWalkReport = DOCXCreatorDocumentIterator1::Report;
-    // Letter and A4, in inches (A4 as 11906 x 16838 twips).
-    static constexpr double kA4Width = 11906.0 / 1440.0;
-    static constexpr double kA4Height = 16838.0 / 1440.0;
-
     // A new empty document with a new package: one section on the paper
     // given (A4 without one), header and footer 708 twips from the edge.
     static Ref<Document1> NewDocumentForDOCX(const PaperInfo* paper = nullptr);
