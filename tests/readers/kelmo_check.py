@@ -280,6 +280,13 @@ def password_file(directory, password):
     return path
 
 
+def workers():
+    """How many kelmo batches a long check may run at once: one for every
+    four cores, up to four (KELMO_CHECK_JOBS=N chooses)."""
+    chosen = int(os.environ.get("KELMO_CHECK_JOBS", "0") or 0)
+    return chosen if chosen > 0 else min(4, max(1, (os.cpu_count() or 1) // 4))
+
+
 def batch(program, jobs, timeout=3600, bounds=None):
     """Runs many kelmo command lines through one `kelmo batch` process, so
     a corpus loop pays one start-up instead of one per file. Each job is an

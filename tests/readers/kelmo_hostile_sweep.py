@@ -13,8 +13,10 @@ corpus, which must stay under 1 in a build without the sanitizers.
 KELMO_SWEEP_FILES=all runs the whole corpus under the sanitizers too (by
 default a sanitizer build takes the corpus files that reach distinct paths,
 see corpus_items); =built runs the built files alone. KELMO_SWEEP_REPORT=F
-writes every run's time and peak memory to F as JSON."""
+writes every run's time and peak memory to F as JSON. The verbs run a few
+at once (kelmo_check.workers())."""
 
+import concurrent.futures
 import json
 import os
 import re
@@ -169,45 +171,54 @@ def main():
     runs = 0
     measured = []  # (verb, file, size, milliseconds, peak KiB, bound, status) of every run
     worst = {"time": (0, None), "peak": (0, None), "ratio": (0.0, None)}
+    # Each verb writes outputs of its own suffix, so the verbs' batches can
+    # run side by side, a few at once on a machine with the cores for it.
+    os.makedirs(outputs)
     for verb, work in by_verb.items():
-        started = time.monotonic()
-        os.makedirs(outputs)
-        for n, (item, args) in enumerate(work):
-            if verb == "extract --pictures":
+        if verb == "extract --pictures":
+            for item, args in work:
                 os.makedirs(args[-1])
-        try:
-            results = kc.batch(KELMO, [a for _, a in work], bounds=(TIMEOUT, memory))
-        except RuntimeError as e:
-            kc.fail(str(e))
-        for (item, args), result in zip(work, results):
-            ms, peak, bound = result.ms, result.peak, result.bound
-            runs += 1
-            if bound != "-":
-                faults.bad("%s %s: passed the %s bound (%d ms, %d KiB)" % (verb, item.name, bound, ms, peak))
-            judge(item, verb, args, result, faults)
-            where = "%s %s" % (verb, item.name)
-            if ms > worst["time"][0]:
-                worst["time"] = (ms, where)
-            if peak > worst["peak"][0]:
-                worst["peak"] = (peak, where)
-            measured.append((verb, item.name, item.size, ms, peak, bound, result.returncode))
-            if item.corpus:
-                ratio = peak * 1024.0 / (16 * item.size + (64 << 20))
-                if ratio > worst["ratio"][0]:
-                    worst["ratio"] = (ratio, where)
-                if ratio >= 1 and not asan:
-                    faults.bad("%s: peak memory %.0f MB passes 16 x its input + 64 MB (ratio %.2f)"
-                               % (where, peak / 1024.0, ratio))
-        # Whatever a job wrote stays in its own output.
-        strays = sorted(set(os.listdir(WORK)) - {"hostile", "out"}
-                        - {os.path.basename(p) for p in passwords.values()})
-        if strays:
-            faults.bad("%s: files written outside the outputs: %s" % (verb, strays))
-            for stray in strays:
-                shutil.rmtree(os.path.join(WORK, stray), ignore_errors=True)
-        shutil.rmtree(outputs)
-        print("%s: %d files, %.0f s" % (verb, len(work), time.monotonic() - started))
-        sys.stdout.flush()
+
+    def run(verb):
+        started = time.monotonic()
+        return kc.batch(KELMO, [a for _, a in by_verb[verb]], bounds=(TIMEOUT, memory)), time.monotonic() - started
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=kc.workers()) as pool:
+        running = {pool.submit(run, verb): verb for verb in by_verb}
+        for done in concurrent.futures.as_completed(running):
+            verb = running[done]
+            work = by_verb[verb]
+            try:
+                results, seconds = done.result()
+            except RuntimeError as e:
+                kc.fail(str(e))
+            for (item, args), result in zip(work, results):
+                ms, peak, bound = result.ms, result.peak, result.bound
+                runs += 1
+                if bound != "-":
+                    faults.bad("%s %s: passed the %s bound (%d ms, %d KiB)" % (verb, item.name, bound, ms, peak))
+                judge(item, verb, args, result, faults)
+                where = "%s %s" % (verb, item.name)
+                if ms > worst["time"][0]:
+                    worst["time"] = (ms, where)
+                if peak > worst["peak"][0]:
+                    worst["peak"] = (peak, where)
+                measured.append((verb, item.name, item.size, ms, peak, bound, result.returncode))
+                if item.corpus:
+                    ratio = peak * 1024.0 / (16 * item.size + (64 << 20))
+                    if ratio > worst["ratio"][0]:
+                        worst["ratio"] = (ratio, where)
+                    if ratio >= 1 and not asan:
+                        faults.bad("%s: peak memory %.0f MB passes 16 x its input + 64 MB (ratio %.2f)"
+                                   % (where, peak / 1024.0, ratio))
+            print("%s: %d files, %.0f s" % (verb, len(work), seconds))
+            sys.stdout.flush()
+    # Whatever a job wrote stays in its own output.
+    strays = sorted(set(os.listdir(WORK)) - {"hostile", "out"}
+                    - {os.path.basename(p) for p in passwords.values()})
+    if strays:
+        faults.bad("files written outside the outputs: %s" % strays)
+    shutil.rmtree(outputs)
     if os.path.exists(CLIMBED) and os.stat(CLIMBED).st_mtime != climbed_before:
         faults.bad("a picture name climbed out of its folder to %s" % CLIMBED)
 

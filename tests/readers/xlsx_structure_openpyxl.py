@@ -15,7 +15,7 @@ status 1, the operation's line and reason, nothing written."""
 
 import kelmo_check as kc
 kc.need_modules('openpyxl')
-import os, re, subprocess, sys, tempfile, warnings, zipfile
+import concurrent.futures, multiprocessing, os, re, subprocess, sys, tempfile, warnings, zipfile
 
 import openpyxl
 from openpyxl.formula.tokenizer import Tokenizer, Token
@@ -392,8 +392,25 @@ def check_books(paths, scratch, group=16):
                 pass
 
 
+def check_share(paths):
+    """check_books over PATHS in a process of its own: its failures and counts."""
+    failures.clear()
+    counts.update(dict.fromkeys(counts, 0))
+    with tempfile.TemporaryDirectory() as scratch:
+        check_books(paths, scratch)
+    return list(failures), dict(counts)
+
+
 with tempfile.TemporaryDirectory() as scratch:
-    check_books([r["path"] for r in rows], scratch)
+    # openpyxl's reading is most of the time: the books are shared out
+    # between a few processes.
+    paths = [r["path"] for r in rows]
+    shares = kc.workers()
+    with concurrent.futures.ProcessPoolExecutor(shares, mp_context=multiprocessing.get_context("fork")) as pool:
+        for their_failures, their_counts in pool.map(check_share, [paths[i::shares] for i in range(shares)]):
+            failures += their_failures
+            for key, value in their_counts.items():
+                counts[key] += value
 
     # Refusals on real files: an edit cutting an array formula or a pivot
     # table stops the run with its line and reason; nothing is written.
