@@ -169,6 +169,8 @@ def _setup_key(soffice):
     if soffice in _SETUP_KEY:
         return _SETUP_KEY[soffice]
     h = hashlib.sha256()
+    st = os.stat(soffice)
+    h.update(f"{os.path.realpath(soffice)} {st.st_size} {st.st_mtime_ns}\n".encode())
     where = os.path.dirname(os.path.realpath(soffice))
     for name in ("versionrc", "soffice.bin", "libmergedlo.so"):
         path = os.path.join(where, name)

@@ -19,6 +19,8 @@ work = tempfile.mkdtemp(prefix="kelmo-runner-")
 os.environ["TMPDIR"] = os.path.join(work, "tmp")
 os.makedirs(os.environ["TMPDIR"])
 tempfile.tempdir = None
+# Conversions are kept in a cache of this run's own.
+os.environ["KELMO_PEER_CACHE"] = os.path.join(work, "cache")
 import libreoffice  # noqa: E402
 
 pids = os.path.join(work, "pids")
@@ -31,6 +33,10 @@ STAND_INS = {
              "for a; do case $a in *.csv) echo \"convert $a\"; if [ $first = 1 ]; then "
              "echo x >\"$out/$(basename \"$a\" .csv).xlsx\"; first=0; "
              "else echo 'Error: source file could not be loaded'; fi;; esac; done\n",
+    # Converts every file (its bytes with the run's count) and counts its runs.
+    "counts": f"#!/bin/sh\necho run >>{work}/runs\nout=\nfor a; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; done\n"
+              "for a; do case $a in *.csv) echo \"$a\" >>" + work + "/converted; "
+              "{ cat \"$a\"; wc -l <" + work + "/runs; } >\"$out/$(basename \"$a\" .csv).xlsx\";; esac; done\n",
 }
 failures = 0
 compared = 0
@@ -115,6 +121,49 @@ def session():
 
 
 expect("an office that never answers", "hangs", session, "(office start)", ["did not finish within 3 s"], 20)
+
+# A conversion kept in the cache is not made again while the file's bytes
+# stay; a changed file is converted alone; with the cache off every file is.
+compared += 1
+os.environ["SOFFICE"] = stand_in("counts")
+
+
+def runs():
+    return len(open(os.path.join(work, "runs")).read().split()) if os.path.exists(os.path.join(work, "runs")) else 0
+
+
+def converted():
+    path = os.path.join(work, "converted")
+    names = [os.path.basename(line) for line in open(path).read().split()] if os.path.exists(path) else []
+    if os.path.exists(path):
+        os.remove(path)
+    return names
+
+
+cached = os.path.join(work, "cached")
+
+
+def contents(outputs):
+    return {f: open(o, "rb").read() for f, o in outputs.items()}
+
+
+first = contents(libreoffice.convert(inputs, "xlsx", cached))
+again = contents(libreoffice.convert(inputs, "xlsx", cached))
+steps = [(runs(), converted())]
+with open(inputs[1], "w") as f:
+    f.write("3,4\n")
+changed = contents(libreoffice.convert(inputs, "xlsx", cached))
+steps.append((runs(), converted()))
+os.environ["KELMO_PEER_CACHE"] = "off"
+libreoffice.convert(inputs, "xlsx", cached)
+steps.append((runs(), converted()))
+os.environ["KELMO_PEER_CACHE"] = os.path.join(work, "cache")
+if (steps != [(1, ["first.csv", "second.csv"]), (2, ["second.csv"]), (3, ["first.csv", "second.csv"])]
+        or again != first or changed != {inputs[0]: first[inputs[0]], inputs[1]: b"3,4\n2\n"}):
+    print(f"FAIL: the conversion cache: runs and files {steps}, outputs {first} {again} {changed}")
+    failures += 1
+else:
+    print("ok: the conversion cache")
 
 # The command line names the file and exits 1.
 compared += 1
