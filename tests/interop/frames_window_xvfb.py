@@ -5,8 +5,10 @@ finished change is the extent the demo prints. Run by frames_window_xvfb.sh."""
 
 import json
 import os
+import queue
 import subprocess
 import sys
+import threading
 import time
 
 DEMO = os.path.join(os.environ.get("KELMO_BINARY_DIR", "."), "tests", "frames_demo")
@@ -65,17 +67,33 @@ def main():
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                        check=True, stdout=subprocess.DEVNULL, timeout=20)
         time.sleep(0.5)
+        lines = queue.Queue()
+        reader = threading.Thread(target=lambda: [lines.put(line) for line in demo.stdout], daemon=True)
+        reader.start()
+        changes = []
+
+        def finished():
+            # Each drag's change is printed once the demo's loop has taken it:
+            # the next drag waits for it, however busy the machine is.
+            try:
+                line = lines.get(timeout=20)
+            except queue.Empty:
+                return
+            if line.startswith("{"):
+                changes.append(json.loads(line))
+
         # The object spans (72, 72) to (216, 144) in the window.
         drag(env, (140, 110), (176, 146))
+        finished()
         # Now (108, 108) to (252, 180): its bottom right corner, 6 units in.
         drag(env, (246, 174), (282, 210))
+        finished()
     finally:
         if demo:
             demo.terminate()
-            out, _ = demo.communicate(timeout=10)
+            demo.wait(timeout=10)
         server.terminate()
         server.wait(timeout=10)
-    changes = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
     expected = [
         {"left": 1.5, "top": 1.5, "right": 3.5, "bottom": 2.5},
         {"left": 1.5, "top": 1.5, "right": 282 / 72, "bottom": 210 / 72},
