@@ -72,22 +72,25 @@ def main():
         reader.start()
         changes = []
 
-        def finished():
-            # Each drag's change is printed once the demo's loop has taken it:
-            # the next drag waits for it, however busy the machine is.
-            try:
-                line = lines.get(timeout=20)
-            except queue.Empty:
+        def change_of(start, end):
+            # Each drag's change is printed once the demo's loop has taken
+            # it, and the next drag waits for it. A demo starved of the CPU
+            # may take the moves before its selection timer fires and see no
+            # drag at all, which changes nothing: that drag is made again.
+            for attempt in range(3):
+                drag(env, start, end)
+                try:
+                    line = lines.get(timeout=10)
+                except queue.Empty:
+                    continue
+                if line.startswith("{"):
+                    changes.append(json.loads(line))
                 return
-            if line.startswith("{"):
-                changes.append(json.loads(line))
 
         # The object spans (72, 72) to (216, 144) in the window.
-        drag(env, (140, 110), (176, 146))
-        finished()
+        change_of((140, 110), (176, 146))
         # Now (108, 108) to (252, 180): its bottom right corner, 6 units in.
-        drag(env, (246, 174), (282, 210))
-        finished()
+        change_of((246, 174), (282, 210))
     finally:
         if demo:
             demo.terminate()
