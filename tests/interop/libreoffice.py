@@ -11,12 +11,9 @@ Python:
     libreoffice.skip_unless_available(uno=False)
     outputs = libreoffice.convert(files, "csv", outdir, recalc=True)
 
-Conversions are kept in a cache outside the clone, as compiled objects are:
-$KELMO_PEER_CACHE (default ~/.cache/kelmo-peer-outputs; "off" turns it off).
-An entry is keyed by the input's name and bytes, the conversion asked, the
-installed LibreOffice and the fonts it would see, so a file converted once
-is not converted again while none of those change; what kelmo writes anew
-misses it and is converted. KELMO_PEER_CACHE_MB bounds its size (2048).
+Conversions are kept in the peer cache (peer_cache.py), keyed by the
+input's name and bytes, the conversion asked, the installed LibreOffice and
+the fonts it would see.
 
 Shell:
     python3 libreoffice.py available [--uno]      exit 77 with a reason when absent
@@ -25,7 +22,6 @@ Shell:
 """
 import argparse
 import glob
-import hashlib
 import os
 import shutil
 import signal
@@ -35,6 +31,8 @@ import tempfile
 import threading
 import time
 import uuid
+
+import peer_cache
 
 # Recalculate formulas of loaded XLSX and ODF files instead of trusting their
 # cached values (0 = always).
@@ -150,110 +148,27 @@ def _written(path):
     return (os.path.exists(path) and os.path.getsize(path) > 0) or bool(sheet_outputs(path))
 
 
-def _cache_dir():
-    chosen = os.environ.get("KELMO_PEER_CACHE")
-    if chosen == "off":
-        return None
-    if chosen:
-        return chosen
-    base = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
-    return os.path.join(base, "kelmo-peer-outputs")
+def _cache_key(soffice, file, target, recalc, infilter):
+    setup = peer_cache.program_key(soffice, companions=("versionrc", "soffice.bin", "libmergedlo.so"), fonts=True,
+                                   environment=("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"))
+    return peer_cache.key(setup, [target, recalc, infilter], [file])
 
 
-_SETUP_KEY = {}
-
-
-def _setup_key(soffice):
-    """What outside the input decides soffice's output: its build and the
-    fonts fontconfig shows it under this environment."""
-    if soffice in _SETUP_KEY:
-        return _SETUP_KEY[soffice]
-    h = hashlib.sha256()
-    st = os.stat(soffice)
-    h.update(f"{os.path.realpath(soffice)} {st.st_size} {st.st_mtime_ns}\n".encode())
-    where = os.path.dirname(os.path.realpath(soffice))
-    for name in ("versionrc", "soffice.bin", "libmergedlo.so"):
-        path = os.path.join(where, name)
-        if os.path.exists(path):
-            st = os.stat(path)
-            h.update(f"{name} {st.st_size} {st.st_mtime_ns}\n".encode())
-            if name == "versionrc":
-                with open(path, "rb") as f:
-                    h.update(f.read())
-    try:
-        fonts = subprocess.run(["fc-list", "--format", "%{file} %{index}\n"], capture_output=True,
-                               timeout=60).stdout
-        h.update(b"\n".join(sorted(fonts.splitlines())))
-    except (OSError, subprocess.SubprocessError):
-        h.update(b"no fc-list")
-    for name in ("FONTCONFIG_FILE", "SAL_USE_VCLPLUGIN", "LANG", "LC_ALL", "TZ"):
-        h.update(f"{name}={os.environ.get(name, '')}\n".encode())
-    _SETUP_KEY[soffice] = h.hexdigest()
-    return _SETUP_KEY[soffice]
-
-
-def _cache_key(setup, file, target, recalc, infilter):
-    h = hashlib.sha256()
-    h.update(f"{setup}\n{os.path.basename(file)}\n{target}\n{recalc}\n{infilter}\n".encode())
-    with open(file, "rb") as f:
-        for block in iter(lambda: f.read(1 << 20), b""):
-            h.update(block)
-    return h.hexdigest()
-
-
-def _cache_fetch(cache, key, out):
-    """Copies a kept conversion to OUT (and its sheet files beside it); False when none is kept."""
-    entry = os.path.join(cache, key[:2], key)
-    try:
-        names = sorted(os.listdir(entry))
-    except OSError:
-        return False
+# A kept conversion holds "0.EXT" for OUT itself, or "0-SHEET.EXT" for each
+# sheet file written in its place.
+def _cache_fetch(key, out):
+    names = peer_cache.kept_names(key)
     if not names:
         return False
-    stem, extension = os.path.splitext(os.path.basename(out))
-    for name in names:
-        # Kept as "0.EXT" for OUT itself and "0-SHEET.EXT" for sheet files.
-        rest = name[1:]
-        shutil.copyfile(os.path.join(entry, name), os.path.join(os.path.dirname(out), stem + rest))
-    os.utime(entry)
-    return True
+    stem = os.path.splitext(os.path.basename(out))[0]
+    return peer_cache.fetch(key, {name: os.path.join(os.path.dirname(out), stem + name[1:]) for name in names})
 
 
-def _cache_store(cache, key, out):
-    stem, _ = os.path.splitext(os.path.basename(out))
+def _cache_store(key, out):
+    stem = os.path.splitext(os.path.basename(out))[0]
     # Sheet files stand in for OUT only when it was not written.
     made = [out] if os.path.exists(out) else sheet_outputs(out)
-    if not made:
-        return
-    os.makedirs(os.path.join(cache, key[:2]), exist_ok=True)
-    staging = tempfile.mkdtemp(prefix=".new-", dir=os.path.join(cache, key[:2]))
-    try:
-        for path in made:
-            name = "0" + os.path.basename(path)[len(stem):]
-            shutil.copyfile(path, os.path.join(staging, name))
-        os.rename(staging, os.path.join(cache, key[:2], key))
-    except OSError:
-        shutil.rmtree(staging, ignore_errors=True)
-
-
-def _cache_trim(cache):
-    """Drops the least recently used entries past KELMO_PEER_CACHE_MB."""
-    limit = int(os.environ.get("KELMO_PEER_CACHE_MB", "2048")) << 20
-    entries, total = [], 0
-    for top in os.scandir(cache):
-        if not top.is_dir():
-            continue
-        for entry in os.scandir(top.path):
-            if entry.name.startswith("."):
-                continue
-            size = sum(f.stat().st_size for f in os.scandir(entry.path))
-            entries.append((entry.stat().st_mtime, size, entry.path))
-            total += size
-    for _, size, path in sorted(entries):
-        if total <= limit:
-            break
-        shutil.rmtree(path, ignore_errors=True)
-        total -= size
+    peer_cache.store(key, {"0" + os.path.basename(path)[len(stem):]: path for path in made})
 
 
 def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, missing_ok=False, infilter=None):
@@ -284,24 +199,14 @@ def convert(files, to, outdir, timeout=240, filter_options=None, recalc=False, m
             if os.path.exists(stale):
                 os.remove(stale)
     target = to if filter_options is None else f"{to}:{filter_options}"
-    cache = _cache_dir()
-    keys = {}
-    if cache:
-        setup = _setup_key(soffice)
-        for f in files:
-            keys[f] = _cache_key(setup, f, target, recalc, infilter)
-        kept = [f for f in files if _cache_fetch(cache, keys[f], outputs[f])]
-        todo = [f for f in files if f not in kept]
-        if not todo:
-            return outputs
+    keys = {f: _cache_key(soffice, f, target, recalc, infilter) for f in files} if peer_cache.directory() else {}
+    todo = [f for f in files if not (keys and _cache_fetch(keys[f], outputs[f]))]
+    if todo:
         _run_soffice(soffice, todo, target, outdir, {f: outputs[f] for f in todo}, timeout, recalc, missing_ok,
                      infilter)
         for f in todo:
-            if _written(outputs[f]):
-                _cache_store(cache, keys[f], outputs[f])
-        _cache_trim(cache)
-        return {f: out for f, out in outputs.items() if _written(out)}
-    _run_soffice(soffice, files, target, outdir, outputs, timeout, recalc, missing_ok, infilter)
+            if keys and _written(outputs[f]):
+                _cache_store(keys[f], outputs[f])
     return {f: out for f, out in outputs.items() if _written(out)}
 
 
