@@ -79,14 +79,8 @@ ShrFmla* SharedFormulaOf(const XLSWorksheet& sheet, const XLSCell& cell, const F
     const std::vector<uint8_t> block = BlockOf(formula);
     RefPtr<XLSParsedFormula> tokens = XLSFormulaParser::ParseFormulaData(block.data(), uint32_t(block.size()));
     uint16_t originCol = 0, originRow = 0;
-    if (tokens && tokens->GetFormulaOrigin(&originCol, &originRow)) {
-        const XLSCell* master = sheet.GetCell(originCol, originRow);
-        ShrFmla* shared = master ? master->GetSharedFormula() : nullptr;
-        if (shared && shared->GetrwFirst() == originRow && shared->GetcolFirst() == originCol
-            && shared->GetrwFirst() <= cell.GetRow() && cell.GetRow() <= shared->GetrwLast()
-            && shared->GetcolFirst() <= cell.GetCol() && cell.GetCol() <= shared->GetcolLast())
-            return shared;
-    }
+    if (tokens && tokens->GetFormulaOrigin(&originCol, &originRow))
+        return sheet.FindSharedFormulaFrom(originCol, originRow, cell.GetCol(), cell.GetRow());
     return sheet.FindSharedFormulaForCell(cell.GetCol(), cell.GetRow());
 }
 
