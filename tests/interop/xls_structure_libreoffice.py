@@ -15,7 +15,8 @@ names, conditional-format and validation ranges and the series references
 (data and titles apart) of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
 leaves undone) and the other way round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
-XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
+XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus; KELMO_XLS_EDITS=V,W only the
+edits of those verbs."""
 
 import math, os, re, struct, subprocess, sys, warnings
 
@@ -242,6 +243,8 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
         for k, words in enumerate(EDITS):
             op = words.format(s=first)
             verb = words.split()[0]
+            if os.environ.get("KELMO_XLS_EDITS") and verb not in os.environ["KELMO_XLS_EDITS"].split(","):
+                continue
             ours_xls = os.path.join(work, "ours.xls")
             ours = os.path.join(work, "ours.xlsx")
             theirs = os.path.join(work, "theirs.xlsx")
@@ -256,11 +259,14 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                 failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
                 continue
             they_refused = False
+            # LibreOffice leaves a sort over merged cells undone, those of
+            # its own reading (cells centred across a selection) too.
+            merged_in_block = verb == "sort" and doc.Sheets.getByIndex(0).getCellRangeByName("A2:IV20").getIsMerged()
             try:
                 uno_edit(doc.Sheets.getByIndex(0), k)
             except Exception:
                 they_refused = True
-            if verb == "sort" and sort_block_merged(source):
+            if verb == "sort" and (merged_in_block or sort_block_merged(source)):
                 they_refused = True
             if not they_refused:
                 store_recalculated(doc, theirs)
