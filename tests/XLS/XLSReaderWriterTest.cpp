@@ -1,3 +1,4 @@
+#include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
@@ -598,6 +599,49 @@ TEST(XLSReaderWriterFormulas, MovedMembersOfOverlappingSharedFormulasKeepTheirOw
     // The members left behind keep theirs.
     EXPECT_EQ(reread.GetEditString(0, 5)->UTF8(), "=1+1");
     EXPECT_EQ(reread.GetEditString(3, 3)->UTF8(), "=2+2");
+}
+
+TEST(XLSReaderWriterFormulas, ASortSavesTheResultsOfTheFormulasItChanged)
+{
+    // A1:A3 = 30, 10, 20; B1 =A3 and B2 =A2*2 move with their rows; D1 =A1
+    // stays and reads what the sort put in A1.
+    const std::vector<Rec> cells = {
+        NumRec(0, 0, 30),
+        TokensRec(0, 1, RefTo(2, 0), 20),
+        TokensRec(0, 3, RefTo(0, 0), 30),
+        NumRec(1, 0, 10),
+        TokensRec(1, 1, Tokens({ RefTo(1, 0), IntTok(2), { 0x05 } }), 20),
+        NumRec(2, 0, 20),
+    };
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Workbook> workbook
+        = XLSReaderWriter::WorkbookFromXLSData(CompoundFileOf(OneSheet(cells)).get(), error.get(), nullptr);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 1, 2, 0, true));
+    RefPtr<Data> saved = XLSReaderWriter::WorkbookToXLSData(*workbook, nullptr, error.get());
+    ASSERT_TRUE(saved) << (error->ErrorString() ? error->ErrorString()->UTF8() : "");
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(saved.get()));
+    RefPtr<Workbook> again = XLSReaderWriter::WorkbookFromXLSDocument(*document);
+    ASSERT_TRUE(again);
+    again->SetShowStoredResults(true);
+    Worksheet& reread = *again->FindWorksheetByIndex(0);
+    struct Case {
+        int32_t col, row;
+        const char* edit;
+        const char* stored;
+    } cases[] = {
+        { 0, 0, "10", "number:10" },
+        { 1, 0, "=A1*2", "number:20" },
+        { 1, 2, "=A5", "number:0" },
+        { 3, 0, "=A1", "number:10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(reread.GetEditString(c.col, c.row)->UTF8(), c.edit);
+        EXPECT_EQ(Shown(reread, c.col, c.row), c.stored);
+    }
 }
 
 TEST(XLSReaderWriterSheets, ProtectionIsTheProtectRecords)
