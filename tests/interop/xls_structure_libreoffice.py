@@ -18,7 +18,7 @@ on purpose (path "*" for every workbook, edit "*" for every edit). By default a 
 XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus; KELMO_XLS_EDITS=V,W only the
 edits of those verbs."""
 
-import math, os, re, struct, subprocess, sys, warnings
+import math, os, re, shutil, struct, subprocess, sys, warnings
 
 import openpyxl
 from openpyxl.formula.tokenizer import Tokenizer, Token
@@ -232,7 +232,11 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
 
     for relative in books:
         source = os.path.join(corpus, relative)
-        probe = office.load(source)
+        # The office opens a copy: another office holding the corpus file
+        # (its lock file) makes a load give no document.
+        copy = os.path.join(work, "source.xls")
+        shutil.copyfile(source, copy)
+        probe = office.load(copy)
         if probe is None:
             failures.append(f"{relative}: LibreOffice gave no document on loading it")
             continue
@@ -253,7 +257,7 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                     os.remove(stale)
             p = subprocess.run([KELMO, "edit", source, "-o", ours_xls, "-e", op], capture_output=True)
             we_refused = p.returncode != 0
-            doc = office.load(source)
+            doc = office.load(copy)
             if doc is None:
                 # A load that gives no document is no refusal of the edit.
                 failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
