@@ -295,6 +295,7 @@ bool Worksheet::RearrangeRows(const std::vector<int32_t>& order, int32_t col1, i
     context.SetShiftX(0);
     context.SetSrcWorksheet(this);
     context.SetDstWorksheet(this);
+    context.SetSourceSheetOnly(true);
     // Columns past those any row holds have no cells to move.
     const int64_t left = std::max<int64_t>(col1, 0);
     const int64_t right = std::min<int64_t>(col2, int64_t(GetColExtent()) - 1);
@@ -339,6 +340,7 @@ bool Worksheet::RearrangeCols(const std::vector<int32_t>& order, int32_t col1, i
     context.SetShiftY(0);
     context.SetSrcWorksheet(this);
     context.SetDstWorksheet(this);
+    context.SetSourceSheetOnly(true);
     const int64_t top = std::max<int64_t>(row1, 0);
     const int64_t bottom = std::min<int64_t>(row2, int64_t(GetRowExtent()) - 1);
     std::vector<RefPtr<Cell>> taken(static_cast<size_t>(count));

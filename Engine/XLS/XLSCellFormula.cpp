@@ -114,13 +114,8 @@ XLSCellFormula::Reading XLSCellFormula::Read(
         return reading;
     } else if (formula->HasFlag(Formula::kfShrFmla) || pointer) {
         const XLSCell* master = pointer ? sheet.GetCell(originCol, originRow) : nullptr;
-        // Shared ranges may overlap: the one the cell points at is kept
-        // with its first cell; without that cell, the first that holds it.
-        ShrFmla* shared = master ? master->GetSharedFormula() : nullptr;
-        if (!shared || shared->GetrwFirst() != originRow || shared->GetcolFirst() != originCol
-            || row < shared->GetrwFirst() || row > shared->GetrwLast() || col < shared->GetcolFirst()
-            || col > shared->GetcolLast())
-            shared = sheet.FindSharedFormulaForCell(col, row);
+        ShrFmla* shared = pointer ? sheet.FindSharedFormulaFrom(originCol, originRow, col, row)
+                                  : sheet.FindSharedFormulaForCell(col, row);
         const XLS_Array* masterArray = master ? FollowingRecord<XLS_Array>(*master) : nullptr;
         if (masterArray && !(formula->HasFlag(Formula::kfShrFmla) && shared)) {
             // A member of an array formula: the master holds the text.

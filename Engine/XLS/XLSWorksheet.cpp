@@ -393,6 +393,22 @@ ShrFmla* XLSWorksheet::FindSharedFormulaForCell(uint16_t col, uint16_t row) cons
     return nullptr;
 }
 
+ShrFmla* XLSWorksheet::FindSharedFormulaFrom(uint16_t originCol, uint16_t originRow, uint16_t col, uint16_t row) const
+{
+    auto fits = [&](const ShrFmla* shared) {
+        return shared->GetrwFirst() == originRow && shared->GetcolFirst() == originCol && shared->GetrwFirst() <= row
+            && row <= shared->GetrwLast() && shared->GetcolFirst() <= col && col <= shared->GetcolLast();
+    };
+    if (const XLSCell* master = GetCell(originCol, originRow))
+        for (const Ref<XLSDocumentRecord>& record : master->GetFollowingRecords())
+            if (auto* shared = DynamicCast<ShrFmla>(record->GetXLSRecord()); shared && fits(shared))
+                return shared;
+    for (ShrFmla* shared : m_pSharedFormula)
+        if (fits(shared))
+            return shared;
+    return FindSharedFormulaForCell(col, row);
+}
+
 void XLSWorksheet::ReleaseSharedFormulas(uint16_t col, uint16_t row)
 {
     XLSCell* cell = GetCell(col, row);

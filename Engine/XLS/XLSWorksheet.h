@@ -85,6 +85,11 @@ public:
     // The ShrFmla whose range holds the cell, kept with the first cell of
     // the range read; none when there is none.
     ShrFmla* FindSharedFormulaForCell(uint16_t col, uint16_t row) const;
+    // The ShrFmla a member pointing at (originCol, originRow) shows: the one
+    // whose range starts there and holds the cell, wherever it is kept now
+    // (ranges may overlap, and a record passes on when its cell goes),
+    // else the first that holds the cell.
+    ShrFmla* FindSharedFormulaFrom(uint16_t originCol, uint16_t originRow, uint16_t col, uint16_t row) const;
     // Before the cell's record is replaced or removed: a shared formula it
     // holds passes to the next formula cell of its range (its members
     // still point at it), or goes with the cell when none is left.

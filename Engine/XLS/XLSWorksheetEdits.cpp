@@ -52,8 +52,8 @@ void SetRefErrorResult(Formula& formula)
 }
 
 // The XTI entries that name the sheet alone through the workbook's own
-// SupBook.
-std::vector<uint16_t> SheetXTIs(const XLSDocument& document, int32_t sheetIndex)
+// SupBook; with spans, also those whose span of sheets holds it.
+std::vector<uint16_t> SheetXTIs(const XLSDocument& document, int32_t sheetIndex, bool spans = false)
 {
     std::vector<uint16_t> xtis;
     XLSGlobalSubstream* globals = document.GetGlobalSubstream();
@@ -65,8 +65,8 @@ std::vector<uint16_t> SheetXTIs(const XLSDocument& document, int32_t sheetIndex)
     for (uint32_t i = 0; i < table->GetNumXTIs(); ++i) {
         uint16_t book = 0;
         int16_t first = 0, last = 0;
-        if (table->GetXTI(i, &book, &first, &last) && book == uint16_t(self) && first == sheetIndex
-            && last == sheetIndex)
+        if (table->GetXTI(i, &book, &first, &last) && book == uint16_t(self)
+            && (spans ? first <= sheetIndex && sheetIndex <= last : first == sheetIndex && last == sheetIndex))
             xtis.push_back(uint16_t(i));
     }
     return xtis;
@@ -79,14 +79,8 @@ ShrFmla* SharedFormulaOf(const XLSWorksheet& sheet, const XLSCell& cell, const F
     const std::vector<uint8_t> block = BlockOf(formula);
     RefPtr<XLSParsedFormula> tokens = XLSFormulaParser::ParseFormulaData(block.data(), uint32_t(block.size()));
     uint16_t originCol = 0, originRow = 0;
-    if (tokens && tokens->GetFormulaOrigin(&originCol, &originRow)) {
-        const XLSCell* master = sheet.GetCell(originCol, originRow);
-        ShrFmla* shared = master ? master->GetSharedFormula() : nullptr;
-        if (shared && shared->GetrwFirst() == originRow && shared->GetcolFirst() == originCol
-            && shared->GetrwFirst() <= cell.GetRow() && cell.GetRow() <= shared->GetrwLast()
-            && shared->GetcolFirst() <= cell.GetCol() && cell.GetCol() <= shared->GetcolLast())
-            return shared;
-    }
+    if (tokens && tokens->GetFormulaOrigin(&originCol, &originRow))
+        return sheet.FindSharedFormulaFrom(originCol, originRow, cell.GetCol(), cell.GetRow());
     return sheet.FindSharedFormulaForCell(cell.GetCol(), cell.GetRow());
 }
 
@@ -385,6 +379,10 @@ void XLSWorksheet::RearrangeRows(
     Ref<XLSMoveCellReferences> move = XLSMoveCellReferences::Create(0, 0, kLastCol, 0xFFFF, 0, 0);
     move->SetbThisSheet(true);
     move->SetbKeepFixed(true);
+    // The sheet's own 3-D references, spans holding it too, travel with
+    // their cells; those into other sheets read the same cells after.
+    if (XLSDocument* document = GetDocument())
+        move->SetSheetXTIs(SheetXTIs(*document, GetSheetIndex(), true));
     for (uint32_t c = colFirst; c <= colLast && c <= kLastCol; ++c) {
         std::vector<std::optional<XLSCell>> noted;
         noted.reserve(order.size());
@@ -425,6 +423,10 @@ void XLSWorksheet::RearrangeCols(
     Ref<XLSMoveCellReferences> move = XLSMoveCellReferences::Create(0, 0, kLastCol, 0xFFFF, 0, 0);
     move->SetbThisSheet(true);
     move->SetbKeepFixed(true);
+    // The sheet's own 3-D references, spans holding it too, travel with
+    // their cells; those into other sheets read the same cells after.
+    if (XLSDocument* document = GetDocument())
+        move->SetSheetXTIs(SheetXTIs(*document, GetSheetIndex(), true));
     for (uint32_t r = rowFirst; r <= rowLast && r < m_pRows.size(); ++r) {
         XLSRow* row = m_pRows[r].get();
         if (!row)

@@ -618,6 +618,26 @@ void LowLevelXLSWorksheet::RearrangeRows(
     m_pXLSWorksheet->RearrangeRows(order, ClampCol(col1), uint16_t(row1), ClampCol(col2), uint16_t(row2));
     RebindModelCells();
     Modifier()->NoteStructureEdit();
+    NoteRearrangedCells(order, col1, row1, col2, row2, true);
+}
+
+void LowLevelXLSWorksheet::NoteRearrangedCells(
+    const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool rows)
+{
+    // Each moved cell holds another value where it is now: its formula, and
+    // those reading the place, get their results written at save.
+    const int32_t lastCol = std::min(col2, std::min<int32_t>(m_pWorksheet->GetColExtent() - 1, XLSWorksheet::kMaxCol));
+    const int32_t lastRow = std::min(row2, std::min<int32_t>(m_pWorksheet->GetRowExtent() - 1, 0xFFFF));
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int32_t line = (rows ? row1 : col1) + int32_t(k);
+        if (order[k] == line)
+            continue;
+        for (int32_t across = rows ? col1 : row1; across <= (rows ? lastCol : lastRow); ++across) {
+            const int32_t col = rows ? across : line, row = rows ? line : across;
+            if (m_pWorksheet->GetCell(col, row))
+                Modifier()->NoteEditedCell(m_pWorksheet, col, row);
+        }
+    }
 }
 
 void LowLevelXLSWorksheet::RearrangeCols(
@@ -628,6 +648,7 @@ void LowLevelXLSWorksheet::RearrangeCols(
     m_pXLSWorksheet->RearrangeCols(order, uint16_t(col1), ClampRow(row1), uint16_t(col2), ClampRow(row2));
     RebindModelCells();
     Modifier()->NoteStructureEdit();
+    NoteRearrangedCells(order, col1, row1, col2, row2, false);
 }
 
 int32_t LowLevelXLSWorksheet::CanEditCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)

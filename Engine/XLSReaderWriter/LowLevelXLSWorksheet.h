@@ -112,6 +112,9 @@ private:
     // A move empties its source cells before it sets the target cells: the
     // records emptied wait here to be placed at their target.
     void KeepMovedRecord(uint16_t col, uint16_t row);
+    // The cells a sort moved, noted as edited (rows: order lists rows).
+    void NoteRearrangedCells(
+        const std::vector<int32_t>& order, int32_t col1, int32_t row1, int32_t col2, int32_t row2, bool rows);
     bool PlaceMovedRecord(uint16_t col, uint16_t row, Cell& cell);
 
     RefPtr<XLSWorksheet> m_pXLSWorksheet;

@@ -305,6 +305,30 @@ TEST(WorksheetSort, AMovedFormulaStillRefersToItsOwnRow)
     }
 }
 
+TEST(WorksheetSort, MovedFormulasReadTheSameCellsOfOtherSheets)
+{
+    // Rows sorted by A: B's formulas into T keep their cells, so their
+    // values stay with their rows; C's formula on its own row follows it.
+    Ref<Workbook> workbook = Workbook::Create();
+    Worksheet* sheet = AddSheet(*workbook, u"S");
+    Worksheet* other = AddSheet(*workbook, u"T");
+    const char16_t* keys[] = { u"30", u"10", u"20" };
+    const char16_t* formulas[] = { u"=T!A1", u"=T!A2", u"=T!A3" };
+    const char16_t* own[] = { u"=A1*2", u"=A2*2", u"=A3*2" };
+    const char16_t* values[] = { u"300", u"100", u"200" };
+    for (int32_t r = 0; r < 3; ++r) {
+        Put(*sheet, 0, r, keys[r]);
+        Put(*other, 0, r, values[r]);
+        Put(*sheet, 1, r, formulas[r]);
+        Put(*sheet, 2, r, own[r]);
+    }
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    EXPECT_EQ(Column(*sheet, 1, 0, 2), (std::vector<std::string> { "100", "200", "300" }));
+    EXPECT_EQ(U8(sheet->GetEditString(1, 0).get()), "='T'!A2");
+    EXPECT_EQ(Column(*sheet, 2, 0, 2), (std::vector<std::string> { "20", "40", "60" }));
+    EXPECT_EQ(U8(sheet->GetEditString(2, 0).get()), "=A1*2");
+}
+
 TEST(WorksheetSort, RearrangingRefusesWhatIsNoPermutationOfTheBlock)
 {
     Ref<Workbook> workbook = Workbook::Create();

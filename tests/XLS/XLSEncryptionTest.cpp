@@ -76,16 +76,6 @@ std::vector<uint8_t> Stream(std::vector<Rec> extra, std::vector<Rec> sheet = { N
     return BuildWorkbook(extra, { BoundSheetRec("S") }, {}, { SheetRecords(std::move(inner)) });
 }
 
-Ref<Data> CompoundFileOf(const std::vector<uint8_t>& stream)
-{
-    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(stream.size()) + 4096);
-    EXPECT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(
-        *out, 2, stream.data(), static_cast<uint32_t>(stream.size()), String::Create(u"Workbook").get()));
-    uint32_t count = 0;
-    const uint8_t* bytes = out->GetBytes(&count);
-    return Data::Create(std::span<const uint8_t>(bytes, count));
-}
-
 std::vector<uint8_t> WorkbookStreamOf(const Data& file)
 {
     RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(&file, nullptr);

@@ -1,3 +1,4 @@
+#include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
@@ -9,6 +10,7 @@
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLSReaderWriter/XLSReaderWriter.h"
+#include "XLSTestSupport.h"
 #include "XLSWorkbookBuilder.h"
 
 #include <gtest/gtest.h>
@@ -560,6 +562,86 @@ TEST(XLSReaderWriterFormulas, ReplacedSharedMasterLeavesItsMembersTheirFormula)
     EXPECT_EQ(Shown(reread, 2, 1), "number:95");
     // An untouched formula's record is written as it was read.
     EXPECT_EQ(reread.GetEditString(1, 0)->UTF8(), "=A1+1");
+}
+
+TEST(XLSReaderWriterFormulas, MovedMembersOfOverlappingSharedFormulasKeepTheirOwn)
+{
+    // Column A shares =1+1 from A2 down to A24, row 4 shares =2+2 from A4
+    // to H4: A4 is in both and shows its own. Moving A1:C5 away passes the
+    // column's record from cell to cell until A4 holds both.
+    std::vector<uint8_t> bytes = FileBytes(CorpusDir() + "/poi/spreadsheet/overlapSharedFormula.xls");
+    if (bytes.empty())
+        GTEST_SKIP() << "corpus not found at " << CorpusDir();
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(Data::Create(bytes).get()));
+    RefPtr<Workbook> workbook = XLSReaderWriter::WorkbookFromXLSDocument(*document);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet);
+    std::vector<std::string> before;
+    for (int32_t r = 0; r < 5; ++r)
+        for (int32_t c = 0; c < 3; ++c)
+            before.push_back(sheet->GetEditString(c, r)->UTF8());
+    ASSERT_EQ(before[3 * 3], "=2+2");
+    ASSERT_EQ(before[2 * 3], "=1+1");
+    sheet->MoveCells(0, 0, 5, 9, 3, 5);
+    RefPtr<Data> saved = document->WriteWorkbookStream();
+    ASSERT_TRUE(saved);
+    Opened again = Open(std::vector<uint8_t>(saved->Bytes(), saved->Bytes() + saved->Length()));
+    ASSERT_TRUE(again.workbook);
+    Worksheet& reread = *again.workbook->FindWorksheetByIndex(0);
+    for (int32_t r = 0; r < 5; ++r) {
+        for (int32_t c = 0; c < 3; ++c) {
+            SCOPED_TRACE("cell " + std::to_string(c) + "," + std::to_string(r));
+            EXPECT_EQ(reread.GetEditString(5 + c, 9 + r)->UTF8(), before[size_t(r * 3 + c)]);
+        }
+    }
+    // The members left behind keep theirs.
+    EXPECT_EQ(reread.GetEditString(0, 5)->UTF8(), "=1+1");
+    EXPECT_EQ(reread.GetEditString(3, 3)->UTF8(), "=2+2");
+}
+
+TEST(XLSReaderWriterFormulas, ASortSavesTheResultsOfTheFormulasItChanged)
+{
+    // A1:A3 = 30, 10, 20; B1 =A3 and B2 =A2*2 move with their rows; D1 =A1
+    // stays and reads what the sort put in A1.
+    const std::vector<Rec> cells = {
+        NumRec(0, 0, 30),
+        TokensRec(0, 1, RefTo(2, 0), 20),
+        TokensRec(0, 3, RefTo(0, 0), 30),
+        NumRec(1, 0, 10),
+        TokensRec(1, 1, Tokens({ RefTo(1, 0), IntTok(2), { 0x05 } }), 20),
+        NumRec(2, 0, 20),
+    };
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<Workbook> workbook
+        = XLSReaderWriter::WorkbookFromXLSData(CompoundFileOf(OneSheet(cells)).get(), error.get(), nullptr);
+    ASSERT_TRUE(workbook);
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 1, 2, 0, true));
+    RefPtr<Data> saved = XLSReaderWriter::WorkbookToXLSData(*workbook, nullptr, error.get());
+    ASSERT_TRUE(saved) << (error->ErrorString() ? error->ErrorString()->UTF8() : "");
+    Ref<XLSDocument> document = XLSDocument::Create();
+    ASSERT_TRUE(document->ReadFromData(saved.get()));
+    RefPtr<Workbook> again = XLSReaderWriter::WorkbookFromXLSDocument(*document);
+    ASSERT_TRUE(again);
+    again->SetShowStoredResults(true);
+    Worksheet& reread = *again->FindWorksheetByIndex(0);
+    struct Case {
+        int32_t col, row;
+        const char* edit;
+        const char* stored;
+    } cases[] = {
+        { 0, 0, "10", "number:10" },
+        { 1, 0, "=A1*2", "number:20" },
+        { 1, 2, "=A5", "number:0" },
+        { 3, 0, "=A1", "number:10" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(reread.GetEditString(c.col, c.row)->UTF8(), c.edit);
+        EXPECT_EQ(Shown(reread, c.col, c.row), c.stored);
+    }
 }
 
 TEST(XLSReaderWriterSheets, ProtectionIsTheProtectRecords)

@@ -153,6 +153,15 @@ Bytes Ref3d(uint16_t ixti, uint16_t row, uint16_t column)
     return out;
 }
 
+Bytes Area3d(uint16_t ixti, uint16_t row1, uint16_t row2, uint16_t col1, uint16_t col2)
+{
+    Bytes out { 0x3B };
+    PutU16(out, ixti);
+    for (uint16_t v : { row1, row2, col1, col2 })
+        PutU16(out, v);
+    return out;
+}
+
 Bytes Sum(Bytes operand)
 {
     operand.insert(operand.end(), { 0x42, 1, 4, 0 });
@@ -444,6 +453,39 @@ TEST(XLSStructureEdits, SortingMovesRelativePartsOnly)
     EXPECT_EQ(sheet->GetCell(0, 3)->GetCellType(), XLSCell::NumberValue);
     EXPECT_EQ(sheet->GetCell(0, 4)->GetCellType(), XLSCell::NumberValue);
     EXPECT_FALSE(sheet->GetCell(1, 4));
+}
+
+TEST(XLSStructureEdits, SortedFormulasCarryTheirRelativePartsOnTheirSheet)
+{
+    // Column C of Data, rows 11-16 (0-based 10-15), reversed by a sort:
+    // each formula's relative parts on Data move by (target - source)
+    // rows, as if copied there; those into Other read the same cells.
+    struct Case {
+        uint16_t source;
+        Bytes tokens;
+        const char* moved;
+    } cases[] = {
+        { 10, Ref3d(1, 2, kRel), "Other!A3" },
+        { 11, Ref3d(1, 2, 0), "Other!$A$3" },
+        { 12, Ref3d(0, 0, kRel), "Data!A2" },
+        { 13, Sum(Area3d(0, 0, 1, kRel, kRel)), "SUM(Data!#REF!)" },
+        { 14, Sum(AreaTok(0x25, 0, 0xFFFF, kRel, kRel)), "SUM(A:A)" },
+        { 15, Ref3d(0, 2, kRel), "Data!#REF!" },
+    };
+    std::vector<Rec> records;
+    for (const Case& c : cases)
+        records.push_back(FormulaRec(c.source, 2, c.tokens));
+    RefPtr<XLSDocument> document = OpenBook(records);
+    ASSERT_TRUE(document);
+    auto* data = DynamicCast<XLSWorksheet>(document->GetSheet(0));
+    ASSERT_TRUE(data);
+    data->RearrangeRows({ 15, 14, 13, 12, 11, 10 }, 2, 10, 2, 15);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        EXPECT_EQ(FormulaText(*document, 0, 2, uint16_t(25 - c.source)), c.moved);
+    }
+    // The other sheet's formula into Data is not one of the sorted cells.
+    EXPECT_EQ(FormulaText(*document, 1, 0, 0), "Data!A5");
 }
 
 TEST(XLSStructureEdits, SharedFormulasFollowAsEachCellsOwn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/XLS/XLSRecord.h"
@@ -135,5 +136,18 @@ private:
     uint32_t m_limit;
     uint32_t m_position = 0;
 };
+
+// A compound file holding the stream as its Workbook; empty when it cannot
+// be written.
+inline Ref<Data> CompoundFileOf(const std::vector<uint8_t>& stream)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(static_cast<uint32_t>(stream.size()) + 4096);
+    if (!CompoundFileHelper::WriteDataToCompoundFileStream(
+            *out, 2, stream.data(), static_cast<uint32_t>(stream.size()), String::Create(u"Workbook").get()))
+        return Data::Create();
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    return Data::Create(std::span<const uint8_t>(bytes, count));
+}
 
 } // namespace kelmo::xlstest

@@ -15,9 +15,10 @@ names, conditional-format and validation ranges and the series references
 (data and titles apart) of every chart. A refusal of ours must meet an edit LibreOffice refuses (or
 leaves undone) and the other way round. KNOWN lists "path<TAB>edit<TAB>what<TAB>reason" differences we keep
 on purpose (path "*" for every workbook, edit "*" for every edit). By default a few workbooks; KELMO_XLS_ALL=1 takes every corpus
-XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus."""
+XLS workbook that holds formulas, KELMO_XLS_BOOKS=A,B those of the corpus; KELMO_XLS_EDITS=V,W only the
+edits of those verbs."""
 
-import math, os, re, struct, subprocess, sys, warnings
+import math, os, re, shutil, struct, subprocess, sys, warnings
 
 import openpyxl
 from openpyxl.formula.tokenizer import Tokenizer, Token
@@ -231,7 +232,11 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
 
     for relative in books:
         source = os.path.join(corpus, relative)
-        probe = office.load(source)
+        # The office opens a copy: another office holding the corpus file
+        # (its lock file) makes a load give no document.
+        copy = os.path.join(work, "source.xls")
+        shutil.copyfile(source, copy)
+        probe = office.load(copy)
         if probe is None:
             failures.append(f"{relative}: LibreOffice gave no document on loading it")
             continue
@@ -242,6 +247,8 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
         for k, words in enumerate(EDITS):
             op = words.format(s=first)
             verb = words.split()[0]
+            if os.environ.get("KELMO_XLS_EDITS") and verb not in os.environ["KELMO_XLS_EDITS"].split(","):
+                continue
             ours_xls = os.path.join(work, "ours.xls")
             ours = os.path.join(work, "ours.xlsx")
             theirs = os.path.join(work, "theirs.xlsx")
@@ -250,17 +257,20 @@ with libreoffice.Session(timeout=60 + 40 * len(books)) as office:
                     os.remove(stale)
             p = subprocess.run([KELMO, "edit", source, "-o", ours_xls, "-e", op], capture_output=True)
             we_refused = p.returncode != 0
-            doc = office.load(source)
+            doc = office.load(copy)
             if doc is None:
                 # A load that gives no document is no refusal of the edit.
                 failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
                 continue
             they_refused = False
+            # LibreOffice leaves a sort over merged cells undone, those of
+            # its own reading (cells centred across a selection) too.
+            merged_in_block = verb == "sort" and doc.Sheets.getByIndex(0).getCellRangeByName("A2:IV20").getIsMerged()
             try:
                 uno_edit(doc.Sheets.getByIndex(0), k)
             except Exception:
                 they_refused = True
-            if verb == "sort" and sort_block_merged(source):
+            if verb == "sort" and (merged_in_block or sort_block_merged(source)):
                 they_refused = True
             if not they_refused:
                 store_recalculated(doc, theirs)

@@ -5,8 +5,9 @@ for tests/interop/xlsx_structure_libreoffice.sh.
 usage: xlsx_structure_libreoffice.py WORK KNOWN
 
 Each corpus workbook below gets each edit (insert or delete one row at
-row 2, one column at B, on its first sheet) twice: through UNO
-(Rows/Columns insertByIndex/removeByIndex, stored as XLSX) and through
+row 2, one column at B, rows 2-20 sorted by column A, on its first sheet)
+twice: through UNO (Rows/Columns insertByIndex/removeByIndex, sort, stored
+as XLSX) and through
 `kelmo edit`. openpyxl reads both; formulas are compared token by token
 (openpyxl's Tokenizer, white space dropped), then defined names and the
 first sheet's reference lists. KNOWN lists "path<TAB>what" differences we
@@ -32,7 +33,26 @@ BOOKS = ["generated/gen-xlsx-formulas.xlsx", "generated/gen-xlsx-openpyxl.xlsx",
          "poi/spreadsheet/tile-range-test.xlsx", "poi/spreadsheet/conditional_formatting_multiple_ranges.xlsx",
          "poi/spreadsheet/ExcelTables.xlsx", "poi/spreadsheet/WithVariousData.xlsx"]
 EDITS = [("insert-rows 2 1", "Rows", "insertByIndex"), ("delete-rows 2 1", "Rows", "removeByIndex"),
-         ("insert-cols B 1", "Columns", "insertByIndex"), ("delete-cols B 1", "Columns", "removeByIndex")]
+         ("insert-cols B 1", "Columns", "insertByIndex"), ("delete-cols B 1", "Columns", "removeByIndex"),
+         ("sort A2:IV20 A", None, "sort")]
+
+
+def uno_sort(sheet):
+    """Rows 2-20 by column A ascending, no header, as kelmo's sort."""
+    import uno
+    from com.sun.star.table import TableSortField
+
+    block = sheet.getCellRangeByName("A2:IV20")
+    descriptor = block.createSortDescriptor()
+    field = TableSortField()
+    field.Field = 0
+    field.IsAscending = True
+    for p in descriptor:
+        if p.Name == "SortFields":
+            p.Value = uno.Any("[]com.sun.star.table.TableSortField", (field,))
+        elif p.Name == "ContainsHeader":
+            p.Value = False
+    uno.invoke(block, "sort", (descriptor,))
 
 known_reasons = {}
 with open(known_path, encoding="utf-8") as f:
@@ -154,7 +174,14 @@ with libreoffice.Session() as office:
                 failures.append(f"{relative}: {op}: kelmo: {p.stderr.decode(errors='replace').strip()}")
                 continue
             doc = office.load(source)
-            getattr(getattr(doc.Sheets.getByIndex(0), axis), method)(1, 1)
+            if doc is None:
+                # Another office holding the file open, seen under load.
+                failures.append(f"{relative}: {op}: LibreOffice gave no document on loading it")
+                continue
+            if axis is None:
+                uno_sort(doc.Sheets.getByIndex(0))
+            else:
+                getattr(getattr(doc.Sheets.getByIndex(0), axis), method)(1, 1)
             doc.storeToURL(uno.systemPathToFileUrl(theirs), props(FilterName="Calc MS Excel 2007 XML"))
             doc.close(True)
             a, b = view(ours), view(theirs)

@@ -143,6 +143,8 @@ void CellReference::ShiftReferences(ShiftReferencesContext* context)
         ClearCache();
         return;
     }
+    if (context->GetSourceSheetOnly() && m_pWorksheet != context->GetSrcWorksheet())
+        return;
     const int64_t row = m_bRowFixed ? m_row : int64_t(m_row) + context->GetShiftY();
     const int64_t col = m_bColFixed ? m_col : int64_t(m_col) + context->GetShiftX();
     if (!ShiftOnSheet(row, rows) || !ShiftOnSheet(col, cols))
@@ -209,6 +211,8 @@ void CellRange::ShiftReferences(ShiftReferencesContext* context)
         ClearCache();
         return;
     }
+    if (context->GetSourceSheetOnly() && m_pWorksheet != context->GetSrcWorksheet())
+        return;
     // The corners in the order they were written, so a swap keeps each "$"
     // with its end.
     int64_t row1 = m_bRowsReversed ? m_row2 : m_row1, row2 = m_bRowsReversed ? m_row1 : m_row2;

@@ -25,6 +25,7 @@ public:
         m_bBeforeShift = false;
         m_eShiftType = -1;
         m_bNamedSheetsOnly = false;
+        m_bSourceSheetOnly = false;
         m_bChanged = false;
         m_iTopRow = m_iBottomRow = m_iLeftCol = m_iRightCol = -1;
         m_iShiftX = m_iShiftY = 0;
@@ -68,6 +69,10 @@ public:
     // name is left alone (a defined name's, which means the using sheet).
     bool GetNamedSheetsOnly() const { return m_bNamedSheetsOnly; }
     void SetNamedSheetsOnly(bool only) { m_bNamedSheetsOnly = only; }
+    // Cell kinds only: references into other sheets than the source stay
+    // (a sort moves cells within their sheet; other sheets did not move).
+    bool GetSourceSheetOnly() const { return m_bSourceSheetOnly; }
+    void SetSourceSheetOnly(bool only) { m_bSourceSheetOnly = only; }
     // Set by a node whose reference moved, was re-pointed or invalidated.
     bool GetChanged() const { return m_bChanged; }
     void SetChanged() { m_bChanged = true; }
@@ -82,6 +87,7 @@ public:
 private:
     bool m_bBeforeShift;
     bool m_bNamedSheetsOnly;
+    bool m_bSourceSheetOnly;
     bool m_bChanged;
     int32_t m_eShiftType;
     int32_t m_iTopRow, m_iBottomRow, m_iLeftCol, m_iRightCol;

@@ -47,6 +47,13 @@ bool MoveParts(XLSMoveCellReferences& move, uint16_t& col, uint16_t& row, bool c
     return true;
 }
 
+// Whether a part that moves by delta stays on the sheet.
+bool PartStays(uint16_t value, bool moves, int32_t delta, uint32_t last)
+{
+    const int64_t moved = int64_t { value } + (moves ? delta : 0);
+    return moved >= 0 && moved <= int64_t { last };
+}
+
 } // namespace
 
 bool PtgExp::MoveReferences(XLSMoveCellReferences& move, uint16_t, uint16_t)
@@ -89,13 +96,28 @@ bool PtgRef::MoveReferences(XLSMoveCellReferences& move, uint16_t, uint16_t)
     }
     uint16_t cf = m_area.columnFirst & kColumnBits, cl = m_area.columnLast & kColumnBits;
     uint16_t rf = m_area.rowFirst, rl = m_area.rowLast;
-    const bool f1 = moves(m_area.columnFirst, kColRelative), f2 = moves(m_area.columnFirst, kRowRelative);
-    const bool f3 = moves(m_area.columnLast, kColRelative), f4 = moves(m_area.columnLast, kRowRelative);
+    bool f1 = moves(m_area.columnFirst, kColRelative), f2 = moves(m_area.columnFirst, kRowRelative);
+    bool f3 = moves(m_area.columnLast, kColRelative), f4 = moves(m_area.columnLast, kRowRelative);
+    if (move.GetbKeepFixed()) {
+        // Whole columns have no rows to carry along, whole rows no columns.
+        if (rf == 0 && rl == XLSMoveCellReferences::kLastRow)
+            f2 = f4 = false;
+        if (cf == 0 && cl >= XLSMoveCellReferences::kLastCol)
+            f1 = f3 = false;
+    }
     if (f1 && f2 && f3 && f4 && !move.GetbKeepFixed()) {
         if (move.IsRangeDeleted(cf, rf, cl, rl))
             return false;
         move.AdjustRange(cf, rf, cl, rl);
     } else if (f1 || f2 || f3 || f4) {
+        // A corner carried off the sheet leaves no area, as a copied
+        // formula's would.
+        if (move.GetbKeepFixed()
+            && (!PartStays(cf, f1, move.GetiMoveCols(), XLSMoveCellReferences::kLastCol)
+                || !PartStays(rf, f2, move.GetiMoveRows(), XLSMoveCellReferences::kLastRow)
+                || !PartStays(cl, f3, move.GetiMoveCols(), XLSMoveCellReferences::kLastCol)
+                || !PartStays(rl, f4, move.GetiMoveRows(), XLSMoveCellReferences::kLastRow)))
+            return false;
         move.AdjustRangeEx(cf, rf, cl, rl, f1, f2, f3, f4);
     }
     m_area.rowFirst = rf;
