@@ -42,7 +42,10 @@ def main(kelmo, work):
     }
     if soffice:
         outdir = os.path.join(work, "lo")
-        programs["LibreOffice"] = lambda src: [soffice, "--headless", "--norestore", "--convert-to", "csv",
+        # A profile of its own, so that no other LibreOffice running on the
+        # machine takes the conversion (or its lock).
+        profile = "-env:UserInstallation=file://" + os.path.join(os.path.abspath(work), "lo-profile")
+        programs["LibreOffice"] = lambda src: [soffice, profile, "--headless", "--norestore", "--convert-to", "csv",
                                                "--outdir", outdir, src]
     print("big.xls: %d bytes, %d cells" % (os.path.getsize(big), cells))
     results = {}
@@ -50,6 +53,9 @@ def main(kelmo, work):
         code = ("import resource,subprocess,sys,time;c=sys.argv[1:];t=time.monotonic();"
                 "subprocess.run(c,check=True,capture_output=True);"
                 "print(time.monotonic()-t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+        # One untimed run first: a program's first start (LibreOffice making
+        # its profile) is no part of either figure.
+        subprocess.run(command(one), check=True, capture_output=True)
         figures = []
         for source in (one, big):
             out = subprocess.run([sys.executable, "-c", code] + command(source), check=True, capture_output=True,
