@@ -4,8 +4,8 @@ shows every value: `kelmo convert big.xls out.csv` (the records read into
 the model, a model cell and its back-end record per cell, every value's
 text written) against xlrd's open_workbook and every cell's value,
 `ssconvert big.xls out.csv` and LibreOffice's `--convert-to csv`, each in a
-process of its own, minus its one-cell time, with peak memory; and ours in
-bytes per cell.
+process of its own, minus its one-cell time (wall and CPU), with peak
+memory; and ours in bytes per cell.
 
 Usage: /usr/bin/python3 bench/xls_open_bench.py KELMO WORKDIR
 (KELMO a Release build's kelmo). Prints one line per program and the
@@ -42,28 +42,38 @@ def main(kelmo, work):
     }
     if soffice:
         outdir = os.path.join(work, "lo")
-        programs["LibreOffice"] = lambda src: [soffice, "--headless", "--norestore", "--convert-to", "csv",
+        # A profile of its own, so that no other LibreOffice running on the
+        # machine takes the conversion (or its lock).
+        profile = "-env:UserInstallation=file://" + os.path.join(os.path.abspath(work), "lo-profile")
+        programs["LibreOffice"] = lambda src: [soffice, profile, "--headless", "--norestore", "--convert-to", "csv",
                                                "--outdir", outdir, src]
     print("big.xls: %d bytes, %d cells" % (os.path.getsize(big), cells))
     results = {}
     for name, command in programs.items():
         code = ("import resource,subprocess,sys,time;c=sys.argv[1:];t=time.monotonic();"
                 "subprocess.run(c,check=True,capture_output=True);"
-                "print(time.monotonic()-t, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+                "u=resource.getrusage(resource.RUSAGE_CHILDREN);"
+                "print(time.monotonic()-t, u.ru_maxrss, u.ru_utime+u.ru_stime)")
+        # One untimed run first: a program's first start (LibreOffice making
+        # its profile) is no part of either figure.
+        subprocess.run(command(one), check=True, capture_output=True)
         figures = []
         for source in (one, big):
             out = subprocess.run([sys.executable, "-c", code] + command(source), check=True, capture_output=True,
                                  text=True).stdout.split()
-            figures.append((float(out[0]), int(out[1]) / 1024.0))
-        (t1, m1), (tb, mb) = figures
-        results[name] = (tb - t1, mb)
-        print("%-14s %8.3f s (one cell %.3f s)  peak %8.1f MiB (one cell %.1f MiB)" % (name, tb - t1, t1, mb, m1))
+            figures.append((float(out[0]), int(out[1]) / 1024.0, float(out[2])))
+        (t1, m1, c1), (tb, mb, cb) = figures
+        results[name] = (tb - t1, mb, cb - c1)
+        print("%-14s %8.3f s (one cell %.3f s), CPU %8.3f s (one cell %.3f s)  peak %8.1f MiB (one cell %.1f MiB)"
+              % (name, tb - t1, t1, cb - c1, c1, mb, m1))
         if name == "kelmo convert":
             print("%-14s %8.0f bytes per cell" % ("", (mb - m1) * 1024 * 1024 / cells))
-    ours = results["kelmo convert"][0]
-    for name, (seconds, _) in results.items():
-        if name != "kelmo convert" and ours > 0:
-            print("%-14s %.2fx our time" % (name, seconds / ours))
+    # On a loaded machine the CPU times (user + system) compare better than
+    # the wall times.
+    ours, _, our_cpu = results["kelmo convert"]
+    for name, (seconds, _, cpu) in results.items():
+        if name != "kelmo convert" and ours > 0 and our_cpu > 0:
+            print("%-14s %.2fx our time, %.2fx our CPU time" % (name, seconds / ours, cpu / our_cpu))
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ public:
     void Set2DecimalPlaceValue(double value);
     void SetRKNumber(const RKNumber& other) { m_lValue = other.m_lValue; }
     int32_t GetlValue() const { return m_lValue; }
+    void SetlValue(int32_t value) { m_lValue = value; }
     bool ReadFromStream(BaseBinaryInputStream* stream);
     bool WriteToStream(BaseBinaryOutputStream* stream) const;
 
@@ -80,6 +81,7 @@ public:
     void SetBoolValue(bool value) { m_bes = value ? 1 : 0; }
     void SetErrorValue(uint8_t code) { m_bes = static_cast<uint16_t>(code + 0x0100); }
     uint16_t Getbes() const { return m_bes; }
+    void Setbes(uint16_t value) { m_bes = value; }
     const char* GetClassName() const override { return "BoolErr"; }
     void DescribeFields(std::string& out) const override;
 

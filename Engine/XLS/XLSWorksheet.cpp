@@ -13,6 +13,7 @@
 #include "Engine/XLS/XLSSheetViewRecords.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kelmo {
@@ -252,8 +253,64 @@ bool XLSWorksheet::ReadRecordFromStream(uint16_t number, uint32_t length, uint32
     return XLSSubstream::ReadRecordFromStream(number, length, offset, stream);
 }
 
+namespace {
+
+// A Blank, BoolErr, Number, RK or LabelSst read straight from its body:
+// the record its class would read, without cutting a stream for each
+// cell. None for another record or a body shorter than its fields, which
+// its class then reads (and fails) as before.
+RefPtr<XLSCellValue> ReadFixedCell(uint16_t number, const uint8_t* body, uint32_t length)
+{
+    if (length < 6)
+        return nullptr;
+    const uint16_t rw = LittleEndian::LoadU16(body);
+    const uint16_t col = LittleEndian::LoadU16(body + 2);
+    const uint16_t ixfe = LittleEndian::LoadU16(body + 4);
+    switch (number) {
+    case Blank::kRecordNumber:
+        return Blank::Create(rw, col, ixfe);
+    case BoolErr::kRecordNumber: {
+        if (length < 8)
+            return nullptr;
+        Ref<BoolErr> cell = BoolErr::CreateBool(rw, col, ixfe, false);
+        cell->Setbes(LittleEndian::LoadU16(body + 6));
+        return cell;
+    }
+    case XLS_Number::kRecordNumber: {
+        if (length < 14)
+            return nullptr;
+        const uint64_t bits
+            = uint64_t(LittleEndian::LoadU32(body + 6)) | uint64_t(LittleEndian::LoadU32(body + 10)) << 32;
+        return XLS_Number::Create(rw, col, ixfe, std::bit_cast<double>(bits));
+    }
+    case RK::kRecordNumber: {
+        if (length < 10)
+            return nullptr;
+        Ref<RK> cell = RK::CreateInt(rw, col, ixfe, 0);
+        cell->GetRKNumber()->SetlValue(int32_t(LittleEndian::LoadU32(body + 6)));
+        return cell;
+    }
+    case LabelSst::kRecordNumber:
+        if (length < 10)
+            return nullptr;
+        return LabelSst::Create(rw, col, ixfe, LittleEndian::LoadU32(body + 6));
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 bool XLSWorksheet::ReadCell(uint16_t number, uint32_t length, uint32_t offset, MemoryInputStream& stream)
 {
+    const uint32_t at = stream.GetOffset();
+    if (length <= stream.GetBytesRemaining()) {
+        if (RefPtr<XLSCellValue> fixed = ReadFixedCell(number, stream.GetBytes() + at, length)) {
+            stream.SetOffset(at + length);
+            InsertCell(XLSCell(number, fixed.releaseNonNull()));
+            return true;
+        }
+    }
     RefPtr<XLSRecord> record = XLSRecordClasses::Create(number);
     auto* value = DynamicCast<XLSCellValue>(record.get());
     if (value && record->ReadFromStreamWithContinueRecords(GetReadWriteHelper(), &stream, length)) {

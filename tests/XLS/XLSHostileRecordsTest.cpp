@@ -1,10 +1,14 @@
+#include "Engine/XLS/XLSCellTable.h"
 #include "Engine/XLS/XLSCellValueRecords.h"
+#include "Engine/XLS/XLSDocument.h"
 #include "Engine/XLS/XLSDocumentRecord.h"
 #include "Engine/XLS/XLSFontFormatPalette.h"
 #include "Engine/XLS/XLSFormulaRecords.h"
 #include "Engine/XLS/XLSGlobalsRecords.h"
 #include "Engine/XLS/XLSRowColumnRecords.h"
+#include "Engine/XLS/XLSWorksheet.h"
 #include "XLSTestSupport.h"
+#include "XLSWorkbookBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,63 @@ TEST(XLSHostileRecords, EveryPrefixOfEveryBodyReadsWithinItself)
                 Ref<XLSRecordReadWriteHelper> helper = XLSRecordReadWriteHelper::Create();
                 record->WriteToStreamWithContinueRecords(0x0001, helper.get(), out.get());
             }
+        }
+    }
+}
+
+std::vector<uint8_t> Written(XLSRecord& record, uint16_t number)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(32);
+    Ref<XLSRecordReadWriteHelper> helper = XLSRecordReadWriteHelper::Create();
+    EXPECT_TRUE(record.WriteToStreamWithContinueRecords(number, helper.get(), out.get()));
+    uint32_t count = 0;
+    const uint8_t* bytes = out->GetBytes(&count);
+    return std::vector<uint8_t>(bytes, bytes + count);
+}
+
+// The sheet's cell table reads the constant cells itself: each prefix of
+// each body, and a body with bytes past its fields, gives the record its
+// class reads (or, where the class fails, no cell and the record kept as
+// read), and the records after it still read.
+TEST(XLSHostileRecords, CellTableReadsTheRecordsItsClassesRead)
+{
+    const std::pair<const char*, uint16_t> cells[] = { { "Blank", Blank::kRecordNumber },
+        { "BoolErr", BoolErr::kRecordNumber }, { "Number", XLS_Number::kRecordNumber }, { "RK", RK::kRecordNumber },
+        { "LabelSst", LabelSst::kRecordNumber } };
+    for (auto [what, number] : cells) {
+        SCOPED_TRACE(what);
+        const Kind* kind = nullptr;
+        for (const Kind& candidate : kKinds)
+            kind = std::string(candidate.what) == what ? &candidate : kind;
+        ASSERT_NE(kind, nullptr);
+        std::vector<uint8_t> full = Hex(kind->body);
+        std::vector<uint8_t> longer = full;
+        longer.insert(longer.end(), { 0xAA, 0xBB, 0xCC });
+        for (uint32_t length = 0; length <= longer.size(); ++length) {
+            SCOPED_TRACE(length);
+            std::vector<uint8_t> body(longer.begin(), longer.begin() + length);
+            RefPtr<XLSRecord> expected = kind->make();
+            const bool reads = ReadBody(*expected, body, length).ok;
+            std::vector<uint8_t> stream = BuildWorkbook(
+                {}, { BoundSheetRec("A") }, {}, { SheetRecords({ Rec { number, body }, NumRec(5, 3, 2.5) }) });
+            Ref<XLSDocument> document = XLSDocument::Create();
+            ASSERT_TRUE(document->ReadWorkbookStream(stream));
+            auto* sheet = static_cast<XLSWorksheet*>(document->GetSheet(0));
+            ASSERT_NE(sheet, nullptr);
+            const XLSCell* cell = sheet->GetCell(2, 1);
+            ASSERT_EQ(cell != nullptr, reads);
+            if (cell) {
+                EXPECT_EQ(cell->GetRecordNumber(), number);
+                EXPECT_EQ(Written(*cell->GetCellValue(), number), Written(*expected, number));
+            } else {
+                bool kept = false;
+                for (const Ref<XLSDocumentRecord>& record : sheet->GetRecords())
+                    kept = kept || (record->GetRecordNumber() == number && record->GetRawData() == body);
+                EXPECT_TRUE(kept);
+            }
+            const XLSCell* after = sheet->GetCell(3, 5);
+            ASSERT_NE(after, nullptr);
+            EXPECT_EQ(after->GetRecordNumber(), XLS_Number::kRecordNumber);
         }
     }
 }

@@ -29,8 +29,8 @@ import kelmo_check  # noqa: E402
 
 WORKBOOKS = {"xlsx", "xls", "csv"}
 PACKAGES = {"xlsx", "docx", "pptx"}
-CONVERTS = {"xlsx": ["csv", "xlsx"], "csv": ["xlsx"], "docx": ["docx"]}
-EDITABLE = PACKAGES | {"csv"}
+CONVERTS = {"xlsx": ["csv", "xlsx"], "xls": ["csv", "xlsx"], "csv": ["xlsx"], "docx": ["docx"]}
+EDITABLE = PACKAGES | {"csv", "xls"}
 TEXTUAL = PACKAGES | {"csv", "doc", "xls", "ppt", "txt"}
 
 

@@ -252,6 +252,8 @@ std::vector<RefPtr<Cell>> CellContentBase::GetDependantCells(
 
 RefPtr<CellContentBase> CellContentBase::PreEvaluateDependantCells(CellContext* context, CellStack* stack)
 {
+    if (!ReadsCells())
+        return nullptr;
     Ref<WorksheetError> errors = WorksheetError::Create();
     CellRange::FormulaCellsOnlyScope formulasOnly;
     std::vector<RefPtr<Cell>> direct = GetDependantCells(context, stack, errors.get());
@@ -420,7 +422,11 @@ void CellContentBase::ClearOwnBaseCache()
 
 void CellContentBase::ClearCache()
 {
-    std::vector<CellContentBase*> pending { this };
+    // A value has no children: its own caches go without a list.
+    ClearOwnBaseCache();
+    ClearOwnCache();
+    std::vector<CellContentBase*> pending;
+    GetChildContents(pending);
     while (!pending.empty()) {
         CellContentBase* content = pending.back();
         pending.pop_back();

@@ -109,6 +109,9 @@ public:
     // The cells the content refers to directly, each with a reference.
     std::vector<RefPtr<Cell>> GetDependantCells(CellContext* context, CellStack* stack, WorksheetError* errors);
     virtual void DoGetDependantCells(std::vector<RefPtr<Cell>>&, CellContext*, CellStack*, WorksheetError*) { }
+    // False when the content can name no cell (a value): it has no
+    // dependants to walk.
+    virtual bool ReadsCells() const { return true; }
 
     // The text for editing, in brackets when the content stood in brackets;
     // owned by the caller, none when the content has no text.
@@ -174,6 +177,9 @@ private:
 class CellValueContentBase : public CellContentBase {
 public:
     RefPtr<CellContentBase> DoEvaluateToValue(CellContext*, CellStack*, WorksheetError*) override { return this; }
+    // A value names no cell.
+    bool ReadsCells() const final { return false; }
+    void DoGetDependantCells(std::vector<RefPtr<Cell>>&, CellContext*, CellStack*, WorksheetError*) final { }
 
 protected:
     explicit CellValueContentBase(Object* parent) : CellContentBase(parent) { }

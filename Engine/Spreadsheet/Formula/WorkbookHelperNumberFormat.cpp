@@ -510,7 +510,9 @@ Ref<MutableString> RenderNumberSection(
     if (layout.fraction) {
         digits = WholeDigits(whole);
     } else {
-        Ref<MutableString> text = MutableString::Create();
+        // The digits are copied out at once: one buffer serves every call.
+        static thread_local Ref<MutableString> text = MutableString::Create();
+        text->SetString({});
         MobileHelper::FormatDoubleStringWithDecimalPlacesEx(*text, magnitude, layout.decimalPlaceholders, false);
         std::u16string_view view = text->View();
         size_t point = view.find(u'.');
