@@ -1236,15 +1236,13 @@ std::string DOCDocument::GetUnmirroredEditReason() const
         return m_unmirroredReason;
     for (const TextEdit& edit : m_textEdits) {
         if (edit.kind != TextEdit::kInsertText && edit.kind != TextEdit::kInsertParagraphBreak
-            && edit.kind != TextEdit::kDeleteContent)
-            return "character formatting and tracked changes";
+            && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
+            return "tracked changes";
     }
-    if (!m_propertyChanges.empty())
-        return "right-to-left settings";
-    if (!m_tabsChanges.empty())
-        return "tab stops";
-    if (!m_paragraphStyleChanges.empty())
-        return "paragraph formatting";
+    for (const PropertyChange& change : m_propertyChanges) {
+        if (change.kind != PropertyChange::kParagraphRTL)
+            return "right-to-left settings of sections and tables";
+    }
     if (!m_tableEdits.empty())
         return "table edits";
     if (!m_itemEdits.empty() || !m_shapeTexts.empty())
