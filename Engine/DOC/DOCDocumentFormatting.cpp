@@ -12,6 +12,7 @@
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Platform/Foundation/Unicode.h"
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Document/DocumentContent.h"
 
@@ -483,14 +484,25 @@ void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Obj
 {
     const auto* named = dynamic_cast<const NamedStyle*>(namedStyle);
     const DOC_STD* record = named ? named->GetSTD() : nullptr;
-    // The style's own slot in the sheet, built-in or the user's.
-    for (size_t istd = 0; record && istd < m_pSTDs.size() && istd < DOC_STD::kNoStyle; ++istd) {
-        if (m_pSTDs[istd].get() == record) {
-            SetParagraphISTD(cp, length, static_cast<uint16_t>(istd));
-            return;
-        }
+    const size_t slots = std::min<size_t>(m_pSTDs.size(), DOC_STD::kNoStyle);
+    // The style's own slot of the sheet, built-in or the user's; else the
+    // paragraph style of its name.
+    size_t found = slots;
+    for (size_t istd = 0; record && istd < slots && found == slots; ++istd) {
+        if (m_pSTDs[istd].get() == record)
+            found = istd;
     }
-    MarkUnmirrored("a paragraph style the DOC style sheet does not hold");
+    for (size_t istd = 0; named && istd < slots && found == slots; ++istd) {
+        const DOC_STD* entry = m_pSTDs[istd].get();
+        if (entry && entry->stdfBase.stk == 1
+            && Unicode::FoldCase(entry->m_psName) == Unicode::FoldCase(named->GetName()->View()))
+            found = istd;
+    }
+    if (found == slots) {
+        MarkUnmirrored("a paragraph style the DOC style sheet does not hold");
+        return;
+    }
+    SetParagraphISTD(cp, length, static_cast<uint16_t>(found));
 }
 
 // ---- Direction ----

@@ -204,6 +204,31 @@ TEST(DOCFormatEdits, ParagraphFieldsChangeWholeParagraphsOnly)
     }
 }
 
+TEST(DOCFormatEdits, RangesPastTheTextAreCutOrIgnored)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    style->SetItalic_(true);
+    Ref<TabInfo> tabs = TabInfo::Create(nullptr);
+    tabs->AddTabStop_(1.0, 0, 0);
+    const uint32_t length = document->m_cpFullTextLength;
+    for (const auto& [cp, count] : { std::make_pair(20u, 0xFFFFFFFFu), std::make_pair(0xFFFFFFF0u, 100u),
+             std::make_pair(length, 1u), std::make_pair(0u, 0u) }) {
+        SCOPED_TRACE(cp);
+        document->ModifyCharacterStyle(cp, count, style.get(), true);
+        document->WriteParagraphFields(cp, count, { Field(ParagraphFieldWrite::kAlignment, 2) });
+        document->SetParagraphTabStops(cp, tabs.get());
+        document->SetParagraphRTL(cp, count, true);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // The first range reached the end of the text and no further.
+    EXPECT_EQ(OperandAt(*document, false, length - 1, 0x0836), 1u);
+    EXPECT_EQ(OperandAt(*document, true, length - 1, 0x2461), 2u);
+    EXPECT_EQ(OperandAt(*document, false, 19, 0x0836), std::nullopt);
+}
+
 // The first two paragraphs made to share one paragraph run, as files often
 // have them.
 void JoinFirstParagraphRuns(DOCDocument& document)

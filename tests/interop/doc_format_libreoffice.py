@@ -43,6 +43,11 @@ HIGHLIGHTS = {"yellow": "FFFF00", "green": "00FF00", "cyan": "00FFFF", "magenta"
               "red": "FF0000", "darkBlue": "000080", "darkCyan": "008080", "darkGreen": "008000",
               "darkMagenta": "800080", "darkRed": "800000", "darkYellow": "808000", "darkGray": "808080",
               "lightGray": "C0C0C0", "black": "000000", "white": "FFFFFF"}
+# Cases a save may refuse, with the words of the reason it must give: a
+# style the file's own style sheet lacks (adding one is not built).
+ALLOWED_REFUSALS = {"style": "style sheet does not hold"}
+# A value both readings must agree on, whatever it is.
+SAME = object()
 # Cases whose OUT tree may differ from the edited model's, with the reason.
 KNOWN_TREES = {
     "replace": "the model's replace gives a run that has its own properties their plain values (b=0, u=0, "
@@ -122,10 +127,12 @@ PARAGRAPH_KEYS = {
     "line": lambda p: (attr(p, "spacing", "line"), attr(p, "spacing", "lineRule") or "auto")
     if attr(p, "spacing", "line") else None,
     "tabs": tabs,
+    "style": None,  # the style's name, read with the package's styles
 }
 
-# name, operation (P the paragraph), the values it must leave: run keys
-# over the range 0..4, paragraph keys on the paragraph.
+# name, operations (P the paragraph; a tab between operations), the values
+# they must leave: run keys over the range 0..4, paragraph keys on the
+# paragraph.
 CASES = [
     ("bold", "format P:0 4 bold=1", {"bold": True}),
     ("italic", "format P:0 4 italic=1", {"italic": True}),
@@ -150,6 +157,13 @@ CASES = [
     ("line multiple", "paragraph P:0 1 line=1.5", {"line": ("360", "auto")}),
     ("line exact", "paragraph P:0 1 line=14pt", {"line": ("280", "exact")}),
     ("tab-add", "tab-add P:0 2 right dot", {"tabs": [("right", 2880, "dot")]}),
+    ("tab-delete", "tab-add P:0 2 right dot\ttab-add P:0 3 center\ttab-delete P:0 2",
+     {"tabs": [("center", 4320, "none")]}),
+    # The model decides how far (a list level or the margin): both
+    # readings must agree.
+    ("indent", "indent P:0 1\tindent P:0 1", {"left": SAME}),
+    ("outdent", "paragraph P:0 1 left=1\toutdent P:0 1", {"left": SAME}),
+    ("style", "style P:0 1 \"Heading 1\"", {"style": "heading 1"}),
 ]
 
 
@@ -159,10 +173,19 @@ def parts(path):
     return body
 
 
+def style_names(path):
+    """Style id to lower-case name, from the package's styles part."""
+    with zipfile.ZipFile(path) as z:
+        if "word/styles.xml" not in z.namelist():
+            return {}
+        styles = etree.fromstring(z.read("word/styles.xml"))
+    return {s.get(W + "styleId"): (attr(s, "name", "val") or "").lower() for s in styles.findall(W + "style")}
+
+
 def paragraphs(path):
     """Each paragraph of the body in document order (cells included): its
     text, its w:pPr and each character's w:rPr."""
-    out = []
+    out, names = [], style_names(path)
     for p in parts(path).iter(W + "p"):
         text, chars = "", []
         for r in p.iter(W + "r"):
@@ -174,22 +197,24 @@ def paragraphs(path):
                 elif t.tag == W + "tab":
                     text += "\t"
                     chars.append(rpr)
-        out.append((text, p.find(W + "pPr"), chars))
+        out.append((text, p.find(W + "pPr"), chars, names))
     return out
 
 
 def find(paragraph_list, text):
-    for i, (t, _, _) in enumerate(paragraph_list):
+    for i, (t, _, _, _) in enumerate(paragraph_list):
         if t == text:
             return i
     return None
 
 
 def values(paragraph, keys):
-    text, ppr, chars = paragraph
+    text, ppr, chars, names = paragraph
     got = {}
     for key in keys:
-        if key in RUN_KEYS:
+        if key == "style":
+            got[key] = names.get(attr(ppr, "pStyle", "val") or "", "normal") if ppr is not None else "normal"
+        elif key in RUN_KEYS:
             seen = {repr(RUN_KEYS[key](r)) for r in chars[:min(4, len(text))]}
             got[key] = RUN_KEYS[key](chars[0]) if len(seen) == 1 and chars else "mixed " + ",".join(sorted(seen))
         else:
@@ -198,9 +223,9 @@ def values(paragraph, keys):
 
 
 def signature(paragraph):
-    text, ppr, chars = paragraph
+    text, ppr, chars, _ = paragraph
     runs = [tuple(repr(f(r)) for f in RUN_KEYS.values()) for r in chars]
-    return text, tuple(repr(f(ppr)) for f in PARAGRAPH_KEYS.values()), tuple(runs)
+    return text, tuple(repr(f(ppr)) for f in PARAGRAPH_KEYS.values() if f), tuple(runs)
 
 
 def target_line(lines):
@@ -243,10 +268,12 @@ def main():
     for k, (name, doc, docx, index, line) in enumerate(sources):
         jobs.append(doc + ["-o", os.path.join(work, "noop%d.doc" % k)])
         for c, (case, op, _) in enumerate(CASES):
-            operation = op.replace("P:", "%d:" % index).replace(":0 4 ", ":0 %d " % min(4, len(line)))
-            jobs.append(doc + ["-e", operation, "-o", os.path.join(work, "out%d_%d.doc" % (k, c))])
-            jobs.append(doc + ["-e", operation, "--dump", "tree"])
-            jobs.append(docx + ["-e", operation, "-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
+            operations = []
+            for one in op.split("\t"):
+                operations += ["-e", one.replace("P:", "%d:" % index).replace(":0 4 ", ":0 %d " % min(4, len(line)))]
+            jobs.append(doc + operations + ["-o", os.path.join(work, "out%d_%d.doc" % (k, c))])
+            jobs.append(doc + operations + ["--dump", "tree"])
+            jobs.append(docx + operations + ["-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
     results = kc.batch(kelmo, jobs)
     failures, refused, known, compared, local_off, value_off, trees_equal = [], [], [], 0, 0, 0, 0
     saved = []
@@ -294,7 +321,8 @@ def main():
             continue
         compared += 1
         got_theirs, got_ours = values(theirs[i], expected), values(ours[j], expected)
-        wrong = [key for key, value in expected.items() if got_theirs[key] != value or got_ours[key] != value]
+        wrong = [key for key, value in expected.items()
+                 if got_theirs[key] != got_ours[key] or (value is not SAME and got_ours[key] != value)]
         value_off += 1 if wrong else 0
         for key in wrong:
             failures.append((name, case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
@@ -319,7 +347,8 @@ def main():
                                                                                             compared))
     print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (trees_equal, len(saved), len(known)))
     print("cases with every other paragraph unchanged: %d of %d" % (compared - local_off, compared))
-    return 1 if failures or refused else 0
+    unexpected = [r for r in refused if not (r[1] in ALLOWED_REFUSALS and ALLOWED_REFUSALS[r[1]] in r[2])]
+    return 1 if failures or unexpected else 0
 
 
 if __name__ == "__main__":
