@@ -243,9 +243,11 @@ public:
     // The style's own slot of the style sheet; a style the sheet lacks
     // makes the save refuse.
     void SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Object* namedStyle) override;
-    // Every run of [cp, cp + count), the range cut to the text, after the
-    // runs are cut at its ends; nothing for an empty range.
-    void ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change);
+    // Every run of [cp, cp + count) (those which takes, without which all),
+    // the range cut to the text, after those runs are cut at its ends;
+    // nothing for an empty range.
+    void ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change,
+        const std::function<bool(const PX&)>& which = nullptr);
     // Widens the range to the paragraphs it touches (one at least).
     void ParagraphRange(uint32_t& cp, uint32_t& count) const;
     // A modifier whose operand width the opcode fixes (byte, word or

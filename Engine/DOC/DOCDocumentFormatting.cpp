@@ -67,12 +67,6 @@ constexpr uint32_t kNoColor = 0xFFFFFF00;
 // A font table entry keeps at most this many characters of its name.
 constexpr size_t kMaxFontName = 64;
 
-// Engine RGBA (red in the high byte) as a COLORREF (red in the low byte).
-uint32_t ColorRef(uint32_t rgba)
-{
-    return ((rgba >> 24) & 0xFF) | (((rgba >> 16) & 0xFF) << 8) | (((rgba >> 8) & 0xFF) << 16);
-}
-
 // The DOC underline code of a model underline kind: the first code that
 // reads back as that kind (0, none, for a kind no code gives).
 uint8_t DOCUnderline(int32_t kind)
@@ -100,7 +94,8 @@ uint16_t Word(int32_t value)
 
 // ---- Range setters ----
 
-void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change)
+void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change,
+    const std::function<bool(const PX&)>& which)
 {
     if (cp >= m_cpFullTextLength)
         return;
@@ -117,7 +112,7 @@ void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const 
             continue;
         for (uint32_t r = static_cast<uint32_t>(page->m_pPXs.size()); r-- > 0;) {
             PX* run = page->m_pPXs[r].get();
-            if (!(run->m_fcMin < b && a < run->m_fcMax))
+            if (!(run->m_fcMin < b && a < run->m_fcMax) || (which && !which(*run)))
                 continue;
             if (b < run->m_fcMax)
                 SplitFKPAndPX(pages, p, r, b);
@@ -162,7 +157,9 @@ void DOCDocument::SetParagraphProperty(uint32_t cp, uint32_t count, uint16_t opc
 void DOCDocument::DeleteParagraphProperty(uint32_t cp, uint32_t count, uint16_t opcode)
 {
     ParagraphRange(cp, count);
-    ForRunsOfRange(*m_pPAPXFKPs_, cp, count, [opcode](PX& run) { DocHelper::DeleteProperty(run, opcode); });
+    ForRunsOfRange(
+        *m_pPAPXFKPs_, cp, count, [opcode](PX& run) { DocHelper::DeleteProperty(run, opcode); },
+        [opcode](const PX& run) { return run.FindSPRM(opcode) != nullptr; });
 }
 
 void DOCDocument::SetParagraphISTD(uint32_t cp, uint32_t count, uint16_t istd)
@@ -203,7 +200,7 @@ void DOCDocument::SetTextColor(uint32_t cp, uint32_t count, uint32_t rgba)
         SetCharacterProperty(cp, count, formatting::sprmCIco, ico);
     else
         DeleteCharacterProperty(cp, count, formatting::sprmCIco);
-    SetCharacterProperty(cp, count, formatting::sprmCCv, formatting::ColorRef(rgba));
+    SetCharacterProperty(cp, count, formatting::sprmCCv, DocHelper::ColorRefFromColor(rgba));
 }
 
 void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t count, uint32_t rgba)
@@ -220,8 +217,8 @@ void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t count, uint32_t rg
     // A solid shading of the colour: a reader without the highlight index
     // still shows it.
     Shd shd;
-    shd.cvFore = formatting::ColorRef(rgba);
-    shd.cvBack = formatting::ColorRef(rgba);
+    shd.cvFore = DocHelper::ColorRefFromColor(rgba);
+    shd.cvBack = DocHelper::ColorRefFromColor(rgba);
     shd.ipat = 1;
     OperandBytes bytes;
     shd.Write(bytes);
@@ -291,7 +288,7 @@ void DOCDocument::MirrorCharacterStyle(uint32_t cp, uint32_t count, const Charac
     // does.
     KelmoColor* underline = given(CharacterStyle::kUnderlineColor) ? style->GetUnderlineColor_() : nullptr;
     if (underline)
-        SetCharacterProperty(cp, count, formatting::sprmCCvUl, formatting::ColorRef(underline->GetColor()));
+        SetCharacterProperty(cp, count, formatting::sprmCCvUl, DocHelper::ColorRefFromColor(underline->GetColor()));
     else if (given(CharacterStyle::kUnderlineColor) || writeAll)
         DeleteCharacterProperty(cp, count, formatting::sprmCCvUl);
     byte(CharacterStyle::kBold, formatting::sprmCFBold, style && style->GetBold_() ? 1 : 0);
