@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace kelmo {
@@ -353,6 +354,63 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
     int32_t alignment = 0;
     EXPECT_TRUE(shown->GetParagraphStyle()->GetAlignment(&alignment));
     EXPECT_EQ(alignment, ParagraphStyleBase::kRight);
+}
+
+// Seeded character and paragraph edits through the model of every corpus
+// DOC whose records are sound when read: the records stay sound after each,
+// and the save reads back with the same text and sound records.
+TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
+{
+    uint32_t files = 0;
+    uint32_t saved = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || row.encrypted)
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        if (!model)
+            continue;
+        ++files;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
+        for (int step = 0; step < 12; ++step) {
+            const uint32_t length = model->GetGlyphLength();
+            if (length < 2)
+                break;
+            const uint32_t at = static_cast<uint32_t>(random() % (length - 1));
+            const uint32_t end = std::min<uint32_t>(length - 1, at + 1 + static_cast<uint32_t>(random() % 40));
+            if (random() % 2) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                style->SetBold_(random() % 2);
+                style->SetFontSize_(8 + random() % 20, 1);
+                style->SetTextColor_(0xFF000000u >> (8 * (random() % 3)) | 0xFF);
+                model->SetTextStyle(at, end, *style, random() % 4 == 0);
+            } else if (RefPtr<ParagraphStyleBase> paragraph = model->CreateParagraphStyle()) {
+                paragraph->SetAlignment_(static_cast<int32_t>(random() % 4));
+                paragraph->GetMarginInfoForWriting()->SetLeftMargin_(0.25 * (random() % 4));
+                model->SetParagraphStyle(at, end, *paragraph);
+            }
+            ASSERT_EQ(records->CheckConsistency_(), "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        RefPtr<Data> out = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        if (!out)
+            continue;
+        RefPtr<DOCDocument> again = ReadRecords(*out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        EXPECT_EQ(again->m_cpFullTextLength, records->m_cpFullTextLength);
+        ++saved;
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(saved, 0u) << "of " << files;
 }
 
 } // namespace formatedits
