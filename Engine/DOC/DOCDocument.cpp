@@ -37,11 +37,6 @@ Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const
     return nullptr;
 }
 
-void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
-{
-    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
-}
-
 void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value)
 {
     if (rowCount == 0)

@@ -1218,8 +1218,8 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             return "tracked changes";
     }
     for (const PropertyChange& change : m_propertyChanges) {
-        if (change.kind != PropertyChange::kParagraphRTL)
-            return "right-to-left settings of sections and tables";
+        if (change.kind == PropertyChange::kTableRTL)
+            return "right-to-left settings of tables";
     }
     if (!m_tableEdits.empty())
         return "table edits";

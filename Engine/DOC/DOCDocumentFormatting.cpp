@@ -6,6 +6,8 @@
 
 #include "Engine/DOC/DOCDocument.h"
 
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/CLX.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/STTB_FontTable.h"
@@ -45,6 +47,7 @@ constexpr uint16_t sprmCCv = 0x6870;
 constexpr uint16_t sprmCCvUl = 0x6877;
 constexpr uint16_t sprmCShd = 0xCA71;
 
+constexpr uint16_t sprmSFBiDi = 0x3228;
 constexpr uint16_t sprmPJc80 = 0x2403;
 constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPFBiDi = 0x2441;
@@ -78,6 +81,20 @@ uint8_t DOCUnderline(int32_t kind)
             return static_cast<uint8_t>(kul);
     }
     return 1;
+}
+
+// The bytes of a modifier list, without its count.
+bool Modifiers(const SPRMList& list, std::vector<uint8_t>& bytes)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    uint32_t count = 0;
+    if (!PrcData::Write(list, *out))
+        return false;
+    const uint8_t* written = out->GetBytes(&count);
+    if (!written || count < 2)
+        return false;
+    bytes.assign(written + 2, written + count);
+    return true;
 }
 
 FKP* Page(PLC& pages, uint32_t i)
@@ -503,6 +520,31 @@ void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Obj
 }
 
 // ---- Direction ----
+
+void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
+{
+    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
+    const std::vector<uint32_t>& cps = m_pSectionTable->m_pCPs;
+    const uint64_t end = static_cast<uint64_t>(cp) + std::max<uint32_t>(length, 1);
+    for (size_t i = 0; i + 1 < cps.size(); ++i) {
+        if (!(cps[i] < end && cp < cps[i + 1]))
+            continue;
+        SEPX* sepx = i < m_pSections.size() ? m_pSections[i].get() : nullptr;
+        // The section's bytes are what is written: they are made again from
+        // its modifiers only when those read them whole.
+        std::vector<uint8_t> bytes;
+        if (!sepx || !formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes != sepx->m_pGrpprl) {
+            MarkUnmirrored("the direction of a section whose properties do not read whole");
+            continue;
+        }
+        DocHelper::DoSetPropertyByte(sepx->m_pSPRMs, formatting::sprmSFBiDi, value ? 1 : 0);
+        if (!formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes.size() > SEPX::kMaxGrpprl) {
+            MarkUnmirrored("the direction of a section");
+            continue;
+        }
+        sepx->m_pGrpprl = std::move(bytes);
+    }
+}
 
 void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
 {

@@ -356,6 +356,33 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
     EXPECT_EQ(alignment, ParagraphStyleBase::kRight);
 }
 
+// Right to left: a section's flag lands in its own modifiers, written
+// again as its bytes; a paragraph's in the paragraph and its text.
+TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    ASSERT_FALSE(records->m_pSections.empty());
+    ASSERT_TRUE(records->m_pSections[0]);
+    records->SetSectionRTL(0, 1, true);
+    records->SetParagraphRTL(0, 1, true);
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again && !again->m_pSections.empty() && again->m_pSections[0]);
+    uint32_t flag = 0;
+    EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[0]->m_pSPRMs, 0x3228, &flag));
+    EXPECT_EQ(flag, 1u);
+    EXPECT_EQ(OperandAt(*again, true, 0, 0x2441), 1u);
+    EXPECT_EQ(OperandAt(*again, false, 0, 0x085A), 1u);
+    // The other modifiers of the section stay.
+    EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), records->m_pSections[0]->m_pSPRMs.size());
+}
+
 // Seeded character and paragraph edits through the model of every corpus
 // DOC whose records are sound when read: the records stay sound after each,
 // and the save reads back with the same text and sound records.
