@@ -37,16 +37,6 @@ Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const
     return nullptr;
 }
 
-void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
-{
-    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
-}
-
-void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
-{
-    m_propertyChanges.push_back({ PropertyChange::kParagraphRTL, cp, length, 0, value });
-}
-
 void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value)
 {
     if (rowCount == 0)
@@ -56,15 +46,6 @@ void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCoun
 
 // ---- Paragraph formatting ----
 
-void DOCDocument::SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace)
-{
-    RefPtr<ParagraphStyleBase> copy = style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr;
-    // The copy outlives the paragraph it came from: it keeps no owner.
-    if (copy)
-        copy->SetOwner(nullptr);
-    m_paragraphStyleChanges.push_back({ cp, length, std::move(copy), replace });
-}
-
 void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
 {
     TabsChange change { cp, {} };
@@ -73,6 +54,7 @@ void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
             change.stops.push_back(
                 { stop->GetPosition(), stop->GetTabStopType(), stop->GetLeaderType(), stop->m_bIgnoreStop });
     }
+    MirrorParagraphTabStops(cp, 1, tabs);
     for (TabsChange& existing : m_tabsChanges) {
         if (existing.cp == cp) {
             existing = std::move(change);
@@ -94,6 +76,7 @@ void DOCDocument::ModifyCharacterStyle(uint32_t cp, uint32_t length, const Chara
 {
     RefPtr<Object> kept = style ? RefPtr<Object>(style->Clone()) : nullptr;
     m_textEdits.push_back({ TextEdit::kModifyCharacterStyle, cp, length, {}, std::move(kept), writeAll });
+    MirrorCharacterStyle(cp, length, style, writeAll);
 }
 
 void DOCDocument::RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)

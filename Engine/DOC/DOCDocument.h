@@ -24,6 +24,7 @@
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ namespace kelmo {
 
 class FontTableEntry;
 class STTB_FontTable;
+class String;
 
 class DOCDocument : public DocumentDOCBacking {
 public:
@@ -231,6 +233,60 @@ public:
     };
     void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override;
     const std::vector<ParagraphStyleChange>& GetParagraphStyleChanges() const { return m_paragraphStyleChanges; }
+
+    // ---- Formatting mirrors ----
+    // Each formatting edit is written onto the record level at once, as
+    // modifiers on the runs of its range: character runs cut at the range
+    // ends, paragraph runs at the paragraph boundaries around them.
+    void WriteParagraphFields(uint32_t cp, uint32_t length, const ParagraphFieldWrites& writes) override;
+    void DoWriteParagraphFields(uint32_t cp, uint32_t length, const ParagraphFieldWrites& writes);
+    // The style's own slot of the style sheet; a style the sheet lacks
+    // makes the save refuse.
+    void SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Object* namedStyle) override;
+    // Every run of [cp, cp + count) (those which takes, without which all),
+    // the range cut to the text, after those runs are cut at its ends;
+    // nothing for an empty range.
+    void ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change,
+        const std::function<bool(const PX&)>& which = nullptr);
+    // Widens the range to the paragraphs it touches (one at least).
+    void ParagraphRange(uint32_t& cp, uint32_t& count) const;
+    // A modifier whose operand width the opcode fixes (byte, word or
+    // dword), set on the character or paragraph runs of a range.
+    void SetCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode, uint32_t value);
+    void SetCharacterPropertyData(uint32_t cp, uint32_t count, uint16_t opcode, const std::vector<uint8_t>& bytes);
+    void SetParagraphProperty(uint32_t cp, uint32_t count, uint16_t opcode, uint32_t value);
+    void DeleteParagraphProperty(uint32_t cp, uint32_t count, uint16_t opcode);
+    void SetParagraphISTD(uint32_t cp, uint32_t count, uint16_t istd);
+    static void SetOperand(PX& run, uint16_t opcode, uint32_t value);
+    // Engine RGBA colours; 0xFFFFFF00 (none) removes the colour.
+    void SetTextColor(uint32_t cp, uint32_t count, uint32_t rgba);
+    void SetTextHighlightColor(uint32_t cp, uint32_t count, uint32_t rgba);
+    // Points; 0 removes the size.
+    void SetTextFontSize(uint32_t cp, uint32_t count, double points);
+    // None or empty removes the font.
+    void SetTextFontName(uint32_t cp, uint32_t count, const String* name);
+    // The fields the style's mask names; with writeAll the others cleared.
+    void MirrorCharacterStyle(uint32_t cp, uint32_t count, const CharacterStyle* style, bool writeAll);
+    // Value 0 or less removes it; type 0 a multiple of lines, 1 exactly
+    // and 2 at least so many twips.
+    void SetParagraphLineSpacing(uint32_t cp, uint32_t count, double value, int32_t type);
+    // The tabs property of the paragraphs: the clear markers deleted, the
+    // stops added in position order; false when it cannot hold them.
+    static bool TabsOperand(const TabInfo* tabs, std::vector<uint8_t>& bytes);
+    void MirrorParagraphTabStops(uint32_t cp, uint32_t count, const TabInfo* tabs);
+    // Edits the records do not hold yet: the save refuses, naming them.
+    void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
+    void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
+    void DeleteSectionBreak(uint32_t cp) override;
+    void AddFootnote(uint32_t cp, std::u16string_view text) override;
+    void AddEndnote(uint32_t cp, std::u16string_view text) override;
+    void EnableTrackChanges(bool value) override;
+    void AcceptTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
+    void AcceptTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length) override;
+    void RejectTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length) override;
+    void AddComment(Object* comment) override;
+    void SetCommentText(Object* comment, const String* text) override;
+    void EditNotHeld(const char* what) override;
 
     // ---- Text edits ----
     // Kept for the writer in the order made, as handed over.

@@ -284,32 +284,10 @@ void DOCDocument::SplitParagraphFKPAndPXAtOffset(uint32_t cp)
 
 void DOCDocument::DeleteCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode)
 {
-    if (cp >= m_cpFullTextLength)
-        return;
-    count = std::min(count, m_cpFullTextLength - cp);
-    if (!count)
-        return;
-    const uint32_t a = FCOf(cp);
-    const uint32_t b = FCOf(cp + count);
-    PLC& pages = *m_pCHPXFKPs_;
-    for (uint32_t p = static_cast<uint32_t>(pages.m_pElements.size()); p-- > 0;) {
-        FKP* page = PageAt(pages, p);
-        if (!page || !(page->m_fcMin < b && a < page->m_fcMax))
-            continue;
-        for (uint32_t r = static_cast<uint32_t>(page->m_pPXs.size()); r-- > 0;) {
-            PX* run = page->m_pPXs[r].get();
-            if (!(run->m_fcMin < b && a < run->m_fcMax) || !run->FindSPRM(opcode))
-                continue;
-            if (b < run->m_fcMax)
-                SplitFKPAndPX(pages, p, r, b);
-            if (run->m_fcMin < a) {
-                run = SplitFKPAndPX(pages, p, r, a);
-                if (!run)
-                    continue;
-            }
-            RemoveSPRM(*run, opcode);
-        }
-    }
+    // Only the runs that carry it are cut.
+    ForRunsOfRange(
+        *m_pCHPXFKPs_, cp, count, [opcode](PX& run) { RemoveSPRM(run, opcode); },
+        [opcode](const PX& run) { return run.FindSPRM(opcode) != nullptr; });
 }
 
 void DOCDocument::SetParagraphTableLevel(uint32_t cp, int32_t level)
@@ -1236,15 +1214,13 @@ std::string DOCDocument::GetUnmirroredEditReason() const
         return m_unmirroredReason;
     for (const TextEdit& edit : m_textEdits) {
         if (edit.kind != TextEdit::kInsertText && edit.kind != TextEdit::kInsertParagraphBreak
-            && edit.kind != TextEdit::kDeleteContent)
-            return "character formatting and tracked changes";
+            && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
+            return "tracked changes";
     }
-    if (!m_propertyChanges.empty())
-        return "right-to-left settings";
-    if (!m_tabsChanges.empty())
-        return "tab stops";
-    if (!m_paragraphStyleChanges.empty())
-        return "paragraph formatting";
+    for (const PropertyChange& change : m_propertyChanges) {
+        if (change.kind == PropertyChange::kTableRTL)
+            return "right-to-left settings of tables";
+    }
     if (!m_tableEdits.empty())
         return "table edits";
     if (!m_itemEdits.empty() || !m_shapeTexts.empty())

@@ -122,6 +122,14 @@ uint16_t DOCDocument::GetFontIndex(std::u16string_view name)
 {
     // A font-table index is 16 bits; past that every new name maps to the
     // first font.
+    // A table read from a file has no names listed yet: they are taken
+    // from it, so that an index found is the table's own.
+    STTB_FontTable& table = GetOrCreateFontTable();
+    if (m_pFontNames_.size() != table.m_pEntries.size()) {
+        m_pFontNames_.clear();
+        for (const Ref<FontTableEntry>& entry : table.m_pEntries)
+            m_pFontNames_.push_back(entry->GetName());
+    }
     const std::u16string folded = Unicode::FoldCase(name);
     for (size_t i = 0; i < m_pFontNames_.size() && i < 0xFFFF; ++i) {
         if (Unicode::FoldCase(m_pFontNames_[i]) == folded)

@@ -69,16 +69,6 @@ constexpr uint16_t sprmPDyaBefore = 0xA413;
 constexpr uint16_t sprmPDyaAfter = 0xA414;
 constexpr uint16_t sprmPChgTabsPapx = 0xC615;
 
-uint32_t ColorRef(uint32_t rgba)
-{
-    // Engine RGBA (red in the high byte) to red, green, blue from the low
-    // byte up, high byte 0.
-    uint32_t r = (rgba >> 24) & 0xFF;
-    uint32_t g = (rgba >> 16) & 0xFF;
-    uint32_t b = (rgba >> 8) & 0xFF;
-    return r | (g << 8) | (b << 16);
-}
-
 // The last paragraph a container's text ends with, or none when it ends
 // with a table (or nothing).
 bool EndsWithParagraph(BaseChildObject1& node)
@@ -155,14 +145,14 @@ void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const Ch
     if (style.GetTextColorInternal(&color) && color != 0x000000FF) {
         if (uint8_t ico = DocHelper::IcoFromColor(color, 0x000000FF))
             DocHelper::AddSPRM(modifiers, sprmCIco, ico);
-        DocHelper::AddSPRM(modifiers, sprmCCv, ColorRef(color));
+        DocHelper::AddSPRM(modifiers, sprmCCv, DocHelper::ColorRefFromColor(color));
     }
     uint32_t highlight = 0;
     if (style.GetHighlightColorInternal(&highlight) && highlight != 0xFFFFFF00) {
         if (uint8_t ico = DocHelper::IcoFromColor(highlight, 0xFFFFFF00))
             DocHelper::AddSPRM(modifiers, sprmCHighlight, ico);
         // Shading: foreground, background, ipat 1 (solid).
-        uint32_t ref = ColorRef(highlight);
+        uint32_t ref = DocHelper::ColorRefFromColor(highlight);
         std::vector<uint8_t> shading;
         for (int k = 0; k < 2; ++k) {
             for (int i = 0; i < 4; ++i)

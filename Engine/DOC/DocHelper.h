@@ -337,6 +337,9 @@ public:
     // one of the standard colours; 0 for the automatic colour, black and
     // any other colour.
     static uint8_t IcoFromColor(uint32_t color, uint32_t automatic);
+    // An engine RGBA colour (red in the high byte) as a COLORREF (red in
+    // the low byte, high byte 0).
+    static uint32_t ColorRefFromColor(uint32_t rgba);
     static int32_t DocumentUnderlineStyleFromDOCUnderlineStyleTo(uint8_t kul);
     static std::string GetSPRMName(uint16_t opcode);
     static std::string GetSPRMDataString(const SPRM& sprm);

@@ -451,6 +451,11 @@ uint32_t DocHelper::ColorFromIco(uint8_t ico, uint32_t defaultColor)
     return index >= 1 && index <= 16 ? kColors[index - 1] : defaultColor;
 }
 
+uint32_t DocHelper::ColorRefFromColor(uint32_t rgba)
+{
+    return ((rgba >> 24) & 0xFF) | (((rgba >> 16) & 0xFF) << 8) | (((rgba >> 8) & 0xFF) << 16);
+}
+
 uint8_t DocHelper::IcoFromColor(uint32_t color, uint32_t automatic)
 {
     if (color == automatic)

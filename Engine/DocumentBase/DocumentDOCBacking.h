@@ -70,6 +70,9 @@ public:
     // text: the backing no longer holds what the model shows, and says so
     // when it is saved.
     virtual void TextEditNotPlaced(const char* what) { (void)what; }
+    // An edit the backing has no place for (a bookmark of a DOC...): it
+    // no longer holds what the model shows, and says so when it is saved.
+    virtual void EditNotHeld(const char* what) { (void)what; }
     // Deletes the characters [cp, cp + length).
     virtual void DeleteContent(uint32_t cp, uint32_t length)
     {

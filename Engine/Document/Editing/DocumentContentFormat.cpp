@@ -487,8 +487,11 @@ RefPtr<DocumentBookmark> DocumentContent::ReplaceBookmark(Ref<DocumentBookmark> 
 
 void DocumentContent::LowLevelInsertBookmark(DocumentBookmark& bookmark)
 {
-    if (GetDOCBacking())
+    // A DOC keeps its bookmarks in tables the records do not edit yet.
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        doc->EditNotHeld("a bookmark");
         return;
+    }
     DocumentModifier* modifier = GetDOCXModifier();
     if (!modifier)
         return;
@@ -502,8 +505,10 @@ void DocumentContent::LowLevelInsertBookmark(DocumentBookmark& bookmark)
 
 void DocumentContent::LowLevelDeleteBookmark(DocumentBookmark& bookmark)
 {
-    if (GetDOCBacking())
+    if (DocumentDOCBacking* doc = GetDOCBacking()) {
+        doc->EditNotHeld("a bookmark's removal");
         return;
+    }
     if (DocumentModifier* modifier = GetDOCXModifier())
         modifier->DeleteBookmark(&bookmark);
 }

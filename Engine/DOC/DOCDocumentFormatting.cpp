@@ -1,0 +1,618 @@
+// The formatting edits of the record model: character and paragraph
+// properties written as modifiers onto the runs of a cp range, the runs cut
+// at the range ends first (character runs exactly, paragraph runs at the
+// paragraph boundaries around them) so that nothing outside the range
+// changes. Edits the records cannot hold yet make the save refuse.
+
+#include "Engine/DOC/DOCDocument.h"
+
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/DOC/CLX.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/ModifierOperands.h"
+#include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
+#include "Engine/Document/Styles/TabInfo.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/Document/DocumentContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo {
+
+// Unity builds join this file with others: its names stay in their own
+// namespace.
+namespace formatting {
+
+constexpr uint16_t sprmCFBold = 0x0835;
+constexpr uint16_t sprmCFItalic = 0x0836;
+constexpr uint16_t sprmCFStrike = 0x0837;
+constexpr uint16_t sprmCFSmallCaps = 0x083A;
+constexpr uint16_t sprmCFCaps = 0x083B;
+constexpr uint16_t sprmCFVanish = 0x083C;
+constexpr uint16_t sprmCFBiDi = 0x085A;
+constexpr uint16_t sprmCHighlight = 0x2A0C;
+constexpr uint16_t sprmCKul = 0x2A3E;
+constexpr uint16_t sprmCIco = 0x2A42;
+constexpr uint16_t sprmCIss = 0x2A48;
+constexpr uint16_t sprmCFDStrike = 0x2A53;
+constexpr uint16_t sprmCHps = 0x4A43;
+constexpr uint16_t sprmCRgFtc0 = 0x4A4F;
+constexpr uint16_t sprmCRgFtc2 = 0x4A51;
+constexpr uint16_t sprmCHpsBi = 0x4A61;
+constexpr uint16_t sprmCCv = 0x6870;
+constexpr uint16_t sprmCCvUl = 0x6877;
+constexpr uint16_t sprmCShd = 0xCA71;
+
+constexpr uint16_t sprmSFBiDi = 0x3228;
+constexpr uint16_t sprmPJc80 = 0x2403;
+constexpr uint16_t sprmPIlvl = 0x260A;
+constexpr uint16_t sprmPFBiDi = 0x2441;
+constexpr uint16_t sprmPJc = 0x2461;
+constexpr uint16_t sprmPFContextualSpacing = 0x246D;
+constexpr uint16_t sprmPIlfo = 0x460B;
+constexpr uint16_t sprmPDyaLine = 0x6412;
+constexpr uint16_t sprmPDxaRight80 = 0x840E;
+constexpr uint16_t sprmPDxaLeft80 = 0x840F;
+constexpr uint16_t sprmPDxaLeft180 = 0x8411;
+constexpr uint16_t sprmPDxaRight = 0x845D;
+constexpr uint16_t sprmPDxaLeft = 0x845E;
+constexpr uint16_t sprmPDxaLeft1 = 0x8460;
+constexpr uint16_t sprmPDyaBefore = 0xA413;
+constexpr uint16_t sprmPDyaAfter = 0xA414;
+constexpr uint16_t sprmPChgTabsPapx = 0xC60D;
+
+// The model colour that stands for none.
+constexpr uint32_t kNoColor = 0xFFFFFF00;
+// A font table entry keeps at most this many characters of its name.
+constexpr size_t kMaxFontName = 64;
+
+// The DOC underline code of a model underline kind: the first code that
+// reads back as that kind (0, none, for a kind no code gives).
+uint8_t DOCUnderline(int32_t kind)
+{
+    if (kind <= 0)
+        return 0;
+    for (uint32_t kul = 1; kul < 256; ++kul) {
+        if (DocHelper::DocumentUnderlineStyleFromDOCUnderlineStyleTo(static_cast<uint8_t>(kul)) == kind)
+            return static_cast<uint8_t>(kul);
+    }
+    return 1;
+}
+
+// The bytes of a modifier list, without its count.
+bool Modifiers(const SPRMList& list, std::vector<uint8_t>& bytes)
+{
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(64);
+    uint32_t count = 0;
+    if (!PrcData::Write(list, *out))
+        return false;
+    const uint8_t* written = out->GetBytes(&count);
+    if (!written || count < 2)
+        return false;
+    bytes.assign(written + 2, written + count);
+    return true;
+}
+
+FKP* Page(PLC& pages, uint32_t i)
+{
+    return i < pages.m_pElements.size() ? static_cast<FKP*>(pages.m_pElements[i].get()) : nullptr;
+}
+
+uint16_t Word(int32_t value)
+{
+    return static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767)));
+}
+
+} // namespace formatting
+
+// ---- Range setters ----
+
+void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const std::function<void(PX&)>& change,
+    const std::function<bool(const PX&)>& which)
+{
+    if (cp >= m_cpFullTextLength)
+        return;
+    count = std::min(count, m_cpFullTextLength - cp);
+    if (!count)
+        return;
+    const uint32_t a = FCOf(cp);
+    const uint32_t b = FCOf(cp + count);
+    // Backwards, so that a cut (which puts the new run right after the one
+    // it cuts) leaves the indexes still to visit as they were.
+    for (uint32_t p = static_cast<uint32_t>(pages.m_pElements.size()); p-- > 0;) {
+        FKP* page = formatting::Page(pages, p);
+        if (!page || !(page->m_fcMin < b && a < page->m_fcMax))
+            continue;
+        for (uint32_t r = static_cast<uint32_t>(page->m_pPXs.size()); r-- > 0;) {
+            PX* run = page->m_pPXs[r].get();
+            if (!(run->m_fcMin < b && a < run->m_fcMax) || (which && !which(*run)))
+                continue;
+            if (b < run->m_fcMax)
+                SplitFKPAndPX(pages, p, r, b);
+            if (run->m_fcMin < a) {
+                run = SplitFKPAndPX(pages, p, r, a);
+                if (!run)
+                    continue;
+            }
+            change(*run);
+        }
+    }
+}
+
+void DOCDocument::ParagraphRange(uint32_t& cp, uint32_t& count) const
+{
+    cp = std::min(cp, m_cpFullTextLength);
+    uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(cp) + std::max<uint32_t>(count, 1), m_cpFullTextLength);
+    while (cp > 0 && !IsStartOfParagraph(cp))
+        --cp;
+    while (end < m_cpFullTextLength && !IsStartOfParagraph(static_cast<uint32_t>(end)))
+        ++end;
+    count = static_cast<uint32_t>(end - cp);
+}
+
+void DOCDocument::SetCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode, uint32_t value)
+{
+    ForRunsOfRange(*m_pCHPXFKPs_, cp, count, [opcode, value](PX& run) { SetOperand(run, opcode, value); });
+}
+
+void DOCDocument::SetCharacterPropertyData(uint32_t cp, uint32_t count, uint16_t opcode, const OperandBytes& bytes)
+{
+    ForRunsOfRange(*m_pCHPXFKPs_, cp, count,
+        [&](PX& run) { DocHelper::SetPropertyData(run, opcode, bytes.data(), static_cast<uint32_t>(bytes.size())); });
+}
+
+void DOCDocument::SetParagraphProperty(uint32_t cp, uint32_t count, uint16_t opcode, uint32_t value)
+{
+    ParagraphRange(cp, count);
+    ForRunsOfRange(*m_pPAPXFKPs_, cp, count, [opcode, value](PX& run) { SetOperand(run, opcode, value); });
+}
+
+void DOCDocument::DeleteParagraphProperty(uint32_t cp, uint32_t count, uint16_t opcode)
+{
+    ParagraphRange(cp, count);
+    ForRunsOfRange(
+        *m_pPAPXFKPs_, cp, count, [opcode](PX& run) { DocHelper::DeleteProperty(run, opcode); },
+        [opcode](const PX& run) { return run.FindSPRM(opcode) != nullptr; });
+}
+
+void DOCDocument::SetParagraphISTD(uint32_t cp, uint32_t count, uint16_t istd)
+{
+    ParagraphRange(cp, count);
+    ForRunsOfRange(*m_pPAPXFKPs_, cp, count, [istd](PX& run) { static_cast<PAPX&>(run).m_usISTD = istd; });
+}
+
+void DOCDocument::SetOperand(PX& run, uint16_t opcode, uint32_t value)
+{
+    // The operand's width follows the opcode's spra (bits 13-15).
+    switch (opcode >> 13) {
+    case 0:
+    case 1:
+        DocHelper::SetPropertyByte(run, opcode, static_cast<uint8_t>(value));
+        break;
+    case 2:
+    case 4:
+    case 5:
+        DocHelper::SetPropertyWORD(run, opcode, static_cast<uint16_t>(value));
+        break;
+    default:
+        DocHelper::SetPropertyDWORD(run, opcode, value);
+        break;
+    }
+}
+
+// ---- Character properties ----
+
+void DOCDocument::SetTextColor(uint32_t cp, uint32_t count, uint32_t rgba)
+{
+    if (rgba == formatting::kNoColor) {
+        DeleteCharacterProperty(cp, count, formatting::sprmCIco);
+        DeleteCharacterProperty(cp, count, formatting::sprmCCv);
+        return;
+    }
+    if (uint8_t ico = DocHelper::IcoFromColor(rgba, 0x000000FF))
+        SetCharacterProperty(cp, count, formatting::sprmCIco, ico);
+    else
+        DeleteCharacterProperty(cp, count, formatting::sprmCIco);
+    SetCharacterProperty(cp, count, formatting::sprmCCv, DocHelper::ColorRefFromColor(rgba));
+}
+
+void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t count, uint32_t rgba)
+{
+    if (rgba == formatting::kNoColor) {
+        DeleteCharacterProperty(cp, count, formatting::sprmCHighlight);
+        DeleteCharacterProperty(cp, count, formatting::sprmCShd);
+        return;
+    }
+    if (uint8_t ico = DocHelper::IcoFromColor(rgba, formatting::kNoColor))
+        SetCharacterProperty(cp, count, formatting::sprmCHighlight, ico);
+    else
+        DeleteCharacterProperty(cp, count, formatting::sprmCHighlight);
+    // A solid shading of the colour: a reader without the highlight index
+    // still shows it.
+    Shd shd;
+    shd.cvFore = DocHelper::ColorRefFromColor(rgba);
+    shd.cvBack = DocHelper::ColorRefFromColor(rgba);
+    shd.ipat = 1;
+    OperandBytes bytes;
+    shd.Write(bytes);
+    SetCharacterPropertyData(cp, count, formatting::sprmCShd, bytes);
+}
+
+void DOCDocument::SetTextFontSize(uint32_t cp, uint32_t count, double points)
+{
+    if (!(points > 0) || !std::isfinite(points)) {
+        DeleteCharacterProperty(cp, count, formatting::sprmCHps);
+        DeleteCharacterProperty(cp, count, formatting::sprmCHpsBi);
+        return;
+    }
+    const uint32_t halfPoints = static_cast<uint32_t>(std::clamp(std::trunc(points * 2), 2.0, 3276.0));
+    SetCharacterProperty(cp, count, formatting::sprmCHps, halfPoints);
+    SetCharacterProperty(cp, count, formatting::sprmCHpsBi, halfPoints);
+}
+
+void DOCDocument::SetTextFontName(uint32_t cp, uint32_t count, const String* name)
+{
+    if (!name || !name->Length()) {
+        DeleteCharacterProperty(cp, count, formatting::sprmCRgFtc0);
+        DeleteCharacterProperty(cp, count, formatting::sprmCRgFtc2);
+        return;
+    }
+    // A font table kept only as its bytes would be replaced by the new
+    // entry alone.
+    const bool readTable
+        = FIB::kSttbfffn < m_pStructures.size() && dynamic_cast<STTB_FontTable*>(m_pStructures[FIB::kSttbfffn].get());
+    if (!readTable && FIB::kSttbfffn < m_pRawBlocks.size() && m_pRawBlocks[FIB::kSttbfffn]) {
+        MarkUnmirrored("a font in a font table that did not read");
+        return;
+    }
+    const std::u16string_view view = name->View();
+    const uint16_t index = GetFontIndex(view.substr(0, formatting::kMaxFontName));
+    SetCharacterProperty(cp, count, formatting::sprmCRgFtc0, index);
+    SetCharacterProperty(cp, count, formatting::sprmCRgFtc2, index);
+}
+
+void DOCDocument::MirrorCharacterStyle(uint32_t cp, uint32_t count, const CharacterStyle* style, bool writeAll)
+{
+    const uint16_t mask = style ? style->GetMask() : 0;
+    auto given = [&](uint16_t bit) { return (mask & bit) != 0; };
+    if (given(CharacterStyle::kFontName)) {
+        String* name = style->GetFontNameEx_();
+        SetTextFontName(cp, count, name ? name : style->GetFontName_());
+    } else if (writeAll) {
+        SetTextFontName(cp, count, nullptr);
+    }
+    if (given(CharacterStyle::kFontSize) || writeAll)
+        SetTextFontSize(cp, count, given(CharacterStyle::kFontSize) ? style->GetFontSize_() : 0);
+    // Writing all, the model gives every property it is not given its
+    // plain value (black text, no highlight, toggles off): so do the
+    // records.
+    if (given(CharacterStyle::kTextColor) || writeAll)
+        SetTextColor(cp, count, given(CharacterStyle::kTextColor) ? style->GetTextColor_() : 0x000000FF);
+    if (given(CharacterStyle::kHighlight) || writeAll)
+        SetTextHighlightColor(
+            cp, count, given(CharacterStyle::kHighlight) ? style->GetHighlightColor_() : formatting::kNoColor);
+    auto byte = [&](uint16_t bit, uint16_t opcode, uint32_t value) {
+        if (given(bit) || writeAll)
+            SetCharacterProperty(cp, count, opcode, given(bit) ? value : 0);
+    };
+    byte(CharacterStyle::kUnderline, formatting::sprmCKul,
+        formatting::DOCUnderline(style ? style->GetUnderlineStyle_() : 0));
+    // The underline colour is kept too, so that a save shows what the model
+    // does.
+    KelmoColor* underline = given(CharacterStyle::kUnderlineColor) ? style->GetUnderlineColor_() : nullptr;
+    if (underline)
+        SetCharacterProperty(cp, count, formatting::sprmCCvUl, DocHelper::ColorRefFromColor(underline->GetColor()));
+    else if (given(CharacterStyle::kUnderlineColor) || writeAll)
+        DeleteCharacterProperty(cp, count, formatting::sprmCCvUl);
+    byte(CharacterStyle::kBold, formatting::sprmCFBold, style && style->GetBold_() ? 1 : 0);
+    byte(CharacterStyle::kItalic, formatting::sprmCFItalic, style && style->GetItalic_() ? 1 : 0);
+    byte(CharacterStyle::kHidden, formatting::sprmCFVanish, style && style->GetHidden_() ? 1 : 0);
+    const int32_t vertical = style ? style->GetSuperSubscriptStyle_() : 0;
+    byte(CharacterStyle::kSuperSubscript, formatting::sprmCIss,
+        vertical == 1 || vertical == 2 ? static_cast<uint32_t>(vertical) : 0);
+    // Two toggles a reader folds into one property: the one turned off goes
+    // first, so that it cannot undo the one turned on after it.
+    auto pair = [&](uint16_t bit, int32_t kind, uint16_t first, uint16_t second) {
+        if (!given(bit) && !writeAll)
+            return;
+        DeleteCharacterProperty(cp, count, first);
+        DeleteCharacterProperty(cp, count, second);
+        if (!given(bit))
+            kind = 0;
+        const uint16_t on = kind == 1 ? first : second;
+        const uint16_t off = kind == 1 ? second : first;
+        SetCharacterProperty(cp, count, off, 0);
+        if (kind == 1 || kind == 2)
+            SetCharacterProperty(cp, count, on, 1);
+        else
+            SetCharacterProperty(cp, count, on, 0);
+    };
+    pair(CharacterStyle::kStrikethrough, style ? style->GetStrikethroughStyle_() : 0, formatting::sprmCFStrike,
+        formatting::sprmCFDStrike);
+    pair(
+        CharacterStyle::kCaps, style ? style->GetCapsStyle_() : 0, formatting::sprmCFSmallCaps, formatting::sprmCFCaps);
+    // Text borders and shadows have no mirror yet (a fill is the text
+    // colour, written above).
+    if (given(CharacterStyle::kBorder | CharacterStyle::kShadow))
+        MarkUnmirrored("a text border or shadow");
+}
+
+// ---- Paragraph properties ----
+
+void DOCDocument::SetParagraphLineSpacing(uint32_t cp, uint32_t count, double value, int32_t type)
+{
+    if (!(value > 0) || !std::isfinite(value)) {
+        DeleteParagraphProperty(cp, count, formatting::sprmPDyaLine);
+        return;
+    }
+    int32_t line = 0;
+    uint32_t multiple = 0;
+    if (type == 0) {
+        line = static_cast<int32_t>(std::clamp(std::round(value * 240), 0.0, 32767.0));
+        multiple = 1;
+    } else if (type == 1) {
+        line = -static_cast<int32_t>(std::clamp(std::trunc(value), 0.0, 32767.0));
+    } else if (type == 2) {
+        line = static_cast<int32_t>(std::clamp(std::trunc(value), 0.0, 32767.0));
+    }
+    SetParagraphProperty(cp, count, formatting::sprmPDyaLine, formatting::Word(line) | (multiple << 16));
+}
+
+bool DOCDocument::TabsOperand(const TabInfo* tabs, OperandBytes& bytes)
+{
+    PChgTabsPapxOperand operand;
+    std::vector<std::pair<int16_t, uint8_t>> added;
+    if (tabs && tabs->GetTabStops()) {
+        for (const Ref<TabStop1>& stop : *tabs->GetTabStops()) {
+            const int16_t at = static_cast<int16_t>(DocHelper::TwipsFromInches(stop->GetPosition()));
+            if (stop->m_bIgnoreStop) {
+                operand.PChgTabsDel_.rgdxaDel.push_back(at);
+                continue;
+            }
+            const uint8_t jc = static_cast<uint8_t>(std::clamp(stop->GetTabStopType(), 0, 4));
+            const uint8_t tlc = static_cast<uint8_t>(std::clamp(stop->GetLeaderType(), 0, 3));
+            added.emplace_back(at, static_cast<uint8_t>(jc | (tlc << 3)));
+        }
+    }
+    // A reader takes the added stops in position order.
+    std::stable_sort(added.begin(), added.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::sort(operand.PChgTabsDel_.rgdxaDel.begin(), operand.PChgTabsDel_.rgdxaDel.end());
+    for (const auto& [at, code] : added) {
+        operand.PChgTabsAdd_.rgdxaAdd.push_back(at);
+        operand.PChgTabsAdd_.rgtbdAdd.push_back(TBD { code });
+    }
+    bytes.clear();
+    return operand.Write(bytes) && bytes.size() <= 255;
+}
+
+void DOCDocument::MirrorParagraphTabStops(uint32_t cp, uint32_t count, const TabInfo* tabs)
+{
+    if (!tabs || !tabs->GetTabStops() || tabs->GetTabStops()->empty()) {
+        DeleteParagraphProperty(cp, count, formatting::sprmPChgTabsPapx);
+        return;
+    }
+    OperandBytes bytes;
+    if (!TabsOperand(tabs, bytes)) {
+        MarkUnmirrored("more tab stops than a paragraph's tabs property holds");
+        return;
+    }
+    ParagraphRange(cp, count);
+    ForRunsOfRange(*m_pPAPXFKPs_, cp, count, [&](PX& run) {
+        DocHelper::SetPropertyData(
+            run, formatting::sprmPChgTabsPapx, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    });
+}
+
+void DOCDocument::WriteParagraphFields(uint32_t cp, uint32_t length, const ParagraphFieldWrites& writes)
+{
+    DoWriteParagraphFields(cp, length, writes);
+}
+
+void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const ParagraphFieldWrites& writes)
+{
+    using W = ParagraphFieldWrite;
+    auto both = [&](bool clear, int32_t value, uint16_t first, uint16_t second) {
+        if (clear) {
+            DeleteParagraphProperty(cp, length, first);
+            DeleteParagraphProperty(cp, length, second);
+        } else {
+            SetParagraphProperty(cp, length, first, formatting::Word(value));
+            SetParagraphProperty(cp, length, second, formatting::Word(value));
+        }
+    };
+    for (const ParagraphFieldWrite& write : writes) {
+        switch (write.field) {
+        case W::kAlignment: {
+            const uint32_t jc = write.value >= 0 && write.value < 5 ? static_cast<uint32_t>(write.value) : 0;
+            SetParagraphProperty(cp, length, formatting::sprmPJc80, jc);
+            SetParagraphProperty(cp, length, formatting::sprmPJc, jc);
+            break;
+        }
+        case W::kLeftMargin:
+            both(write.clear || write.value == 0, write.value, formatting::sprmPDxaLeft, formatting::sprmPDxaLeft80);
+            break;
+        case W::kRightMargin:
+            both(write.clear || write.value == 0, write.value, formatting::sprmPDxaRight, formatting::sprmPDxaRight80);
+            break;
+        case W::kFirstLineIndent:
+            both(write.clear, write.value, formatting::sprmPDxaLeft1, formatting::sprmPDxaLeft180);
+            break;
+        case W::kSpaceAbove:
+        case W::kSpaceBelow: {
+            const uint16_t opcode
+                = write.field == W::kSpaceAbove ? formatting::sprmPDyaBefore : formatting::sprmPDyaAfter;
+            if (write.clear)
+                DeleteParagraphProperty(cp, length, opcode);
+            else
+                SetParagraphProperty(cp, length, opcode, formatting::Word(std::max(write.value, 0)));
+            break;
+        }
+        case W::kLineSpacing:
+            SetParagraphLineSpacing(cp, length, write.number, write.value);
+            break;
+        case W::kNoSpaceSameStyle:
+            if (write.clear)
+                DeleteParagraphProperty(cp, length, formatting::sprmPFContextualSpacing);
+            else
+                SetParagraphProperty(cp, length, formatting::sprmPFContextualSpacing, write.value ? 1 : 0);
+            break;
+        case W::kTabStops:
+            MirrorParagraphTabStops(cp, length, dynamic_cast<const TabInfo*>(write.object));
+            break;
+        case W::kLevel:
+            SetParagraphProperty(
+                cp, length, formatting::sprmPIlvl, static_cast<uint32_t>(std::clamp(write.value, 0, 8)));
+            // The level's own indents apply: the paragraph's go.
+            both(true, 0, formatting::sprmPDxaLeft, formatting::sprmPDxaLeft80);
+            both(true, 0, formatting::sprmPDxaLeft1, formatting::sprmPDxaLeft180);
+            break;
+        case W::kNoList:
+            DeleteParagraphProperty(cp, length, formatting::sprmPIlvl);
+            DeleteParagraphProperty(cp, length, formatting::sprmPIlfo);
+            break;
+        case W::kList:
+            MarkUnmirrored("a paragraph put in a list");
+            break;
+        }
+    }
+}
+
+void DOCDocument::SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace)
+{
+    RefPtr<ParagraphStyleBase> copy = style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr;
+    // The copy outlives the paragraph it came from: it keeps no owner.
+    if (copy)
+        copy->SetOwner(nullptr);
+    m_paragraphStyleChanges.push_back({ cp, length, copy, replace });
+    // The model makes this call alone when it restores a paragraph's style
+    // (undo, paste), and before the range's fields otherwise: writing them
+    // twice leaves the same records.
+    DoWriteParagraphFields(cp, length, DocumentContent::ParagraphStyleFieldWrites(copy.get(), replace));
+}
+
+void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Object* namedStyle)
+{
+    const auto* named = dynamic_cast<const NamedStyle*>(namedStyle);
+    const DOC_STD* record = named ? named->GetSTD() : nullptr;
+    const size_t slots = std::min<size_t>(m_pSTDs.size(), DOC_STD::kNoStyle);
+    // The style's own slot of the sheet, built-in or the user's; else the
+    // paragraph style of its name.
+    size_t found = slots;
+    for (size_t istd = 0; record && istd < slots && found == slots; ++istd) {
+        if (m_pSTDs[istd].get() == record)
+            found = istd;
+    }
+    for (size_t istd = 0; named && istd < slots && found == slots; ++istd) {
+        const DOC_STD* entry = m_pSTDs[istd].get();
+        if (entry && entry->stdfBase.stk == 1
+            && Unicode::FoldCase(entry->m_psName) == Unicode::FoldCase(named->GetName()->View()))
+            found = istd;
+    }
+    if (found == slots) {
+        MarkUnmirrored("a paragraph style the DOC style sheet does not hold");
+        return;
+    }
+    SetParagraphISTD(cp, length, static_cast<uint16_t>(found));
+}
+
+// ---- Direction ----
+
+void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
+{
+    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
+    const std::vector<uint32_t>& cps = m_pSectionTable->m_pCPs;
+    const uint64_t end = static_cast<uint64_t>(cp) + std::max<uint32_t>(length, 1);
+    for (size_t i = 0; i + 1 < cps.size(); ++i) {
+        if (!(cps[i] < end && cp < cps[i + 1]))
+            continue;
+        SEPX* sepx = i < m_pSections.size() ? m_pSections[i].get() : nullptr;
+        // The section's bytes are what is written: they are made again from
+        // its modifiers only when those read them whole.
+        std::vector<uint8_t> bytes;
+        if (!sepx || !formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes != sepx->m_pGrpprl) {
+            MarkUnmirrored("the direction of a section whose properties do not read whole");
+            continue;
+        }
+        DocHelper::DoSetPropertyByte(sepx->m_pSPRMs, formatting::sprmSFBiDi, value ? 1 : 0);
+        if (!formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes.size() > SEPX::kMaxGrpprl) {
+            MarkUnmirrored("the direction of a section");
+            continue;
+        }
+        sepx->m_pGrpprl = std::move(bytes);
+    }
+}
+
+void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
+{
+    m_propertyChanges.push_back({ PropertyChange::kParagraphRTL, cp, length, 0, value });
+    SetParagraphProperty(cp, length, formatting::sprmPFBiDi, value ? 1 : 0);
+    SetCharacterProperty(cp, length, formatting::sprmCFBiDi, value ? 1 : 0);
+}
+
+// ---- Not held yet ----
+
+void DOCDocument::SetSectionColumns(uint32_t, uint32_t, uint32_t)
+{
+    MarkUnmirrored("section columns");
+}
+
+void DOCDocument::AddSectionBreak(uint32_t, int32_t)
+{
+    MarkUnmirrored("a section break");
+}
+
+void DOCDocument::DeleteSectionBreak(uint32_t)
+{
+    MarkUnmirrored("a section break's removal");
+}
+
+void DOCDocument::AddFootnote(uint32_t, std::u16string_view)
+{
+    MarkUnmirrored("a footnote");
+}
+
+void DOCDocument::AddEndnote(uint32_t, std::u16string_view)
+{
+    MarkUnmirrored("an endnote");
+}
+
+void DOCDocument::EnableTrackChanges(bool)
+{
+    MarkUnmirrored("the track-changes setting");
+}
+
+void DOCDocument::AcceptTrackDeleteContentChange(Object*, uint32_t, uint32_t)
+{
+    MarkUnmirrored("an accepted change");
+}
+
+void DOCDocument::AcceptTrackInsertTextChange(Object*, uint32_t, uint32_t)
+{
+    MarkUnmirrored("an accepted change");
+}
+
+void DOCDocument::RejectTrackInsertTextChange(Object*, uint32_t, uint32_t)
+{
+    MarkUnmirrored("a rejected change");
+}
+
+void DOCDocument::AddComment(Object*)
+{
+    MarkUnmirrored("a comment");
+}
+
+void DOCDocument::SetCommentText(Object*, const String*)
+{
+    MarkUnmirrored("a comment's text");
+}
+
+void DOCDocument::EditNotHeld(const char* what)
+{
+    MarkUnmirrored(what ? what : "an edit");
+}
+
+} // namespace kelmo

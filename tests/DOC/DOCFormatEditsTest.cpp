@@ -1,0 +1,444 @@
+// Formatting edits written into the DOC records: the modifiers each
+// character and paragraph edit leaves on the runs of its range, the cuts
+// that keep the neighbours as they were, the edits the records refuse, and
+// on corpus files the edits made through the model saved and read back.
+
+#include "DOC/DOCTestSupport.h"
+#include "OfficeBinary/OffCryptoTestSupport.h"
+
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/TabInfo.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace kelmo {
+// Its own namespace: unity builds join the test files.
+namespace formatedits {
+
+using doctest::BuildFixture;
+using doctest::CompoundFileOf;
+
+RefPtr<DOCDocument> ReadRecords(Ref<Data> bytes)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    DOCReadFailure failure;
+    return DocHelper::ReadDOCDocumentFromDOCData(std::move(bytes), error.get(), nullptr, ui.get(), &failure);
+}
+
+// Three paragraphs; the first 13 characters bold, the rest plain.
+RefPtr<DOCDocument> Fixture()
+{
+    return ReadRecords(CompoundFileOf(BuildFixture(u"Bold text\rplain text\rthird\r", true)));
+}
+
+// The operand of the modifier on the run holding cp (character or
+// paragraph runs), as an integer; none without it.
+std::optional<uint32_t> OperandAt(DOCDocument& document, bool paragraph, uint32_t cp, uint16_t opcode)
+{
+    PLC& pages = paragraph ? static_cast<PLC&>(*document.m_pPAPXFKPs_) : *document.m_pCHPXFKPs_;
+    PX* run = document.GetPXAtOffset(pages, cp, nullptr, nullptr);
+    uint32_t value = 0;
+    if (!run || !DocHelper::GetSPRMValue(run->m_pSPRMs, opcode, &value))
+        return std::nullopt;
+    return value;
+}
+
+// Where the run holding cp starts and ends, as cps.
+std::pair<uint32_t, uint32_t> RunBounds(DOCDocument& document, bool paragraph, uint32_t cp)
+{
+    PLC& pages = paragraph ? static_cast<PLC&>(*document.m_pPAPXFKPs_) : *document.m_pCHPXFKPs_;
+    PX* run = document.GetPXAtOffset(pages, cp, nullptr, nullptr);
+    const uint32_t start = document.GetTextStart();
+    const uint32_t unit = document.BytesPerCharacter();
+    return run ? std::make_pair((run->m_fcMin - start) / unit, (run->m_fcMax - start) / unit) : std::make_pair(0u, 0u);
+}
+
+using Expected = std::map<uint16_t, std::optional<uint32_t>>;
+
+TEST(DOCFormatEdits, CharacterStylesWriteTheirModifiersOnTheRangeOnly)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CharacterStyle&)> set;
+        bool writeAll;
+        Expected expected;
+        // A removal that finds nothing cuts nothing.
+        bool cuts = true;
+    };
+    const Case cases[] = {
+        { "bold off", [](CharacterStyle& s) { s.SetBold_(false); }, false, { { 0x0835, 0 } } },
+        { "italic", [](CharacterStyle& s) { s.SetItalic_(true); }, false, { { 0x0836, 1 } } },
+        { "double underline", [](CharacterStyle& s) { s.SetUnderlineStyle_(2); }, false, { { 0x2A3E, 3 } } },
+        { "double strike clears single", [](CharacterStyle& s) { s.SetStrikethroughStyle_(2); }, false,
+            { { 0x0837, 0 }, { 0x2A53, 1 } } },
+        { "small caps", [](CharacterStyle& s) { s.SetCapsStyle_(1); }, false, { { 0x083A, 1 }, { 0x083B, 0 } } },
+        { "hidden", [](CharacterStyle& s) { s.SetHidden_(true); }, false, { { 0x083C, 1 } } },
+        { "subscript", [](CharacterStyle& s) { s.SetSuperSubscriptStyle_(2); }, false, { { 0x2A48, 2 } } },
+        { "10.5 points", [](CharacterStyle& s) { s.SetFontSize_(10.5, 1); }, false,
+            { { 0x4A43, 21 }, { 0x4A61, 21 } } },
+        { "opaque black: no index, the colour", [](CharacterStyle& s) { s.SetTextColor_(0x000000FF); }, false,
+            { { 0x2A42, std::nullopt }, { 0x6870, 0 } } },
+        { "pure red: index 6 and the colour", [](CharacterStyle& s) { s.SetTextColor_(0xFF0000FF); }, false,
+            { { 0x2A42, 6 }, { 0x6870, 0x000000FF } } },
+        { "a yellow highlight", [](CharacterStyle& s) { s.SetHighlightColor_(0xFFFF00FF); }, false, { { 0x2A0C, 7 } } },
+        { "no highlight writes neither", [](CharacterStyle& s) { s.SetHighlightColor_(0xFFFFFF00); }, false,
+            { { 0x2A0C, std::nullopt }, { 0xCA71, std::nullopt } }, false },
+        { "an underline colour is kept", [](CharacterStyle& s) { s.SetUnderlineColor_(0x0000FFFF); }, false,
+            { { 0x6877, 0x00FF0000 } } },
+        // The model's plain values: toggles off, no underline, black text,
+        // no size, font or highlight of its own.
+        { "write all with nothing given", [](CharacterStyle&) {}, true,
+            { { 0x0835, 0 }, { 0x0836, 0 }, { 0x0837, 0 }, { 0x2A53, 0 }, { 0x2A3E, 0 }, { 0x4A43, std::nullopt },
+                { 0x6870, 0 }, { 0x2A42, std::nullopt }, { 0x2A0C, std::nullopt }, { 0x4A4F, std::nullopt } } },
+        { "write all keeps what is given", [](CharacterStyle& s) { s.SetItalic_(true); }, true,
+            { { 0x0836, 1 }, { 0x0835, 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        Ref<CharacterStyle> style = CharacterStyle::Create();
+        c.set(*style);
+        document->ModifyCharacterStyle(2, 3, style.get(), c.writeAll);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        for (const auto& [opcode, value] : c.expected) {
+            SCOPED_TRACE(opcode);
+            EXPECT_EQ(OperandAt(*document, false, 3, opcode), value);
+        }
+        // Cut exactly at the range: the bold run keeps its bold around it.
+        EXPECT_EQ(RunBounds(*document, false, 3), c.cuts ? std::make_pair(2u, 5u) : std::make_pair(0u, 13u));
+        EXPECT_EQ(OperandAt(*document, false, 1, 0x0835), 1u);
+        EXPECT_EQ(OperandAt(*document, false, 5, 0x0835), 1u);
+        if (!c.expected.count(0x0835)) {
+            EXPECT_EQ(OperandAt(*document, false, 3, 0x0835), 1u);
+        }
+    }
+}
+
+TEST(DOCFormatEdits, FontsAreLookedUpInTheFileTableAndLongNamesCut)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    auto font = [&](const std::u16string& name) {
+        Ref<CharacterStyle> style = CharacterStyle::Create();
+        style->SetFontName_(String::Create(name).get());
+        document->ModifyCharacterStyle(0, 4, style.get(), false);
+        return OperandAt(*document, false, 0, 0x4A4F).value_or(0xFFFF);
+    };
+    const uint32_t arial = font(u"Arial");
+    EXPECT_EQ(OperandAt(*document, false, 0, 0x4A51), arial);
+    const size_t entries = document->GetOrCreateFontTable().m_pEntries.size();
+    EXPECT_EQ(font(u"ARIAL"), arial);
+    EXPECT_EQ(document->GetOrCreateFontTable().m_pEntries.size(), entries);
+    const std::u16string huge(10000, u'F');
+    const uint32_t index = font(huge);
+    EXPECT_EQ(font(huge), index);
+    ASSERT_LT(index, document->GetOrCreateFontTable().m_pEntries.size());
+    EXPECT_EQ(document->GetOrCreateFontTable().m_pEntries[index]->GetName(), huge.substr(0, 64));
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(OperandAt(*again, false, 0, 0x4A4F), index);
+    EXPECT_EQ(again->GetOrCreateFontTable().m_pEntries[index]->GetName(), huge.substr(0, 64));
+}
+
+ParagraphFieldWrite Field(ParagraphFieldWrite::Field field, int32_t value, double number = 0, bool clear = false)
+{
+    return { field, clear, value, number, nullptr };
+}
+
+TEST(DOCFormatEdits, ParagraphFieldsChangeWholeParagraphsOnly)
+{
+    using W = ParagraphFieldWrite;
+    struct Case {
+        const char* name;
+        ParagraphFieldWrite write;
+        Expected expected;
+    };
+    const Case cases[] = {
+        { "centred", Field(W::kAlignment, 1), { { 0x2403, 1 }, { 0x2461, 1 } } },
+        { "an unknown alignment is left", Field(W::kAlignment, 7), { { 0x2403, 0 }, { 0x2461, 0 } } },
+        { "left margin", Field(W::kLeftMargin, 720), { { 0x845E, 720 }, { 0x840F, 720 } } },
+        { "a zero left margin removes it", Field(W::kLeftMargin, 0), { { 0x845E, std::nullopt } } },
+        { "a negative first line", Field(W::kFirstLineIndent, -360), { { 0x8460, 0xFE98 }, { 0x8411, 0xFE98 } } },
+        { "a zero first line is written", Field(W::kFirstLineIndent, 0), { { 0x8460, 0 } } },
+        { "space below", Field(W::kSpaceBelow, 240), { { 0xA414, 240 } } },
+        { "1.5 lines", Field(W::kLineSpacing, 0, 1.5), { { 0x6412, 360 | (1u << 16) } } },
+        { "exactly 12 points", Field(W::kLineSpacing, 1, 240), { { 0x6412, 0xFF10 } } },
+        { "at least 12 points", Field(W::kLineSpacing, 2, 240), { { 0x6412, 240 } } },
+        { "no line spacing removes it", Field(W::kLineSpacing, 0, -1), { { 0x6412, std::nullopt } } },
+        { "contextual spacing", Field(W::kNoSpaceSameStyle, 1), { { 0x246D, 1 } } },
+        { "level 2 drops the own indents", Field(W::kLevel, 2), { { 0x260A, 2 }, { 0x845E, std::nullopt } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        // A range inside the second paragraph (cps 10 to 21).
+        document->WriteParagraphFields(12, 2, { c.write });
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        for (const auto& [opcode, value] : c.expected) {
+            SCOPED_TRACE(opcode);
+            EXPECT_EQ(OperandAt(*document, true, 10, opcode), value);
+            EXPECT_EQ(OperandAt(*document, true, 20, opcode), value);
+            EXPECT_EQ(OperandAt(*document, true, 9, opcode), std::nullopt);
+            EXPECT_EQ(OperandAt(*document, true, 21, opcode), std::nullopt);
+        }
+        EXPECT_EQ(RunBounds(*document, true, 15), std::make_pair(10u, 21u));
+    }
+}
+
+TEST(DOCFormatEdits, RangesPastTheTextAreCutOrIgnored)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    style->SetItalic_(true);
+    Ref<TabInfo> tabs = TabInfo::Create(nullptr);
+    tabs->AddTabStop_(1.0, 0, 0);
+    const uint32_t length = document->m_cpFullTextLength;
+    for (const auto& [cp, count] : { std::make_pair(20u, 0xFFFFFFFFu), std::make_pair(0xFFFFFFF0u, 100u),
+             std::make_pair(length, 1u), std::make_pair(0u, 0u) }) {
+        SCOPED_TRACE(cp);
+        document->ModifyCharacterStyle(cp, count, style.get(), true);
+        document->WriteParagraphFields(cp, count, { Field(ParagraphFieldWrite::kAlignment, 2) });
+        document->SetParagraphTabStops(cp, tabs.get());
+        document->SetParagraphRTL(cp, count, true);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // The first range reached the end of the text and no further.
+    EXPECT_EQ(OperandAt(*document, false, length - 1, 0x0836), 1u);
+    EXPECT_EQ(OperandAt(*document, true, length - 1, 0x2461), 2u);
+    EXPECT_EQ(OperandAt(*document, false, 19, 0x0836), std::nullopt);
+}
+
+// The first two paragraphs made to share one paragraph run, as files often
+// have them.
+void JoinFirstParagraphRuns(DOCDocument& document)
+{
+    auto* page = static_cast<FKP*>(document.m_pPAPXFKPs_->m_pElements[0].get());
+    ASSERT_GE(page->m_pPXs.size(), 2u);
+    page->m_pPXs[0]->m_fcMax = page->m_pPXs[1]->m_fcMax;
+    page->DeletePXAtIndex(1);
+    ASSERT_EQ(document.CheckConsistency_(), "");
+}
+
+TEST(DOCFormatEdits, TabStopsCutARunSharedWithTheParagraphBefore)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    JoinFirstParagraphRuns(*document);
+    Ref<TabInfo> tabs = TabInfo::Create(nullptr);
+    tabs->AddTabStop_(1.0, 2, 1);
+    tabs->AddTabStop_(0.5, 0, 0);
+    tabs->AddIgnoreTabStop_(2.0);
+    document->SetParagraphTabStops(12, tabs.get());
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    PX* run = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 12, nullptr, nullptr);
+    std::vector<uint8_t> operand;
+    ASSERT_TRUE(run && DocHelper::GetPropertyData(run, 0xC60D, &operand));
+    // One cleared stop at 2880, then the added ones in position order:
+    // 720 left, 1440 right with dots.
+    EXPECT_EQ(operand, (std::vector<uint8_t> { 1, 0x40, 0x0B, 2, 0xD0, 0x02, 0xA0, 0x05, 0x00, 0x0A }));
+    EXPECT_EQ(OperandAt(*document, true, 3, 0xC60D), std::nullopt);
+    EXPECT_EQ(RunBounds(*document, true, 12), std::make_pair(10u, 21u));
+    // None: the paragraph's own tabs go.
+    document->SetParagraphTabStops(12, nullptr);
+    EXPECT_EQ(OperandAt(*document, true, 12, 0xC60D), std::nullopt);
+}
+
+TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> edit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "more tab stops than the property holds",
+            [](DOCDocument& d) {
+                Ref<TabInfo> tabs = TabInfo::Create(nullptr);
+                for (int i = 0; i < 70; ++i)
+                    tabs->AddTabStop_(0.1 * (i + 1), 0, 0);
+                d.SetParagraphTabStops(0, tabs.get());
+            },
+            "tab stops" },
+        { "a list", [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); },
+            "list" },
+        { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
+        { "a section break", [](DOCDocument& d) { d.AddSectionBreak(3, 2); }, "section break" },
+        { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
+        { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
+        { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
+        { "a table's direction", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); }, "tables" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        c.edit(*document);
+        EXPECT_NE(document->GetUnmirroredEditReason().find(c.reason), std::string::npos)
+            << document->GetUnmirroredEditReason();
+        EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+}
+
+// ---- Through the model, saved and read back ----
+
+TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    Ref<Data> original = Data::Create(std::move(*bytes));
+    // The file's own faults as read: the edits add none.
+    RefPtr<DOCDocument> read = ReadRecords(original);
+    ASSERT_TRUE(read);
+    const std::string faults = read->CheckConsistency_();
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    Paragraph1* first = model->GetDocumentContent()->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(first);
+    ASSERT_GT(first->GetGlyphLength(), 6u);
+    const uint32_t inside = first->GetDOCOffset() + first->GlyphOffsetToDOCOffsetRelative(2);
+    const uint32_t before = first->GetDOCOffset();
+    Ref<CharacterStyle> style = CharacterStyle::Create();
+    style->SetItalic_(true);
+    style->SetTextColor_(0x00FF00FF);
+    style->SetFontSize_(17, 1);
+    ASSERT_TRUE(model->SetTextStyle(1, 4, *style, false));
+    RefPtr<ParagraphStyleBase> paragraph = model->CreateParagraphStyle();
+    ASSERT_TRUE(paragraph);
+    paragraph->SetAlignment_(ParagraphStyleBase::kRight);
+    paragraph->GetMarginInfoForWriting()->SetLeftMargin_(0.5);
+    ASSERT_TRUE(model->SetParagraphStyle(0, 1, *paragraph));
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), faults);
+    EXPECT_EQ(OperandAt(*again, false, inside, 0x0836), 1u);
+    EXPECT_EQ(OperandAt(*again, false, inside, 0x4A43), 34u);
+    EXPECT_EQ(OperandAt(*again, false, inside, 0x6870), 0x0000FF00u);
+    EXPECT_NE(OperandAt(*again, false, before, 0x0836), 1u);
+    EXPECT_EQ(OperandAt(*again, true, before, 0x2461), 2u);
+    EXPECT_EQ(OperandAt(*again, true, before, 0x845E), 720u);
+    // The model read from the save shows them.
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(shown && shown->GetParagraphStyle());
+    int32_t alignment = 0;
+    EXPECT_TRUE(shown->GetParagraphStyle()->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, ParagraphStyleBase::kRight);
+}
+
+// Right to left: a section's flag lands in its own modifiers, written
+// again as its bytes; a paragraph's in the paragraph and its text.
+TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    ASSERT_FALSE(records->m_pSections.empty());
+    ASSERT_TRUE(records->m_pSections[0]);
+    records->SetSectionRTL(0, 1, true);
+    records->SetParagraphRTL(0, 1, true);
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again && !again->m_pSections.empty() && again->m_pSections[0]);
+    uint32_t flag = 0;
+    EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[0]->m_pSPRMs, 0x3228, &flag));
+    EXPECT_EQ(flag, 1u);
+    EXPECT_EQ(OperandAt(*again, true, 0, 0x2441), 1u);
+    EXPECT_EQ(OperandAt(*again, false, 0, 0x085A), 1u);
+    // The other modifiers of the section stay.
+    EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), records->m_pSections[0]->m_pSPRMs.size());
+}
+
+// Seeded character and paragraph edits through the model of every corpus
+// DOC whose records are sound when read: the records stay sound after each,
+// and the save reads back with the same text and sound records.
+TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
+{
+    uint32_t files = 0;
+    uint32_t saved = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || row.encrypted)
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+        if (!records || !records->CheckConsistency_().empty())
+            continue;
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        if (!model)
+            continue;
+        ++files;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 104729));
+        for (int step = 0; step < 12; ++step) {
+            const uint32_t length = model->GetGlyphLength();
+            if (length < 2)
+                break;
+            const uint32_t at = static_cast<uint32_t>(random() % (length - 1));
+            const uint32_t end = std::min<uint32_t>(length - 1, at + 1 + static_cast<uint32_t>(random() % 40));
+            if (random() % 2) {
+                Ref<CharacterStyle> style = CharacterStyle::Create();
+                style->SetBold_(random() % 2);
+                style->SetFontSize_(8 + random() % 20, 1);
+                style->SetTextColor_(0xFF000000u >> (8 * (random() % 3)) | 0xFF);
+                model->SetTextStyle(at, end, *style, random() % 4 == 0);
+            } else if (RefPtr<ParagraphStyleBase> paragraph = model->CreateParagraphStyle()) {
+                paragraph->SetAlignment_(static_cast<int32_t>(random() % 4));
+                paragraph->GetMarginInfoForWriting()->SetLeftMargin_(0.25 * (random() % 4));
+                model->SetParagraphStyle(at, end, *paragraph);
+            }
+            ASSERT_EQ(records->CheckConsistency_(), "") << "after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        RefPtr<Data> out = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        if (!out)
+            continue;
+        RefPtr<DOCDocument> again = ReadRecords(*out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        EXPECT_EQ(again->m_cpFullTextLength, records->m_cpFullTextLength);
+        ++saved;
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(saved, 0u) << "of " << files;
+}
+
+} // namespace formatedits
+} // namespace kelmo

@@ -1,0 +1,355 @@
+"""`kelmo edit FILE.doc -o OUT.doc` with one character or paragraph
+formatting operation per case, against the same operation through the
+DOCX path.
+
+For three DOC files of different producers and a new DOC (`--new doc`
+with two typed paragraphs), each case of CASES is applied to the first
+paragraph with at least eight glyphs (else the longest; a run range of
+four glyphs at most) and saved to OUT.doc. The same
+document converted to DOCX by kelmo (`convert FILE X.docx`, or `--new
+docx` with the same typing) takes the same operation and is saved to
+OUT.docx by our DOCX writer. LibreOffice converts every OUT.doc (and the
+unedited save NOOP.doc) to DOCX in one soffice call. Read with lxml:
+- at the edited paragraph, the values the case names (a colour by its
+  RGB, a highlight from w:highlight or w:shd, lengths in twips) must be
+  the value the operation asked for, in LibreOffice's reading of OUT.doc
+  and in OUT.docx alike;
+- every other paragraph of LibreOffice's reading of OUT.doc keeps the
+  text and the run and paragraph values of its reading of NOOP.doc;
+- `kelmo dump OUT.doc tree` equals the edited model's tree (`kelmo edit
+  FILE --dump tree` with the operation).
+A save the records refuse names its reason and fails the case.
+
+Usage: doc_format_libreoffice.py KELMO CORPUS_DIR WORKDIR
+Prints one line per difference and the rates; exits 1 on any difference.
+"""
+
+import os
+import sys
+import zipfile
+
+from lxml import etree
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+FILES = ("poi/document/test2.doc", "generated/gen-docx-lo.doc", "poi/document/table-merges.doc")
+NEW_TEXT = ("Typed first paragraph of the new file", "A second one")
+HIGHLIGHTS = {"yellow": "FFFF00", "green": "00FF00", "cyan": "00FFFF", "magenta": "FF00FF", "blue": "0000FF",
+              "red": "FF0000", "darkBlue": "000080", "darkCyan": "008080", "darkGreen": "008000",
+              "darkMagenta": "800080", "darkRed": "800000", "darkYellow": "808000", "darkGray": "808080",
+              "lightGray": "C0C0C0", "black": "000000", "white": "FFFFFF"}
+# Cases a save may refuse, with the words of the reason it must give: a
+# style the file's own style sheet lacks (adding one is not built).
+ALLOWED_REFUSALS = {"style": "style sheet does not hold"}
+# A value both readings must agree on, whatever it is.
+SAME = object()
+# Cases whose OUT tree may differ from the edited model's, with the reason.
+KNOWN_TREES = {
+    "replace": "the model's replace gives a run that has its own properties their plain values (b=0, u=0, "
+               "black...) and one without them only what is given; the records take the plain values",
+}
+ALIGN = {"start": "left", "left": "left", "end": "right", "right": "right", "center": "center",
+         "both": "justify", "distribute": "distribute"}
+
+
+def flag(rpr, name):
+    e = rpr.find(W + name) if rpr is not None else None
+    if e is None:
+        return False
+    return e.get(W + "val", "true") not in ("0", "false", "off")
+
+
+def attr(parent, name, key):
+    e = parent.find(W + name) if parent is not None else None
+    return e.get(W + key) if e is not None else None
+
+
+def highlight(rpr):
+    value = attr(rpr, "highlight", "val")
+    if value and value != "none":
+        return HIGHLIGHTS.get(value, value)
+    fill = attr(rpr, "shd", "fill")
+    return fill.upper() if fill and fill != "auto" else None
+
+
+# The run values each key reads from a run's w:rPr.
+RUN_KEYS = {
+    "bold": lambda r: flag(r, "b"),
+    "italic": lambda r: flag(r, "i"),
+    "underline": lambda r: (attr(r, "u", "val") or "none") != "none",
+    "strike": lambda r: flag(r, "strike"),
+    "dstrike": lambda r: flag(r, "dstrike"),
+    "caps": lambda r: flag(r, "caps"),
+    "smallcaps": lambda r: flag(r, "smallCaps"),
+    "hidden": lambda r: flag(r, "vanish"),
+    "vertical": lambda r: attr(r, "vertAlign", "val") or "baseline",
+    "size": lambda r: attr(r, "sz", "val"),
+    "font": lambda r: attr(r, "rFonts", "ascii"),
+    "color": lambda r: (attr(r, "color", "val") or "").upper() or None,
+    "highlight": highlight,
+}
+
+
+def twips(value):
+    return int(value) if value is not None else 0
+
+
+def first_line(ppr):
+    ind = ppr.find(W + "ind") if ppr is not None else None
+    if ind is None:
+        return 0
+    if ind.get(W + "hanging") is not None:
+        return -int(ind.get(W + "hanging"))
+    return twips(ind.get(W + "firstLine"))
+
+
+def tabs(ppr):
+    found = ppr.find(W + "tabs") if ppr is not None else None
+    if found is None:
+        return []
+    return sorted((t.get(W + "val"), int(t.get(W + "pos")), t.get(W + "leader") or "none")
+                  for t in found.findall(W + "tab") if t.get(W + "val") != "clear")
+
+
+# The paragraph values each key reads from a paragraph's w:pPr.
+PARAGRAPH_KEYS = {
+    "align": lambda p: ALIGN.get(attr(p, "jc", "val") or "left", attr(p, "jc", "val")),
+    "left": lambda p: twips(attr(p, "ind", "left") or attr(p, "ind", "start")),
+    "right": lambda p: twips(attr(p, "ind", "right") or attr(p, "ind", "end")),
+    "first": first_line,
+    "before": lambda p: twips(attr(p, "spacing", "before")),
+    "after": lambda p: twips(attr(p, "spacing", "after")),
+    "line": lambda p: (attr(p, "spacing", "line"), attr(p, "spacing", "lineRule") or "auto")
+    if attr(p, "spacing", "line") else None,
+    "tabs": tabs,
+    "style": None,  # the style's name, read with the package's styles
+}
+
+# name, operations (P the paragraph; a tab between operations), the values
+# they must leave: run keys over the range 0..4, paragraph keys on the
+# paragraph.
+CASES = [
+    ("bold", "format P:0 4 bold=1", {"bold": True}),
+    ("italic", "format P:0 4 italic=1", {"italic": True}),
+    ("underline", "format P:0 4 underline=1", {"underline": True}),
+    ("strike", "format P:0 4 strike=1", {"strike": True}),
+    ("dstrike", "format P:0 4 dstrike=1", {"dstrike": True, "strike": False}),
+    ("caps", "format P:0 4 caps=1", {"caps": True}),
+    ("smallcaps", "format P:0 4 smallcaps=1", {"smallcaps": True}),
+    ("hidden", "format P:0 4 hidden=1", {"hidden": True}),
+    ("vertical", "format P:0 4 vertical=super", {"vertical": "superscript"}),
+    ("size", "format P:0 4 size=17", {"size": "34"}),
+    ("font", "format P:0 4 font=Verdana", {"font": "Verdana"}),
+    ("color", "format P:0 4 color=12AB34", {"color": "12AB34"}),
+    ("highlight", "format P:0 4 highlight=FFFF00", {"highlight": "FFFF00"}),
+    ("replace", "format P:0 4 replace italic=1", {"italic": True}),
+    ("align", "paragraph P:0 1 align=center", {"align": "center"}),
+    ("left", "paragraph P:0 1 left=0.5", {"left": 720}),
+    ("right", "paragraph P:0 1 right=0.25", {"right": 360}),
+    ("first", "paragraph P:0 1 first=-0.25", {"first": -360}),
+    ("before", "paragraph P:0 1 before=12pt", {"before": 240}),
+    ("after", "paragraph P:0 1 after=6pt", {"after": 120}),
+    ("line multiple", "paragraph P:0 1 line=1.5", {"line": ("360", "auto")}),
+    ("line exact", "paragraph P:0 1 line=14pt", {"line": ("280", "exact")}),
+    ("tab-add", "tab-add P:0 2 right dot", {"tabs": [("right", 2880, "dot")]}),
+    ("tab-delete", "tab-add P:0 2 right dot\ttab-add P:0 3 center\ttab-delete P:0 2",
+     {"tabs": [("center", 4320, "none")]}),
+    # The model decides how far (a list level or the margin): both
+    # readings must agree.
+    ("indent", "indent P:0 1\tindent P:0 1", {"left": SAME}),
+    ("outdent", "paragraph P:0 1 left=1\toutdent P:0 1", {"left": SAME}),
+    ("style", "style P:0 1 \"Heading 1\"", {"style": "heading 1"}),
+]
+
+
+def parts(path):
+    with zipfile.ZipFile(path) as z:
+        body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
+    return body
+
+
+def style_names(path):
+    """Style id to lower-case name, from the package's styles part."""
+    with zipfile.ZipFile(path) as z:
+        if "word/styles.xml" not in z.namelist():
+            return {}
+        styles = etree.fromstring(z.read("word/styles.xml"))
+    return {s.get(W + "styleId"): (attr(s, "name", "val") or "").lower() for s in styles.findall(W + "style")}
+
+
+def paragraphs(path):
+    """Each paragraph of the body in document order (cells included): its
+    text, its w:pPr and each character's w:rPr."""
+    out, names = [], style_names(path)
+    for p in parts(path).iter(W + "p"):
+        text, chars = "", []
+        for r in p.iter(W + "r"):
+            rpr = r.find(W + "rPr")
+            for t in r:
+                if t.tag == W + "t":
+                    text += t.text or ""
+                    chars += [rpr] * len(t.text or "")
+                elif t.tag == W + "tab":
+                    text += "\t"
+                    chars.append(rpr)
+        out.append((text, p.find(W + "pPr"), chars, names))
+    return out
+
+
+def find(paragraph_list, text):
+    for i, (t, _, _, _) in enumerate(paragraph_list):
+        if t == text:
+            return i
+    return None
+
+
+def values(paragraph, keys):
+    text, ppr, chars, names = paragraph
+    got = {}
+    for key in keys:
+        if key == "style":
+            got[key] = names.get(attr(ppr, "pStyle", "val") or "", "normal") if ppr is not None else "normal"
+        elif key in RUN_KEYS:
+            seen = {repr(RUN_KEYS[key](r)) for r in chars[:min(4, len(text))]}
+            got[key] = RUN_KEYS[key](chars[0]) if len(seen) == 1 and chars else "mixed " + ",".join(sorted(seen))
+        else:
+            got[key] = PARAGRAPH_KEYS[key](ppr)
+    return got
+
+
+def signature(paragraph):
+    text, ppr, chars, _ = paragraph
+    runs = [tuple(repr(f(r)) for f in RUN_KEYS.values()) for r in chars]
+    return text, tuple(repr(f(ppr)) for f in PARAGRAPH_KEYS.values() if f), tuple(runs)
+
+
+def target_line(lines):
+    """The first paragraph of eight glyphs or more, else the longest."""
+    plain = [(i, line) for i, line in enumerate(lines) if "\t" not in line and line]
+    for i, line in plain:
+        if len(line) >= 8:
+            return i, line
+    return max(plain, key=lambda entry: len(entry[1]), default=(None, None))
+
+
+def main():
+    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    libreoffice.skip_unless_available(uno=False)
+    sources = []  # (name, doc args, docx args, target text)
+    typing = []
+    for k, text in enumerate(NEW_TEXT):
+        typing += ["-e", "insert %d:0 \"%s\"" % (k, text + ("\\r" if k + 1 < len(NEW_TEXT) else ""))]
+    first = kc.batch(kelmo, [job for f in FILES for job in (["text", os.path.join(corpus, f)],
+                                                            ["convert", os.path.join(corpus, f),
+                                                             os.path.join(work, os.path.basename(f) + ".docx")])])
+    for k, f in enumerate(FILES):
+        text, converted = first[2 * k], first[2 * k + 1]
+        if text.returncode != 0 or converted.returncode != 0:
+            print("FAIL %s: not read or not converted to DOCX" % f)
+            return 1
+        index, line = target_line(text.stdout.decode("utf-8", "replace").split("\n"))
+        sources.append((f, ["edit", os.path.join(corpus, f)], ["edit", os.path.join(work, os.path.basename(f) + ".docx")],
+                        index, line))
+    # The new DOC is made first, then taken as the other files are.
+    made = os.path.join(work, "new.doc")
+    new = kc.batch(kelmo, [["edit", "--new", "doc", "-o", made] + typing,
+                           ["convert", made, os.path.join(work, "new.doc.docx")]])
+    if any(r.returncode != 0 for r in new):
+        print("FAIL --new doc: not made or not converted: " + " ".join(r.stderr.decode()[-200:] for r in new))
+        return 1
+    sources.append(("--new doc", ["edit", made], ["edit", os.path.join(work, "new.doc.docx")], 0, NEW_TEXT[0]))
+    # The DOCX files' paragraph of the same text may be numbered otherwise.
+    jobs = []
+    for k, (name, doc, docx, index, line) in enumerate(sources):
+        jobs.append(doc + ["-o", os.path.join(work, "noop%d.doc" % k)])
+        for c, (case, op, _) in enumerate(CASES):
+            operations = []
+            for one in op.split("\t"):
+                operations += ["-e", one.replace("P:", "%d:" % index).replace(":0 4 ", ":0 %d " % min(4, len(line)))]
+            jobs.append(doc + operations + ["-o", os.path.join(work, "out%d_%d.doc" % (k, c))])
+            jobs.append(doc + operations + ["--dump", "tree"])
+            jobs.append(docx + operations + ["-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
+    results = kc.batch(kelmo, jobs)
+    failures, refused, known, compared, local_off, value_off, trees_equal = [], [], [], 0, 0, 0, 0
+    saved = []
+    at = 0
+    for k, (name, doc, docx, index, line) in enumerate(sources):
+        if results[at].returncode != 0:
+            failures.append((name, "the unedited save failed: " + results[at].stderr.decode()[-200:]))
+        at += 1
+        for c, (case, op, expected) in enumerate(CASES):
+            out_doc, model_tree, out_docx = results[at], results[at + 1], results[at + 2]
+            at += 3
+            if out_doc.returncode != 0:
+                err = out_doc.stderr.decode("utf-8", "replace").strip()
+                (refused if "not in the DOC records" in err else failures).append((name, case, err[-200:]))
+                continue
+            if out_docx.returncode != 0:
+                failures.append((name, case, "the DOCX path refused: " + out_docx.stderr.decode()[-200:]))
+                continue
+            saved.append((k, c, model_tree.stdout.decode("utf-8", "replace")))
+    trees = kc.batch(kelmo, [["dump", os.path.join(work, "out%d_%d.doc" % (k, c)), "tree"] for k, c, _ in saved])
+    for (k, c, model), tree in zip(saved, trees):
+        if tree.stdout.decode("utf-8", "replace") != model:
+            a, b = model.split("\n"), tree.stdout.decode("utf-8", "replace").split("\n")
+            line = next((x + " | " + y for x, y in zip(a, b) if x != y), "lengths")
+            entry = (sources[k][0], CASES[c][0], "OUT's tree differs from the edited model's: " + line[:200])
+            (known if CASES[c][0] in KNOWN_TREES else failures).append(entry)
+        else:
+            trees_equal += 1
+    lo = libreoffice.convert([os.path.join(work, "noop%d.doc" % k) for k in range(len(sources))]
+                             + [os.path.join(work, "out%d_%d.doc" % (k, c)) for k, c, _ in saved], "docx",
+                             os.path.join(work, "lo"), missing_ok=True)
+    for k, c, _ in saved:
+        name, _, _, _, line = sources[k]
+        case, op, expected = CASES[c]
+        theirs_path = lo.get(os.path.join(work, "out%d_%d.doc" % (k, c)))
+        noop_path = lo.get(os.path.join(work, "noop%d.doc" % k))
+        if not theirs_path or not noop_path:
+            failures.append((name, case, "LibreOffice did not convert OUT or NOOP"))
+            continue
+        theirs, noop = paragraphs(theirs_path), paragraphs(noop_path)
+        ours = paragraphs(os.path.join(work, "out%d_%d.docx" % (k, c)))
+        i, j = find(theirs, line), find(ours, line)
+        if i is None or j is None:
+            failures.append((name, case, "the edited paragraph is not found (LibreOffice %s, ours %s)" % (i, j)))
+            continue
+        compared += 1
+        got_theirs, got_ours = values(theirs[i], expected), values(ours[j], expected)
+        wrong = [key for key, value in expected.items()
+                 if got_theirs[key] != got_ours[key] or (value is not SAME and got_ours[key] != value)]
+        value_off += 1 if wrong else 0
+        for key in wrong:
+            failures.append((name, case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
+                             % (key, got_theirs[key], got_ours[key], expected[key])))
+        # Locality: every other paragraph as LibreOffice reads NOOP.
+        if len(theirs) != len(noop):
+            failures.append((name, case, "LibreOffice reads %d paragraphs, %d in NOOP" % (len(theirs), len(noop))))
+            continue
+        spread = [n for n in range(len(noop)) if n != i and signature(noop[n]) != signature(theirs[n])]
+        if spread:
+            local_off += 1
+            failures.append((name, case, "paragraphs %s changed besides the edited one" % spread[:5]))
+    for entry in refused:
+        print("refused %s %s: %s" % entry)
+    for name, case, why in known:
+        print("known %s %s: %s (%s)" % (name, case, KNOWN_TREES[case], why))
+    for entry in failures:
+        print("FAIL " + " ".join(str(e) for e in entry))
+    total = len(sources) * len(CASES)
+    print("cases saved: %d of %d (%d refused with their reason)" % (len(saved), total, len(refused)))
+    print("cases equal in LibreOffice's reading and our DOCX, by value: %d of %d compared" % (compared - value_off,
+                                                                                            compared))
+    print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (trees_equal, len(saved), len(known)))
+    print("cases with every other paragraph unchanged: %d of %d" % (compared - local_off, compared))
+    unexpected = [r for r in refused if not (r[1] in ALLOWED_REFUSALS and ALLOWED_REFUSALS[r[1]] in r[2])]
+    return 1 if failures or unexpected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
