@@ -130,7 +130,12 @@ void ImageFrameView::drawOther(const GraphicsRect& rect)
         return;
     }
     auto* graphic = dynamic_cast<KelmoGraphicObjectBase*>(dorvelItem());
-    if (graphic && graphic->GetFillStyle() && graphic->GetFillStyle()->GetImage())
+    // A picture's own bytes are its fill's: when they did not decode here,
+    // the fill pass painted nothing either, and the placeholder shows.
+    auto* picture = dynamic_cast<KelmoImage*>(graphic);
+    const ImageAttributes1* fillPicture
+        = graphic && graphic->GetFillStyle() ? graphic->GetFillStyle()->GetImage() : nullptr;
+    if (fillPicture && !picture)
         return;
     drawPlaceholder(*context, rect);
 }

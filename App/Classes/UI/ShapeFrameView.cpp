@@ -150,6 +150,26 @@ void ShapeFrameView::drawShadow(KelmoObjectBase* object)
     layer().setShadowOffset({ d * std::cos(a), -d * std::sin(a) });
 }
 
+GraphicsPoint ShapeFrameView::GetFrameOffsetRelativeToParentOrigin() const
+{
+    auto origin = [](const UIView& view) {
+        const GraphicsRect b = view.bounds();
+        const GraphicsPoint c = view.center();
+        return GraphicsPoint { c.x - b.width / 2, c.y - b.height / 2 };
+    };
+    GraphicsPoint o = origin(*this);
+    const auto* measuring = dynamic_cast<const BaseOfficeDocumentFrameView*>(delegate());
+    const BaseOfficeDocumentFrameView* parent = parentFrame();
+    // Bounded: parent links come from the frames, not from a file.
+    for (int depth = 0; parent && measuring && parent != measuring && depth < 64; ++depth) {
+        const GraphicsPoint p = origin(*parent);
+        o.x += p.x;
+        o.y += p.y;
+        parent = parent->parentFrame();
+    }
+    return o;
+}
+
 GraphicsRect ShapeFrameView::GetRectInner() const
 {
     BaseOfficeDocumentFrameView* parent = parentFrame();

@@ -62,6 +62,10 @@ public:
     UIView* reflectionMaskView() const { return m_reflectionMaskView.get(); }
 
     GraphicsRect GetRectInner() const;
+    // This frame's origin in the coordinates its delegate measures objects
+    // in: frames inside a diagram add the diagram's origin. Origins are
+    // taken before the views' turns.
+    GraphicsPoint GetFrameOffsetRelativeToParentOrigin() const override;
     GraphicsRect GetBoundingBox() const override;
     double GetFrameMargin(double scale) const override;
     void handlePositionWillChange() override { m_cachedMargin.reset(); }
