@@ -144,8 +144,8 @@ bool ComplexShapeWithLineFrameView::hasArrowHead(const DorvelArrowhead* arrowhea
     return arrowhead && arrowhead->GetStyle() != 0 && arrowhead->GetStyle() != kArrowheadNone;
 }
 
-Ref<GraphicsPath> ComplexShapeWithLineFrameView::constructArrowPath(GraphicsContext& context, int32_t style,
-    GraphicsPoint tip, double L, double W, double a, bool& filled) const
+Ref<GraphicsPath> ComplexShapeWithLineFrameView::constructArrowPath(
+    GraphicsContext& context, int32_t style, GraphicsPoint tip, double L, double W, double a, bool& filled) const
 {
     Ref<GraphicsPath> path = GraphicsPath::Create();
     KelmoComplexShapeWithLine* object = lineObject();
@@ -288,8 +288,8 @@ void CalloutFrameView::renderPathForPoints(GraphicsRect rect, PathAction& action
     KelmoPath* pointer = object ? object->GetLinePath() : nullptr;
     if (!pointer)
         return;
-    const bool takesPart = (action.m_bFilling && action.m_pFillStyle && action.m_pFillStyle->GetFillType() != 0)
-        || pointer->IsBorder();
+    const bool takesPart
+        = (action.m_bFilling && action.m_pFillStyle && action.m_pFillStyle->GetFillType() != 0) || pointer->IsBorder();
     if (!takesPart)
         return;
     context.BeginPath();

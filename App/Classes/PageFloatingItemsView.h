@@ -34,8 +34,8 @@ public:
 
     // Frames for an inline drawing whose host (its inline item) the text
     // laid at rect, drawn at once, clipped to clip.
-    void drawInlineGraphic(KelmoObjectBase& graphic, const Object& host, GraphicsRect rect, GraphicsRect clip,
-        GraphicsContext& context);
+    void drawInlineGraphic(
+        KelmoObjectBase& graphic, const Object& host, GraphicsRect rect, GraphicsRect clip, GraphicsContext& context);
     // The frames of one layer, in stacking order.
     void drawLayer(Layer layer, GraphicsContext& context);
     size_t frameCount(Layer layer) const;

@@ -103,8 +103,7 @@ RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::insertDorvelObjec
     return addShapeFrameFromKelmoShape(object);
 }
 
-RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addViewOfClass(
-    FrameMaker make, KelmoObjectBase* object)
+RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addViewOfClass(FrameMaker make, KelmoObjectBase* object)
 {
     const GraphicsRect r = adjustedFrameRect(object);
     RefPtr<BaseOfficeDocumentFrameView> frame = make(r);
@@ -147,20 +146,17 @@ RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTriangleFrameF
     return addViewOfClass(Make<TriangleFrameView>, object);
 }
 
-RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addPolygonFrameFromDorvelPolygon(
-    KelmoObjectBase* object)
+RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addPolygonFrameFromDorvelPolygon(KelmoObjectBase* object)
 {
     return addViewOfClass(Make<PolygonFrameView>, object);
 }
 
-RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addEllipseFrameFromDorvelEllipse(
-    KelmoObjectBase* object)
+RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addEllipseFrameFromDorvelEllipse(KelmoObjectBase* object)
 {
     return addViewOfClass(Make<EllipseFrameView>, object);
 }
 
-RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addCalloutFrameFromKelmoCallout(
-    KelmoObjectBase* object)
+RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addCalloutFrameFromKelmoCallout(KelmoObjectBase* object)
 {
     return addViewOfClass(Make<CalloutFrameView>, object);
 }
@@ -176,8 +172,7 @@ RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addShapeFrameFrom
     return addViewOfClass(Make<ShapeFrameView>, object);
 }
 
-RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFromKelmoDiagram(
-    KelmoObjectBase* object)
+RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFromKelmoDiagram(KelmoObjectBase* object)
 {
     return addViewOfClass(Make<DiagramFrameView>, object);
 }
@@ -204,9 +199,19 @@ GraphicsRect FloatingItemContainerView::GetBoundingBox() const
     bool any = false;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (const Ref<BaseOfficeDocumentFrameView>& frame : viewObjects()) {
-        const GraphicsRect r
-            = (dynamic_cast<ShapeFrameView*>(frame.get()) ? frame->GetBoundingBox() : frame->GetInnerFrame())
-                  .Standardized();
+        GraphicsRect r = frame->GetInnerFrame();
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(frame.get())) {
+            // A shape's tight box is in its own frame's coordinates (its
+            // inner frame, the fallback, already in ours): moved into ours.
+            const GraphicsRect tight = shape->GetBoundingBox();
+            const bool fallback
+                = tight.x == r.x && tight.y == r.y && tight.width == r.width && tight.height == r.height;
+            if (!fallback) {
+                const GraphicsRect own = shape->GetRectInner();
+                r = { tight.x + r.x - own.x, tight.y + r.y - own.y, tight.width, tight.height };
+            }
+        }
+        r = r.Standardized();
         minX = any ? std::min(minX, r.x) : r.x;
         minY = any ? std::min(minY, r.y) : r.y;
         maxX = any ? std::max(maxX, r.x + r.width) : r.x + r.width;

@@ -64,10 +64,7 @@ class DiagramContainerView : public FloatingItemContainerView {
 public:
     // Not retained.
     BaseOfficeDocumentFrameViewDelegate* delegateForSubObjects() const { return m_delegateForSubObjects; }
-    void setDelegateForSubObjects(BaseOfficeDocumentFrameViewDelegate* delegate)
-    {
-        m_delegateForSubObjects = delegate;
-    }
+    void setDelegateForSubObjects(BaseOfficeDocumentFrameViewDelegate* delegate) { m_delegateForSubObjects = delegate; }
     BaseOfficeDocumentFrameViewDelegate* GetDelegate() override { return m_delegateForSubObjects; }
     // The object's frame rectangle relative to this container.
     GraphicsRect GetAdjustedFrameRect(KelmoObjectBase* object);
