@@ -36,14 +36,7 @@ double Finite(double value)
 
 } // namespace
 
-RefPtr<ComplexShapeWithLineFrameView> ComplexShapeWithLineFrameView::initWithFrame(GraphicsRect frame)
-{
-    if (!IsAcceptableRect(frame))
-        return nullptr;
-    RefPtr<ComplexShapeWithLineFrameView> view = adoptRef(new ComplexShapeWithLineFrameView(frame));
-    view->setFrameType(2);
-    return view;
-}
+KELMO_FRAME_KIND_INIT(ComplexShapeWithLineFrameView)
 
 KelmoComplexShapeWithLine* ComplexShapeWithLineFrameView::lineObject() const
 {
@@ -248,14 +241,7 @@ void ComplexShapeWithLineFrameView::drawLine(const GraphicsRect&)
 
 // ---- Lines ----
 
-RefPtr<LineFrameView> LineFrameView::initWithFrame(GraphicsRect frame)
-{
-    if (!IsAcceptableRect(frame))
-        return nullptr;
-    RefPtr<LineFrameView> view = adoptRef(new LineFrameView(frame));
-    view->setFrameType(2);
-    return view;
-}
+KELMO_FRAME_KIND_INIT(LineFrameView)
 
 double LineFrameView::GetOpacity() const
 {
@@ -271,14 +257,7 @@ void LineFrameView::drawOther(const GraphicsRect& rect)
 
 // ---- Callouts ----
 
-RefPtr<CalloutFrameView> CalloutFrameView::initWithFrame(GraphicsRect frame)
-{
-    if (!IsAcceptableRect(frame))
-        return nullptr;
-    RefPtr<CalloutFrameView> view = adoptRef(new CalloutFrameView(frame));
-    view->setFrameType(2);
-    return view;
-}
+KELMO_FRAME_KIND_INIT(CalloutFrameView)
 
 void CalloutFrameView::renderPathForPoints(GraphicsRect rect, PathAction& action, GraphicsContext& context)
 {

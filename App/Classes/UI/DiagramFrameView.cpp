@@ -1,5 +1,6 @@
 #include "App/Classes/UI/DiagramFrameView.h"
 
+#include "App/Classes/UI/ShapeFrameView.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -8,14 +9,7 @@
 
 namespace kelmo {
 
-RefPtr<DiagramFrameView> DiagramFrameView::initWithFrame(GraphicsRect frame)
-{
-    if (!IsAcceptableRect(frame))
-        return nullptr;
-    RefPtr<DiagramFrameView> view = adoptRef(new DiagramFrameView(frame));
-    view->setFrameType(2);
-    return view;
-}
+KELMO_FRAME_KIND_INIT(DiagramFrameView)
 
 void DiagramFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
 {

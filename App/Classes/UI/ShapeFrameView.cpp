@@ -72,20 +72,10 @@ RefPtr<ShapeFrameView> ShapeFrameView::initWithFrame(GraphicsRect frame)
     return adoptRef(new ShapeFrameView(frame));
 }
 
-#define KELMO_SMALL_FRAME_KIND(Kind)                                                                                   \
-    RefPtr<Kind> Kind::initWithFrame(GraphicsRect frame)                                                               \
-    {                                                                                                                  \
-        if (!IsAcceptableRect(frame))                                                                                  \
-            return nullptr;                                                                                            \
-        RefPtr<Kind> view = adoptRef(new Kind(frame));                                                                 \
-        view->setFrameType(2);                                                                                         \
-        return view;                                                                                                   \
-    }
-KELMO_SMALL_FRAME_KIND(EllipseFrameView)
-KELMO_SMALL_FRAME_KIND(TriangleFrameView)
-KELMO_SMALL_FRAME_KIND(PolygonFrameView)
-KELMO_SMALL_FRAME_KIND(ComplexShapeFrameView)
-#undef KELMO_SMALL_FRAME_KIND
+KELMO_FRAME_KIND_INIT(EllipseFrameView)
+KELMO_FRAME_KIND_INIT(TriangleFrameView)
+KELMO_FRAME_KIND_INIT(PolygonFrameView)
+KELMO_FRAME_KIND_INIT(ComplexShapeFrameView)
 
 void ShapeFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
 {

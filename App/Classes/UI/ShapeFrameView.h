@@ -14,6 +14,18 @@
 
 #include <optional>
 
+// The initWithFrame of a frame kind with the dotted outline (type 2): none
+// for a rectangle no frame can take.
+#define KELMO_FRAME_KIND_INIT(Kind)                                                                                    \
+    RefPtr<Kind> Kind::initWithFrame(GraphicsRect frame)                                                               \
+    {                                                                                                                  \
+        if (!IsAcceptableRect(frame))                                                                                  \
+            return nullptr;                                                                                            \
+        RefPtr<Kind> view = adoptRef(new Kind(frame));                                                                 \
+        view->setFrameType(2);                                                                                         \
+        return view;                                                                                                   \
+    }
+
 namespace kelmo {
 
 class GraphicsPath;
