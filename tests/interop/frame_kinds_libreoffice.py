@@ -17,7 +17,8 @@
    floating records (dump layout) is matched to the nearest box of ours
    and of theirs. A picture placed relative to the page or a margin must
    agree within 2 pt on top, left, width and height (integer points); one
-   relative to a paragraph, column, line or character is reported.
+   relative to a paragraph, column, line or character is reported. Each
+   generated page's one picture is one image box in our PDF.
 3. Corpus DOCX with drawings: per file, ink precision and recall within
    2 px over its first pages, printed; the mean of the smaller of the two
    must stay at or above FLOOR.
@@ -276,6 +277,12 @@ def check_placement(kelmo, work, files):
             continue
         ours_boxes = floating.libreoffice_images(ours_pdf, scratch)
         their_boxes = floating.libreoffice_images(their_pdf, scratch)
+        if os.path.basename(f).startswith("floating-"):
+            # One picture a page, drawn once (not by the fill pass as well).
+            for page, boxes in sorted(ours_boxes.items()):
+                if len(boxes) != 1:
+                    failures.append("FAIL: %s page %d: %d image boxes in our PDF, not 1"
+                                    % (os.path.basename(f), page, len(boxes)))
         for page, records in sorted(floating.our_floating(dump.stdout).items()):
             for rect, codes in records:
                 if rect[2] < 1 or rect[3] < 1:

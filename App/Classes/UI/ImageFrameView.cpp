@@ -120,6 +120,11 @@ Ref<GraphicsImage> ImageFrameView::imageAfterApplyingAnyFilters(Ref<GraphicsImag
     return ImageAfterApplyingAnyFilters(image, dorvelItem());
 }
 
+bool ImageFrameView::fillPassPaints(const KelmoFillStyle& fill) const
+{
+    return !(m_image && fill.GetFillType() == KelmoFillStyle::kFillPicture);
+}
+
 void ImageFrameView::drawOther(const GraphicsRect& rect)
 {
     GraphicsContext* context = GraphicsContext::GetCurrent();

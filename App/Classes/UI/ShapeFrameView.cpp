@@ -188,7 +188,7 @@ void ShapeFrameView::drawRect(const GraphicsRect& dirty)
     painter->m_rect = GetRectInner();
     painter->scaleFactor = float(PixelsFromPoints(1));
     painter->animatedView = this;
-    if (KelmoFillStyle* fill = DisplayFillStyle(graphic); fill && ShapeMayBeFilled()) {
+    if (KelmoFillStyle* fill = DisplayFillStyle(graphic); fill && ShapeMayBeFilled() && fillPassPaints(*fill)) {
         painter->m_bFilling = true;
         painter->m_pFillStyle = fill;
         painter->m_bSubActionMode = true;

@@ -29,6 +29,7 @@
 namespace kelmo {
 
 class GraphicsPath;
+class KelmoFillStyle;
 class KelmoPath;
 class PathAction;
 
@@ -61,6 +62,9 @@ public:
     virtual double GetOpacity() const;
     void SetOpacity(double opacity);
     virtual bool ShapeMayBeFilled() const { return true; }
+    // Whether the fill pass paints this fill; a frame that draws the
+    // fill's picture itself leaves it out.
+    virtual bool fillPassPaints(const KelmoFillStyle&) const { return true; }
     virtual bool SupportsEmbeddedText() const { return true; }
     virtual bool supportsExtendedFrame() const { return false; }
     bool isExternalDisplay() const;
