@@ -18,6 +18,8 @@
 #include "Platform/Graphics/GraphicsContext.h"
 #include "Platform/Graphics/GraphicsPath.h"
 
+#include "RawCairoPath.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -128,30 +130,7 @@ void BM_RepaintRawCairo(benchmark::State& state)
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         for (const Ref<GraphicsPath>& path : scene.paths) {
-            const std::vector<GraphicsPoint>& pts = path->GetPoints();
-            size_t at = 0;
-            for (GraphicsPath::Element e : path->GetElements()) {
-                switch (e) {
-                case GraphicsPath::Element::kMove:
-                    cairo_move_to(cr, pts[at].x, pts[at].y), at += 1;
-                    break;
-                case GraphicsPath::Element::kLine:
-                    cairo_line_to(cr, pts[at].x, pts[at].y), at += 1;
-                    break;
-                case GraphicsPath::Element::kQuad:
-                    cairo_curve_to(cr, pts[at].x, pts[at].y, pts[at].x, pts[at].y, pts[at + 1].x, pts[at + 1].y);
-                    at += 2;
-                    break;
-                case GraphicsPath::Element::kCubic:
-                    cairo_curve_to(
-                        cr, pts[at].x, pts[at].y, pts[at + 1].x, pts[at + 1].y, pts[at + 2].x, pts[at + 2].y);
-                    at += 3;
-                    break;
-                case GraphicsPath::Element::kClose:
-                    cairo_close_path(cr);
-                    break;
-                }
-            }
+            bench::AppendToCairo(cr, *path);
             cairo_set_source_rgb(cr, 0.2, 0.4, 0.75);
             cairo_fill_preserve(cr);
             cairo_set_source_rgb(cr, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "App/Classes/Borders/BordersDrawer.h"
 #include "App/Classes/CharacterDecorationStrategy.h"
+#include "App/Classes/PageFloatingItemsView.h"
 #include "App/Classes/UI/ImageAttributesImage.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Drawings/InlineItem.h"
@@ -44,11 +45,30 @@ CoreTextPagePainter::CoreTextPagePainter(CoreTextPageInfo& page, double pixelsPe
 
 CoreTextPagePainter::~CoreTextPagePainter() = default;
 
+PageFloatingItemsView* CoreTextPagePainter::frames()
+{
+    if (!m_framesMade) {
+        m_framesMade = true;
+        m_frames = PageFloatingItemsView::initWithPage(m_page);
+    }
+    return m_frames.get();
+}
+
 void CoreTextPagePainter::drawPage(GraphicsContext& context)
 {
+    using Layer = PageFloatingItemsView::Layer;
+    PageFloatingItemsView* items = m_page.floatingObjects().empty() ? nullptr : frames();
+    auto drawItems = [&](Layer layer) {
+        if (items)
+            items->drawLayer(layer, context);
+    };
+    drawItems(Layer::kHeaderFooterBelow);
     drawHeaderFooter(context);
+    drawItems(Layer::kHeaderFooterAbove);
+    drawItems(Layer::kBelowText);
     drawPageContents(context);
     drawInlineItems(context);
+    drawItems(Layer::kAboveText);
     if (!m_page.footnotes().empty())
         drawFootnotes(context);
     drawEndnotes(context);
@@ -56,10 +76,14 @@ void CoreTextPagePainter::drawPage(GraphicsContext& context)
 
 void CoreTextPagePainter::drawHeaderFooter(GraphicsContext& context)
 {
-    if (HeaderFooterInfo* header = m_page.headerInfo())
+    if (HeaderFooterInfo* header = m_page.headerInfo()) {
         drawColumnInfo(*header, false, context);
-    if (HeaderFooterInfo* footer = m_page.footerInfo())
+        drawInlineItemsOfColumn(*header, context, 0);
+    }
+    if (HeaderFooterInfo* footer = m_page.footerInfo()) {
         drawColumnInfo(*footer, false, context);
+        drawInlineItemsOfColumn(*footer, context, 0);
+    }
 }
 
 void CoreTextPagePainter::drawPageContents(GraphicsContext& context)
@@ -188,11 +212,20 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
                 const TypographicBounds bounds = run->typographicBounds();
                 const GraphicsRect rect { frame.lines[l].x + line.offsetForStringIndex(static_cast<uint32_t>(at)),
                     frame.lines[l].baseline - bounds.ascent, bounds.width, bounds.ascent + bounds.descent };
-                auto* image = dynamic_cast<KelmoImage*>(static_cast<InlineItem*>(object)->GetGraphic());
+                auto& item = static_cast<InlineItem&>(*object);
+                KelmoObjectBase* graphic = item.GetGraphic();
+                auto* image = dynamic_cast<KelmoImage*>(graphic);
                 RefPtr<UIImage> picture
                     = image ? imageWithImageAttributes(image->GetImageAttributes(), m_pixelsPerTextUnit) : nullptr;
-                if (!picture || rect.IsEmpty())
+                if (!graphic || rect.IsEmpty())
                     break;
+                // Other drawings, and pictures that cannot be decoded (their
+                // frame shows the placeholder), are drawn by their frames.
+                if (!picture) {
+                    if (PageFloatingItemsView* view = frames())
+                        view->drawInlineGraphic(*graphic, item, rect, frame.drawRect, context);
+                    break;
+                }
                 context.SaveState();
                 // Clipped to the frame's column.
                 context.ClipToRect(frame.drawRect);

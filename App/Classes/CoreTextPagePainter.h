@@ -4,7 +4,9 @@
 // page's top edge: header and footer columns, the body columns (paragraph
 // frames with their decorations, borders and text; tables with their cell
 // shading, borders and content), the inline pictures, then footnotes under
-// their separator and endnotes. The operations are the page view's, so
+// their separator and endnotes. The page's floating items are drawn by
+// their frames: those below the text before it, the others after it, and
+// header and footer items with the header and footer. The operations are the page view's, so
 // that the view takes them over as they are.
 
 #include "App/Classes/CoreTextPageInfo.h"
@@ -14,6 +16,7 @@
 namespace kelmo {
 
 class CharacterDecorationStrategy;
+class PageFloatingItemsView;
 class FootEndNote;
 class TextLine;
 
@@ -47,11 +50,15 @@ private:
     void drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth);
     void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     void drawNote(FootnoteInfo& note, GraphicsContext& context);
+    // The frames of the page's drawing objects, made on first need.
+    PageFloatingItemsView* frames();
     // The note's reference mark where its glyph stands in the frame.
     void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     CoreTextPageInfo& m_page;
     double m_pixelsPerTextUnit;
     std::unique_ptr<CharacterDecorationStrategy> m_decorationHelper;
+    RefPtr<PageFloatingItemsView> m_frames;
+    bool m_framesMade = false;
 };
 
 } // namespace kelmo

@@ -120,6 +120,11 @@ Ref<GraphicsImage> ImageFrameView::imageAfterApplyingAnyFilters(Ref<GraphicsImag
     return ImageAfterApplyingAnyFilters(image, dorvelItem());
 }
 
+bool ImageFrameView::fillPassPaints(const KelmoFillStyle& fill) const
+{
+    return !(m_image && fill.GetFillType() == KelmoFillStyle::kFillPicture);
+}
+
 void ImageFrameView::drawOther(const GraphicsRect& rect)
 {
     GraphicsContext* context = GraphicsContext::GetCurrent();
@@ -130,7 +135,12 @@ void ImageFrameView::drawOther(const GraphicsRect& rect)
         return;
     }
     auto* graphic = dynamic_cast<KelmoGraphicObjectBase*>(dorvelItem());
-    if (graphic && graphic->GetFillStyle() && graphic->GetFillStyle()->GetImage())
+    // A picture's own bytes are its fill's: when they did not decode here,
+    // the fill pass painted nothing either, and the placeholder shows.
+    auto* picture = dynamic_cast<KelmoImage*>(graphic);
+    const ImageAttributes1* fillPicture
+        = graphic && graphic->GetFillStyle() ? graphic->GetFillStyle()->GetImage() : nullptr;
+    if (fillPicture && !picture)
         return;
     drawPlaceholder(*context, rect);
 }

@@ -33,6 +33,9 @@ public:
     // compression ratio (pixels x 4 / stored bytes).
     GraphicsSize TargetSize(int width, int height, uint64_t ratio, GraphicsRect fitRect) const;
 
+    // The decoded picture is drawn (cropped, filtered) by drawOther: the
+    // fill pass would paint it a second time, uncropped.
+    bool fillPassPaints(const KelmoFillStyle& fill) const override;
     void drawOther(const GraphicsRect& rect) override;
     void drawImage(GraphicsContext& context);
 

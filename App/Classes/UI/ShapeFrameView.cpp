@@ -72,20 +72,10 @@ RefPtr<ShapeFrameView> ShapeFrameView::initWithFrame(GraphicsRect frame)
     return adoptRef(new ShapeFrameView(frame));
 }
 
-#define KELMO_SMALL_FRAME_KIND(Kind)                                                                                   \
-    RefPtr<Kind> Kind::initWithFrame(GraphicsRect frame)                                                               \
-    {                                                                                                                  \
-        if (!IsAcceptableRect(frame))                                                                                  \
-            return nullptr;                                                                                            \
-        RefPtr<Kind> view = adoptRef(new Kind(frame));                                                                 \
-        view->setFrameType(2);                                                                                         \
-        return view;                                                                                                   \
-    }
-KELMO_SMALL_FRAME_KIND(EllipseFrameView)
-KELMO_SMALL_FRAME_KIND(TriangleFrameView)
-KELMO_SMALL_FRAME_KIND(PolygonFrameView)
-KELMO_SMALL_FRAME_KIND(ComplexShapeFrameView)
-#undef KELMO_SMALL_FRAME_KIND
+KELMO_FRAME_KIND_INIT(EllipseFrameView)
+KELMO_FRAME_KIND_INIT(TriangleFrameView)
+KELMO_FRAME_KIND_INIT(PolygonFrameView)
+KELMO_FRAME_KIND_INIT(ComplexShapeFrameView)
 
 void ShapeFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
 {
@@ -150,6 +140,26 @@ void ShapeFrameView::drawShadow(KelmoObjectBase* object)
     layer().setShadowOffset({ d * std::cos(a), -d * std::sin(a) });
 }
 
+GraphicsPoint ShapeFrameView::GetFrameOffsetRelativeToParentOrigin() const
+{
+    auto origin = [](const UIView& view) {
+        const GraphicsRect b = view.bounds();
+        const GraphicsPoint c = view.center();
+        return GraphicsPoint { c.x - b.width / 2, c.y - b.height / 2 };
+    };
+    GraphicsPoint o = origin(*this);
+    const auto* measuring = dynamic_cast<const BaseOfficeDocumentFrameView*>(delegate());
+    const BaseOfficeDocumentFrameView* parent = parentFrame();
+    // Bounded: parent links come from the frames, not from a file.
+    for (int depth = 0; parent && measuring && parent != measuring && depth < 64; ++depth) {
+        const GraphicsPoint p = origin(*parent);
+        o.x += p.x;
+        o.y += p.y;
+        parent = parent->parentFrame();
+    }
+    return o;
+}
+
 GraphicsRect ShapeFrameView::GetRectInner() const
 {
     BaseOfficeDocumentFrameView* parent = parentFrame();
@@ -178,7 +188,7 @@ void ShapeFrameView::drawRect(const GraphicsRect& dirty)
     painter->m_rect = GetRectInner();
     painter->scaleFactor = float(PixelsFromPoints(1));
     painter->animatedView = this;
-    if (KelmoFillStyle* fill = DisplayFillStyle(graphic); fill && ShapeMayBeFilled()) {
+    if (KelmoFillStyle* fill = DisplayFillStyle(graphic); fill && ShapeMayBeFilled() && fillPassPaints(*fill)) {
         painter->m_bFilling = true;
         painter->m_pFillStyle = fill;
         painter->m_bSubActionMode = true;

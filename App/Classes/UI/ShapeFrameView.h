@@ -14,9 +14,22 @@
 
 #include <optional>
 
+// The initWithFrame of a frame kind with the dotted outline (type 2): none
+// for a rectangle no frame can take.
+#define KELMO_FRAME_KIND_INIT(Kind)                                                                                    \
+    RefPtr<Kind> Kind::initWithFrame(GraphicsRect frame)                                                               \
+    {                                                                                                                  \
+        if (!IsAcceptableRect(frame))                                                                                  \
+            return nullptr;                                                                                            \
+        RefPtr<Kind> view = adoptRef(new Kind(frame));                                                                 \
+        view->setFrameType(2);                                                                                         \
+        return view;                                                                                                   \
+    }
+
 namespace kelmo {
 
 class GraphicsPath;
+class KelmoFillStyle;
 class KelmoPath;
 class PathAction;
 
@@ -49,6 +62,9 @@ public:
     virtual double GetOpacity() const;
     void SetOpacity(double opacity);
     virtual bool ShapeMayBeFilled() const { return true; }
+    // Whether the fill pass paints this fill; a frame that draws the
+    // fill's picture itself leaves it out.
+    virtual bool fillPassPaints(const KelmoFillStyle&) const { return true; }
     virtual bool SupportsEmbeddedText() const { return true; }
     virtual bool supportsExtendedFrame() const { return false; }
     bool isExternalDisplay() const;
@@ -62,6 +78,10 @@ public:
     UIView* reflectionMaskView() const { return m_reflectionMaskView.get(); }
 
     GraphicsRect GetRectInner() const;
+    // This frame's origin in the coordinates its delegate measures objects
+    // in: frames inside a diagram add the diagram's origin. Origins are
+    // taken before the views' turns.
+    GraphicsPoint GetFrameOffsetRelativeToParentOrigin() const override;
     GraphicsRect GetBoundingBox() const override;
     double GetFrameMargin(double scale) const override;
     void handlePositionWillChange() override { m_cachedMargin.reset(); }
