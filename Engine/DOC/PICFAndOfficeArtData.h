@@ -6,6 +6,7 @@
 // entries). And the pictures of a DOC document from its records, in text
 // order: those of the main story, then those of the headers.
 
+#include "Engine/DOC/Spa.h"
 #include "Engine/OfficeBinary/OfficeArtInlineSpContainer.h"
 #include "Platform/Foundation/Data.h"
 
@@ -65,9 +66,33 @@ struct DOCPictureBytes {
     bool floating = false;
 };
 
+// A floating shape's anchor: its story's drawing (0 main, 1 headers), its
+// CP in the story and its Spa.
+struct DOCAnchor {
+    uint8_t dgglbl = 0;
+    uint32_t cp = 0;
+    Ref<Spa> spa;
+};
+
+// A picture character: its CP, its record's place in the Data stream and
+// how the record read (the record only when it read).
+struct DOCPictureCharacter {
+    uint32_t cp = 0;
+    uint32_t location = 0;
+    PICFAndOfficeArtData::ReadResult result = PICFAndOfficeArtData::ReadResult::kOk;
+    RefPtr<PICFAndOfficeArtData> record;
+};
+
 class DOCPictures final {
 public:
     DOCPictures() = delete;
+
+    // The anchors of the main story, then of the headers, in table order;
+    // a table that does not read gives none.
+    static std::vector<DOCAnchor> Anchors(const DOCDocument& document);
+    // The picture characters of the main story, then of the headers, in
+    // text order; a character of binary data is none.
+    static std::vector<DOCPictureCharacter> PictureCharacters(DOCDocument& document);
 
     // A BLIP's picture: its kind and bytes; none for a BLIP of a kind with
     // no picture, or a metafile that does not inflate to its cbSize.
