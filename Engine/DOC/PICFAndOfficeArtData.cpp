@@ -213,6 +213,31 @@ bool DOCPictures::PictureOfBlipRecord(std::span<const uint8_t> record, DOCPictur
     return PictureOfBlip(*blip, picture);
 }
 
+PICFAndOfficeArtData::ReadResult NilPICFAndBinData::Read(std::span<const uint8_t> data, uint32_t position)
+{
+    using Result = PICFAndOfficeArtData::ReadResult;
+    if (position > data.size() || data.size() - position < kHeaderSize)
+        return Result::kTruncated;
+    const uint8_t* at = data.data() + position;
+    // lcb is signed on file: a negative one is below the header too.
+    const auto lcb = static_cast<int32_t>(LittleEndian::LoadU32(at));
+    if (lcb < kHeaderSize || LittleEndian::LoadU16(at + 4) != kHeaderSize)
+        return Result::kBadHeader;
+    if (data.size() - position < static_cast<uint32_t>(lcb))
+        return Result::kTruncated;
+    binData.assign(at + kHeaderSize, at + lcb);
+    return Result::kOk;
+}
+
+std::vector<uint8_t> NilPICFAndBinData::Write() const
+{
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    LittleEndian::StoreU32(out.data(), GetLength());
+    LittleEndian::StoreU16(out.data() + 4, kHeaderSize);
+    out.insert(out.end(), binData.begin(), binData.end());
+    return out;
+}
+
 std::vector<DOCAnchor> DOCPictures::Anchors(const DOCDocument& document)
 {
     std::vector<DOCAnchor> out;
@@ -239,9 +264,18 @@ std::vector<DOCPictureCharacter> DOCPictures::PictureCharacters(DOCDocument& doc
             DOCPictureCharacter character;
             character.cp = static_cast<uint32_t>(cp);
             uint8_t isData = 0;
-            if (!chpx || !chpx->IsSpecial() || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &character.location)
-                || (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData))
+            if (!chpx || !chpx->IsSpecial()
+                || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &character.location))
                 continue;
+            if (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData) {
+                character.isData = true;
+                Ref<NilPICFAndBinData> binary = NilPICFAndBinData::Create();
+                character.result = binary->Read(data, character.location);
+                if (character.result == PICFAndOfficeArtData::ReadResult::kOk)
+                    character.data = binary;
+                out.push_back(std::move(character));
+                continue;
+            }
             Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
             character.result = record->Read(data, character.location);
             if (character.result == PICFAndOfficeArtData::ReadResult::kOk)

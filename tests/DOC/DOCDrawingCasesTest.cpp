@@ -310,6 +310,33 @@ TEST(DOCDrawingCases, TheDrawingPartsCases)
                 ASSERT_EQ(read->Read(Picf(68, 102, "abc"), 0), PICFAndOfficeArtData::ReadResult::kOk);
                 EXPECT_EQ(read->psPicName, "abc");
             } },
+        { "binary data behind an empty PICF reads within its lcb and writes back whole",
+            [] {
+                using Result = PICFAndOfficeArtData::ReadResult;
+                Bytes record(68, 0);
+                LittleEndian::StoreU32(record.data(), 71);
+                LittleEndian::StoreU16(record.data() + 4, 68);
+                record.insert(record.end(), { 7, 8, 9 });
+                Bytes data(3, 0xEE);
+                data.insert(data.end(), record.begin(), record.end());
+                Ref<NilPICFAndBinData> read = NilPICFAndBinData::Create();
+                ASSERT_EQ(read->Read(data, 3), Result::kOk);
+                EXPECT_EQ(read->binData, Bytes({ 7, 8, 9 }));
+                EXPECT_EQ(read->Write(), record);
+                struct Broken {
+                    uint32_t lcb;
+                    uint16_t cbHeader;
+                    Result result;
+                } broken[] = { { 67, 68, Result::kBadHeader }, { 0xFFFFFFF0, 68, Result::kBadHeader },
+                    { 71, 60, Result::kBadHeader }, { 72, 68, Result::kTruncated } };
+                for (const Broken& b : broken) {
+                    Bytes bad = record;
+                    LittleEndian::StoreU32(bad.data(), b.lcb);
+                    LittleEndian::StoreU16(bad.data() + 4, b.cbHeader);
+                    EXPECT_EQ(NilPICFAndBinData::Create()->Read(bad, 0), b.result) << b.lcb;
+                }
+                EXPECT_EQ(NilPICFAndBinData::Create()->Read(record, 0xFFFFFFF0), Result::kTruncated);
+            } },
         // Anchors.
         { "anchor flags 0x4022 read and write back; bits 0 and 13 are dropped",
             [] {

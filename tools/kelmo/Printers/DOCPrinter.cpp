@@ -477,6 +477,12 @@ DOCAnchorViews DescribeDOCAnchors(CompoundFile& file, const String* password, co
     for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*document)) {
         std::string& out = views.pictureCharacters;
         out += "picture-character cp=" + std::to_string(character.cp) + " location=" + Hex(character.location, 8);
+        if (character.isData) {
+            out += character.data
+                ? " data lcb=" + std::to_string(character.data->GetLength()) + "\n"
+                : std::string(" data not read: ") + kResults[static_cast<int>(character.result)] + "\n";
+            continue;
+        }
         const PICFAndOfficeArtData* record = character.record.get();
         if (!record) {
             out += std::string(" not read: ") + kResults[static_cast<int>(character.result)] + "\n";
