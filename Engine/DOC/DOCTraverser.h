@@ -25,6 +25,10 @@ public:
     uint32_t GetColorFromOfficeArtCOLORREF(uint32_t colorref) const override;
     // A shape is filled unless its booleans say otherwise.
     bool FilledByDefault() const override { return true; }
+    // An adjust value of a preset shape through the shared and then the
+    // DOC corrections; a value the preset has no adjust value or handle
+    // for leaves the shape's own.
+    void SetAdjustor(KelmoGraphicObjectBase* shape, uint32_t index, double value) override;
 
     // Walks the drawing's top group into top: each shape container gives
     // one object (a nested group's own shape gives the group), in file

@@ -34,8 +34,10 @@ class BaseBinaryOutputStream;
 class CompoundFile;
 class DocParseState;
 class ErrorOb;
+class KelmoComplexShape;
 class MemoryInputStream;
 class MemoryOutputStream;
+class OfficeArtSpContainer;
 class OfficeUIInfo;
 
 // Why the last read failed, for a one-line message; empty after success.
@@ -247,6 +249,17 @@ public:
     // Second pass, once the main stream's text is written: the pictures
     // appended to it, then the drawing over its room with their foDelay.
     static bool WriteDggInfoImages(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
+    // A DOC arrow's adjust value as its preset numbers and scales it: the
+    // right, up and left-right arrows keep their shaft in 1 and their head
+    // elsewhere, the left and up callouts swap 1 and 4. Ids and values of
+    // other presets pass unchanged.
+    static uint32_t GetCorrectedAdjustorIdForShapeRead(const KelmoComplexShape& shape, uint32_t adjustorId);
+    static double GetCorrectedAdjustorValueForShapeRead(KelmoComplexShape& shape, uint32_t adjustorId, double value);
+    // A grouped shape's place and size (inches) in its child anchor, in
+    // 576ths of an inch rounded half away from zero; a container without a
+    // child anchor, or with a client anchor, is left alone.
+    static void SetShapeAdjustedPosition(OfficeArtSpContainer& shape, double x, double y);
+    static void SetShapeAdjustedExtent(OfficeArtSpContainer& shape, double width, double height);
     static bool ReadSectionTable(BaseBinaryInputStream& table, DOCDocument& document);
     // Read Error for a SEPX whose position or size runs past the stream.
     static bool ReadSectionInfo(BaseBinaryInputStream& main, DOCDocument& document);

@@ -12,7 +12,11 @@
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Platform/Foundation/Exception.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace kelmo {
 
@@ -25,11 +29,11 @@ constexpr uint16_t sprmCPicLocation = 0x6A03;
 constexpr uint32_t kPlcspaMom = 40;
 constexpr uint32_t kPlcspaHdr = 41;
 
-// The anchors of a story: CP and shape id of each Spa of its table; none
-// when the table does not read.
-std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t pair)
+// The anchors of a story in table order; none when the table does not
+// read.
+std::vector<std::pair<uint32_t, Ref<Spa>>> ReadSpas(const DOCDocument& document, uint32_t pair)
 {
-    std::multimap<uint32_t, uint32_t> anchors;
+    std::vector<std::pair<uint32_t, Ref<Spa>>> anchors;
     const GenericUnknown* block = pair < document.m_pRawBlocks.size() ? document.m_pRawBlocks[pair].get() : nullptr;
     if (!block || block->m_pData.size() < 4 || block->m_pData.size() > UINT32_MAX)
         return anchors;
@@ -42,9 +46,25 @@ std::multimap<uint32_t, uint32_t> ReadSpas(const DOCDocument& document, uint32_t
     } catch (const EngineException&) {
         return anchors;
     }
-    for (uint32_t i = 0; i < table->GetElementCount() && i < table->m_pCPs.size(); ++i)
-        anchors.emplace(table->m_pCPs[i], table->GetSpa(i)->lid);
+    for (uint32_t i = 0; i < table->GetElementCount() && i < table->m_pCPs.size(); ++i) {
+        if (Spa* spa = table->GetSpa(i))
+            anchors.emplace_back(table->m_pCPs[i], Ref<Spa>(*spa));
+    }
     return anchors;
+}
+
+struct StoryRange {
+    uint32_t start;
+    uint32_t length;
+    uint32_t spas;
+    uint8_t dgglbl;
+};
+
+std::array<StoryRange, 2> StoriesOf(const DOCDocument& document)
+{
+    return { { { 0, document.GetMainDocumentSize(), kPlcspaMom, OfficeArtWordDrawing::kMainDocument },
+        { document.GetStoryOffset(DOCDocument::kHeaderStory), document.GetHeaderDocumentSize(), kPlcspaHdr,
+            OfficeArtWordDrawing::kHeaders } } };
 }
 
 OfficeArtSpContainer* ShapeOf(const OfficeArtBase* record)
@@ -65,27 +85,28 @@ void ShapesOfGroup(const OfficeArtSpgrContainer& group, std::vector<OfficeArtSpC
     }
 }
 
-// The shape anchored by lid in a drawing and, when it heads a group, the
-// group's members after it.
-std::vector<OfficeArtSpContainer*> AnchoredShapes(const OfficeArtDgContainer& drawing, uint32_t lid)
+// The shapes each lid anchors in a drawing: its shape and, when it heads a
+// group, the group's members after it; the first shape of a lid counts.
+// One walk for the whole drawing, with an explicit list of groups, so a
+// lid deep inside is found.
+std::unordered_map<uint32_t, std::vector<OfficeArtSpContainer*>> AnchoredShapes(const OfficeArtDgContainer& drawing)
 {
-    std::vector<OfficeArtSpContainer*> out;
+    std::unordered_map<uint32_t, std::vector<OfficeArtSpContainer*>> out;
     if (!drawing.groupShape)
         return out;
-    // Walk with an explicit list of groups, so a lid deep inside is found.
     std::vector<const OfficeArtSpgrContainer*> groups { drawing.groupShape.get() };
     for (size_t g = 0; g < groups.size(); ++g) {
         const OfficeArtSpgrContainer& group = *groups[g];
         for (size_t i = 0; i < group.rgfb.size(); ++i) {
             const OfficeArtBase* held = group.rgfb[i]->GetContainedObject();
             if (OfficeArtSpContainer* shape = ShapeOf(held)) {
-                if (shape->shapeProp && shape->shapeProp->spid == lid && !(g == 0 && i == 0)) {
-                    if (i == 0 && g > 0)
-                        ShapesOfGroup(group, out);
-                    else
-                        out.push_back(shape);
-                    return out;
-                }
+                if (!shape->shapeProp || (g == 0 && i == 0) || out.count(shape->shapeProp->spid))
+                    continue;
+                std::vector<OfficeArtSpContainer*>& shapes = out[shape->shapeProp->spid];
+                if (i == 0)
+                    ShapesOfGroup(group, shapes);
+                else
+                    shapes.push_back(shape);
             } else if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
                 groups.push_back(nested);
             }
@@ -192,61 +213,123 @@ bool DOCPictures::PictureOfBlipRecord(std::span<const uint8_t> record, DOCPictur
     return PictureOfBlip(*blip, picture);
 }
 
-std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
+PICFAndOfficeArtData::ReadResult NilPICFAndBinData::Read(std::span<const uint8_t> data, uint32_t position)
 {
-    std::vector<DOCPictureBytes> out;
+    using Result = PICFAndOfficeArtData::ReadResult;
+    if (position > data.size() || data.size() - position < kHeaderSize)
+        return Result::kTruncated;
+    const uint8_t* at = data.data() + position;
+    // lcb is signed on file: a negative one is below the header too.
+    const auto lcb = static_cast<int32_t>(LittleEndian::LoadU32(at));
+    if (lcb < kHeaderSize || LittleEndian::LoadU16(at + 4) != kHeaderSize)
+        return Result::kBadHeader;
+    if (data.size() - position < static_cast<uint32_t>(lcb))
+        return Result::kTruncated;
+    binData.assign(at + kHeaderSize, at + lcb);
+    return Result::kOk;
+}
+
+std::vector<uint8_t> NilPICFAndBinData::Write() const
+{
+    std::vector<uint8_t> out(kHeaderSize, 0);
+    LittleEndian::StoreU32(out.data(), GetLength());
+    LittleEndian::StoreU16(out.data() + 4, kHeaderSize);
+    out.insert(out.end(), binData.begin(), binData.end());
+    return out;
+}
+
+std::vector<DOCAnchor> DOCPictures::Anchors(const DOCDocument& document)
+{
+    std::vector<DOCAnchor> out;
+    for (const StoryRange& story : StoriesOf(document)) {
+        for (auto& [cp, spa] : ReadSpas(document, story.spas))
+            out.push_back({ story.dgglbl, cp, spa });
+    }
+    return out;
+}
+
+std::vector<DOCPictureCharacter> DOCPictures::PictureCharacters(DOCDocument& document)
+{
+    std::vector<DOCPictureCharacter> out;
     const std::span<const uint8_t> data(document.GetDataStream());
     Ref<DocParseState> state = DocParseState::init();
     const std::vector<Ref<PX>>& chpxs = state->GetCHPXs(document);
-    const OfficeArtContent* content = document.m_pOAContent.get();
-    struct StoryRange {
-        uint32_t start;
-        uint32_t length;
-        uint32_t spas;
-        uint8_t dgglbl;
-    };
-    const StoryRange stories[] = {
-        { 0, document.GetMainDocumentSize(), kPlcspaMom, OfficeArtWordDrawing::kMainDocument },
-        { document.GetStoryOffset(DOCDocument::kHeaderStory), document.GetHeaderDocumentSize(), kPlcspaHdr,
-            OfficeArtWordDrawing::kHeaders },
-    };
-    for (const StoryRange& story : stories) {
-        const std::multimap<uint32_t, uint32_t> anchors = ReadSpas(document, story.spas);
-        const OfficeArtWordDrawing* drawing = content ? content->GetDrawing(story.dgglbl) : nullptr;
+    for (const StoryRange& story : StoriesOf(document)) {
         const uint64_t end = std::min<uint64_t>(uint64_t { story.start } + story.length, document.m_cpFullTextLength);
         for (uint64_t cp = story.start; cp < end; ++cp) {
-            const char16_t c = document.GetCharacter(static_cast<uint32_t>(cp));
-            if (c == 1) {
-                const int64_t found = DocParseState::FindPX(chpxs, document.GetTextPosition(static_cast<uint32_t>(cp)));
-                auto* chpx = found < 0 ? nullptr : static_cast<CHPX*>(chpxs[static_cast<size_t>(found)].get());
-                uint32_t location = 0;
-                uint8_t isData = 0;
-                if (!chpx || !chpx->IsSpecial() || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &location)
-                    || (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData))
-                    continue;
-                Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
-                if (record->Read(data, location) != PICFAndOfficeArtData::ReadResult::kOk)
-                    continue;
-                DOCPictureBytes picture;
-                OfficeArtFBSE* fbse = record->GetOfficeArtFBSE();
-                if (fbse && fbse->embeddedBlip && PictureOfBlip(*fbse->embeddedBlip, picture))
-                    out.push_back(std::move(picture));
+            if (document.GetCharacter(static_cast<uint32_t>(cp)) != 1)
+                continue;
+            const int64_t found = DocParseState::FindPX(chpxs, document.GetTextPosition(static_cast<uint32_t>(cp)));
+            auto* chpx = found < 0 ? nullptr : static_cast<CHPX*>(chpxs[static_cast<size_t>(found)].get());
+            DOCPictureCharacter character;
+            character.cp = static_cast<uint32_t>(cp);
+            uint8_t isData = 0;
+            if (!chpx || !chpx->IsSpecial()
+                || !DocHelper::GetPropertyDWORD(chpx, sprmCPicLocation, &character.location))
+                continue;
+            if (DocHelper::GetPropertyByte(chpx, sprmCFData, &isData) && isData) {
+                character.isData = true;
+                Ref<NilPICFAndBinData> binary = NilPICFAndBinData::Create();
+                character.result = binary->Read(data, character.location);
+                if (character.result == PICFAndOfficeArtData::ReadResult::kOk)
+                    character.data = binary;
+                out.push_back(std::move(character));
                 continue;
             }
-            if (!drawing)
+            Ref<PICFAndOfficeArtData> record = PICFAndOfficeArtData::Create();
+            character.result = record->Read(data, character.location);
+            if (character.result == PICFAndOfficeArtData::ReadResult::kOk)
+                character.record = record;
+            out.push_back(std::move(character));
+        }
+    }
+    return out;
+}
+
+std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
+{
+    std::vector<DOCPictureBytes> out;
+    const OfficeArtContent* content = document.m_pOAContent.get();
+    const std::vector<DOCPictureCharacter> characters = PictureCharacters(document);
+    const std::vector<DOCAnchor> anchors = Anchors(document);
+    // Both lists are in text order, main story first: merged by CP.
+    size_t c = 0;
+    auto takeCharacter = [&](const DOCPictureCharacter& character) {
+        DOCPictureBytes picture;
+        OfficeArtFBSE* fbse = character.record ? character.record->GetOfficeArtFBSE() : nullptr;
+        if (fbse && fbse->embeddedBlip && PictureOfBlip(*fbse->embeddedBlip, picture))
+            out.push_back(std::move(picture));
+    };
+    for (const StoryRange& story : StoriesOf(document)) {
+        std::multimap<uint32_t, uint32_t> lids;
+        for (const DOCAnchor& anchor : anchors) {
+            if (anchor.dgglbl == story.dgglbl)
+                lids.emplace(anchor.cp, anchor.spa->lid);
+        }
+        const OfficeArtWordDrawing* drawing = content ? content->GetDrawing(story.dgglbl) : nullptr;
+        const auto anchored = drawing ? AnchoredShapes(*drawing->container)
+                                      : std::unordered_map<uint32_t, std::vector<OfficeArtSpContainer*>>();
+        const uint64_t end = std::min<uint64_t>(uint64_t { story.start } + story.length, document.m_cpFullTextLength);
+        for (const auto& [cp, lid] : lids) {
+            const uint64_t at = uint64_t { story.start } + cp;
+            if (at >= end)
+                break;
+            while (c < characters.size() && characters[c].cp < at)
+                takeCharacter(characters[c++]);
+            auto shapes = anchored.find(lid);
+            if (shapes == anchored.end())
                 continue;
-            auto [from, to] = anchors.equal_range(static_cast<uint32_t>(cp - story.start));
-            for (auto at = from; at != to; ++at) {
-                for (OfficeArtSpContainer* shape : AnchoredShapes(*drawing->container, at->second)) {
-                    const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
-                    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
-                    DOCPictureBytes picture;
-                    picture.floating = true;
-                    if (pib && !pib->opid.fComplex && PictureOfPib(*content, pib->op, picture))
-                        out.push_back(std::move(picture));
-                }
+            for (OfficeArtSpContainer* shape : shapes->second) {
+                const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
+                const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+                DOCPictureBytes picture;
+                picture.floating = true;
+                if (pib && !pib->opid.fComplex && PictureOfPib(*content, pib->op, picture))
+                    out.push_back(std::move(picture));
             }
         }
+        while (c < characters.size() && characters[c].cp < end)
+            takeCharacter(characters[c++]);
     }
     return out;
 }

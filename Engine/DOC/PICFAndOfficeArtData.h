@@ -6,6 +6,7 @@
 // entries). And the pictures of a DOC document from its records, in text
 // order: those of the main story, then those of the headers.
 
+#include "Engine/DOC/Spa.h"
 #include "Engine/OfficeBinary/OfficeArtInlineSpContainer.h"
 #include "Platform/Foundation/Data.h"
 
@@ -57,6 +58,28 @@ private:
     PICFAndOfficeArtData() : picture(DocOfficeArtInlineSpContainer_::Create()) { }
 };
 
+// Binary data behind an empty PICF: lcb (the whole record, header
+// included), cbHeader 68, 62 bytes not kept, then lcb - 68 bytes.
+class NilPICFAndBinData final : public Object {
+public:
+    static constexpr uint16_t kHeaderSize = 68;
+    static Ref<NilPICFAndBinData> Create() { return adoptRef(new NilPICFAndBinData()); }
+
+    // The record at position of the Data stream: a bad header for an lcb
+    // below the header (a negative one among them) or a cbHeader other
+    // than 68, truncated when its bytes run past the stream.
+    PICFAndOfficeArtData::ReadResult Read(std::span<const uint8_t> data, uint32_t position);
+    // Exactly lcb bytes: the header with its 62 bytes as zeros, then the
+    // data.
+    std::vector<uint8_t> Write() const;
+    uint32_t GetLength() const { return kHeaderSize + static_cast<uint32_t>(binData.size()); }
+
+    std::vector<uint8_t> binData;
+
+private:
+    NilPICFAndBinData() = default;
+};
+
 // One picture as a reader takes it: its kind (ImageAttributes1's kinds)
 // and its bytes, a compressed metafile inflated.
 struct DOCPictureBytes {
@@ -65,9 +88,36 @@ struct DOCPictureBytes {
     bool floating = false;
 };
 
+// A floating shape's anchor: its story's drawing (0 main, 1 headers), its
+// CP in the story and its Spa.
+struct DOCAnchor {
+    uint8_t dgglbl = 0;
+    uint32_t cp = 0;
+    Ref<Spa> spa;
+};
+
+// A picture character: its CP, its record's place in the Data stream and
+// how the record read (the record only when it read); a character of
+// binary data has its data record instead.
+struct DOCPictureCharacter {
+    uint32_t cp = 0;
+    uint32_t location = 0;
+    bool isData = false;
+    PICFAndOfficeArtData::ReadResult result = PICFAndOfficeArtData::ReadResult::kOk;
+    RefPtr<PICFAndOfficeArtData> record;
+    RefPtr<NilPICFAndBinData> data;
+};
+
 class DOCPictures final {
 public:
     DOCPictures() = delete;
+
+    // The anchors of the main story, then of the headers, in table order;
+    // a table that does not read gives none.
+    static std::vector<DOCAnchor> Anchors(const DOCDocument& document);
+    // The picture characters of the main story, then of the headers, in
+    // text order, characters of binary data among them.
+    static std::vector<DOCPictureCharacter> PictureCharacters(DOCDocument& document);
 
     // A BLIP's picture: its kind and bytes; none for a BLIP of a kind with
     // no picture, or a metafile that does not inflate to its cbSize.

@@ -1,6 +1,13 @@
 #include "Engine/OfficeDocument/OfficeTraverser.h"
 
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLParser.h"
+#include "Engine/Base/XML/XMLTag.h"
+#include "Engine/Base/Zip/ZipFile.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtPropertyBase.h"
@@ -14,6 +21,9 @@
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -21,6 +31,10 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <string>
+#include <utility>
 
 namespace kelmo {
 
@@ -386,6 +400,10 @@ bool OfficeTraverser::HandleGroupShapeProperty(
         if (auto* shape = DynamicCast<KelmoComplexShape>(target); shape && entry.opid.fComplex)
             shape->SetName(NameFromBytes(complex).get());
         break;
+    case kMetroBlob:
+        if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(target))
+            HandleMetroBlob(*graphic, complex);
+        break;
     case kDhgt:
         if (auto* object = DynamicCast<KelmoObjectBase>(target))
             object->SetZOrder_(entry.op);
@@ -485,5 +503,121 @@ ImageAttributes1* OfficeTraverser::GetPicture(uint32_t index) const
 }
 
 void OfficeTraverser::SetAdjustor(KelmoGraphicObjectBase*, uint32_t, double) { }
+
+void OfficeTraverser::HandleMetroBlob(KelmoGraphicObjectBase& target, std::span<const uint8_t> blob)
+{
+    if (DynamicCast<KelmoImage>(&target) || blob.empty())
+        return;
+    RefPtr<ZipFile> archive = ZipHelper::ReadZipFileFromData(blob.data(), static_cast<uint32_t>(blob.size()));
+    if (!archive)
+        return;
+    ZippedFile* entry = archive->FindZippedFile(String::CreateFromLatin1("drs/shapexml.xml").get());
+    // A shape's XML is small; a blob that claims more, or inflates far past
+    // its own size, is refused before anything is inflated.
+    if (!entry || entry->GetUncompressedSize() > kMaxShapeXML
+        || entry->GetUncompressedSize() > static_cast<uint64_t>(blob.size()) * kMaxShapeXMLRatio)
+        return;
+    RefPtr<Data> bytes = ZipHelper::Decompress(entry);
+    if (!bytes || bytes->Length() != entry->GetUncompressedSize())
+        return;
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
+    if (!document)
+        return;
+    if (RefPtr<String> text = StringFromShapeXML(*document); text && text->Length())
+        AddText(target, *text);
+}
+
+RefPtr<String> OfficeTraverser::StringFromShapeXML(const XMLDocument& document)
+{
+    XMLTag* root = document.GetRootTag();
+    auto named = [](const XMLTag* tag, const char* name) {
+        return tag && tag->MatchName(String::CreateFromLatin1(name).get());
+    };
+    XMLTag* body = nullptr;
+    for (uint32_t i = 0; root && i < root->GetSubTagCount() && !body; ++i) {
+        if (named(root->GetSubTag(i), "p:txBody"))
+            body = root->GetSubTag(i);
+    }
+    std::u16string text;
+    bool any = false;
+    for (uint32_t p = 0; body && p < body->GetSubTagCount(); ++p) {
+        XMLTag* paragraph = body->GetSubTag(p);
+        if (!named(paragraph, "a:p"))
+            continue;
+        for (uint32_t r = 0; r < paragraph->GetSubTagCount(); ++r) {
+            XMLTag* run = paragraph->GetSubTag(r);
+            if (!named(run, "a:r"))
+                continue;
+            for (uint32_t t = 0; t < run->GetSubTagCount(); ++t) {
+                if (!named(run->GetSubTag(t), "a:t"))
+                    continue;
+                text += run->GetSubTag(t)->GetCText(true)->View();
+                any = true;
+                break;
+            }
+        }
+    }
+    if (!any)
+        return nullptr;
+    return RefPtr<String>(String::Create(std::move(text)));
+}
+
+void OfficeTraverser::AddText(KelmoGraphicObjectBase&, const String&) { }
+
+uint32_t OfficeTraverser::GetCorrectedAdjustorIdRead(KelmoComplexShape& shape, uint32_t index)
+{
+    if (!shape.GetPresetShapeType() || shape.GetAdjustorCount() == 0)
+        return index;
+    if (index != 0)
+        return index + 1;
+    MutableArray* adjustors = shape.GetAdjustors();
+    auto adjustorAt = [adjustors](size_t i) { return DynamicCast<KelmoAdjustor>(adjustors->Elements()[i].get()); };
+    if (adjustors->Count() == 1) {
+        static constexpr std::u16string_view kNumberedFromOne[]
+            = { u"curvedConnector3", u"frame", u"mathMinus", u"mathMultiply", u"mathPlus" };
+        std::u16string_view preset = shape.GetPresetShapeType()->View();
+        if (std::find(std::begin(kNumberedFromOne), std::end(kNumberedFromOne), preset) == std::end(kNumberedFromOne))
+            return 0;
+        if (KelmoAdjustor* first = adjustorAt(0); first && first->m_uiAdjId == 0)
+            first->m_uiAdjId = 1;
+        return 1;
+    }
+    size_t plain = 0;
+    for (size_t i = 0; i < adjustors->Count(); ++i) {
+        if (KelmoAdjustor* adjustor = adjustorAt(i); adjustor && adjustor->m_uiAdjId != 11 && adjustor->m_uiAdjId != 12)
+            ++plain;
+    }
+    if (plain <= 1)
+        return 0;
+    for (size_t i = 0; i < adjustors->Count(); ++i) {
+        if (KelmoAdjustor* adjustor = adjustorAt(i); adjustor && adjustor->m_uiAdjId == 0) {
+            adjustor->m_uiAdjId = 1;
+            break;
+        }
+    }
+    return 1;
+}
+
+double OfficeTraverser::GetCorrectedAdjustorValueRead(KelmoComplexShape& shape, uint32_t id, double value, bool* found)
+{
+    if (found)
+        *found = false;
+    const String* preset = shape.GetPresetShapeType();
+    if (!preset || shape.GetAdjustorCount() == 0)
+        return 0;
+    const auto* handles = PresetShapeDefinitionsHelper::GetOriginalPresetShapeAdjustorHandles(preset);
+    if (!handles)
+        return 0;
+    auto drives = [id](const String* name) { return name && PresetShapeDefinitionsHelper::GetAdjustorId(name) == id; };
+    for (const RefPtr<AdjustorHandleBase>& handle : *handles) {
+        if (!handle || !(drives(handle->GetGuideAdjustor1Name()) || drives(handle->GetGuideAdjustor2Name())))
+            continue;
+        if (found)
+            *found = true;
+        return value * (handle->IsPolar() ? 60000 : 100000);
+    }
+    return 0;
+}
 
 } // namespace kelmo

@@ -19,11 +19,14 @@
 
 namespace kelmo {
 
+class KelmoComplexShape;
 class KelmoGraphicObjectBase;
 class OfficeArtBlip;
 class OfficeArtFOPT;
 class OfficeArtPropertyBase;
 class OfficeProtocolInfo;
+class String;
+class XMLDocument;
 
 class OfficeTraverser : public OfficeBinaryTraverserBase {
 public:
@@ -77,6 +80,28 @@ public:
     // An adjust value (index 0-7, the stored value / 21600) of shape; the
     // base keeps none.
     virtual void SetAdjustor(KelmoGraphicObjectBase* shape, uint32_t index, double value);
+    // The read corrections every format shares. The adjust id of a stored
+    // index for the shape's preset: index + 1 past the first, and the first
+    // is the preset's "adj" (0) unless it has several adjust values (or is
+    // one of the single-valued presets numbered from 1), when it is 1.
+    static uint32_t GetCorrectedAdjustorIdRead(KelmoComplexShape& shape, uint32_t index);
+    // A value (a share of 1) in the preset's units: 100000 for a handle
+    // that slides, 60000 for one that turns, found by the first handle
+    // driving that id; found is false, and the result 0, when none does.
+    static double GetCorrectedAdjustorValueRead(KelmoComplexShape& shape, uint32_t id, double value, bool* found);
+
+    // A zipped DrawingML shape held in a table (its complex data): the run
+    // texts of its "drs/shapexml.xml" go to AddText on target's text. An
+    // archive that does not read, lacks the entry or would inflate past
+    // kMaxShapeXML or kMaxShapeXMLRatio times the blob gives nothing.
+    void HandleMetroBlob(KelmoGraphicObjectBase& target, std::span<const uint8_t> blob);
+    static constexpr uint32_t kMaxShapeXML = 4u << 20;
+    static constexpr uint32_t kMaxShapeXMLRatio = 256;
+    // The texts of the runs of the shape's "p:txBody" paragraphs, joined
+    // with nothing between; none when no run has text.
+    static RefPtr<String> StringFromShapeXML(const XMLDocument& document);
+    // A metro blob's text for the shape's text; the base keeps none.
+    virtual void AddText(KelmoGraphicObjectBase& shape, const String& text);
 
     // The text anchor code of an anchorText value: 0-5 as they are, the
     // baseline kinds folded onto their plain ones, anything else top.

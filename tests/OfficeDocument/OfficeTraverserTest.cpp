@@ -7,6 +7,9 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeTraverser.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Zip/ZipHelper.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/OfficeBinary/GenericOfficeArt.h"
 #include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -349,6 +353,61 @@ TEST(OfficeTraverser, ComplexDataVerticesAndEmbeddedPicture)
     ASSERT_TRUE(image->GetImageAttributes() && image->GetImageAttributes()->GetData());
     EXPECT_EQ(image->GetImageAttributes()->m_type, ImageAttributes1::kImagePNG);
     EXPECT_EQ(image->GetImageAttributes()->GetData()->Length(), sizeof pngBytes);
+}
+
+// A zipped shape whose "drs/shapexml.xml" (or another entry) holds xml.
+std::vector<uint8_t> MetroBlob(const std::string& xml, const char* entry = "drs/shapexml.xml")
+{
+    Ref<MutableArray> entries = MutableArray::Create();
+    RefPtr<ZippedFile> file = ZipHelper::CreateZippedFile(String::CreateFromLatin1(entry).get(),
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(xml.data()), xml.size()), true);
+    entries->Add(RefPtr<Object>(file));
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(1024);
+    EXPECT_TRUE(ZipHelper::WriteZipFileToStream(out.get(), entries.get()));
+    RefPtr<MutableData> data = out->TakeData();
+    return std::vector<uint8_t>(data->Bytes(), data->Bytes() + data->Length());
+}
+
+class TextTraverser final : public OfficeTraverser {
+public:
+    static Ref<TextTraverser> Create() { return adoptRef(new TextTraverser()); }
+    void AddText(KelmoGraphicObjectBase&, const String& text) override { texts.push_back(text.UTF8()); }
+    std::vector<std::string> texts;
+};
+
+TEST(OfficeTraverser, MetroBlobText)
+{
+    const std::string shape = "<p:sp xmlns:p=\"p\" xmlns:a=\"a\"><p:txBody><a:p><a:r><a:t>a</a:t></a:r>"
+                              "<a:r><a:t>b</a:t></a:r></a:p><a:p><a:r><a:t>c&amp;d</a:t></a:r></a:p></p:txBody>";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> blob;
+        bool picture;
+        std::vector<std::string> texts;
+    } cases[] = {
+        { "runs joined across paragraphs", MetroBlob(shape + "</p:sp>"), false, { "abc&d" } },
+        { "a picture takes no text", MetroBlob(shape + "</p:sp>"), true, {} },
+        { "no runs", MetroBlob("<p:sp><p:txBody><a:p/></p:txBody></p:sp>"), false, {} },
+        { "the entry missing", MetroBlob(shape + "</p:sp>", "drs/other.xml"), false, {} },
+        { "not an archive", { 'P', 'K', 3, 4, 0, 0 }, false, {} },
+        // Two megabytes of blanks deflate about 1,000:1.
+        { "inflating 1,000:1", MetroBlob(shape + std::string(2u << 20, ' ') + "</p:sp>"), false, {} },
+        { "XML that does not parse", MetroBlob("<p:sp><p:txBody"), false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<TextTraverser> traverser = TextTraverser::Create();
+        Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+        traverser->PushGroupOntoStack(group.get());
+        KelmoObjectBase* made = c.picture ? group->NewImage(0, 0, 1, 1) : group->NewRectangle(KSTR("rect"), 0, 0, 1, 1);
+        traverser->SetCurrentShape(DynamicCast<KelmoGraphicObjectBase>(made));
+        Ref<Data> block = Data::Create(std::span<const uint8_t>(c.blob));
+        uint32_t offset = 0;
+        OfficeArtFOPTE entry = OfficeArtFOPTE::init(0x8000 | 0x03A9, static_cast<uint32_t>(c.blob.size()));
+        traverser->DoHandleProperty(entry, block.get(), offset);
+        EXPECT_EQ(offset, c.blob.size());
+        EXPECT_EQ(traverser->texts, c.texts);
+    }
 }
 
 } // namespace

@@ -9,7 +9,8 @@ order MS-ODRAW gives a container's parts, records it does not name there
 after them. The view's `picture N` lines are the picture registry read
 from the delay stream, not records: they are left out here (the PPT ones
 are checked against LibreOffice's media by ppt_pictures_checks), and so
-are a DOC shape's `object` lines (doc_officeart_objects checks them).
+are a DOC shape's `object` lines (doc_officeart_objects checks them) and
+its anchors and picture characters (doc_officeart_anchors checks them).
 """
 
 import kelmo_check as kc
@@ -419,9 +420,14 @@ def main():
         files += 1
         trees += count
         # A DOC shape's "object" line is what the walk made of it, not a
-        # record (doc_officeart_objects checks it).
-        got = [l for l in kc.lines(result.stdout)
-               if not l.startswith("picture ") and not l.lstrip().startswith("object ")]
+        # record (doc_officeart_objects checks it); its "spa" lines, the
+        # anchors naming no shape and the picture characters come from the
+        # text's tables (doc_officeart_anchors checks them).
+        lines = kc.lines(result.stdout)
+        cut = next((i for i, l in enumerate(lines)
+                    if l in ("# anchors naming no shape", "# picture-characters")), len(lines))
+        got = [l for l in lines[:cut] if not l.startswith("picture ")
+               and not l.lstrip().startswith("object ") and not l.lstrip().startswith("spa ")]
         if got != expected:
             faults += 1
             for i, (a, b) in enumerate(zip(got, expected)):

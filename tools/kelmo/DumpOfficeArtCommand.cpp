@@ -2,7 +2,9 @@
 // as the record classes read them, each under "# drawing-group SOURCE" or
 // "# drawing SOURCE". A DOC drawing is read by the DOC classes and walked
 // into drawing objects: under each shape container, the "object" line of
-// what the walk made of it (as `dump shapes` shows a drawing object).
+// what the walk made of it (as `dump shapes` shows a drawing object) and
+// the Spa anchoring it; then the anchors naming no shape and the picture
+// characters with their PICF fields and inline records.
 
 #include "Command.h"
 #include "DumpCommand.h"
@@ -19,6 +21,7 @@
 #include "Platform/Crypto/CryptoDigest.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace kelmo::tool {
 
@@ -67,6 +70,16 @@ int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
     const bool doc = identity->GetKind() == OfficeFileKind::DOC;
     // The DOC walk's pictures come from the registry the drawing group fills.
     RefPtr<OfficeArtBase> drawingGroup;
+    // A DOC's anchors go under the shapes they name; a document whose text
+    // does not read shows its drawings without them.
+    std::optional<DOCAnchorViews> anchors;
+    if (doc && identity->GetCompoundFile() && !identity->IsEncrypted()) {
+        try {
+            anchors = DescribeDOCAnchors(*identity->GetCompoundFile(), nullptr, file);
+        } catch (const CommandError&) {
+            anchors.reset();
+        }
+    }
     for (const OfficeArtBlock& block : found.blocks) {
         bool group = block.kind == OfficeArtBlock::Kind::DrawingGroup;
         out += std::string(group ? "# drawing-group " : "# drawing ") + block.source + "\n";
@@ -76,8 +89,8 @@ int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
             if (tree)
                 out += OfficeArtReader::Describe(*tree);
         } else if (doc) {
-            tree = DescribeDOCDrawing(
-                block.bytes, static_cast<OfficeArtDggContainer*>(drawingGroup.get()), found.delayStream, out);
+            tree = DescribeDOCDrawing(block.bytes, static_cast<OfficeArtDggContainer*>(drawingGroup.get()),
+                found.delayStream, out, anchors ? &*anchors : nullptr);
         } else {
             tree = OfficeArtReader::ReadDrawing(block.bytes);
             if (tree)
@@ -94,6 +107,16 @@ int RunDumpOfficeArt(const std::string& file, const PasswordOptions&)
         }
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();
+    }
+    if (anchors) {
+        if (!anchors->spaOfShape.empty()) {
+            out += "# anchors naming no shape\n";
+            for (const auto& [lid, line] : anchors->spaOfShape)
+                out += line + "\n";
+        }
+        if (!anchors->pictureCharacters.empty())
+            out += "# picture-characters\n" + anchors->pictureCharacters;
+        std::fwrite(out.data(), 1, out.size(), stdout);
     }
     if (std::fflush(stdout) != 0)
         return kExitFailure;

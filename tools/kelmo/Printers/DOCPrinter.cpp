@@ -18,6 +18,7 @@
 #include "Engine/DOC/DOCTraverser.h"
 #include "Engine/DOC/DOP.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
+#include "Engine/DOC/Spa.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
@@ -457,8 +458,52 @@ Ref<Data> DecryptDOCFile(CompoundFile& file, const String* password, const std::
     return bytes.releaseNonNull();
 }
 
+DOCAnchorViews DescribeDOCAnchors(CompoundFile& file, const String* password, const std::string& path)
+{
+    DOCAnchorViews views;
+    Ref<DOCDocument> document = ReadDocument(file, password, path);
+    for (const DOCAnchor& anchor : DOCPictures::Anchors(*document)) {
+        const Spa& spa = *anchor.spa;
+        std::string line = std::string("spa story=") + (anchor.dgglbl ? "headers" : "main")
+            + " cp=" + std::to_string(anchor.cp) + " lid=" + std::to_string(spa.lid) + " rca=("
+            + std::to_string(spa.rca.left) + "," + std::to_string(spa.rca.top) + "," + std::to_string(spa.rca.right)
+            + "," + std::to_string(spa.rca.bottom) + ") bx=" + std::to_string(spa.bx) + " by=" + std::to_string(spa.by)
+            + " wr=" + std::to_string(spa.wr) + " wrk=" + std::to_string(spa.wrk)
+            + " fBelowText=" + (spa.fBelowText ? "1" : "0") + " fAnchorDock=" + (spa.fAnchorDock ? "1" : "0")
+            + " flags=" + Hex(spa.GetFlags(), 4);
+        views.spaOfShape.emplace(spa.lid, std::move(line));
+    }
+    static constexpr const char* kResults[] = { "ok", "truncated", "bad header", "bad kind", "bad drawing" };
+    for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*document)) {
+        std::string& out = views.pictureCharacters;
+        out += "picture-character cp=" + std::to_string(character.cp) + " location=" + Hex(character.location, 8);
+        if (character.isData) {
+            out += character.data
+                ? " data lcb=" + std::to_string(character.data->GetLength()) + "\n"
+                : std::string(" data not read: ") + kResults[static_cast<int>(character.result)] + "\n";
+            continue;
+        }
+        const PICFAndOfficeArtData* record = character.record.get();
+        if (!record) {
+            out += std::string(" not read: ") + kResults[static_cast<int>(character.result)] + "\n";
+            continue;
+        }
+        out += " lcb=" + std::to_string(record->lcb) + " mm=" + std::to_string(record->mm)
+            + " dxaGoal=" + std::to_string(record->dxaGoal) + " dyaGoal=" + std::to_string(record->dyaGoal)
+            + " mx=" + std::to_string(record->mx) + " my=" + std::to_string(record->my);
+        if (record->mm == PICFAndOfficeArtData::kMMShapeFile)
+            out += " name=" + PlainQuoted(std::string_view(record->psPicName));
+        out += "\n";
+        if (record->picture->shape)
+            out += OfficeArtReader::Describe(*record->picture->shape, 1);
+        for (const Ref<OfficeArtFBSE>& entry : record->picture->rgfb)
+            out += OfficeArtReader::Describe(*entry, 1);
+    }
+    return views;
+}
+
 RefPtr<OfficeArtBase> DescribeDOCDrawing(std::span<const uint8_t> bytes, OfficeArtDggContainer* drawingGroup,
-    std::span<const uint8_t> delayStream, std::string& out)
+    std::span<const uint8_t> delayStream, std::string& out, DOCAnchorViews* anchors)
 {
     RefPtr<OfficeArtBase> tree = OfficeArtReader::ReadDrawingAs(bytes, DOCOfficeArtDgContainer::Create());
     if (!tree)
@@ -473,14 +518,22 @@ RefPtr<OfficeArtBase> DescribeDOCDrawing(std::span<const uint8_t> bytes, OfficeA
     std::map<const OfficeArtBase*, KelmoObjectBase*> objects;
     for (const auto& [shape, object] : made)
         objects.emplace(shape, object);
-    OfficeArtReader::DescribeAfter after = [&objects](const OfficeArtBase& record, uint32_t level, std::string& text) {
-        auto found = objects.find(&record);
-        if (found == objects.end())
-            return;
-        std::string line = DumpShapeObject(*found->second, 0);
-        line.resize(std::min(line.find('\n'), line.size()));
-        text += std::string(2 * level, ' ') + "object " + line + "\n";
-    };
+    OfficeArtReader::DescribeAfter after
+        = [&objects, anchors](const OfficeArtBase& record, uint32_t level, std::string& text) {
+              if (auto found = objects.find(&record); found != objects.end()) {
+                  std::string line = DumpShapeObject(*found->second, 0);
+                  line.resize(std::min(line.find('\n'), line.size()));
+                  text += std::string(2 * level, ' ') + "object " + line + "\n";
+              }
+              const auto* shape = dynamic_cast<const OfficeArtSpContainer*>(&record);
+              const OfficeArtFSP* fsp = shape ? shape->GetShapeProp() : nullptr;
+              if (!anchors || !fsp)
+                  return;
+              auto [from, to] = anchors->spaOfShape.equal_range(fsp->spid);
+              for (auto at = from; at != to; ++at)
+                  text += std::string(2 * level, ' ') + at->second + "\n";
+              anchors->spaOfShape.erase(from, to);
+          };
     out += OfficeArtReader::Describe(*tree, 0, &after);
     return tree;
 }

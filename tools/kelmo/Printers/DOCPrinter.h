@@ -10,6 +10,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdio>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,7 +61,20 @@ std::vector<std::string> ExtractDOCPictures(
 // container followed by the "object" line (as `dump shapes` shows a
 // drawing object) of what the walk made of it. None, nothing added, when
 // the bytes are not one drawing.
+// The anchors and picture characters of a DOC's records, as `dump
+// officeart` shows them: each Spa's line by the shape id it names, and the
+// picture characters' lines (PICF fields, then the inline container's
+// records).
+struct DOCAnchorViews {
+    std::multimap<uint32_t, std::string> spaOfShape;
+    std::string pictureCharacters;
+};
+DOCAnchorViews DescribeDOCAnchors(CompoundFile& file, const String* password, const std::string& path);
+
+// A DOC drawing read by the DOC record classes and walked into drawing
+// objects; under each shape container also the lines of anchors naming
+// its shape id, taken out of anchors (when given).
 RefPtr<OfficeArtBase> DescribeDOCDrawing(std::span<const uint8_t> bytes, OfficeArtDggContainer* drawingGroup,
-    std::span<const uint8_t> delayStream, std::string& out);
+    std::span<const uint8_t> delayStream, std::string& out, DOCAnchorViews* anchors = nullptr);
 
 } // namespace kelmo::tool
