@@ -6,7 +6,10 @@ operation, a script made from the file's own paragraphs (inserts at the
 start and middle of the first paragraph and at the end of the last, a
 paragraph break inside the first, a delete across the first paragraph
 mark, an overwrite, a replace of a word, then an insert and undo) is
-saved to OUT.
+saved to OUT. Text is also typed at the start of the first section's
+default header and footer and of the first footnote and endnote of every
+file that has them (a script each): OUT's tree equals the edited model's
+and LibreOffice reads that story of OUT as NOOP's with the word typed.
 `kelmo dump OUT tree` must equal the edited model's tree (`kelmo edit FILE
 --dump tree` with the same script; neighbouring text runs of equal
 properties joined on both sides): the records put each character in the
@@ -202,7 +205,10 @@ def story_change(noop_docx, out_docx, part, word):
     added, removed = after - before, before - after
     if not added:
         return "the typed word is not in LibreOffice's reading"
-    if any(not a.startswith(word) for a in added) or Counter(a[len(word):] for a in added) != removed:
+    # Each changed paragraph is one of NOOP's with the word before it; an
+    # empty one LibreOffice may repeat for each section it shows in.
+    if any(not a.startswith(word) or a[len(word):] not in before for a in added) \
+            or any(r not in {a[len(word):] for a in added} for r in removed):
         return "LibreOffice reads otherwise: %r for %r" % (list(added)[:1], list(removed)[:1])
     return ""
 
