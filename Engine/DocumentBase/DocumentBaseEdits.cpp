@@ -15,6 +15,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Platform/Foundation/Bundle.h"
