@@ -107,8 +107,9 @@ public:
     // notes; none for any other.
     BaseChildObject1* StoryOf(const DocumentPosition& position);
     // The header, footer or note text an edit running there counts its
-    // glyph offsets in (none: the main story): the backing's places are found in it, and
-    // the main story's bookmarks and comments keep their offsets.
+    // glyph offsets in (none: the main story): the backing's places are
+    // found in it, and the main story's bookmarks and comments keep their
+    // offsets.
     BaseChildObject1* GetEditStory() const { return m_pEditStory; }
     // Sets it for the scope's life.
     class EditStoryScope {
