@@ -2,11 +2,13 @@
 // InsertText (undo registration, mirror, length report, cache drop) in
 // documents of 1,000 and 50,000 paragraphs, with a DOC backing that keeps
 // what it is handed; and a 1,000-paragraph deletion with its undo capture,
-// then its undo. Run by hand (bench/README.md).
+// then its undo; keystrokes and breaks into a DOC file's records against
+// the same file opened as DOCX. Run by hand (bench/README.md).
 
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -111,6 +113,39 @@ BENCHMARK(BM_DOCRecordsKeystroke)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DOCRecordsKeystroke)
+    ->Args({ 1000, 1 })
+    ->Args({ 12000, 1 })
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same file saved as DOCX and opened again: the same keystrokes and
+// breaks mirrored into its package, for the comparison.
+Ref<Document1> OpenDOCX(uint32_t paragraphs)
+{
+    Ref<Document1> doc = OpenDOC(paragraphs);
+    RefPtr<Data> bytes = DOCXReaderWriter::DocumentToFreshDOCXData(doc.get(), nullptr);
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), nullptr, nullptr);
+    return document.releaseNonNull();
+}
+
+void BM_DOCXPackageKeystroke(benchmark::State& state)
+{
+    Ref<Document1> document = OpenDOCX(static_cast<uint32_t>(state.range(0)));
+    const char16_t* text = state.range(1) ? u"\r" : u"x";
+    uint32_t middle = document->GetGlyphLength() / 2;
+    Ref<DocumentPosition> at = *document->GetOffsetPosition(middle);
+    for (auto _ : state) {
+        bool done = document->InsertText(*at, text);
+        benchmark::DoNotOptimize(done);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DOCXPackageKeystroke)
+    ->Args({ 1000, 0 })
+    ->Args({ 12000, 0 })
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DOCXPackageKeystroke)
     ->Args({ 1000, 1 })
     ->Args({ 12000, 1 })
     ->Iterations(1000)

@@ -394,6 +394,18 @@ public:
     // story counts adding up to the text).
     std::string CheckConsistency_();
 
+    // The text ranges of the header, footer and note stories (PlcfHdd,
+    // PlcffndTxt, PlcfendTxt) as they stand after the edits.
+    uint32_t GetHeaderFooterStart(uint32_t section, uint32_t slot, uint32_t* end) const override;
+    uint32_t GetNoteStart(uint32_t referenceCP, bool endnote, uint32_t* end) const override;
+    // A comment's text is replaced in its range of the comment story (its
+    // mark and closing paragraph mark kept); new comments and notes are not
+    // mirrored yet, and a save refuses with the reason.
+    void SetCommentText(Object* comment, const String* text) override;
+    void AddComment(Object* comment) override;
+    void AddFootnote(uint32_t cp, std::u16string_view text) override;
+    void AddEndnote(uint32_t cp, std::u16string_view text) override;
+
     // The reader's header story offset, or the one a test set.
     uint32_t GetHeaderDocumentOffset() const override
     {

@@ -8,6 +8,8 @@
 #include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Tree/ParagraphObject.h"
 
 #include <algorithm>
 
@@ -15,6 +17,8 @@ namespace kelmo {
 
 namespace {
 
+// The model's line break inside a comment's text.
+constexpr char16_t kLineSeparator = 0x2028;
 constexpr uint16_t sprmCFSpec = 0x0855;
 constexpr uint16_t sprmCPicLocation = 0x6A03;
 constexpr uint16_t sprmCFNoProof = 0x0875;
@@ -641,16 +645,16 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
     m_textEdits.push_back(
         { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
     ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
-    if (CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(text, cp, false))
-        return;
-    if (!CanMirrorText() || !InsertMainDocumentText(text, cp, false)) {
+    const bool placed = CanMirrorText()
+        && ((cp >= m_pFIB->ccpText && InsertStoryText(text, cp, false)) || InsertMainDocumentText(text, cp, false));
+    if (!placed) {
         MarkUnmirrored("a text insertion outside the stories' text or inside a field's instructions");
         return;
     }
     // Typed text takes none of a special character's properties (a
-    // picture's, a note reference's superscript) nor revision marks, nor a
-    // symbol's font character from its neighbour; a superscript run of
-    // plain text stays superscript, as the model shows it.
+    // picture's, a note or comment mark's superscript) nor revision marks,
+    // nor a symbol's font character from its neighbour; a superscript run
+    // of plain text stays superscript, as the model shows it.
     const uint32_t n = static_cast<uint32_t>(text.size());
     PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
     const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
@@ -669,17 +673,17 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
     m_textEdits.push_back(
         { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
     ShiftShapeAnchors(cp, 1);
-    if (CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(u"\r", cp, true))
-        return;
-    if (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true)) {
+    const bool inStory = CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(u"\r", cp, true);
+    if (!inStory && (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true))) {
         MarkUnmirrored("a paragraph break outside the stories' text or inside a field's instructions");
         return;
     }
-    static constexpr uint16_t kDropped[]
-        = { sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
+        sprmCIbstRMarkDel, sprmCDttmRMarkDel };
     for (uint16_t opcode : kDropped)
         DeleteCharacterProperty(cp, 1, opcode);
-    SetParagraphTableLevel(cp, tableLevel);
+    if (!inStory)
+        SetParagraphTableLevel(cp, tableLevel);
 }
 
 // ---- Deletion ----
@@ -846,12 +850,15 @@ void DOCDocument::RemoveSectionHeadersAndFooters(uint32_t section)
     const uint32_t offset = GetStoryOffset(kHeaderStory);
     if (to > from && to - from <= m_pFIB->ccpHdd) {
         const uint32_t delta = to - from;
-        // The header story's own field and anchor tables are not kept in
-        // step by the text walk: a save refuses when they would hold these.
-        for (uint32_t pair : { 17u, 41u }) {
-            if (pair < m_pRawBlocks.size() && m_pRawBlocks[pair])
-                MarkUnmirrored("a deleted section's headers hold fields or drawings");
+        // The header story's fields go with the section's stories; its
+        // drawings' anchors are the drawing edits' to remove.
+        if (RawTable anchors(41u < m_pRawBlocks.size() ? m_pRawBlocks[41].get() : nullptr, 26); anchors.IsValid()) {
+            for (uint32_t i = 0; i < anchors.Count(); ++i) {
+                if (anchors.CP(i) >= from && anchors.CP(i) < to)
+                    MarkUnmirrored("a deleted section's headers hold drawings");
+            }
         }
+        ContractRawTable(FIB::kPlcffldHdr, 2, from, delta, static_cast<uint8_t>(Contraction::kCharacters));
         DoDeleteDocumentText(offset + from, delta);
         m_pFIB->ccpHdd -= delta;
         for (uint32_t k = 0; k < 6; ++k)
@@ -1177,6 +1184,121 @@ bool DOCDocument::InsertStoryText(std::u16string_view text, uint32_t cp, bool sp
     return true;
 }
 
+uint32_t DOCDocument::GetHeaderFooterStart(uint32_t section, uint32_t slot, uint32_t* end) const
+{
+    GenericUnknown* block = FIB::kPlcfhdd < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfhdd].get() : nullptr;
+    RawTable stories(block, 0);
+    // Six separator stories come first, then six slots a section.
+    const uint64_t h = 6 * (static_cast<uint64_t>(section) + 1) + slot;
+    if (!stories.IsValid() || slot >= 6 || section >= m_pSectionTable->m_uiElements || h + 1 >= stories.Count())
+        return kNoStory;
+    const uint32_t from = stories.CP(static_cast<uint32_t>(h));
+    const uint32_t to = stories.CP(static_cast<uint32_t>(h + 1));
+    if (to <= from || to > GetStorySize(kHeaderStory))
+        return kNoStory;
+    if (end)
+        *end = GetStoryOffset(kHeaderStory) + to;
+    return GetStoryOffset(kHeaderStory) + from;
+}
+
+uint32_t DOCDocument::GetNoteStart(uint32_t referenceCP, bool endnote, uint32_t* end) const
+{
+    auto block = [this](uint32_t pair) { return pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr; };
+    RawTable references(block(endnote ? FIB::kPlcfendRef : FIB::kPlcffndRef), 2);
+    RawTable texts(block(endnote ? FIB::kPlcfendTxt : FIB::kPlcffndTxt), 0);
+    const Story story = endnote ? kEndnoteStory : kFootnoteStory;
+    if (!references.IsValid() || !texts.IsValid())
+        return kNoStory;
+    for (uint32_t i = 0; i < references.Count(); ++i) {
+        if (references.CP(i) != referenceCP)
+            continue;
+        if (i + 1 >= texts.Count() || texts.CP(i + 1) <= texts.CP(i) || texts.CP(i + 1) > GetStorySize(story))
+            return kNoStory;
+        // The note's own mark leads its text and is no glyph of the model's.
+        uint32_t from = GetStoryOffset(story) + texts.CP(i);
+        const uint32_t to = GetStoryOffset(story) + texts.CP(i + 1);
+        while (from + 1 < to && GetCharacter(from) == 2)
+            ++from;
+        if (end)
+            *end = to;
+        return from;
+    }
+    return kNoStory;
+}
+
+void DOCDocument::SetCommentText(Object* comment, const String* text)
+{
+    auto* model = dynamic_cast<CommentX*>(comment);
+    CommentReference* reference = model ? model->GetCommentReference() : nullptr;
+    GenericUnknown* refs = FIB::kPlcfandRef < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr;
+    GenericUnknown* ranges = FIB::kPlcfandTxt < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfandTxt].get() : nullptr;
+    RawTable references(refs, 30);
+    RawTable texts(ranges, 0);
+    uint32_t index = UINT32_MAX;
+    if (reference && reference->GetParent() && references.IsValid() && texts.IsValid()) {
+        const uint32_t cp = reference->GetDOCOffset();
+        for (uint32_t i = 0; i < references.Count() && index == UINT32_MAX; ++i)
+            index = references.CP(i) == cp ? i : index;
+    }
+    if (!CanMirrorText() || index == UINT32_MAX || index + 1 >= texts.Count()) {
+        MarkUnmirrored("a comment's text where the file holds no text for that comment");
+        return;
+    }
+    // The comment's own mark leads its text and its last paragraph mark
+    // closes it: what lies between is replaced, a line a paragraph.
+    const uint32_t offset = GetStoryOffset(kAnnotationStory);
+    uint32_t from = offset + texts.CP(index);
+    const uint32_t to = offset + texts.CP(index + 1);
+    while (from + 1 < to && GetCharacter(from) == 5)
+        ++from;
+    if (to <= from || (to - 1 > from && !DeleteStoryText(from, to - 1 - from))) {
+        MarkUnmirrored("a comment's text holding fields, notes or its range's marks");
+        return;
+    }
+    std::u16string_view view = text ? text->View() : std::u16string_view();
+    uint32_t at = from;
+    while (true) {
+        const size_t end = view.find(kLineSeparator);
+        std::u16string_view line = view.substr(0, end);
+        if (!line.empty() && !InsertStoryText(line, at, false)) {
+            MarkUnmirrored("a comment's text the file could not take");
+            return;
+        }
+        at += static_cast<uint32_t>(line.size());
+        if (end == std::u16string_view::npos)
+            break;
+        if (!InsertStoryText(u"\r", at, true)) {
+            MarkUnmirrored("a comment's text the file could not take");
+            return;
+        }
+        ++at;
+        view.remove_prefix(end + 1);
+    }
+    // Typed text takes nothing of the comment mark's look.
+    if (at > from) {
+        for (uint16_t opcode : { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark })
+            DeleteCharacterProperty(from, at - from, opcode);
+    }
+}
+
+void DOCDocument::AddComment(Object* comment)
+{
+    (void)comment;
+    MarkUnmirrored("a new comment");
+}
+
+void DOCDocument::AddFootnote(uint32_t cp, std::u16string_view text)
+{
+    (void)cp, (void)text;
+    MarkUnmirrored("a new footnote");
+}
+
+void DOCDocument::AddEndnote(uint32_t cp, std::u16string_view text)
+{
+    (void)cp, (void)text;
+    MarkUnmirrored("a new endnote");
+}
+
 bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
 {
     uint32_t offset = 0, from = 0, to = 0;
@@ -1205,7 +1327,9 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
 
 void DOCDocument::TextEditNotPlaced(const char* what)
 {
-    MarkUnmirrored(std::string(what ? what : "an edit") + " at a place outside the main story's text");
+    MarkUnmirrored(std::string(what ? what : "an edit")
+        + " at a place the records do not hold: outside the stories' text, or in a story holding characters the model"
+          " does not show");
 }
 
 std::string DOCDocument::GetUnmirroredEditReason() const

@@ -729,7 +729,13 @@ void ModelReader::ReadComments()
         for (uint32_t i = 0; i < story->GetObjectCount(); ++i) {
             if (i)
                 text.push_back(kLineSeparator);
-            text += story->GetObjectEx(i)->GetText()->View();
+            // A paragraph's text ends with its mark, which the line break
+            // stands for.
+            Ref<String> paragraph = story->GetObjectEx(i)->GetText();
+            std::u16string_view line = paragraph->View();
+            if (!line.empty() && line.back() == 13)
+                line.remove_suffix(1);
+            text += line;
         }
         while (!text.empty() && (text.back() == kLineSeparator || text.back() == 13))
             text.pop_back();

@@ -103,11 +103,13 @@ public:
     // The first bookmark with the id, borrowed, or none.
     DocumentBookmark* FindBookmarkByID(uint32_t id) const;
     // The story whose glyph stream the position counts in: this content,
-    // or one of its sections' headers and footers; none for any other.
+    // one of its sections' headers and footers or the text of one of its
+    // notes; none for any other.
     BaseChildObject1* StoryOf(const DocumentPosition& position);
-    // The header or footer an edit running there counts its glyph offsets
-    // in (none: the main story): the backing's places are found in it, and
-    // the main story's bookmarks and comments keep their offsets.
+    // The header, footer or note text an edit running there counts its
+    // glyph offsets in (none: the main story): the backing's places are
+    // found in it, and the main story's bookmarks and comments keep their
+    // offsets.
     BaseChildObject1* GetEditStory() const { return m_pEditStory; }
     // Sets it for the scope's life.
     class EditStoryScope {

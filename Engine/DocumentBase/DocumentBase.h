@@ -265,13 +265,18 @@ public:
     // mirrored.
     static constexpr uint32_t kNoDOCPlace = 0xFFFFFFFF;
     static constexpr uint32_t kNoDOCXPlace = 0x7FFFFFFF;
-    // The DOC cp of a glyph offset of the content root: inside a paragraph
-    // object, at a paragraph's or section's mark, at a table's cell or row
-    // mark, or just past the document's end; kNoDOCPlace elsewhere.
+    // The DOC cp of a glyph offset of the content root (of the story an
+    // edit runs in, when it runs in one): inside a paragraph object, at a
+    // paragraph's or section's mark, at a table's cell or row mark, or just
+    // past the document's end; kNoDOCPlace elsewhere.
     uint32_t ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildObject1* afterObject, bool skipZeroLength);
-    // The same for a position of the content root, with its after-object
-    // and skip setting (and the paragraph it keeps).
+    // The same for a position of the content root or of another story,
+    // with its after-object and skip setting (and the paragraph it keeps).
     uint32_t ConvertPositionToDOCOffset(const DocumentPosition& position);
+    // The DOC cp of a glyph offset of a header, footer or note story (the
+    // story's start in the backing plus the cp inside it); kNoDOCPlace when
+    // the backing holds no text of its own for the story.
+    uint32_t ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset);
     // The offset inside the WordprocessingML paragraph that holds the
     // glyph offset, the paragraph's element in element; at a section's
     // break the end of the section's properties paragraph. kNoDOCXPlace

@@ -10,10 +10,12 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Tree/DocumentObjectContainer1.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Platform/Foundation/Bundle.h"
@@ -60,6 +62,33 @@ Paragraph1* BackedParagraphAt(BaseChildObject1& root, uint32_t offset)
     return paragraph ? paragraph : root.GetDOCXParagraphAtOffset(offset, 0);
 }
 
+// A note's text takes typing with a DOC backing or none: a package's
+// notes are not written back yet.
+bool TakesTextEdits(DocumentBase& document, DocumentContent& content, BaseChildObject1& story)
+{
+    return &story == &content || !story.IsKind(NodeKind::NoteContent) || !document.GetDOCXBackingModifier();
+}
+
+// The section and slot of a header or footer; false for any other story.
+bool HeaderFooterSlot(DocumentContent& content, BaseChildObject1& story, uint32_t& index, uint32_t& slot)
+{
+    auto* section = dynamic_cast<Section1*>(story.GetParent());
+    if (!story.IsKind(NodeKind::HeaderFooter) || !section)
+        return false;
+    for (uint32_t i = 0; i < content.GetChildSlotCount(); ++i) {
+        if (content.GetChildSlot(i) != section)
+            continue;
+        for (int32_t s = 0; s < Section1::kSlotCount; ++s) {
+            if (section->GetHeaderFooter(s) == &story) {
+                index = i;
+                slot = static_cast<uint32_t>(s);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Public edits ----
@@ -68,10 +97,9 @@ bool DocumentBase::InsertText(DocumentPosition& position, std::u16string_view te
 {
     InternalCallsScope<DocumentBase> scope(*this);
     DocumentContent* content = GetDocumentContent();
-    // The main story, or a header or footer of its sections (not under a
-    // DOC backing, whose text places count in the main story only).
+    // The main story, a header or footer of its sections or a note's text.
     BaseChildObject1* story = content ? content->StoryOf(position) : nullptr;
-    if (!story || (story != content && m_pDOCDocument))
+    if (!story || !TakesTextEdits(*this, *content, *story))
         return false;
     DocumentContent::EditStoryScope inStory(*content, story);
     EnsureParagraph(*content);
@@ -100,10 +128,9 @@ bool DocumentBase::DeleteContent(DocumentPosition& start, DocumentPosition& end)
 {
     InternalCallsScope<DocumentBase> scope(*this);
     DocumentContent* content = GetDocumentContent();
-    // Both ends in the main story, or in one header or footer (not under a
-    // DOC backing, as for typing).
+    // Both ends in one story, as for typing.
     BaseChildObject1* story = content ? content->StoryOf(start) : nullptr;
-    if (!story || content->StoryOf(end) != story || (story != content && m_pDOCDocument))
+    if (!story || content->StoryOf(end) != story || !TakesTextEdits(*this, *content, *story))
         return false;
     DocumentContent::EditStoryScope inStory(*content, story);
     EnsureParagraph(*content);
@@ -200,6 +227,8 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildO
     DocumentContent* content = GetDocumentContent();
     if (!content)
         return kNoDOCPlace;
+    if (BaseChildObject1* story = content->GetEditStory())
+        return ConvertStoryOffsetToDOCOffset(*story, offset);
     Ref<DocumentPosition> position
         = DocumentPosition::Create(content, static_cast<int32_t>(std::min<uint32_t>(offset, INT32_MAX)));
     position->SetAfterParagraphObject(dynamic_cast<ParagraphObject*>(afterObject));
@@ -207,10 +236,46 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildO
     return ConvertPositionToDOCOffset(*position);
 }
 
+uint32_t DocumentBase::ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset)
+{
+    DocumentContent* content = GetDocumentContent();
+    DocumentDOCBacking* doc = m_pDOCDocument.get();
+    if (!content || !doc || offset >= story.GetGlyphLength())
+        return kNoDOCPlace;
+    uint32_t start = DocumentDOCBacking::kNoStory;
+    uint32_t end = 0;
+    uint32_t section = 0, slot = 0;
+    if (HeaderFooterSlot(*content, story, section, slot)) {
+        start = doc->GetHeaderFooterStart(section, slot, &end);
+    } else if (auto* note = dynamic_cast<FootEndNote*>(story.GetParent());
+               note && story.IsKind(NodeKind::NoteContent)) {
+        // The note is found by its reference mark: notes made or deleted
+        // since the file was read renumber the rest.
+        if (note->GetTopLevelParent_() == content)
+            start = doc->GetNoteStart(note->GetDOCOffset(), note->IsEndnote(), &end);
+    }
+    // The story's nodes must count every character of its range (a header
+    // read without its closing mark one less): a story whose characters
+    // the model does not all hold has no place to count in.
+    const uint32_t length = story.GetDOCLength();
+    if (start == DocumentDOCBacking::kNoStory || end < start || (length != end - start && length + 1 != end - start))
+        return kNoDOCPlace;
+    // Counted by the story's own lengths: the cps of its nodes are the
+    // file's, which moves the story as the others change.
+    const uint64_t cp = static_cast<uint64_t>(start) + story.GlyphOffsetToDOCOffsetRelative(offset);
+    return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+}
+
 uint32_t DocumentBase::ConvertPositionToDOCOffset(const DocumentPosition& position)
 {
     DocumentContent* content = GetDocumentContent();
-    if (!content || position.GetTopLevelParent() != content || position.GetGlyphOffset() < 0)
+    if (!content || position.GetGlyphOffset() < 0)
+        return kNoDOCPlace;
+    if (BaseChildObject1* top = position.GetTopLevelParent(); top && top != content)
+        return content->StoryOf(position) == top ? ConvertStoryOffsetToDOCOffset(
+                   *top, static_cast<uint32_t>(std::min<int64_t>(position.GetGlyphOffset(), UINT32_MAX)))
+                                                 : kNoDOCPlace;
+    if (position.GetTopLevelParent() != content)
         return kNoDOCPlace;
     uint32_t offset = static_cast<uint32_t>(std::min<int64_t>(position.GetGlyphOffset(), UINT32_MAX));
     BaseChildObject1* afterObject = position.GetAfterParagraphObject();

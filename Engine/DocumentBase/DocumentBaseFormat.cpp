@@ -144,7 +144,9 @@ bool DocumentBase::SetTextStyleAt(
 {
     DocumentContent* content = GetDocumentContent();
     BaseChildObject1* story = content ? content->StoryOf(start) : nullptr;
-    if (!story || content->StoryOf(end) != story || (story != content && m_pDOCDocument))
+    // Formatting reaches no note's text, nor a DOC header or footer.
+    if (!story || content->StoryOf(end) != story
+        || (story != content && (m_pDOCDocument || story->IsKind(NodeKind::NoteContent))))
         return false;
     DocumentContent::EditStoryScope inStory(*content, story);
     auto offset = [](const DocumentPosition& position) {

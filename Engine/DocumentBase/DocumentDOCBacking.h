@@ -51,6 +51,21 @@ public:
 
     // The cp where the header subdocument starts.
     virtual uint32_t GetHeaderDocumentOffset() const = 0;
+    // Where the text of a story other than the main one starts, and in end
+    // where it stops: the header or footer slot (the model's slot order) of
+    // a section, by the section's index; the note whose reference mark is
+    // at cp. kNoStory where the backing holds no text of its own for it.
+    static constexpr uint32_t kNoStory = 0xFFFFFFFF;
+    virtual uint32_t GetHeaderFooterStart(uint32_t section, uint32_t slot, uint32_t* end) const
+    {
+        (void)section, (void)slot, (void)end;
+        return kNoStory;
+    }
+    virtual uint32_t GetNoteStart(uint32_t referenceCP, bool endnote, uint32_t* end) const
+    {
+        (void)referenceCP, (void)endnote, (void)end;
+        return kNoStory;
+    }
 
     // ---- Text edits ----
     // Inserts text (13 for a paragraph mark) at cp.

@@ -11,13 +11,20 @@
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 namespace kelmo {
@@ -652,6 +659,286 @@ TEST(DOCTextEditsCorpus, AThousandRecordEditsOverEveryStory)
     if (!files)
         GTEST_SKIP() << "the corpus is absent";
     EXPECT_GT(storyEdits, 0u);
+}
+
+// The faults of a records check with their figures left out, one a line.
+std::set<std::string> FaultKinds(const std::string& faults)
+{
+    std::set<std::string> kinds;
+    std::string line;
+    for (char c : faults) {
+        if (c == '\n') {
+            kinds.insert(line);
+            line.clear();
+        } else if (!(c >= '0' && c <= '9') || line.empty() || line.back() != '#') {
+            line.push_back(c >= '0' && c <= '9' ? '#' : c);
+        }
+    }
+    return kinds;
+}
+
+// The model's stories other than the main one, in reading order: each
+// section's own headers and footers, then the notes' texts.
+std::vector<BaseChildObject1*> ModelStories(DocumentContent& content)
+{
+    std::vector<BaseChildObject1*> stories;
+    for (uint32_t s = 0; s < content.GetChildSlotCount(); ++s) {
+        auto* section = dynamic_cast<Section1*>(content.GetChildSlot(s));
+        for (int32_t slot = 0; section && slot < Section1::kSlotCount; ++slot) {
+            HeaderFooter1* story = section->GetHeaderFooter(slot);
+            if (story && !story->GetInheritFrom() && story->GetObjectCount())
+                stories.push_back(story);
+        }
+    }
+    std::vector<BaseChildObject1*> work { &content };
+    std::vector<BaseChildObject1*> notes;
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* note = dynamic_cast<FootEndNote*>(node); note && note->GetNoteContent(false))
+            notes.push_back(note->GetNoteContent(false));
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                work.push_back(child);
+        }
+    }
+    stories.insert(stories.end(), notes.begin(), notes.end());
+    return stories;
+}
+
+std::u16string ModelText(BaseChildObject1& story)
+{
+    std::u16string text;
+    for (uint32_t i = 0; i < story.GetObjectCount(); ++i) {
+        if (BaseChildObject1* child = story.GetObjectEx(i))
+            text += child->GetText()->View();
+    }
+    return text;
+}
+
+// Every story's text: the main one's, then each other story's.
+std::vector<std::u16string> ModelTexts(Document1& model)
+{
+    DocumentContent* content = model.GetDocumentContent();
+    std::vector<std::u16string> texts { ModelText(*content) };
+    for (BaseChildObject1* story : ModelStories(*content))
+        texts.push_back(ModelText(*story));
+    for (const Ref<CommentX>& comment : model.GetComments())
+        texts.push_back(comment->GetText() ? std::u16string(comment->GetText()->View()) : std::u16string());
+    return texts;
+}
+
+RefPtr<Document1> ReadModel(Data& bytes)
+{
+    RefPtr<DOCDocument> records = ReadRecords(bytes);
+    return records ? DOCReaderWriter::DocumentFromDOCDocument(*records) : nullptr;
+}
+
+// Edits through the model in a header, a footer, a footnote, an endnote
+// and a comment of real files: each reaches its story's records, and the
+// saved file reads back with the text the model showed.
+TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
+{
+    enum Where { kHeader, kFooter, kNote, kComment };
+    struct Case {
+        const char* name;
+        const char* file;
+        // The first section's default header or footer, the first note's
+        // text or the first comment.
+        Where where;
+        uint32_t at;
+        const char16_t* insert;
+        // Deleted after the insertion, from at.
+        uint32_t deleted;
+    };
+    const Case cases[] = {
+        { "typed at a header's start", "poi/document/ThreeColHeadFoot.doc", kHeader, 0, u"Kw ", 0 },
+        { "a break inside a header", "poi/document/ThreeColHeadFoot.doc", kHeader, 5, u"\r", 0 },
+        { "typed and deleted in a footer", "poi/document/ThreeColHeadFoot.doc", kFooter, 1, u"Fz", 3 },
+        { "a deletion across a tab in a later section's header", "poi/document/PageSpecificHeadFoot.doc", kHeader, 3,
+            u"x", 6 },
+        { "typed at a footnote's start", "poi/document/footnote.doc", kNote, 0, u"Nq ", 0 },
+        { "a break and a deletion in a note", "poi/document/footnote.doc", kNote, 3, u"\r", 2 },
+        { "typed into an endnote", "poi/document/endingnote.doc", kNote, 0, u"En ", 0 },
+        { "a comment's text replaced", "poi/document/footnote.doc", kComment, 0, nullptr, 0 },
+    };
+    uint32_t run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + c.file);
+        if (!bytes)
+            continue;
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+        ASSERT_TRUE(records);
+        const std::set<std::string> read = FaultKinds(records->CheckConsistency_());
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        DocumentContent* content = model->GetDocumentContent();
+        const std::vector<std::u16string> before = ModelTexts(*model);
+        if (c.where == kComment) {
+            ASSERT_FALSE(model->GetComments().empty());
+            model->SetCommentText(*model->GetComments()[0], String::Create(u"New words\x2028second line").get());
+        } else {
+            BaseChildObject1* story = nullptr;
+            if (c.where == kNote) {
+                for (BaseChildObject1* s : ModelStories(*content))
+                    story = !story && s->IsKind(NodeKind::NoteContent) ? s : story;
+            } else {
+                auto* section = static_cast<Section1*>(content->GetChildSlot(0));
+                story = section->GetHeaderFooter(c.where == kHeader ? 1 : 3);
+            }
+            ASSERT_TRUE(story) << "the file has no such story";
+            Ref<DocumentPosition> at = DocumentPosition::Create(story, static_cast<int32_t>(c.at));
+            ASSERT_TRUE(model->InsertText(*at, c.insert));
+            if (c.deleted) {
+                Ref<DocumentPosition> from = DocumentPosition::Create(story, static_cast<int32_t>(c.at));
+                Ref<DocumentPosition> to = DocumentPosition::Create(story, static_cast<int32_t>(c.at + c.deleted));
+                ASSERT_TRUE(model->DeleteContent(*from, *to));
+            }
+        }
+        const std::vector<std::u16string> edited = ModelTexts(*model);
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(FaultKinds(records->CheckConsistency_()), read);
+        ASSERT_EQ(records->GetUnmirroredEditReason(), "");
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = ReadModel(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(ModelTexts(*again), edited);
+        ++run;
+    }
+    if (!run)
+        GTEST_SKIP() << "the corpus is absent";
+}
+
+// A header whose characters the model does not all show (a picture's
+// field codes): typing there names no place in the records, and the save
+// refuses with the reason instead of putting the text elsewhere.
+TEST(DOCTextEditsCorpus, AStoryTheModelShowsInPartRefusesItsEdits)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/header_image.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+    ASSERT_TRUE(model);
+    const std::u16string header = StoryText(*records, DOCDocument::kHeaderStory);
+    auto* section = static_cast<Section1*>(model->GetDocumentContent()->GetChildSlot(0));
+    ASSERT_TRUE(section->GetHeaderFooter(1));
+    Ref<DocumentPosition> at = DocumentPosition::Create(section->GetHeaderFooter(1), 0);
+    EXPECT_TRUE(model->InsertText(*at, u"Kw "));
+    EXPECT_EQ(StoryText(*records, DOCDocument::kHeaderStory), header);
+    std::string reason;
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason.find("not in the DOC records"), std::string::npos) << reason;
+}
+
+// A new comment or note is not in the records yet: the save refuses with
+// the reason rather than dropping it.
+TEST(DOCTextEditsCorpus, NewCommentsAndNotesRefuseTheSave)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    for (int kind = 0; kind < 3; ++kind) {
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        Ref<DocumentPosition> at = DocumentPosition::Create(model->GetDocumentContent(), 2);
+        if (kind == 0)
+            ASSERT_TRUE(model->AddComment(1, 3, String::Create(u"added").get()));
+        else
+            (kind == 1 ? model->AddFootnote(*at, u"added") : model->AddEndnote(*at, u"added"));
+        EXPECT_NE(records->GetUnmirroredEditReason(), "") << kind;
+        std::string reason;
+        EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+        EXPECT_NE(reason.find("new"), std::string::npos) << reason;
+    }
+}
+
+// Seeded inserts, breaks and deletions through the model spread over the
+// main story, the headers and footers and the notes of every sound corpus
+// DOC holding one of them, the records checked after each; the save reads
+// back with every story as the model showed it.
+TEST(DOCTextEditsCorpus, SeededModelEditsOverEveryStory)
+{
+    uint32_t files = 0;
+    uint32_t saved = 0;
+    uint32_t storyEdits = 0;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        SCOPED_TRACE(row.path);
+        const std::u16string password(row.password.begin(), row.password.end());
+        RefPtr<DOCDocument> records
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        if (!records)
+            continue;
+        // Real files' tables often close a character or two past the text:
+        // the edits must bring no fault of another kind.
+        const std::set<std::string> read = FaultKinds(records->CheckConsistency_());
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        if (!model)
+            continue;
+        DocumentContent* content = model->GetDocumentContent();
+        if (ModelStories(*content).empty())
+            continue;
+        ++files;
+        std::mt19937 random(static_cast<uint32_t>(row.path.size() * 7901));
+        for (int step = 0; step < 200; ++step) {
+            // A deletion in the main story may take a note with it.
+            std::vector<BaseChildObject1*> stories = ModelStories(*content);
+            stories.push_back(content);
+            Ref<BaseChildObject1> story(*stories[random() % stories.size()]);
+            const uint32_t length = story->GetGlyphLength();
+            if (length < 2)
+                continue;
+            const uint32_t at = static_cast<uint32_t>(random() % (length - 1));
+            Ref<DocumentPosition> position = DocumentPosition::Create(story.get(), static_cast<int32_t>(at));
+            bool done = false;
+            switch (random() % 3) {
+            case 0:
+                done = model->InsertText(*position, u"ab");
+                break;
+            case 1:
+                done = model->InsertText(*position, u"\r");
+                break;
+            default: {
+                const uint32_t end = std::min<uint32_t>(length - 1, at + 1 + static_cast<uint32_t>(random() % 4));
+                Ref<DocumentPosition> last = DocumentPosition::Create(story.get(), static_cast<int32_t>(end));
+                done = model->DeleteContent(*position, *last);
+                break;
+            }
+            }
+            if (done && story.get() != content)
+                ++storyEdits;
+            for (const std::string& fault : FaultKinds(records->CheckConsistency_()))
+                ASSERT_TRUE(read.count(fault)) << fault << " after step " << step;
+        }
+        if (!records->GetUnmirroredEditReason().empty())
+            continue;
+        const std::vector<std::u16string> edited = ModelTexts(*model);
+        std::string reason;
+        RefPtr<Data> out = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        if (!out)
+            continue;
+        RefPtr<Document1> again = ReadModel(*out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(ModelTexts(*again), edited);
+        ++saved;
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_GT(storyEdits, 0u);
+    EXPECT_GT(saved, 0u) << "of " << files;
+    std::printf(
+        "model edits over every story: %u of %u files saved and read back, %u story edits\n", saved, files, storyEdits);
 }
 
 } // namespace

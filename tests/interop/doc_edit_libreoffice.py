@@ -6,7 +6,10 @@ operation, a script made from the file's own paragraphs (inserts at the
 start and middle of the first paragraph and at the end of the last, a
 paragraph break inside the first, a delete across the first paragraph
 mark, an overwrite, a replace of a word, then an insert and undo) is
-saved to OUT.
+saved to OUT. Text is also typed at the start of the first section's
+default header and footer and of the first footnote and endnote of every
+file that has them (a script each): OUT's tree equals the edited model's
+and LibreOffice reads that story of OUT as NOOP's with the word typed.
 `kelmo dump OUT tree` must equal the edited model's tree (`kelmo edit FILE
 --dump tree` with the same script; neighbouring text runs of equal
 properties joined on both sides): the records put each character in the
@@ -171,6 +174,106 @@ def script(paragraphs, cell=None):
     return ops
 
 
+# Text typed at the start of a story other than the main one: the place's
+# prefix, the word, the DOCX parts LibreOffice writes that story into.
+STORY_EDITS = (("default-header", "Hdrword ", re.compile(r"word/header\d*\.xml$")),
+               ("default-footer", "Ftrword ", re.compile(r"word/footer\d*\.xml$")),
+               ("footnote", "Ftnword ", re.compile(r"word/footnotes\.xml$")),
+               ("endnote", "Ednword ", re.compile(r"word/endnotes\.xml$")))
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+
+def part_paragraphs(docx_path, part):
+    """The texts of the paragraphs of every part of the DOCX the pattern
+    names (headers repeated per section count each time)."""
+    import zipfile
+    from lxml import etree
+    out = []
+    with zipfile.ZipFile(docx_path) as z:
+        for name in sorted(n for n in z.namelist() if part.search(n)):
+            root = etree.fromstring(z.read(name))
+            for p in root.iter(W + "p"):
+                out.append("".join(t.text or "" for t in p.iter(W + "t")))
+    return out
+
+
+def story_change(noop_docx, out_docx, part, word):
+    """Why LibreOffice's reading of the story in OUT is not NOOP's with the
+    word typed before one of its paragraphs (each copy of it), or nothing."""
+    from collections import Counter
+    before, after = Counter(part_paragraphs(noop_docx, part)), Counter(part_paragraphs(out_docx, part))
+    added, removed = after - before, before - after
+    if not added:
+        return "the typed word is not in LibreOffice's reading"
+    # Each changed paragraph is one of NOOP's with the word before it; an
+    # empty one LibreOffice may repeat for each section it shows in.
+    if any(not a.startswith(word) or a[len(word):] not in before for a in added) \
+            or any(r not in {a[len(word):] for a in added} for r in removed):
+        return "LibreOffice reads otherwise: %r for %r" % (list(added)[:1], list(removed)[:1])
+    return ""
+
+
+def story_edits(kelmo, paths, rows, indexes, work):
+    """Text typed at the start of a header, a footer, a footnote and an
+    endnote through `kelmo edit` of every file that has one: OUT's tree
+    equals the edited model's, and LibreOffice reads the story of OUT as
+    NOOP's with the word typed (the files of INDEXES, whose NOOP saved).
+    Returns the failures."""
+    jobs, placed = [], []
+    for i in indexes:
+        path = paths[i]
+        for k, (prefix, word, part) in enumerate(STORY_EDITS):
+            op = ["-e", "insert %s:0:0 \"%s\"" % (prefix, word)]
+            out = os.path.join(work, "story%d_%d.doc" % (i, k))
+            jobs += [["edit", path, "--dump", "tree"] + op, ["edit", path, "-o", out] + op]
+            placed.append((i, k, out))
+    results = kc.batch(kelmo, jobs)
+    failures, saved, refused = [], [], []
+    for n, (i, k, out) in enumerate(placed):
+        model, edit = results[2 * n], results[2 * n + 1]
+        err = model.stderr.decode("utf-8", "replace")
+        if model.returncode != 0:
+            # The file has no such story.
+            if "has no" in err or "there is no" in err or "not a word-processing" in err:
+                continue
+            failures.append((rows[i]["path"], "%s: the model refused: %s" % (STORY_EDITS[k][0], err.strip()[-200:])))
+            continue
+        if edit.returncode != 0:
+            why = edit.stderr.decode("utf-8", "replace").strip()[-200:]
+            (refused if "not in the DOC records" in why else failures).append(
+                (rows[i]["path"], "%s: not saved: %s" % (STORY_EDITS[k][0], why)))
+            continue
+        saved.append((i, k, out, model.stdout))
+    trees = kc.batch(kelmo, [["dump", out, "tree"] for _, _, out, _ in saved])
+    for (i, k, out, model), tree in zip(saved, trees):
+        if tree.returncode != 0 or joined_runs(tree.stdout.decode("utf-8", "replace")) != joined_runs(
+                model.decode("utf-8", "replace")):
+            failures.append((rows[i]["path"], "%s: OUT's tree differs from the edited model's" % STORY_EDITS[k][0]))
+    noops = {i: os.path.join(work, "noop%d.doc" % i) for i, _, _, _ in saved}
+    converted = libreoffice.convert([out for _, _, out, _ in saved] + sorted(set(noops.values())), "docx",
+                                    os.path.join(work, "lo-story"), missing_ok=True) if saved else {}
+    read = 0
+    for i, k, out, _ in saved:
+        prefix, word, part = STORY_EDITS[k]
+        a, b = converted.get(os.path.abspath(noops[i])), converted.get(os.path.abspath(out))
+        if not a or not b or not os.path.exists(a) or not os.path.exists(b):
+            failures.append((rows[i]["path"], "%s: LibreOffice did not convert OUT" % prefix))
+            continue
+        why = story_change(a, b, part, word)
+        if why:
+            failures.append((rows[i]["path"], "%s: %s" % (prefix, why)))
+        else:
+            read += 1
+    for name, why in refused:
+        print("story refused %s: %s" % (name, why))
+    by_kind = {}
+    for _, k, _, _ in saved:
+        by_kind[STORY_EDITS[k][0]] = by_kind.get(STORY_EDITS[k][0], 0) + 1
+    print("story edits saved: %s; LibreOffice reads the typed word where kelmo put it: %d of %d; refused %d"
+          % (", ".join("%s %d" % kv for kv in sorted(by_kind.items())), read, len(saved), len(refused)))
+    return failures
+
+
 def main():
     kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(work, exist_ok=True)
@@ -259,6 +362,9 @@ def main():
         if ours != theirs:
             line = next((a + " | " + b for a, b in zip(ours, theirs) if a != b), "lengths %d/%d" % (len(ours), len(theirs)))
             failures.append((name, "LibreOffice reads OUT otherwise: " + line[:200]))
+    # Headers, footers and notes: text typed at their start.
+    saved_noops = [i for i in range(len(paths)) if first[3 * i].returncode == 0]
+    failures += story_edits(kelmo, paths, rows, saved_noops, work)
     # Protected files: edited, saved under their own password, which
     # msoffcrypto-tool takes to decrypt them; antiword shows the edit.
     protected_rows = [r for r in corpus_manifest.rows(corpus) if r["format"] == "doc" and r["password"]

@@ -23,7 +23,9 @@
 #include "Engine/Document/Tree/DocumentObjectContainer1.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
+#include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 
@@ -53,13 +55,40 @@ constexpr TextBreaks kWordName { 0, 0, "a name" };
 const char* const kEditPlaceSlots[Section1::kSlotCount]
     = { "even-header", "default-header", "even-footer", "default-footer", "first-header", "first-footer" };
 
+// The text of note N (from 0, in text order) of the kind, or none.
+BaseChildObject1* NoteStory(DocumentContent& content, bool endnote, uint32_t index)
+{
+    std::vector<BaseChildObject1*> work { &content };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* note = dynamic_cast<FootEndNote*>(node); note && note->IsEndnote() == endnote) {
+            if (index-- == 0)
+                return note->GetNoteContent(false);
+            continue;
+        }
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                work.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
 // The story a place's prefix names: "SLOT[@S]" is that header or footer of
-// section S (from 0; 0 when left out); none is the content root.
+// section S (from 0; 0 when left out), "footnote[@N]" and "endnote[@N]"
+// the text of that note; none is the content root.
 BaseChildObject1* PlaceStory(DocumentContent& content, const WordOperation& operation, const std::string& prefix)
 {
     size_t at = prefix.find('@');
     std::string name = prefix.substr(0, at);
     uint32_t sectionIndex = at == std::string::npos ? 0 : ReadOperationCount(operation, prefix.substr(at + 1), "S");
+    if (name == "footnote" || name == "endnote") {
+        BaseChildObject1* story = NoteStory(content, name == "endnote", sectionIndex);
+        if (!story)
+            Refuse(operation, "there is no " + name + " " + std::to_string(sectionIndex));
+        return story;
+    }
     int32_t slot = -1;
     for (int32_t i = 0; i < Section1::kSlotCount; ++i) {
         if (name == kEditPlaceSlots[i])
@@ -315,11 +344,11 @@ bool ApplyFormatOperation(DocumentBase& document, const WordOperation& operation
 {
     const std::string& verb = operation.words[0];
     const auto& words = operation.words;
-    // Only character formatting reaches a header or footer; the others
-    // count their offsets in the main story.
+    // Only character formatting reaches a header, footer or note; the
+    // others count their offsets in the main story.
     auto place = [&]() {
         Ref<DocumentPosition> at = ParsePlace(document, operation, words[1]);
-        if (verb != "format" && at->IsInHeaderFooter())
+        if (verb != "format" && at->GetTopLevelParent() != document.GetDocumentContent())
             Refuse(operation, verb + " takes a place in the main text only");
         return at;
     };
@@ -550,7 +579,7 @@ void ApplyWordOperation(DocumentBase& document, const std::string& text)
         Need(operation, 4, "comment P:OFF LEN TEXT");
         Document1& file = ReviewDocument(document, operation);
         Ref<DocumentPosition> start = ParsePlace(document, operation, operation.words[1]);
-        if (start->IsInHeaderFooter())
+        if (start->GetTopLevelParent() != document.GetDocumentContent())
             Refuse(operation, "comment takes a place in the main text only");
         Ref<DocumentPosition> end = EndOf(operation, *start, operation.words[2]);
         Ref<String> value = String::Create(ReadOperationText(operation, operation.words[3], kWordText));
@@ -586,8 +615,9 @@ std::string WordEditHelp()
     std::string help = "  insert P:OFF TEXT        TEXT at glyph OFF of paragraph P (kelmo text order,\n"
                        "                           from 0); in a header or footer the place is\n"
                        "                           SLOT[@S]:P:OFF (SLOT default-header, first-footer...,\n"
-                       "                           S the section from 0); delete, overwrite and format\n"
-                       "                           take such places too\n"
+                       "                           S the section from 0), in a note's text\n"
+                       "                           footnote[@N]:P:OFF or endnote[@N]:P:OFF (N from 0);\n"
+                       "                           delete, overwrite and format take such places too\n"
                        "  delete P:OFF LEN         LEN glyphs from there (marks count one)\n"
                        "  overwrite P:OFF LEN TEXT the LEN glyphs replaced by TEXT, one undo step\n"
                        "  undo, redo               one step back or forward\n"

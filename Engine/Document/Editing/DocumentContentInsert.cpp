@@ -283,8 +283,7 @@ RefPtr<Object> DocumentContent::LowLevelInsertParagraphText_(
         return nullptr;
     uint32_t offset = InsertOffsetOf(position);
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        // A DOC text place is counted in the main story only.
-        uint32_t cp = m_pEditStory ? DocumentBase::kNoDOCPlace : document->ConvertPositionToDOCOffset(position);
+        uint32_t cp = document->ConvertPositionToDOCOffset(position);
         if (cp != DocumentBase::kNoDOCPlace)
             doc->InsertText(cp, text.View());
         else

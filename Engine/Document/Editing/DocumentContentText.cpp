@@ -45,9 +45,11 @@ BaseChildObject1* DocumentContent::StoryOf(const DocumentPosition& position)
     BaseChildObject1* top = position.GetTopLevelParent();
     if (top == this)
         return this;
-    // A header or footer hangs off its section without being its child.
-    BaseChildObject1* section = top && top->IsKind(NodeKind::HeaderFooter) ? top->GetParent() : nullptr;
-    return section && section->GetTopLevelParent_() == this ? top : nullptr;
+    // A header or footer hangs off its section without being its child, a
+    // note's text off its note.
+    const bool story = top && (top->IsKind(NodeKind::HeaderFooter) || top->IsKind(NodeKind::NoteContent));
+    BaseChildObject1* holder = story ? top->GetParent() : nullptr;
+    return holder && holder->GetTopLevelParent_() == this ? top : nullptr;
 }
 
 DocumentBookmark* DocumentContent::FindBookmarkByID(uint32_t id) const
