@@ -7,6 +7,7 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "App/Classes/DocumentInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextLine.h"
@@ -217,16 +218,15 @@ void CoreTextPagePainter::drawNoteReference(
         const TextRange range = line.stringRange();
         if (at < range.location || at >= range.end())
             continue;
-        // The note's number as a superscript of the text it follows: two
-        // thirds of its size, raised a third.
+        // The note's number as a superscript of the text it follows, at the
+        // size its room was measured at, raised a third.
         const GlyphRun* near = nullptr;
         for (const Ref<GlyphRun>& run : line.glyphRuns())
             if (!run->delegate() && (!near || run->stringRange().location <= at))
                 near = run.get();
         const double size = near ? near->font().pointSize() : 12;
-        Ref<Font> font = near ? near->font().CopyWithSize(size * 2 / 3) : Font::SystemFont(size * 2 / 3);
-        const std::string number = std::to_string(note.GetNumber());
-        const std::u16string mark(number.begin(), number.end());
+        Ref<Font> font = Font::CreateWithUTF8("ArialMT", size * kNoteReferenceScale);
+        const std::u16string mark = NoteLabel(note);
         context.SaveState();
         context.SetFillColor({ 0, 0, 0, 1 });
         StringDrawing::DrawAtBaseline(context, *font, mark,

@@ -22,6 +22,11 @@
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "App/Classes/DocumentInfo.h"
+#include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
+#endif
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
@@ -57,13 +62,25 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
-// Plain text's misspelled words and their guesses.
+// Misspelled words and their guesses: plain text's, or a laid-out
+// word-processing document's.
 int DumpSpellingView(const std::string& path, const PasswordOptions& options)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     wp::Document* plain = PlainTextDocumentOf(*opened);
+#if KELMO_HAVE_PAGE_LAYOUT
+    if (!plain && opened->GetWordDocument()) {
+        LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+        std::string warning;
+        const std::string out = DumpDocumentSpelling(*opened->GetWordDocument(), &warning);
+        if (!warning.empty())
+            std::fprintf(stderr, "kelmo: %s\n", warning.c_str());
+        std::fputs(out.c_str(), stdout);
+        return kExitOK;
+    }
+#endif
     if (!plain)
-        throw CommandError { path + ": the spelling view is plain text's" };
+        throw CommandError { path + ": the spelling view is for plain text and word-processing documents" };
     std::fputs(DumpPlainTextSpelling(*plain).c_str(), stdout);
     return kExitOK;
 }
