@@ -10,6 +10,7 @@
 #include "App/Classes/DocumentInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/TextLine.h"
 
 #include <algorithm>
@@ -141,6 +142,12 @@ void CoreTextPagePainter::drawInlineItems(GraphicsContext& context)
 {
     for (const Ref<ColumnInfo>& column : m_page.columnInfos())
         drawInlineItemsOfColumn(*column, context, 0);
+    // Headers and footers: their page numbers.
+    for (ColumnInfo* margin :
+        { static_cast<ColumnInfo*>(m_page.headerInfo()), static_cast<ColumnInfo*>(m_page.footerInfo()) })
+        for (const Ref<ColumnFrame>& frame : margin ? margin->columnFrames() : std::vector<Ref<ColumnFrame>> {})
+            if (frame->kind() == ColumnFrame::Kind::Paragraph)
+                drawPageNumbersOfFrame(static_cast<ParagraphFrame&>(*frame), context);
 }
 
 void CoreTextPagePainter::drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth)
@@ -164,6 +171,7 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
     Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
     if (!text || !paragraph)
         return;
+    drawPageNumbersOfFrame(frame, context);
     const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
     for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
         BaseChildObject1* object = paragraph->GetObjectEx(i);
@@ -205,6 +213,29 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
                 break;
             }
             break;
+        }
+    }
+}
+
+void CoreTextPagePainter::drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; text && l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+            auto* number = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName));
+            if (!number || !run->delegate() || !(run->delegate()->width() > 0))
+                continue;
+            const MutableAttributedString& shown = *number->shown;
+            auto* font = dynamic_cast<Font*>(shown.AttributeAt(0, kFontAttributeName));
+            auto* colour = dynamic_cast<TextColor*>(shown.AttributeAt(0, kForegroundColorAttributeName));
+            if (!font)
+                continue;
+            context.SaveState();
+            context.SetFillColor(colour ? colour->color() : GraphicsColor { 0, 0, 0, 1 });
+            StringDrawing::DrawAtBaseline(context, *font, shown.Text(),
+                { frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location), frame.lines[l].baseline });
+            context.RestoreState();
         }
     }
 }

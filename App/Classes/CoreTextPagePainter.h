@@ -48,6 +48,8 @@ private:
     void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     void drawNote(FootnoteInfo& note, GraphicsContext& context);
     // The note's reference mark where its glyph stands in the frame.
+    // The page's number drawn on each page-number field's first glyph.
+    void drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     CoreTextPageInfo& m_page;
     double m_pixelsPerTextUnit;

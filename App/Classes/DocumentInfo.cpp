@@ -285,7 +285,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         CharacterStyle* style;
         RefPtr<RunDelegate> delegate;
         std::vector<bool> wasUpper; // small capitals
-        RefPtr<Object> pageNumber;
+        RefPtr<PageNumberReference> pageNumber;
     };
     std::vector<Span> spans;
     RefPtr<CharacterStyle> defaultStyle;
@@ -304,24 +304,32 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             auto& f = static_cast<Quv_Field&>(leaf);
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
                 return true;
-            // The page's number in place of the stored result, cut or padded
-            // to the result's glyphs so that offsets stay the model's.
-            const std::string number = std::to_string(page->pageNumber());
-            for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = i < number.size() ? static_cast<char16_t>(number[i]) : kZeroWidthSpace;
             BaseChildObject1* result = f.GetResult();
             CharacterStyle* style = nullptr;
             for (uint32_t i = 0; result && i < result->GetObjectCount() && !style; ++i)
                 if (auto* run = dynamic_cast<TextRunBase*>(result->GetObjectEx(i)))
                     style = run->GetCharacterStyleEx(true);
             style = StyleOrDefault(style, paragraph, defaultStyle);
-            // The page's number as its fields show it, for the page view.
+            // The page's number as its fields show it: the field's first
+            // glyph takes the number's room and the page view draws it there,
+            // whatever the length of the stored result.
+            const std::string number = std::to_string(page->pageNumber());
             Ref<MutableAttributedString> shown
                 = MutableAttributedString::Create(std::u16string(number.begin(), number.end()));
             AddCharacterStyleAttributesFromTextRun(style, *shown, 0, shown->Length());
             page->pageNumberAsMutableAttributedString = shown;
-            spans.push_back(
-                { local, count, style, nullptr, {}, PageNumberReference::create(page, page->pageNumber()) });
+            Ref<PageNumberReference> reference = PageNumberReference::create(page, page->pageNumber(), shown);
+            auto* font = dynamic_cast<Font*>(shown->AttributeAt(0, kFontAttributeName));
+            const double width = font ? StringDrawing::SizeOnOneLine(*font, shown->Text()).width : 0;
+            for (uint32_t i = 0; i < count; ++i)
+                units[local + i] = kObjectReplacementCharacter;
+            spans.push_back({ local, 1, style,
+                RunDelegate::CreateWithSize(font ? font->ascent() : 0, font ? -font->descent() : 0,
+                    std::isfinite(width) ? width : 0, reference),
+                {}, reference });
+            if (count > 1)
+                spans.push_back(
+                    { local + 1, count - 1, style, RunDelegate::CreateWithSize(0, 0, 0, reference), {}, reference });
             return false;
         }
         if (spelling && leaf.GetKind() != NodeKind::TextRun)

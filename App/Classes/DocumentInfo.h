@@ -87,18 +87,25 @@ bool SetupTailIndentSetting(ParagraphStyleSettings& settings, double right, doub
 bool SetupParagraphSpacing(ParagraphStyleSettings& settings, double after);
 
 // What a page-number field's glyphs carry: the page (not owned: the page
-// owns the frames that hold it) and the number laid out.
+// owns the frames that hold it), the number laid out and its styled text,
+// which the page view draws on the field's first glyph.
 class PageNumberReference final : public Object {
 public:
-    static Ref<PageNumberReference> create(CoreTextPageInfo* page, int64_t number)
+    static Ref<PageNumberReference> create(CoreTextPageInfo* page, int64_t number, Ref<MutableAttributedString> shown)
     {
-        return adoptRef(new PageNumberReference(page, number));
+        return adoptRef(new PageNumberReference(page, number, std::move(shown)));
     }
     CoreTextPageInfo* const page;
     const int64_t pageNumber;
+    const Ref<MutableAttributedString> shown;
 
 private:
-    PageNumberReference(CoreTextPageInfo* p, int64_t n) : page(p), pageNumber(n) { }
+    PageNumberReference(CoreTextPageInfo* p, int64_t n, Ref<MutableAttributedString> text)
+        : page(p),
+          pageNumber(n),
+          shown(std::move(text))
+    {
+    }
 };
 
 // Attribute names with their values, set together on a range.

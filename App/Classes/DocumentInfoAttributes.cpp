@@ -209,8 +209,8 @@ void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style,
 void DocumentInfo::setFootnoteCharacterStyleForAttributedString(MutableAttributedString& text)
 {
     if (text.Length())
-        text.SetAttribute(0, text.Length(), kFontAttributeName,
-            LookupOrCreateFontFromName(String::Create(u"ArialMT").get(), 9));
+        text.SetAttribute(
+            0, text.Length(), kFontAttributeName, LookupOrCreateFontFromName(String::Create(u"ArialMT").get(), 9));
 }
 
 // ---- Paragraphs ----
@@ -324,14 +324,18 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (style)
         style->GetAlignment(&alignment);
     SetupAlignmentSetting(settings, alignment, rightToLeft);
-    const double left = style ? style->GetEffectiveLeftMargin() * 72 : 0;
-    const double first = style ? style->GetEffectiveFirstLineOffset() * 72 : 0;
+    // The paragraph's own indents: a list level's indent is left to the
+    // list drawing, which does not place numbers yet.
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    const double left = margins ? margins->GetLeftMargin() * 72 : 0;
+    double first = 0;
+    if (style)
+        style->GetFirstLineOffset(&first), first *= 72;
     const bool hanging = style && style->IsList() && first < 0 && style->GetListStyle();
     SetupHeadIndentSettings(settings, left, first, hanging, wrapToScreenWidth, 1);
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)
         settings.firstLineHeadIndent = settings.headIndent;
-    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
     double right = 0;
     if (margins && !wrapToScreenWidth) {
         right = margins->GetRightMargin() * 72;

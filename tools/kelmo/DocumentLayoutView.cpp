@@ -159,17 +159,20 @@ void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places,
             const ParagraphFrame::LinePlacement& line = paragraph.lines[l];
             std::u16string text(story.GetTextInRange(line.start, line.start + line.length)->View());
             const TextLine* textLine = laid && l < laid->lines().size() ? laid->lines()[l].get() : nullptr;
-            // A page-number field shows its page's number, cut or padded to
-            // the field's glyphs as the layout lays it out.
+            // A page-number field shows its page's number on its first glyph.
+            std::map<uint32_t, std::u16string> numbers;
             for (const Ref<GlyphRun>& run : textLine ? textLine->glyphRuns() : std::vector<Ref<GlyphRun>> {}) {
                 auto* page = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName));
-                if (!page)
-                    continue;
-                const std::string number = std::to_string(page->pageNumber);
                 const uint32_t at = run->stringRange().location - textLine->stringRange().location;
-                for (uint32_t i = 0; i < run->stringRange().length && at + i < text.size(); ++i)
-                    text[at + i] = i < number.size() ? static_cast<char16_t>(number[i]) : 0;
+                if (!page || at >= text.size())
+                    continue;
+                const uint32_t end = std::min<uint32_t>(at + run->stringRange().length, text.size());
+                std::fill(text.begin() + at, text.begin() + end, u'\0');
+                if (run->delegate() && run->delegate()->width() > 0)
+                    numbers[at] = page->shown->Text();
             }
+            for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+                text.insert(it->first, it->second);
             // Marks and breaks show as spaces, other controls not at all.
             std::erase_if(text, [](char16_t unit) { return unit < 32 && unit != 9 && unit != 11 && unit != 13; });
             for (char16_t& unit : text)

@@ -348,29 +348,42 @@ TEST(AttributedStrings, NoteMarksAreMeasuredAtTheSizeTheyAreDrawn)
 
 TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
 {
+    // Numbers from 9: page 2 shows "10", longer than the stored result.
     Doc doc;
+    doc.section->SetPageNumberRestart_(true);
+    doc.section->SetPageNumber_(9);
     HeaderFooter1& footer = *doc.section->GetOrCreateHeaderFooter(Section1::kDefaultFooter);
     Paragraph1& footed = doc.Add(footer, u"page ");
     Ref<Quv_Field> field = Quv_Field::Create();
     field->SetInstructionsText_(*String::Create(u"PAGE"));
-    field->SeparatorRead()->NewParagraphEx(kAppend, false)->NewTextRun(kAppend)->SetText_(*String::Create(u"99"));
+    field->SeparatorRead()->NewParagraphEx(kAppend, false)->NewTextRun(kAppend)->SetText_(*String::Create(u"7"));
     footed.AddObject_(field, kAppend);
     for (int i = 0; i < 80; ++i)
         doc.Add(*doc.section, u"line");
     Ref<DocumentInfo> info = doc.Layout();
     ASSERT_TRUE(info->pageInfoForPage(1));
     const std::string out = tool::DumpDocumentLayout(*info, 0, false, true);
-    for (const char* page : { "1", "2" }) {
-        const std::string shown = std::string("\"page ") + page + "\"";
-        const size_t at = out.find("page " + std::string(page) + " number");
-        ASSERT_NE(at, std::string::npos);
-        const size_t footerLine = out.find(shown, at);
-        EXPECT_NE(footerLine, std::string::npos) << "page " << page;
-        EXPECT_LT(footerLine, out.find("column 0", at)) << "page " << page;
-        EXPECT_NE(out.find("page-number \"" + std::string(page) + "\"", at), std::string::npos);
+    for (const char* number : { "9", "10" }) {
+        const size_t at = out.find(std::string(" number \"") + number + "\"");
+        ASSERT_NE(at, std::string::npos) << number;
+        const size_t footerLine = out.find(std::string("\"page ") + number + "\"", at);
+        EXPECT_LT(footerLine, out.find("column 0", at)) << "page " << number;
+        EXPECT_NE(out.find(std::string("page-number \"") + number + "\"", at), std::string::npos);
     }
+    // The field's first glyph takes the room of the whole number.
     ASSERT_TRUE(info->pageInfos()[1]->pageNumberAsMutableAttributedString);
-    EXPECT_EQ(std::u16string(info->pageInfos()[1]->pageNumberAsMutableAttributedString->Text()), u"2");
+    const MutableAttributedString& shown = *info->pageInfos()[1]->pageNumberAsMutableAttributedString;
+    EXPECT_EQ(std::u16string(shown.Text()), u"10");
+    const auto* font = dynamic_cast<Font*>(shown.AttributeAt(0, kFontAttributeName));
+    ASSERT_TRUE(font);
+    CoreTextPageInfo& second = *info->pageInfos()[1];
+    const uint32_t at = footed.GetGlyphOffset();
+    Ref<MutableAttributedString> onSecond = info->attributedStringFromDocumentRange(
+        footed, at, at + footed.GetGlyphLength(), &second, { 72, 72, 468, 648 }, nullptr, nullptr, false);
+    RunDelegate* room = DelegateAt(*onSecond, 5);
+    ASSERT_TRUE(room);
+    EXPECT_NEAR(room->width(), StringDrawing::SizeOnOneLine(*font, u"10").width, 1e-9);
+    EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
 }
 
 } // namespace attributed_strings
