@@ -386,5 +386,41 @@ TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
     EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
 }
 
+TEST(AttributedStrings, HostileTextKeepsOneUnitPerGlyph)
+{
+    std::u16string marks(100000, u'\u0301');
+    const struct {
+        const char* what;
+        std::u16string text;
+        int caps; // 0 none, 1 small, 2 all
+    } cases[] = {
+        { "an absolute tab", u"a\u008Ab", 0 },
+        { "placeholders and zero-width spaces", u"\uFFFC\u200Bx", 2 },
+        { "lone surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), 1 },
+        { "combining marks", u"e" + marks, 2 },
+        { "capitals of another length", u"\u00DF\u0149\u0390\uFB01", 1 },
+    };
+    for (const auto& c : cases) {
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(*doc.section, {});
+        CharacterStyle* style = Doc::Run(paragraph, c.text).GetOrCreateCharacterStyle();
+        if (c.caps == 1)
+            style->SetSmallCaps_(true);
+        if (c.caps == 2)
+            style->SetAllCaps_(true);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0)) << c.what;
+        Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+        EXPECT_EQ(text->Length(), paragraph.GetGlyphLength()) << c.what;
+    }
+    // The absolute tab is laid out as a tab and noted for the tab stops.
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, u"a\u008Ab");
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    EXPECT_EQ(text->Text()[1], u'\t');
+    EXPECT_TRUE(info->absolutePositionedTabFoundInParagraph);
+}
+
 } // namespace attributed_strings
 } // namespace kelmo
