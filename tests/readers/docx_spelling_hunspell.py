@@ -23,10 +23,10 @@ if not os.path.exists("/usr/share/hunspell/en_US.dic"):
 
 kelmo, corpus = kc.kelmo(), kc.corpus()
 # The whole corpus takes minutes (the guesses cost most): by default every
-# fifth file, with --all every file.
+# fourth file, with --all every file.
 files = [p for _, p in kc.files(corpus, "docx")]
 if "--all" not in sys.argv:
-    files = files[::5]
+    files = files[::4]
 
 
 def code_points(units_offset, text16):
@@ -48,7 +48,10 @@ spelt = [by_file[f] for f in files]
 paragraphs = agree = split = 0
 faults = []
 for path, text, spelling in zip(files, texts, spelt):
-    if text.returncode != 0 or spelling.returncode != 0:
+    if text.returncode != 0:
+        continue
+    if spelling.returncode != 0:
+        faults.append("%s: kelmo dump spelling failed" % os.path.basename(path))
         continue
     lines = kc.lines(text.stdout)
     ours = {}
