@@ -329,6 +329,8 @@ public:
     FootEndNote* footnote = nullptr;
     // The reference's glyph in the main story.
     uint32_t glyphOffset = 0;
+    // Points: the size of the text before the reference.
+    double inlineFontSize = 0;
     RefPtr<MutableAttributedString> text;
     RefPtr<ParagraphFrame> frame;
     TextFrame* textFrame() const { return frame ? frame->textFrame() : nullptr; }
@@ -364,6 +366,9 @@ public:
     // The number page-number fields show: the containing page's when this
     // page lays out a shape's text shown on another page.
     int64_t pageNumber() const;
+    // The page's number as its page-number fields show it, made as they
+    // are laid out.
+    RefPtr<MutableAttributedString> pageNumberAsMutableAttributedString;
     int64_t storedPageNumber() const { return m_pageNumber; }
     void setPageNumber(int64_t number) { m_pageNumber = number; }
     bool isSetup = false;

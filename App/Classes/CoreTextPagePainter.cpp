@@ -8,8 +8,10 @@
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "App/Classes/DocumentInfo.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/TextLine.h"
 
 #include <algorithm>
@@ -164,6 +166,12 @@ void CoreTextPagePainter::drawInlineItems(GraphicsContext& context)
 {
     for (const Ref<ColumnInfo>& column : m_page.columnInfos())
         drawInlineItemsOfColumn(*column, context, 0);
+    // Headers and footers: their page numbers.
+    for (ColumnInfo* margin :
+        { static_cast<ColumnInfo*>(m_page.headerInfo()), static_cast<ColumnInfo*>(m_page.footerInfo()) })
+        for (const Ref<ColumnFrame>& frame : margin ? margin->columnFrames() : std::vector<Ref<ColumnFrame>> {})
+            if (frame->kind() == ColumnFrame::Kind::Paragraph)
+                drawPageNumbersOfFrame(static_cast<ParagraphFrame&>(*frame), context);
 }
 
 void CoreTextPagePainter::drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth)
@@ -187,6 +195,7 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
     Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
     if (!text || !paragraph)
         return;
+    drawPageNumbersOfFrame(frame, context);
     const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
     for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
         BaseChildObject1* object = paragraph->GetObjectEx(i);
@@ -241,6 +250,29 @@ void CoreTextPagePainter::drawInlineItemsOfFrame(ParagraphFrame& frame, Graphics
     }
 }
 
+void CoreTextPagePainter::drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; text && l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+            auto* number = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName));
+            if (!number || !run->delegate() || !(run->delegate()->width() > 0))
+                continue;
+            const MutableAttributedString& shown = *number->shown;
+            auto* font = dynamic_cast<Font*>(shown.AttributeAt(0, kFontAttributeName));
+            auto* colour = dynamic_cast<TextColor*>(shown.AttributeAt(0, kForegroundColorAttributeName));
+            if (!font)
+                continue;
+            context.SaveState();
+            context.SetFillColor(colour ? colour->color() : GraphicsColor { 0, 0, 0, 1 });
+            StringDrawing::DrawAtBaseline(context, *font, shown.Text(),
+                { frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location), frame.lines[l].baseline });
+            context.RestoreState();
+        }
+    }
+}
+
 void CoreTextPagePainter::drawNoteReference(
     FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context)
 {
@@ -250,16 +282,15 @@ void CoreTextPagePainter::drawNoteReference(
         const TextRange range = line.stringRange();
         if (at < range.location || at >= range.end())
             continue;
-        // The note's number as a superscript of the text it follows: two
-        // thirds of its size, raised a third.
+        // The note's number as a superscript of the text it follows, at the
+        // size its room was measured at, raised a third.
         const GlyphRun* near = nullptr;
         for (const Ref<GlyphRun>& run : line.glyphRuns())
             if (!run->delegate() && (!near || run->stringRange().location <= at))
                 near = run.get();
         const double size = near ? near->font().pointSize() : 12;
-        Ref<Font> font = near ? near->font().CopyWithSize(size * 2 / 3) : Font::SystemFont(size * 2 / 3);
-        const std::string number = std::to_string(note.GetNumber());
-        const std::u16string mark(number.begin(), number.end());
+        Ref<Font> font = Font::CreateWithUTF8("ArialMT", size * kNoteReferenceScale);
+        const std::u16string mark = NoteLabel(note);
         context.SaveState();
         context.SetFillColor({ 0, 0, 0, 1 });
         StringDrawing::DrawAtBaseline(context, *font, mark,

@@ -53,6 +53,8 @@ private:
     // The frames of the page's drawing objects, made on first need.
     PageFloatingItemsView* frames();
     // The note's reference mark where its glyph stands in the frame.
+    // The page's number drawn on each page-number field's first glyph.
+    void drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     CoreTextPageInfo& m_page;
     double m_pixelsPerTextUnit;

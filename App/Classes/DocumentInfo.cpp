@@ -4,6 +4,7 @@
 #include "App/Classes/PageLayoutLimits.h"
 #include "App/Classes/TabStopHelper.h"
 #include "Engine/Document/Document1.h"
+#include "Engine/Document/Review/ReviewObjectBase.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/DocumentContent.h"
@@ -165,119 +166,58 @@ namespace {
 constexpr char16_t kZeroWidthSpace = 0x200B;
 constexpr char16_t kLineSeparator = 0x2028;
 
-// Resolved character formatting of a run (none: the paragraph's mark).
-struct RunLook {
-    RefPtr<String> fontName;
-    double size = 12;
-    bool bold = false;
-    bool italic = false;
-    bool hidden = false;
-    int32_t caps = 0;
-    int32_t superSub = 0;
-    double baseline = 0;
-    uint32_t colour = 0x000000FF;
-};
-
-RunLook LookOf(CharacterStyle* style, Paragraph1& paragraph)
+// A run without a style of its own takes the document's defaults through
+// its paragraph.
+CharacterStyle* StyleOrDefault(CharacterStyle* style, Paragraph1& paragraph, RefPtr<CharacterStyle>& made)
 {
-    RefPtr<CharacterStyle> made;
-    if (!style) {
+    if (style)
+        return style;
+    if (!made)
         made = CharacterStyle::Create(&paragraph);
-        style = made.get();
-    }
-    RunLook look;
-    look.fontName = style->GetFontName();
-    look.size = style->GetFontSize();
-    if (!std::isfinite(look.size) || look.size <= 0)
-        look.size = 12;
-    look.bold = style->GetBold();
-    look.italic = style->GetItalic();
-    look.hidden = style->GetHidden();
-    look.caps = style->GetCapsStyle();
-    look.superSub = style->GetSuperSubscriptStyle();
-    look.baseline = style->GetBaseline();
-    look.colour = style->GetTextColorInternal();
-    return look;
+    return made.get();
 }
 
-void ApplyLook(MutableAttributedString& text, uint32_t start, uint32_t length, const RunLook& look)
+bool InHeaderOrFooter(BaseChildObject1& node)
 {
-    if (!length)
-        return;
-    double size = look.size;
-    double shift = std::isfinite(look.baseline) ? look.baseline : 0;
-    // Super- and subscript: two thirds of the size, raised a third or
-    // lowered a tenth of the full size.
-    if (look.superSub == 1)
-        shift += look.size / 3, size = look.size * 2 / 3;
-    else if (look.superSub == 2)
-        shift -= look.size / 10, size = look.size * 2 / 3;
-    const uint32_t traits = (look.italic ? 1u : 0u) | (look.bold ? 2u : 0u);
-    text.SetAttribute(start, length, kFontAttributeName, Font::Create(look.fontName.get(), size, traits));
-    const GraphicsColor colour { ((look.colour >> 24) & 0xFF) / 255.0, ((look.colour >> 16) & 0xFF) / 255.0,
-        ((look.colour >> 8) & 0xFF) / 255.0, (look.colour & 0xFF) / 255.0 };
-    text.SetAttribute(start, length, kForegroundColorAttributeName, TextColor::Create(colour));
-    if (shift != 0)
-        text.SetAttribute(start, length, kBaselineOffsetAttributeName, Number::CreateDouble(shift));
-}
-
-// An absolute-position tab is a run of its own character (U+0009 after a
-// position) that the readers keep as a plain tab: none is told apart yet.
-bool ParagraphHasAbsoluteTab(Paragraph1&)
-{
+    for (BaseChildObject1* at = &node; at; at = at->GetParent())
+        if (at->GetKind() == NodeKind::HeaderFooter)
+            return true;
     return false;
 }
 
-Ref<ParagraphStyle> PlatformParagraphStyle(Paragraph1& paragraph, const GraphicsRect& rect, bool continuation)
+// Image delegate: the picture's height, held to the page's main text area
+// (outside headers and footers), divided by a multiple line spacing.
+double ImageRunDelegateGetAscentCallback(Object* reference)
 {
-    ParagraphStyleSettings settings;
-    ParagraphStyleBase* style = paragraph.GetParagraphStyle();
-    int32_t alignment = 0;
-    if (style)
-        style->GetAlignment(&alignment);
-    switch (alignment) {
-    case ParagraphStyleBase::kCentre:
-        settings.alignment = TextAlignment::kCenter;
-        break;
-    case ParagraphStyleBase::kRight:
-        settings.alignment = TextAlignment::kRight;
-        break;
-    case ParagraphStyleBase::kJustified:
-    case ParagraphStyleBase::kDistributed:
-        settings.alignment = TextAlignment::kJustified;
-        break;
-    default:
-        settings.alignment = TextAlignment::kLeft;
-        break;
+    auto* info = dynamic_cast<InlineImageInfo*>(reference);
+    InlineItem* image = info ? info->image() : nullptr;
+    if (!image)
+        return 1;
+    double ascent = std::isfinite(image->GetHeight()) ? image->GetHeight() * 72 : 0;
+    if (ascent <= 0)
+        ascent = 1;
+    if (InHeaderOrFooter(*image))
+        return ascent;
+    if (CoreTextPageInfo* page = info->pageInfo()) {
+        const double limit = page->availableHeightForMainTextLayout() * 72;
+        if (std::isfinite(limit) && ascent > limit)
+            ascent = std::max(1.0, limit * 0.98);
     }
-    double left = 0, right = 0, first = 0;
-    if (MarginInfo* margins = style ? style->GetMarginInfo() : nullptr) {
-        left = margins->GetLeftMargin() * 72;
-        right = margins->GetRightMargin() * 72;
-    }
-    if (style)
-        style->GetFirstLineOffset(&first), first *= 72;
-    auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
-    left = finite(left), right = finite(right), first = finite(first);
-    settings.headIndent = std::max(0.0, left);
-    settings.firstLineHeadIndent = continuation ? settings.headIndent : std::max(0.0, left + first);
-    settings.tailIndent = -std::max(0.0, right);
-    if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
-        switch (spacing->GetLineSpacingType()) {
-        case LineSpacing::kExactly:
-            settings.minimumLineHeight = settings.maximumLineHeight = std::max(1.0, finite(spacing->GetPointSize()));
-            break;
-        case LineSpacing::kAtLeast:
-            settings.minimumLineHeight = std::max(0.0, finite(spacing->GetPointSize()));
-            break;
-        default:
-            settings.lineHeightMultiple = std::clamp(finite(spacing->GetMultipler()), 0.0, 100.0);
-            break;
-        }
-    }
-    TabStopHelper::SetupTabStopsSetting(settings, style ? style->GetTabInfo() : nullptr, right / 72,
-        ParagraphHasAbsoluteTab(paragraph), rect.x, rect.width);
-    return ParagraphStyle::Create(std::move(settings));
+    auto* paragraph = dynamic_cast<Paragraph1*>(image->GetParent());
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+    // Only a positive multiple divides: 0 or less would leave no line.
+    if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple && spacing->GetMultipler() > 0
+        && std::isfinite(spacing->GetMultipler()))
+        ascent = std::max(1.0, ascent / spacing->GetMultipler());
+    return ascent;
+}
+
+double ImageRunDelegateGetWidthCallback(Object* reference)
+{
+    auto* info = dynamic_cast<InlineImageInfo*>(reference);
+    InlineItem* image = info ? info->image() : nullptr;
+    return image && std::isfinite(image->GetWidth()) && image->GetWidth() > 0 ? image->GetWidth() * 72 : 0;
 }
 
 // Walks the leaves of a paragraph in text order, each with its glyph
@@ -330,15 +270,27 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     const uint32_t paragraphLength = paragraph.GetGlyphLength();
     start = std::clamp(start, paragraphStart, paragraphStart + paragraphLength);
     end = std::clamp(end, start, paragraphStart + paragraphLength);
+    absolutePositionedTabFoundInParagraph = false;
+    // Misspellings are looked for in the main story only.
+    const bool spelling
+        = spellCheckEnabled && page && !InHeaderOrFooter(paragraph) && paragraph.GetTopLevelParent_() == mainStory();
     // One unit per glyph of the paragraph; what no leaf claims stays a
     // zero-width space (the mark among them).
     std::u16string units(paragraphLength, kZeroWidthSpace);
+    // The spell text keeps the string's offsets: a space for each glyph
+    // that is no text.
+    std::u16string spellText(spelling ? paragraphLength : 0, u' ');
     struct Span {
         uint32_t from, length;
-        RunLook look;
+        CharacterStyle* style;
         RefPtr<RunDelegate> delegate;
+        std::vector<bool> wasUpper; // small capitals
+        RefPtr<PageNumberReference> pageNumber;
     };
     std::vector<Span> spans;
+    RefPtr<CharacterStyle> defaultStyle;
+    CharacterStyle* markStyle = StyleOrDefault(paragraph.GetCharacterStyle(), paragraph, defaultStyle);
+    double currentSize = markStyle->GetFontSize();
     RefPtr<RunDelegate> noRoom;
     std::vector<std::pair<uint32_t, bool>> breaks; // glyph, is page break
     ForEachLeaf(paragraph, [&](BaseChildObject1& leaf, bool field) {
@@ -352,38 +304,66 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             auto& f = static_cast<Quv_Field&>(leaf);
             if (f.GetFieldType() != Quv_Field::_FT_PAGE_NUMBER || !page)
                 return true;
-            // The page's number in place of the stored result, cut or padded
-            // to the result's glyphs so that offsets stay the model's.
-            const std::string number = std::to_string(page->pageNumber());
-            for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = i < number.size() ? static_cast<char16_t>(number[i]) : kZeroWidthSpace;
             BaseChildObject1* result = f.GetResult();
             CharacterStyle* style = nullptr;
             for (uint32_t i = 0; result && i < result->GetObjectCount() && !style; ++i)
                 if (auto* run = dynamic_cast<TextRunBase*>(result->GetObjectEx(i)))
                     style = run->GetCharacterStyleEx(true);
-            spans.push_back({ local, count, LookOf(style, paragraph), nullptr });
+            style = StyleOrDefault(style, paragraph, defaultStyle);
+            // The page's number as its fields show it: the field's first
+            // glyph takes the number's room and the page view draws it there,
+            // whatever the length of the stored result.
+            const std::string number = std::to_string(page->pageNumber());
+            Ref<MutableAttributedString> shown
+                = MutableAttributedString::Create(std::u16string(number.begin(), number.end()));
+            AddCharacterStyleAttributesFromTextRun(style, *shown, 0, shown->Length());
+            page->pageNumberAsMutableAttributedString = shown;
+            Ref<PageNumberReference> reference = PageNumberReference::create(page, page->pageNumber(), shown);
+            auto* font = dynamic_cast<Font*>(shown->AttributeAt(0, kFontAttributeName));
+            const double width = font ? StringDrawing::SizeOnOneLine(*font, shown->Text()).width : 0;
+            for (uint32_t i = 0; i < count; ++i)
+                units[local + i] = kObjectReplacementCharacter;
+            spans.push_back({ local, 1, style,
+                RunDelegate::CreateWithSize(font ? font->ascent() : 0, font ? -font->descent() : 0,
+                    std::isfinite(width) ? width : 0, reference),
+                {}, reference });
+            if (count > 1)
+                spans.push_back(
+                    { local + 1, count - 1, style, RunDelegate::CreateWithSize(0, 0, 0, reference), {}, reference });
             return false;
         }
+        if (spelling && leaf.GetKind() != NodeKind::TextRun)
+            for (uint32_t i = 0; i < count; ++i)
+                spellText[local + i] = u' ';
         switch (leaf.GetKind()) {
         case NodeKind::TextRun: {
             auto& run = static_cast<TextRunBase&>(leaf);
             std::u16string_view text = run.GetText_()->View();
-            RunLook look = LookOf(run.GetCharacterStyleEx(true), paragraph);
-            for (uint32_t i = 0; i < count && i < text.size(); ++i) {
+            CharacterStyle* style = StyleOrDefault(run.GetCharacterStyleEx(true), paragraph, defaultStyle);
+            currentSize = style->GetFontSize();
+            const uint32_t taken = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
+            for (uint32_t i = 0; i < taken; ++i) {
                 char16_t unit = text[i];
-                if (look.hidden)
-                    unit = kZeroWidthSpace;
-                else if (unit == 11 || unit == 13)
+                if (spelling)
+                    spellText[local + i] = unit;
+                if (unit == 0x8A) {
+                    // The engine's mark of an absolute-position tab.
+                    absolutePositionedTabFoundInParagraph = true;
+                    unit = u'\t';
+                } else if (unit == 11 || unit == 13)
                     unit = kLineSeparator;
                 else if (unit < 32 && unit != 9)
                     unit = kZeroWidthSpace;
-                else if (look.caps == 2)
-                    unit = static_cast<char16_t>(std::towupper(unit)) ? static_cast<char16_t>(std::towupper(unit))
-                                                                      : unit;
                 units[local + i] = unit;
             }
-            spans.push_back({ local, count, std::move(look), nullptr });
+            std::vector<bool> wasUpper;
+            if (style->GetHidden())
+                convertToHiddenMutableString(units, local, taken);
+            else if (style->GetAllCaps())
+                convertToUpperCaseMutableString(units, local, taken);
+            else if (style->GetSmallCaps())
+                wasUpper = convertToSmallCapsMutableString(units, local, taken);
+            spans.push_back({ local, count, style, nullptr, std::move(wasUpper), nullptr });
             break;
         }
         case NodeKind::PageBreak:
@@ -393,36 +373,53 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             break;
         case NodeKind::InlineItem: {
             auto& item = static_cast<InlineItem&>(leaf);
-            // Inches; cut to the column so that a huge picture still ends.
-            auto points = [](double inches, double cap) {
-                return std::isfinite(inches) && inches > 0 ? std::min(inches * 72, cap) : 0.0;
-            };
-            const double cap = std::max(1.0, std::min(rect.width > 0 ? rect.width : 1e4, 1e4));
-            const double width = points(item.GetWidth(), cap);
-            const double height = points(item.GetHeight(), std::max(1.0, rect.height > 0 ? rect.height : 1e4));
             units[local] = kObjectReplacementCharacter;
-            spans.push_back({ local, 1, LookOf(nullptr, paragraph), RunDelegate::CreateWithSize(height, 0, width) });
+            // The record stands alone: the page lists pictures once its
+            // frames are placed, and this string may go to the next page.
+            RefPtr<Object> record;
+            if (page)
+                record = InlineImageInfo::initWithImage(item, page);
+            const double width = ImageRunDelegateGetWidthCallback(record.get());
+            // Cut to the column so that a huge picture still ends.
+            const double cap = std::max(1.0, std::min(rect.width > 0 ? rect.width : 1e4, 1e4));
+            RefPtr<RunDelegate> delegate = record
+                ? RefPtr<RunDelegate>(
+                    RunDelegate::Create({ ImageRunDelegateGetAscentCallback, [](Object*) { return 0.0; },
+                                            [cap, width](Object*) { return std::min(width, cap); } },
+                        record))
+                : RefPtr<RunDelegate>(RunDelegate::CreateWithSize(
+                    std::isfinite(item.GetHeight()) ? std::max(1.0, item.GetHeight() * 72) : 1, 0,
+                    std::min(std::isfinite(item.GetWidth()) ? std::max(0.0, item.GetWidth() * 72) : 0, cap)));
+            spans.push_back({ local, 1, markStyle, std::move(delegate), {}, nullptr });
             break;
         }
         case NodeKind::FootEndNote: {
             auto& note = static_cast<FootEndNote&>(leaf);
-            if (page && !note.IsEndnote())
-                page->findOrCreateFootnoteInfo(note, at);
-            // The reference takes the room of its number, drawn by the page
-            // as a superscript: two thirds of the text's size.
-            const RunLook look = LookOf(nullptr, paragraph);
-            const std::string number = std::to_string(note.GetNumber());
-            const std::u16string mark(number.begin(), number.end());
-            const double width
-                = StringDrawing::SizeOnOneLine(*Font::Create(look.fontName.get(), look.size * 2 / 3, 0), mark).width;
+            Ref<FootnoteInfo> made = FootnoteInfo::create(note, at);
+            FootnoteInfo& record = page && !note.IsEndnote() ? page->findOrCreateFootnoteInfo(note, at) : *made;
+            record.inlineFontSize = std::isfinite(currentSize) && currentSize > 0 ? currentSize : 11;
+            // The reference mark is measured at the size it is drawn at.
+            Ref<Font> font = LookupOrCreateFontFromName(
+                String::Create(u"ArialMT").get(), record.inlineFontSize * kNoteReferenceScale);
+            const double width = StringDrawing::SizeOnOneLine(*font, NoteLabel(note)).width;
+            const double height = font->ascent() - font->descent();
             for (uint32_t i = 0; i < count; ++i)
                 units[local + i] = kObjectReplacementCharacter;
-            spans.push_back({ local, count, look,
-                RunDelegate::CreateWithSize(0, 0, std::isfinite(width) ? std::clamp(width, 0.0, 144.0) : 0) });
+            spans.push_back({ local, count, markStyle,
+                RunDelegate::CreateWithSize(
+                    height, 0, std::isfinite(width) ? std::clamp(width, 0.0, 144.0) : 0, RefPtr<Object>(&record)),
+                {}, nullptr });
             break;
         }
+        case NodeKind::CommentReference:
+            // A comment mark reserves the height of its flag.
+            for (uint32_t i = 0; i < count; ++i)
+                units[local + i] = kObjectReplacementCharacter;
+            spans.push_back(
+                { local, count, markStyle, RunDelegate::CreateWithSize(11, 0, 0, RefPtr<Object>(&leaf)), {}, nullptr });
+            break;
         default:
-            // Anchors, note references and comment marks take no room.
+            // Anchors and other marks take no room.
             for (uint32_t i = 0; i < count; ++i)
                 units[local + i] = kObjectReplacementCharacter;
             // Neighbours share one span: a paragraph of thousands of
@@ -433,8 +430,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                 break;
             }
             if (!noRoom)
-                noRoom = RunDelegate::CreateWithSize(0, 0, 0);
-            spans.push_back({ local, count, LookOf(nullptr, paragraph), noRoom });
+                noRoom = RunDelegate::CreateWithSize(0.72, 0, 0);
+            spans.push_back({ local, count, markStyle, noRoom, {}, nullptr });
             break;
         }
         return true;
@@ -454,29 +451,44 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     const uint32_t length = end - start;
     Ref<MutableAttributedString> text = MutableAttributedString::Create(units.substr(from, length));
     text->BeginEditing();
-    ApplyLook(*text, 0, length, LookOf(paragraph.GetCharacterStyle(), paragraph));
+    AddCharacterStyleAttributesFromTextRun(markStyle, *text, 0, length);
     for (const Span& span : spans) {
         const uint32_t lo = std::max(span.from, from);
         const uint32_t hi = std::min(span.from + span.length, from + length);
         if (lo >= hi)
             continue;
-        ApplyLook(*text, lo - from, hi - lo, span.look);
+        std::vector<bool> upper;
+        if (!span.wasUpper.empty())
+            upper.assign(span.wasUpper.begin() + (lo - span.from), span.wasUpper.begin() + (hi - span.from));
+        AddCharacterStyleAttributesFromTextRun(span.style, *text, lo - from, hi - lo, upper.empty() ? nullptr : &upper);
         if (span.delegate)
             text->SetAttribute(lo - from, hi - lo, kRunDelegateAttributeName, span.delegate);
+        if (span.pageNumber)
+            text->SetAttribute(lo - from, hi - lo, JubPageNumberAttributeName, span.pageNumber);
     }
     if (length)
-        text->SetAttribute(
-            0, length, kParagraphStyleAttributeName, PlatformParagraphStyle(paragraph, rect, continuation));
+        text->SetAttribute(0, length, kLigatureAttributeName, Number::CreateInteger(0));
+    applyParagraphStyles({ { !continuation, paragraph.GetParagraphStyle(), 0, length, rect } }, *text, rect, paragraph);
+    // Review marks of the body, while they are shown.
+    auto* document = dynamic_cast<Document1*>(&GetDocument());
+    if (page && length && shouldShowTrackChanges && document && !InHeaderOrFooter(paragraph)) {
+        std::vector<Ref<ReviewObjectBase>> reviews;
+        document->GetReviewObjectsInRange(reviews, start, end);
+        for (const Ref<ReviewObjectBase>& review : reviews)
+            page->findOrCreateTrackChangeInfo(*review, *this);
+        AddTrackChangesStyleAttributes(*text, start, end, *page);
+    }
+    if (spelling && length)
+        AddSpellRangesForStringIfNecessary(*page, std::u16string_view(spellText).substr(from, length), start);
     text->EndEditing();
     return text;
 }
 
 Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndNote& note, CoreTextPageInfo* page)
 {
-    std::u16string number;
-    for (char c : std::to_string(note.GetNumber()))
-        number.push_back(static_cast<char16_t>(c));
-    Ref<MutableAttributedString> text = MutableAttributedString::Create(number + u" ");
+    Ref<MutableAttributedString> text
+        = MutableAttributedString::Create(NoteLabel(note) + (note.IsEndnote() ? u" " : u". "));
+    setFootnoteCharacterStyleForAttributedString(*text);
     BaseChildObject1* content = note.GetNoteContent(false);
     for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i) {
         auto* paragraph = dynamic_cast<Paragraph1*>(content->GetObjectEx(i));

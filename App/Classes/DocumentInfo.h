@@ -6,6 +6,7 @@
 
 #include "App/Classes/CoreTextPageInfo.h"
 #include "Platform/Foundation/AttributedString.h"
+#include "Platform/Text/ParagraphStyle.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,11 @@ namespace kelmo {
 
 class CharacterStyle;
 class DocumentBase;
+class DocumentRange;
+class Font;
+class ParagraphStyle;
+class ParagraphStyleBase;
+struct ParagraphStyleSettings;
 class FootEndNote;
 class Paragraph1;
 class Table1;
@@ -24,13 +30,93 @@ namespace wp {
 struct TableProperties;
 }
 
-// Process-wide switches of how paragraphs meet.
+// Process-wide switches of how paragraphs meet: the word-processing editor
+// keeps a section's first space before, the presentation editor fades the
+// bullets of empty shapes and adds spaces rather than merging them.
 class LayoutPolicy final {
 public:
     static LayoutPolicy& sharedInstance();
     bool shouldParagraphFirstLineRecogniseSpaceBefore = false;
+    bool shouldBulletOnEmptyShapeBeSemiTransparent = false;
     bool shouldMergeSpaceBeforeAndAfter = true;
+
+    void setShouldParagraphFirstLineRecogniseSpaceBefore(bool value)
+    {
+        shouldParagraphFirstLineRecogniseSpaceBefore = value;
+    }
+    void setDefaultValueShouldParagraphFirstLineRecogniseSpaceBefore()
+    {
+        shouldParagraphFirstLineRecogniseSpaceBefore = false;
+    }
+    void setShouldBulletOnEmptyShapeBeSemiTransparent(bool value) { shouldBulletOnEmptyShapeBeSemiTransparent = value; }
+    void setDefaultValueShouldBulletOnEmptyShapeBeSemiTransparent()
+    {
+        shouldBulletOnEmptyShapeBeSemiTransparent = false;
+    }
+    void setShouldMergeSpaceBeforeAndAfter(bool value) { shouldMergeSpaceBeforeAndAfter = value; }
+    void setDefaultValueMergeSpaceBeforeAndAfter() { shouldMergeSpaceBeforeAndAfter = true; }
 };
+
+// One paragraph's formatting waiting to be attached to its string.
+struct ParagraphStyleApplier {
+    bool startOfParagraph = false;
+    ParagraphStyleBase* paragraphStyle = nullptr; // not owned
+    int64_t location = 0;
+    int64_t length = 0;
+    GraphicsRect rect;
+};
+
+// The paragraph-style setting makers: each fills one setting and answers
+// whether it made one. Lengths are points.
+// Line spacing of type 0 multiple, 1 exactly, 2 at least.
+bool SetupLineHeightSetting(ParagraphStyleSettings& settings, int32_t type, double multiple, double points);
+// Exact spacing also fixes the maximum.
+bool SetupAdditionalLineHeightConstraint(ParagraphStyleSettings& settings, int32_t type, double points);
+bool SetupWritingDirectionSetting(ParagraphStyleSettings& settings, bool rightToLeft);
+// The engine's alignment (0 left, 1 centre, 2 right, 3 justified, 4
+// distributed) read relative to the writing direction.
+bool SetupAlignmentSetting(ParagraphStyleSettings& settings, int32_t alignment, bool rightToLeft);
+// Head = left; first = first-line offset + left, or left for a hanging list
+// number; both kept at 0 or more when wrapping to the screen.
+bool SetupHeadIndentSettings(ParagraphStyleSettings& settings, double left, double firstOffset, bool hangingList,
+    bool wrapToScreen, double screenScale);
+// Tail from the right margin r: -r, or width - r for a negative margin (the
+// text runs past it), 0 right to left; then a rect too narrow for the
+// indents keeps an 11-point band in its middle.
+bool SetupTailIndentSetting(ParagraphStyleSettings& settings, double right, double rectWidth, bool rightToLeft);
+bool SetupParagraphSpacing(ParagraphStyleSettings& settings, double after);
+
+// What a page-number field's glyphs carry: the page (not owned: the page
+// owns the frames that hold it), the number laid out and its styled text,
+// which the page view draws on the field's first glyph.
+class PageNumberReference final : public Object {
+public:
+    static Ref<PageNumberReference> create(CoreTextPageInfo* page, int64_t number, Ref<MutableAttributedString> shown)
+    {
+        return adoptRef(new PageNumberReference(page, number, std::move(shown)));
+    }
+    CoreTextPageInfo* const page;
+    const int64_t pageNumber;
+    const Ref<MutableAttributedString> shown;
+
+private:
+    PageNumberReference(CoreTextPageInfo* p, int64_t n, Ref<MutableAttributedString> text)
+        : page(p),
+          pageNumber(n),
+          shown(std::move(text))
+    {
+    }
+};
+
+// Attribute names with their values, set together on a range.
+using TextAttributeList = std::vector<std::pair<std::u16string_view, RefPtr<Object>>>;
+
+// The footnote reference mark's size against the text before it, at which it
+// is both measured and drawn.
+inline constexpr double kNoteReferenceScale = 0.6;
+// A note's number as its reference and label show it: decimal for a
+// footnote, lower-case roman for an endnote.
+std::u16string NoteLabel(const FootEndNote& note);
 
 class DocumentInfo final : public Object {
 public:
@@ -81,6 +167,54 @@ public:
         CoreTextPageInfo* page, const GraphicsRect& rect, bool* pageBreak, bool* columnBreak, bool continuation);
     // A note's text: its number, then its paragraphs.
     Ref<MutableAttributedString> attributedStringFromFootnote(FootEndNote& note, CoreTextPageInfo* page);
+    // ArialMT at 9 points over the whole string, other attributes kept.
+    void setFootnoteCharacterStyleForAttributedString(MutableAttributedString& text);
+
+    // ---- Character and paragraph attributes ----
+    // The cached font of a name (null: the system font), size and traits.
+    Ref<Font> LookupOrCreateFontFromName(const String* name, double size, uint32_t traits = 0);
+    uint64_t fontCacheHits = 0;
+    uint64_t fontCacheMisses = 0;
+    static double GetOffsetUpFromFont(const Font& font, const Font& smallerFont);
+    static double GetOffsetDownFromFont(const Font& font, const Font& smallerFont);
+    // The look of style (none: Helvetica 11) on [start, start + length):
+    // font, baseline offset, colour or gradient, shadow. Small capitals:
+    // wasUpper holds, per unit, whether it was a capital before the text was
+    // upper-cased; the others take three quarters of the size.
+    void AddCharacterStyleAttributesFromTextRun(CharacterStyle* style, MutableAttributedString& text, uint32_t start,
+        uint32_t length, const std::vector<bool>* wasUpper = nullptr);
+    // Nothing without a dictionary or style.
+    static void updateDictionaryForColorOfStyle(TextAttributeList* dictionary, const CharacterStyle* style);
+    static void updateDictionaryForShadowOfStyle(TextAttributeList* dictionary, const CharacterStyle* style);
+    // Every unit of the range as U+200B; as capitals, each character mapped
+    // one to one (one whose capital would change the text's length is
+    // kept), so string indices stay document offsets.
+    static void convertToHiddenMutableString(std::u16string& text, size_t start, size_t length);
+    static void convertToUpperCaseMutableString(std::u16string& text, size_t start, size_t length);
+    // Which units of the range are capitals, then the range upper-cased.
+    static std::vector<bool> convertToSmallCapsMutableString(std::u16string& text, size_t start, size_t length);
+    Ref<ParagraphStyle> makeParagraphStyle(ParagraphStyleBase* style, bool startOfParagraph, const GraphicsRect& rect,
+        Paragraph1& paragraph, bool withSpacing);
+    // Each applier's style over its range, the style with its space after on
+    // the range's last unit; appliers come outer paragraph first.
+    void applyParagraphStyles(const std::vector<ParagraphStyleApplier>& appliers, MutableAttributedString& text,
+        const GraphicsRect& rect, Paragraph1& paragraph);
+    // Whether the paragraph laid out last held an absolute-position tab.
+    bool absolutePositionedTabFoundInParagraph = false;
+
+    // ---- Review colours and spelling ----
+    // Inserted text is coloured by its author while the marks are shown.
+    bool shouldShowTrackChanges = true;
+    // Strings of the main story record their misspellings on the page.
+    bool spellCheckEnabled = false;
+    std::string spellingLanguage = "en_US";
+    void AddSpellRangesForStringIfNecessary(CoreTextPageInfo& page, std::u16string_view text, uint32_t offset);
+    // The page's changes overlapping [rangeStart, rangeEnd) coloured in the
+    // string that starts at rangeStart.
+    void AddTrackChangesStyleAttributes(
+        MutableAttributedString& text, uint32_t rangeStart, uint32_t rangeEnd, CoreTextPageInfo& page);
+    static void SetAttributedTextColor(
+        MutableAttributedString& text, uint32_t start, uint32_t length, const GraphicsColor& colour);
 
     // The caret's choices at a line or page boundary, and the insertion
     // point's.
@@ -178,6 +312,7 @@ private:
     RefPtr<DocumentPosition> m_insertionPoint;
     RefPtr<DocumentRange> m_selectionRange;
     RefPtr<CharacterStyle> m_nextCharacterStyle;
+    std::unordered_map<std::string, Ref<Font>> m_fontCache;
 
     bool finishEdit(bool full, const DocumentPosition& at, bool inTable, int64_t editedPage);
 };

@@ -18,8 +18,15 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/Section1.h"
 
+#include "Platform/Foundation/Number.h"
+#include "Platform/Text/Spelling/SpellChecker.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <map>
 #include <unordered_map>
 
 namespace kelmo::tool {
@@ -89,18 +96,83 @@ uint32_t Offset(const DocumentPosition* position)
 }
 
 void DumpColumn(std::string& out, const ColumnInfo& column, const Places& places, BaseChildObject1& story,
-    const std::string& indent);
+    const std::string& indent, bool runs);
+
+std::string Hex(const GraphicsColor& c)
+{
+    char buffer[16];
+    auto byte = [](double v) {
+        return static_cast<unsigned>(std::lround(std::clamp(std::isfinite(v) ? v : 0, 0.0, 1.0) * 255));
+    };
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", byte(c.red), byte(c.green), byte(c.blue), byte(c.alpha));
+    return buffer;
+}
+
+// Each glyph run of a line: its glyphs, face, size, baseline offset,
+// colour, delegate and the program's own attributes.
+void DumpRuns(
+    std::string& out, const TextLine& line, uint32_t lineStart, const Places& places, const std::string& indent)
+{
+    const uint32_t first = line.stringRange().location;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        const TextRange range = run->stringRange();
+        out += indent + "run " + places.At(lineStart + (range.location - first)) + " " + std::to_string(range.length)
+            + " face " + PlainQuoted(run->font().postScriptName()) + " size " + Points(run->font().pointSize());
+        auto* baseline = dynamic_cast<Number*>(run->attribute(kBaselineOffsetAttributeName));
+        out += " baseline " + Points(baseline ? baseline->DoubleValue() : 0);
+        if (auto* colour = dynamic_cast<TextColor*>(run->attribute(kForegroundColorAttributeName)))
+            out += " colour " + Hex(colour->color());
+        if (const RunDelegate* delegate = run->delegate()) {
+            Object* reference = delegate->reference();
+            const char* kind = dynamic_cast<InlineImageInfo*>(reference) ? "image"
+                : dynamic_cast<FootnoteInfo*>(reference)                 ? "footnote"
+                : dynamic_cast<PageNumberReference*>(reference)          ? "page-number"
+                : reference && dynamic_cast<BaseChildObject1*>(reference)
+                    && static_cast<BaseChildObject1*>(reference)->GetKind() == NodeKind::CommentReference
+                ? "comment"
+                : "zero-width";
+            out += std::string(" delegate ") + kind + " " + Points(delegate->width()) + " " + Points(delegate->ascent())
+                + " " + Points(delegate->descent());
+        }
+        if (run->attribute(JubTextGradientAttributeName))
+            out += " gradient";
+        if (run->attribute(JubTextShadowAttributeName))
+            out += " shadow";
+        if (auto* page = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName)))
+            out += " page-number " + PlainQuoted(std::to_string(page->pageNumber));
+        if (auto* upper = dynamic_cast<Number*>(run->attribute(kKelmoSmallCapsIsUpper)))
+            out += upper->BoolValue() ? " small-caps-upper" : " small-caps-lower";
+        out += "\n";
+    }
+}
 
 void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places, BaseChildObject1& story,
-    const std::string& indent)
+    const std::string& indent, bool runs)
 {
     const uint32_t start = Offset(frame.startPosition());
     if (frame.kind() == ColumnFrame::Kind::Paragraph) {
         const auto& paragraph = static_cast<const ParagraphFrame&>(frame);
         out += indent + "frame paragraph " + places.At(start) + " " + std::to_string(frame.length()) + " rect "
             + Rect(frame.rect) + "\n";
-        for (const ParagraphFrame::LinePlacement& line : paragraph.lines) {
+        const TextFrame* laid = paragraph.textFrame();
+        for (size_t l = 0; l < paragraph.lines.size(); ++l) {
+            const ParagraphFrame::LinePlacement& line = paragraph.lines[l];
             std::u16string text(story.GetTextInRange(line.start, line.start + line.length)->View());
+            const TextLine* textLine = laid && l < laid->lines().size() ? laid->lines()[l].get() : nullptr;
+            // A page-number field shows its page's number on its first glyph.
+            std::map<uint32_t, std::u16string> numbers;
+            for (const Ref<GlyphRun>& run : textLine ? textLine->glyphRuns() : std::vector<Ref<GlyphRun>> {}) {
+                auto* page = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName));
+                const uint32_t at = run->stringRange().location - textLine->stringRange().location;
+                if (!page || at >= text.size())
+                    continue;
+                const uint32_t end = std::min<uint32_t>(at + run->stringRange().length, text.size());
+                std::fill(text.begin() + at, text.begin() + end, u'\0');
+                if (run->delegate() && run->delegate()->width() > 0)
+                    numbers[at] = page->shown->Text();
+            }
+            for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+                text.insert(it->first, it->second);
             // Marks and breaks show as spaces, other controls not at all.
             std::erase_if(text, [](char16_t unit) { return unit < 32 && unit != 9 && unit != 11 && unit != 13; });
             for (char16_t& unit : text)
@@ -111,6 +183,8 @@ void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places,
             out += indent + "  line " + places.At(line.start) + " " + std::to_string(line.length) + " at "
                 + Points(line.x) + " " + Points(line.baseline) + " width " + Points(line.width) + " ascent "
                 + Points(line.ascent) + " descent " + Points(line.descent) + " " + PlainQuoted(text) + "\n";
+            if (runs && textLine)
+                DumpRuns(out, *textLine, line.start, places, indent + "    ");
         }
         return;
     }
@@ -122,16 +196,16 @@ void DumpFrame(std::string& out, const ColumnFrame& frame, const Places& places,
         for (size_t c = 0; c < row->cells().size(); ++c) {
             const TableCellFrame& cell = *row->cells()[c];
             out += indent + "    cell " + std::to_string(c) + " rect " + Rect(cell.containerFrameRect) + "\n";
-            DumpColumn(out, *cell.columnInfo(), places, story, indent + "      ");
+            DumpColumn(out, *cell.columnInfo(), places, story, indent + "      ", runs);
         }
     }
 }
 
 void DumpColumn(std::string& out, const ColumnInfo& column, const Places& places, BaseChildObject1& story,
-    const std::string& indent)
+    const std::string& indent, bool runs)
 {
     for (const Ref<ColumnFrame>& frame : column.columnFrames())
-        DumpFrame(out, *frame, places, story, indent);
+        DumpFrame(out, *frame, places, story, indent, runs);
 }
 
 int32_t SectionIndex(DocumentContent& content, const Section1& section)
@@ -143,7 +217,7 @@ int32_t SectionIndex(DocumentContent& content, const Section1& section)
 }
 
 void DumpHeaderFooter(std::string& out, const char* what, const HeaderFooterInfo* record, DocumentContent& content,
-    const CoreTextPageInfo& page)
+    const CoreTextPageInfo& page, bool runs)
 {
     if (!record || !record->headerOrFooter || record->slot < 0 || record->slot >= Section1::kSlotCount) {
         out += std::string("  ") + what + " none\n";
@@ -158,7 +232,7 @@ void DumpHeaderFooter(std::string& out, const char* what, const HeaderFooterInfo
         = std::string(slot) + (main ? "@" + std::to_string(SectionIndex(content, main->section())) : "") + ":";
     out += std::string("  ") + what + " " + kind + " rect " + Rect(record->rect) + "\n";
     Places places(*record->headerOrFooter, prefix);
-    DumpColumn(out, *record, places, *record->headerOrFooter, "    ");
+    DumpColumn(out, *record, places, *record->headerOrFooter, "    ", runs);
 }
 
 // A place in the main story, or a header or footer glyph by its story.
@@ -221,7 +295,7 @@ void DumpRecords(std::string& out, DocumentInfo& info, const CoreTextPageInfo& p
     }
 }
 
-void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places)
+void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page, const Places& places, bool runs)
 {
     DocumentContent& content = *info.GetDocument().GetDocumentContent();
     out += "page " + std::to_string(page.pageIndex + 1) + " number " + PlainQuoted(std::to_string(page.pageNumber()))
@@ -234,12 +308,12 @@ void DumpPage(std::string& out, DocumentInfo& info, const CoreTextPageInfo& page
             + Points(main->section().GetHeaderDistance() * 72) + " footer-distance "
             + Points(main->section().GetFooterDistance() * 72) + " columns "
             + std::to_string(main->section().GetColumnCount()) + "\n";
-    DumpHeaderFooter(out, "header", page.headerInfo(), content, page);
-    DumpHeaderFooter(out, "footer", page.footerInfo(), content, page);
+    DumpHeaderFooter(out, "header", page.headerInfo(), content, page, runs);
+    DumpHeaderFooter(out, "footer", page.footerInfo(), content, page, runs);
     for (size_t c = 0; c < page.columnInfos().size(); ++c) {
         const ColumnInfo& column = *page.columnInfos()[c];
         out += "  column " + std::to_string(c) + " rect " + Rect(column.rect) + "\n";
-        DumpColumn(out, column, places, content, "    ");
+        DumpColumn(out, column, places, content, "    ", runs);
     }
     auto notes = [&](const char* what, const std::vector<Ref<FootnoteInfo>>& list) {
         for (const Ref<FootnoteInfo>& note : list) {
@@ -293,7 +367,7 @@ void DumpWords(std::string& out, const CoreTextPageInfo& page, const Places& pla
 
 } // namespace
 
-std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words)
+std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words, bool runs)
 {
     DocumentContent* content = info.GetDocument().GetDocumentContent();
     if (!content)
@@ -304,13 +378,13 @@ std::string DumpDocumentLayout(DocumentInfo& info, int64_t page, bool words)
         CoreTextPageInfo* shown = info.pageInfoForPage(page - 1);
         if (!shown)
             return {};
-        DumpPage(out, info, *shown, places);
+        DumpPage(out, info, *shown, places, runs);
         if (words)
             DumpWords(out, *shown, places, *content);
         return out;
     }
     for (int64_t index = 0; CoreTextPageInfo* each = info.pageInfoForPage(index); ++index) {
-        DumpPage(out, info, *each, places);
+        DumpPage(out, info, *each, places, runs);
         if (words)
             DumpWords(out, *each, places, *content);
     }
@@ -368,10 +442,47 @@ std::string DumpDocumentHitTests(DocumentInfo& info, int64_t page, const std::ve
     return out;
 }
 
-std::string DumpDocumentLayout(Document1& document, int64_t page, bool words)
+std::string DumpDocumentSpelling(Document1& document, std::string* warning)
+{
+    SpellChecker& checker = SpellChecker::ForLanguage("en_US");
+    if (!checker.HasDictionary()) {
+        if (warning)
+            *warning = std::string("spelling is off: no en_US dictionary in ") + SpellChecker::kDictionaryFolder;
+        return {};
+    }
+    Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
+    info->spellCheckEnabled = true;
+    DocumentContent* content = document.GetDocumentContent();
+    if (!content)
+        return {};
+    // A word is recorded by every string that held it; a paragraph that
+    // moved on or went on to the next page ends on the later one.
+    std::map<std::pair<uint32_t, uint32_t>, int64_t> found;
+    for (int64_t index = 0; CoreTextPageInfo* page = info->pageInfoForPage(index); ++index)
+        for (const Ref<DocumentRange>& range : page->spellingErrors()) {
+            const uint32_t start = Offset(range->GetStart());
+            const uint32_t end = Offset(range->GetEnd());
+            if (end > start)
+                found[{ start, end - start }] = index + 1;
+        }
+    Places places(*content, "");
+    std::string out;
+    for (const auto& [range, page] : found) {
+        const std::u16string word(content->GetTextInRange(range.first, range.first + range.second)->View());
+        std::string place = places.At(range.first);
+        std::replace(place.begin(), place.end(), ':', ' ');
+        out += place + " " + std::to_string(range.second) + " " + String::Create(word)->UTF8() + " page "
+            + std::to_string(page) + "\n";
+        for (const std::u16string& guess : checker.GuessesForWordRange(word, { 0, word.size() }))
+            out += "  " + String::Create(guess)->UTF8() + "\n";
+    }
+    return out;
+}
+
+std::string DumpDocumentLayout(Document1& document, int64_t page, bool words, bool runs)
 {
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);
-    return DumpDocumentLayout(*info, page, words);
+    return DumpDocumentLayout(*info, page, words, runs);
 }
 
 } // namespace kelmo::tool

@@ -22,6 +22,11 @@
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#if KELMO_HAVE_PAGE_LAYOUT
+#include "App/Classes/DocumentInfo.h"
+#include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
+#endif
 #include "Engine/OpenXML/OpenXMLDocument.h"
 #include "Engine/Spreadsheet/Formula/BNFHelper.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
@@ -57,13 +62,25 @@ int DumpTreeView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
-// Plain text's misspelled words and their guesses.
+// Misspelled words and their guesses: plain text's, or a laid-out
+// word-processing document's.
 int DumpSpellingView(const std::string& path, const PasswordOptions& options)
 {
     Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
     wp::Document* plain = PlainTextDocumentOf(*opened);
+#if KELMO_HAVE_PAGE_LAYOUT
+    if (!plain && opened->GetWordDocument()) {
+        LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+        std::string warning;
+        const std::string out = DumpDocumentSpelling(*opened->GetWordDocument(), &warning);
+        if (!warning.empty())
+            std::fprintf(stderr, "kelmo: %s\n", warning.c_str());
+        std::fputs(out.c_str(), stdout);
+        return kExitOK;
+    }
+#endif
     if (!plain)
-        throw CommandError { path + ": the spelling view is plain text's" };
+        throw CommandError { path + ": the spelling view is for plain text and word-processing documents" };
     std::fputs(DumpPlainTextSpelling(*plain).c_str(), stdout);
     return kExitOK;
 }
@@ -430,7 +447,9 @@ const std::string kDumpDetails
                   "  spelling  plain text's misspelled words in the locale's language (LANG),\n"
                   "         every paragraph's (a table's cells in place), one a line: \"P OFF\n"
                   "         LEN WORD\", then its guesses (at most seven), indented by two\n"
-                  "         spaces; none without a dictionary for the language\n"
+                  "         spaces; none without a dictionary for the language; of a\n"
+                  "         word-processing document, the laid-out body's in en_US with\n"
+                  "         \"page K\" after the word\n"
                   "  cells  a workbook's stored cells (FILE.csv), \"# sheet NAME\" then one\n"
                   "         a line: reference, type=value type, format= and new-format=\n"
                   "         indexes, display= and edit= texts, formula= state, numfmt=\n"
@@ -526,7 +545,9 @@ const std::string kDumpDetails
                   "         page continues, floating items (rect, alignment/relative-to\n"
                   "         codes, wrap, z-order, container offset), pictures, breaks,\n"
                   "         tracked changes and comments (type, author, index, range,\n"
-                  "         its end, the balloon's text);\n"
+                  "         its end, the balloon's text); --runs adds each line's glyph\n"
+                  "         runs (P:OFF LEN, face, size, baseline offset, colour, delegate\n"
+                  "         kind and size, the app's own attributes);\n"
                   "         --at X,Y (points from the paper's top left, on --page N):\n"
                   "         the column, paragraph frame, innermost table, picture and\n"
                   "         offset with its word that the page's hit tests find there\n"

@@ -63,6 +63,7 @@ int RunDumpLayout(const std::vector<std::string>& args)
     PlainTextLayoutOptions layout;
     double scale = 1.5;
     bool fixedMetrics = false;
+    bool runs = false;
     int64_t page = 0;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -90,6 +91,8 @@ int RunDumpLayout(const std::vector<std::string>& args)
             fixedMetrics = true;
         } else if (arg == "--words") {
             layout.words = true;
+        } else if (arg == "--runs") {
+            runs = true;
         } else {
             rest.push_back(arg);
         }
@@ -115,7 +118,7 @@ int RunDumpLayout(const std::vector<std::string>& args)
             std::fwrite(hits.data(), 1, hits.size(), stdout);
             return kExitOK;
         }
-        std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page, layout.words);
+        std::string pages = DumpDocumentLayout(*opened->GetWordDocument(), page, layout.words, runs);
         if (pages.empty())
             throw CommandError { path + ": there is no page " + std::to_string(page) };
         std::fwrite(pages.data(), 1, pages.size(), stdout);

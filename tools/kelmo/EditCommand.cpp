@@ -291,6 +291,10 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
     if (DocumentInfo* kept = KeptWordLayoutState(document); kept && dump == "layout")
         std::fprintf(stderr, "kelmo: typing: %llu edits laid out the fast way, %llu the full way\n",
             static_cast<unsigned long long>(kept->fastEdits), static_cast<unsigned long long>(kept->fullEdits));
+    if (DocumentInfo* kept = KeptWordLayoutState(document); kept && dump == "layout")
+        std::fprintf(stderr, "kelmo: fonts: %llu of %llu lookups found in the cache\n",
+            static_cast<unsigned long long>(kept->fontCacheHits),
+            static_cast<unsigned long long>(kept->fontCacheHits + kept->fontCacheMisses));
     ForgetWordLayoutState();
 #endif
     return kExitOK;

@@ -1,0 +1,426 @@
+// The strings the page layout measures: paragraph settings, character
+// looks, capitals, inline-object room and page-number fields.
+
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "DocumentLayoutView.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Quv_Field.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Foundation/Number.h"
+#include "Platform/Text/Font.h"
+#include "Platform/Text/RunDelegate.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kelmo {
+namespace attributed_strings {
+
+constexpr uint32_t kAppend = BaseChildObject1::kAppend;
+
+struct Doc {
+    Ref<Document1> document = Document1::CreateEmpty();
+    Section1* section = nullptr;
+
+    // Paper 8.5 inches wide and `height` high with inch margins.
+    explicit Doc(double height = 11)
+    {
+        section = document->GetDocumentContent()->NewSection_(kAppend);
+        PaperInfo* paper = section->GetOrCreatePaperInfo();
+        paper->SetWidth_(8.5);
+        paper->SetHeight_(height);
+        MarginInfo* margins = section->GetMarginInfoForWriting();
+        margins->SetLeftMargin_(1);
+        margins->SetRightMargin_(1);
+        margins->SetTopMargin_(1);
+        margins->SetBottomMargin_(1);
+    }
+    Paragraph1& Add(BaseChildObject1& container, std::u16string_view text)
+    {
+        Paragraph1* paragraph = static_cast<DocumentObjectContainer1&>(container).NewParagraphEx(kAppend, true);
+        paragraph->GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Serif").get());
+        paragraph->GetOrCreateCharacterStyle()->SetFontSize(12);
+        if (!text.empty())
+            Run(*paragraph, text);
+        return *paragraph;
+    }
+    static TextRun& Run(Paragraph1& paragraph, std::u16string_view text)
+    {
+        TextRun* run = paragraph.NewTextRun(kAppend);
+        run->SetText_(*String::Create(text));
+        run->GetOrCreateCharacterStyle()->SetFontName(String::Create(u"Liberation Serif").get());
+        run->GetOrCreateCharacterStyle()->SetFontSize(12);
+        return *run;
+    }
+    Ref<DocumentInfo> Layout()
+    {
+        document->GetDocumentContent()->ClearCache();
+        return DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
+    }
+};
+
+// The string of a whole paragraph as laid out on the first page.
+Ref<MutableAttributedString> StringOf(DocumentInfo& info, Paragraph1& paragraph, double width = 468)
+{
+    CoreTextPageInfo* page = info.pageInfoForPage(0);
+    const uint32_t at = paragraph.GetGlyphOffset();
+    return info.attributedStringFromDocumentRange(
+        paragraph, at, at + paragraph.GetGlyphLength(), page, { 72, 72, width, 648 }, nullptr, nullptr, false);
+}
+
+Font& FontAt(const MutableAttributedString& text, uint32_t index)
+{
+    auto* font = dynamic_cast<Font*>(text.AttributeAt(index, kFontAttributeName));
+    EXPECT_TRUE(font) << "no font at " << index;
+    static Ref<Font> none = Font::SystemFont(1);
+    return font ? *font : *none;
+}
+
+TEST(AttributedStrings, SettingMakersFollowTheParagraphsValues)
+{
+    // Line heights: exact spacing fixes both bounds; bad multiples make none.
+    const struct {
+        int32_t type;
+        double multiple, points;
+        bool made;
+        double multipleOut, minimum, maximum;
+    } heights[] = {
+        { LineSpacing::kExactly, 0, 12, true, 0, 12, 12 },
+        { LineSpacing::kAtLeast, 0, 12, true, 0, 12, 0 },
+        { LineSpacing::kMultiple, 1.5, 0, true, 1.5, 0, 0 },
+        { LineSpacing::kMultiple, 0, 0, false, 0, 0, 0 },
+        { LineSpacing::kMultiple, -2, 0, false, 0, 0, 0 },
+        { LineSpacing::kMultiple, NAN, 0, false, 0, 0, 0 },
+    };
+    for (const auto& c : heights) {
+        ParagraphStyleSettings settings;
+        EXPECT_EQ(SetupLineHeightSetting(settings, c.type, c.multiple, c.points), c.made);
+        SetupAdditionalLineHeightConstraint(settings, c.type, c.points);
+        EXPECT_EQ(settings.lineHeightMultiple, c.multipleOut) << c.type << " " << c.multiple;
+        EXPECT_EQ(settings.minimumLineHeight, c.minimum) << c.type;
+        EXPECT_EQ(settings.maximumLineHeight, c.maximum) << c.type;
+    }
+    // Alignment is read relative to the writing direction.
+    const struct {
+        int32_t alignment;
+        bool rightToLeft;
+        TextAlignment expected;
+    } alignments[] = {
+        { 0, false, TextAlignment::kLeft },
+        { 0, true, TextAlignment::kRight },
+        { 2, false, TextAlignment::kRight },
+        { 2, true, TextAlignment::kLeft },
+        { 1, true, TextAlignment::kCenter },
+        { 3, false, TextAlignment::kJustified },
+        { 4, true, TextAlignment::kJustified },
+    };
+    for (const auto& c : alignments) {
+        ParagraphStyleSettings settings;
+        SetupAlignmentSetting(settings, c.alignment, c.rightToLeft);
+        EXPECT_EQ(settings.alignment, c.expected) << c.alignment << (c.rightToLeft ? " rtl" : " ltr");
+    }
+    // A hanging list number leaves the text at the head indent.
+    ParagraphStyleSettings list;
+    SetupHeadIndentSettings(list, 36, -18, true, false, 1);
+    EXPECT_EQ(list.headIndent, 36);
+    EXPECT_EQ(list.firstLineHeadIndent, 36);
+    ParagraphStyleSettings plain;
+    SetupHeadIndentSettings(plain, 36, -18, false, false, 1);
+    EXPECT_EQ(plain.firstLineHeadIndent, 18);
+    // Tails: a negative right margin runs the text past it; a rect too
+    // narrow for the indents keeps an 11-point band; right to left has none.
+    const struct {
+        double head, right, width;
+        bool rightToLeft;
+        double first, headOut, tail;
+    } tails[] = {
+        { 0, -36, 400, false, 0, 0, 436 },
+        { 0, 36, 400, false, 0, 0, -36 },
+        { 72, 36, 100, false, 0, 44.5, -44.5 },
+        { 0, 36, 400, true, 0, 0, 0 },
+    };
+    for (const auto& c : tails) {
+        ParagraphStyleSettings settings;
+        SetupHeadIndentSettings(settings, c.head, 0, false, false, 1);
+        SetupTailIndentSetting(settings, c.right, c.width, c.rightToLeft);
+        EXPECT_EQ(settings.firstLineHeadIndent, c.first) << c.right << " in " << c.width;
+        EXPECT_EQ(settings.headIndent, c.headOut) << c.right << " in " << c.width;
+        EXPECT_EQ(settings.tailIndent, c.tail) << c.right << " in " << c.width;
+    }
+}
+
+TEST(AttributedStrings, ParagraphStylesCarryTheSpaceAfterOnTheLastUnitOnly)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, u"words");
+    paragraph.GetOrCreateParagraphStyle()->GetMarginInfoForWriting()->SetBottomMargin_(0.25);
+    paragraph.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(12, true);
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    ASSERT_EQ(text->Length(), 6u);
+    auto* body = dynamic_cast<ParagraphStyle*>(text->AttributeAt(0, kParagraphStyleAttributeName));
+    auto* last = dynamic_cast<ParagraphStyle*>(text->AttributeAt(5, kParagraphStyleAttributeName));
+    ASSERT_TRUE(body && last);
+    EXPECT_EQ(body->settings().paragraphSpacing, 0);
+    EXPECT_EQ(last->settings().paragraphSpacing, 18);
+    EXPECT_EQ(body->settings().minimumLineHeight, 12);
+    EXPECT_EQ(body->settings().maximumLineHeight, 12);
+}
+
+TEST(AttributedStrings, CharacterLooksCapitalsAndHiddenText)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, {});
+    Doc::Run(paragraph, u"x");
+    Doc::Run(paragraph, u"2").GetOrCreateCharacterStyle()->SetSuperSubscriptStyle_(1);
+    Doc::Run(paragraph, u"Abcd").GetOrCreateCharacterStyle()->SetSmallCaps_(true);
+    // Capitals that would change the text's length stay as they are.
+    Doc::Run(paragraph, u"\u00DF\u0149\u0390\uFB01q").GetOrCreateCharacterStyle()->SetAllCaps_(true);
+    Doc::Run(paragraph, u"hide!").GetOrCreateCharacterStyle()->SetHidden_(true);
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    ASSERT_EQ(text->Length(), paragraph.GetGlyphLength());
+    EXPECT_EQ(std::u16string(text->Text().substr(0, 15)), u"x2ABCD\u00DF\u0149\u0390\uFB01Q\u200B\u200B\u200B\u200B");
+
+    Font& normal = FontAt(*text, 0);
+    Font& raised = FontAt(*text, 1);
+    EXPECT_DOUBLE_EQ(raised.pointSize(), 7.5);
+    auto* offset = dynamic_cast<Number*>(text->AttributeAt(1, kBaselineOffsetAttributeName));
+    ASSERT_TRUE(offset);
+    EXPECT_NEAR(offset->DoubleValue(), normal.ascent() - raised.ascent(), 1e-9);
+    EXPECT_GT(offset->DoubleValue(), 0);
+
+    // Small capitals: the capital at the full size, the others at 0.75.
+    EXPECT_DOUBLE_EQ(FontAt(*text, 2).pointSize(), 12);
+    for (uint32_t i = 3; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(FontAt(*text, i).pointSize(), 9) << i;
+    auto upper = [&](uint32_t i) {
+        auto* flag = dynamic_cast<Number*>(text->AttributeAt(i, kKelmoSmallCapsIsUpper));
+        return flag ? flag->BoolValue() ? 1 : 0 : -1;
+    };
+    EXPECT_EQ(upper(2), 1);
+    EXPECT_EQ(upper(4), 0);
+    EXPECT_EQ(upper(0), -1);
+    // Hidden text keeps its font.
+    EXPECT_DOUBLE_EQ(FontAt(*text, 12).pointSize(), 12);
+    // Ligatures are off everywhere.
+    auto* ligature = dynamic_cast<Number*>(text->AttributeAt(0, kLigatureAttributeName));
+    ASSERT_TRUE(ligature);
+    EXPECT_EQ(ligature->DoubleValue(), 0);
+
+    // One font object per name and size.
+    const uint64_t misses = info->fontCacheMisses;
+    Ref<Font> first = info->LookupOrCreateFontFromName(String::Create(u"Liberation Serif").get(), 12);
+    Ref<Font> second = info->LookupOrCreateFontFromName(String::Create(u"Liberation Serif").get(), 12);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(first.get(), &normal);
+    EXPECT_EQ(info->fontCacheMisses, misses);
+}
+
+TEST(AttributedStrings, SubscriptIsLoweredByTheDepthDifference)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, {});
+    Doc::Run(paragraph, u"H");
+    Doc::Run(paragraph, u"2").GetOrCreateCharacterStyle()->SetSuperSubscriptStyle_(2);
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    Font& normal = FontAt(*text, 0);
+    Font& lowered = FontAt(*text, 1);
+    auto* offset = dynamic_cast<Number*>(text->AttributeAt(1, kBaselineOffsetAttributeName));
+    ASSERT_TRUE(offset);
+    EXPECT_NEAR(offset->DoubleValue(),
+        -((normal.leading() - normal.descent()) - (lowered.leading() - lowered.descent())), 1e-9);
+    EXPECT_LT(offset->DoubleValue(), 0);
+}
+
+RunDelegate* DelegateAt(const MutableAttributedString& text, uint32_t index)
+{
+    return dynamic_cast<RunDelegate*>(text.AttributeAt(index, kRunDelegateAttributeName));
+}
+
+TEST(AttributedStrings, PicturesTakeTheirHeightHeldToTheTextArea)
+{
+    // A main text area 1.5 inches high.
+    Doc doc(3.5);
+    Paragraph1& paragraph = doc.Add(*doc.section, u"ab");
+    InlineItem* picture = paragraph.NewInlineItem(kAppend);
+    picture->SetWidth_(1);
+    picture->SetHeight_(2);
+    Doc::Run(paragraph, u"c");
+    HeaderFooter1& header = *doc.section->GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    Paragraph1& headed = doc.Add(header, {});
+    InlineItem* inHeader = headed.NewInlineItem(kAppend);
+    inHeader->SetWidth_(1);
+    inHeader->SetHeight_(2);
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    ASSERT_EQ(std::u16string(text->Text().substr(0, 4)), u"ab\uFFFCc");
+    RunDelegate* image = DelegateAt(*text, 2);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(dynamic_cast<InlineImageInfo*>(image->reference()));
+    EXPECT_NEAR(image->ascent(), 105.84, 1e-9);
+    EXPECT_EQ(image->descent(), 0);
+    EXPECT_EQ(image->width(), 72);
+    EXPECT_FALSE(DelegateAt(*text, 1));
+    Ref<MutableAttributedString> headerText = StringOf(*info, headed);
+    RunDelegate* headerImage = DelegateAt(*headerText, 0);
+    ASSERT_TRUE(headerImage);
+    EXPECT_EQ(headerImage->ascent(), 144);
+
+    // A 1-inch picture: divided by a multiple spacing, kept under exact.
+    const struct {
+        int32_t type;
+        double value;
+        double height;
+        double ascent;
+    } cases[] = {
+        { LineSpacing::kMultiple, 1.5, 1, 48 },
+        { LineSpacing::kExactly, 12, 1, 72 },
+        { LineSpacing::kMultiple, 0, 1, 72 },
+        { LineSpacing::kMultiple, -1, 1, 72 },
+        { LineSpacing::kMultiple, 1, 0, 1 },
+        { LineSpacing::kMultiple, 1, -3, 1 },
+        { LineSpacing::kMultiple, 1, 1e9, 108 * 0.98 },
+    };
+    for (const auto& c : cases) {
+        Doc one(3.5);
+        Paragraph1& holder = one.Add(*one.section, {});
+        LineSpacing* spacing = holder.GetOrCreateParagraphStyle()->GetLineSpacingForWriting();
+        if (c.type == LineSpacing::kExactly)
+            spacing->SetLineSpacingPointSize_(c.value, true);
+        else
+            spacing->SetLineSpacingMultiplier_(c.value, 0);
+        InlineItem* item = holder.NewInlineItem(kAppend);
+        item->SetWidth_(1);
+        item->SetHeight_(c.height);
+        Ref<DocumentInfo> laid = one.Layout();
+        Ref<MutableAttributedString> held = StringOf(*laid, holder);
+        RunDelegate* delegate = DelegateAt(*held, 0);
+        ASSERT_TRUE(delegate);
+        EXPECT_NEAR(delegate->ascent(), c.ascent, 1e-9) << c.type << " " << c.value << " height " << c.height;
+    }
+}
+
+TEST(AttributedStrings, NoteMarksAreMeasuredAtTheSizeTheyAreDrawn)
+{
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, u"text");
+    FootEndNote* footnote = paragraph.NewFootEndNote(false);
+    footnote->SetNumber_(12);
+    FootEndNote* endnote = paragraph.NewFootEndNote(true);
+    endnote->SetNumber_(4);
+    EXPECT_EQ(NoteLabel(*footnote), u"12");
+    EXPECT_EQ(NoteLabel(*endnote), u"iv");
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    Ref<Font> font = Font::CreateWithUTF8("ArialMT", 12 * kNoteReferenceScale);
+    const struct {
+        uint32_t index;
+        const char16_t* label;
+    } marks[] = { { 4, u"12" }, { 5, u"iv" } };
+    for (const auto& mark : marks) {
+        RunDelegate* delegate = DelegateAt(*text, mark.index);
+        ASSERT_TRUE(delegate) << mark.index;
+        EXPECT_NEAR(delegate->width(), StringDrawing::SizeOnOneLine(*font, mark.label).width, 1e-9);
+        EXPECT_NEAR(delegate->ascent(), font->ascent() - font->descent(), 1e-9);
+    }
+    // The note area's labels: "12. " for a footnote, "iv " for an endnote.
+    EXPECT_EQ(std::u16string(info->attributedStringFromFootnote(*footnote, nullptr)->Text().substr(0, 4)), u"12. ");
+    EXPECT_EQ(std::u16string(info->attributedStringFromFootnote(*endnote, nullptr)->Text().substr(0, 3)), u"iv ");
+    EXPECT_DOUBLE_EQ(FontAt(*info->attributedStringFromFootnote(*footnote, nullptr), 0).pointSize(), 9);
+}
+
+TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
+{
+    // Numbers from 9: page 2 shows "10", longer than the stored result.
+    Doc doc;
+    doc.section->SetPageNumberRestart_(true);
+    doc.section->SetPageNumber_(9);
+    HeaderFooter1& footer = *doc.section->GetOrCreateHeaderFooter(Section1::kDefaultFooter);
+    Paragraph1& footed = doc.Add(footer, u"page ");
+    Ref<Quv_Field> field = Quv_Field::Create();
+    field->SetInstructionsText_(*String::Create(u"PAGE"));
+    field->SeparatorRead()->NewParagraphEx(kAppend, false)->NewTextRun(kAppend)->SetText_(*String::Create(u"7"));
+    footed.AddObject_(field, kAppend);
+    for (int i = 0; i < 80; ++i)
+        doc.Add(*doc.section, u"line");
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_TRUE(info->pageInfoForPage(1));
+    const std::string out = tool::DumpDocumentLayout(*info, 0, false, true);
+    for (const char* number : { "9", "10" }) {
+        const size_t at = out.find(std::string(" number \"") + number + "\"");
+        ASSERT_NE(at, std::string::npos) << number;
+        const size_t footerLine = out.find(std::string("\"page ") + number + "\"", at);
+        EXPECT_LT(footerLine, out.find("column 0", at)) << "page " << number;
+        EXPECT_NE(out.find(std::string("page-number \"") + number + "\"", at), std::string::npos);
+    }
+    // The field's first glyph takes the room of the whole number.
+    ASSERT_TRUE(info->pageInfos()[1]->pageNumberAsMutableAttributedString);
+    const MutableAttributedString& shown = *info->pageInfos()[1]->pageNumberAsMutableAttributedString;
+    EXPECT_EQ(std::u16string(shown.Text()), u"10");
+    const auto* font = dynamic_cast<Font*>(shown.AttributeAt(0, kFontAttributeName));
+    ASSERT_TRUE(font);
+    CoreTextPageInfo& second = *info->pageInfos()[1];
+    const uint32_t at = footed.GetGlyphOffset();
+    Ref<MutableAttributedString> onSecond = info->attributedStringFromDocumentRange(
+        footed, at, at + footed.GetGlyphLength(), &second, { 72, 72, 468, 648 }, nullptr, nullptr, false);
+    RunDelegate* room = DelegateAt(*onSecond, 5);
+    ASSERT_TRUE(room);
+    EXPECT_NEAR(room->width(), StringDrawing::SizeOnOneLine(*font, u"10").width, 1e-9);
+    EXPECT_TRUE(dynamic_cast<PageNumberReference*>(onSecond->AttributeAt(5, JubPageNumberAttributeName)));
+}
+
+TEST(AttributedStrings, HostileTextKeepsOneUnitPerGlyph)
+{
+    std::u16string marks(100000, u'\u0301');
+    const struct {
+        const char* what;
+        std::u16string text;
+        int caps; // 0 none, 1 small, 2 all
+    } cases[] = {
+        { "an absolute tab", u"a\u008Ab", 0 },
+        { "placeholders and zero-width spaces", u"\uFFFC\u200Bx", 2 },
+        { "lone surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), 1 },
+        { "combining marks", u"e" + marks, 2 },
+        { "capitals of another length", u"\u00DF\u0149\u0390\uFB01", 1 },
+    };
+    for (const auto& c : cases) {
+        Doc doc;
+        Paragraph1& paragraph = doc.Add(*doc.section, {});
+        CharacterStyle* style = Doc::Run(paragraph, c.text).GetOrCreateCharacterStyle();
+        if (c.caps == 1)
+            style->SetSmallCaps_(true);
+        if (c.caps == 2)
+            style->SetAllCaps_(true);
+        Ref<DocumentInfo> info = doc.Layout();
+        ASSERT_TRUE(info->pageInfoForPage(0)) << c.what;
+        Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+        EXPECT_EQ(text->Length(), paragraph.GetGlyphLength()) << c.what;
+    }
+    // The absolute tab is laid out as a tab and noted for the tab stops.
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, u"a\u008Ab");
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = StringOf(*info, paragraph);
+    EXPECT_EQ(text->Text()[1], u'\t');
+    EXPECT_TRUE(info->absolutePositionedTabFoundInParagraph);
+}
+
+} // namespace attributed_strings
+} // namespace kelmo
