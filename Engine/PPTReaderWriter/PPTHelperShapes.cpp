@@ -10,6 +10,7 @@
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -19,6 +20,12 @@ namespace kelmo {
 namespace {
 
 constexpr double kMasterUnitsPerInch = 576.0;
+
+int32_t Held(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 PPTOfficeArtClientAnchor* RectangleAnchor(OfficeArtSpContainer* shape)
 {
@@ -124,11 +131,7 @@ void PPTHelper::SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, 
     // The size stays: the model moved the box whole.
     int64_t right = int64_t(left) + (int64_t(anchor->right) - anchor->left);
     int64_t bottom = int64_t(top) + (int64_t(anchor->bottom) - anchor->top);
-    auto held = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(
-            v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
-    anchor->SetRectangle(left, top, held(right), held(bottom));
+    anchor->SetRectangle(left, top, Held(right), Held(bottom));
 }
 
 void PPTHelper::SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height)
@@ -138,11 +141,7 @@ void PPTHelper::SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width
         return;
     int64_t right = int64_t(anchor->left) + MasterUnitsFromInches(width);
     int64_t bottom = int64_t(anchor->top) + MasterUnitsFromInches(height);
-    auto held = [](int64_t v) {
-        return static_cast<int32_t>(std::clamp<int64_t>(
-            v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
-    anchor->SetRectangle(anchor->left, anchor->top, held(right), held(bottom));
+    anchor->SetRectangle(anchor->left, anchor->top, Held(right), Held(bottom));
 }
 
 bool PPTHelper::DeleteDrawingShape(OfficeArtDgContainer* drawing, Object* shape, Object* blipEntry, PPTInfo* info)
@@ -303,10 +302,10 @@ bool PPTHelper::MoveSlide(Object* container, uint32_t index, PPTInfo* info)
     }
     if (target >= begin && target <= end)
         return true;
-    SlideEntries block(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-        entries.begin() + static_cast<std::ptrdiff_t>(end));
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-        entries.begin() + static_cast<std::ptrdiff_t>(end));
+    SlideEntries block(
+        entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.begin() + static_cast<std::ptrdiff_t>(end));
+    entries.erase(
+        entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.begin() + static_cast<std::ptrdiff_t>(end));
     if (target > begin)
         target -= end - begin;
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(target), block.begin(), block.end());
@@ -326,8 +325,8 @@ bool PPTHelper::DeleteSlide(Object* container, PPTInfo* info)
         return false;
     // The slide's outline text goes with it rather than joining the slide
     // before.
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-        entries.begin() + static_cast<std::ptrdiff_t>(end));
+    entries.erase(
+        entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.begin() + static_cast<std::ptrdiff_t>(end));
     RemoveLiveRecord(info, persistId);
     // Its notes page too: nothing else shows it.
     auto* slide = dynamic_cast<SlideContainer*>(container);

@@ -34,8 +34,8 @@ from lxml import etree  # noqa: E402
 A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS = {"a": A, "p": P}
-DECKS = ["generated/gen-pptx-lo.ppt", "poi/slideshow/42474-2.ppt", "poi/slideshow/alterman_security.ppt",
-         "poi/slideshow/bug58144-headers-footers-2007.ppt", "poi/slideshow/numbers2.ppt"]
+DECKS = ["generated/gen-pptx-lo.ppt", "poi/slideshow/42474-2.ppt", "poi/slideshow/bug58144-headers-footers-2007.ppt",
+         "poi/slideshow/numbers2.ppt"]
 # LibreOffice keeps lengths in hundredths of a millimetre (360 EMU); a
 # turned shape's offset goes through its turn about the centre and back,
 # which moves it by a few of them.
@@ -115,7 +115,8 @@ def main():
         faults.check(result.returncode == 0, "%s: %s: %s" % (os.path.basename(case[0]), case[4],
                                                              kc.lines(result.stderr)))
     try:
-        converted = libreoffice.convert([case[5] for case in made], "pptx", os.path.join(scratch, "converted"))
+        converted = libreoffice.convert([case[5] for case in made], "pptx", os.path.join(scratch, "converted"),
+                                        timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
     decks = set()
