@@ -8,10 +8,11 @@ LibreOffice reads it from FILE.
   object's a:srgbClr FF0000 fill, a:ln of 2pt (LibreOffice keeps widths in
   hundredths of a millimetre) in 0000FF, rot 1800000, a:off (914400, 914400)
   within LibreOffice's rounding; the slide's other objects unchanged;
-- shape S H x=1in y=1in w=2in h=1in: a:off (914400, 914400) and a:ext
-  (1828800, 914400) exactly;
+- shape S H x=1in y=1in w=2in h=1in: a:off (914400, 914400) and a:ext cx
+  1828800 exactly, cy 914400 or more (LibreOffice grows a text box to its
+  text);
 - z-order S 0 front: the first object becomes the last, the others keep
-  their order;
+  their order (objects known by frame and text);
 - delete-shape S H: the object is gone, the others unchanged;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF.
@@ -67,6 +68,14 @@ def canonical(element):
     for node in copy.iter("{%s}fld" % A):
         node.attrib.pop("id", None)
     return etree.tostring(copy, method="c14n")
+
+
+def key(element):
+    """An object's frame and text: LibreOffice reads a placeholder's
+    paragraph defaults differently by its place in the stacking order, so a
+    restacked object is known by these."""
+    frame = [(n.get("x"), n.get("y"), n.get("cx"), n.get("cy")) for n in element.iter("{%s}off" % A, "{%s}ext" % A)]
+    return frame, "".join(element.itertext())
 
 
 def counts(dump):
@@ -158,9 +167,11 @@ def main():
             box = None if xfrm is None else (xfrm.find("a:off", NS), xfrm.find("a:ext", NS))
             got = None if box is None or box[0] is None or box[1] is None else (
                 int(box[0].get("x")), int(box[0].get("y")), int(box[1].get("cx")), int(box[1].get("cy")))
-            faults.check(got == (914400, 914400, 1828800, 914400), "%s: frame %s" % (name, got))
+            # LibreOffice grows a text box that does not hold its text.
+            faults.check(got is not None and got[:3] == (914400, 914400, 1828800) and got[3] >= 914400,
+                         "%s: frame %s" % (name, got))
         elif kind == "front":
-            faults.check([canonical(e) for e in new] == [canonical(e) for e in old[1:] + old[:1]],
+            faults.check([key(e) for e in new] == [key(e) for e in old[1:] + old[:1]],
                          "%s: the objects are not in their new order" % name)
         elif kind == "delete":
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old[:1] + old[2:]],
