@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Ref<Data> bytes = Data::Create(std::span(data, size));
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
     Ref<ErrorOb> error = ErrorOb::Create();
-    RefPtr<PresentationDocument> presentation = PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), ui.get());
+    RefPtr<PresentationDocument> presentation
+        = PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), ui.get());
     if (!presentation)
         return 0;
     for (uint32_t i = 0; i < presentation->GetSlideCount() && i < 16; ++i)

@@ -157,10 +157,10 @@ TEST(PPTEdit, APositionAloneKeepsTheSize)
 
 TEST(PPTEdit, UnitsFromInches)
 {
-    const std::pair<double, int32_t> cases[] = { { 0, 0 }, { 1, 576 }, { -0.5 / 576, -1 }, { 0.5 / 576, 1 },
-        { 0.49 / 576, 0 }, { 1e12, std::numeric_limits<int32_t>::max() },
-        { -1e12, std::numeric_limits<int32_t>::min() }, { std::nan(""), 0 },
-        { std::numeric_limits<double>::infinity(), 0 } };
+    const std::pair<double, int32_t> cases[]
+        = { { 0, 0 }, { 1, 576 }, { -0.5 / 576, -1 }, { 0.5 / 576, 1 }, { 0.49 / 576, 0 },
+              { 1e12, std::numeric_limits<int32_t>::max() }, { -1e12, std::numeric_limits<int32_t>::min() },
+              { std::nan(""), 0 }, { std::numeric_limits<double>::infinity(), 0 } };
     for (const auto& [inches, units] : cases)
         EXPECT_EQ(PPTHelper::MasterUnitsFromInches(inches), units) << inches;
 }
