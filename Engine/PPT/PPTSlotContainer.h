@@ -29,6 +29,8 @@ public:
 
     // The children in writing order, absent ones null (borrowed).
     virtual void GetSlots(std::vector<PPTRecordBase*>& slots) const = 0;
+    // After children were reordered: the writing order holds from then on.
+    void ForgetReadOrder() { m_readOrder.clear(); }
 
 protected:
     PPTSlotContainer(uint8_t recVer, uint16_t recInstance, uint16_t recType)

@@ -20,7 +20,11 @@
 
 namespace kelmo {
 
+class DocumentContainer;
 class ErrorOb;
+class OfficeArtDgContainer;
+class OfficeArtDggContainer;
+class OfficeArtSpContainer;
 struct ColorStruct;
 class KelmoObjectGroup;
 class MasterSlide;
@@ -151,6 +155,60 @@ public:
     // found, leaves the page without one.
     static void SetupSlideBackground(SlideBase& page, PPTInfo* info, const std::vector<ColorStruct>* scheme);
     static bool IsLayoutOrSlide(const PPTRecordBase& masterOrSlideContainer);
+
+    // --- Shape records of a drawing ------------------------------------------
+
+    // The live document container of info's records, or none.
+    static DocumentContainer* GetDocumentContainer(PPTInfo* info);
+    // The drawing group of the document container, or none.
+    static OfficeArtDggContainer* GetDrawingGroup(PPTInfo* info);
+    // The OfficeArt drawing of a slide, master or notes container, or none
+    // (a drawing kept as bytes takes no edits).
+    static OfficeArtDgContainer* GetDrawing(Object* container);
+    // Anchor left and top in master units (576 to the inch, rounded half
+    // away from zero), the size kept; the anchor takes its 32-bit form when
+    // a value leaves 16 bits. Only a client anchor holding a rectangle
+    // changes: a shape inside a group moves with its group.
+    static void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y);
+    // Anchor right and bottom from its left and top.
+    static void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height);
+    // Inches to master units, rounded half away from zero and held to
+    // 32 bits (0 for a value that is not finite).
+    static int32_t MasterUnitsFromInches(double inches);
+    // Removes the top-level block of the drawing whose shape (or, for a
+    // group, whose group shape) is shape, with every shape it holds; the
+    // drawing's csp and the document's cspSaved drop by their count. A
+    // picture's blip entry loses one reference. False when the drawing has
+    // no such block.
+    static bool DeleteDrawingShape(OfficeArtDgContainer* drawing, Object* shape, Object* blipEntry, PPTInfo* info);
+    // Moves the block to index among the top-level shapes (the top group's
+    // own shape record stays first); false when it is not there. With a
+    // neighbour (the shape record of the object the model has at index) it
+    // goes just before that one's block, or just after it when it moves
+    // up: a drawing may hold blocks the model shows no object for.
+    static bool SetDrawingShapeIndex(OfficeArtDgContainer* drawing, Object* shape, uint32_t index,
+        const Object* neighbour = nullptr, bool after = false);
+    // fHidden of the slide's show atom (made with its defaults when
+    // missing).
+    static void SetSlideHidden(Object* container, bool hidden);
+    static void SetSlideHideParentsGraphics(Object* container, bool hide);
+    // The drawing's background shape: solid colour (engine order), or
+    // following the master for type 0.
+    static void SetSlideFillColor(Object* container, uint32_t color, PPTInfo* info);
+    static void SetSlideFillType(Object* container, int type, PPTInfo* info);
+
+    // --- Slides of the document's lists -----------------------------------
+
+    // The persist id of a live record, or 0.
+    static uint32_t PersistIdOf(const Object* record, PPTInfo* info);
+    // Moves the slide's entry in the slide list (its persist atom and the
+    // outline text after it) into the gap before the slide at index, which
+    // counts slides before the move; false when the slide is not listed.
+    static bool MoveSlide(Object* container, uint32_t index, PPTInfo* info);
+    // Removes the slide's entry and outline text from the slide list, its
+    // notes' entry from the notes list, and both records from the deck;
+    // false when the slide is not listed.
+    static bool DeleteSlide(Object* container, PPTInfo* info);
 
     // --- Tables of the PPT reader -----------------------------------------
 

@@ -3,6 +3,7 @@
 // their parents, and notes pages.
 
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTPresentationMirror.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/CompoundFile/CompoundFileObject.h"
@@ -208,7 +209,8 @@ void Traverse(PPTTraverserImpl& traverser, SlideBase& page, const DrawingContain
 // else RGB; a system or palette index finds nothing.
 bool ColorFromCOLORREF(uint32_t op, const std::vector<ColorStruct>* scheme, uint32_t* color)
 {
-    constexpr uint32_t kSchemeIndex = 0x08, kOtherIndexes = 0x10 | 0x01 | 0x04;
+    // 0x04 (solid RGB, no dithering) still names the RGB bytes.
+    constexpr uint32_t kSchemeIndex = 0x08, kOtherIndexes = 0x10 | 0x01;
     uint32_t flags = op >> 24;
     uint32_t red = op & 0xFF, green = op >> 8 & 0xFF, blue = op >> 16 & 0xFF;
     if (flags & kSchemeIndex) {
@@ -516,6 +518,8 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
     info->SetUIInfo(uiInfo);
     info->SetCompoundFile(file);
     presentation->m_pPPTInfo = info;
+    // Set after the read: building the model writes nothing back.
+    Ref<PPTPresentationMirror> mirror = PPTPresentationMirror::Create();
     // The picture list from "Pictures" (none without one; a protected
     // deck's was decrypted with its records).
     SetupImagesFromPicturesData(*file, *info);
@@ -534,6 +538,7 @@ RefPtr<PresentationDocument> PPTHelper::ReadPresentationFromPPTData(
             *reason = exception.Reason();
         presentation->SetDirty();
     }
+    presentation->m_pPPTMirror = mirror;
     return presentation;
 }
 

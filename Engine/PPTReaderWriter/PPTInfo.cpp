@@ -1,13 +1,27 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <cmath>
+
 namespace kelmo {
+
+namespace {
+
+// Group shape booleans: the hidden bit and its use bit.
+constexpr uint16_t kPropGroupShapeBooleans = 0x03BF;
+constexpr uint32_t kFHidden = 0x00000002;
+constexpr uint32_t kFUsefHidden = 0x00020000;
+
+} // namespace
 
 ImageAttributes1* PPTInfo::GetPicture(uint32_t index)
 {
@@ -35,6 +49,15 @@ int32_t PPTInfo::IndexOfPicture(const ImageAttributes1* picture) const
     return -1;
 }
 
+OfficeArtSpContainer* PPTInfo::PPTRecords(KelmoObjectBase* object) const
+{
+    // Only once the deck is read: building the model writes nothing back.
+    auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+    if (!graphic || !m_pPresentation || !m_pPresentation->m_pPPTMirror)
+        return nullptr;
+    return dynamic_cast<OfficeArtSpContainer*>(graphic->m_pGroupOrShapeContainer.get());
+}
+
 OfficeProtocolInfo* PPTInfo::PPTXRoute(KelmoObjectBase* object) const
 {
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
@@ -45,18 +68,31 @@ OfficeProtocolInfo* PPTInfo::PPTXRoute(KelmoObjectBase* object) const
 
 void PPTInfo::SetShapeRotation(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetShapeRotation(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeRotation(object, value);
 }
 
 void PPTInfo::SetShapeFlipX(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeFlipX(records, value, this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFlipX(object, value);
 }
 
 void PPTInfo::SetShapeFlipY(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeFlipY(records, value, this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFlipY(object, value);
 }
@@ -69,108 +105,183 @@ void PPTInfo::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t value, doubl
 
 void PPTInfo::SetShapeAdjustedPosition(KelmoObjectBase* object, double value, double other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        PPTHelper::SetShapeAdjustedPosition(records, value, other);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeAdjustedPosition(object, value, other);
 }
 
 void PPTInfo::SetShapeAdjustedExtent(KelmoObjectBase* object, double value, double other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        PPTHelper::SetShapeAdjustedExtent(records, value, other);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeAdjustedExtent(object, value, other);
 }
 
 void PPTInfo::SetGroupAdjustedPosition(KelmoObjectBase* object, double value, double other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        PPTHelper::SetShapeAdjustedPosition(records, value, other);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetGroupAdjustedPosition(object, value, other);
 }
 
 void PPTInfo::SetGroupAdjustedExtent(KelmoObjectBase* object, double value, double other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        PPTHelper::SetShapeAdjustedExtent(records, value, other);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetGroupAdjustedExtent(object, value, other);
 }
 
 void PPTInfo::SetLineStartArrow(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineStartArrow(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineStartArrow(object, value);
 }
 
 void PPTInfo::SetLineEndArrow(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineEndArrow(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineEndArrow(object, value);
 }
 
 void PPTInfo::SetLineStartArrowLength(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineStartArrowLength(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineStartArrowLength(object, value);
 }
 
 void PPTInfo::SetLineEndArrowLength(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineEndArrowLength(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineEndArrowLength(object, value);
 }
 
 void PPTInfo::SetLineStartArrowWidth(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineStartArrowWidth(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineStartArrowWidth(object, value);
 }
 
 void PPTInfo::SetLineEndArrowWidth(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetLineEndArrowWidth(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineEndArrowWidth(object, value);
 }
 
 void PPTInfo::SetShapeHasLine(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeHasLine(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeHasLine(object, value);
 }
 
 void PPTInfo::SetShapeLineColor(KelmoObjectBase* object, uint32_t value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeLineColor(records, ColorTransformHelper::ClientColorToRGBA(value));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeLineColor(object, value);
 }
 
 void PPTInfo::SetShapeLineThickness(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetShapeLineThickness(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeLineThickness(object, value);
 }
 
 void PPTInfo::SetShapeLineStyle(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeLineStyle(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeLineStyle(object, value);
 }
 
 void PPTInfo::SetShapeLineOpacity(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetShapeLineOpacity(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeLineOpacity(object, value);
 }
 
 void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeDocumentHelper::SetShapeFillType(records, value, this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFillType(object, value);
 }
 
 void PPTInfo::SetShapeFillColor(KelmoObjectBase* object, uint32_t value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeFillColor(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFillColor(object, value);
 }
 
 void PPTInfo::SetShapeFillOpacity(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetShapeFillOpacity(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFillOpacity(object, value);
 }
@@ -201,30 +312,52 @@ void PPTInfo::SetShapeVertices(KelmoObjectBase* object, IMsoArray* value)
 
 void PPTInfo::SetRectangleRoundedCorners(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetRectangleRoundedCorners(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetRectangleRoundedCorners(object, value);
 }
 
 void PPTInfo::SetRectangleTextBox(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetRectangleTextBox(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetRectangleTextBox(object, value);
 }
 
 void PPTInfo::SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetRectangleCornerRadiusRatio(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetRectangleCornerRadiusRatio(object, value);
 }
 
 void PPTInfo::SetTriangleApexRatio(KelmoObjectBase* object, double value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (std::isfinite(value))
+            OfficeBinaryHelper::SetTriangleApexRatio(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetTriangleApexRatio(object, value);
 }
 
 void PPTInfo::SetLineConnectorType(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeDocumentHelper::SetLineConnectorType(records, value, this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineConnectorType(object, value);
 }
@@ -237,6 +370,11 @@ void PPTInfo::SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* va
 
 void PPTInfo::SetShapeHidden(KelmoObjectBase* object, bool value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapePropertyFlags(
+            records, kPropGroupShapeBooleans, kFUsefHidden | (value ? kFHidden : 0), value ? 0 : kFHidden);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeHidden(object, value);
 }
@@ -267,6 +405,10 @@ void PPTInfo::SetShapeText(KelmoObjectBase* object, Object* value, Object* other
 
 void PPTInfo::SetTextAlignment(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapeAlignment(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetTextAlignment(object, value);
 }

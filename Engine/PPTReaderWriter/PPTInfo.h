@@ -17,6 +17,7 @@
 
 namespace kelmo {
 
+class OfficeArtSpContainer;
 class PresentationDocument;
 
 class PPTInfo : public OfficeProtocolInfo {
@@ -104,6 +105,9 @@ private:
     // The PPTX side when the object holds a slide XML element and no PPT
     // record; none otherwise.
     OfficeProtocolInfo* PPTXRoute(KelmoObjectBase* object) const;
+    // The object's shape record in a live drawing, once the deck is read;
+    // none otherwise.
+    OfficeArtSpContainer* PPTRecords(KelmoObjectBase* object) const;
 
     PresentationDocument* m_pPresentation = nullptr;
     RefPtr<PPTRecordStreams> m_pRecordStreams;

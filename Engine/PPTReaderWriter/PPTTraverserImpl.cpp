@@ -453,6 +453,9 @@ void PPTTraverserImpl::TraverseDrawing(
             continue;
         if (fsp)
             AddShapeId(fsp->spid, into, true);
+        // The group's own shape record stands for the group in its drawing.
+        if (own)
+            into->m_pGroupOrShapeContainer = const_cast<PPTOfficeArtSpContainer*>(own);
         // Members are placed on the page, so the group's child space is its
         // own box.
         int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -503,8 +506,10 @@ void PPTTraverserImpl::TraverseAnimations(Slide& slide, const SlideContainer& co
 
 void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(const SlideShowSlideInfoAtom& atom)
 {
-    if (auto* slide = DynamicCast<Slide>(m_pCurrentSlide))
+    if (auto* slide = DynamicCast<Slide>(m_pCurrentSlide)) {
         PPTReaderWriter::ReadTransition_(atom, *slide);
+        slide->SetHidden_(atom.fHidden);
+    }
 }
 
 void PPTTraverserImpl::ReadAnimationIfNeeded(

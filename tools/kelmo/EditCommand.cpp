@@ -321,16 +321,14 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
     WriteDocumentToFile(document, DocumentWriteFormat::Same, output, writing);
 }
 
-// A PPT deck opens into the model and is saved back through its records,
-// which keep every byte no edit touched; edits of its content are not made
-// yet. A protected deck is saved under the password it opened with. A deck
+// A PPT deck opens into the model, takes the operations the model mirrors
+// into its records (ApplyRecordSlideOperation) and is saved back through
+// them, which keep every byte no edit touched. A protected deck is saved under the password it opened with. A deck
 // the records cannot save (damaged) is refused in one line before anything
 // is written.
 int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
     const std::vector<std::string>& operations, const std::string& dump)
 {
-    if (!operations.empty())
-        throw CommandError { input + ": a PPT deck takes no edit operations yet; it is only saved back" };
     if (!dump.empty() && dump != "text")
         throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump FILE VIEW" };
     DocumentService::OpenRequest request;
@@ -341,6 +339,13 @@ int SavePPTFile(const std::string& input, const PasswordOptions& options, const 
     if (!opened.document)
         throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
     PresentationDocument& deck = RequirePresentation(*opened.document, input);
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplyRecordSlideOperation(deck, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
     DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
     PrintPPTNotes(*opened.document, input);
     if (!saved.bytes)
@@ -727,8 +732,12 @@ std::string EditDetails()
                        "directory and user edit per edit), every other stream as read. A\n"
                        "protected deck is encrypted again under its own password and key size\n"
                        "with a new encryption session (new salt and verifier), \"Pictures\" and\n"
-                       "the encrypted summary with it. It takes no operation yet; a damaged deck\n"
-                       "is refused, OUT untouched.\n\n"
+                       "the encrypted summary with it. It takes, through its model, shape S H\n"
+                       "(fill, opacity, line, width, dash, rotate, flipH, flipV, x, y, w, h,\n"
+                       "hidden), z-order, delete-shape, hide-slide, show-slide, background S\n"
+                       "RRGGBB, move-slide and delete-slide; each changes only the records it\n"
+                       "names. The other deck operations are refused with the reason; a damaged\n"
+                       "deck is refused, OUT untouched.\n\n"
                        "A DOC file is saved as a new DOC file from its records: the text, the\n"
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"

@@ -4,7 +4,9 @@
 #include "CommandFiles.h"
 #include "EditOperationWords.h"
 
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Presentation/PresentationPackageEditor.h"
+#include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 
 #include <algorithm>
@@ -387,6 +389,144 @@ void ApplySlideObjects(SlideDeck& deck, const SlideOperation& operation)
     }
 }
 
+// ---- Decks backed by records ----
+// The model's own edits, each mirrored into the records it changes.
+
+Slide& ModelSlideAt(PresentationDocument& presentation, const SlideOperation& operation, const std::string& word)
+{
+    uint32_t number = ReadOperationCount(operation, word, "S");
+    if (number == 0 || number > presentation.GetSlideCount())
+        SlideRefuse(operation,
+            "there is no slide " + word + " (" + std::to_string(presentation.GetSlideCount()) + " slides, from 1)");
+    return *presentation.GetSlides()[number - 1];
+}
+
+KelmoGraphicObjectBase& ModelShapeAt(Slide& slide, const SlideOperation& operation, const std::string& word)
+{
+    uint32_t index = ReadOperationCount(operation, word, "H");
+    KelmoObjectGroup* objects = slide.GetObjects();
+    uint32_t count = objects ? objects->GetSubObjectCount() : 0;
+    auto* shape = index < count ? DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(index)) : nullptr;
+    if (!shape)
+        SlideRefuse(operation, "there is no object " + word + " (" + std::to_string(count) + " objects, from 0)");
+    // An object the reader made without a record would change the model
+    // alone: the save would lose it.
+    if (!shape->m_pGroupOrShapeContainer)
+        SlideRefuse(operation, "object " + word + " has no shape record to write into");
+    return *shape;
+}
+
+void ApplyModelShapeProperties(KelmoGraphicObjectBase& shape, const SlideOperation& operation)
+{
+    std::map<std::string, std::string> pairs;
+    for (size_t i = 3; i < operation.words.size(); ++i) {
+        const std::string& word = operation.words[i];
+        size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0)
+            SlideRefuse(operation, "'" + word + "' is not KEY=VALUE");
+        pairs[word.substr(0, equals)] = word.substr(equals + 1);
+    }
+    if (pairs.empty())
+        SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
+    static const char* const kKeys[]
+        = { "fill", "opacity", "line", "width", "dash", "rotate", "flipH", "flipV", "x", "y", "w", "h", "hidden" };
+    for (const auto& [key, value] : pairs) {
+        bool known = false;
+        for (const char* name : kKeys)
+            known = known || key == name;
+        if (!known)
+            SlideRefuse(operation,
+                "'" + key
+                    + "' is not written into a PPT deck's records (keys: fill, opacity, line, "
+                      "width, dash, rotate, flipH, flipV, x, y, w, h, hidden)");
+    }
+    // Every value is read before the first change, so a refusal changes
+    // nothing.
+    uint32_t fill = 0, line = 0;
+    const bool noFill = pairs.count("fill") && pairs["fill"] == "none";
+    const bool noLine = pairs.count("line") && pairs["line"] == "none";
+    if (pairs.count("fill") && !noFill && !ReadColorWord(pairs["fill"], &fill))
+        SlideRefuse(operation, "fill takes none or RRGGBB");
+    if (pairs.count("line") && !noLine && !ReadColorWord(pairs["line"], &line))
+        SlideRefuse(operation, "line takes none or RRGGBB");
+    double opacity = pairs.count("opacity") ? ReadOperationNumber(operation, pairs["opacity"], "opacity") : 1.0;
+    if (!(opacity >= 0 && opacity <= 1))
+        SlideRefuse(operation, "opacity is 0 to 1");
+    if (pairs.count("opacity") && (!pairs.count("fill") || noFill))
+        SlideRefuse(operation, "opacity goes with fill=RRGGBB");
+    double points = pairs.count("width") ? ReadOperationLength(operation, pairs["width"], "width") * 72.0 : 0;
+    if (!(points >= 0) || points > 1584)
+        SlideRefuse(operation, "width is 0 to 1584pt");
+    int dash = -1;
+    if (pairs.count("dash")) {
+        static const char* const kDashes[] = { "solid", "dot", "dash", "lgDash", "sysDot" };
+        for (int i = 0; i < 5; ++i) {
+            if (pairs["dash"] == kDashes[i])
+                dash = i;
+        }
+        if (dash < 0)
+            SlideRefuse(operation, "dash is one of solid, dot, dash, lgDash, sysDot");
+    }
+    double degrees = pairs.count("rotate") ? ReadOperationNumber(operation, pairs["rotate"], "rotate") : 0;
+    if (!std::isfinite(degrees))
+        SlideRefuse(operation, "rotate is a number of degrees");
+    double left = shape.GetPositionX_(), top = shape.GetPositionY_();
+    double width = shape.GetEndX_() - left, height = shape.GetEndY_() - top;
+    if (pairs.count("x"))
+        left = ReadOperationLength(operation, pairs["x"], "x");
+    if (pairs.count("y"))
+        top = ReadOperationLength(operation, pairs["y"], "y");
+    if (pairs.count("w"))
+        width = ReadOperationLength(operation, pairs["w"], "w");
+    if (pairs.count("h"))
+        height = ReadOperationLength(operation, pairs["h"], "h");
+    if (width < 0 || height < 0)
+        SlideRefuse(operation, "w and h are not negative");
+    // The records hold positions in 32 bits of 1/576 inch.
+    constexpr double kReach = 3000000.0;
+    if (!(std::fabs(left) < kReach && std::fabs(top) < kReach && left + width < kReach && top + height < kReach))
+        SlideRefuse(operation, "the frame lies beyond what a slide can hold");
+    const bool frame = pairs.count("x") || pairs.count("y") || pairs.count("w") || pairs.count("h");
+    if (frame && DynamicCast<KelmoObjectGroup>(&shape))
+        SlideRefuse(operation, "a group's frame is not written into a PPT deck's records");
+    const bool flipH = pairs.count("flipH") ? ReadOperationFlag(operation, "flipH", pairs["flipH"]) : false;
+    const bool flipV = pairs.count("flipV") ? ReadOperationFlag(operation, "flipV", pairs["flipV"]) : false;
+    const bool hidden = pairs.count("hidden") ? ReadOperationFlag(operation, "hidden", pairs["hidden"]) : false;
+
+    if (pairs.count("fill")) {
+        KelmoFillStyle* style = shape.GetOrCreateFillStyle();
+        if (noFill) {
+            style->SetFillType(KelmoFillStyle::kFillNone);
+        } else {
+            style->DoSetColor(fill);
+            style->SetFillType(KelmoFillStyle::kFillSolid);
+            style->SetOpacity(opacity);
+        }
+    }
+    if (pairs.count("line")) {
+        KelmoLineStyle* style = shape.GetLineStyle();
+        style->SetHasLine(!noLine);
+        if (!noLine)
+            style->SetColor(ColorTransformHelper::RGBAToClientColor(line));
+    }
+    if (pairs.count("width"))
+        shape.SetLineThickness(points);
+    if (dash >= 0)
+        shape.GetLineStyle()->SetStyle(dash);
+    if (pairs.count("rotate"))
+        shape.SetRotation(degrees / 180.0 * 3.14159265358979323846);
+    if (pairs.count("flipH"))
+        shape.SetFlipX(flipH);
+    if (pairs.count("flipV"))
+        shape.SetFlipY(flipV);
+    if (frame) {
+        shape.SetPosition(left, top);
+        shape.SetEnd(left + width, top + height);
+    }
+    if (pairs.count("hidden"))
+        shape.SetHidden(hidden);
+}
+
 } // namespace
 
 void ApplySlideOperation(PresentationDocument& presentation, const std::string& text)
@@ -408,6 +548,78 @@ void ApplySlideOperation(PresentationDocument& presentation, const std::string& 
     } else if (verb == "add-shape" || verb == "add-picture" || verb == "delete-shape" || verb == "z-order"
         || verb == "shape") {
         ApplySlideObjects(deck, operation);
+    } else {
+        SlideRefuse(operation, "unknown operation");
+    }
+}
+
+void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::string& text)
+{
+    SlideOperation operation = SplitEditOperation(text);
+    if (operation.words.empty())
+        SlideRefuse(operation, "an empty operation");
+    const std::string& verb = operation.words[0];
+    if (verb == "shape") {
+        if (operation.words.size() < 4)
+            SlideRefuse(operation, "the form is shape S H KEY=VALUE...");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        ApplyModelShapeProperties(ModelShapeAt(slide, operation, operation.words[2]), operation);
+    } else if (verb == "z-order") {
+        SlideNeed(operation, 4, 4, "z-order S H front|back|forward|backward");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        KelmoGraphicObjectBase& shape = ModelShapeAt(slide, operation, operation.words[2]);
+        uint32_t index = ReadOperationCount(operation, operation.words[2], "H");
+        uint32_t count = slide.GetObjects()->GetSubObjectCount();
+        const std::string& where = operation.words[3];
+        uint32_t to = where == "front" ? count - 1
+            : where == "back"          ? 0
+            : where == "forward"       ? std::min(index + 1, count - 1)
+            : where == "backward"      ? (index ? index - 1 : 0)
+                                       : UINT32_MAX;
+        if (to == UINT32_MAX)
+            SlideRefuse(operation, "the place is front, back, forward or backward");
+        slide.SetObjectZOrder(&shape, to);
+    } else if (verb == "delete-shape") {
+        SlideNeed(operation, 3, 3, "delete-shape S H");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        slide.DeleteObject(&ModelShapeAt(slide, operation, operation.words[2]));
+    } else if (verb == "hide-slide" || verb == "show-slide") {
+        SlideNeed(operation, 2, 2, "hide-slide S, show-slide S");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to mark");
+        slide.SetHidden(verb == "hide-slide");
+    } else if (verb == "background") {
+        SlideNeed(operation, 3, 3, "background S RRGGBB");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        uint32_t color = 0;
+        if (!ReadColorWord(operation.words[2], &color))
+            SlideRefuse(operation, "a PPT deck's background takes RRGGBB here");
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to hold a background");
+        slide.SetBackgroundColor(ColorTransformHelper::RGBAToClientColor(color));
+    } else if (verb == "move-slide") {
+        SlideNeed(operation, 3, 3, "move-slide S TO");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        uint32_t from = ReadOperationCount(operation, operation.words[1], "S") - 1;
+        uint32_t to = ReadOperationCount(operation, operation.words[2], "TO");
+        if (to == 0 || to > presentation.GetSlideCount())
+            SlideRefuse(operation, "TO is a slide number from 1 to the last");
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to move");
+        // The slide becomes slide TO.
+        presentation.MoveSlide(from, to - 1 > from ? to : to - 1);
+    } else if (verb == "delete-slide") {
+        SlideNeed(operation, 2, 2, "delete-slide S");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to delete");
+        presentation.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1);
+    } else if (verb == "duplicate-slide") {
+        SlideRefuse(operation, "a PPT deck's slide records are not copied");
+    } else if (verb == "insert" || verb == "delete" || verb == "overwrite" || verb == "replace" || verb == "notes"
+        || verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
+        SlideRefuse(operation, "not yet written into a PPT deck's records");
     } else {
         SlideRefuse(operation, "unknown operation");
     }

@@ -16,6 +16,11 @@ namespace kelmo::tool {
 // Applies one operation; a malformed or refused one raises CommandError.
 void ApplySlideOperation(PresentationDocument& presentation, const std::string& operation);
 
+// The same on a deck read from PPT, through the model: each operation is
+// the model's own edit, mirrored into the records it changes. Operations
+// the records do not take yet are refused with the reason.
+void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::string& operation);
+
 // The help lines of the operations.
 std::string SlideEditHelp();
 

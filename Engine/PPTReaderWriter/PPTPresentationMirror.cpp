@@ -1,0 +1,76 @@
+#include "Engine/PPTReaderWriter/PPTPresentationMirror.h"
+
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+
+namespace kelmo {
+
+void PPTPresentationMirror::MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info)
+{
+    PPTHelper::MoveSlide(container, index, dynamic_cast<PPTInfo*>(info));
+}
+
+void PPTPresentationMirror::DeleteSlide(Object* container, OfficeProtocolInfo* info)
+{
+    PPTHelper::DeleteSlide(container, dynamic_cast<PPTInfo*>(info));
+}
+
+void PPTPresentationMirror::SetSlideHidden(Object* container, bool hidden, OfficeProtocolInfo*)
+{
+    PPTHelper::SetSlideHidden(container, hidden);
+}
+
+void PPTPresentationMirror::SetSlideHideParentsGraphics(Object* container, bool hide, OfficeProtocolInfo*)
+{
+    PPTHelper::SetSlideHideParentsGraphics(container, hide);
+}
+
+void PPTPresentationMirror::DeleteShape(Object* container, Object* shape, Object* blipEntry, OfficeProtocolInfo* info)
+{
+    PPTHelper::DeleteDrawingShape(PPTHelper::GetDrawing(container), shape, blipEntry, dynamic_cast<PPTInfo*>(info));
+}
+
+void PPTPresentationMirror::SetShapeIndex(Object* container, Object* shape, uint32_t index, OfficeProtocolInfo* info)
+{
+    // The model still holds the old order: the object now at index is the
+    // one the shape goes next to.
+    auto* ppt = dynamic_cast<PPTInfo*>(info);
+    PresentationDocument* presentation = ppt ? ppt->GetPresentation() : nullptr;
+    const Object* neighbour = nullptr;
+    bool after = false;
+    for (size_t s = 0; presentation && s < presentation->GetSlides().size(); ++s) {
+        Slide& slide = *presentation->GetSlides()[s];
+        KelmoObjectGroup* objects = slide.m_pContainer.get() == container ? slide.GetObjects() : nullptr;
+        if (!objects)
+            continue;
+        int old = -1;
+        for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+            if (graphic && graphic->m_pGroupOrShapeContainer.get() == shape)
+                old = static_cast<int>(i);
+        }
+        auto* at = index < objects->GetSubObjectCount()
+            ? DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(index))
+            : nullptr;
+        if (old >= 0 && at) {
+            neighbour = at->m_pGroupOrShapeContainer.get();
+            after = static_cast<int>(index) > old;
+        }
+        break;
+    }
+    PPTHelper::SetDrawingShapeIndex(PPTHelper::GetDrawing(container), shape, index, neighbour, after);
+}
+
+void PPTPresentationMirror::SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info)
+{
+    PPTHelper::SetSlideFillType(container, type, dynamic_cast<PPTInfo*>(info));
+}
+
+void PPTPresentationMirror::SetSlideFillColor(Object* container, uint32_t color, OfficeProtocolInfo* info)
+{
+    PPTHelper::SetSlideFillColor(container, color, dynamic_cast<PPTInfo*>(info));
+}
+
+} // namespace kelmo

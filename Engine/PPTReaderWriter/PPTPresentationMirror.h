@@ -1,0 +1,39 @@
+#pragma once
+
+// The PPT side of a presentation's page edits: each presentation read from
+// PPT holds its own (PresentationDocument::m_pPPTMirror), writing into the
+// live records of its PPTInfo through PPTHelper's record operations. An
+// operation this writer does not take keeps the mirror's default: the
+// edit stays in the model.
+
+#include "Engine/PPTReaderWriter/PPTInfo.h"
+#include "Engine/Presentation/PresentationMirror.h"
+
+namespace kelmo {
+
+class PPTPresentationMirror final : public PresentationPPTMirror {
+public:
+    static Ref<PPTPresentationMirror> Create() { return adoptRef(new PPTPresentationMirror()); }
+
+    void MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info) override;
+    void DeleteSlide(Object* container, OfficeProtocolInfo* info) override;
+    void SetSlideHidden(Object* container, bool hidden, OfficeProtocolInfo*) override;
+    void SetSlideHideParentsGraphics(Object* container, bool hide, OfficeProtocolInfo*) override;
+    void DeleteShape(Object* container, Object* shape, Object* blipEntry, OfficeProtocolInfo* info) override;
+    void SetShapeIndex(Object* container, Object* shape, uint32_t index, OfficeProtocolInfo*) override;
+    void DeleteNotesShape(Object* container, Object* shape, Object* blipEntry, OfficeProtocolInfo* info) override
+    {
+        DeleteShape(container, shape, blipEntry, info);
+    }
+    void SetNotesShapeIndex(Object* container, Object* shape, uint32_t index, OfficeProtocolInfo* info) override
+    {
+        SetShapeIndex(container, shape, index, info);
+    }
+    void SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info) override;
+    void SetSlideFillColor(Object* container, uint32_t color, OfficeProtocolInfo* info) override;
+
+private:
+    PPTPresentationMirror() = default;
+};
+
+} // namespace kelmo

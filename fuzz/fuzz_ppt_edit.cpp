@@ -1,0 +1,77 @@
+// Opens arbitrary bytes as a PPT deck, applies a fixed list of model edits
+// that reach its records (shape fills, lines, turns and frames far off the
+// slide, stacking order, deleting the last object of every slide, groups
+// included, hiding, backgrounds, moving and deleting slides), saves and
+// reads the save back; every failure must be a clean none, never a crash,
+// an over-read or a hang, and a save that succeeded must open again.
+
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/Presentation/Slide.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <span>
+
+using namespace kelmo;
+
+namespace {
+
+void EditSlide(Slide& slide)
+{
+    KelmoObjectGroup* objects = slide.GetObjects();
+    uint32_t count = objects ? objects->GetSubObjectCount() : 0;
+    for (uint32_t i = 0; i < count && i < 64; ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        if (!shape)
+            continue;
+        shape->GetOrCreateFillStyle()->DoSetColor(0xFF0000FF);
+        shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+        shape->GetLineStyle()->SetHasLine(true);
+        shape->SetLineThickness(2);
+        shape->SetRotation(i % 2 ? 0.5 : std::numeric_limits<double>::quiet_NaN());
+        // Past 16 bits of master units, and back.
+        shape->SetPosition(i % 2 ? 60.0 : -1e9, 1.0);
+        shape->SetEnd(shape->GetPositionX_() + 1, 2.0);
+        shape->SetHidden(i % 3 == 0);
+    }
+    if (count > 1)
+        slide.SetObjectZOrder(objects->GetObjectAtIndex(count - 1), 0);
+    if (count)
+        slide.DeleteObject(objects->GetObjectAtIndex(count - 1));
+    slide.SetHidden(true);
+    slide.SetBackgroundColor(0xFF00FFFF);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 1 << 20)
+        return 0;
+    Ref<Data> bytes = Data::Create(std::span(data, size));
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    Ref<ErrorOb> error = ErrorOb::Create();
+    RefPtr<PresentationDocument> presentation
+        = PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), ui.get());
+    if (!presentation)
+        return 0;
+    for (uint32_t i = 0; i < presentation->GetSlideCount() && i < 16; ++i)
+        EditSlide(*presentation->GetSlides()[i]);
+    if (presentation->GetSlideCount() > 1) {
+        presentation->MoveSlide(0, presentation->GetSlideCount());
+        presentation->DeleteSlide(1);
+    }
+    std::string reason;
+    RefPtr<Data> saved = PPTReaderWriter::PresentationToPPTData(*presentation, reason);
+    if (!saved)
+        return 0;
+    Ref<ErrorOb> again = ErrorOb::Create();
+    if (!PPTReaderWriter::PresentationFromPPTData(saved.get(), again.get(), ui.get()))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,310 @@
+// Model edits of decks read from PPT reaching their records: shape
+// properties and frames through PPTInfo, stacking order, deletion, hidden
+// slides and backgrounds through the deck's PPT mirror, each saved and read
+// back; and the record operations on records that lack what they change.
+
+#include "PPTTestDecks.h"
+
+#include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/OfficeBinary/OfficeArtDgContainer.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/Presentation/Slide.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+RefPtr<PresentationDocument> Open(const Data& bytes)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> info = OfficeUIInfo::Create();
+    return PPTReaderWriter::PresentationFromPPTData(&bytes, error.get(), info.get());
+}
+
+RefPtr<PresentationDocument> OpenCorpus(const char* name)
+{
+    RefPtr<Data> bytes = ReadFile(CorpusFile(name));
+    return bytes ? Open(*bytes) : nullptr;
+}
+
+// Saved through the records and read again.
+RefPtr<PresentationDocument> Reopen(PresentationDocument& presentation)
+{
+    std::string reason;
+    RefPtr<Data> saved = PPTReaderWriter::PresentationToPPTData(presentation, reason);
+    EXPECT_TRUE(saved) << reason;
+    return saved ? Open(*saved) : nullptr;
+}
+
+KelmoGraphicObjectBase* ObjectAt(PresentationDocument& presentation, uint32_t slide, uint32_t index)
+{
+    if (slide >= presentation.GetSlideCount())
+        return nullptr;
+    KelmoObjectGroup* objects = presentation.GetSlides()[slide]->GetObjects();
+    return index < objects->GetSubObjectCount() ? DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(index))
+                                                : nullptr;
+}
+
+OfficeArtSpContainer* RecordsOf(KelmoGraphicObjectBase& object)
+{
+    return dynamic_cast<OfficeArtSpContainer*>(object.m_pGroupOrShapeContainer.get());
+}
+
+OfficeArtDgContainer* DrawingOf(PresentationDocument& presentation, uint32_t slide)
+{
+    return PPTHelper::GetDrawing(presentation.GetSlides()[slide]->m_pContainer.get());
+}
+
+const char* const kDeck = "generated/gen-pptx-lo.ppt";
+
+TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    KelmoGraphicObjectBase* shape = ObjectAt(*deck, 1, 1);
+    ASSERT_TRUE(shape && RecordsOf(*shape));
+    shape->GetOrCreateFillStyle()->DoSetColor(0xFF0000FF);
+    shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+    shape->GetLineStyle()->SetHasLine(true);
+    shape->GetLineStyle()->SetColor(ColorTransformHelper::RGBAToClientColor(0x0000FFFF));
+    shape->SetLineThickness(2);
+    shape->SetRotation(kPi / 6);
+    shape->SetFlipX(true);
+    // The records took each edit.
+    OfficeArtSpContainer* records = RecordsOf(*shape);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(records, OfficeBinaryHelper::kPropLineWidth, 0), 25400u);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(records, 0x0004, 0), 30u << 16);
+    EXPECT_TRUE(records->GetShapeProp()->fFlipH);
+
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoGraphicObjectBase* read = ObjectAt(*back, 1, 1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetFillStyle()->GetColor_(), 0xFF0000FFu);
+    EXPECT_TRUE(read->GetLineStyle()->GetHasLine());
+    EXPECT_EQ(read->GetLineStyle()->GetColor_(), 0x0000FFFFu);
+    EXPECT_NEAR(read->GetLineStyle()->GetThickness(), 2.0, 1e-9);
+    EXPECT_NEAR(read->GetRotation(), kPi / 6, 1e-6);
+    EXPECT_TRUE(read->GetFlipX());
+    // The slide's other shape is as read.
+    EXPECT_EQ(RecordsOf(*ObjectAt(*back, 1, 0))->GetShapePrimaryOptions()->GetBodyLength(),
+        RecordsOf(*ObjectAt(*deck, 1, 0))->GetShapePrimaryOptions()->GetBodyLength());
+}
+
+// Frames in inches and what the anchor holds after the save.
+TEST(PPTEdit, FramesMoveWholeAndLeaveTheSmallAnchorWhenTheyMust)
+{
+    struct Case {
+        double x, y, width, height;
+        int32_t left, top, right, bottom;
+        bool small;
+    };
+    const Case cases[] = {
+        { 1, 1, 2, 0.5, 576, 576, 1728, 864, true },
+        // Half a unit rounds away from zero either way.
+        { -0.5 / 576, 0.5 / 576, 1, 1, -1, 1, 575, 577, true },
+        // Past 56.9 in, 16 bits no longer hold the anchor.
+        { 60, -70, 1, 1, 34560, -40320, 35136, -39744, false },
+    };
+    for (const Case& c : cases) {
+        RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+        ASSERT_TRUE(deck);
+        KelmoGraphicObjectBase* shape = ObjectAt(*deck, 1, 1);
+        ASSERT_TRUE(shape);
+        shape->SetPosition(c.x, c.y);
+        shape->SetEnd(c.x + c.width, c.y + c.height);
+        RefPtr<PresentationDocument> back = Reopen(*deck);
+        ASSERT_TRUE(back);
+        auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(RecordsOf(*ObjectAt(*back, 1, 1))->clientAnchor.get());
+        ASSERT_TRUE(anchor);
+        EXPECT_EQ(anchor->IsSmall(), c.small) << c.x;
+        EXPECT_EQ(anchor->left, c.left) << c.x;
+        EXPECT_EQ(anchor->top, c.top) << c.x;
+        EXPECT_EQ(anchor->right, c.right) << c.x;
+        EXPECT_EQ(anchor->bottom, c.bottom) << c.x;
+    }
+}
+
+TEST(PPTEdit, APositionAloneKeepsTheSize)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    KelmoGraphicObjectBase* shape = ObjectAt(*deck, 1, 1);
+    ASSERT_TRUE(shape);
+    auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(RecordsOf(*shape)->clientAnchor.get());
+    ASSERT_TRUE(anchor);
+    int32_t width = anchor->right - anchor->left, height = anchor->bottom - anchor->top;
+    shape->SetPosition(2, 3);
+    EXPECT_EQ(anchor->left, 1152);
+    EXPECT_EQ(anchor->top, 1728);
+    EXPECT_EQ(anchor->right - anchor->left, width);
+    EXPECT_EQ(anchor->bottom - anchor->top, height);
+}
+
+TEST(PPTEdit, UnitsFromInches)
+{
+    const std::pair<double, int32_t> cases[]
+        = { { 0, 0 }, { 1, 576 }, { -0.5 / 576, -1 }, { 0.5 / 576, 1 }, { 0.49 / 576, 0 },
+              { 1e12, std::numeric_limits<int32_t>::max() }, { -1e12, std::numeric_limits<int32_t>::min() },
+              { std::nan(""), 0 }, { std::numeric_limits<double>::infinity(), 0 } };
+    for (const auto& [inches, units] : cases)
+        EXPECT_EQ(PPTHelper::MasterUnitsFromInches(inches), units) << inches;
+}
+
+TEST(PPTEdit, HiddenSlidesAndBackgroundsReadBack)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    deck->GetSlides()[2]->SetHidden(true);
+    deck->GetSlides()[1]->SetBackgroundColor(ColorTransformHelper::RGBAToClientColor(0xFF00FFFF));
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->GetSlides()[2]->GetHidden());
+    EXPECT_FALSE(back->GetSlides()[1]->GetHidden());
+    KelmoFillStyle* background = back->GetSlides()[1]->GetOwnBackground_();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->GetFillType(), KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(background->GetColor_(), 0xFF00FFFFu);
+    // Shown again, the slide's show atom says so.
+    back->GetSlides()[2]->SetHidden(false);
+    RefPtr<PresentationDocument> again = Reopen(*back);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->GetSlides()[2]->GetHidden());
+}
+
+TEST(PPTEdit, StackingOrderAndDeletionKeepTheCounts)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[1];
+    KelmoGraphicObjectBase* first = ObjectAt(*deck, 1, 0);
+    OfficeArtSpContainer* firstRecords = RecordsOf(*first);
+    slide.SetObjectZOrder(first, 1);
+    OfficeArtDgContainer* drawing = DrawingOf(*deck, 1);
+    ASSERT_TRUE(drawing && drawing->groupShape);
+    // Block 0 stays the top group's own shape record.
+    EXPECT_TRUE(drawing->groupShape->rgfb.front()->GetContainedObject() != firstRecords);
+    EXPECT_EQ(drawing->groupShape->rgfb.back()->GetContainedObject(), firstRecords);
+
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(PPTReaderWriter::GetPPTInfo(deck.get()));
+    ASSERT_TRUE(group && group->drawingGroup);
+    uint32_t saved = group->drawingGroup->head.cspSaved, shapes = drawing->drawingData->csp;
+    slide.DeleteObject(first);
+    EXPECT_EQ(drawing->drawingData->csp, shapes - 1);
+    EXPECT_EQ(group->drawingGroup->head.cspSaved, saved - 1);
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetSlides()[1]->GetObjects()->GetSubObjectCount(), 1u);
+}
+
+// A group goes with every shape it holds, so it does not come back.
+TEST(PPTEdit, DeletingAGroupRemovesItsContainer)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/42474-2.ppt");
+    ASSERT_TRUE(deck);
+    for (uint32_t s = 0; s < deck->GetSlideCount(); ++s) {
+        KelmoObjectGroup* objects = deck->GetSlides()[s]->GetObjects();
+        for (uint32_t i = 0; i < objects->GetSubObjectCount(); ++i) {
+            auto* group = DynamicCast<KelmoObjectGroup>(objects->GetObjectAtIndex(i));
+            if (!group || !group->m_pGroupOrShapeContainer || !group->GetSubObjectCount())
+                continue;
+            OfficeArtDgContainer* drawing = DrawingOf(*deck, s);
+            uint32_t before = drawing->drawingData->csp;
+            uint32_t count = objects->GetSubObjectCount();
+            deck->GetSlides()[s]->DeleteObject(group);
+            EXPECT_LT(drawing->drawingData->csp, before - 1);
+            RefPtr<PresentationDocument> back = Reopen(*deck);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->GetSlides()[s]->GetObjects()->GetSubObjectCount(), count - 1);
+            return;
+        }
+    }
+    FAIL() << "the deck holds no group";
+}
+
+// Records that lack what an operation changes take no change, or get it
+// made, and never crash.
+TEST(PPTEdit, OperationsOnRecordsThatLackTheirParts)
+{
+    Ref<SlideContainer> empty = SlideContainer::Create();
+    Ref<NotesContainer> notes = NotesContainer::Create();
+    // A drawing kept as bytes (or never read) takes no shape edits.
+    EXPECT_EQ(PPTHelper::GetDrawing(empty.get()), nullptr);
+    EXPECT_EQ(PPTHelper::GetDrawing(nullptr), nullptr);
+    EXPECT_FALSE(PPTHelper::DeleteDrawingShape(nullptr, empty.get(), nullptr, nullptr));
+    EXPECT_FALSE(PPTHelper::SetDrawingShapeIndex(nullptr, empty.get(), 0));
+    PPTHelper::SetSlideFillColor(empty.get(), 0xFF0000FF, nullptr);
+    PPTHelper::SetSlideFillType(notes.get(), 1, nullptr);
+    // No show atom: one is made.
+    PPTHelper::SetSlideHidden(empty.get(), true);
+    ASSERT_TRUE(empty->slideShowSlideInfoAtom);
+    EXPECT_TRUE(empty->slideShowSlideInfoAtom->fHidden);
+    PPTHelper::SetSlideHidden(notes.get(), true);
+    PPTHelper::SetSlideHideParentsGraphics(empty.get(), true);
+    EXPECT_FALSE(empty->slideAtom->slideFlags.fMasterObjects);
+    // No anchor, or no rectangle in it: the frame stays in the model.
+    Ref<PPTOfficeArtSpContainer> shape = PPTOfficeArtSpContainer::Create();
+    PPTHelper::SetShapeAdjustedPosition(shape.get(), 1, 1);
+    PPTHelper::SetShapeAdjustedExtent(shape.get(), 1, 1);
+    PPTHelper::SetShapeAdjustedPosition(nullptr, 1, 1);
+    EXPECT_FALSE(shape->clientAnchor);
+
+    // A drawing without a background shape gets one for its new colour.
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    OfficeArtDgContainer* drawing = DrawingOf(*deck, 0);
+    ASSERT_TRUE(drawing);
+    drawing->shape = nullptr;
+    deck->GetSlides()[0]->SetBackgroundColor(ColorTransformHelper::RGBAToClientColor(0x00FF00FF));
+    ASSERT_TRUE(drawing->shape && drawing->shape->GetShapeProp());
+    EXPECT_TRUE(drawing->shape->GetShapeProp()->fBackground);
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->GetSlides()[0]->GetOwnBackground_());
+    EXPECT_EQ(back->GetSlides()[0]->GetOwnBackground_()->GetColor_(), 0x00FF00FFu);
+}
+
+// A shared picture entry keeps serving the shape still showing it.
+TEST(PPTEdit, DeletingAPictureLowersItsEntrysReferences)
+{
+    Ref<OfficeArtDgContainer> drawing = OfficeArtDgContainer::Create();
+    drawing->groupShape = PPTOfficeArtSpgrContainer::Create();
+    for (int i = 0; i < 3; ++i) {
+        Ref<PPTOfficeArtSpgrContainerFileBlock> block = PPTOfficeArtSpgrContainerFileBlock::Create();
+        block->SetContainedObject(PPTOfficeArtSpContainer::Create());
+        drawing->groupShape->rgfb.push_back(block);
+    }
+    drawing->drawingData->csp = 3;
+    Ref<OfficeArtFBSE> entry = OfficeArtFBSE::Create();
+    entry->cRef = 2;
+    Object* second = drawing->groupShape->rgfb[1]->GetContainedObject();
+    EXPECT_TRUE(PPTHelper::DeleteDrawingShape(drawing.get(), second, entry.get(), nullptr));
+    EXPECT_EQ(entry->cRef, 1u);
+    EXPECT_EQ(drawing->drawingData->csp, 2u);
+    EXPECT_EQ(drawing->groupShape->rgfb.size(), 2u);
+    // The top group's own record is never a deletable block.
+    Object* top = drawing->groupShape->rgfb[0]->GetContainedObject();
+    EXPECT_FALSE(PPTHelper::DeleteDrawingShape(drawing.get(), top, nullptr, nullptr));
+    // Far past the end, the block goes last.
+    Object* last = drawing->groupShape->rgfb[1]->GetContainedObject();
+    EXPECT_TRUE(PPTHelper::SetDrawingShapeIndex(drawing.get(), last, 1000));
+    EXPECT_EQ(drawing->groupShape->rgfb.back()->GetContainedObject(), last);
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test

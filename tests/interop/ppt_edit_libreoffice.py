@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""kelmo edit FILE.ppt -o OUT.ppt -e OP on corpus decks, each operation
+alone, read back by LibreOffice (its PPTX conversion, read with lxml): the
+edited slide shows the change and nothing else, every other slide is as
+LibreOffice reads it from FILE.
+
+- shape S H fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in: the
+  object's a:srgbClr FF0000 fill, a:ln of 2pt (LibreOffice keeps widths in
+  hundredths of a millimetre) in 0000FF, rot 1800000, a:off (914400, 914400)
+  within LibreOffice's rounding; the slide's other objects unchanged;
+- shape S H x=1in y=1in w=2in h=1in: a:off (914400, 914400) and a:ext cx
+  1828800 exactly, cy 914400 or more (LibreOffice grows a text box to its
+  text);
+- z-order S 0 front: the first object becomes the last, the others keep
+  their order (objects known by frame and text);
+- delete-shape S H: the object is gone, the others unchanged;
+- hide-slide S: show="0" on that slide only;
+- background S FF00FF: the slide's p:bg a solid FF00FF.
+
+S is the first slide on which kelmo's dump shapes and LibreOffice list the
+same number of top-level objects, two or more.
+
+Usage: ppt_edit_libreoffice.py KELMO CORPUS_DIR
+"""
+import os
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
+import libreoffice  # noqa: E402
+import kelmo_check as kc  # noqa: E402
+from lxml import etree  # noqa: E402
+
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+P = "http://schemas.openxmlformats.org/presentationml/2006/main"
+NS = {"a": A, "p": P}
+DECKS = ["generated/gen-pptx-lo.ppt", "poi/slideshow/42474-2.ppt", "poi/slideshow/bug58144-headers-footers-2007.ppt",
+         "poi/slideshow/numbers2.ppt"]
+# LibreOffice keeps lengths in hundredths of a millimetre (360 EMU); a
+# turned shape's offset goes through its turn about the centre and back,
+# which moves it by a few of them.
+SLACK = 720
+TURNED_SLACK = 1829
+
+
+def slides(pptx):
+    """Each slide's root element, in presentation order."""
+    with zipfile.ZipFile(pptx) as z:
+        names = sorted((n for n in z.namelist() if n.startswith("ppt/slides/slide") and n.endswith(".xml")),
+                       key=lambda n: int(n[len("ppt/slides/slide"):-4]))
+        return [etree.fromstring(z.read(n)) for n in names]
+
+
+def objects(slide):
+    tree = slide.find("p:cSld/p:spTree", NS)
+    return [child for child in tree if etree.QName(child).localname in ("sp", "pic", "grpSp", "graphicFrame",
+                                                                         "cxnSp")]
+
+
+def canonical(element):
+    """The element without LibreOffice's running ids and names."""
+    copy = etree.fromstring(etree.tostring(element))
+    for node in copy.iter("{%s}cNvPr" % P):
+        node.attrib.pop("id", None)
+        node.attrib.pop("name", None)
+    # Fields get new ids on every conversion.
+    for node in copy.iter("{%s}fld" % A):
+        node.attrib.pop("id", None)
+    return etree.tostring(copy, method="c14n")
+
+
+def key(element):
+    """An object's frame and text: LibreOffice reads a placeholder's
+    paragraph defaults differently by its place in the stacking order, so a
+    restacked object is known by these."""
+    frame = [(n.get("x"), n.get("y"), n.get("cx"), n.get("cy")) for n in element.iter("{%s}off" % A, "{%s}ext" % A)]
+    return frame, "".join(element.itertext())
+
+
+def counts(dump):
+    """Top-level objects per slide of kelmo's dump shapes."""
+    out, slide = {}, 0
+    for line in kc.lines(dump):
+        if line.startswith("# slide "):
+            slide = int(line.split()[2])
+            out[slide] = 0
+        elif line.startswith("# "):
+            slide = 0
+        elif slide and line and not line.startswith((" ", "background")):
+            out[slide] += 1
+    return out
+
+
+def main():
+    kelmo, corpus = sys.argv[1], sys.argv[2]
+    scratch = kc.scratch_dir("kelmo-ppt-edit-lo-")
+    faults = kc.Faults()
+    paths = [os.path.join(corpus, d) for d in DECKS if os.path.exists(os.path.join(corpus, d))]
+    try:
+        read = libreoffice.convert(paths, "pptx", os.path.join(scratch, "read"))
+    except libreoffice.PeerFailure as failure:
+        kc.fail(str(failure))
+    jobs, cases = [], []
+    for n, path in enumerate(paths):
+        theirs = slides(read[os.path.abspath(path)])
+        ours = counts(kc.run(kelmo, "dump", path, "shapes").stdout)
+        slide = next((s for s in sorted(ours) if ours[s] >= 2 and s <= len(theirs)
+                      and len(objects(theirs[s - 1])) == ours[s]), None)
+        if slide is None:
+            print("%s: no slide where kelmo and LibreOffice list the same objects" % os.path.basename(path))
+            continue
+        for kind, op in (("shape", "shape %d 1 fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in" % slide),
+                         ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
+                         ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
+                         ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
+            out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            jobs.append(["edit", path, "-o", out, "-e", op])
+            cases.append((path, theirs, slide, kind, op, out))
+    results = kc.batch(kelmo, jobs)
+    made = [case for case, result in zip(cases, results) if result.returncode == 0]
+    for case, result in zip(cases, results):
+        faults.check(result.returncode == 0, "%s: %s: %s" % (os.path.basename(case[0]), case[4],
+                                                             kc.lines(result.stderr)))
+    try:
+        converted = libreoffice.convert([case[5] for case in made], "pptx", os.path.join(scratch, "converted"),
+                                        timeout=600)
+    except libreoffice.PeerFailure as failure:
+        kc.fail(str(failure))
+    decks = set()
+    for path, theirs, slide, kind, op, out in made:
+        name = "%s: %s" % (os.path.basename(path), op)
+        mine = slides(converted[os.path.abspath(out)])
+        faults.check(len(mine) == len(theirs), "%s: %d slides, LibreOffice read %d" % (name, len(mine), len(theirs)))
+        for i, (before, after) in enumerate(zip(theirs, mine)):
+            if i + 1 != slide:
+                faults.check(canonical(before) == canonical(after), "%s: slide %d changed" % (name, i + 1))
+        before, after = theirs[slide - 1], mine[slide - 1]
+        old, new = objects(before), objects(after)
+        if kind == "shape":
+            faults.check(len(new) == len(old) and all(canonical(a) == canonical(b) for k, (a, b)
+                                                      in enumerate(zip(old, new)) if k != 1),
+                         "%s: other objects changed" % name)
+            shape = new[1] if len(new) > 1 else None
+            xfrm = shape.find("p:spPr/a:xfrm", NS) if shape is not None else None
+            off = xfrm.find("a:off", NS) if xfrm is not None else None
+            fill = shape.findall("p:spPr/a:solidFill/a:srgbClr", NS) if shape is not None else []
+            line = shape.find("p:spPr/a:ln", NS) if shape is not None else None
+            line_color = line.findall("a:solidFill/a:srgbClr", NS) if line is not None else []
+            faults.check(xfrm is not None and xfrm.get("rot") == "1800000", "%s: rot %s" % (
+                name, xfrm.get("rot") if xfrm is not None else None))
+            faults.check(off is not None and abs(int(off.get("x")) - 914400) <= TURNED_SLACK
+                         and abs(int(off.get("y")) - 914400) <= TURNED_SLACK, "%s: a:off %s" % (
+                             name, dict(off.attrib) if off is not None else None))
+            faults.check([c.get("val").upper() for c in fill] == ["FF0000"], "%s: fill %s" % (
+                name, [c.get("val") for c in fill]))
+            faults.check(line is not None and abs(int(line.get("w", "0")) - 25400) <= SLACK
+                         and [c.get("val").upper() for c in line_color] == ["0000FF"],
+                         "%s: line %s %s" % (name, dict(line.attrib) if line is not None else None,
+                                             [c.get("val") for c in line_color]))
+        elif kind == "frame":
+            faults.check(len(new) == len(old) and all(canonical(a) == canonical(b) for k, (a, b)
+                                                      in enumerate(zip(old, new)) if k != 1),
+                         "%s: other objects changed" % name)
+            xfrm = new[1].find("p:spPr/a:xfrm", NS) if len(new) > 1 else None
+            box = None if xfrm is None else (xfrm.find("a:off", NS), xfrm.find("a:ext", NS))
+            got = None if box is None or box[0] is None or box[1] is None else (
+                int(box[0].get("x")), int(box[0].get("y")), int(box[1].get("cx")), int(box[1].get("cy")))
+            # LibreOffice grows a text box that does not hold its text.
+            faults.check(got is not None and got[:3] == (914400, 914400, 1828800) and got[3] >= 914400,
+                         "%s: frame %s" % (name, got))
+        elif kind == "front":
+            faults.check([key(e) for e in new] == [key(e) for e in old[1:] + old[:1]],
+                         "%s: the objects are not in their new order" % name)
+        elif kind == "delete":
+            faults.check([canonical(e) for e in new] == [canonical(e) for e in old[:1] + old[2:]],
+                         "%s: the object is not gone alone" % name)
+        elif kind == "hide":
+            faults.check(after.get("show") == "0" and before.get("show") != "0", "%s: show %s" % (
+                name, after.get("show")))
+            faults.check([canonical(e) for e in new] == [canonical(e) for e in old], "%s: objects changed" % name)
+        elif kind == "background":
+            colors = after.findall("p:cSld/p:bg/p:bgPr/a:solidFill/a:srgbClr", NS)
+            faults.check([c.get("val").upper() for c in colors] == ["FF00FF"], "%s: background %s" % (
+                name, [c.get("val") for c in colors]))
+            faults.check([canonical(e) for e in new] == [canonical(e) for e in old], "%s: objects changed" % name)
+        decks.add(path)
+    faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
+    faults.finish(len(made), "PPT edits read by LibreOffice")
+
+
+if __name__ == "__main__":
+    main()

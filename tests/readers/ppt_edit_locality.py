@@ -1,0 +1,157 @@
+# kelmo-check
+"""kelmo edit FILE.ppt -o OUT.ppt -e OP, one operation of a table at a time,
+for every readable PPT deck of the corpus (protected ones with their
+passwords, compared after ppt_walk's decryption): OUT's live records, as
+ppt_walk reads them, are FILE's byte for byte except the records the
+operation's row names, and those the operation had to change did change.
+The slide is the first whose dump shapes lists a top-level object, the
+object the first one; its SlideContainer is found through the persist id
+of its entry in the document's slide list."""
+
+import kelmo_check as kc
+kc.need_modules("olefile", "cryptography")
+import os
+import re
+import struct
+
+from ppt_walk import Unwalkable, header, walk
+
+kelmo = kc.kelmo()
+corpus = kc.corpus()
+scratch = kc.scratch_dir("kelmo-ppt-edit-")
+
+DOCUMENT, NOTES, SLIDE_LIST, SLIDE_PERSIST = 0x03E8, 0x03F0, 0x0FF0, 0x03F3
+
+# (operation with S, H and T, another slide; records it may change; the
+# record it must change; whether it removes the slide and its notes).
+# "document" is the DocumentContainer (drawing-group counts, slide lists).
+ROWS = [
+    ("shape S H fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in", {"slide"}, "slide", False),
+    ("z-order S H front", {"slide"}, None, False),
+    ("hide-slide S", {"slide"}, "slide", False),
+    ("background S FF00FF", {"slide"}, "slide", False),
+    ("delete-shape S H", {"slide", "document"}, "slide", False),
+    ("move-slide S T", {"document"}, "document", False),
+    ("delete-slide S", {"document"}, "document", True),
+]
+
+
+def record_bytes(document, offset):
+    return document[offset:offset + 8 + struct.unpack_from("<I", document, offset + 4)[0]]
+
+
+def slide_ids(details):
+    """The document container's persist id and its slide list's persist ids
+    in slide order, or None without a document container."""
+    document, directory = details["document"], details["directory"]
+    for persist, offset in directory.items():
+        if header(document, offset)[2] != DOCUMENT:
+            continue
+        end = offset + 8 + header(document, offset)[3]
+        at, slides = offset + 8, []
+        while at + 8 <= end:
+            _, instance, rec_type, rec_len = header(document, at)
+            if rec_type == SLIDE_LIST and instance == 0:
+                p = at + 8
+                while p + 8 <= at + 8 + rec_len:
+                    _, _, child_type, child_len = header(document, p)
+                    if child_type == SLIDE_PERSIST:
+                        slides.append(struct.unpack_from("<I", document, p + 8)[0])
+                    p += 8 + child_len
+            at += 8 + rec_len
+        return persist, slides
+    return None
+
+
+def first_object(dump):
+    """(slide number, object index) of the first top-level object of
+    kelmo's dump shapes, or None."""
+    slide, index = 0, 0
+    for line in kc.lines(dump):
+        if line.startswith("# slide "):
+            slide, index = int(line.split()[2]), 0
+        elif line.startswith("# "):
+            slide = 0
+        elif slide and line and not line.startswith(" ") and not line.startswith("background"):
+            return slide, index
+    return None
+
+
+faults = kc.Faults()
+decks, jobs, edits = [], [], []
+for r in kc.rows(corpus):
+    if r["format"] != "ppt" or "clusterfuzz" in r["path"]:
+        continue
+    path = kc.file_path(corpus, r)
+    details = {}
+    try:
+        walk(path, r["password"], details)
+        ids = slide_ids(details)
+    except (Unwalkable, OSError, struct.error, KeyError, IndexError):
+        continue
+    pw = ["--password-file", kc.password_file(scratch, r["password"])] if r["password"] else []
+    dumped = kc.run(kelmo, *pw, "dump", path, "shapes")
+    picked = first_object(dumped.stdout) if dumped.returncode == 0 else None
+    if not ids or not picked or picked[0] > len(ids[1]):
+        continue
+    decks.append((r, details, ids, picked, pw))
+    for n, (op, _, _, _) in enumerate(ROWS):
+        other = 2 if picked[0] == 1 else 1
+        words = op.replace("S", str(picked[0]), 1).replace(" H", " %d" % picked[1], 1).replace(" T", " %d" % other)
+        if " T" in op and len(ids[1]) < 2:
+            continue
+        out = os.path.join(scratch, "%d-%d.ppt" % (len(decks), n))
+        jobs.append(["edit"] + pw + [path, "-o", out, "-e", words])
+        edits.append((len(decks) - 1, n, out))
+results = kc.batch(kelmo, jobs)
+
+compared = refused = 0
+for (d, n, out), result in zip(edits, results):
+    r, details, (document_id, slides), (slide, _), pw = decks[d]
+    op, allowed, must_change, removes = ROWS[n]
+    err = kc.lines(result.stderr)
+    if result.returncode != 0:
+        # An object the reader made without a record, or a group's frame,
+        # is refused, never changed in the model alone.
+        faults.check(op.startswith(("shape", "z-order", "delete-shape")) and len(err) == 1
+                     and ("no shape record" in err[0] or "a group's frame" in err[0]) and not os.path.exists(out),
+                     "%s: %s: %s" % (r["path"], op, err))
+        refused += 1
+        continue
+    mine = {}
+    walk(out, r["password"], mine)
+    names = {slides[slide - 1]: "slide", document_id: "document"}
+    before, after = details["directory"], mine["directory"]
+    session = {s for _, _, s, _, _ in details["edits"] if s is not None}
+    # A save drops persist objects nothing names, and says so.
+    dropped = {int(m.group(1)) for m in (re.search(r"dropped persist object (\d+)", line) for line in err) if m}
+    gone = set(before) - dropped - set(after)
+    if removes:
+        # The slide goes, and with it at most its notes page.
+        notes = {p for p in gone if header(details["document"], before[p])[2] == NOTES}
+        faults.check(slides[slide - 1] in gone and gone - notes == {slides[slide - 1]} and len(notes) <= 1,
+                     "%s: %s removed %s" % (r["path"], op, sorted(gone)))
+    else:
+        faults.check(not gone, "%s: %s: persist objects went: %s" % (r["path"], op, sorted(gone)))
+    faults.check(set(after) <= set(before), "%s: %s: new persist ids" % (r["path"], op))
+    changed = {persist for persist in set(before) & set(after) if persist not in session
+               and record_bytes(details["document"], before[persist])
+               != record_bytes(mine["document"], after[persist])}
+    order = slide_ids(mine)[1]
+    if op.startswith(("move-slide", "delete-slide")) and len(slides) > 1:
+        expected = list(slides)
+        moved = expected.pop(slide - 1)
+        if op.startswith("move-slide"):
+            expected.insert((2 if slide == 1 else 1) - 1, moved)
+        faults.check(order == expected, "%s: %s: slide list %s, not %s" % (r["path"], op, order, expected))
+    stray = {persist for persist in changed if names.get(persist) not in allowed}
+    faults.check(not stray, "%s: %s changed records it does not touch: %s" % (r["path"], op, sorted(stray)))
+    if must_change:
+        wanted = slides[slide - 1] if must_change == "slide" else document_id
+        faults.check(wanted in changed, "%s: %s left its %s as it was" % (r["path"], op, must_change))
+    compared += 1
+
+faults.check(len(decks) >= 40, "only %d corpus decks were edited" % len(decks))
+print("%d decks, %d edits compared record by record, %d refused (objects without a shape record, group frames)" % (
+    len(decks), compared, refused))
+faults.finish(compared, "PPT edits")
