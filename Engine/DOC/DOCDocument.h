@@ -278,14 +278,10 @@ public:
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
     void DeleteSectionBreak(uint32_t cp) override;
-    void AddFootnote(uint32_t cp, std::u16string_view text) override;
-    void AddEndnote(uint32_t cp, std::u16string_view text) override;
     void EnableTrackChanges(bool value) override;
     void AcceptTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
     void AcceptTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length) override;
     void RejectTrackInsertTextChange(Object* insertInfo, uint32_t cp, uint32_t length) override;
-    void AddComment(Object* comment) override;
-    void SetCommentText(Object* comment, const String* text) override;
     void EditNotHeld(const char* what) override;
 
     // ---- Text edits ----

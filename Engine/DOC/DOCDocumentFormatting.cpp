@@ -570,16 +570,6 @@ void DOCDocument::DeleteSectionBreak(uint32_t)
     MarkUnmirrored("a section break's removal");
 }
 
-void DOCDocument::AddFootnote(uint32_t, std::u16string_view)
-{
-    MarkUnmirrored("a footnote");
-}
-
-void DOCDocument::AddEndnote(uint32_t, std::u16string_view)
-{
-    MarkUnmirrored("an endnote");
-}
-
 void DOCDocument::EnableTrackChanges(bool)
 {
     MarkUnmirrored("the track-changes setting");
@@ -598,16 +588,6 @@ void DOCDocument::AcceptTrackInsertTextChange(Object*, uint32_t, uint32_t)
 void DOCDocument::RejectTrackInsertTextChange(Object*, uint32_t, uint32_t)
 {
     MarkUnmirrored("a rejected change");
-}
-
-void DOCDocument::AddComment(Object*)
-{
-    MarkUnmirrored("a comment");
-}
-
-void DOCDocument::SetCommentText(Object*, const String*)
-{
-    MarkUnmirrored("a comment's text");
 }
 
 void DOCDocument::EditNotHeld(const char* what)

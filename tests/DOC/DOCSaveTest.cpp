@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DOP.h"
 #include "Engine/DOC/DocParseState.h"

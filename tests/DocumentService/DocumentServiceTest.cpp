@@ -555,9 +555,9 @@ TEST(DocumentService, SavesAnEditedDOCAsDOC)
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetGlyphLength(), word->GetGlyphLength());
 
-        // Character formatting is not mirrored yet: the save says so.
+        // A new footnote is not mirrored yet: the save says so.
         if (DocumentDOCBacking* records = word->m_pDOCDocument.get())
-            records->ModifyCharacterStyle(0, 3, nullptr, false);
+            records->AddFootnote(0, u"note");
         DocumentSaveResult refused = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
         EXPECT_FALSE(refused.bytes);
         EXPECT_NE(refused.reason.find("not in the DOC records"), std::string::npos) << refused.reason;
