@@ -31,7 +31,7 @@ public:
     ~CoreTextPagePainter() override;
     double pixelsPerTextUnit() const override { return m_pixelsPerTextUnit; }
 
-    // The whole page, in 11.110's order.
+    // The whole page, in the page view's drawing order.
     void drawPage(GraphicsContext& context);
     void drawHeaderFooter(GraphicsContext& context);
     void drawPageContents(GraphicsContext& context);

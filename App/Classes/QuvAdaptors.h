@@ -10,7 +10,7 @@
 // (QuvAdaptors::DOCXReaderWriter::documentFromData); operations of an
 // instance take the instance first (QuvAdaptors::colorWithOpacity(fill)).
 //
-// Where the Parts leave a caller guessing, the sound form is kept: a file
+// Where a caller would be left guessing, the sound form is kept: a file
 // that cannot be read answers the read-error code 0x8001, the YES phase of
 // a worksheet edit answers the engine's verdict and does nothing when it
 // refuses, a presentation is never reported clean when it was asked to be

@@ -14,12 +14,12 @@
 // Setters ignore NaN and infinite values. A transform that cannot be
 // inverted (a zero scale) draws nothing and is never hit.
 //
-// Properties and the Parts that use them: position, bounds, anchor,
-// transform, opacity, hidden (9.101, 9.102, 9.104); masks to bounds, corner
-// radius, border (8.140, 9.120); shadow colour, opacity, radius, offset,
-// path (9.120); mask, gradient colours, locations, start and end points,
-// name (8.143, 9.120); contents, contents scale (9.120, 11.101); tiled
-// drawing (11.101); renderInContext (8.143, 9.120).
+// Properties the app uses: position, bounds, anchor,
+// transform, opacity, hidden; masks to bounds, corner
+// radius, border; shadow colour, opacity, radius, offset,
+// path; mask, gradient colours, locations, start and end
+// points, name; contents, contents scale; tiled drawing;
+// renderInContext.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsContext.h"

@@ -6,8 +6,8 @@
 // presented alerts, where a harness (or a window back end) reads and taps
 // it; a tap dismisses it, then tells the handler and the delegate.
 //
-// Parts: 8.144 (alertWithTitle, sheetWithTitle, betterShowInView's
-// indexes).
+// What the app uses: alertWithTitle, sheetWithTitle, betterShowInView's
+// indexes.
 
 #include "Platform/Foundation/Object.h"
 

@@ -13,8 +13,8 @@
 // allows it. Otherwise the first to begin or recognise fails the other
 // (still possible), and one cannot begin while the other is under way.
 //
-// Parts: 9.102, 9.104, 11.101, 11.104 (tap, pan, pinch, long press,
-// swipe; the scroll view's own pan and pinch).
+// What the app uses: tap, pan, pinch, long press, swipe; the scroll
+// view's own pan and pinch.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/RunLoop.h"

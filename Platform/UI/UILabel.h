@@ -7,8 +7,8 @@
 // fits the width on one line. An image view draws its image scaled to fill
 // its bounds.
 //
-// Parts: 8.121 (the navigation title), 9.120 (the reflection's image view),
-// 8.144 (viewWithImage, safe attributed text: plain text here).
+// What the app uses: the navigation title; the reflection's image view;
+// viewWithImage, safe attributed text (plain text here).
 
 #include "Platform/Text/Font.h"
 #include "Platform/Text/StringDrawing.h"
@@ -63,7 +63,7 @@ public:
     static Ref<UIImageView> viewWithImage(UIImage& image);
     UIImage* image() const { return m_image.get(); }
     void setImage(RefPtr<UIImage> image);
-    // The mask view's alpha masks this view (8.144: kelmoSetMaskView).
+    // The mask view's alpha masks this view (kelmoSetMaskView).
     void kelmoSetMaskView(UIView* view);
     GraphicsSize sizeThatFits(GraphicsSize size) override;
 

@@ -7,8 +7,8 @@
 // responder along the chain that can perform it (canPerformAction), and
 // hides the menu. The items shown are those the chain can perform.
 //
-// Parts: 9.102 (the shared menu of frames), 11.103 (items, canPerformAction),
-// 8.144 (itemWithTitle).
+// What the app uses: the shared menu of frames; items, canPerformAction;
+// itemWithTitle.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"

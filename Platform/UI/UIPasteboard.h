@@ -5,9 +5,9 @@
 // under "public.utf8-plain-text". The window back end mirrors that type to
 // the X clipboard.
 //
-// Parts: 11.103 (items of typed representations, replace all items, the
-// types of the first item, the type identifiers of pictures and text),
-// 8.121 (the pasteboard queries).
+// What the app uses: items of typed representations, replace all items,
+// the types of the first item, the type identifiers of pictures and text;
+// the pasteboard queries.
 
 #include "Platform/Foundation/Data.h"
 

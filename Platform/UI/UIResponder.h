@@ -13,9 +13,9 @@
 // (edit-menu commands) go to the first responder along the chain that
 // answers canPerformAction.
 //
-// Parts: 9.101 and 9.102 (touch phases, tap counts, cancellation,
-// first responder), 11.103 (canPerformAction), 11.104 (shake, first
-// responder).
+// What the app uses: touch phases, tap counts,
+// cancellation, first responder; canPerformAction;
+// shake.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"

@@ -6,8 +6,8 @@
 // the app's version checks read. Tests switch the profile; nothing here
 // reads the machine.
 //
-// Parts: 8.121 (idioms, version checks), 8.144 (screen geometry, status bar
-// frames, scales), 8.140 (bar heights).
+// What the app uses: idioms, version checks; screen geometry, status bar
+// frames, scales; bar heights.
 
 #include "Platform/Graphics/GraphicsTypes.h"
 

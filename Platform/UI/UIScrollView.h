@@ -18,9 +18,9 @@
 //   at once with didScroll (didZoom), then didEndScrollingAnimation
 //   (didEndZooming for a zoom) kAnimationSeconds later.
 //
-// Parts: 9.104 (the worksheet's scroll view and its delegate), 11.101 (the
-// zoomable page view and its delegate calls), 0.9 of the worksheet piece
-// and 0.14 of the page piece (the callback order).
+// What the app uses: the worksheet's scroll view and its delegate; the
+// zoomable page view and its delegate calls, in the callback order both
+// expect.
 
 #include "Platform/UI/UIGestureRecognizer.h"
 #include "Platform/UI/UIView.h"

@@ -14,7 +14,7 @@
 // input method's pre-edit setMarkedText and its commit unmarkText then
 // insertText.
 //
-// Parts: 11.105 (the protocol and its numbers), 11.103 (keyboard).
+// What the app uses: the protocol and its numbers; the keyboard.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/Graphics/GraphicsTypes.h"

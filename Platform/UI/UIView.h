@@ -4,7 +4,7 @@
 // the sublayers that are views; the frame, bounds, centre (the layer's
 // position) and transform (about the centre) are the layer's.
 //
-// Rules, as the platform has them and the Parts assume:
+// Rules, as the platform has them and the app assumes:
 // - Hit testing: a view that is hidden, has alpha below 0.01 or does not
 //   take interaction is never hit, and neither is anything under it; a
 //   point outside a view's bounds (pointInside) misses the view and all its
@@ -21,11 +21,11 @@
 //   share the change in proportion to their present sizes, or equally
 //   when those are all zero.
 //
-// Parts: 9.101 (frame, bounds, transform, stacking, drawRect, hit tests,
-// conversions), 9.102 (touches), 9.103 and 9.104 (containers, tags), 8.143
-// (renderIntoContext, imageRenderToSize, soft edge), 8.144 (lookups,
-// iterateWithTarget, short constructors), 11.108 and 11.131 (animation
-// blocks).
+// What the app uses: frame, bounds, transform, stacking, drawRect, hit
+// tests, conversions; touches; containers, tags; renderIntoContext,
+// imageRenderToSize, soft edge; lookups, iterateWithTarget, short
+// constructors; animation
+// blocks.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/UI/CALayer.h"
@@ -112,14 +112,14 @@ public:
     // Drawing. drawRect draws the view's content in its own coordinates
     // into the current context; the base draws nothing.
     virtual void drawRect(const GraphicsRect& dirty);
-    // Renders the view's tree into the context (8.143: the size is unused);
+    // Renders the view's tree into the context (the size is unused);
     // nothing for a null context.
     void renderIntoContext(GraphicsContext* context, GraphicsSize size);
     // The view rendered into a new transparent image of size at scale 1;
     // null when no context can be made.
     RefPtr<GraphicsImage> imageRenderToSize(GraphicsSize size);
     // A gradient mask named "com.vantrel.softEdge" fading the view in from
-    // `from` to `to` of its height (8.143); removeSoftEdge removes only
+    // `from` to `to` of its height; removeSoftEdge removes only
     // that mask.
     void setSoftEdgeFromNormalizedY(double from, double to);
     void removeSoftEdge();

@@ -20,8 +20,8 @@
 // Animated transitions run their did- callbacks kTransitionSeconds later on
 // the run loop's clock; others at once.
 //
-// Parts: 8.140 (life cycle, base classes), 8.144 (bar button items by tag,
-// short constructors, leafFromRoot, orientation).
+// What the app uses: life cycle, base classes; bar button items by tag,
+// short constructors, leafFromRoot, orientation.
 
 #include "Platform/Foundation/Object.h"
 #include "Platform/UI/UIScreen.h"
@@ -74,7 +74,7 @@ public:
     UIBarButtonItem* rightBarButtonItem() const;
     void setRightBarButtonItem(UIBarButtonItem* item);
 
-    // 8.144: the first item with the tag; insertion at an index (the end
+    // The first item with the tag; insertion at an index (the end
     // when past the count); removal of every entry equal to the item; reset
     // gives the item the tag and inserts it when no item has the tag,
     // removes another item that has it (and does not insert then).
@@ -202,7 +202,7 @@ public:
     // The popped controller, or null at the root.
     virtual RefPtr<UIViewController> popViewControllerAnimated(bool animated);
     void popToRootViewControllerAnimated(bool animated);
-    // 8.144: pushes, then loads the view when the push did not.
+    // Pushes, then loads the view when the push did not.
     void loadAndPushViewController(UIViewController& controller, bool animated);
 
     bool isNavigationBarHidden() const { return m_barHidden; }

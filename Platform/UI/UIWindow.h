@@ -14,8 +14,8 @@
 //
 // Keys and text go to the first responder (see UITextInput.h).
 //
-// Parts: 9.101, 9.102 (delivery, tap counts, cancellation), 11.104 (shake),
-// 11.105 (keys), 8.144 (windowWithFrame, root controller).
+// What the app uses: delivery, tap counts, cancellation; shake; keys;
+// windowWithFrame, root controller.
 
 #include "Platform/UI/UITextInput.h"
 #include "Platform/UI/UIView.h"

@@ -130,7 +130,7 @@ std::vector<int32_t> Anchor(const OfficeArtSpContainer& shape)
     return { a.xLeft_, a.yTop_, a.xRight_, a.yBottom_ };
 }
 
-TEST(DOCDrawingCases, TheDrawingPartsCases)
+TEST(DOCDrawingCases, TheDrawingCases)
 {
     std::vector<uint8_t> metafile(200);
     for (size_t i = 0; i < metafile.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the app adds to texts, mutable texts and byte buffers: constructors
-// from bytes, comparisons that treat null as the Parts say, percent
+// from bytes, comparisons that treat null as their callers expect, percent
 // decoding, query strings, and hexadecimal text of bytes.
 
 #include "Platform/Foundation/Data.h"
