@@ -96,11 +96,13 @@ for path in FILES:
     for line in kc.run("pdffonts", pdf, text=True).stdout.splitlines()[2:]:
         face = line.split()[0].split("+")[-1]
         faults.check(" yes " in line and FACES.match(face), "%s: face %s" % (stem, line.strip()))
-    # Every placed word is on its page of the PDF's text.
+    # Every placed word is on its page of the PDF's text, in either case:
+    # capitals and small capitals draw a run's letters as capitals.
     pages = kc.run("pdftotext", "-layout", pdf, "-", text=True).stdout.split("\f")
     for number, word in re.findall(r'^  word \S+ page (\d+) x \S+ baseline \S+ "?(.*?)"?$', dump, re.M):
-        text = unicodedata.normalize("NFKC", pages[int(number) - 1]) if int(number) <= len(pages) else ""
-        faults.check(unicodedata.normalize("NFKC", word) in text, "%s: %r not on page %s" % (stem, word, number))
+        text = unicodedata.normalize("NFKC", pages[int(number) - 1]).casefold() if int(number) <= len(pages) else ""
+        faults.check(unicodedata.normalize("NFKC", word).casefold() in text,
+                     "%s: %r not on page %s" % (stem, word, number))
         compared += 1
     if path != FILES[0]:
         continue
