@@ -27,12 +27,12 @@ import json
 import os
 import re
 import struct
-import subprocess
 import sys
 import warnings
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import kelmo_check as kc  # noqa: E402
+import gnumeric_recalc  # noqa: E402
 
 kc.need_modules("openpyxl", "lxml", "xlrd", "olefile")
 kc.need_programs("ssconvert", package="gnumeric")
@@ -245,12 +245,7 @@ rows = [r for r in kc.rows(corpus) if r["format"] == "xls" and r["encrypted"] !=
 def gnumeric(item):
     i, (name, path) = item
     out = os.path.join(work, "gnumeric-%d.xlsx" % i)
-    try:
-        p = subprocess.run(["ssconvert", "--recalc", "--export-type=Gnumeric_Excel:xlsx2", path, out],
-                           capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
-    except subprocess.TimeoutExpired:
-        return name, None
-    return name, out if p.returncode == 0 and os.path.exists(out) else None
+    return name, out if gnumeric_recalc.recalculate(path, out) else None
 
 
 # gnumeric works through the files while kelmo's batch runs; a workbook

@@ -14,14 +14,13 @@ fails the check: two independent programs giving the same result is a
 result kelmo must give too."""
 import concurrent.futures
 import os
-import subprocess
 import sys
 import warnings
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "readers"))
 import kelmo_check as kc  # noqa: E402
-import peer_cache  # noqa: E402
+import gnumeric_recalc  # noqa: E402
 
 kc.need_modules("openpyxl", "lxml")
 kc.need_programs("ssconvert", package="gnumeric")
@@ -42,20 +41,7 @@ def has_formulas(path):
 def gnumeric(item):
     i, (name, path) = item
     out = os.path.join(work, "gnumeric-%d.xlsx" % i)
-    arguments = ["--recalc", "--export-type=Gnumeric_Excel:xlsx2"]
-    # gnumeric's recalculation of a corpus file is kept in the peer cache.
-    kept = peer_cache.key(peer_cache.program_key("ssconvert", environment=("LANG", "LC_ALL", "TZ")), arguments, [path])
-    if peer_cache.fetch(kept, {"out.xlsx": out}):
-        return name, out
-    try:
-        p = subprocess.run(["ssconvert"] + arguments + [path, out],
-                           capture_output=True, stdin=subprocess.DEVNULL, timeout=120)
-    except subprocess.TimeoutExpired:
-        return name, None
-    if p.returncode != 0 or not os.path.exists(out):
-        return name, None
-    peer_cache.store(kept, {"out.xlsx": out})
-    return name, out
+    return name, out if gnumeric_recalc.recalculate(path, out) else None
 
 
 # gnumeric works through the files while the cells are judged and kelmo runs.
