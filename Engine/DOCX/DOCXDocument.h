@@ -188,6 +188,9 @@ public:
     // name in the styles part, made there (with an id of the name's
     // letters and digits) when it has none. False without a styles part.
     virtual bool SetParagraphNamedStyle(DOCXDocumentObject* paragraph, const String* styleName);
+    // The id of the styles part's paragraph style of that name (exactly,
+    // else ignoring case), or null; taken, when given, gets every style id.
+    RefPtr<String> ParagraphStyleIdNamed(const String* styleName, std::vector<std::u16string>* taken = nullptr);
     virtual bool SetParagraphInitialCharacterStyle(
         DOCXDocumentObject* paragraph, const CharacterStyle* style, bool replace);
     virtual bool SetSectionColumns(

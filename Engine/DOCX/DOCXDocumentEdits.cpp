@@ -986,6 +986,9 @@ void DOCXDocument::WriteParagraphListField(DOCXParagraph& paragraph, const Parag
     switch (write.field) {
     case ParagraphFieldWrite::kNoList:
         numbers->RemoveXMLPropertiesTag();
+        // Leaving the list leaves its paragraph style too: the model's
+        // paragraph goes under "Normal", or under no named style without one.
+        properties->SetStyle(ParagraphStyleIdNamed(KSTR("Normal")).get());
         break;
     case ParagraphFieldWrite::kLevel:
         if (numbers->GetNumId() && write.value >= 0 && write.value <= 8)

@@ -204,18 +204,16 @@ bool DOCXDocument::DeleteComment(uint32_t id)
     return removed || !marks.empty();
 }
 
-bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject* element, const String* styleName)
+RefPtr<String> DOCXDocument::ParagraphStyleIdNamed(const String* styleName, std::vector<std::u16string>* taken)
 {
-    XMLTag* p = element ? element->GetElement() : nullptr;
-    DOCXStyles* styles = p && styleName && !styleName->View().empty() ? GetDOCXStyles() : nullptr;
+    DOCXStyles* styles = styleName && !styleName->View().empty() ? GetDOCXStyles() : nullptr;
     DOCXPart* part = styles ? styles->GetPart() : nullptr;
     XMLTag* root = part ? part->GetRootTag() : nullptr;
     if (!root)
-        return false;
-    // The style of that name (exactly, else ignoring case), and the ids taken.
+        return nullptr;
+    // The style of that name exactly, else ignoring case.
     RefPtr<String> id;
     RefPtr<String> caseless;
-    std::vector<std::u16string> taken;
     for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
         XMLTag* style = root->GetSubTag(i);
         if (XMLNamespaceScope::LocalName(style->NameView()) != u"style")
@@ -223,7 +221,8 @@ bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject* element, const Str
         RefPtr<String> styleId = part->GetAttribute(style, u"styleId");
         if (!styleId)
             continue;
-        taken.emplace_back(styleId->View());
+        if (taken)
+            taken->emplace_back(styleId->View());
         RefPtr<String> type = part->GetAttribute(style, u"type");
         XMLTag* nameTag = StructureChild(style, u"name");
         RefPtr<String> name = nameTag ? part->GetAttribute(nameTag, u"val") : nullptr;
@@ -234,8 +233,19 @@ bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject* element, const Str
         if (!caseless && Unicode::EqualsIgnoringCase(name->View(), styleName->View()))
             caseless = styleId;
     }
-    if (!id)
-        id = caseless;
+    return id ? id : caseless;
+}
+
+bool DOCXDocument::SetParagraphNamedStyle(DOCXDocumentObject* element, const String* styleName)
+{
+    XMLTag* p = element ? element->GetElement() : nullptr;
+    DOCXStyles* styles = p && styleName && !styleName->View().empty() ? GetDOCXStyles() : nullptr;
+    DOCXPart* part = styles ? styles->GetPart() : nullptr;
+    XMLTag* root = part ? part->GetRootTag() : nullptr;
+    if (!root)
+        return false;
+    std::vector<std::u16string> taken;
+    RefPtr<String> id = ParagraphStyleIdNamed(styleName, &taken);
     if (!id) {
         // A new paragraph style: its id the name's ASCII letters and digits,
         // numbered on when taken.
