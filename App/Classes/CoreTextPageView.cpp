@@ -839,13 +839,18 @@ void CoreTextPageView::SetObjectBaseRect(KelmoObjectBase* object, GraphicsRect r
     const double left = LogicalUnitFromUnit(rect.x) * 72, top = LogicalUnitFromUnit(rect.y) * 72;
     const double right = (LogicalUnitFromUnit(rect.x) + LogicalUnitFromUnit(rect.width)) * 72;
     const double bottom = (LogicalUnitFromUnit(rect.y) + LogicalUnitFromUnit(rect.height)) * 72;
-    if (FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object)) {
+    FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    if (record) {
         if (ParagraphFrame* paragraph = m_pageInfo->paragraphFrameFromPoint({ left, top }, true))
             if (paragraph->startPosition())
                 record->SetRect({ left, top, right - left, bottom - top }, paragraph->startPosition()->GetGlyphOffset(),
                     *m_pageInfo, false);
+        // The item's own drawing: its place and size are the item's, which
+        // its display box would set again without the item's anchoring.
+        if (record->floatingItem() && record->floatingItem()->GetGraphic() == object)
+            return;
     }
-    // The size lives in the object, the place in the item.
+    // A member's size and place inside its group live in the member.
     const GraphicsRect placed = GetObjectBaseRect(object);
     const GraphicsRect own = FloatingItemContainerView::GetObjectBaseRect(object);
     FloatingItemContainerView::SetObjectBaseRect(
@@ -893,7 +898,8 @@ void CoreTextPageView::HandleFloatingObjectPositionExtentChanged(BaseOfficeDocum
         record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
     }
     if (!record) {
-        target = info->FindPageInfoContainingKelmoObjectBase(getFloatingItem(object));
+        FloatingItem* item = getFloatingItem(object);
+        target = info->FindPageInfoContainingKelmoObjectBase(item ? item->GetGraphic() : object);
         CoreTextPageView* view = target ? scroll->GetPageViewFromPageInfo(target) : nullptr;
         record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
     }

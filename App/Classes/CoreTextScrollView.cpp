@@ -402,8 +402,9 @@ void CoreTextScrollView::removeOrphanedPages()
     for (size_t slot : { NEXT_PAGE, DISPLAYED_PAGE }) {
         CoreTextPageView* view = m_pageViews[slot].get();
         CoreTextPageInfo* page = view ? view->pageInfo() : nullptr;
-        if (!page
-            || std::any_of(pages.begin(), pages.end(), [page](const Ref<CoreTextPageInfo>& p) { return p.get() == page; }))
+        if (!page || std::any_of(pages.begin(), pages.end(), [page](const Ref<CoreTextPageInfo>& p) {
+                return p.get() == page;
+            }))
             continue;
         view->transferFloatingItems(m_pageViews[slot - 1].get());
         cleanPageAtIndex(slot, true);

@@ -37,9 +37,8 @@ int64_t CoreTextScrollView::numberOfPrintPages()
 
 GraphicsSize CoreTextScrollView::GetPageSize(int64_t index)
 {
-    CoreTextPageInfo* page = m_documentInfo && index >= 0
-        ? DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo)
-        : nullptr;
+    CoreTextPageInfo* page
+        = m_documentInfo && index >= 0 ? DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo) : nullptr;
     if (!page)
         return {};
     return { page->paperWidth(), page->paperHeight() };
@@ -47,9 +46,8 @@ GraphicsSize CoreTextScrollView::GetPageSize(int64_t index)
 
 void CoreTextScrollView::prepareForPrintPage(int64_t index, GraphicsRect rect)
 {
-    CoreTextPageInfo* page = m_documentInfo && index >= 0
-        ? DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo)
-        : nullptr;
+    CoreTextPageInfo* page
+        = m_documentInfo && index >= 0 ? DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo) : nullptr;
     // A page past the end is not printed.
     if (!page)
         return;
