@@ -519,5 +519,51 @@ TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
     EXPECT_TRUE(view->documentInfo()->pageInfoForPage(0)->floatingObjects().empty());
 }
 
+TEST(CoreTextPageView, TransfersAndRemovalsSkipWhatHasNoRecord)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    FloatingItem& logo = Float(doc.Add(header, u"header"), 6, 0.2, 1, 0.3);
+    FloatingItem& item = Float(doc.Add(section, Words(20)), 1, 3, 2, 1);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageInfo& first = *view->documentInfo()->pageInfoForPage(0);
+    Ref<CoreTextPageView> from = CoreTextPageView::initWithScrollView(view.get());
+    from->setPageInfo(&first);
+    from->UpdateFloatingObjectsFromAnchor();
+    ASSERT_EQ(from->viewObjects().size(), 2u);
+
+    // No target, or a target without a page: nothing moves.
+    from->transferFloatingItems(nullptr);
+    Ref<CoreTextPageView> stub = CoreTextPageView::initWithScrollView(view.get());
+    from->transferFloatingItems(stub.get());
+    EXPECT_EQ(from->viewObjects().size(), 2u);
+    // To a page view listing the body item: it goes over and, from the
+    // upper half of its page, to the bottom of the target page (the page
+    // before); the header item stays.
+    Ref<CoreTextPageView> to = CoreTextPageView::initWithScrollView(view.get());
+    to->setPageInfo(&first);
+    from->transferFloatingItems(to.get());
+    ASSERT_EQ(from->viewObjects().size(), 1u);
+    EXPECT_EQ(from->viewObjects()[0]->GetDorvelObjectBase(), logo.GetGraphic());
+    ASSERT_EQ(to->viewObjects().size(), 1u);
+    EXPECT_EQ(to->viewObjects()[0]->superview(), to.get());
+    ASSERT_EQ(first.floatingObjects().size(), 2u);
+    FloatingItem* moved = first.floatingObjects()[1]->floatingItem();
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->GetTop(), 11 - 1);
+    EXPECT_DOUBLE_EQ(moved->GetLeft(), 1);
+    EXPECT_EQ(CoreTextPageView::getTextUnitRectForFloatingItem(nullptr, to.get()).width, 0);
+
+    // Removing a frame whose object this page does not list: the item goes,
+    // no caret is placed from a record that is not there.
+    Ref<CoreTextPageView> other = CoreTextPageView::initWithScrollView(view.get());
+    const DocumentPosition& caret = view->documentInfo()->insertionPoint();
+    const uint32_t before = caret.GetGlyphOffset();
+    other->frameViewShouldBeRemoved(*to->viewObjects()[0]);
+    EXPECT_EQ(view->documentInfo()->insertionPoint().GetGlyphOffset(), before);
+    EXPECT_EQ(item.GetObjectAnchor() ? item.GetObjectAnchor()->GetParent() : nullptr, nullptr);
+}
+
 } // namespace
 } // namespace kelmo
