@@ -11,6 +11,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/UIScreen.h"
 #include "App/Classes/UI/ImageAttributesImage.h"
 #include "Engine/Document/Tables/Table1.h"
@@ -134,6 +135,13 @@ void PageContentView::drawLayer(GraphicsContext& context)
     const double scale = view->pixelsPerTextUnit();
     context.ScaleCTM(scale, scale);
     view->drawInlineItems(CoreTextPageView::kBodyLocation, context);
+    context.RestoreState();
+    if (!printing && m_parent && m_parent->drawParagraphMarkers()) {
+        view->drawPageBreaks(context);
+        view->drawColumnBreaks(context);
+    }
+    context.SaveState();
+    context.ScaleCTM(scale, scale);
     if (!page.footnotes().empty())
         view->drawFootnotes(context);
     view->drawEndnotes(context);
@@ -414,6 +422,100 @@ void CoreTextPageView::drawColumnSeparators(GraphicsContext& context)
         if (!std::isfinite(x) || !std::isfinite(r.y) || !std::isfinite(length))
             continue;
         drawLineWithContext(context, { x, r.y / 72 }, { x, (r.y + length) / 72 }, 1.0 / 72, { 0, 0, 0, 1 });
+    }
+}
+
+// ---- Break marks ----
+
+void CoreTextPageView::drawBreak(std::u16string_view label, const GraphicsRect& rect, bool doubleLine, double fontSize,
+    double lineWidth, GraphicsContext& context)
+{
+    if (!IsAcceptableRect(rect) || !(fontSize > 0) || !std::isfinite(fontSize))
+        return;
+    Ref<Font> font = Font::CreateWithUTF8("ArialMT", fontSize);
+    const GraphicsSize size = StringDrawing::SizeOnOneLine(*font, label);
+    context.SaveState();
+    context.SetFillColor(kMarkerColour);
+    context.SetStrokeColor(kMarkerColour);
+    context.SetLineWidth(lineWidth);
+    context.SetAntialias(false);
+    const double c = rect.y + rect.height / 2;
+    const double gap = 2 / pixelsPerTextUnit();
+    auto dash = [&](double from, double to) {
+        context.MoveTo(from, c);
+        context.LineTo(to, c);
+        if (doubleLine) {
+            context.MoveTo(from, c + gap);
+            context.LineTo(to, c + gap);
+        }
+    };
+    context.BeginPath();
+    if (size.width < rect.width) {
+        const double start = rect.x + (rect.width - size.width) / 2;
+        dash(rect.x, start - 2);
+        dash(start + size.width, rect.MaxX());
+        context.StrokePath();
+        context.SetAntialias(true);
+        StringDrawing::DrawAtBaseline(context, *font, label, { start, c + size.height / 4 });
+    } else {
+        dash(rect.x, rect.MaxX());
+        context.StrokePath();
+    }
+    context.SetAntialias(true);
+    context.RestoreState();
+}
+
+GraphicsRect CoreTextPageView::breakRect(uint32_t offset, const ParagraphFrame* frame, bool retry) const
+{
+    DocumentInfo* info = documentInfo();
+    BaseChildObject1* story = info ? info->mainStory() : nullptr;
+    if (!story || !frame || !frame->textFrame() || frame->textFrame()->lines().empty() || !m_pageInfo)
+        return {};
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
+    at->MoveTo(offset);
+    GraphicsPoint point = DocumentLayoutHelper::pointFromDocumentPosition(*at, *m_pageInfo, true);
+    if (retry && point.x < 0 && point.y < 0)
+        point = DocumentLayoutHelper::pointFromDocumentPosition(*at, *m_pageInfo, false);
+    if (point.x < 0 && point.y < 0)
+        return {};
+    const uint32_t last = static_cast<uint32_t>(frame->textFrame()->lines().size() - 1);
+    const GraphicsRect line = DocumentLayoutHelper::rectOfLineInFrame(*frame, last);
+    Paragraph1* paragraph = at->GetParagraph();
+    const bool rtl = paragraph && paragraph->GetRTL();
+    const GraphicsRect text = rtl ? GraphicsRect { frame->rect.x, line.y, point.x - frame->rect.x, line.height }
+                                  : GraphicsRect { point.x, line.y, frame->rect.MaxX() - point.x, line.height };
+    const double p = pixelsPerTextUnit();
+    return { text.x * p, text.y * p, text.width * p, text.height * p };
+}
+
+void CoreTextPageView::drawPageBreaks(GraphicsContext& context)
+{
+    if (!m_pageInfo || m_pageInfo->columnInfos().empty())
+        return;
+    const ParagraphFrame* frame = CoreTextPageInfo::lastParagraphFrameForColumnInfo(*m_pageInfo->columnInfos().back());
+    const Ref<String> label = Bundle::LocalizedString(u"Page Break", u"Quv_Localizable");
+    for (const Ref<PageBreakInfo>& record : m_pageInfo->pageBreaks()) {
+        PageBreak* mark = record->pageBreak();
+        const GraphicsRect rect = mark ? breakRect(mark->GetGlyphOffset(), frame, true) : GraphicsRect {};
+        if (!rect.IsEmpty())
+            drawBreak(label->View(), rect, false, 10 * pixelsPerTextUnit(), 1, context);
+    }
+}
+
+void CoreTextPageView::drawColumnBreaks(GraphicsContext& context)
+{
+    if (!m_pageInfo)
+        return;
+    const Ref<String> label = Bundle::LocalizedString(u"Column Break", u"Quv_Localizable");
+    for (const Ref<ColumnBreakInfo>& record : m_pageInfo->columnBreaks()) {
+        ColumnBreak* mark = record->columnBreak();
+        if (!mark)
+            continue;
+        const ColumnInfo* column = m_pageInfo->columnInfoFromDocumentOffset(mark->GetGlyphOffset(), false);
+        const ParagraphFrame* frame = column ? CoreTextPageInfo::lastParagraphFrameForColumnInfo(*column) : nullptr;
+        const GraphicsRect rect = breakRect(mark->GetGlyphOffset(), frame, false);
+        if (!rect.IsEmpty())
+            drawBreak(label->View(), rect, false, 10 * pixelsPerTextUnit(), 1, context);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace kelmo {
@@ -99,6 +100,12 @@ public:
     // A line in logical units.
     void drawLineWithContext(
         GraphicsContext& context, GraphicsPoint from, GraphicsPoint to, double thickness, const GraphicsColor& colour);
+    // A marker line across rect at its middle, with the label centred in
+    // it when it fits (the caller's space).
+    void drawBreak(std::u16string_view label, const GraphicsRect& rect, bool doubleLine, double fontSize,
+        double lineWidth, GraphicsContext& context);
+    void drawPageBreaks(GraphicsContext& context);
+    void drawColumnBreaks(GraphicsContext& context);
     void drawPageContents(GraphicsContext& context);
     void drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context);
     void drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context);
@@ -160,6 +167,9 @@ private:
     // The note's reference mark where its glyph stands in the frame.
     void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
     void ensureHeaderAndFooterContentView();
+    // The marker rectangle (view units) of a break at offset, on the last
+    // line of frame; empty when it has no place.
+    GraphicsRect breakRect(uint32_t offset, const ParagraphFrame* frame, bool retry) const;
     double logicalScale() const;
 
     CoreTextScrollView* m_parent; // not owned

@@ -131,7 +131,7 @@ int RunConvert(const std::vector<std::string>& args)
     std::string sheetName;
     std::vector<std::string> rest;
     bool pageGiven = false, dpiGiven = false;
-    bool screen = false, original = false;
+    bool screen = false, original = false, markers = false;
     int64_t pageNumber = 1;
     double dpi = 96;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -165,6 +165,8 @@ int RunConvert(const std::vector<std::string>& args)
             screen = true;
         else if (args[i] == "--original")
             original = true;
+        else if (args[i] == "--markers")
+            markers = true;
         else if (args[i] == "--sheet") {
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
@@ -196,14 +198,17 @@ int RunConvert(const std::vector<std::string>& args)
         rendering.dpi = dpi;
         rendering.screen = screen;
         rendering.original = original;
+        if (markers && !screen)
+            throw UsageError { "--markers goes with --screen" };
+        rendering.markers = markers;
         RenderDocumentPages(document, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, rendering);
         return kExitOK;
 #else
         throw CommandError { "this kelmo is built without the page views: no PDF or PNG" };
 #endif
     }
-    if (pageGiven || dpiGiven || screen || original)
-        throw UsageError { "--page, --dpi, --screen and --original go with a PDF or PNG OUT" };
+    if (pageGiven || dpiGiven || screen || original || markers)
+        throw UsageError { "--page, --dpi, --screen, --markers and --original go with a PDF or PNG OUT" };
     if (!special && IsDOCPath(out)) {
         // A DOC IN keeps its records; any other word-processing IN gets
         // records built from its model.
@@ -297,7 +302,7 @@ int RunConvert(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen] [--original] "
+    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen [--markers]] [--original] "
     "[--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
@@ -352,7 +357,8 @@ const KelmoCommandRegistration s_convertCommand({
     "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
     "of 0 or less gives status 1. Pages are printed: headers and footers whole,\n"
     "no marks; --screen draws them as the page view shows them (headers and\n"
-    "footers faded). --original lays out the original view of tracked changes.\n"
+    "footers faded), with --markers also page and column break lines.\n"
+    "--original lays out the original view of tracked changes.\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"

@@ -22,6 +22,7 @@ void RenderDocumentPages(
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
     view->SetDocument(document);
+    view->setDrawParagraphMarkers(options.markers);
     if (options.original)
         view->documentInfo()->setShowFinalDocument(false);
     // Printing or, with --screen, the page views as the screen shows them.

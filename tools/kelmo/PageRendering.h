@@ -21,6 +21,8 @@ struct PageOutputOptions {
     double dpi = 96;
     // The page views as the screen shows them, not printed.
     bool screen = false;
+    // With screen: break lines shown.
+    bool markers = false;
     // The original view of tracked changes.
     bool original = false;
 };

@@ -565,5 +565,58 @@ TEST(CoreTextPageView, TransfersAndRemovalsSkipWhatHasNoRecord)
     EXPECT_EQ(item.GetObjectAnchor() ? item.GetObjectAnchor()->GetParent() : nullptr, nullptr);
 }
 
+TEST(CoreTextPageView, BreakLinesShowOnScreenWithMarkersOnly)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"before").NewPageBreak(testing::kEnd);
+    doc.Add(section, u"after");
+    // Marker-blue pixels on page 1: screen with and without markers, printed.
+    auto blue = [&](bool screen, bool markers) {
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        view->setDrawParagraphMarkers(markers);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        auto begin = [&](int64_t, GraphicsSize) { return image.get(); };
+        if (screen)
+            PrintPageDriver::showPages(*view, 0, 1, begin, [](int64_t) {});
+        else
+            PrintPageDriver::printPages(*view, 0, 1, begin, [](int64_t) {});
+        int count = 0;
+        for (int y = 60; y < 110; ++y)
+            for (int x = 72; x < 540; ++x) {
+                const GraphicsPixel p = image->GetPixel(x, y);
+                count += p.blue > 180 && p.red < 160 && p.red > 60;
+            }
+        return count;
+    };
+    EXPECT_GT(blue(true, true), 200);
+    EXPECT_EQ(blue(true, false), 0);
+    EXPECT_EQ(blue(false, true), 0);
+}
+
+TEST(CoreTextPageView, ABreakLabelWiderThanItsRectLeavesAPlainLine)
+{
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(nullptr);
+    auto ink = [&](double width) {
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 400, 40 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page->drawBreak(u"Page Break", { 10, 0, width, 20 }, false, 10, 1, *image);
+        // The line runs at the rect's middle (y 10, on row 9 or 10); other
+        // rows hold the label.
+        int off = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x)
+                off += (y < 9 || y > 10) && image->GetPixel(x, y).red < 200;
+        const bool line = image->GetPixel(12, 9).red < 200 || image->GetPixel(12, 10).red < 200;
+        return std::make_pair(line, off);
+    };
+    const auto wide = ink(300), narrow = ink(30);
+    EXPECT_TRUE(wide.first);
+    EXPECT_GT(wide.second, 20);
+    EXPECT_TRUE(narrow.first);
+    EXPECT_EQ(narrow.second, 0);
+}
+
 } // namespace
 } // namespace kelmo
