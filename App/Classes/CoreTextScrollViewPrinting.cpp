@@ -55,8 +55,14 @@ void CoreTextScrollView::prepareForPrintPage(int64_t index, GraphicsRect rect)
     // A paper without width keeps the scale of the page before.
     if (std::isfinite(pixels) && pixels > 0)
         m_pixelsPerLogicalUnit = pixels;
-    if (m_printPageHeight > 0 && m_pixelsPerLogicalUnit > 0)
-        page->setFixedPaperHeight(m_printPageHeight / m_pixelsPerLogicalUnit);
+    const double fixed
+        = m_printPageHeight > 0 && m_pixelsPerLogicalUnit > 0 ? m_printPageHeight / m_pixelsPerLogicalUnit : 0;
+    // A page laid out at the height it is printed at is not laid out again.
+    const double laidOut = page->paperHeight();
+    if (fixed > 0)
+        page->setFixedPaperHeight(fixed);
+    if (page->isSetup && std::abs(page->paperHeight() - laidOut) < 1e-9)
+        return;
     page->setNeedsLayout(false);
     page->invalidatePageContinuationInfo();
     DocumentLayoutHelper::ensurePageSetup(index, *m_documentInfo);
