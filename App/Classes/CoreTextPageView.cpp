@@ -519,6 +519,35 @@ void CoreTextPageView::drawColumnBreaks(GraphicsContext& context)
     }
 }
 
+void CoreTextPageView::drawSectionBreaks(ColumnInfo& column, GraphicsContext& context)
+{
+    DocumentInfo* info = documentInfo();
+    DocumentPosition* end = column.end();
+    if (!info || !end || column.columnFrames().empty())
+        return;
+    const uint32_t offset = end->GetGlyphOffset();
+    auto* next = dynamic_cast<Section1*>(end->GetTopLevelDocumentObjectContainer());
+    if (offset == 0 || offset == info->textLength() || !next || next->GetGlyphOffset() != offset)
+        return;
+    const ColumnFrame& last = *column.columnFrames().back();
+    if (last.kind() != ColumnFrame::Kind::Paragraph)
+        return;
+    const auto& frame = static_cast<const ParagraphFrame&>(last);
+    if (!frame.textFrame() || frame.textFrame()->lines().empty())
+        return;
+    Paragraph1* paragraph = column.start() ? column.start()->GetParagraph() : nullptr;
+    const bool rtl = paragraph && paragraph->GetRTL();
+    const bool mark = paragraph && paragraph->HasEndMarker();
+    const GraphicsRect line
+        = DocumentLayoutHelper::rectOfLineInFrame(frame, static_cast<uint32_t>(frame.textFrame()->lines().size() - 1));
+    const double x = rtl ? frame.rect.x + 6 : line.MaxX() + (mark ? 6 : 0);
+    const double to = rtl ? line.x : frame.rect.MaxX();
+    const Ref<String> label = Bundle::LocalizedString(
+        next->GetBreakType() == Section1::kContinuous ? u"Section Break (continuous)" : u"Section Break (next page)",
+        u"Quv_Localizable");
+    drawBreak(label->View(), { x, line.y, to - x, 20 }, true, 10, 1 / pixelsPerTextUnit(), context);
+}
+
 // ---- Content ----
 
 void CoreTextPageView::drawPageContents(GraphicsContext& context)
@@ -529,8 +558,9 @@ void CoreTextPageView::drawPageContents(GraphicsContext& context)
     context.SetTextMatrix({});
     const double scale = pixelsPerTextUnit();
     context.ScaleCTM(scale, scale);
+    const bool markers = m_parent && !m_stopped && m_parent->drawParagraphMarkers();
     for (const Ref<ColumnInfo>& column : m_pageInfo->columnInfos())
-        drawColumnInfo(*column, false, context);
+        drawColumnInfo(*column, markers, context);
     context.RestoreState();
 }
 
@@ -545,6 +575,8 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, Grap
             drawTable(static_cast<TableFrame&>(*frame), context);
         }
     }
+    if (drawMarkers)
+        drawSectionBreaks(column, context);
 }
 
 void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool, GraphicsContext& context)

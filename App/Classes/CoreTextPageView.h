@@ -106,6 +106,8 @@ public:
         double lineWidth, GraphicsContext& context);
     void drawPageBreaks(GraphicsContext& context);
     void drawColumnBreaks(GraphicsContext& context);
+    // A column ending exactly where a section starts (text units).
+    void drawSectionBreaks(ColumnInfo& column, GraphicsContext& context);
     void drawPageContents(GraphicsContext& context);
     void drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context);
     void drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context);

@@ -595,6 +595,34 @@ TEST(CoreTextPageView, BreakLinesShowOnScreenWithMarkersOnly)
     EXPECT_EQ(blue(false, true), 0);
 }
 
+TEST(CoreTextPageView, AColumnEndingAtASectionShowsItsBreakWithMarkers)
+{
+    LaidDoc doc;
+    Section1& first = doc.AddSection();
+    doc.Add(first, u"first section");
+    Section1& second = doc.AddSection();
+    second.SetBreakType_(Section1::kContinuous);
+    doc.Add(second, u"second section");
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageView& page = *view->loadPage(0);
+    auto blue = [&](bool markers) {
+        view->setDrawParagraphMarkers(markers);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page.drawPageContents(*image);
+        int count = 0;
+        for (int y = 60; y < 120; ++y)
+            for (int x = 72; x < 540; ++x) {
+                const GraphicsPixel p = image->GetPixel(x, y);
+                count += p.blue > 180 && p.red < 160 && p.red > 60;
+            }
+        return count;
+    };
+    ASSERT_GE(page.pageInfo()->columnInfos().size(), 2u);
+    EXPECT_GT(blue(true), 200);
+    EXPECT_EQ(blue(false), 0);
+}
+
 TEST(CoreTextPageView, ABreakLabelWiderThanItsRectLeavesAPlainLine)
 {
     Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(nullptr);
