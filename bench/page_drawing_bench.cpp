@@ -2,7 +2,7 @@
 // into a page not yet laid out, and a dense page drawn through the page
 // painter against the same text drawn straight by Pango in the same run.
 
-#include "App/Classes/CoreTextPagePainter.h"
+#include "App/Classes/CoreTextPageView.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -92,9 +92,11 @@ void BM_PaintDensePage(benchmark::State& state)
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(*document, 72);
     CoreTextPageInfo& page = *info->pageInfoForPage(0);
     RefPtr<GraphicsContext> context = GraphicsContext::CreateImageContext({ 612, 792 }, 96.0 / 72);
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(&page);
     for (auto _ : state) {
         context->Clear({ 1, 1, 1, 1 });
-        CoreTextPagePainter(page, 1).drawPage(*context);
+        view->drawPageInContext(*context);
     }
 }
 BENCHMARK(BM_PaintDensePage)->Unit(benchmark::kMillisecond);

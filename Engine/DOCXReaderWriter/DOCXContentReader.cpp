@@ -1128,6 +1128,30 @@ void ContentReader::ApplySection(Section1& section, XMLTag& sectPr)
                 section.SetColumnSep_(ContentProps::GetToggle(m_scope, item)
                     && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"0"
                     && ContentProps::GetAttribute(m_scope, item, u"sep")->View() != u"false");
+        } else if (name == u"pgBorders") {
+            // Measured from the text unless from the page edge; on every
+            // page unless the first only or all but the first.
+            RefPtr<String> from = ContentProps::GetAttribute(m_scope, item, u"offsetFrom");
+            section.SetPageBorderOffsetType_(from && from->View() == u"page" ? 1 : 0);
+            RefPtr<String> display = ContentProps::GetAttribute(m_scope, item, u"display");
+            const std::u16string_view shown = display ? display->View() : std::u16string_view();
+            section.SetPageBorderDisplayType_(shown == u"firstPage" ? 1 : shown == u"notFirstPage" ? 2 : 0);
+            m_scope.Enter(item);
+            for (uint32_t j = 0; j < item.GetSubTagCount(); ++j) {
+                XMLTag& line = *item.GetSubTag(j);
+                if (!OpenXMLNamespaces::IsNamespace(m_scope.NamespaceOf(line), kContentW))
+                    continue;
+                const std::u16string_view side = XMLNamespaceScope::LocalName(line.NameView());
+                if (side == u"top")
+                    section.SetTopPageBorderLineInfo_(DOCXTableReader::ReadBorderLine(m_scope, line, &section));
+                else if (side == u"left")
+                    section.SetLeftPageBorderLineInfo_(DOCXTableReader::ReadBorderLine(m_scope, line, &section));
+                else if (side == u"bottom")
+                    section.SetBottomPageBorderLineInfo_(DOCXTableReader::ReadBorderLine(m_scope, line, &section));
+                else if (side == u"right")
+                    section.SetRightPageBorderLineInfo_(DOCXTableReader::ReadBorderLine(m_scope, line, &section));
+            }
+            m_scope.Leave();
         } else if (name == u"titlePg") {
             section.SetDifferentFirstPage_(ContentProps::GetToggle(m_scope, item));
         } else if (name == u"pgNumType") {

@@ -131,6 +131,7 @@ int RunConvert(const std::vector<std::string>& args)
     std::string sheetName;
     std::vector<std::string> rest;
     bool pageGiven = false, dpiGiven = false;
+    bool screen = false, original = false, markers = false;
     int64_t pageNumber = 1;
     double dpi = 96;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -160,6 +161,12 @@ int RunConvert(const std::vector<std::string>& args)
             fresh = true;
         else if (args[i] == "--no-limit")
             bounded = false;
+        else if (args[i] == "--screen")
+            screen = true;
+        else if (args[i] == "--original")
+            original = true;
+        else if (args[i] == "--markers")
+            markers = true;
         else if (args[i] == "--sheet") {
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
@@ -189,14 +196,19 @@ int RunConvert(const std::vector<std::string>& args)
         PageOutputOptions rendering;
         rendering.page = pageNumber;
         rendering.dpi = dpi;
+        rendering.screen = screen;
+        rendering.original = original;
+        if (markers && !screen)
+            throw UsageError { "--markers goes with --screen" };
+        rendering.markers = markers;
         RenderDocumentPages(document, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, rendering);
         return kExitOK;
 #else
-        throw CommandError { "this kelmo is built without the page painter: no PDF or PNG" };
+        throw CommandError { "this kelmo is built without the page views: no PDF or PNG" };
 #endif
     }
-    if (pageGiven || dpiGiven)
-        throw UsageError { "--page and --dpi go with a PDF or PNG OUT" };
+    if (pageGiven || dpiGiven || screen || original || markers)
+        throw UsageError { "--page, --dpi, --screen, --markers and --original go with a PDF or PNG OUT" };
     if (!special && IsDOCPath(out)) {
         // A DOC IN keeps its records; any other word-processing IN gets
         // records built from its model.
@@ -290,7 +302,8 @@ int RunConvert(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--password-file F] IN OUT",
+    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen [--markers]] [--original] "
+    "[--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
@@ -342,7 +355,10 @@ const KelmoCommandRegistration s_convertCommand({
     "faces; OUT.png is page N (--page, from 1; 1 by default) at D dots per inch\n"
     "(--dpi, 96 by default; a page image holds at most 2^25 pixels, past that the\n"
     "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
-    "of 0 or less gives status 1.\n"
+    "of 0 or less gives status 1. Pages are printed: headers and footers whole,\n"
+    "no marks; --screen draws them as the page view shows them (headers and\n"
+    "footers faded), with --markers also page and column break lines.\n"
+    "--original lays out the original view of tracked changes.\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"

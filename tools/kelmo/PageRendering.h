@@ -2,7 +2,7 @@
 
 // kelmo convert of a word-processing document to PDF (every page at its
 // paper size, text as text) or PNG (one page at a resolution), through the
-// page layout and the page painter.
+// page layout and the page views, through the printing protocol.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,12 @@ struct PageOutputOptions {
     // From 1.
     int64_t page = 1;
     double dpi = 96;
+    // The page views as the screen shows them, not printed.
+    bool screen = false;
+    // With screen: break lines shown.
+    bool markers = false;
+    // The original view of tracked changes.
+    bool original = false;
 };
 
 // The bytes written to out; CommandError with one line on failure.

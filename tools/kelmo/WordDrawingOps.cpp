@@ -107,18 +107,6 @@ Ref<ImageAttributes1> ReadPicture(const EditOperation& operation, const std::str
     return picture;
 }
 
-// Floating item N (from 0) in drawing order.
-FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
-{
-    uint32_t wanted = ReadOperationCount(operation, word, "N");
-    const auto& anchors = document.GetDocumentContent()->GetObjectAnchors();
-    FloatingItem* item = wanted < anchors.size() ? anchors[wanted]->GetFloatingItem() : nullptr;
-    if (!item)
-        RefuseDrawing(operation,
-            "there is no floating item " + std::to_string(wanted) + " (" + std::to_string(anchors.size()) + ")");
-    return *item;
-}
-
 int ShapeType(const EditOperation& operation, const std::string& word)
 {
     uint32_t type = ReadOperationCount(operation, word, "TYPE");
@@ -505,5 +493,17 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           embedded workbook the series' references name\n");
 
 } // namespace
+
+// Floating item N (from 0) in drawing order.
+FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
+{
+    uint32_t wanted = ReadOperationCount(operation, word, "N");
+    const auto& anchors = document.GetDocumentContent()->GetObjectAnchors();
+    FloatingItem* item = wanted < anchors.size() ? anchors[wanted]->GetFloatingItem() : nullptr;
+    if (!item)
+        RefuseDrawing(operation,
+            "there is no floating item " + std::to_string(wanted) + " (" + std::to_string(anchors.size()) + ")");
+    return *item;
+}
 
 } // namespace kelmo::tool

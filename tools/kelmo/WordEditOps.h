@@ -16,6 +16,7 @@
 namespace kelmo {
 class CharacterStyle;
 class DocumentInfo;
+class FloatingItem;
 } // namespace kelmo
 
 namespace kelmo::tool {
@@ -44,6 +45,10 @@ DocumentInfo* KeptWordLayoutState(DocumentBase& document);
 DocumentInfo& WordLayoutStateFor(DocumentBase& document);
 void ForgetWordLayoutState();
 bool IsLayoutStateOperation(const std::string& verb);
+
+// Floating item N (from 0, in drawing order, the word N); refuses the
+// operation when there is none.
+FloatingItem& FloatingAt(DocumentBase& document, const EditOperation& operation, const std::string& word);
 
 // The help lines of the operations.
 std::string WordEditHelp();

@@ -18,6 +18,7 @@
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Platform/Graphics/GraphicsContext.h"
 
 #include <string>
 
@@ -86,6 +87,16 @@ inline std::u16string Words(int count)
         text += kWords[i % 7];
     }
     return text;
+}
+
+// Dark pixels in the rectangle.
+inline int InkIn(const GraphicsContext& context, const GraphicsRect& r)
+{
+    int count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.MaxY()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.MaxX()); ++x)
+            count += context.GetPixel(x, y).red < 128;
+    return count;
 }
 
 } // namespace kelmo::testing

@@ -1,8 +1,8 @@
-// The page painter on hand-built pages: text where the layout placed it,
+// The page view on hand-built pages: text where the layout placed it,
 // note references and their notes under the separator, decorations over
 // the text.
 
-#include "App/Classes/CoreTextPagePainter.h"
+#include "App/Classes/CoreTextPageView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Platform/Text/TextLine.h"
@@ -12,29 +12,30 @@
 namespace kelmo {
 namespace {
 
+using testing::InkIn;
 using testing::LaidDoc;
+
+// A page view of its own (no scroll view: 72 view units an inch) draws
+// the page and its floating items.
+void DrawPageView(CoreTextPageInfo& page, GraphicsContext& context)
+{
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(&page);
+    view->UpdateFloatingObjectsFromAnchor();
+    view->drawPageInContext(context);
+}
 
 // The page drawn at one pixel a point, white.
 Ref<GraphicsContext> Draw(CoreTextPageInfo& page)
 {
     Ref<GraphicsContext> context = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
     context->Clear({ 1, 1, 1, 1 });
-    CoreTextPagePainter(page, 1).drawPage(*context);
+    DrawPageView(page, *context);
     EXPECT_EQ(context->GetStateDepth(), 0u);
     return context;
 }
 
-// Dark pixels in the rectangle.
-int InkIn(const GraphicsContext& context, const GraphicsRect& r)
-{
-    int count = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.MaxY()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.MaxX()); ++x)
-            count += context.GetPixel(x, y).red < 128;
-    return count;
-}
-
-TEST(CoreTextPagePainter, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
+TEST(CoreTextPageView, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
 {
     LaidDoc doc;
     Section1& section = doc.AddSection();
@@ -69,7 +70,7 @@ TEST(CoreTextPagePainter, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
     EXPECT_GT(InkIn(*context, placed.drawRect), 20) << "the note's text";
 }
 
-TEST(CoreTextPagePainter, UnderlinesAndHighlightsSitUnderAndOverTheirWords)
+TEST(CoreTextPageView, UnderlinesAndHighlightsSitUnderAndOverTheirWords)
 {
     LaidDoc doc;
     Section1& section = doc.AddSection();

@@ -1,0 +1,1190 @@
+#include "App/Classes/CoreTextPageView.h"
+
+#include "App/Classes/Borders/BordersDrawer.h"
+#include "App/Classes/CharacterDecorationStrategy.h"
+#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/HeaderAndFooterContentView.h"
+#include "App/Classes/PageItemRecords.h"
+#include "App/Classes/QuvWordAdaptors.h"
+#include "App/Classes/Animations/Jub/ColorObjects.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UIScreen.h"
+#include "App/Classes/UI/ImageAttributesImage.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "App/Classes/DocumentInfo.h"
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Platform/Text/StringDrawing.h"
+#include "Platform/Text/TextAttributes.h"
+#include "Platform/Text/TextLine.h"
+
+#include <algorithm>
+#include <optional>
+
+#include <cmath>
+
+namespace kelmo {
+
+namespace {
+
+// Tables nest in cells; deeper ones than the layout lays out are not drawn.
+constexpr uint32_t kMaxDrawDepth = 40;
+
+// The short rule above the footnotes: a third of the column, half a point.
+constexpr double kSeparatorShare = 1.0 / 3;
+constexpr double kSeparatorWidth = 0.5;
+constexpr double kSeparatorGap = 4;
+
+} // namespace
+
+void TransformCGText(GraphicsContext& context, const GraphicsRect& rect)
+{
+    context.ScaleCTM(1, -1);
+    context.TranslateCTM(0, -(rect.height + 2 * rect.y));
+}
+
+namespace {
+
+// A container of its own for one inline drawing, moved to where the text
+// laid its host. It is drawn where the context is in points.
+class InlineGraphicContainerView final : public FloatingItemContainerView {
+public:
+    static Ref<InlineGraphicContainerView> make(GraphicsRect frame)
+    {
+        return adoptRef(new InlineGraphicContainerView(frame));
+    }
+    int32_t getDocumentParentType() const override { return 0; }
+    double UnitFromLogicalUnit(double x) const override { return x * 72; }
+    double LogicalUnitFromUnit(double x) const override { return x / 72; }
+    GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override
+    {
+        GraphicsRect r = FloatingItemContainerView::GetObjectBaseRect(object);
+        r.x += offset.x;
+        r.y += offset.y;
+        return r;
+    }
+    void postAddFrame(BaseOfficeDocumentFrameView& frame) override { frame.applyTransformations(); }
+    GraphicsPoint offset;
+
+private:
+    explicit InlineGraphicContainerView(GraphicsRect frame) : FloatingItemContainerView(frame) { }
+};
+
+// Parents are walked at most this far, so a hostile chain cannot hold us.
+constexpr int kMaxParentDepth = 100000;
+
+// Break and end marks.
+constexpr GraphicsColor kMarkerColour { 0.438, 0.707, 0.86, 1 };
+
+GraphicsColor ColourOfBorder(const BorderLineInfo& line)
+{
+    RefPtr<CGColor> colour = QuvAdaptors::CGColorRefFromBorder(line);
+    if (!colour || colour->Components().size() < 4)
+        return { 0, 0, 0, 1 };
+    const std::vector<double>& c = colour->Components();
+    return { c[0], c[1], c[2], c[3] };
+}
+
+} // namespace
+
+// ---- PageContentView ----
+
+Ref<PageContentView> PageContentView::init(CoreTextPageView& pageView, CoreTextScrollView* parent)
+{
+    return adoptRef(new PageContentView(pageView, parent));
+}
+
+PageContentView::PageContentView(CoreTextPageView& pageView, CoreTextScrollView* parent)
+    : UIView({}),
+      m_pageView(&pageView),
+      m_parent(parent)
+{
+    setOpaque(false);
+    setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+    setUserInteractionEnabled(false);
+    setContentsScale(UIScreen::mainScreen().scale());
+}
+
+void PageContentView::drawRect(const GraphicsRect&)
+{
+    if (GraphicsContext* context = GraphicsContext::GetCurrent())
+        drawLayer(*context);
+}
+
+void PageContentView::drawLayer(GraphicsContext& context)
+{
+    CoreTextPageView* view = m_pageView;
+    if (!view || !view->IsDocumentLoaded() || !view->pageInfo())
+        return;
+    CoreTextPageInfo& page = *view->pageInfo();
+    const bool printing = m_parent && m_parent->isPrinting();
+    context.SaveState();
+    view->drawHeaderAndFooterContent(context);
+    view->drawPageBorder(context);
+    view->drawColumnSeparators(context);
+    view->drawPageContents(context);
+    // The rest is laid out in text units too.
+    context.SaveState();
+    const double scale = view->pixelsPerTextUnit();
+    context.ScaleCTM(scale, scale);
+    view->drawInlineItems(CoreTextPageView::kBodyLocation, context);
+    context.RestoreState();
+    if (!printing && m_parent && m_parent->drawParagraphMarkers()) {
+        view->drawPageBreaks(context);
+        view->drawColumnBreaks(context);
+    }
+    context.SaveState();
+    context.ScaleCTM(scale, scale);
+    if (!page.footnotes().empty())
+        view->drawFootnotes(context);
+    view->drawEndnotes(context);
+    context.RestoreState();
+    if (!printing)
+        view->drawOverlaysForContent(context);
+    if (!printing && view->documentInfo() && view->documentInfo()->shouldShowTrackChanges)
+        view->drawTrackChangesMarkup(context);
+    context.RestoreState();
+}
+
+// ---- CoreTextPageView ----
+
+Ref<CoreTextPageView> CoreTextPageView::initWithScrollView(CoreTextScrollView* scrollView)
+{
+    return adoptRef(new CoreTextPageView(scrollView));
+}
+
+CoreTextPageView::CoreTextPageView(CoreTextScrollView* scrollView)
+    : FloatingItemContainerView({}),
+      m_parent(scrollView),
+      m_mainContentView(PageContentView::init(*this, scrollView)),
+      m_graphicBulletCache(Dictionary::Create()),
+      m_decorationHelper(CharacterDecorationStrategy::initWithTextUnitMetricsProtocol(*this))
+{
+    setBackgroundColor(GraphicsColor { 1, 1, 1, 1 });
+    setTopLevelView(true);
+    setCallSuperTouchesEnded(true);
+    if (!(scrollView && scrollView->documentInfo() && scrollView->documentInfo()->wrapToScreenWidth))
+        setPageShadow(true);
+    addSubview(*m_mainContentView);
+}
+
+CoreTextPageView::~CoreTextPageView() = default;
+
+void CoreTextPageView::setPageInfo(CoreTextPageInfo* page)
+{
+    m_pageInfo = page;
+    m_mainContentView->setMPageInfo(page);
+    if (!page)
+        return;
+    const bool header = page->headerInfo() && !page->headerInfo()->columnFrames().empty();
+    const bool footer = page->footerInfo() && !page->footerInfo()->columnFrames().empty();
+    if (header || footer)
+        ensureHeaderAndFooterContentView();
+}
+
+void CoreTextPageView::ensureHeaderAndFooterContentView()
+{
+    if (m_headerAndFooterContentView)
+        return;
+    m_headerAndFooterContentView = HeaderAndFooterContentView::init();
+    m_headerAndFooterContentView->setMPageView(this);
+    addSubview(*m_headerAndFooterContentView);
+    sendSubviewToBack(*m_headerAndFooterContentView);
+}
+
+void CoreTextPageView::setFrame(GraphicsRect rect)
+{
+    UIView::setFrame(rect);
+    m_mainContentView->setFrame({ 0, 0, rect.width, rect.height });
+}
+
+void CoreTextPageView::setPageShadow(bool on)
+{
+    m_pageShadow = on;
+    setShadowColor(on ? GraphicsColor { 0, 0, 0, 1 } : GraphicsColor { 0, 0, 0, 0 });
+    setShadowRadius(on ? 8 : 0);
+    setShadowOpacity(on ? 0.7 : 1.0);
+}
+
+void CoreTextPageView::markContentNeedsRedrawing()
+{
+    m_mainContentView->setNeedsDisplay();
+    if (m_headerAndFooterContentView)
+        m_headerAndFooterContentView->setNeedsDisplay();
+}
+
+void CoreTextPageView::markContentNeedsRedrawingInRect(const GraphicsRect& rect)
+{
+    m_mainContentView->setNeedsDisplayInRect(rect);
+    if (m_headerAndFooterContentView)
+        m_headerAndFooterContentView->setNeedsDisplay();
+}
+
+void CoreTextPageView::prepareForDeallocByStoppingDrawing()
+{
+    m_stopped = true;
+}
+
+DocumentInfo* CoreTextPageView::documentInfo() const
+{
+    if (m_parent && !m_stopped)
+        return m_parent->documentInfo();
+    return m_pageInfo ? &m_pageInfo->documentInfo() : nullptr;
+}
+
+bool CoreTextPageView::IsDocumentLoaded() const
+{
+    return documentInfo() != nullptr;
+}
+
+double CoreTextPageView::logicalScale() const
+{
+    return m_parent && !m_stopped ? m_parent->LogicalUnitToUnit(1) : 72 * getScaleFactor();
+}
+
+double CoreTextPageView::UnitFromLogicalUnit(double x) const
+{
+    return x * logicalScale();
+}
+
+double CoreTextPageView::LogicalUnitFromUnit(double x) const
+{
+    const double scale = logicalScale();
+    return scale > 0 ? x / scale : 0;
+}
+
+double CoreTextPageView::pixelsPerTextUnit() const
+{
+    const double p = logicalScale() / 72;
+    return std::isfinite(p) && p > 0 ? p : 1;
+}
+
+GraphicsRect CoreTextPageView::TextUnitRectToPixelRect(const GraphicsRect& rect) const
+{
+    const double p = pixelsPerTextUnit();
+    return { rect.x * p, rect.y * p, rect.width * p, rect.height * p };
+}
+
+bool CoreTextPageView::isExternalDisplay() const
+{
+    const UIView* at = this;
+    for (int i = 0; i < 3 && at; ++i)
+        at = at->superview();
+    return at && at->tag() == 555;
+}
+
+// ---- Furniture ----
+
+void CoreTextPageView::drawHeaderAndFooterContent(GraphicsContext& context)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info || info->wrapToScreenWidth || !m_pageInfo)
+        return;
+    context.SaveState();
+    context.SetTextMatrix({});
+    const double scale = pixelsPerTextUnit();
+    context.ScaleCTM(scale, scale);
+    // Faded on screen, as the body's furniture; printed pages show them whole.
+    if (!(m_parent && m_parent->isPrinting()) && m_parent)
+        context.SetAlpha(0.5);
+    if (HeaderFooterInfo* header = m_pageInfo->headerInfo()) {
+        drawColumnInfo(*header, false, context);
+        drawInlineItems(kHeaderLocation, context);
+    }
+    if (HeaderFooterInfo* footer = m_pageInfo->footerInfo()) {
+        drawColumnInfo(*footer, false, context);
+        drawInlineItems(kFooterLocation, context);
+    }
+    context.RestoreState();
+}
+
+void CoreTextPageView::drawLineWithContext(
+    GraphicsContext& context, GraphicsPoint from, GraphicsPoint to, double thickness, const GraphicsColor& colour)
+{
+    const double scale = m_parent && !m_stopped ? m_parent->LogicalUnitToUnit(1) : logicalScale();
+    if (!std::isfinite(scale) || !(scale > 0))
+        return;
+    context.SaveState();
+    context.ScaleCTM(scale, scale);
+    context.SetLineWidth(thickness);
+    context.SetStrokeColor(colour);
+    context.BeginPath();
+    context.MoveTo(from.x, from.y);
+    context.LineTo(to.x, to.y);
+    context.StrokePath();
+    context.RestoreState();
+}
+
+bool CoreTextPageView::shouldDrawBorder(const BorderLineInfo* line)
+{
+    const int32_t style = line ? line->GetStyle() : 108;
+    return style != -1 && style != 108 && style != 109;
+}
+
+bool CoreTextPageView::shouldDrawPageBorder() const
+{
+    DocumentInfo* info = documentInfo();
+    SectionInfo* main = m_pageInfo ? m_pageInfo->mainSectionInfo() : nullptr;
+    if (!info || info->wrapToScreenWidth || !main)
+        return false;
+    switch (main->section().GetPageBorderDisplayType()) {
+    case 0:
+        return true;
+    case 1:
+        return info->isFirstPageInSection(*m_pageInfo);
+    case 2:
+        return !info->isFirstPageInSection(*m_pageInfo);
+    default:
+        return false;
+    }
+}
+
+void CoreTextPageView::drawPageBorder(GraphicsContext& context)
+{
+    if (!shouldDrawPageBorder())
+        return;
+    Section1& section = m_pageInfo->mainSectionInfo()->section();
+    BorderLineInfo* lines[4] = { section.GetTopPageBorderLineInfo(), section.GetRightPageBorderLineInfo(),
+        section.GetBottomPageBorderLineInfo(), section.GetLeftPageBorderLineInfo() };
+    // Thickness and space, points to inches; a hostile size is held to the
+    // paper so no stroke can swallow the page.
+    const double W = m_pageInfo->paperWidth(), H = m_pageInfo->paperHeight();
+    const double limit = std::max(std::max(W, H), 0.0);
+    double t[4] = {}, s[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!lines[i])
+            continue;
+        auto inches = [limit](double points) {
+            const double v = std::isfinite(points) ? points / 72 : 0;
+            return std::clamp(v, 0.0, limit);
+        };
+        t[i] = inches(lines[i]->GetThickness());
+        s[i] = inches(lines[i]->GetSpace());
+    }
+    enum { kTop, kRight, kBottom, kLeft };
+    double top, right, bottom, left;
+    if (section.GetPageBorderOffsetType() == 1) {
+        top = s[kTop] + t[kTop] / 2;
+        right = W - s[kRight] - t[kRight] / 2;
+        bottom = H - s[kBottom] - t[kBottom] / 2;
+        left = s[kLeft] + t[kLeft] / 2;
+    } else {
+        top = m_pageInfo->topMargin() - s[kTop] - t[kTop] / 2;
+        right = W - m_pageInfo->rightMargin() + s[kRight] + t[kRight] / 2;
+        bottom = H - m_pageInfo->bottomMargin() + s[kBottom] + t[kBottom] / 2;
+        left = m_pageInfo->leftMargin() - s[kLeft] - t[kLeft] / 2;
+        HeaderFooterInfo* header = m_pageInfo->headerInfo();
+        HeaderFooterInfo* footer = m_pageInfo->footerInfo();
+        if (header && header->headerOrFooter)
+            top = section.GetHeaderDistance() - s[kTop];
+        if (footer && footer->headerOrFooter)
+            bottom = H - section.GetFooterDistance() + s[kBottom];
+    }
+    const GraphicsPoint ends[4][2] = {
+        { { left - t[kLeft] / 2, top }, { right + t[kRight] / 2, top } },
+        { { right, top - t[kTop] / 2 }, { right, bottom + t[kBottom] / 2 } },
+        { { left - t[kLeft] / 2, bottom }, { right + t[kRight] / 2, bottom } },
+        { { left, top - t[kTop] / 2 }, { left, bottom + t[kBottom] / 2 } },
+    };
+    for (int i = 0; i < 4; ++i)
+        if (lines[i] && shouldDrawBorder(lines[i]) && t[i] > 0)
+            drawLineWithContext(context, ends[i][0], ends[i][1], t[i], ColourOfBorder(*lines[i]));
+}
+
+void CoreTextPageView::drawColumnSeparators(GraphicsContext& context)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info || !m_pageInfo || m_pageInfo->columnInfos().size() < 2)
+        return;
+    const std::vector<Ref<ColumnInfo>>& columns = m_pageInfo->columnInfos();
+    // Each gap after a column of a separated section, as long as that
+    // section's tallest column here; the page's last column has none.
+    for (size_t i = 0; i + 1 < columns.size(); ++i) {
+        SectionInfo* owner = columns[i]->sectionInfo;
+        if (!owner || columns[i + 1]->sectionInfo != owner)
+            continue;
+        Section1& section = owner->section();
+        if (section.GetColumnCount() < 2 || !section.GetColumnSep())
+            continue;
+        double length = 0;
+        for (const Ref<ColumnInfo>& column : columns)
+            if (column->sectionInfo == owner)
+                length = std::max(length, column->height());
+        const GraphicsRect& r = columns[i]->rect;
+        const double x = r.MaxX() / 72 + section.GetColumnSpacing() / 2;
+        if (!std::isfinite(x) || !std::isfinite(r.y) || !std::isfinite(length))
+            continue;
+        drawLineWithContext(context, { x, r.y / 72 }, { x, (r.y + length) / 72 }, 1.0 / 72, { 0, 0, 0, 1 });
+    }
+}
+
+// ---- Break marks ----
+
+void CoreTextPageView::drawBreak(std::u16string_view label, const GraphicsRect& rect, bool doubleLine, double fontSize,
+    double lineWidth, GraphicsContext& context)
+{
+    if (!IsAcceptableRect(rect) || !(fontSize > 0) || !std::isfinite(fontSize))
+        return;
+    Ref<Font> font = Font::CreateWithUTF8("ArialMT", fontSize);
+    const GraphicsSize size = StringDrawing::SizeOnOneLine(*font, label);
+    context.SaveState();
+    context.SetFillColor(kMarkerColour);
+    context.SetStrokeColor(kMarkerColour);
+    context.SetLineWidth(lineWidth);
+    context.SetAntialias(false);
+    const double c = rect.y + rect.height / 2;
+    const double gap = 2 / pixelsPerTextUnit();
+    auto dash = [&](double from, double to) {
+        context.MoveTo(from, c);
+        context.LineTo(to, c);
+        if (doubleLine) {
+            context.MoveTo(from, c + gap);
+            context.LineTo(to, c + gap);
+        }
+    };
+    context.BeginPath();
+    if (size.width < rect.width) {
+        const double start = rect.x + (rect.width - size.width) / 2;
+        dash(rect.x, start - 2);
+        dash(start + size.width, rect.MaxX());
+        context.StrokePath();
+        context.SetAntialias(true);
+        StringDrawing::DrawAtBaseline(context, *font, label, { start, c + size.height / 4 });
+    } else {
+        dash(rect.x, rect.MaxX());
+        context.StrokePath();
+    }
+    context.SetAntialias(true);
+    context.RestoreState();
+}
+
+GraphicsRect CoreTextPageView::breakRect(uint32_t offset, const ParagraphFrame* frame, bool retry) const
+{
+    DocumentInfo* info = documentInfo();
+    BaseChildObject1* story = info ? info->mainStory() : nullptr;
+    if (!story || !frame || !frame->textFrame() || frame->textFrame()->lines().empty() || !m_pageInfo)
+        return {};
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 0);
+    at->MoveTo(offset);
+    GraphicsPoint point = DocumentLayoutHelper::pointFromDocumentPosition(*at, *m_pageInfo, true);
+    if (retry && point.x < 0 && point.y < 0)
+        point = DocumentLayoutHelper::pointFromDocumentPosition(*at, *m_pageInfo, false);
+    if (point.x < 0 && point.y < 0)
+        return {};
+    const uint32_t last = static_cast<uint32_t>(frame->textFrame()->lines().size() - 1);
+    const GraphicsRect line = DocumentLayoutHelper::rectOfLineInFrame(*frame, last);
+    Paragraph1* paragraph = at->GetParagraph();
+    const bool rtl = paragraph && paragraph->GetRTL();
+    const GraphicsRect text = rtl ? GraphicsRect { frame->rect.x, line.y, point.x - frame->rect.x, line.height }
+                                  : GraphicsRect { point.x, line.y, frame->rect.MaxX() - point.x, line.height };
+    const double p = pixelsPerTextUnit();
+    return { text.x * p, text.y * p, text.width * p, text.height * p };
+}
+
+void CoreTextPageView::drawPageBreaks(GraphicsContext& context)
+{
+    if (!m_pageInfo || m_pageInfo->columnInfos().empty())
+        return;
+    const ParagraphFrame* frame = CoreTextPageInfo::lastParagraphFrameForColumnInfo(*m_pageInfo->columnInfos().back());
+    const Ref<String> label = Bundle::LocalizedString(u"Page Break", u"Quv_Localizable");
+    for (const Ref<PageBreakInfo>& record : m_pageInfo->pageBreaks()) {
+        PageBreak* mark = record->pageBreak();
+        const GraphicsRect rect = mark ? breakRect(mark->GetGlyphOffset(), frame, true) : GraphicsRect {};
+        if (!rect.IsEmpty())
+            drawBreak(label->View(), rect, false, 10 * pixelsPerTextUnit(), 1, context);
+    }
+}
+
+void CoreTextPageView::drawColumnBreaks(GraphicsContext& context)
+{
+    if (!m_pageInfo)
+        return;
+    const Ref<String> label = Bundle::LocalizedString(u"Column Break", u"Quv_Localizable");
+    for (const Ref<ColumnBreakInfo>& record : m_pageInfo->columnBreaks()) {
+        ColumnBreak* mark = record->columnBreak();
+        if (!mark)
+            continue;
+        const ColumnInfo* column = m_pageInfo->columnInfoFromDocumentOffset(mark->GetGlyphOffset(), false);
+        const ParagraphFrame* frame = column ? CoreTextPageInfo::lastParagraphFrameForColumnInfo(*column) : nullptr;
+        const GraphicsRect rect = breakRect(mark->GetGlyphOffset(), frame, false);
+        if (!rect.IsEmpty())
+            drawBreak(label->View(), rect, false, 10 * pixelsPerTextUnit(), 1, context);
+    }
+}
+
+void CoreTextPageView::drawSectionBreaks(ColumnInfo& column, GraphicsContext& context)
+{
+    DocumentInfo* info = documentInfo();
+    DocumentPosition* end = column.end();
+    if (!info || !end || column.columnFrames().empty())
+        return;
+    const uint32_t offset = end->GetGlyphOffset();
+    auto* next = dynamic_cast<Section1*>(end->GetTopLevelDocumentObjectContainer());
+    if (offset == 0 || offset == info->textLength() || !next || next->GetGlyphOffset() != offset)
+        return;
+    const ColumnFrame& last = *column.columnFrames().back();
+    if (last.kind() != ColumnFrame::Kind::Paragraph)
+        return;
+    const auto& frame = static_cast<const ParagraphFrame&>(last);
+    if (!frame.textFrame() || frame.textFrame()->lines().empty())
+        return;
+    Paragraph1* paragraph = column.start() ? column.start()->GetParagraph() : nullptr;
+    const bool rtl = paragraph && paragraph->GetRTL();
+    const bool mark = paragraph && paragraph->HasEndMarker();
+    const GraphicsRect line
+        = DocumentLayoutHelper::rectOfLineInFrame(frame, static_cast<uint32_t>(frame.textFrame()->lines().size() - 1));
+    const double x = rtl ? frame.rect.x + 6 : line.MaxX() + (mark ? 6 : 0);
+    const double to = rtl ? line.x : frame.rect.MaxX();
+    const Ref<String> label = Bundle::LocalizedString(
+        next->GetBreakType() == Section1::kContinuous ? u"Section Break (continuous)" : u"Section Break (next page)",
+        u"Quv_Localizable");
+    drawBreak(label->View(), { x, line.y, to - x, 20 }, true, 10, 1 / pixelsPerTextUnit(), context);
+}
+
+// ---- Content ----
+
+void CoreTextPageView::drawPageContents(GraphicsContext& context)
+{
+    if (!m_pageInfo)
+        return;
+    context.SaveState();
+    context.SetTextMatrix({});
+    const double scale = pixelsPerTextUnit();
+    context.ScaleCTM(scale, scale);
+    const bool markers = m_parent && !m_stopped && m_parent->drawParagraphMarkers();
+    for (const Ref<ColumnInfo>& column : m_pageInfo->columnInfos())
+        drawColumnInfo(*column, markers, context);
+    context.RestoreState();
+}
+
+void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context)
+{
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
+            auto& paragraph = static_cast<ParagraphFrame&>(*frame);
+            if (paragraph.textFrame())
+                drawParagraphFrame(paragraph, drawMarkers, context);
+        } else if (frame->kind() == ColumnFrame::Kind::Table) {
+            drawTable(static_cast<TableFrame&>(*frame), context);
+        }
+    }
+    if (drawMarkers)
+        drawSectionBreaks(column, context);
+}
+
+void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool, GraphicsContext& context)
+{
+    m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 0, context);
+    context.SaveState();
+    if (Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr)
+        BordersDrawer::drawBordersAndShadingForParagraph(*paragraph, frame.rect, context, *this);
+    drawFrame(frame, context);
+    context.RestoreState();
+    m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 1, context);
+}
+
+void CoreTextPageView::drawFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    if (!text)
+        return;
+    // The layout placed every line on the page already (baselines, y down).
+    for (size_t i = 0; i < text->lines().size() && i < frame.lines.size(); ++i)
+        drawLine(*text->lines()[i], { frame.lines[i].x, frame.lines[i].baseline }, context);
+}
+
+void CoreTextPageView::drawLine(const TextLine& line, GraphicsPoint origin, GraphicsContext& context)
+{
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return;
+    context.SaveState();
+    // The line's own space is y up from its baseline.
+    TransformCGText(context, { 0, origin.y, 0, 0 });
+    context.SetTextPosition(origin.x, origin.y);
+    line.draw(context);
+    context.RestoreState();
+}
+
+void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
+{
+    Table1* model = table.table();
+    // Shading of every cell, then each cell's borders and content.
+    if (model)
+        for (const Ref<TableRowFrame>& row : table.rows())
+            for (size_t c = 0; c < row->cells().size(); ++c)
+                TableCellBordersDrawer::drawShadingForTable(*model, row->rowIndex, static_cast<uint32_t>(c),
+                    row->cells()[c]->containerFrameRect, context, *this);
+    for (const Ref<TableRowFrame>& row : table.rows())
+        for (size_t c = 0; c < row->cells().size(); ++c) {
+            TableCellFrame& cell = *row->cells()[c];
+            if (model)
+                TableCellBordersDrawer::drawBordersForTable(
+                    *model, row->rowIndex, static_cast<uint32_t>(c), cell.containerFrameRect, context, *this);
+            drawColumnInfo(*cell.columnInfo(), false, context);
+        }
+}
+
+void CoreTextPageView::drawInlineItems(int32_t location, GraphicsContext& context)
+{
+    if (!m_pageInfo)
+        return;
+    if (location == kHeaderLocation || location == kFooterLocation) {
+        // Their page numbers are drawn with their other inline items.
+        HeaderFooterInfo* margin = location == kHeaderLocation ? m_pageInfo->headerInfo() : m_pageInfo->footerInfo();
+        if (margin)
+            drawInlineItemsOfColumn(*margin, context, 0);
+        return;
+    }
+    for (const Ref<ColumnInfo>& column : m_pageInfo->columnInfos())
+        drawInlineItemsOfColumn(*column, context, 0);
+}
+
+void CoreTextPageView::drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth)
+{
+    if (depth > kMaxDrawDepth)
+        return;
+    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+        if (frame->kind() == ColumnFrame::Kind::Paragraph) {
+            drawInlineItemsOfFrame(static_cast<ParagraphFrame&>(*frame), context);
+            continue;
+        }
+        for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows())
+            for (const Ref<TableCellFrame>& cell : row->cells())
+                drawInlineItemsOfColumn(*cell->columnInfo(), context, depth + 1);
+    }
+}
+
+void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
+    if (!text || !paragraph)
+        return;
+    drawPageNumbersOfFrame(frame, context);
+    const int64_t frameStart = frame.startPosition()->GetGlyphOffset();
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        BaseChildObject1* object = paragraph->GetObjectEx(i);
+        if (!object || (object->GetKind() != NodeKind::InlineItem && object->GetKind() != NodeKind::FootEndNote))
+            continue;
+        const int64_t at = static_cast<int64_t>(object->GetGlyphOffset()) - frameStart;
+        if (at < 0)
+            continue;
+        if (object->GetKind() == NodeKind::FootEndNote) {
+            drawNoteReference(static_cast<FootEndNote&>(*object), frame, static_cast<uint32_t>(at), context);
+            continue;
+        }
+        for (size_t l = 0; l < text->lines().size() && l < frame.lines.size(); ++l) {
+            const TextLine& line = *text->lines()[l];
+            const TextRange range = line.stringRange();
+            if (at < range.location || at >= range.end())
+                continue;
+            // The picture stands on the baseline at its run's place, as
+            // large as its run.
+            for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+                if (!run->delegate() || run->stringRange().location != static_cast<uint32_t>(at))
+                    continue;
+                const TypographicBounds bounds = run->typographicBounds();
+                const GraphicsRect rect { frame.lines[l].x + line.offsetForStringIndex(static_cast<uint32_t>(at)),
+                    frame.lines[l].baseline - bounds.ascent, bounds.width, bounds.ascent + bounds.descent };
+                auto& item = static_cast<InlineItem&>(*object);
+                KelmoObjectBase* graphic = item.GetGraphic();
+                auto* image = dynamic_cast<KelmoImage*>(graphic);
+                RefPtr<UIImage> picture
+                    = image ? imageWithImageAttributes(image->GetImageAttributes(), pixelsPerTextUnit()) : nullptr;
+                if (!graphic || rect.IsEmpty())
+                    break;
+                // Other drawings, and pictures that cannot be decoded (their
+                // frame shows the placeholder), are drawn by their frames.
+                if (!picture) {
+                    drawInlineGraphic(*graphic, rect, frame.drawRect, context);
+                    break;
+                }
+                context.SaveState();
+                // Clipped to the frame's column.
+                context.ClipToRect(frame.drawRect);
+                // Images draw their first row at the rect's greatest y.
+                context.TranslateCTM(rect.x, rect.y + rect.height);
+                context.ScaleCTM(1, -1);
+                context.DrawImage({ 0, 0, rect.width, rect.height }, picture->GetCGImage());
+                context.RestoreState();
+                break;
+            }
+            break;
+        }
+    }
+}
+
+void CoreTextPageView::drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; text && l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+            auto* number = dynamic_cast<PageNumberReference*>(run->attribute(JubPageNumberAttributeName));
+            if (!number || !run->delegate() || !(run->delegate()->width() > 0))
+                continue;
+            const MutableAttributedString& shown = *number->shown;
+            auto* font = dynamic_cast<Font*>(shown.AttributeAt(0, kFontAttributeName));
+            auto* colour = dynamic_cast<TextColor*>(shown.AttributeAt(0, kForegroundColorAttributeName));
+            if (!font)
+                continue;
+            context.SaveState();
+            context.SetFillColor(colour ? colour->color() : GraphicsColor { 0, 0, 0, 1 });
+            StringDrawing::DrawAtBaseline(context, *font, shown.Text(),
+                { frame.lines[l].x + line.offsetForStringIndex(run->stringRange().location), frame.lines[l].baseline });
+            context.RestoreState();
+        }
+    }
+}
+
+void CoreTextPageView::drawNoteReference(
+    FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context)
+{
+    const TextFrame* text = frame.textFrame();
+    for (size_t l = 0; l < text->lines().size() && l < frame.lines.size(); ++l) {
+        const TextLine& line = *text->lines()[l];
+        const TextRange range = line.stringRange();
+        if (at < range.location || at >= range.end())
+            continue;
+        // The note's number as a superscript of the text it follows, at the
+        // size its room was measured at, raised a third.
+        const GlyphRun* near = nullptr;
+        for (const Ref<GlyphRun>& run : line.glyphRuns())
+            if (!run->delegate() && (!near || run->stringRange().location <= at))
+                near = run.get();
+        const double size = near ? near->font().pointSize() : 12;
+        Ref<Font> font = Font::CreateWithUTF8("ArialMT", size * kNoteReferenceScale);
+        const std::u16string mark = NoteLabel(note);
+        context.SaveState();
+        context.SetFillColor({ 0, 0, 0, 1 });
+        StringDrawing::DrawAtBaseline(context, *font, mark,
+            { frame.lines[l].x + line.offsetForStringIndex(at), frame.lines[l].baseline - size / 3 });
+        context.RestoreState();
+        return;
+    }
+}
+
+void CoreTextPageView::drawNote(FootnoteInfo& note, GraphicsContext& context)
+{
+    if (!note.frame || !note.frame->textFrame())
+        return;
+    drawFrame(*note.frame, context);
+}
+
+void CoreTextPageView::drawFootnotes(GraphicsContext& context)
+{
+    const std::vector<Ref<FootnoteInfo>>& notes = m_pageInfo->footnotes();
+    if (notes.empty())
+        return;
+    double top = notes.front()->drawRect.y;
+    for (const Ref<FootnoteInfo>& note : notes)
+        top = std::min(top, note->drawRect.y);
+    const double x = notes.front()->drawRect.x;
+    const double width = notes.front()->drawRect.width * kSeparatorShare;
+    context.SaveState();
+    context.SetStrokeColor({ 0, 0, 0, 1 });
+    context.SetLineWidth(kSeparatorWidth);
+    double y = top - kSeparatorGap;
+    // A hairline across two pixel rows fades to grey in both: centre it
+    // on one row when the page is drawn unrotated.
+    const GraphicsTransform ctm = context.GetCTM();
+    if (ctm.b == 0 && ctm.c == 0 && ctm.d != 0 && std::isfinite(ctm.d * y + ctm.ty))
+        y = (std::floor(ctm.d * y + ctm.ty) + 0.5 - ctm.ty) / ctm.d;
+    context.BeginPath();
+    context.MoveTo(x, y);
+    context.LineTo(x + width, y);
+    context.StrokePath();
+    context.RestoreState();
+    for (const Ref<FootnoteInfo>& note : notes)
+        drawNote(*note, context);
+}
+
+void CoreTextPageView::drawEndnotes(GraphicsContext& context)
+{
+    for (const Ref<FootnoteInfo>& note : m_pageInfo->endnotes())
+        drawNote(*note, context);
+}
+
+void CoreTextPageView::drawInlineGraphic(
+    KelmoObjectBase& graphic, GraphicsRect rect, GraphicsRect clip, GraphicsContext& context)
+{
+    Ref<InlineGraphicContainerView> container = InlineGraphicContainerView::make({ 0, 0, rect.MaxX(), rect.MaxY() });
+    container->setTopLevelView(true);
+    container->setScaleFactor(1);
+    const GraphicsRect own = container->FloatingItemContainerView::GetObjectBaseRect(&graphic);
+    container->offset = { rect.x - own.x, rect.y - own.y };
+    if (!std::isfinite(container->offset.x) || !std::isfinite(container->offset.y))
+        return;
+    container->insertDorvelObject(&graphic);
+    context.SaveState();
+    context.ClipToRect(clip);
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : container->viewObjects())
+        drawFrameTree(*frame, context);
+    context.RestoreState();
+}
+
+void CoreTextPageView::drawPageInContext(GraphicsContext& context)
+{
+    // Straight from each view's drawing, so that vector output stays
+    // vector; the header and footer marker draws nothing.
+    for (UIView* view : subviews()) {
+        if (view == m_mainContentView.get()) {
+            m_mainContentView->drawLayer(context);
+            continue;
+        }
+        if (auto* frame = dynamic_cast<BaseOfficeDocumentFrameView*>(view))
+            drawFrameTree(*frame, context);
+    }
+}
+
+// ---- Floating objects ----
+
+FloatingItem* CoreTextPageView::getFloatingItem(const KelmoObjectBase* object)
+{
+    const Object* at = object ? object->GetParent() : nullptr;
+    for (int depth = 0; at && depth < kMaxParentDepth; ++depth) {
+        if (auto* item = dynamic_cast<const FloatingItem*>(at))
+            return const_cast<FloatingItem*>(item);
+        const auto* shape = dynamic_cast<const KelmoObjectBase*>(at);
+        if (!shape)
+            return nullptr;
+        at = shape->GetParent();
+    }
+    return nullptr;
+}
+
+FloatingItemInfo* CoreTextPageView::GetFloatingItemInfoFromKelmoObjectBase(const KelmoObjectBase* object) const
+{
+    FloatingItem* item = m_pageInfo ? getFloatingItem(object) : nullptr;
+    if (!item)
+        return nullptr;
+    const std::vector<Ref<FloatingItemInfo>>& records = m_pageInfo->floatingObjects();
+    // The index made at the last relayout, checked before it is trusted.
+    const auto found = m_recordIndex.find(item);
+    if (found != m_recordIndex.end() && found->second < records.size()
+        && records[found->second]->floatingItem() == item)
+        return records[found->second].get();
+    for (const Ref<FloatingItemInfo>& record : records)
+        if (record->floatingItem() == item)
+            return record.get();
+    return nullptr;
+}
+
+void CoreTextPageView::UpdateFloatingObjectsFromAnchor()
+{
+    if (!m_pageInfo)
+        return;
+    m_recordIndex.clear();
+    const std::vector<Ref<FloatingItemInfo>> records = m_pageInfo->floatingObjects();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (FloatingItem* item = records[i]->floatingItem())
+            m_recordIndex.emplace(item, i);
+    BaseOfficeDocumentFrameView* dragged = m_parent ? m_parent->frameViewBeingDragged() : nullptr;
+    KelmoObjectBase* draggedObject = dragged ? dragged->GetDorvelObjectBase() : nullptr;
+    PushTransformations(viewObjects());
+    FrameList gone;
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : viewObjects()) {
+        if (GetFloatingItemInfoFromKelmoObjectBase(frame->GetDorvelObjectBase()))
+            frame->updateFrameFromObject();
+        else
+            gone.push_back(frame);
+    }
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : gone)
+        if (!draggedObject || frame->GetDorvelObjectBase() != draggedObject)
+            RemoveFrame(*frame);
+    bool added = false;
+    for (const Ref<FloatingItemInfo>& record : records) {
+        FloatingItem* item = record->floatingItem();
+        KelmoObjectBase* graphic = item ? item->GetGraphic() : nullptr;
+        if (!graphic || graphic == draggedObject || documentFrameViewFromKelmoObject(graphic))
+            continue;
+        // A group's members have frames of their own.
+        if (!documentFrameViewsFromKelmoObject(graphic).empty())
+            continue;
+        insertDorvelObject(graphic);
+        added = true;
+    }
+    PopTransformations(viewObjects());
+    if (added)
+        setNeedsDisplay();
+}
+
+UIView* CoreTextPageView::textLayerForFrameView(BaseOfficeDocumentFrameView& frame) const
+{
+    const FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(frame.GetDorvelObjectBase());
+    if (record && record->inHeaderOrFooter())
+        return m_headerAndFooterContentView.get();
+    return m_mainContentView.get();
+}
+
+void CoreTextPageView::postAddFrame(BaseOfficeDocumentFrameView& frame)
+{
+    const FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(frame.GetDorvelObjectBase());
+    if (record && record->inHeaderOrFooter())
+        ensureHeaderAndFooterContentView();
+    UIView* layer = textLayerForFrameView(frame);
+    const FloatingItem* item = record ? record->floatingItem() : nullptr;
+    const bool below = item && item->GetBelowText();
+    if (layer == m_mainContentView.get()) {
+        if (below)
+            insertSubviewBelow(frame, *m_mainContentView);
+    } else if (layer && layer == m_headerAndFooterContentView.get()) {
+        insertSubviewBelow(frame, below ? *m_headerAndFooterContentView : static_cast<UIView&>(*m_mainContentView));
+    } else {
+        KELMO_BASIC_ASSERT(!"Unexpected textLayer position");
+    }
+    // Header and footer objects cannot be picked on a body page.
+    if (record && record->inHeaderOrFooter())
+        frame.setUserInteractionEnabled(false);
+    // Shown turned by the object's rotation.
+    frame.applyTransformations();
+}
+
+GraphicsRect CoreTextPageView::GetObjectBaseRect(KelmoObjectBase* object)
+{
+    GraphicsRect r = FloatingItemContainerView::GetObjectBaseRect(object);
+    const FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    KelmoObjectBase* graphic = record && record->floatingItem() ? record->floatingItem()->GetGraphic() : nullptr;
+    if (!graphic)
+        return r;
+    // The item's graphic is placed on the item's box; its members move
+    // with it.
+    const GraphicsRect box = record->GetRect(*m_pageInfo, false);
+    const GraphicsRect own = graphic == object ? r : FloatingItemContainerView::GetObjectBaseRect(graphic);
+    const double dx = UnitFromLogicalUnit(box.x / 72) - own.x, dy = UnitFromLogicalUnit(box.y / 72) - own.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return r;
+    r.x += dx;
+    r.y += dy;
+    return r;
+}
+
+void CoreTextPageView::SetObjectBaseRect(KelmoObjectBase* object, GraphicsRect rect)
+{
+    if (!object || !IsAcceptableRect(rect))
+        return;
+    const double left = LogicalUnitFromUnit(rect.x) * 72, top = LogicalUnitFromUnit(rect.y) * 72;
+    const double right = (LogicalUnitFromUnit(rect.x) + LogicalUnitFromUnit(rect.width)) * 72;
+    const double bottom = (LogicalUnitFromUnit(rect.y) + LogicalUnitFromUnit(rect.height)) * 72;
+    FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    if (record) {
+        if (ParagraphFrame* paragraph = m_pageInfo->paragraphFrameFromPoint({ left, top }, true))
+            if (paragraph->startPosition())
+                record->SetRect({ left, top, right - left, bottom - top }, paragraph->startPosition()->GetGlyphOffset(),
+                    *m_pageInfo, false);
+        // The item's own drawing: its place and size are the item's, which
+        // its display box would set again without the item's anchoring.
+        if (record->floatingItem() && record->floatingItem()->GetGraphic() == object)
+            return;
+    }
+    // A member's size and place inside its group live in the member.
+    const GraphicsRect placed = GetObjectBaseRect(object);
+    const GraphicsRect own = FloatingItemContainerView::GetObjectBaseRect(object);
+    FloatingItemContainerView::SetObjectBaseRect(
+        object, { rect.x - (placed.x - own.x), rect.y - (placed.y - own.y), rect.width, rect.height });
+}
+
+namespace {
+
+// The body frame holding the offset: s <= o < e, else the last with s <= o <= e.
+ParagraphFrame* ParagraphFrameHoldingOffset(const CoreTextPageInfo& page, int64_t offset)
+{
+    ParagraphFrame* closing = nullptr;
+    for (ParagraphFrame* frame : DocumentLayoutHelper::paragraphFramesOfPage(page)) {
+        if (!frame->startPosition() || !frame->endPosition())
+            continue;
+        const int64_t s = frame->startPosition()->GetGlyphOffset(), e = frame->endPosition()->GetGlyphOffset();
+        if (s <= offset && offset < e)
+            return frame;
+        if (s <= offset && offset <= e)
+            closing = frame;
+    }
+    return closing;
+}
+
+} // namespace
+
+void CoreTextPageView::HandleFloatingObjectPositionExtentChanged(BaseOfficeDocumentFrameView& frame, bool dropped)
+{
+    CoreTextScrollView* scroll = m_parent;
+    DocumentInfo* info = documentInfo();
+    if (!scroll || !info || !m_pageInfo)
+        return;
+    KelmoObjectBase* object = frame.GetDorvelObjectBase();
+    FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(object);
+    const GraphicsRect textRect = scroll->PixelRectToTextRect(GetObjectBaseRect(object));
+    const int64_t here = m_pageInfo->pageIndex;
+    const int64_t targetIndex = scroll->pageFromY(scroll->yFromPage(here) + m_lastTouchPoint.y);
+    if (targetIndex == CoreTextScrollView::kNotFound)
+        return;
+    CoreTextPageInfo* target = info->pageInfoForPage(targetIndex);
+    if (!target)
+        return;
+    if (!record) {
+        CoreTextPageView* view = scroll->GetPageViewFromPageInfo(target);
+        record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
+    }
+    if (!record) {
+        FloatingItem* item = getFloatingItem(object);
+        target = info->FindPageInfoContainingKelmoObjectBase(item ? item->GetGraphic() : object);
+        CoreTextPageView* view = target ? scroll->GetPageViewFromPageInfo(target) : nullptr;
+        record = view ? view->GetFloatingItemInfoFromKelmoObjectBase(object) : nullptr;
+    }
+    if (!record || !target)
+        return;
+    const bool pageChanged = target != m_pageInfo.get();
+    const bool movingDown = target->pageIndex > here;
+    GraphicsPoint point { textRect.x, textRect.y };
+    bool startOfLine = false;
+    int64_t offset = DocumentLayoutHelper::documentOffsetFromPoint(point, *target, &startOfLine);
+    if (pageChanged) {
+        point.y -= scroll->PixelsToTextUnits(scroll->yFromPage(target->pageIndex) - scroll->yFromPage(here));
+        DocumentPosition* first = target->startingDocumentPositionForInfo();
+        if (movingDown && first)
+            offset = first->GetGlyphOffset();
+        else
+            offset = DocumentLayoutHelper::documentOffsetFromPoint(point, *target, &startOfLine);
+        if (!dropped && !m_pageInfo->columnInfos().empty()) {
+            // A move the frame reported itself stays within this page.
+            const ParagraphFrame* last
+                = CoreTextPageInfo::lastParagraphFrameForColumnInfo(*m_pageInfo->columnInfos().back());
+            const ParagraphFrame* firstFrame
+                = CoreTextPageInfo::firstParagraphFrameForColumnInfo(*m_pageInfo->columnInfos().front());
+            if (last && last->startPosition() && offset > last->startPosition()->GetGlyphOffset())
+                offset = last->startPosition()->GetGlyphOffset();
+            if (firstFrame && firstFrame->startPosition() && offset < firstFrame->startPosition()->GetGlyphOffset())
+                offset = firstFrame->startPosition()->GetGlyphOffset();
+        }
+    }
+    ParagraphFrame* paragraph = ParagraphFrameHoldingOffset(*target, offset);
+    if (!paragraph) {
+        target = info->pageInfoForPage(target->pageIndex);
+        paragraph = target ? ParagraphFrameHoldingOffset(*target, offset) : nullptr;
+    }
+    if (!paragraph || !paragraph->startPosition())
+        return;
+    const uint32_t anchor = paragraph->startPosition()->GetGlyphOffset();
+    if (pageChanged && dropped)
+        record->SetRect({ textRect.x, point.y, textRect.width, textRect.height }, anchor, *target, false);
+    else
+        record->SetRect(textRect, anchor, *m_pageInfo, false);
+    info->setInsertionPoint(*paragraph->startPosition());
+    scroll->relayoutVisiblePages();
+    setNeedsDisplay();
+}
+
+bool CoreTextPageView::shouldTransferFloatingItem(const FloatingItemInfo* info) const
+{
+    const FloatingItem* item = info ? info->floatingItem() : nullptr;
+    if (!item)
+        return false;
+    return !info->inHeaderOrFooter();
+}
+
+bool CoreTextPageView::floatingItemGoesToBottomOfPage(const FloatingItem* item, const CoreTextPageView* target)
+{
+    KELMO_BASIC_ASSERT(item);
+    KELMO_BASIC_ASSERT(target);
+    if (!item || !target || !target->pageInfo())
+        return false;
+    const double middle = std::trunc(target->pageInfo()->paperHeight() / 2);
+    KELMO_BASIC_ASSERT(middle >= 0.1);
+    return std::trunc(item->GetTop()) < middle;
+}
+
+GraphicsRect CoreTextPageView::getTextUnitRectForFloatingItem(const FloatingItem* item, const CoreTextPageView* target)
+{
+    KELMO_BASIC_ASSERT(item);
+    KELMO_BASIC_ASSERT(target);
+    if (!item || !target || !target->pageInfo())
+        return {};
+    const double height = (item->GetBottom() - item->GetTop()) * 72;
+    const double pageHeight = target->pageInfo()->paperHeight() * 72;
+    KELMO_BASIC_ASSERT(pageHeight > 1);
+    const double y = floatingItemGoesToBottomOfPage(item, target) ? pageHeight - height : 0;
+    return { item->GetLeft() * 72, y, (item->GetRight() - item->GetLeft()) * 72, height };
+}
+
+void CoreTextPageView::transferFloatingItems(CoreTextPageView* target)
+{
+    if (!target || !target->pageInfo())
+        return;
+    FrameList moved;
+    const FrameList frames = viewObjects();
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : frames) {
+        FloatingItemInfo* record = target->GetFloatingItemInfoFromKelmoObjectBase(frame->GetDorvelObjectBase());
+        if (!shouldTransferFloatingItem(record))
+            continue;
+        const GraphicsRect rect = getTextUnitRectForFloatingItem(record->floatingItem(), target);
+        const ParagraphFrame* paragraph = target->pageInfo()->paragraphFrameFromPoint({ rect.x, rect.y }, true);
+        const int64_t offset
+            = paragraph && paragraph->startPosition() ? paragraph->startPosition()->GetGlyphOffset() : -1;
+        // A frame with no place on the target is left where it is.
+        if (offset < 0 || offset > INT32_MAX) {
+            KELMO_BASIC_ASSERT(!"newOffset >= 0 && newOffset <= INT32_MAX");
+            continue;
+        }
+        frame->setDelegate(target);
+        target->addFrame(*frame);
+        record->SetRect(rect, static_cast<uint32_t>(offset), *target->pageInfo(), true);
+        moved.push_back(frame);
+    }
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : moved)
+        RemoveFrame(*frame);
+}
+
+void CoreTextPageView::frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame)
+{
+    setSelectedObjects({});
+    FloatingItemInfo* record = GetFloatingItemInfoFromKelmoObjectBase(frame.GetDorvelObjectBase());
+    FloatingItem* item = getFloatingItem(frame.GetDorvelObjectBase());
+    // Without a record here there is no place to put the caret.
+    std::optional<GraphicsRect> place;
+    if (record && m_pageInfo)
+        place = record->GetRect(*m_pageInfo, false);
+    RemoveFrame(frame);
+    if (item)
+        item->Delete();
+    if (m_parent)
+        m_parent->relayoutVisiblePages();
+    DocumentInfo* info = documentInfo();
+    if (place && info && m_pageInfo) {
+        bool startOfLine = false;
+        DocumentLayoutHelper::updateDocumentPosition(
+            info->insertionPoint(), { place->x, place->y }, *m_pageInfo, &startOfLine);
+        info->UpdateSelectionRangeFromInsertionPoint();
+    }
+    setNeedsDisplay();
+}
+
+// ---- Touches ----
+
+UIView* CoreTextPageView::hitTest(GraphicsPoint point, UIEvent* event)
+{
+    UIView* hit = FloatingItemContainerView::hitTest(point, event);
+    if (!hit || hit == this || hit->superview() != this || !m_pageInfo || !m_parent)
+        return hit;
+    const std::vector<UIView*> views = subviews();
+    const auto at = std::find(views.begin(), views.end(), hit);
+    const auto content = std::find(views.begin(), views.end(), static_cast<UIView*>(m_mainContentView.get()));
+    if (at == views.end() || content == views.end() || at > content)
+        return hit;
+    // Text in front of an object behind it takes the touch.
+    if (m_pageInfo->paragraphFrameFromPoint(m_parent->PixelPointToTextPoint(point), false))
+        return this;
+    return hit;
+}
+
+bool CoreTextPageView::shouldAllowSelectionEvents() const
+{
+    return !(m_parent && m_parent->viewOnly);
+}
+
+} // namespace kelmo

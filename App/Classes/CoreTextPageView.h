@@ -1,0 +1,191 @@
+#pragma once
+
+// The view of one laid-out page. Its content view draws the page in view
+// units, y down from the paper's top edge: header and footer, page border
+// and column separators, the body columns (paragraph frames with their
+// decorations, borders and text; tables with their cell shading, borders
+// and content), the inline pictures, break marks, footnotes under their
+// separator and endnotes. The page's floating items are frame views of
+// this view, stacked around the content view: those behind the text
+// beneath it, the others above it, header and footer items around the
+// header and footer marker view.
+
+#include "App/Classes/CoreTextPageInfo.h"
+#include "App/Classes/TextUnitMetricsProtocol.h"
+#include "App/Classes/UI/FloatingItemContainerView.h"
+#include "Platform/Foundation/Dictionary.h"
+#include "Platform/Graphics/GraphicsContext.h"
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+namespace kelmo {
+
+class BorderLineInfo;
+class CharacterDecorationStrategy;
+class CoreTextScrollView;
+class CoreTextPageView;
+class FloatingItem;
+class FootEndNote;
+class HeaderAndFooterContentView;
+class TextLine;
+
+// Mirrors rect about its horizontal centre line, so that text laid out y up
+// draws upright inside it.
+void TransformCGText(GraphicsContext& context, const GraphicsRect& rect);
+
+// The layer all text of a page is drawn on; it takes no touches.
+class PageContentView final : public UIView {
+public:
+    static Ref<PageContentView> init(CoreTextPageView& pageView, CoreTextScrollView* parent);
+    CoreTextPageInfo* mPageInfo() const { return m_pageInfo.get(); }
+    void setMPageInfo(CoreTextPageInfo* page) { m_pageInfo = page; }
+    CoreTextPageView* mPageView() const { return m_pageView; }
+    void drawRect(const GraphicsRect& dirty) override;
+    // The drawing pass into context, in this view's coordinates.
+    void drawLayer(GraphicsContext& context);
+
+private:
+    PageContentView(CoreTextPageView& pageView, CoreTextScrollView* parent);
+    RefPtr<CoreTextPageInfo> m_pageInfo;
+    CoreTextPageView* m_pageView; // not owned
+    CoreTextScrollView* m_parent; // not owned
+};
+
+class CoreTextPageView final : public FloatingItemContainerView, public TextUnitMetricsProtocol {
+public:
+    // Drawing locations of inline items.
+    enum : int32_t { kBodyLocation = 0, kHeaderLocation = 1, kFooterLocation = 2 };
+
+    // scrollView: not owned; none draws at 72 view units an inch.
+    static Ref<CoreTextPageView> initWithScrollView(CoreTextScrollView* scrollView);
+    ~CoreTextPageView() override;
+
+    // ---- Page and geometry ----
+    void setPageInfo(CoreTextPageInfo* page);
+    CoreTextPageInfo* pageInfo() const { return m_pageInfo.get(); }
+    CoreTextPageInfo* mPageInfo() const { return m_pageInfo.get(); }
+    // The frame, with the content view's kept to the same size.
+    void setFrame(GraphicsRect rect);
+    void setPageShadow(bool on);
+    bool hasPageShadow() const { return m_pageShadow; }
+    void markContentNeedsRedrawing();
+    void markContentNeedsRedrawingInRect(const GraphicsRect& rect);
+    // The page view no longer calls back into its scroll view.
+    void prepareForDeallocByStoppingDrawing();
+    CoreTextScrollView* GetCoreTextScrollView() const { return m_parent; }
+    DocumentInfo* documentInfo() const;
+    bool IsDocumentLoaded() const;
+    PageContentView& mMainContentView() const { return *m_mainContentView; }
+    HeaderAndFooterContentView* mHeaderAndFooterContentView() const { return m_headerAndFooterContentView.get(); }
+    Dictionary& graphicBulletCache() const { return *m_graphicBulletCache; }
+
+    // ---- Units ----
+    int32_t getDocumentParentType() const override { return 0; }
+    double UnitFromLogicalUnit(double x) const override;
+    double LogicalUnitFromUnit(double x) const override;
+    // View units a point.
+    double pixelsPerTextUnit() const override;
+    GraphicsRect TextUnitRectToPixelRect(const GraphicsRect& rect) const;
+    // Three superviews up is the presentation's external-screen view.
+    bool isExternalDisplay() const;
+
+    // ---- The drawing pass, in its order ----
+    void drawHeaderAndFooterContent(GraphicsContext& context);
+    bool shouldDrawPageBorder() const;
+    static bool shouldDrawBorder(const BorderLineInfo* line);
+    void drawPageBorder(GraphicsContext& context);
+    void drawColumnSeparators(GraphicsContext& context);
+    // A line in logical units.
+    void drawLineWithContext(
+        GraphicsContext& context, GraphicsPoint from, GraphicsPoint to, double thickness, const GraphicsColor& colour);
+    // A marker line across rect at its middle, with the label centred in
+    // it when it fits (the caller's space).
+    void drawBreak(std::u16string_view label, const GraphicsRect& rect, bool doubleLine, double fontSize,
+        double lineWidth, GraphicsContext& context);
+    void drawPageBreaks(GraphicsContext& context);
+    void drawColumnBreaks(GraphicsContext& context);
+    // A column ending exactly where a section starts (text units).
+    void drawSectionBreaks(ColumnInfo& column, GraphicsContext& context);
+    void drawPageContents(GraphicsContext& context);
+    void drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context);
+    void drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context);
+    void drawFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // One line at its baseline origin on the page (y down).
+    void drawLine(const TextLine& line, GraphicsPoint origin, GraphicsContext& context);
+    void drawTable(TableFrame& table, GraphicsContext& context);
+    // The pictures of the inline items of the body (location 0), the header
+    // (1) or the footer (2).
+    void drawInlineItems(int32_t location, GraphicsContext& context);
+    void drawFootnotes(GraphicsContext& context);
+    void drawEndnotes(GraphicsContext& context);
+    // What the screen shows over the text (selection, misspellings, marked
+    // text, review marks): drawn by their own parts, nothing until then.
+    virtual void drawOverlaysForContent(GraphicsContext&) { }
+    virtual void drawTrackChangesMarkup(GraphicsContext&) { }
+
+    // The page as printing draws it: this view, then each subview in
+    // stacking order at its place.
+    void drawPageInContext(GraphicsContext& context);
+
+    // ---- Floating objects ----
+    static FloatingItem* getFloatingItem(const KelmoObjectBase* object);
+    FloatingItemInfo* GetFloatingItemInfoFromKelmoObjectBase(const KelmoObjectBase* object) const;
+    // Frames in step with the page's records.
+    void UpdateFloatingObjectsFromAnchor();
+    void postAddFrame(BaseOfficeDocumentFrameView& frame) override;
+    UIView* textLayerForFrameView(BaseOfficeDocumentFrameView& frame) const;
+    // The object's rectangle on the page in view units.
+    GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
+    void SetObjectBaseRect(KelmoObjectBase* object, GraphicsRect rect) override;
+    // A frame view moved, resized or (dropped) released after a long-press
+    // drag at lastTouchPoint: the item gets its new anchor and position.
+    void HandleFloatingObjectPositionExtentChanged(BaseOfficeDocumentFrameView& frame, bool dropped);
+    // The frame views handed to target, moved onto its page.
+    void transferFloatingItems(CoreTextPageView* target);
+    bool shouldTransferFloatingItem(const FloatingItemInfo* info) const;
+    static bool floatingItemGoesToBottomOfPage(const FloatingItem* item, const CoreTextPageView* target);
+    static GraphicsRect getTextUnitRectForFloatingItem(const FloatingItem* item, const CoreTextPageView* target);
+    GraphicsPoint lastTouchPoint() const { return m_lastTouchPoint; }
+    void setLastTouchPoint(GraphicsPoint point) { m_lastTouchPoint = point; }
+    void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame) override;
+
+    // ---- Touches ----
+    // Text in front of an object behind it takes the touch.
+    UIView* hitTest(GraphicsPoint point, UIEvent* event) override;
+    bool shouldAllowSelectionEvents() const;
+
+private:
+    explicit CoreTextPageView(CoreTextScrollView* scrollView);
+    void drawInlineItemsOfColumn(ColumnInfo& column, GraphicsContext& context, uint32_t depth);
+    void drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // An inline drawing other than a decodable picture, through frames of
+    // a container of its own placed where the text laid its host.
+    void drawInlineGraphic(KelmoObjectBase& graphic, GraphicsRect rect, GraphicsRect clip, GraphicsContext& context);
+    void drawNote(FootnoteInfo& note, GraphicsContext& context);
+    // The page's number drawn on each page-number field's first glyph.
+    void drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // The note's reference mark where its glyph stands in the frame.
+    void drawNoteReference(FootEndNote& note, ParagraphFrame& frame, uint32_t at, GraphicsContext& context);
+    void ensureHeaderAndFooterContentView();
+    // The marker rectangle (view units) of a break at offset, on the last
+    // line of frame; empty when it has no place.
+    GraphicsRect breakRect(uint32_t offset, const ParagraphFrame* frame, bool retry) const;
+    double logicalScale() const;
+
+    CoreTextScrollView* m_parent; // not owned
+    RefPtr<CoreTextPageInfo> m_pageInfo;
+    Ref<PageContentView> m_mainContentView;
+    RefPtr<HeaderAndFooterContentView> m_headerAndFooterContentView;
+    Ref<Dictionary> m_graphicBulletCache;
+    // Records by item, made at each relayout.
+    std::unordered_map<const FloatingItem*, size_t> m_recordIndex;
+    std::unique_ptr<CharacterDecorationStrategy> m_decorationHelper;
+    GraphicsPoint m_lastTouchPoint;
+    bool m_movedDraggable = false;
+    bool m_pageShadow = false;
+    bool m_stopped = false;
+};
+
+} // namespace kelmo

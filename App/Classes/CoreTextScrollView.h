@@ -1,0 +1,211 @@
+#pragma once
+
+// The scrolling, zoomable column of a word-processing document's pages.
+// Pages are laid out as they are fetched; three recycled page views show
+// the page before the displayed one, the displayed one and the one after
+// it, and move as the user scrolls. It also draws the document page by
+// page for printing and PDF export (the printing protocol).
+//
+// Units: a logical unit is an inch, a text unit a point, a view unit
+// logical units × pixels per logical unit × the scale factor.
+
+#include "App/Classes/Animations/Jub/BaseClasses.h"
+#include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/DocumentInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+class DocumentBase;
+
+// The content wrapper: the page views' superview, drawn in tiles.
+class UIContentView final : public UIView {
+public:
+    static Ref<UIContentView> Create(GraphicsRect frame) { return adoptRef(new UIContentView(frame)); }
+    double scaleFactor = 1;
+
+private:
+    explicit UIContentView(GraphicsRect frame);
+};
+
+// The editor screen's side: the page view asks it to leave wrap-to-screen
+// mode for printing and tells it about reviewed changes.
+class CoreTextScrollViewDelegate {
+public:
+    virtual void SetDocumentWrapToScreenWidth(bool wrap, bool animated) = 0;
+    virtual void trackChangeWillBeAcceptedOrRejected() { }
+    virtual void trackChangeWasAcceptedOrRejected() { }
+
+protected:
+    ~CoreTextScrollViewDelegate() = default;
+};
+
+// How the print page renderer and the PDF export draw a document.
+class OfficeDocumentPrintingProtocol {
+public:
+    virtual void SetPageHeight(int32_t height) = 0;
+    virtual void prepareForPrintRendering(GraphicsRect rect) = 0;
+    virtual int64_t numberOfPrintPages() = 0;
+    // Logical units; zero past the end.
+    virtual GraphicsSize GetPageSize(int64_t index) = 0;
+    virtual void prepareForPrintPage(int64_t index, GraphicsRect rect) = 0;
+    virtual void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) = 0;
+    virtual void finishPrintRendering() = 0;
+    virtual bool isPrinting() const = 0;
+    virtual int32_t pageContentHeight() const = 0;
+    virtual bool newPageBeginsScrolledToTop() const { return true; }
+
+protected:
+    ~OfficeDocumentPrintingProtocol() = default;
+};
+
+class CoreTextScrollView : public FixScrollView, public OfficeDocumentPrintingProtocol {
+public:
+    static constexpr size_t PREVIOUS_PAGE = 0;
+    static constexpr size_t DISPLAYED_PAGE = 1;
+    static constexpr size_t NEXT_PAGE = 2;
+    static constexpr int64_t kNotFound = INT64_MAX;
+    static constexpr double kScreenWrapMargin = 0.2;
+
+    static Ref<CoreTextScrollView> initWithFrame(GraphicsRect frame);
+    ~CoreTextScrollView() override;
+
+    // ---- Set-up ----
+    void SetDocument(DocumentBase& document);
+    DocumentInfo* documentInfo() const { return m_documentInfo.get(); }
+    CoreTextScrollViewDelegate* viewDelegate() const { return m_viewDelegate; }
+    void setViewDelegate(CoreTextScrollViewDelegate* delegate) { m_viewDelegate = delegate; }
+    DocumentDelegate* documentDelegate() const { return m_documentDelegate; }
+    void setDocumentDelegate(DocumentDelegate* delegate) { m_documentDelegate = delegate; }
+    void reset();
+    void clearPageViewsReplacingWithStubEntries(bool stubs);
+    void clearChildToParentReferences();
+    UIContentView& GetContentWrapperView() const { return *m_contentWrapper; }
+    RefPtr<CoreTextPageInfo> containingPageInfo;
+    bool viewOnly = false;
+    bool readOnly = false;
+
+    // ---- Units ----
+    double pixelsPerLogicalUnit() const { return m_pixelsPerLogicalUnit; }
+    void setPixelsPerLogicalUnit(double pixels);
+    double GetScaleFactor() const;
+    void SetScaleFactor(double scale);
+    double LogicalUnitToUnit(double x) const { return x * m_pixelsPerLogicalUnit * GetScaleFactor(); }
+    double UnitToLogicalUnit(double x) const;
+    double TextUnitsToPixels(double x) const { return LogicalUnitToUnit(x / 72); }
+    double PixelsToTextUnits(double x) const { return UnitToLogicalUnit(x) * 72; }
+    double naturalScaleFactorForPoint(double x) const { return TextUnitsToPixels(x); }
+    GraphicsRect LogicalRectToRect(const GraphicsRect& r) const;
+    GraphicsPoint LogicalPointToPoint(GraphicsPoint p) const;
+    GraphicsRect RectToLogicalRect(const GraphicsRect& r) const;
+    GraphicsPoint PointToLogicalPoint(GraphicsPoint p) const;
+    GraphicsPoint TextPointToPixelPoint(GraphicsPoint p) const;
+    GraphicsRect textRectToPixelRect(const GraphicsRect& r) const;
+    GraphicsPoint PixelPointToTextPoint(GraphicsPoint p) const;
+    GraphicsRect PixelRectToTextRect(const GraphicsRect& r) const;
+
+    // ---- Page geometry (view units) ----
+    double getPageSeparation() const;
+    double GetPageWidth(const CoreTextPageView& view) const;
+    double GetPageHeight(const CoreTextPageView& view) const;
+    double yFromPage(int64_t index);
+    int64_t pageFromY(double y);
+    GraphicsPoint GetPointRelativeToTopOfContainingPage(GraphicsPoint point);
+    void positionPage(CoreTextPageView& view);
+    double GetMaxPageWidth();
+    void recalculateContentSize();
+    static double minimumZoomForShowingCommentsPane() { return 0.85; }
+
+    // ---- Page management ----
+    int64_t displayedPage() const { return m_displayedPage; }
+    void SetDisplayedPage(int64_t page) { m_displayedPage = page; }
+    int64_t pageCount() const { return m_pageCount; }
+    static constexpr size_t GetNumberOfCoreTextViews() { return 3; }
+    CoreTextPageView* pageViewAt(size_t slot) const { return slot < 3 ? m_pageViews[slot].get() : nullptr; }
+    CoreTextPageView* GetFirstPageView() const { return pageViewAt(PREVIOUS_PAGE); }
+    const std::vector<Ref<CoreTextPageView>>& orphanPageViews() const { return m_orphanPageViews; }
+    // Page views made so far (a probe of recycling).
+    uint64_t pageViewsMade() const { return m_pageViewsMade; }
+    CoreTextPageView* loadPage(int64_t index);
+    void setPage(int64_t index);
+    void updateVisiblePages(bool updateFloatingObjects = true);
+    void drawSelection() { updateVisiblePages(false); }
+    void relayoutVisiblePages(bool updateFloatingObjects = true);
+    void removeOrphanedPages();
+    void cleanPageAtIndex(size_t slot, bool deferDealloc);
+    void removeAllPages();
+    void loadAllPages();
+    int64_t CalculatePageCount();
+    void InvalidateAllPages();
+    void invalidateAllPages();
+    void layoutPages();
+    bool canBecomeFirstResponder() const { return m_canBecomeFirstResponder; }
+
+    // ---- Look-ups and fan-outs ----
+    CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
+    BaseOfficeDocumentFrameView* frameViewFromKelmoObjectBase(const KelmoObjectBase* object) const;
+    BaseOfficeDocumentFrameView* frameViewBeingDragged() const { return m_frameViewBeingDragged; }
+    void setFrameViewBeingDragged(BaseOfficeDocumentFrameView* frame) { m_frameViewBeingDragged = frame; }
+    void redrawPages();
+    void redrawObjectsOnVisiblePages();
+    void setPageShadow(bool on);
+
+    // ---- Switches ----
+    bool showCommentsPanel() const { return m_showCommentsPanel; }
+    // Stored; the panel itself is not shown yet.
+    void SetShowCommentsPanel(bool show);
+    bool showTrackChangesMarkup() const { return m_showingCommentsPanel; }
+    void setShowTrackChangesMarkup(bool show);
+    bool drawParagraphMarkers() const { return m_drawParagraphMarkers && !m_isPrinting; }
+    void setDrawParagraphMarkers(bool on) { m_drawParagraphMarkers = on; }
+    bool drawDebugStuff() const { return false; }
+    GraphicsPoint offsetOfDocumentViewFromViewRef() const { return {}; }
+
+    // ---- Printing ----
+    void SetPageHeight(int32_t height) override { m_printPageHeight = height; }
+    void prepareForPrintRendering(GraphicsRect rect) override;
+    int64_t numberOfPrintPages() override;
+    GraphicsSize GetPageSize(int64_t index) override;
+    void prepareForPrintPage(int64_t index, GraphicsRect rect) override;
+    void drawPage(int64_t index, GraphicsRect rect, GraphicsContext& context) override;
+    void finishPrintRendering() override;
+    bool isPrinting() const override { return m_isPrinting; }
+    int32_t pageContentHeight() const override;
+
+protected:
+    explicit CoreTextScrollView(GraphicsRect frame);
+
+private:
+    Ref<CoreTextPageView> makeStub();
+    void retireSlot(size_t slot);
+    void emptySlot(size_t slot);
+    void addPageToScrollView();
+    CoreTextPageInfo* pageAt(int64_t index);
+    // Wrap-to-screen off, so the pages counted and drawn are paper pages.
+    void enterPrintLayout();
+
+    RefPtr<DocumentInfo> m_documentInfo;
+    RefPtr<UIContentView> m_contentWrapper;
+    std::array<RefPtr<CoreTextPageView>, 3> m_pageViews;
+    std::vector<Ref<CoreTextPageView>> m_orphanPageViews;
+    CoreTextScrollViewDelegate* m_viewDelegate = nullptr;
+    DocumentDelegate* m_documentDelegate = nullptr;
+    BaseOfficeDocumentFrameView* m_frameViewBeingDragged = nullptr;
+    double m_scaleFactor = 1;
+    double m_pixelsPerLogicalUnit = 72;
+    double m_previousPixelsPerLogicalUnit = 72;
+    int64_t m_displayedPage = 0;
+    int64_t m_pageCount = 0;
+    int32_t m_printPageHeight = 0;
+    uint64_t m_pageViewsMade = 0;
+    bool m_isPrinting = false;
+    bool m_showCommentsPanel = false;
+    bool m_showingCommentsPanel = false;
+    bool m_drawParagraphMarkers = false;
+    bool m_canBecomeFirstResponder = true;
+};
+
+} // namespace kelmo

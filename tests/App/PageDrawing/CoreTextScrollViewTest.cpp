@@ -1,0 +1,650 @@
+// The page scroll view and its page views on laid-out hand-built documents:
+// units and page geometry, the three recycled slots while scrolling,
+// printing, the frames of floating objects and their stacking, touches,
+// page furniture, and an object dragged to another page.
+
+#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/HeaderAndFooterContentView.h"
+#include "App/Classes/PageItemRecords.h"
+#include "App/Classes/PrintPageDriver.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/DocumentBase/BorderLineInfo.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace kelmo {
+namespace {
+
+using testing::InkIn;
+using testing::LaidDoc;
+using testing::Words;
+
+// Short pages (2 inches of paper, half-inch margins: four lines each).
+struct ShortDoc : LaidDoc {
+    Section1& section;
+    std::vector<Paragraph1*> paragraphs;
+    explicit ShortDoc(int lines) : section(AddSection())
+    {
+        section.GetOrCreatePaperInfo()->SetHeight_(2);
+        section.GetMarginInfoForWriting()->SetTopMargin_(0.5);
+        section.GetMarginInfoForWriting()->SetBottomMargin_(0.5);
+        for (int i = 0; i < lines; ++i)
+            paragraphs.push_back(&Add(section, Words(3)));
+    }
+};
+
+Ref<CoreTextScrollView> ViewOf(LaidDoc& doc, GraphicsRect frame = { 0, 0, 800, 600 })
+{
+    doc.Content().ClearCache();
+    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(frame);
+    view->SetDocument(*doc.document);
+    return view;
+}
+
+// A floating rectangle w x h inches at (left, top) inches of the paper.
+FloatingItem& Float(Paragraph1& paragraph, double left, double top, double w, double h, bool below = false)
+{
+    ObjectAnchor* anchor = paragraph.NewObjectAnchor();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor);
+    FloatingItem::Placement p;
+    p.horizontalAlignment = 6;
+    p.verticalAlignment = 6;
+    p.horizontalRelativeTo = 2;
+    p.verticalRelativeTo = 2;
+    p.left = left;
+    p.top = top;
+    p.width = w;
+    p.height = h;
+    p.wrapType = FloatingItem::kWrapNone;
+    p.belowText = below;
+    item->SetPlacement_(p);
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(item.get(), KSTR("rect"));
+    shape->SetExtent_(0, 0, w, h);
+    item->SetGraphic_(shape.get());
+    anchor->SetFloatingItem_(item.get());
+    return *item;
+}
+
+std::vector<int64_t> SlotPages(const CoreTextScrollView& view)
+{
+    std::vector<int64_t> pages;
+    for (size_t slot = 0; slot < 3; ++slot) {
+        const CoreTextPageView* page = view.pageViewAt(slot);
+        pages.push_back(page && page->pageInfo() ? page->pageInfo()->pageIndex : -1);
+    }
+    return pages;
+}
+
+TEST(CoreTextScrollView, UnitsAndPageGeometry)
+{
+    ShortDoc doc(12); // three pages of 8.5 x 2 inches
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadAllPages();
+    ASSERT_EQ(view->pageCount(), 3);
+    EXPECT_DOUBLE_EQ(view->LogicalUnitToUnit(1), 72);
+    EXPECT_DOUBLE_EQ(view->PixelsToTextUnits(36), 36);
+    // Pages stack with 10 view units between them at scale 1.
+    EXPECT_DOUBLE_EQ(view->yFromPage(2), 2 * (144 + 10));
+    EXPECT_EQ(view->pageFromY(153), 0);
+    EXPECT_EQ(view->pageFromY(154), 1);
+    EXPECT_EQ(view->pageFromY(1e9), 2);
+    view->SetScaleFactor(2);
+    EXPECT_DOUBLE_EQ(view->yFromPage(1), 288 + 20);
+    EXPECT_DOUBLE_EQ(view->GetMaxPageWidth(), 8.5 * 144);
+    view->SetScaleFactor(1);
+    // Centred in the view's width.
+    CoreTextPageView& shown = *view->loadPage(0);
+    view->positionPage(shown);
+    EXPECT_DOUBLE_EQ(shown.frame().x, (800 - 612) / 2.0);
+    EXPECT_DOUBLE_EQ(shown.frame().width, 612);
+    EXPECT_DOUBLE_EQ(shown.mMainContentView().frame().height, 144);
+    // With the comments panel the content leaves room beside the widest page.
+    view->SetShowCommentsPanel(true);
+    EXPECT_NEAR(view->GetMaxPageWidth(), 612 / 0.85, 1e-9);
+    view->SetShowCommentsPanel(false);
+    // Wrapped to the screen, pages fill the view and are one unit apart.
+    view->documentInfo()->wrapToScreenWidth = true;
+    view->positionPage(shown);
+    EXPECT_DOUBLE_EQ(shown.frame().x, 0);
+    EXPECT_DOUBLE_EQ(shown.frame().width, 800);
+    EXPECT_DOUBLE_EQ(view->getPageSeparation(), 1);
+    // Nothing to convert with: 0, not a division by zero.
+    view->setPixelsPerLogicalUnit(0);
+    EXPECT_EQ(view->UnitToLogicalUnit(100), 0);
+
+    Ref<CoreTextScrollView> empty = CoreTextScrollView::initWithFrame({ 0, 0, 100, 100 });
+    EXPECT_EQ(empty->pageFromY(10), CoreTextScrollView::kNotFound);
+    EXPECT_EQ(empty->GetPointRelativeToTopOfContainingPage({ 3, 4 }).y, 4);
+}
+
+TEST(CoreTextScrollView, ThreeRecycledSlotsFollowTheScroll)
+{
+    ShortDoc doc(800); // 200 pages
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->updateVisiblePages();
+    view->loadPage(0);
+    view->loadPage(1);
+    EXPECT_EQ(SlotPages(*view), (std::vector<int64_t> { -1, 0, 1 }));
+
+    // Forward by one shifts the slots: two views are kept, one is new.
+    CoreTextPageView* was1 = view->pageViewAt(1);
+    CoreTextPageView* was2 = view->pageViewAt(2);
+    view->setPage(1);
+    EXPECT_EQ(view->pageViewAt(0), was1);
+    EXPECT_EQ(view->pageViewAt(1), was2);
+    EXPECT_EQ(SlotPages(*view), (std::vector<int64_t> { 0, 1, 2 }));
+    // Back to page 0 rebuilds all three.
+    std::set<const CoreTextPageView*> before { view->pageViewAt(0), view->pageViewAt(1), view->pageViewAt(2) };
+    view->setPage(0);
+    for (size_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(before.count(view->pageViewAt(slot)), 0u) << "slot " << slot;
+    EXPECT_EQ(SlotPages(*view), (std::vector<int64_t> { -1, 0, 1 }));
+
+    // Scrolling through every page: never more than three page views shown,
+    // each slot showing its page, the content growing a page per update.
+    size_t most = 0;
+    const uint64_t made = view->pageViewsMade();
+    for (int64_t page = 1; page < 200; ++page) {
+        view->setContentOffset({ 0, view->yFromPage(page) });
+        view->setPage(page);
+        view->updateVisiblePages();
+        most = std::max(most, view->GetContentWrapperView().subviews().size());
+        ASSERT_EQ(view->displayedPage(), page);
+        const std::vector<int64_t> slots = SlotPages(*view);
+        ASSERT_EQ(slots[0], page - 1);
+        ASSERT_EQ(slots[1], page);
+        ASSERT_EQ(slots[2], page + 1 < 200 ? page + 1 : -1) << "page " << page;
+    }
+    EXPECT_LE(most, 3u);
+    EXPECT_GE(view->pageCount(), 199);
+    // Each step forward made one page view (and the end one stub for the
+    // empty slot): nothing was rebuilt.
+    EXPECT_LE(view->pageViewsMade() - made, 200u);
+    view->loadAllPages();
+    EXPECT_EQ(view->pageCount(), 200);
+    // Every record is counted: the page after the last grows nothing and
+    // shows nothing.
+    CoreTextPageView* past = view->loadPage(200);
+    EXPECT_TRUE(!past || !past->pageInfo());
+    EXPECT_EQ(view->pageCount(), 200);
+}
+
+TEST(CoreTextScrollView, CleaningASlotOutsideTheThreeChangesNothing)
+{
+    ShortDoc doc(12);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadPage(0);
+    view->loadPage(1);
+    const std::vector<int64_t> before = SlotPages(*view);
+    view->cleanPageAtIndex(3, true);
+    view->cleanPageAtIndex(SIZE_MAX, false);
+    EXPECT_EQ(SlotPages(*view), before);
+    EXPECT_TRUE(view->orphanPageViews().empty());
+    // A real slot showing the displayed page moves the slots back.
+    view->setPage(1);
+    view->cleanPageAtIndex(1, true);
+    EXPECT_EQ(view->displayedPage(), 0);
+    EXPECT_EQ(view->orphanPageViews().size(), 1u);
+}
+
+// The editor screen's part in printing.
+class WrapSwitch final : public CoreTextScrollViewDelegate {
+public:
+    explicit WrapSwitch(DocumentInfo& info) : m_info(info) { }
+    void SetDocumentWrapToScreenWidth(bool wrap, bool animated) override
+    {
+        calls.push_back({ wrap, animated });
+        if (m_info.wrapToScreenWidth != wrap) {
+            m_info.wrapToScreenWidth = wrap;
+            for (const Ref<CoreTextPageInfo>& page : m_info.pageInfos())
+                page->setNeedsLayout(true);
+        }
+    }
+    std::vector<std::pair<bool, bool>> calls;
+
+private:
+    DocumentInfo& m_info;
+};
+
+TEST(CoreTextScrollView, PrintingLaysOutPaperPagesAndPutsTheViewBack)
+{
+    ShortDoc doc(12);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadAllPages();
+    const int64_t paperPages = view->pageCount();
+    ASSERT_EQ(paperPages, 3);
+    // Shown wrapped to a wide screen, the text takes fewer pages.
+    DocumentInfo& info = *view->documentInfo();
+    info.wrapToScreenWidth = true;
+    info.screenWidthInLogicalUnits = 30;
+    view->InvalidateAllPages();
+    view->setPixelsPerLogicalUnit(50);
+    WrapSwitch screen(info);
+    view->setViewDelegate(&screen);
+
+    // A renderer asking the count first still gets the paper pages.
+    view->SetPageHeight(100);
+    EXPECT_EQ(view->numberOfPrintPages(), paperPages);
+    view->prepareForPrintRendering({});
+    EXPECT_TRUE(view->isPrinting());
+    ASSERT_FALSE(screen.calls.empty());
+    EXPECT_EQ(screen.calls.back(), std::make_pair(false, false));
+    EXPECT_EQ(view->numberOfPrintPages(), paperPages);
+    EXPECT_DOUBLE_EQ(view->GetPageSize(1).width, 8.5);
+    EXPECT_DOUBLE_EQ(view->GetPageSize(1).height, 2);
+    EXPECT_EQ(view->GetPageSize(99).width, 0);
+
+    // A target half the paper's width scales the page down to it, and the
+    // printable height is fixed in the page's units.
+    view->prepareForPrintPage(0, { 0, 0, 306, 72 });
+    EXPECT_DOUBLE_EQ(view->pixelsPerLogicalUnit(), 36);
+    EXPECT_DOUBLE_EQ(info.pageInfos()[0]->paperHeight(), 100.0 / 36);
+    // Past the end, or a target without width: skipped, the scale kept.
+    view->prepareForPrintPage(99, { 0, 0, 612, 144 });
+    view->prepareForPrintPage(1, { 0, 0, 0, 144 });
+    EXPECT_DOUBLE_EQ(view->pixelsPerLogicalUnit(), 36);
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 144 }, 1);
+    view->drawPage(99, {}, *image);
+
+    view->finishPrintRendering();
+    EXPECT_FALSE(view->isPrinting());
+    EXPECT_DOUBLE_EQ(view->pixelsPerLogicalUnit(), 50);
+    for (const Ref<CoreTextPageInfo>& page : info.pageInfos())
+        EXPECT_DOUBLE_EQ(page->paperHeight(), 2) << "page " << page->pageIndex;
+    // The view stays in page mode.
+    EXPECT_FALSE(info.wrapToScreenWidth);
+}
+
+TEST(CoreTextScrollView, ThePrintDriverDrawsEveryPageOnce)
+{
+    ShortDoc doc(12);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    std::vector<int64_t> begun;
+    RefPtr<GraphicsContext> image;
+    std::vector<int> ink;
+    const int64_t drawn = PrintPageDriver::printPages(
+        *view, 0, -1,
+        [&](int64_t index, GraphicsSize paper) -> GraphicsContext* {
+            begun.push_back(index);
+            EXPECT_DOUBLE_EQ(paper.width, 612);
+            EXPECT_DOUBLE_EQ(paper.height, 144);
+            image = GraphicsContext::CreateImageContext(paper, 1);
+            image->Clear({ 1, 1, 1, 1 });
+            return image.get();
+        },
+        [&](int64_t) {
+            ink.push_back(InkIn(*image, { 0, 0, 612, 144 }));
+        });
+    EXPECT_EQ(drawn, 3);
+    EXPECT_EQ(begun, (std::vector<int64_t> { 0, 1, 2 }));
+    for (int pixels : ink)
+        EXPECT_GT(pixels, 50);
+    EXPECT_FALSE(view->isPrinting());
+    EXPECT_EQ(image->GetStateDepth(), 0u);
+}
+
+TEST(CoreTextPageView, HeadersShowFadedOnScreenAndWholeWhenPrinted)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    doc.Add(header, u"WWWWWWWW");
+    doc.Add(section, u"body");
+    // The darkest header pixel, printed and on screen.
+    auto darkest = [&](bool screen) {
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        auto begin = [&](int64_t, GraphicsSize) { return image.get(); };
+        if (screen)
+            PrintPageDriver::showPages(*view, 0, 1, begin, [](int64_t) {});
+        else
+            PrintPageDriver::printPages(*view, 0, 1, begin, [](int64_t) {});
+        int least = 255;
+        for (int y = 0; y < 72; ++y)
+            for (int x = 72; x < 300; ++x)
+                least = std::min<int>(least, image->GetPixel(x, y).red);
+        return least;
+    };
+    EXPECT_LT(darkest(false), 40);
+    const int faded = darkest(true);
+    EXPECT_GT(faded, 100);
+    EXPECT_LT(faded, 160);
+}
+
+TEST(CoreTextPageView, TheHeaderMarkerComesWithTheFirstHeaderAndStays)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    section.SetDifferentFirstPage_(true);
+    doc.Add(*section.GetOrCreateHeaderFooter(Section1::kDefaultHeader), u"later pages");
+    for (int i = 0; i < 80; ++i)
+        doc.Add(section, Words(3));
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(view.get());
+    page->setPageInfo(view->documentInfo()->pageInfoForPage(0));
+    EXPECT_EQ(page->mHeaderAndFooterContentView(), nullptr);
+    page->setPageInfo(view->documentInfo()->pageInfoForPage(1));
+    HeaderAndFooterContentView* marker = page->mHeaderAndFooterContentView();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(page->subviews().front(), marker);
+    page->setPageInfo(view->documentInfo()->pageInfoForPage(0));
+    EXPECT_EQ(page->mHeaderAndFooterContentView(), marker);
+    EXPECT_EQ(marker->mPageView(), page.get());
+}
+
+TEST(CoreTextPageView, FloatingFramesStackAroundTheTextAndTextWinsTouches)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    Paragraph1& top = doc.Add(header, u"header");
+    Paragraph1& body = doc.Add(section, Words(30));
+    FloatingItem& behind = Float(body, 1, 1, 3, 1, true);
+    FloatingItem& front = Float(body, 1, 5, 1, 1, false);
+    FloatingItem& headerBehind = Float(top, 6, 0.2, 1, 0.3, true);
+    FloatingItem& headerFront = Float(top, 4, 0.2, 1, 0.3, false);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageView& page = *view->loadPage(0);
+    ASSERT_EQ(page.viewObjects().size(), 4u);
+    auto frameOf = [&](FloatingItem& item) { return page.documentFrameViewFromKelmoObject(item.GetGraphic()); };
+    const std::vector<UIView*> order = page.subviews();
+    auto at = [&](const UIView* v) { return std::find(order.begin(), order.end(), v) - order.begin(); };
+    const auto content = at(&page.mMainContentView());
+    const auto marker = at(page.mHeaderAndFooterContentView());
+    EXPECT_LT(at(frameOf(headerBehind)), marker);
+    EXPECT_GT(at(frameOf(behind)), marker);
+    EXPECT_LT(at(frameOf(behind)), content);
+    EXPECT_GT(at(frameOf(headerFront)), marker);
+    EXPECT_LT(at(frameOf(headerFront)), content);
+    EXPECT_GT(at(frameOf(front)), content);
+    // Header objects take no touches on a body page.
+    EXPECT_FALSE(frameOf(headerFront)->isUserInteractionEnabled());
+    EXPECT_TRUE(frameOf(front)->isUserInteractionEnabled());
+    // Frames sit where the records put the items (view units = points).
+    EXPECT_NEAR(frameOf(front)->GetInnerFrame().y, 5 * 72, 1);
+    // The object behind the text under the first line: the text takes it;
+    // below the text the object does.
+    const GraphicsPoint onText { 100, 76 };
+    ASSERT_TRUE(page.pageInfo()->paragraphFrameFromPoint(onText, false));
+    EXPECT_EQ(page.hitTest(onText, nullptr), &page);
+    const GraphicsPoint belowText { 150, 130 };
+    ASSERT_FALSE(page.pageInfo()->paragraphFrameFromPoint(belowText, false));
+    EXPECT_EQ(page.hitTest(belowText, nullptr), frameOf(behind));
+    // A relayout keeps one frame per item.
+    page.UpdateFloatingObjectsFromAnchor();
+    EXPECT_EQ(page.viewObjects().size(), 4u);
+}
+
+TEST(CoreTextPageView, PageBorderFollowsItsDisplayTypeAndOffsets)
+{
+    ShortDoc doc(12); // three pages
+    auto line = [](uint32_t eighths, uint32_t space) {
+        Ref<BorderLineInfo> l = BorderLineInfo::Create(nullptr);
+        l->SetStyle_(BorderLineInfo::kSingle);
+        l->SetThickness_(eighths, 0.125);
+        l->SetSpace_(space, 1);
+        return l;
+    };
+    doc.section.SetTopPageBorderLineInfo_(line(16, 10));
+    doc.section.SetLeftPageBorderLineInfo_(line(16, 10));
+    doc.section.SetBottomPageBorderLineInfo_(line(16, 10));
+    Ref<BorderLineInfo> none = line(16, 10);
+    none->SetStyle_(BorderLineInfo::kNone);
+    doc.section.SetRightPageBorderLineInfo_(none);
+    doc.section.SetPageBorderOffsetType_(1);
+    struct Case {
+        int32_t display;
+        bool shown[3];
+    };
+    for (const Case& c : { Case { 0, { true, true, true } }, Case { 1, { true, false, false } },
+             Case { 2, { false, true, true } }, Case { 7, { false, false, false } } }) {
+        doc.section.SetPageBorderDisplayType_(c.display);
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        for (int64_t p = 0; p < 3; ++p) {
+            Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(view.get());
+            page->setPageInfo(view->documentInfo()->pageInfoForPage(p));
+            EXPECT_EQ(page->shouldDrawPageBorder(), c.shown[p]) << "display " << c.display << " page " << p + 1;
+        }
+    }
+    // From the page edge: the top line's centre 10 + 1 points down, 2 thick;
+    // the right side, style none, is not drawn.
+    doc.section.SetPageBorderDisplayType_(0);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(view.get());
+    page->setPageInfo(view->documentInfo()->pageInfoForPage(0));
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 144 }, 4);
+    image->Clear({ 1, 1, 1, 1 });
+    page->drawPageBorder(*image);
+    int first = -1, last = -1;
+    for (int y = 0; y < 80; ++y)
+        if (image->GetPixel(300 * 4, y).red < 128)
+            (first < 0 ? first : last) = y, last = y;
+    EXPECT_EQ(first, 40);
+    EXPECT_EQ(last, 47);
+    EXPECT_EQ(InkIn(*image, { 590 * 4, 20 * 4, 20 * 4, 100 * 4 }), 0);
+    EXPECT_GT(InkIn(*image, { 10 * 4, 20 * 4, 2 * 4, 100 * 4 }), 0);
+    // A hostile thickness is held to the paper: drawn, not endless.
+    doc.section.SetTopPageBorderLineInfo_(line(8000000, 1000000));
+    Ref<CoreTextScrollView> hostile = ViewOf(doc);
+    Ref<CoreTextPageView> big = CoreTextPageView::initWithScrollView(hostile.get());
+    big->setPageInfo(hostile->documentInfo()->pageInfoForPage(0));
+    RefPtr<GraphicsContext> other = GraphicsContext::CreateImageContext({ 612, 144 }, 1);
+    big->drawPageBorder(*other);
+    EXPECT_EQ(other->GetStateDepth(), 0u);
+}
+
+TEST(CoreTextPageView, ColumnSeparatorsAreOnePointInTheGaps)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    section.SetColumnCount_(3);
+    section.SetColumnSpacing_(0.5);
+    section.SetColumnSep_(true);
+    for (int i = 0; i < 120; ++i)
+        doc.Add(section, Words(2));
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(view.get());
+    CoreTextPageInfo& info = *view->documentInfo()->pageInfoForPage(0);
+    page->setPageInfo(&info);
+    ASSERT_EQ(info.columnInfos().size(), 3u);
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 4);
+    image->Clear({ 1, 1, 1, 1 });
+    page->drawColumnSeparators(*image);
+    // Along a row in the middle: two strokes, each 4 pixels (one point) wide,
+    // half the spacing right of their columns.
+    const int y = static_cast<int>((info.columnInfos()[0]->rect.y + 100) * 4);
+    std::vector<std::pair<int, int>> strokes;
+    for (int x = 0; x < 612 * 4; ++x)
+        if (image->GetPixel(x, y).red < 128) {
+            if (strokes.empty() || strokes.back().second != x - 1)
+                strokes.push_back({ x, x });
+            else
+                strokes.back().second = x;
+        }
+    ASSERT_EQ(strokes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const double centre = (info.columnInfos()[i]->rect.MaxX() + 18) * 4;
+        EXPECT_EQ(strokes[i].second - strokes[i].first + 1, 4);
+        EXPECT_NEAR((strokes[i].first + strokes[i].second + 1) / 2.0, centre, 1);
+    }
+    // One column draws none.
+    section.SetColumnCount_(1);
+    Ref<CoreTextScrollView> single = ViewOf(doc);
+    Ref<CoreTextPageView> plain = CoreTextPageView::initWithScrollView(single.get());
+    plain->setPageInfo(single->documentInfo()->pageInfoForPage(0));
+    RefPtr<GraphicsContext> blank = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+    blank->Clear({ 1, 1, 1, 1 });
+    plain->drawColumnSeparators(*blank);
+    EXPECT_EQ(InkIn(*blank, { 0, 0, 612, 792 }), 0);
+}
+
+TEST(CoreTextPageView, AnObjectDroppedOnALaterPageAnchorsAtItsFirstParagraph)
+{
+    ShortDoc doc(12); // three pages, four paragraphs each
+    FloatingItem& item = Float(*doc.paragraphs[1], 1, 0.6, 1, 0.4);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    view->loadPage(0);
+    view->loadPage(1);
+    CoreTextPageView& page = *view->pageViewAt(CoreTextScrollView::DISPLAYED_PAGE);
+    ASSERT_EQ(page.pageInfo()->pageIndex, 0);
+    BaseOfficeDocumentFrameView* frame = page.documentFrameViewFromKelmoObject(item.GetGraphic());
+    ASSERT_NE(frame, nullptr);
+    const uint32_t nextStart = doc.paragraphs[4]->GetGlyphOffset();
+    ASSERT_EQ(view->documentInfo()->pageInfoForPage(1)->startingDocumentPositionForInfo()->GetGlyphOffset(), nextStart);
+
+    // A gone page (a touch far past the end) is no target: nothing moves.
+    page.setLastTouchPoint({ 0, -1e12 });
+    page.HandleFloatingObjectPositionExtentChanged(*frame, true);
+    ASSERT_EQ(view->documentInfo()->pageInfoForPage(0)->floatingObjects().size(), 1u);
+    EXPECT_EQ(view->documentInfo()->pageInfoForPage(0)->floatingObjects()[0]->floatingItem(), &item);
+
+    // Released over the second page after a long press: the item is
+    // anchored at the first paragraph laid out there, and shown there.
+    page.setLastTouchPoint({ 100, view->yFromPage(1) + 50 });
+    page.HandleFloatingObjectPositionExtentChanged(*frame, true);
+    CoreTextPageInfo& next = *view->documentInfo()->pageInfoForPage(1);
+    ASSERT_EQ(next.floatingObjects().size(), 1u);
+    FloatingItem* moved = next.floatingObjects()[0]->floatingItem();
+    ASSERT_TRUE(moved && moved->GetObjectAnchor() && moved->GetObjectAnchor()->GetParent());
+    EXPECT_EQ(moved->GetObjectAnchor()->GetParent(), doc.paragraphs[4]);
+    EXPECT_TRUE(view->documentInfo()->pageInfoForPage(0)->floatingObjects().empty());
+}
+
+TEST(CoreTextPageView, TransfersAndRemovalsSkipWhatHasNoRecord)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    HeaderFooter1& header = *section.GetOrCreateHeaderFooter(Section1::kDefaultHeader);
+    FloatingItem& logo = Float(doc.Add(header, u"header"), 6, 0.2, 1, 0.3);
+    FloatingItem& item = Float(doc.Add(section, Words(20)), 1, 3, 2, 1);
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageInfo& first = *view->documentInfo()->pageInfoForPage(0);
+    Ref<CoreTextPageView> from = CoreTextPageView::initWithScrollView(view.get());
+    from->setPageInfo(&first);
+    from->UpdateFloatingObjectsFromAnchor();
+    ASSERT_EQ(from->viewObjects().size(), 2u);
+
+    // No target, or a target without a page: nothing moves.
+    from->transferFloatingItems(nullptr);
+    Ref<CoreTextPageView> stub = CoreTextPageView::initWithScrollView(view.get());
+    from->transferFloatingItems(stub.get());
+    EXPECT_EQ(from->viewObjects().size(), 2u);
+    // To a page view listing the body item: it goes over and, from the
+    // upper half of its page, to the bottom of the target page (the page
+    // before); the header item stays.
+    Ref<CoreTextPageView> to = CoreTextPageView::initWithScrollView(view.get());
+    to->setPageInfo(&first);
+    from->transferFloatingItems(to.get());
+    ASSERT_EQ(from->viewObjects().size(), 1u);
+    EXPECT_EQ(from->viewObjects()[0]->GetDorvelObjectBase(), logo.GetGraphic());
+    ASSERT_EQ(to->viewObjects().size(), 1u);
+    EXPECT_EQ(to->viewObjects()[0]->superview(), to.get());
+    ASSERT_EQ(first.floatingObjects().size(), 2u);
+    FloatingItem* moved = first.floatingObjects()[1]->floatingItem();
+    ASSERT_TRUE(moved);
+    EXPECT_DOUBLE_EQ(moved->GetTop(), 11 - 1);
+    EXPECT_DOUBLE_EQ(moved->GetLeft(), 1);
+    EXPECT_EQ(CoreTextPageView::getTextUnitRectForFloatingItem(nullptr, to.get()).width, 0);
+
+    // Removing a frame whose object this page does not list: the item goes,
+    // no caret is placed from a record that is not there.
+    Ref<CoreTextPageView> other = CoreTextPageView::initWithScrollView(view.get());
+    const DocumentPosition& caret = view->documentInfo()->insertionPoint();
+    const uint32_t before = caret.GetGlyphOffset();
+    other->frameViewShouldBeRemoved(*to->viewObjects()[0]);
+    EXPECT_EQ(view->documentInfo()->insertionPoint().GetGlyphOffset(), before);
+    EXPECT_EQ(item.GetObjectAnchor() ? item.GetObjectAnchor()->GetParent() : nullptr, nullptr);
+}
+
+TEST(CoreTextPageView, BreakLinesShowOnScreenWithMarkersOnly)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    doc.Add(section, u"before").NewPageBreak(testing::kEnd);
+    doc.Add(section, u"after");
+    // Marker-blue pixels on page 1: screen with and without markers, printed.
+    auto blue = [&](bool screen, bool markers) {
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        view->setDrawParagraphMarkers(markers);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        auto begin = [&](int64_t, GraphicsSize) { return image.get(); };
+        if (screen)
+            PrintPageDriver::showPages(*view, 0, 1, begin, [](int64_t) {});
+        else
+            PrintPageDriver::printPages(*view, 0, 1, begin, [](int64_t) {});
+        int count = 0;
+        for (int y = 60; y < 110; ++y)
+            for (int x = 72; x < 540; ++x) {
+                const GraphicsPixel p = image->GetPixel(x, y);
+                count += p.blue > 180 && p.red < 160 && p.red > 60;
+            }
+        return count;
+    };
+    EXPECT_GT(blue(true, true), 200);
+    EXPECT_EQ(blue(true, false), 0);
+    EXPECT_EQ(blue(false, true), 0);
+}
+
+TEST(CoreTextPageView, AColumnEndingAtASectionShowsItsBreakWithMarkers)
+{
+    LaidDoc doc;
+    Section1& first = doc.AddSection();
+    doc.Add(first, u"first section");
+    Section1& second = doc.AddSection();
+    second.SetBreakType_(Section1::kContinuous);
+    doc.Add(second, u"second section");
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageView& page = *view->loadPage(0);
+    auto blue = [&](bool markers) {
+        view->setDrawParagraphMarkers(markers);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page.drawPageContents(*image);
+        int count = 0;
+        for (int y = 60; y < 120; ++y)
+            for (int x = 72; x < 540; ++x) {
+                const GraphicsPixel p = image->GetPixel(x, y);
+                count += p.blue > 180 && p.red < 160 && p.red > 60;
+            }
+        return count;
+    };
+    ASSERT_GE(page.pageInfo()->columnInfos().size(), 2u);
+    EXPECT_GT(blue(true), 200);
+    EXPECT_EQ(blue(false), 0);
+}
+
+TEST(CoreTextPageView, ABreakLabelWiderThanItsRectLeavesAPlainLine)
+{
+    Ref<CoreTextPageView> page = CoreTextPageView::initWithScrollView(nullptr);
+    auto ink = [&](double width) {
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 400, 40 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page->drawBreak(u"Page Break", { 10, 0, width, 20 }, false, 10, 1, *image);
+        // The line runs at the rect's middle (y 10, on row 9 or 10); other
+        // rows hold the label.
+        int off = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x)
+                off += (y < 9 || y > 10) && image->GetPixel(x, y).red < 200;
+        const bool line = image->GetPixel(12, 9).red < 200 || image->GetPixel(12, 10).red < 200;
+        return std::make_pair(line, off);
+    };
+    const auto wide = ink(300), narrow = ink(30);
+    EXPECT_TRUE(wide.first);
+    EXPECT_GT(wide.second, 20);
+    EXPECT_TRUE(narrow.first);
+    EXPECT_EQ(narrow.second, 0);
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Page borders and column separators drawn by the page view against
+# LibreOffice's pages rasterised at 192 dpi (page_furniture_libreoffice.py).
+# Exits 77 (skipped) without soffice, poppler's pdftoppm, python-docx,
+# lxml, PIL or numpy.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdftoppm >/dev/null 2>&1 || { echo "SKIP: poppler-utils (pdftoppm) is missing"; exit 77; }
+"$PY" -c 'import docx, lxml, PIL, numpy' 2>/dev/null || { echo "SKIP: python3-docx, python3-lxml, python3-pil or python3-numpy is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+"$PY" "$HERE/page_furniture_libreoffice.py" "$KELMO" "$WORK"

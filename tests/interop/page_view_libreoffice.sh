@@ -1,0 +1,22 @@
+#!/bin/sh
+# Floating objects moved through the page view and saved, read back by
+# python-docx and drawn by LibreOffice; our printed PDFs checked by qpdf
+# (page_view_libreoffice.py). Exits 77 (skipped) without soffice, poppler's
+# pdftohtml, qpdf, python-docx, lxml or PIL.
+set -eu
+
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+[ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+command -v pdftohtml >/dev/null 2>&1 || { echo "SKIP: poppler-utils (pdftohtml) is missing"; exit 77; }
+command -v qpdf >/dev/null 2>&1 || { echo "SKIP: qpdf is missing"; exit 77; }
+"$PY" -c 'import docx, lxml, PIL' 2>/dev/null || { echo "SKIP: python3-docx, python3-lxml or python3-pil is missing"; exit 77; }
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+"$PY" "$HERE/page_view_libreoffice.py" "$KELMO" "$WORK"
