@@ -3,6 +3,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
@@ -399,6 +400,11 @@ void PPTInfo::SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t value)
 
 void PPTInfo::SetShapeText(KelmoObjectBase* object, Object* value, Object* other)
 {
+    if (PPTRecords(object)) {
+        m_pPresentation->m_pPPTMirror->SetShapeText(
+            DynamicCast<KelmoGraphicObjectBase>(object), DynamicCast<EmbeddedDocument>(value), this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeText(object, value, other);
 }

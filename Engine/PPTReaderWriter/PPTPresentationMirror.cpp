@@ -63,6 +63,18 @@ void PPTPresentationMirror::SetShapeIndex(Object* container, Object* shape, uint
     PPTHelper::SetDrawingShapeIndex(PPTHelper::GetDrawing(container), shape, index, neighbour, after);
 }
 
+void PPTPresentationMirror::SetShapeText(
+    KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info)
+{
+    auto* ppt = dynamic_cast<PPTInfo*>(info);
+    auto* page = shape ? DynamicCast<SlideBase>(shape->GetRootParent()) : nullptr;
+    if (!ppt || !page || !shape->m_pGroupOrShapeContainer)
+        return;
+    // Only a slide's entry in the slide list holds outline text.
+    uint32_t persistId = page->m_pContainer ? PPTHelper::PersistIdOf(page->m_pContainer.get(), ppt) : 0;
+    PPTHelper::SetShapeText(shape->m_pGroupOrShapeContainer.get(), document, persistId, ppt);
+}
+
 void PPTPresentationMirror::SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info)
 {
     PPTHelper::SetSlideFillType(container, type, dynamic_cast<PPTInfo*>(info));

@@ -31,6 +31,9 @@ public:
     }
     void SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info) override;
     void SetSlideFillColor(Object* container, uint32_t color, OfficeProtocolInfo* info) override;
+    // The text records of the shape's page (its slide's outline text
+    // included) rebuilt from document.
+    void SetShapeText(KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info) override;
 
 private:
     PPTPresentationMirror() = default;

@@ -15,14 +15,22 @@ LibreOffice reads it from FILE.
   their order (objects known by frame and text);
 - delete-shape S H: the object is gone, the others unchanged;
 - hide-slide S: show="0" on that slide only;
-- background S FF00FF: the slide's p:bg a solid FF00FF.
+- background S FF00FF: the slide's p:bg a solid FF00FF;
+- replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
+  deck: every object's text on its slide is LibreOffice's reading of FILE
+  with OLD replaced, the other objects unchanged; where catppt prints OLD
+  (outline text), it prints KELMONEW instead.
 
 S is the first slide on which kelmo's dump shapes and LibreOffice list the
 same number of top-level objects, two or more.
 
 Usage: ppt_edit_libreoffice.py KELMO CORPUS_DIR
 """
+import json
 import os
+import re
+import shutil
+import subprocess
 import sys
 import zipfile
 
@@ -78,6 +86,31 @@ def key(element):
     return frame, "".join(element.itertext())
 
 
+NEW_WORD = "KELMONEW"
+
+
+def unique_word(text):
+    """(slide number, word) of a word of four letters or more found once in
+    a deck's text --json, on a slide's shape; or None."""
+    slides = json.loads(text)["slides"]
+    every = "\n".join(p for s in slides for shape in s["shapes"] for p in shape["paragraphs"])
+    every += "\n" + "\n".join(n for s in slides for n in s["notes"])
+    for number, s in enumerate(slides, 1):
+        for shape in s["shapes"]:
+            for paragraph in shape["paragraphs"]:
+                for word in re.findall(r"[A-Za-z]{4,}", paragraph):
+                    if every.count(word) == 1:
+                        return number, word
+    return None
+
+
+def catppt(path):
+    """catppt's text of the deck, or None without catppt."""
+    if not shutil.which("catppt"):
+        return None
+    return subprocess.run(["catppt", "-d", "utf-8", path], capture_output=True).stdout.decode("utf-8", "replace")
+
+
 def counts(dump):
     """Top-level objects per slide of kelmo's dump shapes."""
     out, slide = {}, 0
@@ -118,6 +151,11 @@ def main():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
             cases.append((path, theirs, slide, kind, op, out))
+        word = unique_word(kc.run(kelmo, "text", "--json", path).stdout.decode("utf-8"))
+        if word:
+            out = os.path.join(scratch, "edited", "%d-replace.ppt" % n)
+            jobs.append(["edit", path, "-o", out, "-e", "replace %s %s" % (word[1], NEW_WORD)])
+            cases.append((path, theirs, word[0], "replace", "replace %s %s" % (word[1], NEW_WORD), out))
     results = kc.batch(kelmo, jobs)
     made = [case for case, result in zip(cases, results) if result.returncode == 0]
     for case, result in zip(cases, results):
@@ -128,7 +166,7 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks = set()
+    decks, replaced = set(), []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
@@ -185,7 +223,20 @@ def main():
             faults.check([c.get("val").upper() for c in colors] == ["FF00FF"], "%s: background %s" % (
                 name, [c.get("val") for c in colors]))
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old], "%s: objects changed" % name)
+        elif kind == "replace":
+            word = op.split()[1]
+            faults.check([etree.tostring(e, method="text", encoding="unicode").replace(word, NEW_WORD) for e in old]
+                         == [etree.tostring(e, method="text", encoding="unicode") for e in new],
+                         "%s: the slide's texts are not LibreOffice's with the word replaced" % name)
+            faults.check(sum(canonical(a) != canonical(b) for a, b in zip(old, new)) <= 1,
+                         "%s: more than the object holding the word changed" % name)
+            printed, edited = catppt(path), catppt(out)
+            if printed is not None and word in printed:
+                faults.check(NEW_WORD in edited and word not in edited, "%s: catppt prints %s" % (
+                    name, "the old word" if word in edited else "no new word"))
+                replaced.append(name)
         decks.add(path)
+    print("catppt prints the new word of: %s" % (", ".join(replaced) or "none"))
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

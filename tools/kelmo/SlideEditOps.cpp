@@ -617,8 +617,11 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
         presentation.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1);
     } else if (verb == "duplicate-slide") {
         SlideRefuse(operation, "a PPT deck's slide records are not copied");
-    } else if (verb == "insert" || verb == "delete" || verb == "overwrite" || verb == "replace" || verb == "notes"
-        || verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
+    } else if (verb == "insert" || verb == "delete" || verb == "overwrite") {
+        ApplyTextEdit(presentation, operation);
+    } else if (verb == "replace") {
+        ApplyTextReplace(presentation, operation);
+    } else if (verb == "notes" || verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
         SlideRefuse(operation, "not yet written into a PPT deck's records");
     } else {
         SlideRefuse(operation, "unknown operation");
