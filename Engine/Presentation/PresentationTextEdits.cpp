@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideNotes.h"
 
@@ -331,6 +332,37 @@ bool PresentationTextEdits::ReplaceText(
 bool PresentationTextEdits::SetNotesText(
     PresentationDocument& presentation, uint32_t slide, std::u16string_view text, std::string* reason)
 {
+    if (RecordBacked(presentation)) {
+        if (slide >= presentation.GetSlideCount())
+            return Refuse(reason, "there is no slide " + std::to_string(slide + 1));
+        Slide& page = *presentation.GetSlides()[slide];
+        SlideBase* notes = page.GetSlideNotes()->GetNotesSlide();
+        KelmoGraphicObjectBase* body = notes ? PresentationHelper::FindNotesBody(*notes, false) : nullptr;
+        if (!notes || !notes->m_pNotesContainer || !body || !body->m_pGroupOrShapeContainer)
+            return Refuse(reason, "slide " + std::to_string(slide + 1) + " has no notes record to write into");
+        // A paragraph per line, formatted by the notes master.
+        Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+        bool allowed = document->SetInternalCallsAllowed(true);
+        auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+        auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+        for (size_t start = 0; section;) {
+            size_t end = std::min(text.find(u'\n', start), text.size());
+            std::u16string_view line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == u'\r')
+                line.remove_suffix(1);
+            if (!paragraph)
+                paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+            if (TextRun* run = paragraph && !line.empty() ? paragraph->NewTextRun(BaseChildObject1::kAppend) : nullptr)
+                run->SetText_(*String::Create(line));
+            paragraph = nullptr;
+            if (end >= text.size())
+                break;
+            start = end + 1;
+        }
+        document->SetInternalCallsAllowed(allowed);
+        PresentationHelper::SetNotesDocument(page, RefPtr<EmbeddedDocument>(document.get()));
+        return true;
+    }
     PresentationPPTXMirror* mirror = presentation.m_pPPTXMirror.get();
     if (!mirror)
         return Refuse(reason, kNoPackage);

@@ -19,7 +19,9 @@ LibreOffice reads it from FILE.
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
   deck: every object's text on its slide is LibreOffice's reading of FILE
   with OLD replaced, the other objects unchanged; where catppt prints OLD
-  (outline text), it prints KELMONEW instead.
+  (outline text), it prints KELMONEW instead;
+- notes N "Kelmo notes", N the first slide whose notes have text: that
+  slide's notes page reads "Kelmo notes", every slide as before.
 
 S is the first slide on which kelmo's dump shapes and LibreOffice list the
 same number of top-level objects, two or more.
@@ -111,6 +113,19 @@ def catppt(path):
     return subprocess.run(["catppt", "-d", "utf-8", path], capture_output=True).stdout.decode("utf-8", "replace")
 
 
+def notes_text(pptx, number):
+    """The text of the notes page of slide number, or None."""
+    with zipfile.ZipFile(pptx) as z:
+        rels = "ppt/slides/_rels/slide%d.xml.rels" % number
+        if rels not in z.namelist():
+            return None
+        for rel in etree.fromstring(z.read(rels)):
+            if rel.get("Type", "").endswith("/notesSlide"):
+                part = os.path.normpath(os.path.join("ppt/slides", rel.get("Target")))
+                return "".join(t.text or "" for t in etree.fromstring(z.read(part)).iter("{%s}t" % A))
+    return None
+
+
 def counts(dump):
     """Top-level objects per slide of kelmo's dump shapes."""
     out, slide = {}, 0
@@ -151,7 +166,13 @@ def main():
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
             cases.append((path, theirs, slide, kind, op, out))
-        word = unique_word(kc.run(kelmo, "text", "--json", path).stdout.decode("utf-8"))
+        text = kc.run(kelmo, "text", "--json", path).stdout.decode("utf-8")
+        word = unique_word(text)
+        noted = next((k for k, s in enumerate(json.loads(text)["slides"], 1) if any(s["notes"])), None)
+        if noted:
+            out = os.path.join(scratch, "edited", "%d-notes.ppt" % n)
+            jobs.append(["edit", path, "-o", out, "-e", 'notes %d "Kelmo notes"' % noted])
+            cases.append((path, theirs, noted, "notes", 'notes %d "Kelmo notes"' % noted, out))
         if word:
             out = os.path.join(scratch, "edited", "%d-replace.ppt" % n)
             jobs.append(["edit", path, "-o", out, "-e", "replace %s %s" % (word[1], NEW_WORD)])
@@ -166,7 +187,7 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks, replaced = set(), []
+    decks, replaced, noted_decks = set(), [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
@@ -223,6 +244,11 @@ def main():
             faults.check([c.get("val").upper() for c in colors] == ["FF00FF"], "%s: background %s" % (
                 name, [c.get("val") for c in colors]))
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old], "%s: objects changed" % name)
+        elif kind == "notes":
+            got = notes_text(converted[os.path.abspath(out)], slide)
+            faults.check(got == "Kelmo notes", "%s: the notes read %r" % (name, got))
+            faults.check(canonical(before) == canonical(after), "%s: the slide changed" % name)
+            noted_decks.append(name)
         elif kind == "replace":
             word = op.split()[1]
             faults.check([etree.tostring(e, method="text", encoding="unicode").replace(word, NEW_WORD) for e in old]
@@ -237,6 +263,8 @@ def main():
                 replaced.append(name)
         decks.add(path)
     print("catppt prints the new word of: %s" % (", ".join(replaced) or "none"))
+    print("notes checked: %s" % (", ".join(noted_decks) or "none"))
+    faults.check(replaced and noted_decks, "no catppt or notes case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

@@ -37,6 +37,8 @@ ROWS = [
     # W is a word found once in the deck's text: the slide's text records,
     # or the document's slide list for outline text or a new font.
     ("replace W KELMONEW", {"slide", "document"}, "slide or document", False),
+    # N is the first slide whose notes have text: its notes record alone.
+    ('notes N "Kelmo notes\\nsecond line"', {"notes"}, "notes", False),
 ]
 NEW_WORD = "KELMONEW"
 
@@ -82,6 +84,14 @@ def first_object(dump):
     return None
 
 
+def first_notes(text):
+    """The number of the first slide whose notes have text, or None."""
+    for number, s in enumerate(json.loads(text)["slides"], 1):
+        if any(s["notes"]):
+            return number
+    return None
+
+
 def unique_word(text):
     """(slide number, word) of a word of four letters or more that occurs
     once in the whole text --json of a deck, on a slide's shape; or None."""
@@ -116,7 +126,8 @@ for r in kc.rows(corpus):
         continue
     text = kc.run(kelmo, *pw, "text", "--json", path)
     word = unique_word(text.stdout) if text.returncode == 0 else None
-    decks.append((r, details, ids, picked, pw, text.stdout.decode("utf-8") if word else "", word))
+    noted = first_notes(text.stdout) if text.returncode == 0 else None
+    decks.append((r, details, ids, picked, pw, text.stdout.decode("utf-8") if text.returncode == 0 else "", word))
     for n, (op, _, _, _) in enumerate(ROWS):
         other = 2 if picked[0] == 1 else 1
         words = op.replace("S", str(picked[0]), 1).replace(" H", " %d" % picked[1], 1).replace(" T", " %d" % other)
@@ -126,12 +137,17 @@ for r in kc.rows(corpus):
             if not word:
                 continue
             words = op.replace(" W ", " %s " % word[1])
+        if " N " in op:
+            if not noted:
+                continue
+            words = op.replace(" N ", " %d " % noted)
         out = os.path.join(scratch, "%d-%d.ppt" % (len(decks), n))
         jobs.append(["edit"] + pw + [path, "-o", out, "-e", words])
         edits.append((len(decks) - 1, n, out))
 results = kc.batch(kelmo, jobs)
 
 compared = refused = 0
+per_verb = {}
 for (d, n, out), result in zip(edits, results):
     r, details, (document_id, slides), (slide, _), pw, text, word = decks[d]
     op, allowed, must_change, removes = ROWS[n]
@@ -155,6 +171,17 @@ for (d, n, out), result in zip(edits, results):
         faults.check(len(got) == len(want) and not differ,
                      "%s: replace %s: the text read back is not the text with the word replaced: %s" % (
                          r["path"], word[1], differ or "%d slides" % len(got)))
+    elif op.startswith("notes"):
+        slide = first_notes(text)
+        faults.check(result.returncode == 0, "%s: %s: %s" % (r["path"], op, err))
+        if result.returncode != 0:
+            continue
+        reread = kc.run(kelmo, *pw, "text", "--json", out)
+        got = json.loads(reread.stdout)["slides"] if reread.returncode == 0 else []
+        want = json.loads(text)["slides"]
+        want[slide - 1]["notes"] = ["Kelmo notes\nsecond line"]
+        faults.check(got == want, "%s: %s: the notes read back are %s" % (
+            r["path"], op, got[slide - 1]["notes"] if len(got) >= slide else None))
     elif result.returncode != 0:
         # An object the reader made without a record, or a group's frame,
         # is refused, never changed in the model alone.
@@ -166,6 +193,9 @@ for (d, n, out), result in zip(edits, results):
     mine = {}
     walk(out, r["password"], mine)
     names = {slides[slide - 1]: "slide", document_id: "document"}
+    if op.startswith("notes"):
+        names = {p: "notes" for p, offset in details["directory"].items()
+                 if header(details["document"], offset)[2] == NOTES}
     before, after = details["directory"], mine["directory"]
     session = {s for _, _, s, _, _ in details["edits"] if s is not None}
     # A save drops persist objects nothing names, and says so.
@@ -193,11 +223,17 @@ for (d, n, out), result in zip(edits, results):
     faults.check(not stray, "%s: %s changed records it does not touch: %s" % (r["path"], op, sorted(stray)))
     if must_change == "slide or document":
         faults.check(changed & {slides[slide - 1], document_id}, "%s: %s changed nothing" % (r["path"], op))
+    elif must_change == "notes":
+        faults.check(len(changed) == 1, "%s: %s changed %d notes records" % (r["path"], op, len(changed)))
     elif must_change:
         wanted = slides[slide - 1] if must_change == "slide" else document_id
         faults.check(wanted in changed, "%s: %s left its %s as it was" % (r["path"], op, must_change))
     compared += 1
+    per_verb[op.split()[0]] = per_verb.get(op.split()[0], 0) + 1
 
+print("compared per operation: %s" % ", ".join("%s %d" % item for item in sorted(per_verb.items())))
+faults.check(per_verb.get("replace", 0) >= 30 and per_verb.get("notes", 0) >= 5,
+             "too few text edits compared: %s" % per_verb)
 faults.check(len(decks) >= 40, "only %d corpus decks were edited" % len(decks))
 print("%d decks, %d edits compared record by record, %d refused (objects without a shape record, group frames,"
       " words in table cells)" % (

@@ -621,7 +621,15 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
         ApplyTextEdit(presentation, operation);
     } else if (verb == "replace") {
         ApplyTextReplace(presentation, operation);
-    } else if (verb == "notes" || verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
+    } else if (verb == "notes") {
+        SlideNeed(operation, 3, 3, "notes S TEXT");
+        ModelSlideAt(presentation, operation, operation.words[1]);
+        std::string reason;
+        if (!PresentationTextEdits::SetNotesText(presentation,
+                ReadOperationCount(operation, operation.words[1], "S") - 1,
+                ReadOperationText(operation, operation.words[2], kNotesText), &reason))
+            SlideRefuse(operation, reason);
+    } else if (verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
         SlideRefuse(operation, "not yet written into a PPT deck's records");
     } else {
         SlideRefuse(operation, "unknown operation");
