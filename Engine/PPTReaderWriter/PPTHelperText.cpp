@@ -38,7 +38,10 @@ constexpr uint16_t kTextInteractiveInfo = 0x0FDF;
 constexpr uint16_t kTextBookmark = 0x0FA7;
 constexpr uint16_t kTextRuler = 0x0FA6;
 
-bool IsTextAtom(uint16_t type) { return type == TextCharsAtom::kRecType || type == TextBytesAtom::kRecType; }
+bool IsTextAtom(uint16_t type)
+{
+    return type == TextCharsAtom::kRecType || type == TextBytesAtom::kRecType;
+}
 
 // The records a text rebuild replaces.
 bool IsRebuiltTextRecord(uint16_t type)
@@ -54,7 +57,10 @@ int16_t RoundTo16(double value)
     return static_cast<int16_t>(std::clamp(std::round(value), -32768.0, 32767.0));
 }
 
-char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t FoldCase(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool SameFaceName(std::u16string_view a, std::u16string_view b)
 {
@@ -182,7 +188,10 @@ int32_t PPTHelper::TextAlignmentEnumFromTextAlignment(int32_t alignment)
     return alignment >= 0 && alignment <= 4 ? alignment : 0;
 }
 
-int16_t PPTHelper::LogicalUnitParaSpacing(double inches) { return RoundTo16(-inches * kTextUnitsPerInch); }
+int16_t PPTHelper::LogicalUnitParaSpacing(double inches)
+{
+    return RoundTo16(-inches * kTextUnitsPerInch);
+}
 
 uint32_t PPTHelper::AnsiStringToData(
     std::u16string_view text, std::vector<uint8_t>& buffer, uint32_t offset, bool terminate)
@@ -424,9 +433,8 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
     for (const Ref<PPTRecordBase>& child : children) {
         auto* reference = dynamic_cast<OutlineTextRefAtom*>(child.get());
         size_t begin = 0, end = 0;
-        TextHeaderAtom* header = reference
-            ? GetTextAtomsByRefEx(documentContainer, slidePersistId, *reference, &begin, &end)
-            : nullptr;
+        TextHeaderAtom* header
+            = reference ? GetTextAtomsByRefEx(documentContainer, slidePersistId, *reference, &begin, &end) : nullptr;
         if (!header)
             continue;
         auto& entries = documentContainer->slideList->rgChildRec;

@@ -182,8 +182,8 @@ TEST(PPTShapeText, FontCollection)
     uint16_t made = PPTHelper::GetOrCreateFontIndexRefFromFontName(container.get(), String::Create(longName).get());
     EXPECT_EQ(made, 2);
     EXPECT_EQ(PPTHelper::FontNameFromFontIndexRef(container.get(), made)->Str(), longName.substr(0, 31));
-    EXPECT_EQ(container->documentTextInfo->fontCollection->rgFontCollectionEntry[2].fontEntityAtom->lfPitchAndFamily,
-        0xAC);
+    EXPECT_EQ(
+        container->documentTextInfo->fontCollection->rgFontCollectionEntry[2].fontEntityAtom->lfPitchAndFamily, 0xAC);
     // The same long name again finds the entry cut for it.
     EXPECT_EQ(PPTHelper::GetOrCreateFontIndexRefFromFontName(container.get(), String::Create(longName).get()), 2);
     EXPECT_FALSE(PPTHelper::FontNameFromFontIndexRef(container.get(), 3));
@@ -210,16 +210,15 @@ TEST(PPTShapeText, BoxRecordOrder)
     box = { record(0x0FAA), record(0x0FDF), record(0x0FA7), record(0x0FF2), record(0x0FD8), record(0x0FA1),
         record(0x0FA0), record(0x0F9F) };
     EXPECT_TRUE(PPTHelper::ValidateShapeTextBox(box));
-    EXPECT_EQ(types(box),
-        std::vector<uint16_t>({ 0x0F9F, 0x0FA0, 0x0FA1, 0x0FD8, 0x0FA7, 0x0FAA, 0x0FF2, 0x0FDF }));
+    EXPECT_EQ(types(box), std::vector<uint16_t>({ 0x0F9F, 0x0FA0, 0x0FA1, 0x0FD8, 0x0FA7, 0x0FAA, 0x0FF2, 0x0FDF }));
     struct Invalid {
         const char* name;
         std::vector<uint16_t> records;
     };
-    for (const Invalid& c : { Invalid { "no header", { 0x0FA0, 0x0FA1 } },
-             Invalid { "two text atoms", { 0x0F9F, 0x0FA0, 0x0FA8, 0x0FA1 } },
-             Invalid { "no style", { 0x0F9F, 0x0FA0 } },
-             Invalid { "a link left open", { 0x0F9F, 0x0FA0, 0x0FA1, 0x0FF2 } } }) {
+    for (const Invalid& c :
+        { Invalid { "no header", { 0x0FA0, 0x0FA1 } }, Invalid { "two text atoms", { 0x0F9F, 0x0FA0, 0x0FA8, 0x0FA1 } },
+            Invalid { "no style", { 0x0F9F, 0x0FA0 } },
+            Invalid { "a link left open", { 0x0F9F, 0x0FA0, 0x0FA1, 0x0FF2 } } }) {
         SCOPED_TRACE(c.name);
         std::vector<Ref<PPTRecordBase>> records;
         for (uint16_t type : c.records)
