@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as a PPT deck, applies a fixed list of model edits
 // that reach its records (text typed into and over the first paragraphs,
-// outline text included, shape fills, lines, turns and frames far off the
+// outline text included, new shapes, shape fills, lines, turns and frames far off the
 // slide, stacking order, deleting the last object of every slide, groups
 // included, hiding, backgrounds, moving and deleting slides), saves and
 // reads the save back; every failure must be a clean none, never a crash,
@@ -41,6 +41,11 @@ void EditSlide(Slide& slide)
         shape->SetEnd(shape->GetPositionX_() + 1, 2.0);
         shape->SetHidden(i % 3 == 0);
     }
+    // New shapes, one framed past 16 bits of master units and one the
+    // records take no type for.
+    slide.NewEllipse(1, 1, 70, 2);
+    slide.NewPolygon(2, 2, 1, 1, 7);
+    slide.NewComplexShape_(0, 0, 1, 1, KSTR("rightArrow"));
     if (count > 1)
         slide.SetObjectZOrder(objects->GetObjectAtIndex(count - 1), 0);
     if (count)

@@ -255,6 +255,17 @@ public:
     // from zero and held to 16 bits.
     static int16_t LogicalUnitParaSpacing(double inches);
 
+    // A new shape of the MSOSPT type (20 a line, of that connector style)
+    // on the drawing of a slide, master or notes container, framed by the
+    // corners in inches: its id is the next of its drawing's cluster, and the
+    // drawing and drawing group count it. None, nothing changed, for a
+    // drawing kept as bytes or a type of 0. Borrowed.
+    static OfficeArtSpContainer* AddDrawingShape(Object* container, uint16_t shapeType, uint32_t connectorStyle,
+        double x1, double y1, double x2, double y2, PPTInfo* info);
+    // The MSOSPT type a slide's records give a preset; 0 for one they do not
+    // take.
+    static uint16_t ShapeTypeFromPreset(std::u16string_view preset);
+
     // --- Slides of the document's lists -----------------------------------
 
     // The persist id of a live record, or 0.

@@ -7,6 +7,7 @@
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
@@ -23,6 +24,17 @@ constexpr uint32_t kFHidden = 0x00000002;
 constexpr uint32_t kFUsefHidden = 0x00020000;
 
 } // namespace
+
+void PPTInfo::SetupClientAnchor(OfficeArtSpContainer* shape)
+{
+    if (shape && !shape->clientAnchor)
+        shape->clientAnchor = shape->CreateClientAnchor();
+}
+
+RefPtr<OfficeArtSpgrContainerFileBlock> PPTInfo::CreateOfficeArtSpgrContainerFileBlock()
+{
+    return PPTOfficeArtSpgrContainerFileBlock::Create();
+}
 
 ImageAttributes1* PPTInfo::GetPicture(uint32_t index)
 {

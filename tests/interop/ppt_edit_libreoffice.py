@@ -14,6 +14,8 @@ LibreOffice reads it from FILE.
 - z-order S 0 front: the first object becomes the last, the others keep
   their order (objects known by frame and text);
 - delete-shape S H: the object is gone, the others unchanged;
+- add-shape S hexagon 1in 1in 2in 1in: one more object, last, a hexagon at
+  (914400, 914400) of 1828800 by 914400; the others unchanged;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -161,6 +163,7 @@ def main():
         for kind, op in (("shape", "shape %d 1 fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in" % slide),
                          ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
                          ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
+                         ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
                          ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
             out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
             os.makedirs(os.path.dirname(out), exist_ok=True)
@@ -235,6 +238,20 @@ def main():
         elif kind == "delete":
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old[:1] + old[2:]],
                          "%s: the object is not gone alone" % name)
+        elif kind == "add":
+            faults.check(len(new) == len(old) + 1 and all(canonical(a) == canonical(b) for a, b in zip(old, new)),
+                         "%s: the other objects changed" % name)
+            added = new[-1] if len(new) == len(old) + 1 else None
+            geometry = added.find("p:spPr/a:prstGeom", NS) if added is not None else None
+            off = added.find("p:spPr/a:xfrm/a:off", NS) if added is not None else None
+            ext = added.find("p:spPr/a:xfrm/a:ext", NS) if added is not None else None
+            faults.check(geometry is not None and geometry.get("prst") == "hexagon", "%s: geometry %s" % (
+                name, geometry.get("prst") if geometry is not None else None))
+            faults.check(off is not None and ext is not None and (off.get("x"), off.get("y"), ext.get("cx"),
+                                                                  ext.get("cy")) == ("914400", "914400", "1828800",
+                                                                                     "914400"),
+                         "%s: frame %s %s" % (name, off.attrib if off is not None else None,
+                                              ext.attrib if ext is not None else None))
         elif kind == "hide":
             faults.check(after.get("show") == "0" and before.get("show") != "0", "%s: show %s" % (
                 name, after.get("show")))

@@ -32,6 +32,7 @@ ROWS = [
     ("hide-slide S", {"slide"}, "slide", False),
     ("background S FF00FF", {"slide"}, "slide", False),
     ("delete-shape S H", {"slide", "document"}, "slide", False),
+    ("add-shape S hexagon 1in 1in 2in 1in", {"slide", "document"}, "slide", False),
     ("move-slide S T", {"document"}, "document", False),
     ("delete-slide S", {"document"}, "document", True),
     # W is a word found once in the deck's text: the slide's text records,
@@ -185,8 +186,9 @@ for (d, n, out), result in zip(edits, results):
     elif result.returncode != 0:
         # An object the reader made without a record, or a group's frame,
         # is refused, never changed in the model alone.
-        faults.check(op.startswith(("shape", "z-order", "delete-shape")) and len(err) == 1
-                     and ("no shape record" in err[0] or "a group's frame" in err[0]) and not os.path.exists(out),
+        faults.check(op.startswith(("shape", "z-order", "delete-shape", "add-shape")) and len(err) == 1
+                     and ("no shape record" in err[0] or "a group's frame" in err[0] or "could be written" in err[0])
+                     and not os.path.exists(out),
                      "%s: %s: %s" % (r["path"], op, err))
         refused += 1
         continue
