@@ -1,5 +1,6 @@
 // Opens arbitrary bytes as a PPT deck, applies a fixed list of model edits
-// that reach its records (shape fills, lines, turns and frames far off the
+// that reach its records (text typed into and over the first paragraphs,
+// outline text included, new shapes, shape fills, lines, turns and frames far off the
 // slide, stacking order, deleting the last object of every slide, groups
 // included, hiding, backgrounds, moving and deleting slides), saves and
 // reads the save back; every failure must be a clean none, never a crash,
@@ -9,6 +10,7 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <cstddef>
@@ -39,6 +41,11 @@ void EditSlide(Slide& slide)
         shape->SetEnd(shape->GetPositionX_() + 1, 2.0);
         shape->SetHidden(i % 3 == 0);
     }
+    // New shapes, one framed past 16 bits of master units and one the
+    // records take no type for.
+    slide.NewEllipse(1, 1, 70, 2);
+    slide.NewPolygon(2, 2, 1, 1, 7);
+    slide.NewComplexShape_(0, 0, 1, 1, KSTR("rightArrow"));
     if (count > 1)
         slide.SetObjectZOrder(objects->GetObjectAtIndex(count - 1), 0);
     if (count)
@@ -60,6 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         = PPTReaderWriter::PresentationFromPPTData(bytes.get(), error.get(), ui.get());
     if (!presentation)
         return 0;
+    // Refusals are fine; what is written must save and read again.
+    for (uint32_t paragraph = 0; paragraph < 8; ++paragraph) {
+        PresentationTextEdits::ReplaceParagraphText(*presentation, paragraph, 0, 0, u"typed\n\u0141", nullptr);
+        PresentationTextEdits::ReplaceParagraphText(*presentation, paragraph, 1, 2, u"", nullptr);
+    }
     for (uint32_t i = 0; i < presentation->GetSlideCount() && i < 16; ++i)
         EditSlide(*presentation->GetSlides()[i]);
     if (presentation->GetSlideCount() > 1) {

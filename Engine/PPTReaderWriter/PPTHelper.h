@@ -8,6 +8,9 @@
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
+#include "Engine/PPT/PPTTextAtoms.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Engine/PPT/PersistObjectDirectory.h"
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 #include "Engine/Presentation/PresentationMirror.h"
@@ -15,12 +18,15 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace kelmo {
 
 class DocumentContainer;
+class EmbeddedDocument;
+class OutlineTextRefAtom;
 class ErrorOb;
 class OfficeArtDgContainer;
 class OfficeArtDggContainer;
@@ -196,6 +202,69 @@ public:
     // following the master for type 0.
     static void SetSlideFillColor(Object* container, uint32_t color, PPTInfo* info);
     static void SetSlideFillType(Object* container, int type, PPTInfo* info);
+
+    // --- Shape text ------------------------------------------------------
+
+    // The shape's text records rebuilt from document: one characters atom
+    // (line breaks as 0x0B), a style atom whose runs hold what the model's
+    // styles specify (nothing for what they leave to the masters) and one
+    // special-info run. Text its client text box names in the slide list
+    // (slidePersistId's entry) is rewritten there and the reference kept;
+    // a shape without a client text box gets one of the other text type.
+    // Rulers, fields, bookmarks and links stay. False, changing nothing,
+    // for a shape with no record or a box that is not of the PPT kind.
+    static bool SetShapeText(
+        Object* shapeContainer, EmbeddedDocument* document, uint32_t slidePersistId, PPTInfo* info);
+    // The characters atom, style atom and special-info atom of document's
+    // text (the style atom's fonts joining the document's collection).
+    struct TextRecords {
+        Ref<TextCharsAtom> chars;
+        Ref<StyleTextPropAtom> style;
+        Ref<TextSpecialInfoAtom> specialInfo;
+    };
+    static TextRecords CreateTextRecords(
+        EmbeddedDocument* document, DocumentContainer* documentContainer, uint16_t language = kDefaultTextLanguage);
+    static constexpr uint16_t kDefaultTextLanguage = 2057;
+    // Puts header, text, style, fields, bookmarks, special info and paired
+    // links first, in that order, rulers and master indents after; true
+    // when a header, exactly one text atom and a style atom were found and
+    // no link is left unpaired.
+    static bool ValidateShapeTextBox(std::vector<Ref<PPTRecordBase>>& records);
+    // Low bytes of the string from offset (and a 0 after them when
+    // terminated); the offset after the last byte. buffer grows to fit.
+    static uint32_t AnsiStringToData(
+        std::u16string_view text, std::vector<uint8_t>& buffer, uint32_t offset, bool terminate);
+    // The font collection's entry named name (case-insensitive); false
+    // without one or a collection.
+    static bool FontIndexRefFromFontName(const DocumentContainer* document, const String* name, uint16_t* index);
+    // An existing entry, else a new one holding at most 31 units of the name
+    // (pitch and family 0xAC); 0 without a document container.
+    static uint16_t GetOrCreateFontIndexRefFromFontName(DocumentContainer* document, const String* name);
+    // The face name of the entry at index, or none.
+    static RefPtr<String> FontNameFromFontIndexRef(const DocumentContainer* document, uint32_t index);
+    // The text header the reference names in the slide's entry of the slide
+    // list (the index-th header after its persist atom), or none; the
+    // positions of the header and of the end of its block (the next header
+    // or persist atom) in the list's entries go to begin and end.
+    static TextHeaderAtom* GetTextAtomsByRefEx(const DocumentContainer* document, uint32_t slidePersistId,
+        const OutlineTextRefAtom& reference, size_t* begin = nullptr, size_t* end = nullptr);
+    // Model alignment to the record's: left 0, centre 1, right 2, justified
+    // 3, distributed 4; anything else 0.
+    static int32_t TextAlignmentEnumFromTextAlignment(int32_t alignment);
+    // Paragraph spacing in inches as minus master units, rounded half away
+    // from zero and held to 16 bits.
+    static int16_t LogicalUnitParaSpacing(double inches);
+
+    // A new shape of the MSOSPT type (20 a line, of that connector style)
+    // on the drawing of a slide, master or notes container, framed by the
+    // corners in inches: its id is the next of its drawing's cluster, and the
+    // drawing and drawing group count it. None, nothing changed, for a
+    // drawing kept as bytes or a type of 0. Borrowed.
+    static OfficeArtSpContainer* AddDrawingShape(Object* container, uint16_t shapeType, uint32_t connectorStyle,
+        double x1, double y1, double x2, double y2, PPTInfo* info);
+    // The MSOSPT type a slide's records give a preset; 0 for one they do not
+    // take.
+    static uint16_t ShapeTypeFromPreset(std::u16string_view preset);
 
     // --- Slides of the document's lists -----------------------------------
 

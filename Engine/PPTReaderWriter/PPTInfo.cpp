@@ -3,9 +3,11 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
@@ -22,6 +24,17 @@ constexpr uint32_t kFHidden = 0x00000002;
 constexpr uint32_t kFUsefHidden = 0x00020000;
 
 } // namespace
+
+void PPTInfo::SetupClientAnchor(OfficeArtSpContainer* shape)
+{
+    if (shape && !shape->clientAnchor)
+        shape->clientAnchor = shape->CreateClientAnchor();
+}
+
+RefPtr<OfficeArtSpgrContainerFileBlock> PPTInfo::CreateOfficeArtSpgrContainerFileBlock()
+{
+    return PPTOfficeArtSpgrContainerFileBlock::Create();
+}
 
 ImageAttributes1* PPTInfo::GetPicture(uint32_t index)
 {
@@ -399,6 +412,11 @@ void PPTInfo::SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t value)
 
 void PPTInfo::SetShapeText(KelmoObjectBase* object, Object* value, Object* other)
 {
+    if (PPTRecords(object)) {
+        m_pPresentation->m_pPPTMirror->SetShapeText(
+            DynamicCast<KelmoGraphicObjectBase>(object), DynamicCast<EmbeddedDocument>(value), this);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeText(object, value, other);
 }

@@ -68,6 +68,10 @@ public:
     // For a picture on a slide of this presentation: PPTHelper::SetImageData.
     void SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
         Data* bytes, int32_t imageType, const String* description) override;
+    // New shape containers of the PPT kind, with a client anchor; their
+    // text box and client data come with their first text or placeholder.
+    void SetupClientAnchor(OfficeArtSpContainer* shape) override;
+    RefPtr<OfficeArtSpgrContainerFileBlock> CreateOfficeArtSpgrContainerFileBlock() override;
     // The presentation it routes for, or none.
     PresentationDocument* GetPresentation() const noexcept { return m_pPresentation; }
     void SetBlipColorChangeFrom(KelmoObjectBase* object, uint32_t value) override;

@@ -1,11 +1,64 @@
 #include "Engine/PPTReaderWriter/PPTPresentationMirror.h"
 
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
+
+namespace {
+
+RefPtr<Object> Added(OfficeArtSpContainer* shape)
+{
+    return RefPtr<Object>(shape);
+}
+
+} // namespace
+
+RefPtr<Object> PPTPresentationMirror::AddLineToSlide(
+    Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i)
+{
+    return Added(PPTHelper::AddDrawingShape(c, 20, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddRectangleToSlide(
+    Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i)
+{
+    return Added(PPTHelper::AddDrawingShape(c, 1, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddEllipseToSlide(
+    Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i)
+{
+    return Added(PPTHelper::AddDrawingShape(c, 3, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddPolygonToSlide(
+    Object* c, double x1, double y1, double x2, double y2, uint32_t sides, OfficeProtocolInfo* i)
+{
+    const char16_t* preset = sides == 4 ? u"diamond"
+        : sides == 5                    ? u"pentagon"
+        : sides == 6                    ? u"hexagon"
+        : sides == 8                    ? u"octagon"
+                                        : u"";
+    return Added(PPTHelper::AddDrawingShape(
+        c, PPTHelper::ShapeTypeFromPreset(preset), 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddTriangleToSlide(
+    Object* c, double x1, double y1, double x2, double y2, int kind, OfficeProtocolInfo* i)
+{
+    return Added(PPTHelper::AddDrawingShape(c, kind ? 6 : 5, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddShapeToSlide_(
+    Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i)
+{
+    uint16_t type = preset ? PPTHelper::ShapeTypeFromPreset(preset->View()) : 0;
+    return Added(PPTHelper::AddDrawingShape(c, type, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
 
 void PPTPresentationMirror::MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info)
 {
@@ -61,6 +114,18 @@ void PPTPresentationMirror::SetShapeIndex(Object* container, Object* shape, uint
         break;
     }
     PPTHelper::SetDrawingShapeIndex(PPTHelper::GetDrawing(container), shape, index, neighbour, after);
+}
+
+void PPTPresentationMirror::SetShapeText(
+    KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info)
+{
+    auto* ppt = dynamic_cast<PPTInfo*>(info);
+    auto* page = shape ? DynamicCast<SlideBase>(shape->GetRootParent()) : nullptr;
+    if (!ppt || !page || !shape->m_pGroupOrShapeContainer)
+        return;
+    // Only a slide's entry in the slide list holds outline text.
+    uint32_t persistId = page->m_pContainer ? PPTHelper::PersistIdOf(page->m_pContainer.get(), ppt) : 0;
+    PPTHelper::SetShapeText(shape->m_pGroupOrShapeContainer.get(), document, persistId, ppt);
 }
 
 void PPTPresentationMirror::SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info)

@@ -15,6 +15,22 @@ class PPTPresentationMirror final : public PresentationPPTMirror {
 public:
     static Ref<PPTPresentationMirror> Create() { return adoptRef(new PPTPresentationMirror()); }
 
+    // New shapes on a slide's drawing, each answering its container.
+    RefPtr<Object> AddLineToSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override;
+    RefPtr<Object> AddRectangleToSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override;
+    RefPtr<Object> AddEllipseToSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override;
+    // 4, 5, 6 or 8 sides; none for another count.
+    RefPtr<Object> AddPolygonToSlide(
+        Object* c, double x1, double y1, double x2, double y2, uint32_t sides, OfficeProtocolInfo* i) override;
+    RefPtr<Object> AddTriangleToSlide(
+        Object* c, double x1, double y1, double x2, double y2, int kind, OfficeProtocolInfo* i) override;
+    // None for a preset the records do not take.
+    RefPtr<Object> AddShapeToSlide_(
+        Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override;
+
     void MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info) override;
     void DeleteSlide(Object* container, OfficeProtocolInfo* info) override;
     void SetSlideHidden(Object* container, bool hidden, OfficeProtocolInfo*) override;
@@ -31,6 +47,9 @@ public:
     }
     void SetSlideFillType(Object* container, int type, OfficeProtocolInfo* info) override;
     void SetSlideFillColor(Object* container, uint32_t color, OfficeProtocolInfo* info) override;
+    // The text records of the shape's page (its slide's outline text
+    // included) rebuilt from document.
+    void SetShapeText(KelmoGraphicObjectBase* shape, EmbeddedDocument* document, OfficeProtocolInfo* info) override;
 
 private:
     PPTPresentationMirror() = default;

@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTable.h"
 #include "Engine/Presentation/NotesSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/SlideNotes.h"
 
@@ -128,13 +129,25 @@ bool Refuse(std::string* reason, std::string why)
     return false;
 }
 
-// Whether the paragraph's text can be written: its shape holds slide XML
-// the mirror writes into.
+// A deck read from PPT records: its edits go through the model into them.
+bool RecordBacked(const PresentationDocument& presentation)
+{
+    return presentation.m_pPPTMirror != nullptr;
+}
+
+// Whether the paragraph's text can be written: its shape holds a record or
+// slide XML the mirror writes into.
 bool Writable(
     PresentationDocument& presentation, const PresentationParagraphPlace& place, size_t index, std::string* reason)
 {
     if (place.inTable)
         return Refuse(reason, "paragraph " + std::to_string(index) + " is in a table cell, whose text is not written");
+    if (RecordBacked(presentation)) {
+        if (!place.shape || !place.shape->m_pGroupOrShapeContainer || !place.page
+            || !(place.page->m_pContainer || place.page->m_pNotesContainer))
+            return Refuse(reason, "paragraph " + std::to_string(index) + "'s shape has no record to write into");
+        return true;
+    }
     if (!place.shape || !place.shape->m_pXMLGroupOrShapeTag || !place.page || !place.page->m_pPPTXSlideBase
         || !presentation.m_pPPTXMirror)
         return Refuse(reason, "paragraph " + std::to_string(index) + "'s shape has no slide XML to write into");
@@ -184,6 +197,10 @@ bool ChangeModelText(const PresentationParagraphPlace& place, size_t offset, siz
 
 void MirrorText(PresentationDocument& presentation, const PresentationParagraphPlace& place)
 {
+    if (RecordBacked(presentation)) {
+        presentation.m_pPPTMirror->SetShapeText(place.shape, place.document, presentation.m_pPPTInfo.get());
+        return;
+    }
     presentation.m_pPPTXMirror->SetShapeText(
         place.shape->m_pXMLGroupOrShapeTag.get(), place.page->m_pPPTXSlideBase.get(), place.document);
 }
@@ -236,10 +253,12 @@ bool PresentationTextEdits::ReplaceParagraphText(PresentationDocument& presentat
     uint32_t offset, uint32_t length, std::u16string_view text, std::string* reason)
 {
     PresentationPPTXMirror* mirror = presentation.m_pPPTXMirror.get();
-    if (!mirror)
-        return Refuse(reason, kNoPackage);
-    if (!mirror->ModelFollowsPackage(presentation))
-        return mirror->ReplaceParagraphText(paragraph, offset, length, text, reason);
+    if (!RecordBacked(presentation)) {
+        if (!mirror)
+            return Refuse(reason, kNoPackage);
+        if (!mirror->ModelFollowsPackage(presentation))
+            return mirror->ReplaceParagraphText(paragraph, offset, length, text, reason);
+    }
     std::vector<PresentationParagraphPlace> places = GetParagraphPlaces(presentation);
     if (paragraph >= places.size())
         return Refuse(reason,
@@ -264,12 +283,14 @@ bool PresentationTextEdits::ReplaceText(
     PresentationDocument& presentation, std::u16string_view from, std::u16string_view to, std::string* reason)
 {
     PresentationPPTXMirror* mirror = presentation.m_pPPTXMirror.get();
-    if (!mirror)
-        return Refuse(reason, kNoPackage);
     if (from.empty())
         return Refuse(reason, "OLD is empty");
-    if (!mirror->ModelFollowsPackage(presentation))
-        return mirror->ReplaceText(from, to, reason);
+    if (!RecordBacked(presentation)) {
+        if (!mirror)
+            return Refuse(reason, kNoPackage);
+        if (!mirror->ModelFollowsPackage(presentation))
+            return mirror->ReplaceText(from, to, reason);
+    }
     std::vector<PresentationParagraphPlace> places = GetParagraphPlaces(presentation);
     std::vector<std::pair<size_t, std::vector<size_t>>> found;
     for (size_t p = 0; p < places.size(); ++p) {
@@ -311,6 +332,37 @@ bool PresentationTextEdits::ReplaceText(
 bool PresentationTextEdits::SetNotesText(
     PresentationDocument& presentation, uint32_t slide, std::u16string_view text, std::string* reason)
 {
+    if (RecordBacked(presentation)) {
+        if (slide >= presentation.GetSlideCount())
+            return Refuse(reason, "there is no slide " + std::to_string(slide + 1));
+        Slide& page = *presentation.GetSlides()[slide];
+        SlideBase* notes = page.GetSlideNotes()->GetNotesSlide();
+        KelmoGraphicObjectBase* body = notes ? PresentationHelper::FindNotesBody(*notes, false) : nullptr;
+        if (!notes || !notes->m_pNotesContainer || !body || !body->m_pGroupOrShapeContainer)
+            return Refuse(reason, "slide " + std::to_string(slide + 1) + " has no notes record to write into");
+        // A paragraph per line, formatted by the notes master.
+        Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+        bool allowed = document->SetInternalCallsAllowed(true);
+        auto* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+        auto* paragraph = section ? DynamicCast<Paragraph1>(section->GetObject(0)) : nullptr;
+        for (size_t start = 0; section;) {
+            size_t end = std::min(text.find(u'\n', start), text.size());
+            std::u16string_view line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == u'\r')
+                line.remove_suffix(1);
+            if (!paragraph)
+                paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+            if (TextRun* run = paragraph && !line.empty() ? paragraph->NewTextRun(BaseChildObject1::kAppend) : nullptr)
+                run->SetText_(*String::Create(line));
+            paragraph = nullptr;
+            if (end >= text.size())
+                break;
+            start = end + 1;
+        }
+        document->SetInternalCallsAllowed(allowed);
+        PresentationHelper::SetNotesDocument(page, RefPtr<EmbeddedDocument>(document.get()));
+        return true;
+    }
     PresentationPPTXMirror* mirror = presentation.m_pPPTXMirror.get();
     if (!mirror)
         return Refuse(reason, kNoPackage);

@@ -308,3 +308,64 @@ TEST(PPTEdit, DeletingAPictureLowersItsEntrysReferences)
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("generated/gen-pptx-lo.ppt");
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(slide.m_pContainer.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(drawing && group && group->drawingGroup);
+    const uint32_t dgid = drawing->drawingData->GetInstance();
+    const uint32_t saved = group->drawingGroup->head.cspSaved, shapes = drawing->drawingData->csp;
+    const uint32_t before = slide.GetObjects()->GetSubObjectCount();
+    std::vector<uint32_t> ids;
+    for (KelmoObjectBase* made : { slide.NewEllipse(1, 1, 3, 2), slide.NewPolygon(1, 3, 3, 4, 6),
+             slide.NewLine(5, 5, 4, 4), slide.NewIsoscelesTriangle(0, 0, 1, 1) }) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(made);
+        ASSERT_TRUE(shape);
+        auto* record = dynamic_cast<OfficeArtSpContainer*>(shape->m_pGroupOrShapeContainer.get());
+        ASSERT_TRUE(record && record->shapeProp);
+        ids.push_back(record->shapeProp->spid);
+    }
+    for (uint32_t id : ids) {
+        EXPECT_EQ(id / 1024, dgid);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1);
+        EXPECT_GT(group->drawingGroup->head.spidMax, id);
+    }
+    EXPECT_EQ(drawing->drawingData->csp, shapes + 4);
+    EXPECT_EQ(drawing->drawingData->spidCur, ids.back());
+    EXPECT_EQ(group->drawingGroup->head.cspSaved, saved + 4);
+    for (const OfficeArtIDCL& cluster : group->drawingGroup->Rgidcl) {
+        if (cluster.dgid == dgid) {
+            EXPECT_GT(cluster.cspidCur, ids.back() % 1024);
+        }
+    }
+    // A seven-sided polygon has no shape type: the model keeps it alone.
+    auto* heptagon = DynamicCast<KelmoGraphicObjectBase>(slide.NewPolygon(0, 0, 1, 1, 7));
+    ASSERT_TRUE(heptagon);
+    EXPECT_FALSE(heptagon->m_pGroupOrShapeContainer);
+    slide.DeleteObject(heptagon);
+    RefPtr<PresentationDocument> reread = Reopen(*deck);
+    ASSERT_TRUE(reread);
+    KelmoObjectGroup* objects = reread->GetSlides()[0]->GetObjects();
+    ASSERT_EQ(objects->GetSubObjectCount(), before + 4);
+    auto* ellipse = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before));
+    ASSERT_TRUE(ellipse);
+    EXPECT_NEAR(ellipse->GetPositionX_(), 1, 1e-9);
+    EXPECT_NEAR(ellipse->GetEndY_(), 2, 1e-9);
+    // The line drawn right to left keeps its direction.
+    auto* line = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before + 2));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->GetFlipX());
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test

@@ -14,15 +14,27 @@ LibreOffice reads it from FILE.
 - z-order S 0 front: the first object becomes the last, the others keep
   their order (objects known by frame and text);
 - delete-shape S H: the object is gone, the others unchanged;
+- add-shape S hexagon 1in 1in 2in 1in: one more object, last, a hexagon at
+  (914400, 914400) of 1828800 by 914400; the others unchanged;
 - hide-slide S: show="0" on that slide only;
-- background S FF00FF: the slide's p:bg a solid FF00FF.
+- background S FF00FF: the slide's p:bg a solid FF00FF;
+- replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
+  deck: every object's text on its slide is LibreOffice's reading of FILE
+  with OLD replaced, the other objects unchanged; where catppt prints OLD
+  (outline text), it prints KELMONEW instead;
+- notes N "Kelmo notes", N the first slide whose notes have text: that
+  slide's notes page reads "Kelmo notes", every slide as before.
 
 S is the first slide on which kelmo's dump shapes and LibreOffice list the
 same number of top-level objects, two or more.
 
 Usage: ppt_edit_libreoffice.py KELMO CORPUS_DIR
 """
+import json
 import os
+import re
+import shutil
+import subprocess
 import sys
 import zipfile
 
@@ -78,6 +90,44 @@ def key(element):
     return frame, "".join(element.itertext())
 
 
+NEW_WORD = "KELMONEW"
+
+
+def unique_word(text):
+    """(slide number, word) of a word of four letters or more found once in
+    a deck's text --json, on a slide's shape; or None."""
+    slides = json.loads(text)["slides"]
+    every = "\n".join(p for s in slides for shape in s["shapes"] for p in shape["paragraphs"])
+    every += "\n" + "\n".join(n for s in slides for n in s["notes"])
+    for number, s in enumerate(slides, 1):
+        for shape in s["shapes"]:
+            for paragraph in shape["paragraphs"]:
+                for word in re.findall(r"[A-Za-z]{4,}", paragraph):
+                    if every.count(word) == 1:
+                        return number, word
+    return None
+
+
+def catppt(path):
+    """catppt's text of the deck, or None without catppt."""
+    if not shutil.which("catppt"):
+        return None
+    return subprocess.run(["catppt", "-d", "utf-8", path], capture_output=True).stdout.decode("utf-8", "replace")
+
+
+def notes_text(pptx, number):
+    """The text of the notes page of slide number, or None."""
+    with zipfile.ZipFile(pptx) as z:
+        rels = "ppt/slides/_rels/slide%d.xml.rels" % number
+        if rels not in z.namelist():
+            return None
+        for rel in etree.fromstring(z.read(rels)):
+            if rel.get("Type", "").endswith("/notesSlide"):
+                part = os.path.normpath(os.path.join("ppt/slides", rel.get("Target")))
+                return "".join(t.text or "" for t in etree.fromstring(z.read(part)).iter("{%s}t" % A))
+    return None
+
+
 def counts(dump):
     """Top-level objects per slide of kelmo's dump shapes."""
     out, slide = {}, 0
@@ -113,11 +163,23 @@ def main():
         for kind, op in (("shape", "shape %d 1 fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in" % slide),
                          ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
                          ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
+                         ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
                          ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
             out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
             cases.append((path, theirs, slide, kind, op, out))
+        text = kc.run(kelmo, "text", "--json", path).stdout.decode("utf-8")
+        word = unique_word(text)
+        noted = next((k for k, s in enumerate(json.loads(text)["slides"], 1) if any(s["notes"])), None)
+        if noted:
+            out = os.path.join(scratch, "edited", "%d-notes.ppt" % n)
+            jobs.append(["edit", path, "-o", out, "-e", 'notes %d "Kelmo notes"' % noted])
+            cases.append((path, theirs, noted, "notes", 'notes %d "Kelmo notes"' % noted, out))
+        if word:
+            out = os.path.join(scratch, "edited", "%d-replace.ppt" % n)
+            jobs.append(["edit", path, "-o", out, "-e", "replace %s %s" % (word[1], NEW_WORD)])
+            cases.append((path, theirs, word[0], "replace", "replace %s %s" % (word[1], NEW_WORD), out))
     results = kc.batch(kelmo, jobs)
     made = [case for case, result in zip(cases, results) if result.returncode == 0]
     for case, result in zip(cases, results):
@@ -128,7 +190,7 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks = set()
+    decks, replaced, noted_decks = set(), [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
@@ -176,6 +238,20 @@ def main():
         elif kind == "delete":
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old[:1] + old[2:]],
                          "%s: the object is not gone alone" % name)
+        elif kind == "add":
+            faults.check(len(new) == len(old) + 1 and all(canonical(a) == canonical(b) for a, b in zip(old, new)),
+                         "%s: the other objects changed" % name)
+            added = new[-1] if len(new) == len(old) + 1 else None
+            geometry = added.find("p:spPr/a:prstGeom", NS) if added is not None else None
+            off = added.find("p:spPr/a:xfrm/a:off", NS) if added is not None else None
+            ext = added.find("p:spPr/a:xfrm/a:ext", NS) if added is not None else None
+            faults.check(geometry is not None and geometry.get("prst") == "hexagon", "%s: geometry %s" % (
+                name, geometry.get("prst") if geometry is not None else None))
+            faults.check(off is not None and ext is not None and (off.get("x"), off.get("y"), ext.get("cx"),
+                                                                  ext.get("cy")) == ("914400", "914400", "1828800",
+                                                                                     "914400"),
+                         "%s: frame %s %s" % (name, off.attrib if off is not None else None,
+                                              ext.attrib if ext is not None else None))
         elif kind == "hide":
             faults.check(after.get("show") == "0" and before.get("show") != "0", "%s: show %s" % (
                 name, after.get("show")))
@@ -185,7 +261,27 @@ def main():
             faults.check([c.get("val").upper() for c in colors] == ["FF00FF"], "%s: background %s" % (
                 name, [c.get("val") for c in colors]))
             faults.check([canonical(e) for e in new] == [canonical(e) for e in old], "%s: objects changed" % name)
+        elif kind == "notes":
+            got = notes_text(converted[os.path.abspath(out)], slide)
+            faults.check(got == "Kelmo notes", "%s: the notes read %r" % (name, got))
+            faults.check(canonical(before) == canonical(after), "%s: the slide changed" % name)
+            noted_decks.append(name)
+        elif kind == "replace":
+            word = op.split()[1]
+            faults.check([etree.tostring(e, method="text", encoding="unicode").replace(word, NEW_WORD) for e in old]
+                         == [etree.tostring(e, method="text", encoding="unicode") for e in new],
+                         "%s: the slide's texts are not LibreOffice's with the word replaced" % name)
+            faults.check(sum(canonical(a) != canonical(b) for a, b in zip(old, new)) <= 1,
+                         "%s: more than the object holding the word changed" % name)
+            printed, edited = catppt(path), catppt(out)
+            if printed is not None and word in printed:
+                faults.check(NEW_WORD in edited and word not in edited, "%s: catppt prints %s" % (
+                    name, "the old word" if word in edited else "no new word"))
+                replaced.append(name)
         decks.add(path)
+    print("catppt prints the new word of: %s" % (", ".join(replaced) or "none"))
+    print("notes checked: %s" % (", ".join(noted_decks) or "none"))
+    faults.check(replaced and noted_decks, "no catppt or notes case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

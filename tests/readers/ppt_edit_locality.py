@@ -10,6 +10,7 @@ of its entry in the document's slide list."""
 
 import kelmo_check as kc
 kc.need_modules("olefile", "cryptography")
+import json
 import os
 import re
 import struct
@@ -31,9 +32,16 @@ ROWS = [
     ("hide-slide S", {"slide"}, "slide", False),
     ("background S FF00FF", {"slide"}, "slide", False),
     ("delete-shape S H", {"slide", "document"}, "slide", False),
+    ("add-shape S hexagon 1in 1in 2in 1in", {"slide", "document"}, "slide", False),
     ("move-slide S T", {"document"}, "document", False),
     ("delete-slide S", {"document"}, "document", True),
+    # W is a word found once in the deck's text: the slide's text records,
+    # or the document's slide list for outline text or a new font.
+    ("replace W KELMONEW", {"slide", "document"}, "slide or document", False),
+    # N is the first slide whose notes have text: its notes record alone.
+    ('notes N "Kelmo notes\\nsecond line"', {"notes"}, "notes", False),
 ]
+NEW_WORD = "KELMONEW"
 
 
 def record_bytes(document, offset):
@@ -77,6 +85,29 @@ def first_object(dump):
     return None
 
 
+def first_notes(text):
+    """The number of the first slide whose notes have text, or None."""
+    for number, s in enumerate(json.loads(text)["slides"], 1):
+        if any(s["notes"]):
+            return number
+    return None
+
+
+def unique_word(text):
+    """(slide number, word) of a word of four letters or more that occurs
+    once in the whole text --json of a deck, on a slide's shape; or None."""
+    slides = json.loads(text)["slides"]
+    every = "\n".join(p for s in slides for shape in s["shapes"] for p in shape["paragraphs"])
+    every += "\n" + "\n".join(n for s in slides for n in s["notes"])
+    for number, s in enumerate(slides, 1):
+        for shape in s["shapes"]:
+            for paragraph in shape["paragraphs"]:
+                for word in re.findall(r"[A-Za-z]{4,}", paragraph):
+                    if every.count(word) == 1:
+                        return number, word
+    return None
+
+
 faults = kc.Faults()
 decks, jobs, edits = [], [], []
 for r in kc.rows(corpus):
@@ -94,33 +125,79 @@ for r in kc.rows(corpus):
     picked = first_object(dumped.stdout) if dumped.returncode == 0 else None
     if not ids or not picked or picked[0] > len(ids[1]):
         continue
-    decks.append((r, details, ids, picked, pw))
+    text = kc.run(kelmo, *pw, "text", "--json", path)
+    word = unique_word(text.stdout) if text.returncode == 0 else None
+    noted = first_notes(text.stdout) if text.returncode == 0 else None
+    decks.append((r, details, ids, picked, pw, text.stdout.decode("utf-8") if text.returncode == 0 else "", word))
     for n, (op, _, _, _) in enumerate(ROWS):
         other = 2 if picked[0] == 1 else 1
         words = op.replace("S", str(picked[0]), 1).replace(" H", " %d" % picked[1], 1).replace(" T", " %d" % other)
         if " T" in op and len(ids[1]) < 2:
             continue
+        if " W " in op:
+            if not word:
+                continue
+            words = op.replace(" W ", " %s " % word[1])
+        if " N " in op:
+            if not noted:
+                continue
+            words = op.replace(" N ", " %d " % noted)
         out = os.path.join(scratch, "%d-%d.ppt" % (len(decks), n))
         jobs.append(["edit"] + pw + [path, "-o", out, "-e", words])
         edits.append((len(decks) - 1, n, out))
 results = kc.batch(kelmo, jobs)
 
 compared = refused = 0
+per_verb = {}
 for (d, n, out), result in zip(edits, results):
-    r, details, (document_id, slides), (slide, _), pw = decks[d]
+    r, details, (document_id, slides), (slide, _), pw, text, word = decks[d]
     op, allowed, must_change, removes = ROWS[n]
     err = kc.lines(result.stderr)
-    if result.returncode != 0:
+    if op.startswith("replace"):
+        slide = word[0]
+        # Only a word in a table cell is refused.
+        if result.returncode != 0:
+            faults.check(len(err) == 1 and "table cell" in err[0] and not os.path.exists(out),
+                         "%s: %s: %s" % (r["path"], op, err))
+            refused += 1
+            continue
+        reread = kc.run(kelmo, *pw, "text", "--json", out)
+        want = json.loads(text)["slides"]
+        for s in want:
+            s["notes"] = [n.replace(word[1], NEW_WORD) for n in s["notes"]]
+            for shape in s["shapes"]:
+                shape["paragraphs"] = [p.replace(word[1], NEW_WORD) for p in shape["paragraphs"]]
+        got = json.loads(reread.stdout)["slides"] if reread.returncode == 0 else []
+        differ = [(n, a, b) for n, (a, b) in enumerate(zip(want, got), 1) if a != b][:1]
+        faults.check(len(got) == len(want) and not differ,
+                     "%s: replace %s: the text read back is not the text with the word replaced: %s" % (
+                         r["path"], word[1], differ or "%d slides" % len(got)))
+    elif op.startswith("notes"):
+        slide = first_notes(text)
+        faults.check(result.returncode == 0, "%s: %s: %s" % (r["path"], op, err))
+        if result.returncode != 0:
+            continue
+        reread = kc.run(kelmo, *pw, "text", "--json", out)
+        got = json.loads(reread.stdout)["slides"] if reread.returncode == 0 else []
+        want = json.loads(text)["slides"]
+        want[slide - 1]["notes"] = ["Kelmo notes\nsecond line"]
+        faults.check(got == want, "%s: %s: the notes read back are %s" % (
+            r["path"], op, got[slide - 1]["notes"] if len(got) >= slide else None))
+    elif result.returncode != 0:
         # An object the reader made without a record, or a group's frame,
         # is refused, never changed in the model alone.
-        faults.check(op.startswith(("shape", "z-order", "delete-shape")) and len(err) == 1
-                     and ("no shape record" in err[0] or "a group's frame" in err[0]) and not os.path.exists(out),
+        faults.check(op.startswith(("shape", "z-order", "delete-shape", "add-shape")) and len(err) == 1
+                     and ("no shape record" in err[0] or "a group's frame" in err[0] or "could be written" in err[0])
+                     and not os.path.exists(out),
                      "%s: %s: %s" % (r["path"], op, err))
         refused += 1
         continue
     mine = {}
     walk(out, r["password"], mine)
     names = {slides[slide - 1]: "slide", document_id: "document"}
+    if op.startswith("notes"):
+        names = {p: "notes" for p, offset in details["directory"].items()
+                 if header(details["document"], offset)[2] == NOTES}
     before, after = details["directory"], mine["directory"]
     session = {s for _, _, s, _, _ in details["edits"] if s is not None}
     # A save drops persist objects nothing names, and says so.
@@ -146,12 +223,21 @@ for (d, n, out), result in zip(edits, results):
         faults.check(order == expected, "%s: %s: slide list %s, not %s" % (r["path"], op, order, expected))
     stray = {persist for persist in changed if names.get(persist) not in allowed}
     faults.check(not stray, "%s: %s changed records it does not touch: %s" % (r["path"], op, sorted(stray)))
-    if must_change:
+    if must_change == "slide or document":
+        faults.check(changed & {slides[slide - 1], document_id}, "%s: %s changed nothing" % (r["path"], op))
+    elif must_change == "notes":
+        faults.check(len(changed) == 1, "%s: %s changed %d notes records" % (r["path"], op, len(changed)))
+    elif must_change:
         wanted = slides[slide - 1] if must_change == "slide" else document_id
         faults.check(wanted in changed, "%s: %s left its %s as it was" % (r["path"], op, must_change))
     compared += 1
+    per_verb[op.split()[0]] = per_verb.get(op.split()[0], 0) + 1
 
+print("compared per operation: %s" % ", ".join("%s %d" % item for item in sorted(per_verb.items())))
+faults.check(per_verb.get("replace", 0) >= 30 and per_verb.get("notes", 0) >= 5,
+             "too few text edits compared: %s" % per_verb)
 faults.check(len(decks) >= 40, "only %d corpus decks were edited" % len(decks))
-print("%d decks, %d edits compared record by record, %d refused (objects without a shape record, group frames)" % (
+print("%d decks, %d edits compared record by record, %d refused (objects without a shape record, group frames,"
+      " words in table cells)" % (
     len(decks), compared, refused))
 faults.finish(compared, "PPT edits")

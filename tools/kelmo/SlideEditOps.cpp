@@ -617,8 +617,64 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
         presentation.DeleteSlide(ReadOperationCount(operation, operation.words[1], "S") - 1);
     } else if (verb == "duplicate-slide") {
         SlideRefuse(operation, "a PPT deck's slide records are not copied");
-    } else if (verb == "insert" || verb == "delete" || verb == "overwrite" || verb == "replace" || verb == "notes"
-        || verb == "new-slide" || verb == "add-shape" || verb == "add-picture") {
+    } else if (verb == "insert" || verb == "delete" || verb == "overwrite") {
+        ApplyTextEdit(presentation, operation);
+    } else if (verb == "replace") {
+        ApplyTextReplace(presentation, operation);
+    } else if (verb == "notes") {
+        SlideNeed(operation, 3, 3, "notes S TEXT");
+        ModelSlideAt(presentation, operation, operation.words[1]);
+        std::string reason;
+        if (!PresentationTextEdits::SetNotesText(presentation,
+                ReadOperationCount(operation, operation.words[1], "S") - 1,
+                ReadOperationText(operation, operation.words[2], kNotesText), &reason))
+            SlideRefuse(operation, reason);
+    } else if (verb == "add-shape") {
+        SlideNeed(operation, 7, 7, "add-shape S PRESET X Y W H");
+        Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+        double values[4];
+        for (int i = 0; i < 4; ++i)
+            values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
+        if (values[2] < 0 || values[3] < 0)
+            SlideRefuse(operation, "W and H are not negative");
+        constexpr double kReach = 3000000.0;
+        for (double value : values) {
+            if (!(std::fabs(value) < kReach))
+                SlideRefuse(operation, "the frame lies beyond what a slide can hold");
+        }
+        const std::u16string preset = ReadOperationText(operation, operation.words[2], kSlideName);
+        if (!slide.m_pContainer)
+            SlideRefuse(operation, "the slide has no record to add to");
+        const double x1 = values[0], y1 = values[1], x2 = values[0] + values[2], y2 = values[1] + values[3];
+        // The model's own kind for the presets it has one for.
+        KelmoObjectBase* made = nullptr;
+        if (preset == u"rect")
+            made = slide.NewRectangle(x1, y1, x2, y2);
+        else if (preset == u"ellipse")
+            made = slide.NewEllipse(x1, y1, x2, y2);
+        else if (preset == u"triangle")
+            made = slide.NewIsoscelesTriangle(x1, y1, x2, y2);
+        else if (preset == u"rtTriangle")
+            made = slide.NewRightAngledTriangle(x1, y1, x2, y2, false);
+        else if (preset == u"line")
+            made = slide.NewLine(x1, y1, x2, y2);
+        else if (preset == u"diamond" || preset == u"pentagon" || preset == u"hexagon" || preset == u"octagon")
+            made = slide.NewPolygon(x1, y1, x2, y2,
+                preset == u"diamond"        ? 4
+                    : preset == u"pentagon" ? 5
+                    : preset == u"hexagon"  ? 6
+                                            : 8);
+        else
+            made = slide.NewComplexShape_(x1, y1, values[2], values[3], String::Create(preset).get());
+        // A preset the records take no shape type for, or a drawing kept
+        // as bytes, would change the model alone.
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(made);
+        if (!shape || !shape->m_pGroupOrShapeContainer) {
+            if (made)
+                slide.DeleteObject(made);
+            SlideRefuse(operation, "no '" + operation.words[2] + "' shape could be written into the slide's records");
+        }
+    } else if (verb == "new-slide" || verb == "add-picture") {
         SlideRefuse(operation, "not yet written into a PPT deck's records");
     } else {
         SlideRefuse(operation, "unknown operation");
