@@ -51,6 +51,7 @@ import msoffcrypto  # noqa: E402
 KNOWN = {
     "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
     "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
 }
 # The protected files edited under their own password.
 PROTECTED = ("password_tika_binaryrc4.doc", "password_password_cryptoapi.doc", "gen-enc-rc4-lo.doc")
@@ -185,15 +186,20 @@ W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 def part_paragraphs(docx_path, part):
     """The texts of the paragraphs of every part of the DOCX the pattern
-    names (headers repeated per section count each time)."""
+    names (headers repeated per section count each time). A text box's
+    paragraphs count as their own, not as text of the paragraph anchoring
+    it; the file's own name (a FILENAME field LibreOffice recomputes) reads
+    as FILE."""
     import zipfile
     from lxml import etree
+    stem = os.path.splitext(os.path.basename(docx_path))[0]
     out = []
     with zipfile.ZipFile(docx_path) as z:
         for name in sorted(n for n in z.namelist() if part.search(n)):
             root = etree.fromstring(z.read(name))
             for p in root.iter(W + "p"):
-                out.append("".join(t.text or "" for t in p.iter(W + "t")))
+                own = [t for t in p.iter(W + "t") if next(t.iterancestors(W + "p"), None) is p]
+                out.append("".join(t.text or "" for t in own).replace(stem, "FILE"))
     return out
 
 

@@ -400,12 +400,14 @@ void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
     if (end <= start || !document)
         return;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t from = document->ConvertGlyphOffsetToDOCOffset(start, nullptr, false);
-        uint32_t to = document->ConvertGlyphOffsetToDOCOffset(end, nullptr, false);
-        if (from != DocumentBase::kNoDOCPlace && to != DocumentBase::kNoDOCPlace && to > from)
-            doc->DeleteContent(from, to - from);
-        else if (from == DocumentBase::kNoDOCPlace || to == DocumentBase::kNoDOCPlace || to < from)
+        // Last span first: the earlier ones keep their cps.
+        const std::vector<std::pair<uint32_t, uint32_t>> spans = document->ConvertGlyphRangeToDOCSpans(start, end);
+        if (spans.empty())
             doc->TextEditNotPlaced("a deletion");
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+            if (span->second)
+                doc->DeleteContent(span->first, span->second);
+        }
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();
