@@ -377,9 +377,13 @@ void DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition& start, Do
         } else {
             run->SetupTrackDeleteInfo();
             if (DocumentDOCBacking* doc = GetDOCBacking()) {
-                uint32_t cp = document ? document->ConvertGlyphOffsetToDOCOffset(e, nullptr, false) : 0;
-                if (document && cp != DocumentBase::kNoDOCPlace)
-                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), cp, g - e);
+                // The run's own first cp, after any hidden characters
+                // before it.
+                const std::vector<std::pair<uint32_t, uint32_t>> spans = document
+                    ? document->ConvertGlyphRangeToDOCSpans(e, g)
+                    : std::vector<std::pair<uint32_t, uint32_t>>();
+                if (!spans.empty())
+                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), spans.front().first, g - e);
             } else if (DocumentModifier* modifier = GetDOCXModifier(); modifier && document) {
                 RefPtr<Object> element;
                 uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(e, element);
