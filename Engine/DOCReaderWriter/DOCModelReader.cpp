@@ -204,7 +204,12 @@ private:
         CHPX* chpx;
         // An object in the text instead (a note's reference).
         RefPtr<BaseChildObject1> node = nullptr;
+        // Characters the model does not show (field codes, marks): kept
+        // as a marker of no glyphs with their cp, so later places map
+        // onto the file's cps.
+        uint32_t unshown = 0;
     };
+    void AddUnshown();
     // A note found in the main story, read once the story is done.
     struct PendingNote {
         FootEndNote* note;
@@ -283,6 +288,7 @@ private:
     std::vector<OpenTable> m_tables;
     const PX* m_rowEndPAPX = nullptr;
     DocumentObjectContainer1* m_root = nullptr;
+    bool m_readingNote = false;
     // Note references by CP: endnote or not, and the text's CP range.
     struct NoteReference {
         bool endnote;
@@ -336,6 +342,7 @@ void ModelReader::Run()
     ReadHeadersFooters();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        m_section->SetBreakIsParagraphMark(true);
         ApplySection(*m_section, 0);
     }
     auto* last = static_cast<Section1*>(m_content.GetObjectEx(m_content.GetObjectCount() - 1));
@@ -761,7 +768,9 @@ void ModelReader::ReadNotes()
     for (const PendingNote& pending : m_pendingNotes) {
         Ref<NoteContent> content = NoteContent::Create();
         pending.note->SetNoteContent_(content.get());
+        m_readingNote = true;
         ReadStoryRange(pending.cpMin, pending.cpMax, content.get());
+        m_readingNote = false;
         CloseTables(0);
         if (content->GetObjectCount() == 0)
             content->NewParagraph(BaseChildObject1::kAppend);
@@ -827,8 +836,14 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     PXCursor chpxs { m_state->GetCHPXs(m_source) };
     DOCFieldNesting fields;
     m_paragraphCP = start;
+    // A note's own marks lead its text: no part of the story's nodes.
+    uint32_t leading = start;
     for (uint32_t cp = start; cp < end; ++cp) {
         const char16_t c = m_source.GetCharacter(cp);
+        if (m_readingNote && c == 2 && cp == leading && cp + 1 < end) {
+            ++leading;
+            continue;
+        }
         if (!root) {
             for (auto [at, last] = m_anchorStarts.equal_range(cp); at != last; ++at)
                 m_anchorMarks.push_back({ at->second, m_runs.size() - (m_runs.empty() ? 0 : 1),
@@ -839,10 +854,10 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             m_paragraphCP = cp + 1;
             continue;
         }
-        if (fields.Take(c))
+        if (fields.Take(c) || fields.InInstructions() || c == 31) {
+            AddUnshown();
             continue;
-        if (fields.InInstructions() || c == 31)
-            continue;
+        }
         auto* chpx = static_cast<CHPX*>(chpxs.Find(m_source.GetTextPosition(cp)));
         char16_t shown = c;
         uint32_t symbol = 0;
@@ -876,13 +891,16 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 Ref<FootEndNote> note = FootEndNote::Create(reference->second.endnote);
                 m_pendingNotes.push_back({ note.get(), reference->second.cpMin, reference->second.cpMax });
                 m_runs.push_back({ std::u16string(), chpx, note });
+                continue;
             }
+            AddUnshown();
             continue;
         } else if (c == 30) {
             shown = 0x2011;
         } else if (c == 11 || c == 14) {
             shown = kLineSeparator;
         } else if (c < 0x20 && c != 9) {
+            AddUnshown();
             continue;
         }
         if (!m_runs.empty() && m_runs.back().chpx == chpx && !m_runs.back().node)
@@ -890,10 +908,20 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
         else
             m_runs.push_back({ std::u16string(1, shown), chpx });
     }
-    // Text after the last mark still makes a paragraph.
-    if (!m_runs.empty())
+    // Text after the last mark still makes a paragraph; characters not
+    // shown alone make none.
+    if (std::any_of(m_runs.begin(), m_runs.end(), [](const PendingRun& run) { return !run.unshown; }))
         EndParagraph(static_cast<uint32_t>(end), 13);
     CloseTables(0);
+}
+
+void ModelReader::AddUnshown()
+{
+    if (!m_runs.empty() && m_runs.back().unshown && m_runs.back().unshown < UINT32_MAX) {
+        ++m_runs.back().unshown;
+        return;
+    }
+    m_runs.push_back({ std::u16string(), nullptr, DeletedContent::Create(), 1 });
 }
 
 void ModelReader::CloseTables(size_t depth)
@@ -981,6 +1009,7 @@ DocumentObjectContainer1* ModelReader::PlaceParagraph(uint32_t depth, bool rowEn
         if (m_section)
             ++m_sectionIndex;
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
+        m_section->SetBreakIsParagraphMark(true);
         ApplySection(*m_section, m_sectionIndex);
         CloseTables(0);
     }
@@ -1098,7 +1127,10 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
         uint32_t operand = 0;
         const bool deleted = m_runs[i].chpx && FindOperand(m_runs[i].chpx->m_pSPRMs, sprmCFRMarkDel, &operand)
             && (operand & 0xFF) && !m_runs[i].node;
-        const uint32_t length = m_runs[i].node ? 1 : deleted ? 0 : static_cast<uint32_t>(m_runs[i].text.size());
+        const uint32_t length = m_runs[i].unshown ? 0
+            : m_runs[i].node                      ? 1
+            : deleted                             ? 0
+                                                  : static_cast<uint32_t>(m_runs[i].text.size());
         before[i + 1] = before[i] + length;
     }
     for (const AnchorMark& mark : m_anchorMarks) {
@@ -1116,6 +1148,8 @@ void ModelReader::AddRuns(Paragraph1& paragraph, uint16_t istd)
     m_anchorMarks.clear();
     for (PendingRun& run : m_runs) {
         if (run.node) {
+            if (run.unshown)
+                static_cast<DeletedContent&>(*run.node).SetRecordedDOCLength(run.unshown);
             paragraph.AddObject_(std::move(run.node), BaseChildObject1::kAppend);
             continue;
         }

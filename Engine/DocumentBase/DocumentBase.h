@@ -11,6 +11,7 @@
 #include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelmo {
@@ -277,6 +278,11 @@ public:
     // story's start in the backing plus the cp inside it); kNoDOCPlace when
     // the backing holds no text of its own for the story.
     uint32_t ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset);
+    // The cp spans (start, count) the glyphs [start, end) of the content
+    // root (or of the running edit story) hold: characters without glyphs
+    // inside the range are left out, as the model keeps their nodes. None
+    // when a place is not in the backing.
+    std::vector<std::pair<uint32_t, uint32_t>> ConvertGlyphRangeToDOCSpans(uint32_t start, uint32_t end);
     // The offset inside the WordprocessingML paragraph that holds the
     // glyph offset, the paragraph's element in element; at a section's
     // break the end of the section's properties paragraph. kNoDOCXPlace
@@ -295,6 +301,9 @@ protected:
     DocumentBase();
 
 private:
+    // At a boundary: just after the glyph before offset; else the cp of
+    // the glyph at offset.
+    uint32_t StoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset, bool boundary);
     RefPtr<Object> m_pDefaultCharacterStyle;
     RefPtr<Object> m_pDefaultParagraphStyle;
 };

@@ -20,6 +20,8 @@
 #include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Platform/Foundation/Bundle.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 namespace {
@@ -238,6 +240,11 @@ uint32_t DocumentBase::ConvertGlyphOffsetToDOCOffset(uint32_t offset, BaseChildO
 
 uint32_t DocumentBase::ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset)
 {
+    return StoryOffsetToDOCOffset(story, offset, true);
+}
+
+uint32_t DocumentBase::StoryOffsetToDOCOffset(BaseChildObject1& story, uint32_t offset, bool boundary)
+{
     DocumentContent* content = GetDocumentContent();
     DocumentDOCBacking* doc = m_pDOCDocument.get();
     if (!content || !doc || offset >= story.GetGlyphLength())
@@ -262,8 +269,74 @@ uint32_t DocumentBase::ConvertStoryOffsetToDOCOffset(BaseChildObject1& story, ui
         return kNoDOCPlace;
     // Counted by the story's own lengths: the cps of its nodes are the
     // file's, which moves the story as the others change.
-    const uint64_t cp = static_cast<uint64_t>(start) + story.GlyphOffsetToDOCOffsetRelative(offset);
+    const uint64_t cp = static_cast<uint64_t>(start)
+        + (boundary ? story.GlyphBoundaryToDOCOffsetRelative(offset) : story.GlyphOffsetToDOCOffsetRelative(offset));
     return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> DocumentBase::ConvertGlyphRangeToDOCSpans(uint32_t start, uint32_t end)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    DocumentContent* content = GetDocumentContent();
+    if (!content || end <= start)
+        return spans;
+    BaseChildObject1* story = content->GetEditStory();
+    BaseChildObject1& root = story ? *story : *content;
+    // The first glyph's own cp, the cp just after the last glyph.
+    auto place = [&](uint32_t offset, bool boundary) {
+        if (story)
+            return StoryOffsetToDOCOffset(*story, offset, boundary);
+        if (!m_pDOCDocument || offset > content->GetGlyphLength())
+            return kNoDOCPlace;
+        const uint64_t cp = static_cast<uint64_t>(content->GetDOCOffset())
+            + (boundary ? content->GlyphBoundaryToDOCOffsetRelative(offset)
+                        : content->GlyphOffsetToDOCOffsetRelative(offset));
+        return cp < kNoDOCPlace ? static_cast<uint32_t>(cp) : kNoDOCPlace;
+    };
+    // Characters without glyphs strictly inside the range stay (the model
+    // keeps their nodes): found as the leaves of no glyphs but some cps.
+    std::vector<uint32_t> inside;
+    std::vector<BaseChildObject1*> work { &root };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        for (uint32_t i = 0; i < node->GetObjectCount(); ++i) {
+            BaseChildObject1* child = node->GetObjectEx(i);
+            if (!child)
+                continue;
+            const uint64_t a = child->GetGlyphOffset();
+            const uint64_t l = child->GetGlyphLength();
+            if (a >= end)
+                break;
+            if (a + l <= start)
+                continue;
+            // A note's text counts in its own story.
+            if (child->GetObjectCount() && !child->IsKind(NodeKind::FootEndNote))
+                work.push_back(child);
+            else if (l == 0 && a > start && child->GetDOCLength())
+                inside.push_back(static_cast<uint32_t>(a));
+        }
+    }
+    std::sort(inside.begin(), inside.end());
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    uint32_t from = place(start, false);
+    for (uint32_t at : inside) {
+        const uint32_t before = place(at, true);
+        const uint32_t after = place(at, false);
+        if (from == kNoDOCPlace || before == kNoDOCPlace || after == kNoDOCPlace || before < from || after < before)
+            return {};
+        if (before > from)
+            spans.push_back({ from, before - from });
+        from = after;
+    }
+    const uint32_t to = place(end, true);
+    if (from == kNoDOCPlace || to == kNoDOCPlace || to < from)
+        return {};
+    if (to > from)
+        spans.push_back({ from, to - from });
+    if (spans.empty())
+        spans.push_back({ from, 0 });
+    return spans;
 }
 
 uint32_t DocumentBase::ConvertPositionToDOCOffset(const DocumentPosition& position)
@@ -282,18 +355,17 @@ uint32_t DocumentBase::ConvertPositionToDOCOffset(const DocumentPosition& positi
     bool skip = position.SkipZeroLengthObjects();
     BaseChildObject1* object
         = skip && !afterObject ? position.GetNonHiddenParagraphObject() : position.GetParagraphObject();
-    if (object && object->GetGlyphLength() != 0)
-        return object->GetDOCOffset() + object->GlyphOffsetToDOCOffsetRelative(offset - object->GetGlyphOffset());
+    // Inside an object; at its start the paragraph's walk finds the
+    // characters without glyphs before it.
+    if (object && object->GetGlyphLength() != 0 && offset > object->GetGlyphOffset())
+        return object->GetDOCOffset() + object->GlyphBoundaryToDOCOffsetRelative(offset - object->GetGlyphOffset());
     auto atOwnMark = [offset](BaseChildObject1& node) {
         return static_cast<uint64_t>(node.GetGlyphOffset()) + node.GetGlyphLength()
             == static_cast<uint64_t>(offset) + 1;
     };
-    if (Paragraph1* paragraph = position.GetParagraphEx(false, true)) {
-        if (atOwnMark(*paragraph) && paragraph->HasEndMarker())
-            return paragraph->GetDOCOffset() + paragraph->GetDOCLength() - 1;
+    if (Paragraph1* paragraph = position.GetParagraphEx(false, true))
         return paragraph->GetDOCOffset()
-            + paragraph->GlyphOffsetToDOCOffsetRelative(offset - paragraph->GetGlyphOffset());
-    }
+            + paragraph->GlyphBoundaryToDOCOffsetRelative(offset - paragraph->GetGlyphOffset());
     if (Table1* table = position.GetTable_(1)) {
         BaseChildObject1* node = table->GetBaseChildObjectAtOffsetEx(offset, nullptr, 1);
         if (node && atOwnMark(*node))

@@ -19,6 +19,7 @@
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
@@ -734,6 +735,99 @@ RefPtr<Document1> ReadModel(Data& bytes)
     return records ? DOCReaderWriter::DocumentFromDOCDocument(*records) : nullptr;
 }
 
+// Every corpus DOC's model places land on the file's own characters: the
+// place after each run's first and last glyph just after its character,
+// after each paragraph's mark just after a mark, in the main story and
+// every header, footer and note. Field codes and marks the model does not
+// show must still count their cps, or every place after one maps short.
+TEST(DOCTextEditsCorpus, ModelPlacesMapOntoTheFilesCharacters)
+{
+    uint32_t files = 0;
+    std::string failures;
+    for (const test::ManifestRow& row : test::ManifestRows()) {
+        if (row.format != "doc" || (row.encrypted && row.password.empty()))
+            continue;
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + row.path);
+        if (!bytes)
+            continue;
+        const std::u16string password(row.password.begin(), row.password.end());
+        RefPtr<DOCDocument> records
+            = ReadRecords(Data::Create(std::move(*bytes)), row.password.empty() ? nullptr : password.c_str());
+        RefPtr<Document1> model = records ? DOCReaderWriter::DocumentFromDOCDocument(*records) : nullptr;
+        if (!model)
+            continue;
+        ++files;
+        DocumentContent* content = model->GetDocumentContent();
+        std::vector<BaseChildObject1*> stories = ModelStories(*content);
+        stories.insert(stories.begin(), content);
+        std::string fault;
+        auto cpOf = [&](BaseChildObject1& story, uint32_t offset) {
+            Ref<DocumentPosition> at = DocumentPosition::Create(&story, static_cast<int32_t>(offset));
+            return model->ConvertPositionToDOCOffset(*at);
+        };
+        // The cp of the character just before the place at offset.
+        auto charBefore = [&](BaseChildObject1& story, uint32_t offset) {
+            const uint32_t cp = cpOf(story, offset);
+            return cp == DocumentBase::kNoDOCPlace || cp == 0 ? DocumentBase::kNoDOCPlace : cp - 1;
+        };
+        // The file's characters about cp, controls by number.
+        auto around = [&](uint32_t cp) {
+            if (cp == DocumentBase::kNoDOCPlace)
+                return std::string("[no place] ");
+            std::string out = "[";
+            for (uint32_t q = cp > 6 ? cp - 6 : 0; q < cp + 6 && q < records->m_cpFullTextLength; ++q) {
+                const char16_t h = records->GetCharacter(q);
+                out += h < 32 ? "<" + std::to_string(h) + ">" : h < 127 ? std::string(1, char(h)) : "?";
+            }
+            return out + "] ";
+        };
+        for (size_t s = 0; s < stories.size() && fault.empty(); ++s) {
+            BaseChildObject1& story = *stories[s];
+            std::vector<BaseChildObject1*> work { &story };
+            while (!work.empty() && fault.empty()) {
+                BaseChildObject1* node = work.back();
+                work.pop_back();
+                for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+                    if (BaseChildObject1* child = node->GetObjectEx(i); child && !child->IsKind(NodeKind::FootEndNote))
+                        work.push_back(child);
+                }
+                const uint32_t glyphs = node->GetGlyphLength();
+                if (node->IsKind(NodeKind::TextRun) && glyphs) {
+                    const std::u16string_view text = static_cast<TextRunBase&>(*node).GetText_()->View();
+                    for (uint32_t k : { 0u, glyphs - 1 }) {
+                        const uint32_t cp = charBefore(story, node->GetGlyphOffset() + k + 1);
+                        const char16_t c = cp == DocumentBase::kNoDOCPlace ? 0 : records->GetCharacter(cp);
+                        // Shown otherwise: a symbol's character, a non-breaking
+                        // hyphen, a line break.
+                        const bool same = c == text[k] || (c == 40 && text[k] >= 0xF000)
+                            || (c == 30 && text[k] == 0x2011) || ((c == 11 || c == 14) && text[k] == 0x2028);
+                        if (!same)
+                            fault = around(cp) + "story " + std::to_string(s) + " glyph "
+                                + std::to_string(node->GetGlyphOffset() + k) + " at cp " + std::to_string(cp) + " is "
+                                + std::to_string(c) + ", not " + std::to_string(text[k]);
+                    }
+                } else if (node->IsParagraph() && node->HasEndMarker() && glyphs
+                    && node->GetGlyphOffset() + glyphs < story.GetGlyphLength()
+                    && !(node->IsLastObjectInParent() && node->GetParent() != &story)) {
+                    // (A container's last mark may be followed by a
+                    // section's or row's own glyph, with no place to type.)
+                    const uint32_t cp = charBefore(story, node->GetGlyphOffset() + glyphs);
+                    const char16_t c = cp == DocumentBase::kNoDOCPlace ? 0 : records->GetCharacter(cp);
+                    if (c != 13 && c != 7 && c != 12)
+                        fault = around(cp) + "story " + std::to_string(s) + " paragraph mark at glyph "
+                            + std::to_string(node->GetGlyphOffset() + glyphs - 1) + " maps to cp " + std::to_string(cp)
+                            + ", character " + std::to_string(c);
+                }
+            }
+        }
+        if (!fault.empty())
+            failures += row.path + ": " + fault + "\n";
+    }
+    if (!files)
+        GTEST_SKIP() << "the corpus is absent";
+    EXPECT_EQ(failures, "") << "of " << files << " files";
+}
+
 // Edits through the model in a header, a footer, a footnote, an endnote
 // and a comment of real files: each reaches its story's records, and the
 // saved file reads back with the text the model showed.
@@ -748,8 +842,9 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         Where where;
         uint32_t at;
         const char16_t* insert;
-        // Deleted after the insertion, from at.
+        // Deleted after the insertion, from at + skipped.
         uint32_t deleted;
+        uint32_t skipped = 0;
     };
     const Case cases[] = {
         { "typed at a header's start", "poi/document/ThreeColHeadFoot.doc", kHeader, 0, u"Kw ", 0 },
@@ -760,6 +855,11 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         { "typed at a footnote's start", "poi/document/footnote.doc", kNote, 0, u"Nq ", 0 },
         { "a break and a deletion in a note", "poi/document/footnote.doc", kNote, 3, u"\r", 2 },
         { "typed into an endnote", "poi/document/endingnote.doc", kNote, 0, u"En ", 0 },
+        // A picture, a table and a page field: characters the model does
+        // not show still count their places.
+        { "typed at the start of a header holding a picture", "poi/document/header_image.doc", kHeader, 0, u"Kw ", 0 },
+        { "typed before a header's page field, a deletion across its codes", "poi/document/header_image.doc", kHeader,
+            7, u"xy", 2, 1 },
         { "a comment's text replaced", "poi/document/footnote.doc", kComment, 0, nullptr, 0 },
     };
     uint32_t run = 0;
@@ -791,8 +891,9 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
             Ref<DocumentPosition> at = DocumentPosition::Create(story, static_cast<int32_t>(c.at));
             ASSERT_TRUE(model->InsertText(*at, c.insert));
             if (c.deleted) {
-                Ref<DocumentPosition> from = DocumentPosition::Create(story, static_cast<int32_t>(c.at));
-                Ref<DocumentPosition> to = DocumentPosition::Create(story, static_cast<int32_t>(c.at + c.deleted));
+                const uint32_t first = c.at + c.skipped;
+                Ref<DocumentPosition> from = DocumentPosition::Create(story, static_cast<int32_t>(first));
+                Ref<DocumentPosition> to = DocumentPosition::Create(story, static_cast<int32_t>(first + c.deleted));
                 ASSERT_TRUE(model->DeleteContent(*from, *to));
             }
         }
@@ -810,29 +911,6 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
     }
     if (!run)
         GTEST_SKIP() << "the corpus is absent";
-}
-
-// A header whose characters the model does not all show (a picture's
-// field codes): typing there names no place in the records, and the save
-// refuses with the reason instead of putting the text elsewhere.
-TEST(DOCTextEditsCorpus, AStoryTheModelShowsInPartRefusesItsEdits)
-{
-    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/header_image.doc");
-    if (!bytes)
-        GTEST_SKIP() << "the corpus is absent";
-    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
-    ASSERT_TRUE(records);
-    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
-    ASSERT_TRUE(model);
-    const std::u16string header = StoryText(*records, DOCDocument::kHeaderStory);
-    auto* section = static_cast<Section1*>(model->GetDocumentContent()->GetChildSlot(0));
-    ASSERT_TRUE(section->GetHeaderFooter(1));
-    Ref<DocumentPosition> at = DocumentPosition::Create(section->GetHeaderFooter(1), 0);
-    EXPECT_TRUE(model->InsertText(*at, u"Kw "));
-    EXPECT_EQ(StoryText(*records, DOCDocument::kHeaderStory), header);
-    std::string reason;
-    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
-    EXPECT_NE(reason.find("not in the DOC records"), std::string::npos) << reason;
 }
 
 // A new comment or note is not in the records yet: the save refuses with

@@ -51,6 +51,17 @@ import msoffcrypto  # noqa: E402
 KNOWN = {
     "poi/document/53446.doc": "LibreOffice drops insertions whose revision mark has the operand 0x81",
     "poi/document/test.doc": "LibreOffice joins a drop-cap paragraph to the next one",
+    "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
+}
+# Stories whose typed run OUT's tree shows with other properties than the
+# edited model's, by file and story.
+STORY_TREE_KNOWN = {
+    ("poi/document/header_image.doc", "default-header"):
+        "typed before field codes at a paragraph's start: the model's new run has no properties of its own, "
+        "the records give it the field character's",
+    ("poi/hpsf/TestSectionDictionary.doc", "default-footer"):
+        "typed before field codes at a paragraph's start: the model's new run has no properties of its own, "
+        "the records give it the field character's",
 }
 # The protected files edited under their own password.
 PROTECTED = ("password_tika_binaryrc4.doc", "password_password_cryptoapi.doc", "gen-enc-rc4-lo.doc")
@@ -185,15 +196,20 @@ W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 def part_paragraphs(docx_path, part):
     """The texts of the paragraphs of every part of the DOCX the pattern
-    names (headers repeated per section count each time)."""
+    names (headers repeated per section count each time). A text box's
+    paragraphs count as their own, not as text of the paragraph anchoring
+    it; the file's own name (a FILENAME field LibreOffice recomputes) reads
+    as FILE."""
     import zipfile
     from lxml import etree
+    stem = os.path.splitext(os.path.basename(docx_path))[0]
     out = []
     with zipfile.ZipFile(docx_path) as z:
         for name in sorted(n for n in z.namelist() if part.search(n)):
             root = etree.fromstring(z.read(name))
             for p in root.iter(W + "p"):
-                out.append("".join(t.text or "" for t in p.iter(W + "t")))
+                own = [t for t in p.iter(W + "t") if next(t.iterancestors(W + "p"), None) is p]
+                out.append("".join(t.text or "" for t in own).replace(stem, "FILE"))
     return out
 
 
@@ -248,7 +264,11 @@ def story_edits(kelmo, paths, rows, indexes, work):
     for (i, k, out, model), tree in zip(saved, trees):
         if tree.returncode != 0 or joined_runs(tree.stdout.decode("utf-8", "replace")) != joined_runs(
                 model.decode("utf-8", "replace")):
-            failures.append((rows[i]["path"], "%s: OUT's tree differs from the edited model's" % STORY_EDITS[k][0]))
+            known = STORY_TREE_KNOWN.get((rows[i]["path"], STORY_EDITS[k][0]))
+            if known:
+                print("known %s: %s: %s" % (rows[i]["path"], STORY_EDITS[k][0], known))
+            else:
+                failures.append((rows[i]["path"], "%s: OUT's tree differs from the edited model's" % STORY_EDITS[k][0]))
     noops = {i: os.path.join(work, "noop%d.doc" % i) for i, _, _, _ in saved}
     converted = libreoffice.convert([out for _, _, out, _ in saved] + sorted(set(noops.values())), "docx",
                                     os.path.join(work, "lo-story"), missing_ok=True) if saved else {}

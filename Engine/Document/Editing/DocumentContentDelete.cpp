@@ -377,9 +377,13 @@ void DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition& start, Do
         } else {
             run->SetupTrackDeleteInfo();
             if (DocumentDOCBacking* doc = GetDOCBacking()) {
-                uint32_t cp = document ? document->ConvertGlyphOffsetToDOCOffset(e, nullptr, false) : 0;
-                if (document && cp != DocumentBase::kNoDOCPlace)
-                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), cp, g - e);
+                // The run's own first cp, after any hidden characters
+                // before it.
+                const std::vector<std::pair<uint32_t, uint32_t>> spans = document
+                    ? document->ConvertGlyphRangeToDOCSpans(e, g)
+                    : std::vector<std::pair<uint32_t, uint32_t>>();
+                if (!spans.empty())
+                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), spans.front().first, g - e);
             } else if (DocumentModifier* modifier = GetDOCXModifier(); modifier && document) {
                 RefPtr<Object> element;
                 uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(e, element);
@@ -400,12 +404,14 @@ void DocumentContent::DoLowLevelDeleteContent(uint32_t start, uint32_t end)
     if (end <= start || !document)
         return;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t from = document->ConvertGlyphOffsetToDOCOffset(start, nullptr, false);
-        uint32_t to = document->ConvertGlyphOffsetToDOCOffset(end, nullptr, false);
-        if (from != DocumentBase::kNoDOCPlace && to != DocumentBase::kNoDOCPlace && to > from)
-            doc->DeleteContent(from, to - from);
-        else if (from == DocumentBase::kNoDOCPlace || to == DocumentBase::kNoDOCPlace || to < from)
+        // Last span first: the earlier ones keep their cps.
+        const std::vector<std::pair<uint32_t, uint32_t>> spans = document->ConvertGlyphRangeToDOCSpans(start, end);
+        if (spans.empty())
             doc->TextEditNotPlaced("a deletion");
+        for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+            if (span->second)
+                doc->DeleteContent(span->first, span->second);
+        }
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();

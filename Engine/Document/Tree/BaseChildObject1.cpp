@@ -763,6 +763,16 @@ uint32_t BaseChildObject1::GetDOCAfter()
 
 uint32_t BaseChildObject1::GlyphOffsetToDOCOffsetRelative(uint32_t relative)
 {
+    return GlyphOffsetToDOCOffset(relative, false);
+}
+
+uint32_t BaseChildObject1::GlyphBoundaryToDOCOffsetRelative(uint32_t relative)
+{
+    return GlyphOffsetToDOCOffset(relative, true);
+}
+
+uint32_t BaseChildObject1::GlyphOffsetToDOCOffset(uint32_t relative, bool boundary)
+{
     BaseChildObject1* node = this;
     uint64_t cp = 0;
     // One step down per level, each adding the cp of the children before.
@@ -783,6 +793,11 @@ uint32_t BaseChildObject1::GlyphOffsetToDOCOffsetRelative(uint32_t relative)
         BaseChildObject1* into = nullptr;
         for (uint32_t i = 0; i < count; ++i) {
             BaseChildObject1* child = node->GetObjectEx(i);
+            // At a boundary a leaf without glyphs but with cps at the
+            // place comes after it.
+            if (boundary && child && child->GetObjectCount() == 0 && child->GetGlyphLength() == 0
+                && child->GetGlyphOffset() == relative + a && SlotLength(child, true) != 0)
+                return Saturate(cp + s);
             if (child && node->CountsChildGlyphs(i)) {
                 uint64_t b = child->GetGlyphOffset();
                 if (relative + a < child->GetGlyphLength() + b) {

@@ -283,7 +283,13 @@ public:
     uint32_t GetDOCOffset();
     uint32_t GetDOCLength();
     uint32_t GetDOCAfter();
+    // The cp of the glyph at relative: after any characters without
+    // glyphs (field codes, deleted text) that lie before it.
     virtual uint32_t GlyphOffsetToDOCOffsetRelative(uint32_t relative);
+    // The cp just after the glyph before relative: where text typed there
+    // goes, before the characters without glyphs that follow that glyph
+    // (the model puts typed text in the run before them).
+    uint32_t GlyphBoundaryToDOCOffsetRelative(uint32_t relative);
     uint32_t DOCOffsetToGlyphOffsetRelative(uint32_t relative) { return relative; }
     virtual uint32_t DoConvertDOCOffsetToGlyphOffset(uint32_t relative);
     // Whether the node lies in the glyph range [start, end).
@@ -489,6 +495,7 @@ private:
 
     uint32_t ComputeLength(bool doc);
     uint32_t ComputeOffset(bool doc);
+    uint32_t GlyphOffsetToDOCOffset(uint32_t relative, bool boundary);
     // The child's slot length, 1 for an empty slot.
     static uint32_t SlotLength(BaseChildObject1* child, bool doc);
     // The glyph (or DOC) offset from which this child of its parent starts,

@@ -200,6 +200,7 @@ void Section1::CopySectionFields_(Section1& target) const
     target.m_uiPageNumber = m_uiPageNumber;
     target.m_bShowEndNotes = m_bShowEndNotes;
     target.m_bColumnSep = m_bColumnSep;
+    target.m_bBreakIsParagraphMark = m_bBreakIsParagraphMark;
     target.m_ePageBorderOffsetType = m_ePageBorderOffsetType;
     target.m_pTopPageBorderLineInfo = CloneLine(m_pTopPageBorderLineInfo);
     target.m_pBottomPageBorderLineInfo = CloneLine(m_pBottomPageBorderLineInfo);

@@ -24,6 +24,9 @@ public:
     NodeKind GetKind() const override { return NodeKind::Section; }
 
     bool HasEndMarker() override { return GetParent() && !IsLastObjectInParent(); }
+    // A DOC section's break is its last paragraph's mark: the section's
+    // own mark is a glyph with no cp of its own.
+    void SetBreakIsParagraphMark(bool value) { m_bBreakIsParagraphMark = value; }
 
     // Break types.
     enum : int32_t { kContinuous = 0, kNextColumn = 1, kNextPage = 2, kEvenPage = 3, kOddPage = 4 };
@@ -188,7 +191,10 @@ public:
 
 protected:
     Section1() = default;
-    uint64_t LengthFromChildren(bool, uint64_t sum) override { return sum + (HasEndMarker() ? 1 : 0); }
+    uint64_t LengthFromChildren(bool doc, uint64_t sum) override
+    {
+        return sum + (HasEndMarker() && !(doc && m_bBreakIsParagraphMark) ? 1 : 0);
+    }
     bool GetOwnCharacterAtOffset(uint32_t offset, char16_t* unit) override;
     char16_t GetClosingMark() override { return HasEndMarker() ? 13 : 0; }
     RefPtr<BaseChildObject1> newPlaceholderImpl() override;
@@ -211,6 +217,7 @@ private:
     bool m_bShowEndNotes = true;
     bool m_bDifferentFirstPage = false;
     bool m_bColumnSep = false;
+    bool m_bBreakIsParagraphMark = false;
     int32_t m_ePageBorderOffsetType = 0;
     int32_t m_ePageBorderDisplayType = 0;
     RefPtr<BorderLineInfo> m_pTopPageBorderLineInfo;
