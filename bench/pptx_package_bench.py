@@ -21,7 +21,8 @@ SLIDES, PICTURE = 500, 200 * 1000
 R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 
 
-def build(path):
+def build(path, picture=lambda n: random.randbytes(PICTURE)):
+    """The deck at path; picture(n) gives slide n's picture bytes."""
     base = zipfile.ZipFile(os.path.join(corpus, "poi/slideshow/60810.pptx"))
     names = base.namelist()
     slides = sorted((n for n in names if re.fullmatch(r"ppt/slides/slide\d+\.xml", n)),
@@ -54,7 +55,7 @@ def build(path):
                              'vnd.openxmlformats-officedocument.presentationml.notesSlide+xml"/>' % n)
         entries += [("ppt/slides/slide%d.xml" % n, base.read(src)),
                     ("ppt/slides/_rels/slide%d.xml.rels" % n, srels.encode()),
-                    ("ppt/media/bench%d.png" % n, random.randbytes(PICTURE))]
+                    ("ppt/media/bench%d.png" % n, picture(n))]
         overrides.append('<Override PartName="/ppt/slides/slide%d.xml" ContentType="application/'
                          'vnd.openxmlformats-officedocument.presentationml.slide+xml"/>' % n)
         ids.append('<p:sldId id="%d" r:id="rIdS%d"/>' % (256 + i, n))

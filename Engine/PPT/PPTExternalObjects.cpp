@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 
+#include <algorithm>
+
 namespace kelmo {
 
 const ExOleObjAtom* GetOleObjAtom(const PPTRecordBase* item)
@@ -76,7 +78,7 @@ bool PPTStorageCompressedAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const PPTStorageCompressedAtom*>(other);
     return atom && PPTRecordBase::Match(other) && atom->decompressedSize == decompressedSize
-        && atom->GetCompressedData() == GetCompressedData();
+        && std::ranges::equal(atom->GetCompressedData(), GetCompressedData());
 }
 
 bool PPTStorageRecord::SetupContainedItem(BaseBinaryInputStream*, OfficeBinaryReadWriteHelper* helper)

@@ -185,7 +185,7 @@ public:
     bool Match(const PPTRecordBase* other) const override;
 
     uint32_t decompressedSize = 0;
-    const std::vector<uint8_t>& GetCompressedData() const noexcept { return GetRestOfBody(); }
+    std::span<const uint8_t> GetCompressedData() const noexcept { return GetRestOfBody(); }
 
 private:
     PPTStorageCompressedAtom(const char* name, uint16_t recInstance)

@@ -14,19 +14,7 @@ namespace kelmo {
 
 namespace {
 
-// count bytes of the stream into a new vector; Read Error, allocating
-// nothing, when fewer are left.
-std::vector<uint8_t> ReadBytes(BaseBinaryInputStream* stream, uint32_t count)
-{
-    if (count > stream->GetBytesRemaining())
-        EngineException::RaiseReadError();
-    std::vector<uint8_t> bytes(count);
-    if (count)
-        stream->ReadDataEx(bytes.data(), 0, count, true);
-    return bytes;
-}
-
-bool WriteBytes(BaseBinaryOutputStream* stream, const std::vector<uint8_t>& bytes)
+bool WriteBytes(BaseBinaryOutputStream* stream, std::span<const uint8_t> bytes)
 {
     return bytes.empty() || MobileHelper::WriteData(stream, bytes.data(), 0, static_cast<uint32_t>(bytes.size()));
 }
@@ -122,7 +110,7 @@ bool PPTRecordBase::KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyS
     uint32_t consumed = stream->GetOffset() - bodyStart;
     if (consumed > rh_.recLen)
         return false;
-    m_restOfBody = ReadBytes(stream, rh_.recLen - consumed);
+    m_restOfBody = SharedBytes::Read(*stream, rh_.recLen - consumed);
     return true;
 }
 
@@ -148,7 +136,7 @@ bool ClosedLayoutRecordBase::WriteBody(BaseBinaryOutputStream* stream, OfficeBin
 
 bool PPTBlobRecordBase::ReadBody(BaseBinaryInputStream* stream, OfficeBinaryReadWriteHelper*)
 {
-    data_ = ReadBytes(stream, rh_.recLen);
+    data_ = SharedBytes::Read(*stream, rh_.recLen);
     return true;
 }
 
@@ -165,15 +153,17 @@ bool PPTBlobRecordBase::Match(const PPTRecordBase* other) const
 
 Ref<String> PPTBlobRecordBase::GetDataAsUnicodeString() const
 {
-    std::u16string text(data_.size() / 2, u'\0');
+    std::span<const uint8_t> data = data_.Span();
+    std::u16string text(data.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(data_[2 * i] | (data_[2 * i + 1] << 8));
+        text[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     return String::Create(std::move(text));
 }
 
 Ref<String> PPTBlobRecordBase::GetDataAsString() const
 {
-    std::u16string text(data_.begin(), data_.end());
+    std::span<const uint8_t> data = data_.Span();
+    std::u16string text(data.begin(), data.end());
     return String::Create(std::move(text));
 }
 

@@ -14,11 +14,13 @@
 // body and is written back with it, so that a record written without an
 // edit gives back the bytes it was read with.
 
+#include "Engine/Base/Streams/SharedBytes.h"
 #include "Engine/OfficeBinary/MSOfficeRecordBase.h"
 #include "Engine/OfficeBinary/OfficeBinaryRecordHeaderBase.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,13 +106,14 @@ protected:
     bool KeepRestOfBody(BaseBinaryInputStream* stream, uint32_t bodyStart);
     // And ends its WriteBody with this: the kept bytes, written back.
     bool WriteRestOfBody(BaseBinaryOutputStream* stream);
-    const std::vector<uint8_t>& GetRestOfBody() const noexcept { return m_restOfBody; }
+    std::span<const uint8_t> GetRestOfBody() const noexcept { return m_restOfBody.Span(); }
 
     // Kept unknown children, in file order.
     std::vector<Ref<PPTBlobRecordBase>> m_pUnknownPPTRecords;
 
 private:
-    std::vector<uint8_t> m_restOfBody;
+    // A view of the buffer read from where it can be kept alive.
+    SharedBytes m_restOfBody;
     uint32_t m_ulReadOffset = 0;
 };
 
@@ -159,9 +162,11 @@ public:
     Ref<String> GetDataAsUnicodeString() const;
     Ref<String> GetDataAsString() const;
 
-    const std::vector<uint8_t>& GetData() const noexcept { return data_; }
+    // A read record's bytes may be a view of the stream's buffer; SetData
+    // gives the record bytes of its own.
+    std::span<const uint8_t> GetData() const noexcept { return data_.Span(); }
     uint32_t GetDataLength() const noexcept { return static_cast<uint32_t>(data_.size()); }
-    void SetData(std::vector<uint8_t> bytes) { data_ = std::move(bytes); }
+    void SetData(std::vector<uint8_t> bytes) { data_ = SharedBytes(std::move(bytes)); }
 
 protected:
     PPTBlobRecordBase(uint8_t recVer, uint16_t recInstance, uint16_t recType)
@@ -170,7 +175,7 @@ protected:
     }
 
 private:
-    std::vector<uint8_t> data_;
+    SharedBytes data_;
 };
 
 // A record that stands for one of several record types, picked by the

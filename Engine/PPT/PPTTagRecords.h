@@ -107,7 +107,7 @@ public:
     int16_t xExt = 0;
     int16_t yExt = 0;
     // The metafile's bytes are the rest of the body.
-    const std::vector<uint8_t>& GetMetafileData() const noexcept { return GetRestOfBody(); }
+    std::span<const uint8_t> GetMetafileData() const noexcept { return GetRestOfBody(); }
 
 private:
     MetafileBlob() : ClosedLayoutRecordBase(0, 0, kRecType) { }

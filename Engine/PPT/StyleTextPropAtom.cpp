@@ -37,6 +37,9 @@ bool ReadRuns(
             return false;
         sum += runs.back().count;
     } while (sum <= length);
+    // The room was sized for the smallest runs the body could hold; a
+    // block keeps only what it read (most hold one or two runs).
+    runs.shrink_to_fit();
     return true;
 }
 

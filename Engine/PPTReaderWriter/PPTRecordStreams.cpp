@@ -52,7 +52,10 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::Read(
         reason = "a record stream cannot be read from the compound file";
         return nullptr;
     }
-    RefPtr<PPTRecordStreams> streams = ReadStreams(Bytes(*document), Bytes(*user), password, status, reason);
+    // The records share the document stream's buffer where the file holds
+    // it in one (no copy per record).
+    RefPtr<PPTRecordStreams> streams
+        = ReadStreams(document->GetMemoryInputStream(), Bytes(*user), password, status, reason);
     if (streams && streams->IsEncrypted()) {
         std::string problem;
         if (!streams->DecryptOtherStreams(file, password, problem))
@@ -90,6 +93,7 @@ bool PPTRecordStreams::DecryptOtherStreams(CompoundFile& file, const String* pas
         }
         PPTHelper::DecryptPicturesStreamRC4CryptoAPI(
             std::span<uint8_t>(clear->MutableBytes(), clear->Length()), key->Bytes(), keyLength);
+        m_pClearPictures = clear.get();
         pictures->SetData(std::move(clear));
     }
     if (CompoundFileStream* stream = FindStream(file, kEncryptedSummaryPath)) {
@@ -114,10 +118,22 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> 
         reason = "a record stream of 4 GiB or more";
         return nullptr;
     }
+    return ReadStreams(MemoryInputStream::Create(document.data(), static_cast<uint32_t>(document.size())), currentUser,
+        password, status, reason);
+}
+
+RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(Ref<MemoryInputStream> document,
+    std::span<const uint8_t> currentUser, const String* password, Status& status, std::string& reason)
+{
+    if (currentUser.size() > UINT32_MAX) {
+        status = Status::Unreadable;
+        reason = "a record stream of 4 GiB or more";
+        return nullptr;
+    }
     RefPtr<PPTRecordStreams> streams = adoptRefPtr(new PPTRecordStreams());
-    streams->m_document = document;
+    streams->m_documentSize = document->GetLength();
+    streams->m_pDocument = std::move(document);
     streams->m_currentUser = currentUser;
-    streams->m_documentSize = static_cast<uint32_t>(document.size());
     streams->m_currentUserSize = static_cast<uint32_t>(currentUser.size());
     bool read = false;
     try {
@@ -127,9 +143,8 @@ RefPtr<PPTRecordStreams> PPTRecordStreams::ReadStreams(std::span<const uint8_t> 
         reason = error.Reason();
     }
     // Nothing of the streams is kept past the read.
-    streams->m_document = {};
+    streams->m_pDocument = nullptr;
     streams->m_currentUser = {};
-    std::vector<uint8_t>().swap(streams->m_decrypted);
     return read ? streams : nullptr;
 }
 
@@ -158,7 +173,7 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
         reason = "an unknown header token in \"Current User\"";
         return false;
     }
-    Ref<MemoryInputStream> in = MemoryInputStream::Create(m_document.data(), static_cast<uint32_t>(m_document.size()));
+    Ref<MemoryInputStream> in = m_pDocument->CreateSubStream(0, m_documentSize);
     RefPtr<PersistObjectDirectory> directory;
     RefPtr<UserEditAtom> first;
     std::string problem;
@@ -186,10 +201,12 @@ bool PPTRecordStreams::ReadAll(const String* password, Status& status, std::stri
     }
     m_bEncrypted = atom.headerToken == CurrentUserAtom::kEncryptedToken || sessionId;
     if (m_bEncrypted) {
-        m_decrypted.assign(m_document.begin(), m_document.end());
-        m_document = m_decrypted;
+        const uint8_t* bytes = m_pDocument->GetBytes();
+        std::vector<uint8_t> decrypted(bytes, bytes + m_documentSize);
         OffCryptoCheck check
-            = PPTHelper::ReadDocumentEncryptedStream(m_decrypted, *m_pDirectory, sessionId, helper, password, problem);
+            = PPTHelper::ReadDocumentEncryptedStream(decrypted, *m_pDirectory, sessionId, helper, password, problem);
+        // The records share the clear bytes, which no longer change.
+        m_pDocument = MemoryInputStream::CreateWithData(Data::Create(std::move(decrypted)));
         switch (check) {
         case OffCryptoCheck::PasswordCorrect:
             break;
@@ -312,7 +329,7 @@ void PPTRecordStreams::ReadLiveRecords(uint32_t sessionId)
     std::vector<PersistObjectEntry> entries = m_pDirectory->GetEntries();
     std::stable_sort(entries.begin(), entries.end(),
         [](const PersistObjectEntry& a, const PersistObjectEntry& b) { return a.m_dwOffset < b.m_dwOffset; });
-    Ref<MemoryInputStream> in = MemoryInputStream::Create(m_document.data(), static_cast<uint32_t>(m_document.size()));
+    Ref<MemoryInputStream> in = m_pDocument->CreateSubStream(0, m_documentSize);
     auto where = [](const PersistObjectEntry& entry) {
         return "persist object " + std::to_string(entry.m_persistId) + " at offset " + std::to_string(entry.m_dwOffset);
     };
@@ -583,14 +600,19 @@ RefPtr<Data> PPTRecordStreams::SaveToCompoundFile(
         reason = "no key could be made for the encryption session";
         return nullptr;
     }
-    // "Pictures" is held in clear: encrypted for the write in the buffer
-    // that replaces it, decrypted back in place afterwards.
+    // "Pictures" is held in clear and encrypted for the write, decrypted
+    // back in place afterwards: the buffer the read decrypted it into is
+    // encrypted where it lies (no second copy of the pictures), a stream
+    // read in clear in a copy that stands in for it.
     CompoundFileStream* pictures = FindStream(file, kPicturesPath);
     if (encrypt && pictures && pictures->GetDataLength()) {
-        Ref<MutableData> sealed = MutableData::Create(Bytes(*pictures));
+        RefPtr<MutableData> sealed = m_pClearPictures;
+        if (!sealed || sealed->Bytes() != pictures->GetBytes() || sealed->Length() != pictures->GetDataLength()) {
+            sealed = MutableData::Create(Bytes(*pictures));
+            pictures->SetData(Ref<Data>(*sealed));
+        }
         std::span<uint8_t> bytes(sealed->MutableBytes(), sealed->Length());
         PPTHelper::EncryptPicturesStreamRC4CryptoAPI(bytes, key0->Bytes(), keyLength);
-        pictures->SetData(Ref<Data>(*sealed));
         undo.Add([bytes, key = key0, keyLength, sealed]() {
             PPTHelper::DecryptPicturesStreamRC4CryptoAPI(bytes, key->Bytes(), keyLength);
         });

@@ -12,6 +12,7 @@
 // and the summary again under a new session.
 
 #include "Engine/Base/CompoundFile/CompoundFile.h"
+#include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/OfficeBinary/MSOffCryptoHelper.h"
 #include "Engine/OfficeBinary/RC4_CryptoAPI_EncryptedSummary.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
@@ -48,7 +49,7 @@ public:
         CompoundFile& file, const String* password, Status& status, std::string& reason);
     // The same from the two streams' bytes, borrowed for the read only
     // (the records keep copies of what they hold; a protected deck is
-    // decrypted in a copy dropped after the read).
+    // decrypted in a buffer its records share).
     static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
         const String* password, Status& status, std::string& reason);
 
@@ -107,15 +108,20 @@ private:
     LiveRecordHolder* FindSession() const;
     void ReadLiveRecords(uint32_t sessionId);
 
+    // The document stream as an input: the records keep views of its bytes
+    // when it holds them alive, copies when it borrows them.
+    static RefPtr<PPTRecordStreams> ReadStreams(Ref<MemoryInputStream> document, std::span<const uint8_t> currentUser,
+        const String* password, Status& status, std::string& reason);
+
     Ref<PPTReadWriteHelper> m_pHelper = PPTReadWriteHelper::Create();
     Ref<PersistObjectDirectory> m_pDirectory = PersistObjectDirectory::Create();
     std::vector<Ref<PersistDirectoryAtom>> m_directories;
     std::vector<uint32_t> m_editOffsets;
     std::vector<std::string> m_problems;
-    // The streams being read (borrowed, or m_decrypted), then their sizes.
-    std::span<const uint8_t> m_document;
+    // The streams being read (the document's decrypted for a protected
+    // deck), then their sizes.
+    RefPtr<MemoryInputStream> m_pDocument;
     std::span<const uint8_t> m_currentUser;
-    std::vector<uint8_t> m_decrypted;
     uint32_t m_documentSize = 0;
     uint32_t m_currentUserSize = 0;
     // "Current User" bytes after its atom, written back after it.
@@ -124,6 +130,9 @@ private:
     uint32_t m_sessionId = 0;
     RefPtr<RC4_CryptoAPI_Encryption_Header> m_pReadSession;
     RefPtr<RC4_CryptoAPI_EncryptedSummary> m_pSummary;
+    // The buffer "Pictures" was decrypted into at the read (the stream's
+    // while it still holds it).
+    RefPtr<MutableData> m_pClearPictures;
 };
 
 } // namespace kelmo

@@ -3,6 +3,7 @@
 #include "Engine/Base/Streams/FileOutputStream.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Streams/SharedBytes.h"
 #include "Platform/Foundation/Exception.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,48 @@ TEST(MemoryInputStream, SubViewsClampAndKeepBytesAlive)
     }
     EXPECT_EQ(overData->ReadByte(), 1);
     EXPECT_EQ(overData->CreateSubStream(1, 2)->ReadUShort(), 0x0302);
+}
+
+// Bytes shared only where a holder keeps them alive and they never change;
+// anywhere else a reader gets its own copy.
+TEST(SharedBytes, ViewOnlyWhatStaysAliveAndUnchanged)
+{
+    const std::vector<uint8_t> source { 9, 1, 2, 3, 4, 5 };
+    auto* owned = static_cast<uint8_t*>(std::malloc(source.size()));
+    std::memcpy(owned, source.data(), source.size());
+    Ref<MutableData> growing = MutableData::Create(source);
+    struct Case {
+        const char* name;
+        Ref<MemoryInputStream> stream;
+        bool shares;
+    } cases[] = {
+        { "borrowed", MemoryInputStream::Create(source.data(), static_cast<uint32_t>(source.size())), false },
+        { "owned", MemoryInputStream::Create(owned, 0, static_cast<uint32_t>(source.size()), true), true },
+        { "data", MemoryInputStream::CreateWithData(Data::Create(std::vector<uint8_t>(source))), true },
+        { "sub-view of data",
+            MemoryInputStream::CreateWithData(Data::Create(std::vector<uint8_t>(source)))->CreateSubStream(0, 6),
+            true },
+        { "mutable data", MemoryInputStream::CreateWithData(growing), false },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.stream->ReadByte(), 9);
+        SharedBytes bytes = SharedBytes::Read(*c.stream, 3);
+        EXPECT_EQ(bytes.IsShared(), c.shares);
+        EXPECT_EQ(bytes.Vector(), (std::vector<uint8_t> { 1, 2, 3 }));
+        EXPECT_EQ(bytes.data() == c.stream->GetBytes() + 1, c.shares);
+        EXPECT_EQ(c.stream->GetOffset(), 4u);
+        // Past the end: Read Error, the position kept.
+        EXPECT_READ_ERROR(SharedBytes::Read(*c.stream, 3));
+        EXPECT_EQ(c.stream->GetOffset(), 4u);
+        // The view outlives its stream.
+        c.stream = MemoryInputStream::Create(nullptr, 0);
+        EXPECT_EQ(bytes, SharedBytes(std::vector<uint8_t> { 1, 2, 3 }));
+    }
+    // A changed buffer never shows through a copy.
+    SharedBytes copied = SharedBytes::Read(*MemoryInputStream::CreateWithData(growing), 2);
+    growing->MutableBytes()[0] = 0xEE;
+    EXPECT_EQ(copied.Vector(), (std::vector<uint8_t> { 9, 1 }));
 }
 
 TEST(MemoryOutputStream, OverwritesThenAppendsAndKeepsPositionInside)

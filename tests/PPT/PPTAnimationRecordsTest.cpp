@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -509,7 +510,7 @@ TEST(PPTBuildLists, BuildsAndAnimationInformation)
             Record(0, 0, 0x07E7, { 1, 2, 3 }) }));
     Ref<AnimationInfoContainer> withSound = Read<AnimationInfoContainer>(Record(0xF, 0, 0x1014, Cat({ info, sound })));
     ASSERT_TRUE(withSound->animationSound);
-    EXPECT_EQ(withSound->animationSound->soundDataBlob->GetData(), Bytes({ 1, 2, 3 }));
+    EXPECT_TRUE(std::ranges::equal(withSound->animationSound->soundDataBlob->GetData(), Bytes({ 1, 2, 3 })));
 }
 
 TEST(PPTSounds, CollectionAndSound)

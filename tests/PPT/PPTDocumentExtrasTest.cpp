@@ -231,7 +231,7 @@ TEST(PPTExternalObjects, Storages)
     ASSERT_TRUE(ReadWhole(*storage, Record(0, 1, 0x1011, compressedBody)));
     ASSERT_TRUE(storage->GetCompressed());
     EXPECT_EQ(storage->GetCompressed()->decompressedSize, 4096u);
-    EXPECT_EQ(storage->GetCompressed()->GetCompressedData(), Bytes(1000, 0x5A));
+    EXPECT_TRUE(std::ranges::equal(storage->GetCompressed()->GetCompressedData(), Bytes(1000, 0x5A)));
 }
 
 // --- Views --------------------------------------------------------------------

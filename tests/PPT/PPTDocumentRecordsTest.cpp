@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -548,7 +549,7 @@ TEST(PPTSlideContainers, MasterNotesAndHandout)
         Concat({ SlideAtomBytes(), Drawing(), Scheme(), Record(0, 0, 0x0423, { 1 }), Record(0, 0, 0x0423, { 2 }) }));
     Ref<MainMasterContainer> second = MainMasterContainer::Create();
     ExpectRoundTrip(*second, twice);
-    EXPECT_EQ(second->roundTripOArtTextStyles12Atom->GetData(), Bytes { 1 });
+    EXPECT_TRUE(std::ranges::equal(second->roundTripOArtTextStyles12Atom->GetData(), Bytes { 1 }));
 
     // A notes page keeps a scheme of another recInstance as read, apart
     // from its own.

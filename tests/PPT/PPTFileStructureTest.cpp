@@ -4,6 +4,7 @@
 
 #include "PPTTestDecks.h"
 
+#include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/PPT/PPTFileStructureRecords.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -224,6 +226,101 @@ TEST(PPTRecordStreams, ASmallDeckReadsAndSavesByteForByte)
     ASSERT_TRUE(streams->WriteStreams(document, user, reason)) << reason;
     EXPECT_EQ(Bytes(document->Bytes(), document->Bytes() + document->Length()), deck.document);
     EXPECT_EQ(Bytes(user->Bytes(), user->Bytes() + user->Length()), deck.currentUser);
+}
+
+// Every kept byte block of the tree under record, children first found.
+void CollectBlobs(const PPTRecordBase& record, std::vector<const PPTBlobRecordBase*>& blobs)
+{
+    std::vector<const PPTRecordBase*> stack { &record };
+    while (!stack.empty()) {
+        const PPTRecordBase* next = stack.back();
+        stack.pop_back();
+        if (auto* blob = dynamic_cast<const PPTBlobRecordBase*>(next))
+            blobs.push_back(blob);
+        std::vector<const PPTRecordBase*> children;
+        next->CollectChildren(children);
+        stack.insert(stack.end(), children.begin(), children.end());
+    }
+}
+
+// Read from a compound file, the kept byte blocks are views of the
+// document stream's buffer (no copy per record), which they keep alive
+// after the file is gone; a record given new bytes owns them and leaves
+// the buffer as it was.
+TEST(PPTRecordStreams, KeptBytesShareTheStreamBuffer)
+{
+    for (const char* path : { "poi/slideshow/42474-2.ppt", "poi/slideshow/cryptoapi-proc2356.ppt" }) {
+        SCOPED_TRACE(path);
+        RefPtr<Data> file = test::ReadFile(test::CorpusFile(path));
+        if (!file)
+            GTEST_SKIP() << "corpus is missing";
+        const bool encrypted = std::string(path).find("crypto") != std::string::npos;
+        Ref<String> password = String::Create(u"crypto");
+        RefPtr<PPTRecordStreams> streams;
+        Bytes document;
+        const uint8_t* begin = nullptr;
+        {
+            RefPtr<CompoundFile> compound = CompoundFileHelper::ReadCompoundFileFromData(file.get());
+            ASSERT_TRUE(compound);
+            uint32_t length = 0;
+            begin = compound->GetStreamData(String::Create(u"\\PowerPoint Document").get(), &length);
+            ASSERT_TRUE(begin);
+            document.assign(begin, begin + length);
+            PPTRecordStreams::Status status;
+            std::string reason;
+            streams = PPTRecordStreams::Read(*compound, encrypted ? password.get() : nullptr, status, reason);
+            ASSERT_TRUE(streams) << reason;
+        }
+        // The file's bytes now live only through what the records hold.
+        file = nullptr;
+        std::vector<const PPTBlobRecordBase*> blobs;
+        for (const Ref<LiveRecordHolder>& live : streams->GetHelper().m_pLiveRecords)
+            CollectBlobs(*live->m_pPPTRecord, blobs);
+        ASSERT_FALSE(blobs.empty());
+        size_t inside = 0;
+        for (const PPTBlobRecordBase* blob : blobs) {
+            std::span<const uint8_t> bytes = blob->GetData();
+            if (bytes.empty())
+                continue;
+            const uint32_t at = blob->GetReadOffset() + 8;
+            ASSERT_LE(at + bytes.size(), document.size());
+            // A protected deck's records share its clear bytes, not the
+            // file's.
+            if (!encrypted) {
+                EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), document.begin() + at)) << blob->GetReadOffset();
+            }
+            inside += bytes.data() == begin + at;
+        }
+        EXPECT_EQ(inside, encrypted ? 0u : blobs.size() - std::count_if(blobs.begin(), blobs.end(), [](auto* blob) {
+            return blob->GetData().empty();
+        }));
+
+        RefPtr<Data> before;
+        RefPtr<Data> user;
+        std::string reason;
+        ASSERT_TRUE(streams->WriteStreams(before, user, reason)) << reason;
+        if (!encrypted) {
+            EXPECT_EQ(Bytes(before->Bytes(), before->Bytes() + before->Length()), document);
+        }
+        // Copy on write: the new bytes are the record's own, every other
+        // record and the buffer unchanged.
+        auto* edited = const_cast<PPTBlobRecordBase*>(blobs.front());
+        std::span<const uint8_t> old = edited->GetData();
+        const Bytes kept(old.begin(), old.end());
+        const Bytes other = blobs.size() > 1 ? Bytes(blobs[1]->GetData().begin(), blobs[1]->GetData().end()) : Bytes();
+        Bytes changed = kept;
+        changed.push_back(0x5A);
+        edited->SetData(changed);
+        EXPECT_NE(edited->GetData().data(), old.data());
+        EXPECT_TRUE(std::equal(old.begin(), old.end(), kept.begin()));
+        EXPECT_TRUE(std::ranges::equal(edited->GetData(), changed));
+        if (blobs.size() > 1) {
+            EXPECT_TRUE(std::ranges::equal(blobs[1]->GetData(), other));
+        }
+        RefPtr<Data> after;
+        ASSERT_TRUE(streams->WriteStreams(after, user, reason)) << reason;
+        EXPECT_EQ(after->Length(), before->Length() + 1);
+    }
 }
 
 TEST(PPTRecordStreams, SeveralEditsSaveTheNewestRecords)

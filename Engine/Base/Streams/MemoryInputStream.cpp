@@ -118,4 +118,20 @@ Ref<MemoryInputStream> MemoryInputStream::ReadSubStream(uint32_t length)
     return view;
 }
 
+bool MemoryInputStream::ShareBytes(uint32_t count, std::span<const uint8_t>& bytes, RefPtr<Object>& owner)
+{
+    if (m_bReadFailed || count > GetBytesRemaining())
+        return false;
+    RefPtr<Object> keepAlive = m_pKeepAlive;
+    if (m_bOwnsData)
+        keepAlive = this;
+    auto* data = dynamic_cast<const Data*>(keepAlive.get());
+    if (!keepAlive || (data && data->IsMutable()))
+        return false;
+    bytes = std::span<const uint8_t>(GetBytes() + m_uiPosition, count);
+    owner = std::move(keepAlive);
+    m_uiPosition += count;
+    return true;
+}
+
 } // namespace kelmo

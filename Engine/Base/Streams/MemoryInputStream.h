@@ -15,6 +15,8 @@
 #include "Engine/Base/Streams/BaseBinaryInputStream.h"
 #include "Platform/Foundation/Data.h"
 
+#include <span>
+
 namespace kelmo {
 
 class MemoryInputStream final : public BaseBinaryInputStream {
@@ -50,6 +52,10 @@ public:
     // Cuts the next length bytes as a new view and moves past them. Raises
     // Read Error (and fails this stream) when fewer bytes are left.
     Ref<MemoryInputStream> ReadSubStream(uint32_t length);
+    // The next count bytes as a view of the buffer, moving past them: owner
+    // keeps them alive. False, nothing moved, when the bytes are borrowed,
+    // may change (a mutable buffer) or fewer are left.
+    bool ShareBytes(uint32_t count, std::span<const uint8_t>& bytes, RefPtr<Object>& owner);
 
 protected:
     bool ReadExact(uint8_t* buffer, uint32_t count, bool raiseAtEnd) override;
