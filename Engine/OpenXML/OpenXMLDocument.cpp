@@ -231,32 +231,48 @@ RefPtr<XMLDocument> OpenXMLDocument::GetXMLDocumentFromZippedFileEx(
     if (!m_pZipFile || !partName)
         return nullptr;
     ZippedFile* entry = m_pZipFile->FindZippedFileEx(startFolder, partName);
-    if (!entry)
+    RefPtr<Data> bytes = entry ? EntryBytes(*entry) : nullptr;
+    if (!bytes)
         return nullptr;
-    // A stored entry without bytes is an empty part: no tree, no failure.
-    if (entry->GetCompressionMethod() == kZipMethodStored && !entry->GetFileData()->HasBytes())
+    return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *GetPartParserOptions());
+}
+
+RefPtr<Data> OpenXMLDocument::GetZippedFileBytes(const String* partName) const
+{
+    if (!m_pZipFile || !partName)
         return nullptr;
-    ZipEntryError error = ZipEntryError::None;
-    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(entry, &error);
-    if (!bytes) {
-        if (m_partFailure.empty()) {
-            const ZipLocalFileHeader& header = *entry->GetLocalFileHeader();
-            m_failedPartName = entry->GetFilePath()->View();
-            m_partFailure = "part " + entry->GetFilePath()->UTF8();
-            if (error == ZipEntryError::TooLarge)
-                m_partFailure += " passes the size limit: declared " + std::to_string(header.m_ulUncompressedSize)
-                    + ", limit " + std::to_string(ZipLimits::Current().MaxInflatedSizeFor(entry->GetCompressedSize()));
-            else
-                m_partFailure += std::string(": ") + ZipHelper::DescribeEntryError(error) + " (declared "
-                    + std::to_string(header.m_ulUncompressedSize) + ")";
-        }
-        return nullptr;
-    }
+    ZippedFile* entry = m_pZipFile->FindZippedFileEx(nullptr, partName);
+    return entry ? EntryBytes(*entry) : nullptr;
+}
+
+Ref<XMLParserOptions> OpenXMLDocument::GetPartParserOptions() const
+{
     Ref<XMLParserOptions> options = XMLParserOptions::Create();
     options->m_bDefaultPreserveSpaces = m_bPreserveWhitespace;
     // A part cut short must not be written back as if it were whole.
     options->m_bStrict = true;
-    return XMLHelper::ParseXMLData(bytes->Bytes(), bytes->Length(), *options);
+    return options;
+}
+
+RefPtr<Data> OpenXMLDocument::EntryBytes(ZippedFile& entry) const
+{
+    // A stored entry without bytes is an empty part: no tree, no failure.
+    if (entry.GetCompressionMethod() == kZipMethodStored && !entry.GetFileData()->HasBytes())
+        return nullptr;
+    ZipEntryError error = ZipEntryError::None;
+    RefPtr<Data> bytes = ZipHelper::ExtractZippedFile(&entry, &error);
+    if (!bytes && m_partFailure.empty()) {
+        const ZipLocalFileHeader& header = *entry.GetLocalFileHeader();
+        m_failedPartName = entry.GetFilePath()->View();
+        m_partFailure = "part " + entry.GetFilePath()->UTF8();
+        if (error == ZipEntryError::TooLarge)
+            m_partFailure += " passes the size limit: declared " + std::to_string(header.m_ulUncompressedSize)
+                + ", limit " + std::to_string(ZipLimits::Current().MaxInflatedSizeFor(entry.GetCompressedSize()));
+        else
+            m_partFailure += std::string(": ") + ZipHelper::DescribeEntryError(error) + " (declared "
+                + std::to_string(header.m_ulUncompressedSize) + ")";
+    }
+    return bytes;
 }
 
 void OpenXMLDocument::NoteUnreadablePart(const String& partName)

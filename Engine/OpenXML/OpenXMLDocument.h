@@ -16,6 +16,7 @@
 // PPTXDocument add the parts of their format.
 
 #include "Engine/Base/XML/XMLDocument.h"
+#include "Engine/Base/XML/XMLParser.h"
 #include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/OpenXML/ContentTypes.h"
 #include "Engine/OpenXML/OXMLTheme.h"
@@ -62,6 +63,12 @@ public:
     // is no such entry, it cannot be decompressed, or it is not well formed.
     // UTF-8, or UTF-16 with a byte order mark.
     RefPtr<XMLDocument> GetXMLDocumentFromZippedFileEx(const String* startFolder, const String* partName) const;
+    // The inflated bytes of a part, for a reader that parses them its own
+    // way; null (a refused part noted as the tree reader notes it) when
+    // there are none.
+    RefPtr<Data> GetZippedFileBytes(const String* partName) const;
+    // The options the tree reader parses parts with.
+    Ref<XMLParserOptions> GetPartParserOptions() const;
     RefPtr<XMLDocument> GetXMLDocumentFromZippedFile(const String* partName) const
     {
         return GetXMLDocumentFromZippedFileEx(nullptr, partName);
@@ -217,6 +224,8 @@ protected:
     bool ReadPackageParts();
 
 private:
+    // The entry's bytes; a refusal is noted as the part failure.
+    RefPtr<Data> EntryBytes(ZippedFile& entry) const;
     XMLDocument* GetLazyPart(RefPtr<XMLDocument>& tree, bool& tried, ContentTypePart* part);
 
     uint32_t m_uiDrawingNumber_ = 1;

@@ -7,6 +7,7 @@
 #include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXRow.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXSheetData.h"
 #include "Engine/XLSX/XLSXTextEscapes.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 #include "Platform/Foundation/Unicode.h"
@@ -67,13 +68,76 @@ void XLSXCell::MarkChanged()
         sheet->MarkChanged();
 }
 
+XMLTag* XLSXCell::GetXMLCellTag()
+{
+    if (!Element())
+        if (XLSXSheet* sheet = GetSheet())
+            sheet->BindSheetData();
+    return Element();
+}
+
+std::u16string_view XLSXCell::TextElement() const
+{
+    XLSXSheet* sheet = GetSheet();
+    const XLSXSheetData* text = sheet ? sheet->GetSheetData() : nullptr;
+    return text ? text->ElementAt(uint32_t(m_element >> 1)) : std::u16string_view();
+}
+
+std::u16string_view XLSXCell::TextChild(std::u16string_view local) const
+{
+    return XLSXSheetData::Child(TextElement(), local);
+}
+
+std::u16string_view XLSXCell::GetRawAttribute(std::u16string_view name) const
+{
+    if (Element())
+        return XLSXXMLHelper::RawValue(*Element(), name);
+    return XLSXSheetData::Attribute(TextElement(), name);
+}
+
+bool XLSXCell::IsEmpty() const
+{
+    if (Element())
+        return Element()->GetSubTagCount() == 0;
+    size_t position = 0;
+    std::u16string_view child;
+    return !XLSXSheetData::NextChild(TextElement(), position, child);
+}
+
+bool XLSXCell::HasFormula() const
+{
+    return Element() ? FindChild(u"f") != nullptr : !TextChild(u"f").empty();
+}
+
+std::u16string_view XLSXCell::GetFormulaAttribute(std::u16string_view name, bool* present) const
+{
+    if (present)
+        *present = false;
+    if (Element()) {
+        XMLTag* f = FindChild(u"f");
+        return f ? XLSXXMLHelper::RawValue(*f, name, present) : std::u16string_view();
+    }
+    std::u16string_view f = TextChild(u"f");
+    return f.empty() ? std::u16string_view() : XLSXSheetData::Attribute(f, name, present);
+}
+
+RefPtr<String> XLSXCell::GetFormulaText() const
+{
+    if (Element()) {
+        XMLTag* f = FindChild(u"f");
+        return f ? RefPtr<String>(f->GetCTextNow(true)) : nullptr;
+    }
+    std::u16string_view f = TextChild(u"f");
+    return f.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(f)));
+}
+
 XMLTag* XLSXCell::FindChild(std::u16string_view local) const
 {
     XLSXSheet* sheet = GetSheet();
-    if (!sheet)
+    if (!sheet || !Element())
         return nullptr;
-    for (uint32_t i = 0, count = m_pXMLCellTag->GetSubTagCount(); i < count; ++i) {
-        XMLTag* child = m_pXMLCellTag->GetSubTag(i);
+    for (uint32_t i = 0, count = Element()->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = Element()->GetSubTag(i);
         if (sheet->Is(*child, local))
             return child;
     }
@@ -82,30 +146,32 @@ XMLTag* XLSXCell::FindChild(std::u16string_view local) const
 
 XMLTag* XLSXCell::GetOrCreateChild(std::u16string_view local)
 {
+    Tag();
     if (XMLTag* child = FindChild(local))
         return child;
     Ref<String> name = GetSheet()->NameFor(local);
     // "f" comes before "v" and "is".
     if (local == u"f")
-        return m_pXMLCellTag->CreateSubTagEx(name.get(), false, 0);
-    return m_pXMLCellTag->CreateSubTag(name.get(), false);
+        return Tag()->CreateSubTagEx(name.get(), false, 0);
+    return Tag()->CreateSubTag(name.get(), false);
 }
 
 void XLSXCell::DeleteChild(std::u16string_view local)
 {
+    XMLTag* tag = Tag();
     if (XMLTag* child = FindChild(local))
-        m_pXMLCellTag->DeleteSubTag(child);
+        tag->DeleteSubTag(child);
 }
 
 int32_t XLSXCell::GetStyleIndex() const
 {
     int32_t style = -1;
-    return XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*m_pXMLCellTag, u"s"), &style) && style >= 0 ? style : -1;
+    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s"), &style) && style >= 0 ? style : -1;
 }
 
 void XLSXCell::SetStyleIndex(int32_t style)
 {
-    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"s", style > 0 ? XLSXXMLHelper::Decimal(style).get() : nullptr);
+    XLSXXMLHelper::SetValue(*Tag(), u"s", style > 0 ? XLSXXMLHelper::Decimal(style).get() : nullptr);
     MarkChanged();
 }
 
@@ -113,7 +179,7 @@ int32_t XLSXCell::GetCellType()
 {
     if (m_eCellType != kUnknown)
         return m_eCellType;
-    std::u16string_view t = XLSXXMLHelper::RawValue(*m_pXMLCellTag, u"t");
+    std::u16string_view t = GetRawAttribute(u"t");
     if (t.empty()) {
         m_eCellType = kNumber;
         return m_eCellType;
@@ -132,13 +198,17 @@ void XLSXCell::SetCellType(int32_t type)
     if (type == GetCellType() && type != kUnknown)
         return;
     Ref<String> code = String::Create(type > 0 && type < int32_t(std::size(kTypeCodes)) ? kTypeCodes[type] : u"");
-    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"t", code->IsEmpty() ? nullptr : code.get());
+    XLSXXMLHelper::SetValue(*Tag(), u"t", code->IsEmpty() ? nullptr : code.get());
     m_eCellType = static_cast<int8_t>(type > 0 && type < int32_t(std::size(kTypeCodes)) ? type : kNumber);
     MarkChanged();
 }
 
 RefPtr<String> XLSXCell::GetRawValue() const
 {
+    if (!Element()) {
+        std::u16string_view v = TextChild(u"v");
+        return v.empty() ? nullptr : RefPtr<String>(String::Create(XLSXSheetData::DecodedText(v)));
+    }
     XMLTag* v = FindChild(u"v");
     return v ? RefPtr<String>(v->GetCTextNow(true)) : nullptr;
 }
@@ -300,13 +370,15 @@ void XLSXCell::SetErrorValue(const String* text)
 void XLSXCell::SetEmpty()
 {
     SettingValue();
-    m_pXMLCellTag->DeleteAllSubTags();
-    XLSXXMLHelper::SetValue(*m_pXMLCellTag, u"t", nullptr);
+    Tag()->DeleteAllSubTags();
+    XLSXXMLHelper::SetValue(*Tag(), u"t", nullptr);
     m_eCellType = kUnknown;
 }
 
 XMLTag* XLSXCell::GetFormulaTag()
 {
+    if (!Element() && (!HasFormula() || !Tag()))
+        return nullptr;
     return FindChild(u"f");
 }
 
@@ -315,8 +387,8 @@ void XLSXCell::DoGetFormulaInfo()
     m_bFormulaInfoRead = true;
     XLSXSheet* sheet = GetSheet();
     const int32_t row = GetRowIndex();
-    XMLTag* f = GetFormulaTag();
-    if (!f) {
+    RefPtr<String> text = GetFormulaText();
+    if (!text) {
         int32_t masterColumn = -1;
         int32_t masterRow = -1;
         if (sheet && sheet->FindArrayFormula(m_colIndex, row, &masterColumn, &masterRow)
@@ -330,24 +402,33 @@ void XLSXCell::DoGetFormulaInfo()
         }
         return;
     }
+    XMLTag* f = Element() ? FindChild(u"f") : nullptr;
+    // Values read from the text hold no references to decode.
+    auto decoded = [this, f](std::u16string_view name) -> RefPtr<String> {
+        if (f)
+            return XLSXXMLHelper::DecodedValue(*f, name);
+        bool present = false;
+        std::u16string_view value = GetFormulaAttribute(name, &present);
+        return present ? RefPtr<String>(String::Create(value)) : nullptr;
+    };
     Ref<FormulaInfo> info = FormulaInfo::Create(this);
-    std::u16string_view t = XLSXXMLHelper::RawValue(*f, u"t");
+    std::u16string_view t = GetFormulaAttribute(u"t");
     int32_t type = t == u"array" ? 1 : t == u"dataTable" ? 2 : t == u"shared" ? 3 : 0;
     info->Settype(type);
-    if (RefPtr<String> ref = XLSXXMLHelper::DecodedValue(*f, u"ref"))
+    if (RefPtr<String> ref = decoded(u"ref"))
         info->Setref(ref.get());
     int32_t si = -1;
-    if (XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*f, u"si"), &si) && si >= 0)
+    if (XLSXXMLHelper::ParseInt32(GetFormulaAttribute(u"si"), &si) && si >= 0)
         info->SetsharedIndex(si);
     if (type == 2) {
-        if (RefPtr<String> r1 = XLSXXMLHelper::DecodedValue(*f, u"r1"))
+        if (RefPtr<String> r1 = decoded(u"r1"))
             info->Setr1(r1.get());
-        if (RefPtr<String> r2 = XLSXXMLHelper::DecodedValue(*f, u"r2"))
+        if (RefPtr<String> r2 = decoded(u"r2"))
             info->Setr2(r2.get());
-        info->Setdel1(XLSXXMLHelper::RawValue(*f, u"del1") == u"1");
-        info->Setdel2(XLSXXMLHelper::RawValue(*f, u"del2") == u"1");
+        info->Setdel1(GetFormulaAttribute(u"del1") == u"1");
+        info->Setdel2(GetFormulaAttribute(u"del2") == u"1");
     }
-    info->SetformulaText(f->GetCTextNow(true).get());
+    info->SetformulaText(text.get());
     info->SetmasterCol(m_colIndex);
     info->SetmasterRow(row);
     if (type == 3 && info->GetformulaText()->IsEmpty()) {
@@ -618,7 +699,7 @@ void XLSXCell::PostProcessTokens(std::vector<Ref<XLSXFormulaToken>>& tokens)
 uint32_t XLSXCell::GetUpdateCount()
 {
     if (m_eUpdateCount == kUpdateUnread)
-        SetRawUpdateCount(GetFormulaTag() ? 1 : 0);
+        SetRawUpdateCount(HasFormula() ? 1 : 0);
     return GetRawUpdateCount();
 }
 
@@ -633,7 +714,7 @@ void XLSXCell::WritePosition()
     const int32_t row = GetRowIndex();
     if (row < 0 || m_colIndex < 0)
         return;
-    m_pXMLCellTag->SetAttribute(KSTR("r"), SpreadsheetBaseHelper::GetReferenceString(row, m_colIndex).get());
+    Tag()->SetAttribute(KSTR("r"), SpreadsheetBaseHelper::GetReferenceString(row, m_colIndex).get());
 }
 
 bool XLSXCell::UpdateFormulaReferences(bool (*change)(SpreadsheetReference&, const void*), const void* context,

@@ -39,10 +39,22 @@ public:
     {
         return adoptRef(new XLSXCell(row, tag, column));
     }
+    // A cell kept as its slice of the sheet's text (XLSXSheetData): values
+    // are read from the slice; the element is made when first asked for.
+    static Ref<XLSXCell> CreateFromText(XLSXRow* row, uint32_t offset, int32_t column)
+    {
+        Ref<XLSXCell> made = adoptRef(new XLSXCell(row, nullptr, column));
+        made->m_element = uintptr_t(offset) << 1 | 1;
+        return made;
+    }
 
     XLSXRow* GetXLSXRow() const noexcept { return m_pXLSXRow; }
     void SetXLSXRow(XLSXRow* row) noexcept { m_pXLSXRow = row; }
-    XMLTag* GetXMLCellTag() const noexcept { return m_pXMLCellTag; }
+    // The element, made from the sheet's text for a cell read from it.
+    XMLTag* GetXMLCellTag();
+    void BindXMLCellTag(XMLTag* tag) noexcept { m_element = reinterpret_cast<uintptr_t>(tag); }
+    // An attribute's value as written, whether or not the element is made.
+    std::u16string_view GetRawAttribute(std::u16string_view name) const;
     XLSXSheet* GetSheet() const noexcept;
 
     int32_t GetColumnIndex() const noexcept { return m_colIndex; }
@@ -81,7 +93,7 @@ public:
     void SetFormulaResult(int32_t type, const String* text);
     // Every child goes; "r" and "s" stay.
     void SetEmpty();
-    bool IsEmpty() const noexcept { return m_pXMLCellTag->GetSubTagCount() == 0; }
+    bool IsEmpty() const;
 
     // The cell's formula, or the array formula covering it; borrowed, null
     // when neither.
@@ -120,8 +132,14 @@ public:
 
     // The "f" element, null without one. Looked for each time: a cell has
     // one or two children, and a pointer kept in every record would cost
-    // more than the look.
+    // more than the look. A cell read from the sheet's text makes its
+    // element for it: readers ask HasFormula and the two below.
     XMLTag* GetFormulaTag();
+    bool HasFormula() const;
+    // An attribute of "f" as written (empty without "f" or the attribute).
+    std::u16string_view GetFormulaAttribute(std::u16string_view name, bool* present = nullptr) const;
+    // The text of "f" decoded; null without "f".
+    RefPtr<String> GetFormulaText() const;
     // The formula was changed in the element by the sheet: read it again.
     void ForgetFormulaInfo();
 
@@ -129,14 +147,22 @@ private:
     XLSXCell(XLSXRow* row, XMLTag* tag, int32_t column)
         : m_colIndex(static_cast<int16_t>(column)),
           m_pXLSXRow(row),
-          m_pXMLCellTag(tag)
+          m_element(reinterpret_cast<uintptr_t>(tag))
     {
     }
+    // The element, null while the cell is read from the text.
+    XMLTag* Element() const noexcept { return (m_element & 1) ? nullptr : reinterpret_cast<XMLTag*>(m_element); }
 
     // Drops "v", "is" and "f" (and the calc-chain entry when there was a
     // formula) before a new value.
     void SettingValue();
     XMLTag* FindChild(std::u16string_view local) const;
+    // The element for an edit: made from the text first where needed.
+    XMLTag* Tag() { return GetXMLCellTag(); }
+    // The cell's slice of the sheet's text (only while it has no element),
+    // and the first child of that name in it (empty when none).
+    std::u16string_view TextElement() const;
+    std::u16string_view TextChild(std::u16string_view local) const;
     XMLTag* GetOrCreateChild(std::u16string_view local);
     void DeleteChild(std::u16string_view local);
     void MarkChanged();
@@ -188,7 +214,9 @@ private:
     uint8_t m_bTokensRead : 1 = false;
     uint8_t m_eUpdateCount : 2 = kUpdateUnread;
     XLSXRow* m_pXLSXRow;
-    XMLTag* m_pXMLCellTag;
+    // The element, or (low bit set) the offset of the cell's slice of the
+    // sheet's text while it has none: one word either way.
+    uintptr_t m_element;
     FormulaSlot m_formula;
 };
 

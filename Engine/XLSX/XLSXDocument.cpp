@@ -649,7 +649,7 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         if (!sheet->GetXMLWorksheetDocument() || !sheet->IsChanged())
             continue;
         RefPtr<String> path = sheet->GetPath();
-        ok = path && AddTreeIfChanged(path.get(), sheet->GetXMLWorksheetDocument(), true, *trees);
+        ok = path && AddTreeIfChanged(path.get(), sheet->GetWholeXMLWorksheetDocument(), true, *trees);
     }
     for (uint32_t i = 0; ok && m_pXLSXWorkbook_ && i < m_pXLSXWorkbook_->GetSheetCount(); ++i)
         for (auto& [name, tree] : m_pXLSXWorkbook_->PeekSheet(i)->GetChangedRelatedTrees())

@@ -3,11 +3,61 @@
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
 #include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXSheet.h"
+#include "Engine/XLSX/XLSXSheetData.h"
+#include "Platform/Foundation/Exception.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
 #include <algorithm>
 
 namespace kelmo {
+
+int32_t XLSXRow::ColumnOf(std::u16string_view r, int32_t previous)
+{
+    int32_t column = -1;
+    int32_t row = -1;
+    // A cell without a usable "r" follows the one before it.
+    if (r.empty() || !SpreadsheetBaseHelper::ParseCell(r, &column, &row, nullptr, nullptr))
+        column = previous + 1;
+    return column;
+}
+
+XMLTag* XLSXRow::GetXMLRowTag()
+{
+    if (!m_pXMLRowTag)
+        m_pXLSXWorksheet->BindSheetData();
+    return m_pXMLRowTag;
+}
+
+void XLSXRow::BindXMLRowTag(XMLTag* tag)
+{
+    m_pXMLRowTag = tag;
+    if (!m_bSetup)
+        return;
+    size_t next = 0;
+    int32_t previous = -1;
+    for (uint32_t i = 0, count = tag->GetSubTagCount(); i < count; ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (!m_pXLSXWorksheet->Is(*child, u"c"))
+            continue;
+        const int32_t column = ColumnOf(XLSXXMLHelper::RawValue(*child, u"r"), previous);
+        previous = column;
+        if (column < 0 || column >= XLSXLimits::kMaxColumns)
+            continue;
+        if (next >= m_pXLSXCells.size())
+            EngineException::RaiseReadError();
+        m_pXLSXCells[next++]->BindXMLCellTag(child);
+    }
+    if (next != m_pXLSXCells.size())
+        EngineException::RaiseReadError();
+}
+
+std::u16string_view XLSXRow::GetRawAttribute(std::u16string_view name, bool* present) const
+{
+    if (m_pXMLRowTag)
+        return XLSXXMLHelper::RawValue(*m_pXMLRowTag, name, present);
+    const XLSXSheetData* text = m_pXLSXWorksheet->GetSheetData();
+    return XLSXSheetData::Attribute(text->View({ m_uiTextOffset, m_uiTextLength }), name, present);
+}
 
 void XLSXRow::Setup()
 {
@@ -16,27 +66,43 @@ void XLSXRow::Setup()
     m_bSetup = true;
     int32_t previous = -1;
     bool sorted = true;
-    // Nearly every child is a cell: the lists grow once.
-    m_pXLSXCells.reserve(m_pXMLRowTag->GetSubTagCount());
-    m_byColumn.reserve(m_pXMLRowTag->GetSubTagCount());
-    for (uint32_t i = 0, count = m_pXMLRowTag->GetSubTagCount(); i < count; ++i) {
-        XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
-        if (!m_pXLSXWorksheet->Is(*tag, u"c"))
-            continue;
-        int32_t column = -1;
-        int32_t row = -1;
-        std::u16string_view r = XLSXXMLHelper::RawValue(*tag, u"r");
-        // A cell without a usable "r" follows the one before it.
-        if (r.empty() || !SpreadsheetBaseHelper::ParseCell(r, &column, &row, nullptr, nullptr))
-            column = previous + 1;
-        previous = column;
-        if (column < 0 || column >= XLSXLimits::kMaxColumns)
-            continue;
-        Ref<XLSXCell> cell = XLSXCell::Create(this, tag, column);
-        if (!m_byColumn.empty() && m_byColumn.back()->GetColumnIndex() >= column)
+    auto add = [&](Ref<XLSXCell>&& cell) {
+        if (!m_byColumn.empty() && m_byColumn.back()->GetColumnIndex() >= cell->GetColumnIndex())
             sorted = false;
         m_byColumn.push_back(cell.get());
         m_pXLSXCells.push_back(std::move(cell));
+    };
+    if (!m_pXMLRowTag) {
+        const XLSXSheetData* text = m_pXLSXWorksheet->GetSheetData();
+        std::u16string_view element = text->View({ m_uiTextOffset, m_uiTextLength });
+        size_t position = 0;
+        std::u16string_view child;
+        std::vector<XLSXSheetData::Span> cells;
+        while (XLSXSheetData::NextChild(element, position, child))
+            cells.push_back(text->SpanOf(child));
+        m_pXLSXCells.reserve(cells.size());
+        m_byColumn.reserve(cells.size());
+        for (const XLSXSheetData::Span& span : cells) {
+            const int32_t column = ColumnOf(XLSXSheetData::Attribute(text->View(span), u"r"), previous);
+            previous = column;
+            if (column < 0 || column >= XLSXLimits::kMaxColumns)
+                continue;
+            add(XLSXCell::CreateFromText(this, span.offset, column));
+        }
+    } else {
+        // Nearly every child is a cell: the lists grow once.
+        m_pXLSXCells.reserve(m_pXMLRowTag->GetSubTagCount());
+        m_byColumn.reserve(m_pXMLRowTag->GetSubTagCount());
+        for (uint32_t i = 0, count = m_pXMLRowTag->GetSubTagCount(); i < count; ++i) {
+            XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
+            if (!m_pXLSXWorksheet->Is(*tag, u"c"))
+                continue;
+            const int32_t column = ColumnOf(XLSXXMLHelper::RawValue(*tag, u"r"), previous);
+            previous = column;
+            if (column < 0 || column >= XLSXLimits::kMaxColumns)
+                continue;
+            add(XLSXCell::Create(this, tag, column));
+        }
     }
     if (!sorted) {
         std::stable_sort(m_byColumn.begin(), m_byColumn.end(),
@@ -70,14 +136,14 @@ XLSXCell* XLSXRow::CreateXLSXCell(int32_t column)
     Setup();
     auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
         [](int32_t value, const XLSXCell* cell) { return value < cell->GetColumnIndex(); });
-    uint32_t position = m_pXMLRowTag->GetSubTagCount();
+    uint32_t position = Tag()->GetSubTagCount();
     if (next != m_byColumn.end()) {
-        int32_t index = m_pXMLRowTag->GetSubTagIndex((*next)->GetXMLCellTag());
+        int32_t index = Tag()->GetSubTagIndex((*next)->GetXMLCellTag());
         if (index >= 0)
             position = static_cast<uint32_t>(index);
     }
     Ref<String> name = m_pXLSXWorksheet->NameFor(u"c");
-    XMLTag* tag = m_pXMLRowTag->CreateSubTagEx(name.get(), false, position);
+    XMLTag* tag = Tag()->CreateSubTagEx(name.get(), false, position);
     Ref<MutableString> r = SpreadsheetBaseHelper::GetReferenceString(m_row, column);
     tag->SetAttribute(KSTR("r"), r.get());
     Ref<XLSXCell> cell = XLSXCell::Create(this, tag, column);
@@ -98,23 +164,23 @@ XLSXCell* XLSXRow::GetOrCreateXLSXCell(int32_t column)
 
 int32_t XLSXRow::GetStyleIndex() const
 {
-    std::u16string_view custom = XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"customFormat");
+    std::u16string_view custom = GetRawAttribute(u"customFormat");
     if (custom != u"1" && custom != u"true")
         return -1;
     int32_t style = -1;
-    return XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"s"), &style) && style >= 0 ? style : -1;
+    return XLSXXMLHelper::ParseInt32(GetRawAttribute(u"s"), &style) && style >= 0 ? style : -1;
 }
 
 double XLSXRow::GetRowHeight() const
 {
     double height = -1;
-    return XLSXXMLHelper::ParseReal(XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"ht"), &height) ? height : -1;
+    return XLSXXMLHelper::ParseReal(GetRawAttribute(u"ht"), &height) ? height : -1;
 }
 
 int32_t XLSXRow::GetHidden() const
 {
     bool present = false;
-    std::u16string_view value = XLSXXMLHelper::RawValue(*m_pXMLRowTag, u"hidden", &present);
+    std::u16string_view value = GetRawAttribute(u"hidden", &present);
     if (!present)
         return -1;
     return value == u"1" || value == u"true" ? 1 : 0;
@@ -123,11 +189,11 @@ int32_t XLSXRow::GetHidden() const
 void XLSXRow::SetStyleIndex(int32_t style)
 {
     if (style < 1) {
-        m_pXMLRowTag->SetAttribute(KSTR("customFormat"), KSTR("0"));
-        XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"s", nullptr);
+        Tag()->SetAttribute(KSTR("customFormat"), KSTR("0"));
+        XLSXXMLHelper::SetValue(*Tag(), u"s", nullptr);
     } else {
-        m_pXMLRowTag->SetAttribute(KSTR("s"), XLSXXMLHelper::Decimal(style).get());
-        m_pXMLRowTag->SetAttribute(KSTR("customFormat"), KSTR("1"));
+        Tag()->SetAttribute(KSTR("s"), XLSXXMLHelper::Decimal(style).get());
+        Tag()->SetAttribute(KSTR("customFormat"), KSTR("1"));
     }
     m_pXLSXWorksheet->MarkChanged();
 }
@@ -138,16 +204,16 @@ void XLSXRow::SetRowHeight(double points, int32_t customHeight)
         points = 0;
     points = std::min(points, XLSXLimits::kMaxRowHeight);
     if (customHeight == 0)
-        XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"customHeight", nullptr);
+        XLSXXMLHelper::SetValue(*Tag(), u"customHeight", nullptr);
     else if (customHeight == 1)
-        m_pXMLRowTag->SetAttribute(KSTR("customHeight"), KSTR("1"));
-    m_pXMLRowTag->SetAttribute(KSTR("ht"), XLSXXMLHelper::Real(points).get());
+        Tag()->SetAttribute(KSTR("customHeight"), KSTR("1"));
+    Tag()->SetAttribute(KSTR("ht"), XLSXXMLHelper::Real(points).get());
     m_pXLSXWorksheet->MarkChanged();
 }
 
 void XLSXRow::SetHidden(int32_t value)
 {
-    XLSXXMLHelper::SetValue(*m_pXMLRowTag, u"hidden", value == -1 ? nullptr : value == 1 ? KSTR("1") : KSTR("0"));
+    XLSXXMLHelper::SetValue(*Tag(), u"hidden", value == -1 ? nullptr : value == 1 ? KSTR("1") : KSTR("0"));
     m_pXLSXWorksheet->MarkChanged();
 }
 
@@ -155,7 +221,7 @@ void XLSXRow::SetRowIndex(int32_t row)
 {
     Setup();
     m_row = row;
-    m_pXMLRowTag->SetAttribute(KSTR("r"), XLSXXMLHelper::Decimal(int64_t(row) + 1).get());
+    Tag()->SetAttribute(KSTR("r"), XLSXXMLHelper::Decimal(int64_t(row) + 1).get());
     for (const Ref<XLSXCell>& cell : m_pXLSXCells)
         cell->WritePosition();
 }
@@ -173,7 +239,7 @@ std::vector<Ref<XLSXCell>> XLSXRow::ShiftCells(int32_t from, int32_t delta, std:
         const int64_t moved = column >= from ? column + delta : column;
         const bool inSpan = delta < 0 && column >= spanStart && column < from;
         if (inSpan || moved >= XLSXLimits::kMaxColumns || moved < 0) {
-            if (RefPtr<XMLTag> element = m_pXMLRowTag->RemoveSubTag(cell->GetXMLCellTag()))
+            if (RefPtr<XMLTag> element = Tag()->RemoveSubTag(cell->GetXMLCellTag()))
                 removed.push_back(element.releaseNonNull());
             cell->SetXLSXRow(nullptr);
             taken.push_back(std::move(cell));
@@ -195,7 +261,7 @@ RefPtr<XLSXCell> XLSXRow::TakeXLSXCell(int32_t column, RefPtr<XMLTag>* element)
     XLSXCell* cell = GetXLSXCell(column);
     if (!cell)
         return nullptr;
-    *element = m_pXMLRowTag->RemoveSubTag(cell->GetXMLCellTag());
+    *element = Tag()->RemoveSubTag(cell->GetXMLCellTag());
     m_byColumn.erase(std::find(m_byColumn.begin(), m_byColumn.end(), cell));
     auto owned = std::find_if(
         m_pXLSXCells.begin(), m_pXLSXCells.end(), [cell](const Ref<XLSXCell>& c) { return c.get() == cell; });
@@ -210,13 +276,13 @@ void XLSXRow::PutXLSXCell(Ref<XLSXCell> cell, Ref<XMLTag> element, int32_t colum
     Setup();
     auto next = std::upper_bound(m_byColumn.begin(), m_byColumn.end(), column,
         [](int32_t value, const XLSXCell* c) { return value < c->GetColumnIndex(); });
-    uint32_t position = m_pXMLRowTag->GetSubTagCount();
+    uint32_t position = Tag()->GetSubTagCount();
     if (next != m_byColumn.end()) {
-        int32_t index = m_pXMLRowTag->GetSubTagIndex((*next)->GetXMLCellTag());
+        int32_t index = Tag()->GetSubTagIndex((*next)->GetXMLCellTag());
         if (index >= 0)
             position = static_cast<uint32_t>(index);
     }
-    m_pXMLRowTag->InsertTag(std::move(element), position, true);
+    Tag()->InsertTag(std::move(element), position, true);
     cell->SetXLSXRow(this);
     cell->SetColumnIndex(column);
     m_byColumn.insert(next, cell.get());

@@ -21,9 +21,24 @@ public:
     {
         return adoptRef(new XLSXRow(sheet, tag, row));
     }
+    // A row kept as its slice of the sheet's text (XLSXSheetData), its
+    // element made when first asked for.
+    static Ref<XLSXRow> CreateFromText(XLSXSheet* sheet, uint32_t offset, uint32_t length, int32_t row)
+    {
+        Ref<XLSXRow> made = adoptRef(new XLSXRow(sheet, nullptr, row));
+        made->m_uiTextOffset = offset;
+        made->m_uiTextLength = length;
+        return made;
+    }
 
     XLSXSheet* GetWorksheet() const noexcept { return m_pXLSXWorksheet; }
-    XMLTag* GetXMLRowTag() const noexcept { return m_pXMLRowTag; }
+    // The element, made from the sheet's text for a row read from it.
+    XMLTag* GetXMLRowTag();
+    // The row read from the text is given its element (and its cells
+    // theirs, in part order).
+    void BindXMLRowTag(XMLTag* tag);
+    // An attribute's value as written, whether or not the element is made.
+    std::u16string_view GetRawAttribute(std::u16string_view name, bool* present = nullptr) const;
     int32_t GetRowIndex() const noexcept { return m_row; }
 
     // The cells in column order (one per column), built on first use.
@@ -66,11 +81,18 @@ private:
     XLSXRow(XLSXSheet* sheet, XMLTag* tag, int32_t row) : m_pXLSXWorksheet(sheet), m_pXMLRowTag(tag), m_row(row) { }
 
     void Setup();
+    // The column of a cell element from its "r", else the one after
+    // previous; the same rule for an element and for its text.
+    static int32_t ColumnOf(std::u16string_view r, int32_t previous);
+    XMLTag* Tag() { return GetXMLRowTag(); }
 
     XLSXSheet* m_pXLSXWorksheet;
     XMLTag* m_pXMLRowTag;
     int32_t m_row;
     bool m_bSetup = false;
+    // The row's slice of the sheet's text while it has no element.
+    uint32_t m_uiTextOffset = 0;
+    uint32_t m_uiTextLength = 0;
     // Every cell made, in element order (owned); the index below borrows.
     std::vector<Ref<XLSXCell>> m_pXLSXCells;
     std::vector<XLSXCell*> m_byColumn;

@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Drawing/FontDescription.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
+#include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -10,6 +11,7 @@
 #include "Engine/XLSX/XLSXReferences.h"
 #include "Engine/XLSX/XLSXWorkbook.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
+#include "Platform/Foundation/Exception.h"
 #include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
@@ -108,16 +110,121 @@ bool XLSXSheet::SetupXMLWorksheetDocument()
     XLSXDocument* package = m_pXLSXWorkbook->GetDocument();
     if (!path || !package)
         return false;
-    RefPtr<XMLDocument> document = package->GetXMLDocumentFromZippedFile(path.get());
+    RefPtr<Data> bytes = package->GetZippedFileBytes(path.get());
+    if (!bytes)
+        return false;
+    Ref<XMLParserOptions> options = package->GetPartParserOptions();
+    ByteBlock text;
+    uint32_t units = 0;
+    const bool decoded = XMLHelper::DecodeXMLData(bytes->Bytes(), bytes->Length(), *options, text, units);
+    bytes = nullptr;
+    if (!decoded)
+        return false;
+    ByteBlock skeleton;
+    uint32_t skeletonUnits = 0;
+    RefPtr<XLSXSheetData> rows = XLSXSheetData::Split(text, units, skeleton, skeletonUnits);
+    RefPtr<XMLDocument> document;
+    if (rows) {
+        document = XMLHelper::ParseXMLBlock(std::move(skeleton), skeletonUnits, *options);
+        if (document && !PrefixesDeclared(*document, *rows))
+            document = nullptr;
+        // Anything the split cannot vouch for is read whole, as it reads.
+        if (!document) {
+            text = rows->TakeText();
+            rows = nullptr;
+        }
+    }
+    if (!document)
+        document = XMLHelper::ParseXMLBlock(std::move(text), units, *options);
     if (!document)
         return false;
     m_pXMLWorksheetDocument_ = std::move(document);
+    m_pSheetData = std::move(rows);
     SetupNamespace();
     return true;
 }
 
+bool XLSXSheet::PrefixesDeclared(const XMLDocument& document, const XLSXSheetData& rows)
+{
+    XMLTag* root = document.GetRootTag();
+    if (!root || !root->HasName())
+        return false;
+    XMLTag* sheetData = nullptr;
+    for (uint32_t i = 0, count = root->GetSubTagCount(); i < count && !sheetData; ++i)
+        if (XMLNamespaceScope::LocalName(root->GetSubTag(i)->NameView()) == u"sheetData")
+            sheetData = root->GetSubTag(i);
+    // The rows are matched unprefixed: the root's default namespace must
+    // be the main one, and no declaration on "sheetData" may change it.
+    if (!sheetData || sheetData->NameView() != u"sheetData" || XMLNamespaceScope::Prefix(root->NameView()) != u""
+        || !XLSXXMLHelper::IsSpreadsheetML(XLSXXMLHelper::RawValue(*root, u"xmlns"))
+        || XLSXXMLHelper::FindAttribute(*sheetData, u"xmlns"))
+        return false;
+    for (const std::u16string& prefix : rows.GetAttributePrefixes()) {
+        const std::u16string declaration = u"xmlns:" + prefix;
+        if (!XLSXXMLHelper::FindAttribute(*root, declaration) && !XLSXXMLHelper::FindAttribute(*sheetData, declaration))
+            return false;
+    }
+    return true;
+}
+
+XMLDocument* XLSXSheet::GetWholeXMLWorksheetDocument()
+{
+    BindSheetData();
+    return m_pXMLWorksheetDocument_.get();
+}
+
+void XLSXSheet::BindSheetData()
+{
+    if (!m_pSheetData)
+        return;
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bDefaultPreserveSpaces = m_pXLSXWorkbook->GetDocument()->GetPreserveWhitespace();
+    // The element alone: prefixes declared on the root are unknown to it.
+    options->m_bStrict = false;
+    RefPtr<XLSXSheetData> done = std::move(m_pSheetData);
+    uint32_t units = 0;
+    ByteBlock element = done->TakeElementText(units);
+    RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(element), units, *options);
+    XMLTag* rowsTag = parsed ? parsed->GetRootTag() : nullptr;
+    XMLTag* root = m_pXMLWorksheetDocument_->GetRootTag();
+    XMLTag* empty = FindRootChild(u"sheetData");
+    const int32_t index = empty ? root->GetSubTagIndex(empty) : -1;
+    if (!rowsTag || index < 0)
+        EngineException::RaiseReadError();
+    root->InsertTag(Ref<XMLTag>(*rowsTag), uint32_t(index), true);
+    root->DeleteSubTag(empty);
+    m_pXMLSheetDataTag = rowsTag;
+    if (!m_bRowsSetup)
+        return;
+    // The records were made from the text in part order by the same rule.
+    size_t next = 0;
+    int64_t previous = -1;
+    for (uint32_t i = 0, count = rowsTag->GetSubTagCount(); i < count; ++i) {
+        XMLTag* tag = rowsTag->GetSubTag(i);
+        if (!Is(*tag, u"row"))
+            continue;
+        const int64_t row = RowIndexOf(XLSXXMLHelper::RawValue(*tag, u"r"), previous);
+        previous = row;
+        if (row >= XLSXLimits::kMaxRows)
+            continue;
+        if (next >= m_pXLSXRows.size())
+            EngineException::RaiseReadError();
+        m_pXLSXRows[next++]->BindXMLRowTag(tag);
+    }
+    if (next != m_pXLSXRows.size())
+        EngineException::RaiseReadError();
+}
+
+int64_t XLSXSheet::RowIndexOf(std::u16string_view r, int64_t previous)
+{
+    int64_t number = 0;
+    // Without a usable "r" a row follows the one before it.
+    return XLSXXMLHelper::ParseUnsigned(r, XLSXLimits::kMaxRows, &number) && number >= 1 ? number - 1 : previous + 1;
+}
+
 void XLSXSheet::SetXMLWorksheetDocument(Ref<XMLDocument> document)
 {
+    m_pSheetData = nullptr;
     m_pXMLWorksheetDocument_ = std::move(document);
     m_bLoadTried = true;
     m_bChanged = true;
@@ -188,6 +295,7 @@ XMLTag* XLSXSheet::CreateRootChildInOrder(std::u16string_view local)
 
 XMLTag* XLSXSheet::GetSheetDataXMLTag(bool create)
 {
+    BindSheetData();
     if (m_pXMLSheetDataTag)
         return m_pXMLSheetDataTag;
     m_pXMLSheetDataTag = FindRootChild(u"sheetData");
@@ -202,29 +310,32 @@ const std::vector<XLSXRow*>& XLSXSheet::GetXLSXRows()
     if (m_bRowsSetup)
         return m_byRow;
     m_bRowsSetup = true;
-    XMLTag* sheetData = GetSheetDataXMLTag(false);
-    if (!sheetData)
-        return m_byRow;
     int64_t previous = -1;
     bool sorted = true;
-    for (uint32_t i = 0, count = sheetData->GetSubTagCount(); i < count; ++i) {
-        XMLTag* tag = sheetData->GetSubTag(i);
-        if (!Is(*tag, u"row"))
-            continue;
-        int64_t number = 0;
-        // Without a usable "r" a row follows the one before it.
-        int64_t index = XLSXXMLHelper::ParseUnsigned(XLSXXMLHelper::RawValue(*tag, u"r"), XLSXLimits::kMaxRows, &number)
-                && number >= 1
-            ? number - 1
-            : previous + 1;
-        previous = index;
-        if (index >= XLSXLimits::kMaxRows)
-            continue;
-        Ref<XLSXRow> row = XLSXRow::Create(this, tag, static_cast<int32_t>(index));
-        if (!m_byRow.empty() && m_byRow.back()->GetRowIndex() >= index)
+    auto add = [&](Ref<XLSXRow>&& row) {
+        if (!m_byRow.empty() && m_byRow.back()->GetRowIndex() >= row->GetRowIndex())
             sorted = false;
         m_byRow.push_back(row.get());
         m_pXLSXRows.push_back(std::move(row));
+    };
+    if (m_pSheetData) {
+        m_pXLSXRows.reserve(m_pSheetData->GetRows().size());
+        for (const XLSXSheetData::Span& span : m_pSheetData->GetRows()) {
+            const int64_t index = RowIndexOf(XLSXSheetData::Attribute(m_pSheetData->View(span), u"r"), previous);
+            previous = index;
+            if (index < XLSXLimits::kMaxRows)
+                add(XLSXRow::CreateFromText(this, span.offset, span.length, static_cast<int32_t>(index)));
+        }
+    } else if (XMLTag* sheetData = GetSheetDataXMLTag(false)) {
+        for (uint32_t i = 0, count = sheetData->GetSubTagCount(); i < count; ++i) {
+            XMLTag* tag = sheetData->GetSubTag(i);
+            if (!Is(*tag, u"row"))
+                continue;
+            const int64_t index = RowIndexOf(XLSXXMLHelper::RawValue(*tag, u"r"), previous);
+            previous = index;
+            if (index < XLSXLimits::kMaxRows)
+                add(XLSXRow::Create(this, tag, static_cast<int32_t>(index)));
+        }
     }
     if (!sorted) {
         std::stable_sort(m_byRow.begin(), m_byRow.end(),
@@ -1140,11 +1251,11 @@ void XLSXSheet::SetupSharedFormulas()
     m_sharedMasters.clear();
     for (XLSXRow* row : GetXLSXRows()) {
         for (XLSXCell* cell : row->GetXLSXCells()) {
-            XMLTag* f = cell->GetFormulaTag();
-            if (!f || XLSXXMLHelper::RawValue(*f, u"t") != u"shared" || XLSXXMLHelper::RawValue(*f, u"ref").empty())
+            if (!cell->HasFormula() || cell->GetFormulaAttribute(u"t") != u"shared"
+                || cell->GetFormulaAttribute(u"ref").empty())
                 continue;
             int32_t si = -1;
-            if (XLSXXMLHelper::ParseInt32(XLSXXMLHelper::RawValue(*f, u"si"), &si) && si >= 0)
+            if (XLSXXMLHelper::ParseInt32(cell->GetFormulaAttribute(u"si"), &si) && si >= 0)
                 m_sharedMasters.try_emplace(si, Position { cell->GetColumnIndex(), row->GetRowIndex() });
         }
     }
@@ -1171,11 +1282,10 @@ void XLSXSheet::SetupArrayFormulas()
     m_arrays.clear();
     for (XLSXRow* row : GetXLSXRows()) {
         for (XLSXCell* cell : row->GetXLSXCells()) {
-            XMLTag* f = cell->GetFormulaTag();
-            if (!f || XLSXXMLHelper::RawValue(*f, u"t") != u"array")
+            if (!cell->HasFormula() || cell->GetFormulaAttribute(u"t") != u"array")
                 continue;
             ArrayRange range {};
-            if (!RangeOf(XLSXXMLHelper::RawValue(*f, u"ref"), &range.column1, &range.row1, &range.column2, &range.row2))
+            if (!RangeOf(cell->GetFormulaAttribute(u"ref"), &range.column1, &range.row1, &range.column2, &range.row2))
                 continue;
             range.master = { cell->GetColumnIndex(), row->GetRowIndex() };
             m_arrays.push_back(range);

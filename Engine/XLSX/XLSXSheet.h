@@ -19,6 +19,7 @@
 #include "Engine/XLSX/XLSXCol.h"
 #include "Engine/XLSX/XLSXCondFormat.h"
 #include "Engine/XLSX/XLSXRow.h"
+#include "Engine/XLSX/XLSXSheetData.h"
 #include "Engine/XLSX/XLSXTable.h"
 #include "Platform/Foundation/String.h"
 
@@ -60,8 +61,19 @@ public:
     // package.
     RefPtr<String> GetPath() const;
     // Loads the worksheet part when not yet loaded; false when it cannot be.
+    // Rows of the plain shape stay as the part's text (XLSXSheetData) until
+    // an element of theirs is asked for.
     bool SetupXMLWorksheetDocument();
+    // The tree; while rows are kept as text its "sheetData" is empty, so
+    // only what lies outside the rows may be read from it.
     XMLDocument* GetXMLWorksheetDocument() const noexcept { return m_pXMLWorksheetDocument_.get(); }
+    // The tree with every row in it (what a save writes).
+    XMLDocument* GetWholeXMLWorksheetDocument();
+    // The rows kept as text, null once they are in the tree.
+    const XLSXSheetData* GetSheetData() const noexcept { return m_pSheetData.get(); }
+    // Puts the rows kept as text into the tree and gives each row and cell
+    // record its element; nothing when there are none.
+    void BindSheetData();
     // A new sheet's tree (made by the workbook).
     void SetXMLWorksheetDocument(Ref<XMLDocument> document);
     // A worksheet (not a chart or dialog sheet): its root is "worksheet".
@@ -398,6 +410,12 @@ private:
     const std::vector<uint32_t>& CFRulesNearRow(int32_t row);
 
     void SetupNamespace();
+    // Whether every prefix the kept rows use is declared where the whole
+    // part's reader would find it, and the rows' unprefixed names are the
+    // main namespace's.
+    static bool PrefixesDeclared(const XMLDocument& document, const XLSXSheetData& rows);
+    // A row's index from its "r", else the one after previous.
+    static int64_t RowIndexOf(std::u16string_view r, int64_t previous);
     // The child of parent with the local name (main namespace), or null.
     XMLTag* FindChildOf(XMLTag* parent, std::u16string_view local, uint32_t n = 0) const;
     XMLTag* GetFirstSheetView(bool create);
@@ -421,6 +439,7 @@ private:
     RefPtr<String> m_psType;
     RefPtr<String> m_psState;
     RefPtr<XMLDocument> m_pXMLWorksheetDocument_;
+    RefPtr<XLSXSheetData> m_pSheetData;
     bool m_bLoadTried = false;
     double m_dNormalFontWidth = 0;
     double m_dNormalFontHeight = 0;

@@ -266,7 +266,7 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
 RefPtr<Cell> LowLevelXLSXCell::CreateStoredResultCell() const
 {
     // A cell an array formula covers stores its part of the result too.
-    if (!m_pXLSXCell || !m_pCell || (!m_pXLSXCell->GetFormulaTag() && !m_pXLSXCell->GetFormulaInfo()))
+    if (!m_pXLSXCell || !m_pCell || (!m_pXLSXCell->HasFormula() && !m_pXLSXCell->GetFormulaInfo()))
         return nullptr;
     RefPtr<String> raw = m_pXLSXCell->GetRawValue();
     if (!raw)

@@ -166,7 +166,7 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
     case XLSXCell::kInlineString: {
         // An inline string without "is" holds no value.
         RefPtr<String> text = record.GetTextValue();
-        if (!text || (text->IsEmpty() && !record.GetXMLCellTag()->GetSubTagCount()))
+        if (!text || (text->IsEmpty() && record.IsEmpty()))
             return nullptr;
         *type = 1;
         return CellText(*text, sheet);
@@ -187,7 +187,7 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
     RefPtr<String> raw = record.GetRawValue();
     // An empty "v" is no value, but for a formula whose result is the
     // empty text.
-    if (!raw || (raw->IsEmpty() && !(record.GetCellType() == XLSXCell::kFormulaString && record.GetFormulaTag())))
+    if (!raw || (raw->IsEmpty() && !(record.GetCellType() == XLSXCell::kFormulaString && record.HasFormula())))
         return nullptr;
     switch (record.GetCellType()) {
     case XLSXCell::kBoolean: {
@@ -219,9 +219,9 @@ RefPtr<String> XLSXReaderWriter::GetStoredValue(XLSXCell& record, Worksheet* she
 
 RefPtr<String> XLSXReaderWriter::GetCellValue(XLSXCell& record, Worksheet* sheet, int32_t* type)
 {
-    if (XMLTag* f = record.GetFormulaTag()) {
+    if (RefPtr<String> formula = record.GetFormulaText()) {
         std::u16string text = u"=";
-        text.append(f->GetCTextNow(true)->View());
+        text.append(formula->View());
         return String::Create(std::move(text));
     }
     return GetStoredValue(record, sheet, type);

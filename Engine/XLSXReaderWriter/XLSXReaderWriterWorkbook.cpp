@@ -369,8 +369,7 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
             continue;
         if (height >= 0) {
             row->SetHeight(std::min(height, XLSXLimits::kMaxRowHeight));
-            row->SetCustomHeight(
-                XLSXXMLHelper::IsTrue(XLSXXMLHelper::RawValue(*record->GetXMLRowTag(), u"customHeight")));
+            row->SetCustomHeight(XLSXXMLHelper::IsTrue(record->GetRawAttribute(u"customHeight")));
         }
         if (hidden)
             row->SetHidden(true);
@@ -548,7 +547,7 @@ XLSXCell* FormulaRecordOf(Cell& cell)
 {
     auto* link = dynamic_cast<LowLevelXLSXCell*>(cell.GetLowLevelCell());
     XLSXCell* record = link ? link->GetXLSXCell() : nullptr;
-    return record && record->GetFormulaTag() ? record : nullptr;
+    return record && record->HasFormula() ? record : nullptr;
 }
 
 // Whether the stored result already says what the cell computes, so that

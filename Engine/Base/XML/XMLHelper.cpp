@@ -224,11 +224,40 @@ RefPtr<XMLDocument> XMLHelper::ParseXMLData(const uint8_t* bytes, size_t length,
 RefPtr<XMLDocument> XMLHelper::ParseBytes(
     const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding)
 {
+    ByteBlock block;
+    uint32_t units = 0;
+    if (!DecodeBytes(bytes, length, options, detectEncoding, block, units))
+        return nullptr;
+    return ParseXMLBlock(std::move(block), units, options);
+}
+
+bool XMLHelper::DecodeXMLData(
+    const uint8_t* bytes, size_t length, XMLParserOptions& options, ByteBlock& block, uint32_t& units)
+{
+    return DecodeBytes(bytes, length, options, true, block, units);
+}
+
+RefPtr<XMLDocument> XMLHelper::ParseXMLBlock(ByteBlock&& block, uint32_t units, XMLParserOptions& options)
+{
+    try {
+        return Parse(XMLDocument::CreateAdopting(std::move(block), units), options);
+    } catch (const EngineException&) {
+        options.m_pszError = "out of memory";
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        options.m_pszError = "out of memory";
+        return nullptr;
+    }
+}
+
+bool XMLHelper::DecodeBytes(const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding,
+    ByteBlock& block, uint32_t& units)
+{
     options.m_pszError = nullptr;
     options.m_uiErrorOffset = options.m_uiErrorLine = options.m_uiErrorColumn = 0;
     if (length >= UINT32_MAX) {
         options.m_pszError = "text of 4 GiB or more";
-        return nullptr;
+        return false;
     }
     if (!bytes)
         length = 0;
@@ -255,17 +284,17 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(
             options.m_uiErrorOffset = static_cast<uint32_t>(length - 1);
             options.m_pszError = "UTF-16 text with an odd number of bytes";
             Locate(options, bytes, length - 1);
-            return nullptr;
+            return false;
         }
-        size_t units = bigEndian >= 0 ? n / 2 : n;
+        size_t count = bigEndian >= 0 ? n / 2 : n;
         // A large text comes in 2 MiB pages (ByteBlock), faulted in a few
         // times instead of once per 4 KiB.
-        ByteBlock block = ByteBlock::Allocate((units + 1) * sizeof(char16_t));
+        block = ByteBlock::Allocate((count + 1) * sizeof(char16_t));
         if (!block.Bytes())
             EngineException::RaiseOutOfMemory();
         auto* buffer = reinterpret_cast<char16_t*>(block.Bytes());
         if (bigEndian >= 0) {
-            for (size_t i = 0; i < units; ++i)
+            for (size_t i = 0; i < count; ++i)
                 buffer[i] = bigEndian ? static_cast<char16_t>(s[2 * i] << 8 | s[2 * i + 1])
                                       : static_cast<char16_t>(s[2 * i + 1] << 8 | s[2 * i]);
         } else {
@@ -275,17 +304,19 @@ RefPtr<XMLDocument> XMLHelper::ParseBytes(
                 options.m_uiErrorOffset = static_cast<uint32_t>(start + bad);
                 options.m_pszError = "invalid UTF-8";
                 Locate(options, bytes, start + bad);
-                return nullptr;
+                block = ByteBlock();
+                return false;
             }
-            units = static_cast<size_t>(decoded);
+            count = static_cast<size_t>(decoded);
         }
-        return Parse(XMLDocument::CreateAdopting(std::move(block), static_cast<uint32_t>(units)), options);
+        units = static_cast<uint32_t>(count);
+        return true;
     } catch (const EngineException&) {
         options.m_pszError = "out of memory";
-        return nullptr;
+        return false;
     } catch (const std::bad_alloc&) {
         options.m_pszError = "out of memory";
-        return nullptr;
+        return false;
     }
 }
 

@@ -48,6 +48,14 @@ public:
     // not valid in their encoding (with the options' error set) or the text
     // is not well formed. Texts of 4 GiB or more are refused.
     static RefPtr<XMLDocument> ParseXMLData(const uint8_t* bytes, size_t length, XMLParserOptions& options);
+    // The two halves of ParseXMLData, for a reader that looks at the text
+    // before (or instead of) building its tree: the bytes decoded into a
+    // block of units code units and room for one more (false, with the
+    // options' error set, where ParseXMLData would fail on the encoding),
+    // and a document parsed over such a block.
+    static bool DecodeXMLData(
+        const uint8_t* bytes, size_t length, XMLParserOptions& options, ByteBlock& block, uint32_t& units);
+    static RefPtr<XMLDocument> ParseXMLBlock(ByteBlock&& block, uint32_t units, XMLParserOptions& options);
     // The state machine over the parser's buffer.
     static bool ParseXMLEx(XMLParser& parser, XMLParserOptions& options);
 
@@ -110,6 +118,8 @@ private:
     // recognised; otherwise the bytes are UTF-8.
     static RefPtr<XMLDocument> ParseBytes(
         const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding);
+    static bool DecodeBytes(const uint8_t* bytes, size_t length, XMLParserOptions& options, bool detectEncoding,
+        ByteBlock& block, uint32_t& units);
 };
 
 } // namespace kelmo

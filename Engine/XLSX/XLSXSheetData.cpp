@@ -1,0 +1,486 @@
+#include "Engine/XLSX/XLSXSheetData.h"
+
+#include "Engine/Base/XML/XMLHelper.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelmo {
+
+namespace {
+
+constexpr std::u16string_view kSheetData = u"sheetData";
+// Bounds of the quadratic checks (repeated names, prefixes seen): past them
+// a part is read whole.
+constexpr size_t kMaxAttributes = 64;
+constexpr size_t kMaxPrefixes = 64;
+
+bool IsSpace(char16_t c) noexcept
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+bool IsNameUnit(char16_t c) noexcept
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-'
+        || c == u'.';
+}
+
+// A unit XML allows in text as it stands: no control character but tab and
+// line feed (a carriage return would be read as a line end), no U+FFFE or
+// U+FFFF; surrogates are checked in pairs by the caller.
+bool IsPlainUnit(char16_t c) noexcept
+{
+    return (c >= 0x20 || c == u'\t' || c == u'\n') && c != 0xFFFE && c != 0xFFFF;
+}
+
+// Walks the rows of a "sheetData" content and checks their shape.
+class PlainShapeScanner {
+public:
+    PlainShapeScanner(const char16_t* text, size_t begin, size_t end) : m_text(text), m_p(begin), m_end(end) { }
+
+    // The content up to "</sheetData>": true with position at its "<".
+    bool ScanContent(std::vector<XLSXSheetData::Span>& rows)
+    {
+        for (;;) {
+            SkipSpace();
+            if (m_p >= m_end || m_text[m_p] != u'<')
+                return false;
+            if (Follows(u"</")) {
+                if (!Follows(u"</sheetData>"))
+                    return false;
+                return true;
+            }
+            const size_t start = m_p;
+            if (!ScanElement(u"row", 0))
+                return false;
+            rows.push_back({ uint32_t(start), uint32_t(m_p - start) });
+        }
+    }
+
+    size_t Position() const noexcept { return m_p; }
+    std::vector<std::u16string>& Prefixes() noexcept { return m_prefixes; }
+
+private:
+    bool Follows(std::u16string_view text) const noexcept
+    {
+        return m_end - m_p >= text.size() && std::u16string_view(m_text + m_p, text.size()) == text;
+    }
+
+    void SkipSpace() noexcept
+    {
+        while (m_p < m_end && IsSpace(m_text[m_p]))
+            ++m_p;
+    }
+
+    // One attribute value up to its closing quote.
+    bool ScanValue()
+    {
+        const char16_t quote = m_text[m_p++];
+        while (m_p < m_end && m_text[m_p] != quote) {
+            const char16_t c = m_text[m_p];
+            if (c < 0x20 || c == u'<' || c == u'>' || c == u'&' || c == 0xFFFE || c == 0xFFFF || !Surrogate())
+                return false;
+            ++m_p;
+        }
+        if (m_p >= m_end)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // A surrogate at m_p is the first of a pair (and m_p moves onto the
+    // second); any other unit passes.
+    bool Surrogate() noexcept
+    {
+        const char16_t c = m_text[m_p];
+        if (c < 0xD800 || c > 0xDFFF)
+            return true;
+        if (c > 0xDBFF || m_p + 1 >= m_end || m_text[m_p + 1] < 0xDC00 || m_text[m_p + 1] > 0xDFFF)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // The start tag's attributes up to ">" or "/>": true with empty set for
+    // the latter.
+    bool ScanAttributes(bool& empty)
+    {
+        std::vector<std::u16string_view> names;
+        for (;;) {
+            const size_t before = m_p;
+            SkipSpace();
+            if (m_p >= m_end)
+                return false;
+            if (m_text[m_p] == u'>') {
+                ++m_p;
+                empty = false;
+                return true;
+            }
+            if (m_text[m_p] == u'/') {
+                if (!Follows(u"/>"))
+                    return false;
+                m_p += 2;
+                empty = true;
+                return true;
+            }
+            // Attributes are parted by white space.
+            if (m_p == before)
+                return false;
+            const size_t nameStart = m_p;
+            size_t colon = 0;
+            while (m_p < m_end && (IsNameUnit(m_text[m_p]) || m_text[m_p] == u':')) {
+                if (m_text[m_p] == u':') {
+                    if (colon)
+                        return false;
+                    colon = m_p;
+                }
+                ++m_p;
+            }
+            std::u16string_view name(m_text + nameStart, m_p - nameStart);
+            if (name.empty()
+                || !((name[0] >= u'a' && name[0] <= u'z') || (name[0] >= u'A' && name[0] <= u'Z') || name[0] == u'_'))
+                return false;
+            if (colon) {
+                std::u16string_view prefix(m_text + nameStart, colon - nameStart);
+                if (colon + 1 >= m_p || prefix == u"xml" || prefix == u"xmlns")
+                    return false;
+                if (std::find(m_prefixes.begin(), m_prefixes.end(), prefix) == m_prefixes.end()) {
+                    // Real rows use a few; many is left to the tree reader
+                    // rather than searched through for every attribute.
+                    if (m_prefixes.size() >= kMaxPrefixes)
+                        return false;
+                    m_prefixes.emplace_back(prefix);
+                }
+            } else if (name == u"xmlns") {
+                return false;
+            }
+            if (names.size() >= kMaxAttributes || std::find(names.begin(), names.end(), name) != names.end())
+                return false;
+            names.push_back(name);
+            if (m_p + 1 >= m_end || m_text[m_p] != u'=' || (m_text[m_p + 1] != u'"' && m_text[m_p + 1] != u'\''))
+                return false;
+            ++m_p;
+            if (!ScanValue())
+                return false;
+        }
+    }
+
+    // A "v" or "f" text up to its "<".
+    bool ScanText()
+    {
+        const size_t start = m_p;
+        while (m_p < m_end && m_text[m_p] != u'<') {
+            const char16_t c = m_text[m_p];
+            if (!IsPlainUnit(c) || !Surrogate())
+                return false;
+            if (c == u'&') {
+                static constexpr std::u16string_view kEntities[] = { u"&amp;", u"&lt;", u"&gt;", u"&quot;", u"&apos;" };
+                bool known = false;
+                for (std::u16string_view entity : kEntities) {
+                    if (Follows(entity)) {
+                        m_p += entity.size() - 1;
+                        known = true;
+                        break;
+                    }
+                }
+                if (!known)
+                    return false;
+            } else if (c == u'>' && m_p >= start + 2 && m_text[m_p - 1] == u']' && m_text[m_p - 2] == u']') {
+                return false;
+            }
+            ++m_p;
+        }
+        // The tree reader treats white space at the ends of a text apart.
+        return m_p == start || (!XMLHelper::IsWhiteSpace(m_text[start]) && !XMLHelper::IsWhiteSpace(m_text[m_p - 1]));
+    }
+
+    // One element of the level's name at m_p ("<" included): level 0 a
+    // row of cells, 1 a cell of values and formulas, 2 a value or formula.
+    bool ScanElement(std::u16string_view name, int level)
+    {
+        if (!Follows(u"<") || m_end - m_p < name.size() + 2
+            || std::u16string_view(m_text + m_p + 1, name.size()) != name)
+            return false;
+        m_p += 1 + name.size();
+        const char16_t after = m_text[m_p];
+        if (!IsSpace(after) && after != u'>' && after != u'/')
+            return false;
+        bool empty = false;
+        if (!ScanAttributes(empty))
+            return false;
+        if (empty)
+            return true;
+        if (level == 2) {
+            if (!ScanText())
+                return false;
+        } else {
+            for (;;) {
+                SkipSpace();
+                if (m_p >= m_end || m_text[m_p] != u'<')
+                    return false;
+                if (Follows(u"</"))
+                    break;
+                if (level == 0) {
+                    if (!ScanElement(u"c", 1))
+                        return false;
+                } else if (!ScanElement(Follows(u"<v") ? u"v" : u"f", 2)) {
+                    return false;
+                }
+            }
+        }
+        // "</name>"
+        if (m_end - m_p < name.size() + 3 || m_text[m_p] != u'<' || m_text[m_p + 1] != u'/'
+            || std::u16string_view(m_text + m_p + 2, name.size()) != name || m_text[m_p + 2 + name.size()] != u'>')
+            return false;
+        m_p += name.size() + 3;
+        return true;
+    }
+
+    const char16_t* m_text;
+    size_t m_p;
+    size_t m_end;
+    std::vector<std::u16string> m_prefixes;
+};
+
+// The offset of the "<" of the root's "sheetData" child among the markup
+// before it, or npos when markup the split does not follow (comments,
+// declarations, CDATA, a space-preserving scope) comes first or the element
+// is no child of the root.
+size_t FindSheetData(const char16_t* text, size_t units)
+{
+    size_t depth = 0;
+    size_t p = 0;
+    while (p < units) {
+        const char16_t* found = std::char_traits<char16_t>::find(text + p, units - p, u'<');
+        if (!found)
+            return std::u16string_view::npos;
+        p = size_t(found - text);
+        std::u16string_view rest(text + p, units - p);
+        if (rest.starts_with(u"<?")) {
+            const size_t end = rest.find(u"?>");
+            if (end == std::u16string_view::npos)
+                return std::u16string_view::npos;
+            p += end + 2;
+            continue;
+        }
+        if (rest.starts_with(u"<!"))
+            return std::u16string_view::npos;
+        if (rest.starts_with(u"</")) {
+            if (depth == 0)
+                return std::u16string_view::npos;
+            --depth;
+            const size_t end = rest.find(u'>');
+            if (end == std::u16string_view::npos)
+                return std::u16string_view::npos;
+            p += end + 1;
+            continue;
+        }
+        if (depth == 1 && rest.size() > kSheetData.size() + 1 && rest.substr(1, kSheetData.size()) == kSheetData) {
+            const char16_t after = rest[kSheetData.size() + 1];
+            if (IsSpace(after) || after == u'>' || after == u'/')
+                return p;
+        }
+        // A start tag: its end, past quoted values.
+        size_t q = 1;
+        char16_t quote = 0;
+        for (; q < rest.size(); ++q) {
+            const char16_t c = rest[q];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                break;
+            }
+        }
+        if (q >= rest.size())
+            return std::u16string_view::npos;
+        std::u16string_view tag = rest.substr(0, q + 1);
+        if (tag.find(u"xml:space") != std::u16string_view::npos)
+            return std::u16string_view::npos;
+        if (rest[q - 1] != u'/')
+            ++depth;
+        p += q + 1;
+    }
+    return std::u16string_view::npos;
+}
+
+} // namespace
+
+RefPtr<XLSXSheetData> XLSXSheetData::Split(
+    ByteBlock& text, uint32_t units, ByteBlock& skeleton, uint32_t& skeletonUnits)
+{
+    const auto* buffer = reinterpret_cast<const char16_t*>(text.Bytes());
+    if (!buffer || units == 0)
+        return nullptr;
+    const size_t start = FindSheetData(buffer, units);
+    if (start == std::u16string_view::npos)
+        return nullptr;
+    // The start tag of "sheetData" stays in the skeleton with its
+    // attributes; a "<sheetData/>" holds nothing to keep apart.
+    const std::u16string_view rest(buffer + start, units - start);
+    const size_t close = rest.find(u'>');
+    if (close == std::u16string_view::npos || rest[close - 1] == u'/')
+        return nullptr;
+    const size_t contentBegin = start + close + 1;
+    PlainShapeScanner scanner(buffer, contentBegin, units);
+    std::vector<Span> rows;
+    if (!scanner.ScanContent(rows) || rows.empty())
+        return nullptr;
+    const size_t contentEnd = scanner.Position();
+    const size_t elementEnd = contentEnd + kSheetData.size() + 3;
+
+    const size_t kept = units - (contentEnd - contentBegin);
+    ByteBlock made = ByteBlock::Allocate((kept + 1) * sizeof(char16_t));
+    if (!made.Bytes())
+        return nullptr;
+    auto* out = reinterpret_cast<char16_t*>(made.Bytes());
+    std::memcpy(out, buffer, contentBegin * sizeof(char16_t));
+    std::memcpy(out + contentBegin, buffer + contentEnd, (units - contentEnd) * sizeof(char16_t));
+    skeleton = std::move(made);
+    skeletonUnits = uint32_t(kept);
+    return adoptRef(new XLSXSheetData(std::move(text), { uint32_t(start), uint32_t(elementEnd - start) },
+        std::move(rows), std::move(scanner.Prefixes())));
+}
+
+ByteBlock XLSXSheetData::TakeElementText(uint32_t& units) noexcept
+{
+    auto* text = reinterpret_cast<char16_t*>(m_text.Bytes());
+    std::memmove(text, text + m_element.offset, m_element.length * sizeof(char16_t));
+    units = m_element.length;
+    m_rows.clear();
+    m_element = {};
+    return std::move(m_text);
+}
+
+std::u16string_view XLSXSheetData::ElementAt(uint32_t offset) const noexcept
+{
+    const size_t end = m_element.offset + m_element.length;
+    if (offset < m_element.offset || offset >= end)
+        return {};
+    std::u16string_view rest(Text() + offset, end - offset);
+    const size_t close = rest.find(u'>');
+    if (close == std::u16string_view::npos)
+        return {};
+    if (rest[close - 1] == u'/')
+        return rest.substr(0, close + 1);
+    // A text inside holds no "<": the element ends at the first end tag of
+    // its name.
+    std::u16string_view name = Name(rest);
+    for (size_t at = rest.find(u"</", close); at != std::u16string_view::npos; at = rest.find(u"</", at + 2)) {
+        if (rest.substr(at + 2, name.size()) == name && at + 2 + name.size() < rest.size()
+            && rest[at + 2 + name.size()] == u'>')
+            return rest.substr(0, at + name.size() + 3);
+    }
+    return {};
+}
+
+std::u16string_view XLSXSheetData::Name(std::u16string_view element)
+{
+    size_t end = 1;
+    while (end < element.size() && IsNameUnit(element[end]))
+        ++end;
+    return element.substr(1, end - 1);
+}
+
+std::u16string_view XLSXSheetData::Attribute(std::u16string_view element, std::u16string_view name, bool* present)
+{
+    if (present)
+        *present = false;
+    const size_t close = element.find(u'>');
+    if (close == std::u16string_view::npos)
+        return {};
+    // The shape puts no ">" inside a value, so the start tag ends at the
+    // first one; values are quoted, so a name is matched only where one
+    // begins.
+    std::u16string_view tag = element.substr(0, close);
+    size_t p = 1 + Name(element).size();
+    while (p < tag.size()) {
+        while (p < tag.size() && IsSpace(tag[p]))
+            ++p;
+        const size_t nameStart = p;
+        while (p < tag.size() && tag[p] != u'=')
+            ++p;
+        if (p + 1 >= tag.size())
+            return {};
+        std::u16string_view attribute = tag.substr(nameStart, p - nameStart);
+        const char16_t quote = tag[p + 1];
+        const size_t valueEnd = tag.find(quote, p + 2);
+        if (valueEnd == std::u16string_view::npos)
+            return {};
+        if (attribute == name) {
+            if (present)
+                *present = true;
+            return tag.substr(p + 2, valueEnd - p - 2);
+        }
+        p = valueEnd + 1;
+    }
+    return {};
+}
+
+bool XLSXSheetData::NextChild(std::u16string_view element, size_t& position, std::u16string_view& child)
+{
+    if (position == 0) {
+        const size_t close = element.find(u'>');
+        if (close == std::u16string_view::npos || element[close - 1] == u'/')
+            return false;
+        position = close + 1;
+    }
+    while (position < element.size() && IsSpace(element[position]))
+        ++position;
+    if (position + 1 >= element.size() || element[position] != u'<' || element[position + 1] == u'/')
+        return false;
+    std::u16string_view rest = element.substr(position);
+    const size_t close = rest.find(u'>');
+    if (close == std::u16string_view::npos)
+        return false;
+    size_t end = close + 1;
+    if (rest[close - 1] != u'/') {
+        // A child's text holds no "<": its end tag is the first of its name.
+        std::u16string endTag = u"</";
+        endTag.append(Name(rest));
+        endTag.push_back(u'>');
+        const size_t found = rest.find(endTag, close + 1);
+        if (found == std::u16string_view::npos)
+            return false;
+        end = found + endTag.size();
+    }
+    child = rest.substr(0, end);
+    position += end;
+    return true;
+}
+
+std::u16string_view XLSXSheetData::Child(std::u16string_view element, std::u16string_view name)
+{
+    size_t position = 0;
+    std::u16string_view child;
+    while (NextChild(element, position, child)) {
+        if (Name(child) == name)
+            return child;
+    }
+    return {};
+}
+
+std::u16string_view XLSXSheetData::RawText(std::u16string_view element)
+{
+    const size_t close = element.find(u'>');
+    if (close == std::u16string_view::npos || element[close - 1] == u'/')
+        return {};
+    const size_t end = element.find(u'<', close + 1);
+    return end == std::u16string_view::npos ? std::u16string_view() : element.substr(close + 1, end - close - 1);
+}
+
+std::u16string XLSXSheetData::DecodedText(std::u16string_view element)
+{
+    std::u16string_view raw = RawText(element);
+    std::u16string out;
+    if (raw.find(u'&') == std::u16string_view::npos)
+        out.assign(raw);
+    else
+        XMLHelper::AppendDecoded(out, raw, XMLHelper::Normalization::kText);
+    return out;
+}
+
+} // namespace kelmo

@@ -1,0 +1,247 @@
+// Rows kept as the part's text: what every record reads from the text equals
+// what it reads once the rows are in the tree (built files and every corpus
+// workbook); parts of other shapes are read whole; edits and saves find
+// every row, also when only something outside the rows changed.
+
+#include "XLSXTestSupport.h"
+
+#include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXStringTable.h"
+#include "Engine/XLSX/XLSXXMLHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+using namespace xlsxtest;
+
+// Everything the records answer, one line per row and cell.
+std::string ReadAll(XLSXSheet& sheet)
+{
+    std::ostringstream out;
+    auto text = [](const RefPtr<String>& value) { return value ? "\"" + value->UTF8() + "\"" : std::string("-"); };
+    for (XLSXRow* row : sheet.GetXLSXRows()) {
+        out << "row " << row->GetRowIndex() << " ht " << row->GetRowHeight() << " hidden " << row->GetHidden() << " s "
+            << row->GetStyleIndex() << " custom " << String::Create(row->GetRawAttribute(u"customHeight"))->UTF8()
+            << "\n";
+        for (XLSXCell* cell : row->GetXLSXCells()) {
+            out << " c " << cell->GetColumnIndex() << " s " << cell->GetStyleIndex() << " t " << cell->GetCellType()
+                << " empty " << cell->IsEmpty() << " v " << text(cell->GetRawValue()) << " text "
+                << text(cell->GetValueText()) << " f " << cell->HasFormula() << " " << text(cell->GetFormulaText())
+                << " ft " << String::Create(cell->GetFormulaAttribute(u"t"))->UTF8() << " ref "
+                << String::Create(cell->GetFormulaAttribute(u"ref"))->UTF8() << " si "
+                << String::Create(cell->GetFormulaAttribute(u"si"))->UTF8() << " updates " << cell->GetUpdateCount();
+            if (FormulaInfo* info = cell->GetFormulaInfo())
+                out << " info " << info->Gettype() << " " << text(RefPtr<String>(info->GetformulaText())) << " master "
+                    << info->GetmasterCol() << "," << info->GetmasterRow();
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+// Reads every record from the text, then again from the tree made for it.
+void ExpectSameReadBothWays(XLSXSheet& sheet)
+{
+    ASSERT_NE(sheet.GetSheetData(), nullptr);
+    const std::string fromText = ReadAll(sheet);
+    sheet.BindSheetData();
+    EXPECT_EQ(sheet.GetSheetData(), nullptr);
+    EXPECT_EQ(ReadAll(sheet), fromText);
+}
+
+Ref<XLSXDocument> PackageOf(const std::string& body, const std::string& strings = "")
+{
+    return ReadPackage(MakeZip(MakeWorkbookEntries({ { "S", body } }, strings)));
+}
+
+const std::string kPlainRows = "<sheetData>\n  "
+                               R"(<row r="1" spans="1:4" ht="15.5" customHeight="1" r:dy="0.25">)"
+                               R"(<c r="A1" s="2" t="s"><v>0</v></c>)"
+                               R"(<c r="B1"><v>3.25</v></c>)"
+                               R"(<c r="C1" t="str"><f>A1&amp;"&lt;x&gt;"</f><v>a&lt;x&gt;</v></c>)"
+                               R"(<c r="D1" t='b'><v>1</v></c>)"
+                               R"(<c r="E1" t="e"><v>#N/A</v></c>)"
+                               R"(<c r="F1" s="4"/>)"
+                               R"(<c t="inlineStr"/>)"
+                               "</row>\n  "
+                               R"(<row r="3" hidden="1" s="5" customFormat="1">)"
+                               R"(<c r="A3"><f t="shared" ref="A3:A5" si="0">B1*2</f><v>6.5</v></c>)"
+                               R"(<c r="B3"><f t="array" ref="B3:B4">C1:C2</f><v>1</v></c>)"
+                               R"(<c r="XFE3"><v>9</v></c>)"
+                               R"(<c r="C3"></c>)"
+                               R"(<c r="C3"><v>repeat</v></c>)"
+                               "</row>\n  "
+                               R"(<row><c r="A4"><f t="shared" si="0"/><v>7</v></c><c r="B4"><v>2</v></c></row>)"
+                               R"(<row r="2000000"><c r="A1"><v>off the sheet</v></c></row>)"
+                               R"(<row r="5"><c r="A5"><f t="shared" si="0"></f><v>8</v></c></row>)"
+                               "\n</sheetData>";
+
+TEST(XLSXSheetDataTest, PlainRowsReadTheSameFromTextAndTree)
+{
+    const std::string strings = R"(<si><t>first</t></si>)";
+    Ref<XLSXDocument> package
+        = PackageOf(std::string(R"(<sheetPr><tabColor rgb="FF00FF00"/></sheetPr><dimension ref="A1:F5"/>)") + kPlainRows
+                + R"(<mergeCells count="1"><mergeCell ref="A1:B1"/></mergeCells>)",
+            strings);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetupXMLWorksheetDocument());
+    // The tree holds the rest of the part but none of the rows.
+    EXPECT_NE(sheet->FindRootChild(u"mergeCells"), nullptr);
+    EXPECT_EQ(sheet->FindRootChild(u"sheetData")->GetSubTagCount(), 0u);
+    const std::string read = ReadAll(*sheet);
+    EXPECT_NE(read.find("text \"first\""), std::string::npos) << read;
+    EXPECT_NE(read.find("\"A1&\"<x>\"\""), std::string::npos) << read;
+    ExpectSameReadBothWays(*sheet);
+    EXPECT_EQ(sheet->FindRootChild(u"sheetData")->GetSubTagCount(), 5u);
+}
+
+TEST(XLSXSheetDataTest, OtherShapesAreReadWhole)
+{
+    // Each body holds what the text reader leaves to the tree; each must
+    // still read as the tree reads it.
+    const struct Case {
+        const char* name;
+        std::string body;
+        std::string value; // A1's value text
+    } cases[] = {
+        { "comment", R"(<sheetData><!-- x --><row r="1"><c r="A1"><v>1</v></c></row></sheetData>)", "1" },
+        { "inline string", R"(<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>in</t></is></c></row></sheetData>)",
+            "in" },
+        { "character reference", R"(<sheetData><row r="1"><c r="A1" t="str"><v>&#65;</v></c></row></sheetData>)", "A" },
+        { "space before a value", R"(<sheetData><row r="1"><c r="A1"><v> 2</v></c></row></sheetData>)", " 2" },
+        { "CDATA", R"(<sheetData><row r="1"><c r="A1" t="str"><v><![CDATA[<b>]]></v></c></row></sheetData>)", "<b>" },
+        { "other child", R"(<sheetData><row r="1"><c r="A1"><v>3</v><extLst/></c></row></sheetData>)", "3" },
+        { "declaration", R"(<sheetData><row r="1" xmlns:q="urn:q" q:a="1"><c r="A1"><v>4</v></c></row></sheetData>)",
+            "4" },
+        { "tab in a value", "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\t\"><v>5</v></c></row></sheetData>", "5" },
+        { "reference in a value", R"(<sheetData><row r="1"><c r="A&#49;"><v>6</v></c></row></sheetData>)", "6" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<XLSXDocument> package = PackageOf(c.body);
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+        EXPECT_EQ(sheet->GetSheetData(), nullptr);
+        XLSXCell* cell = sheet->GetXLSXCell(0, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(Text(cell->GetValueText().get()), c.value);
+    }
+}
+
+TEST(XLSXSheetDataTest, MalformedRowsFailAsTheWholeReadDoes)
+{
+    // The text reader takes none of these; the part fails to load as before.
+    for (const char* body : {
+             R"(<sheetData><row r="1"><c r="A1"><v>1</c></row></sheetData>)",
+             R"(<sheetData><row r="1"><c r="A1"><v>1</v><f>x</v></c></row></sheetData>)",
+             R"(<sheetData><row r="1" q:a="1"><c r="A1"><v>1</v></c></row></sheetData>)",
+             R"(<sheetData><row r="1" r="2"><c r="A1"><v>1</v></c></row></sheetData>)",
+             R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></row>)",
+         }) {
+        SCOPED_TRACE(body);
+        Ref<XLSXDocument> package = XLSXDocument::Create();
+        ASSERT_TRUE(package->ReadFromData(MakeZip(MakeWorkbookEntries({ { "S", body } }))));
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_FALSE(sheet->SetupXMLWorksheetDocument());
+    }
+}
+
+// The sheet part a save wrote, parsed by the tree reader.
+std::string SavedSheetPart(XLSXDocument& package)
+{
+    RefPtr<Data> saved = package.SaveToData();
+    EXPECT_TRUE(saved);
+    return saved ? EntriesOf(*saved)["xl/worksheets/sheet1.xml"] : std::string();
+}
+
+TEST(XLSXSheetDataTest, SavesAndEditsFindEveryRow)
+{
+    // A change outside the rows still writes every row; an edit of one cell
+    // makes the tree and changes only that cell.
+    for (const bool editCell : { false, true }) {
+        SCOPED_TRACE(editCell);
+        Ref<XLSXDocument> package = PackageOf(kPlainRows, R"(<si><t>first</t></si>)");
+        XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+        const std::string before = ReadAll(*sheet);
+        if (editCell) {
+            sheet->GetXLSXCell(1, 0)->SetNumericValue(42);
+            EXPECT_EQ(sheet->GetSheetData(), nullptr);
+        } else {
+            sheet->SetColor(0xFF0000FF);
+            ASSERT_NE(sheet->GetSheetData(), nullptr);
+        }
+        const std::string part = SavedSheetPart(package);
+        EXPECT_NE(part.find(R"(<c r="C1" t="str"><f>A1&amp;"&lt;x&gt;"</f><v>a&lt;x&gt;</v></c>)"), std::string::npos)
+            << part;
+        EXPECT_NE(part.find(R"(<row r="2000000"><c r="A1"><v>off the sheet</v></c></row>)"), std::string::npos);
+        EXPECT_EQ(part.find("3.25") == std::string::npos, editCell) << part;
+        EXPECT_EQ(part.find("<v>42</v>") != std::string::npos, editCell) << part;
+
+        RefPtr<Data> saved = package->SaveToData();
+        ASSERT_TRUE(saved);
+        Ref<XLSXDocument> reread = ReadPackage(*saved);
+        XLSXSheet* again = reread->GetXLSXWorkbook()->GetSheet(0);
+        ASSERT_TRUE(again && again->SetupXMLWorksheetDocument());
+        std::string expected = before;
+        if (editCell) {
+            const std::string old = " c 1 s -1 t 0 empty 0 v \"3.25\" text \"3.25\"";
+            expected.replace(expected.find(old), old.size(), " c 1 s -1 t 0 empty 0 v \"42\" text \"42\"");
+        }
+        EXPECT_EQ(ReadAll(*again), expected);
+    }
+}
+
+TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
+{
+    const std::string corpus = SharedDir() + "/corpus";
+    std::ifstream manifest(corpus + "/MANIFEST.tsv");
+    if (SharedDir().empty() || !manifest)
+        GTEST_SKIP() << "no corpus at " << corpus;
+    std::string line;
+    std::getline(manifest, line);
+    int sheetsFromText = 0;
+    int sheetsWhole = 0;
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 2 || (fields[1] != "xlsx" && fields[1] != "XLSX"))
+            continue;
+        RefPtr<Data> bytes = ReadCorpusFile(fields[0]);
+        if (!bytes)
+            continue;
+        Ref<XLSXDocument> package = XLSXDocument::Create();
+        if (!package->ReadFromData(Ref<Data>(*bytes)) || !package->GetXLSXWorkbook())
+            continue;
+        for (uint32_t i = 0; i < package->GetXLSXWorkbook()->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(i);
+            if (!sheet || !sheet->SetupXMLWorksheetDocument())
+                continue;
+            SCOPED_TRACE(fields[0] + " sheet " + std::to_string(i));
+            if (!sheet->GetSheetData()) {
+                ++sheetsWhole;
+                continue;
+            }
+            ++sheetsFromText;
+            ExpectSameReadBothWays(*sheet);
+        }
+    }
+    // Most real sheets are of the plain shape.
+    EXPECT_GT(sheetsFromText, sheetsWhole);
+    std::printf("corpus sheets: %d read from their text, %d whole\n", sheetsFromText, sheetsWhole);
+}
+
+} // namespace
+} // namespace kelmo
