@@ -50,9 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ? static_cast<uint32_t>(content->DrawingGroupData->blipStore->rgfb.size())
             : 0;
         for (uint32_t pib = 1; pib <= pictures; ++pib) {
-            RefPtr<Data> record = content->GetBlipRecord(pib);
+            std::vector<uint8_t> scratch;
+            const std::span<const uint8_t> record = content->GetBlipRecord(pib, scratch);
             DOCPictureBytes picture;
-            if (record && DOCPictures::PictureOfBlipRecord(record->Span(), picture) && !picture.bytes)
+            if (!record.empty() && DOCPictures::PictureOfBlipRecord(record, picture) && !picture.bytes)
                 std::abort();
         }
         Ref<MemoryOutputStream> moved = MemoryOutputStream::Create(64);

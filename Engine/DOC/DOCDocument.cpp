@@ -261,16 +261,26 @@ void DOCDocument::DropShapeAnchors(uint32_t cp, uint32_t length)
     m_shapeAnchors = std::move(moved);
 }
 
+std::vector<uint8_t>& DOCDocument::GetMutableDataStream()
+{
+    if (m_dataStreamHolder) {
+        m_dataStream.assign(m_sharedDataStream.begin(), m_sharedDataStream.end());
+        m_dataStreamHolder = nullptr;
+        m_sharedDataStream = {};
+    }
+    return m_dataStream;
+}
+
 bool DOCDocument::InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture)
 {
+    std::vector<uint8_t>& stream = GetMutableDataStream();
     std::vector<uint8_t> record;
     uint32_t spid = m_spidLast + 1;
     // The record's own store holds the one blip: index 1.
-    if (!DocHelper1::PictureFromImage(picture, spid, 1, record)
-        || m_dataStream.size() + record.size() > kMaxDataStreamSize)
+    if (!DocHelper1::PictureFromImage(picture, spid, 1, record) || stream.size() + record.size() > kMaxDataStreamSize)
         return false;
-    auto position = static_cast<uint32_t>(m_dataStream.size());
-    m_dataStream.insert(m_dataStream.end(), record.begin(), record.end());
+    auto position = static_cast<uint32_t>(stream.size());
+    stream.insert(stream.end(), record.begin(), record.end());
     m_spidLast = spid;
     ShiftShapeAnchors(cp, 1);
     m_itemEdits.push_back({ ItemEdit::kInsertInlinePicture, cp, spid, position, nullptr });
@@ -279,14 +289,15 @@ bool DOCDocument::InsertInlinePicture(uint32_t cp, const ImageAttributes1& pictu
 
 bool DOCDocument::InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height)
 {
+    std::vector<uint8_t>& stream = GetMutableDataStream();
     std::vector<uint8_t> record;
     uint32_t spid = m_spidLast + 1;
     uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType);
     if (!type || !DocHelper1::PictureFromShape(type, width, height, spid, record)
-        || m_dataStream.size() + record.size() > kMaxDataStreamSize)
+        || stream.size() + record.size() > kMaxDataStreamSize)
         return false;
-    auto position = static_cast<uint32_t>(m_dataStream.size());
-    m_dataStream.insert(m_dataStream.end(), record.begin(), record.end());
+    auto position = static_cast<uint32_t>(stream.size());
+    stream.insert(stream.end(), record.begin(), record.end());
     m_spidLast = spid;
     ShiftShapeAnchors(cp, 1);
     m_itemEdits.push_back({ ItemEdit::kInsertInlineShape, cp, spid, position, nullptr });

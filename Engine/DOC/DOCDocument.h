@@ -156,9 +156,24 @@ public:
     uint32_t GetHeaderTextboxDocumentSize() const { return m_pFIB->ccpHdrTxbx; }
     // The Data stream: the bytes read, then the records of new inline
     // pictures.
-    void SetDataStream(std::vector<uint8_t> bytes) { m_dataStream = std::move(bytes); }
-    // For decryption in place.
-    std::vector<uint8_t>& GetMutableDataStream() { return m_dataStream; }
+    void SetDataStream(std::vector<uint8_t> bytes)
+    {
+        m_dataStream = std::move(bytes);
+        m_dataStreamHolder = nullptr;
+        m_sharedDataStream = {};
+    }
+    // The bytes read as they lie in the file's stream, which the holder
+    // keeps alive and unchanged: shared (no copy) until an edit changes
+    // them.
+    void SetSharedDataStream(Ref<Object> holder, std::span<const uint8_t> bytes)
+    {
+        m_dataStream.clear();
+        m_dataStreamHolder = std::move(holder);
+        m_sharedDataStream = bytes;
+    }
+    // For decryption in place and new records: a shared stream is copied
+    // first.
+    std::vector<uint8_t>& GetMutableDataStream();
     // ---- end of record level ----
 
     // ---- Fonts and matching ----
@@ -512,7 +527,7 @@ public:
 
     // New drawings. An inline one's picture record (DocHelper1) is
     // appended to the data stream; a floating one gets an anchor record
-    // (wrap 4 and above text until the caller sets them), a shape
+    // (square wrap and above text until the caller sets them), a shape
     // container with a new spid and, for a picture, a store entry. Later
     // anchor records move up by the new character.
     bool InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture) override;
@@ -524,7 +539,10 @@ public:
     bool HoldsDrawing(int32_t imageType, int shapeType) const override;
 
     // The data stream: the picture records of the inline drawings added.
-    const std::vector<uint8_t>& GetDataStream() const { return m_dataStream; }
+    std::span<const uint8_t> GetDataStream() const
+    {
+        return m_dataStreamHolder ? m_sharedDataStream : std::span<const uint8_t>(m_dataStream);
+    }
     // A blip store entry of a floating picture: its bytes (store entry
     // header and embedded blip) and the shape using it.
     class BlipEntry final : public Object {
@@ -576,6 +594,8 @@ private:
     std::map<uint32_t, ShapeAnchorRecord> m_shapeAnchors;
     std::vector<ItemEdit> m_itemEdits;
     std::vector<uint8_t> m_dataStream;
+    RefPtr<Object> m_dataStreamHolder;
+    std::span<const uint8_t> m_sharedDataStream;
     std::vector<Ref<BlipEntry>> m_blipStore;
     // The last shape id given out.
     uint32_t m_spidLast = 1024;

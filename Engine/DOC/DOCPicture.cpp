@@ -348,7 +348,8 @@ bool DocHelper1::HoldsImageType(int32_t imageType)
 
 int32_t DocHelper1::WrapTypeToWR(int32_t wrapType)
 {
-    return wrapType == 0 ? 3 : wrapType == 2 ? 1 : 4;
+    // Around is square (2): 4 would be tight.
+    return wrapType == 0 ? 3 : wrapType == 2 ? 1 : 2;
 }
 
 int32_t DocHelper1::WRToWrapType(int32_t wr)

@@ -98,7 +98,8 @@ public:
     static bool HoldsImageType(int32_t imageType);
 
     // Wrap kinds of the model against the anchor record's wr: 0 -> 3,
-    // 2 -> 1, any other -> 4; and back: 3 -> 0, 1 -> 2, any other -> 1.
+    // 2 -> 1, any other -> 2 (square); and back: 3 -> 0, 1 -> 2, any other
+    // (square, tight, through) -> 1.
     static int32_t WrapTypeToWR(int32_t wrapType);
     static int32_t WRToWrapType(int32_t wr);
 

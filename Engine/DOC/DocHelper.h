@@ -124,10 +124,17 @@ public:
     static RefPtr<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile& file, ErrorOb* error,
         OfficeBinaryInfo* info, OfficeUIInfo* uiInfo, DOCReadFailure* failure = nullptr);
     // The streams are decrypted in place, so they must be over bytes the
-    // read may change.
+    // read may change. A plain file's streams may come shared instead: the
+    // holders keep main's bytes and the Data stream's (in place of data)
+    // alive and unchanged, and the document holds on to them.
+    struct SharedStreams {
+        RefPtr<Object> mainHolder;
+        RefPtr<Object> dataHolder;
+        std::span<const uint8_t> data;
+    };
     static RefPtr<DOCDocument> DoReadDOCDocumentFromDOC(MemoryInputStream& main, MemoryInputStream* table0,
         MemoryInputStream* table1, std::vector<uint8_t> data, ErrorOb* error, OfficeBinaryInfo* info,
-        OfficeUIInfo* uiInfo, DOCReadFailure* failure);
+        OfficeUIInfo* uiInfo, DOCReadFailure* failure, const SharedStreams& shared = {});
     static bool DecryptIfNecessary(MemoryInputStream& main, MemoryInputStream* table0, MemoryInputStream* table1,
         DOCDocument& document, OfficeUIInfo* uiInfo, ErrorOb* error, DOCReadFailure* failure);
     // A protected file's three streams, decrypted in place and its FIB's
@@ -243,7 +250,9 @@ public:
     // The drawing kept as DggInfo's bytes becomes the document's
     // OfficeArtContent, with its pictures from the main stream; a drawing
     // that does not read whole stays a raw block. Always true.
-    static bool ReadDggInfo(MemoryInputStream& main, DOCDocument& document);
+    // With a holder (keeping main's bytes alive and unchanged), the
+    // pictures of the delay stream stay where they lie.
+    static bool ReadDggInfo(MemoryInputStream& main, DOCDocument& document, RefPtr<Object> holder = nullptr);
     // First pass: the drawing's room in the table stream, and the pair.
     static bool WriteDggInfo(DOCDocument& document, BaseBinaryOutputStream& table);
     // Second pass, once the main stream's text is written: the pictures

@@ -1,6 +1,7 @@
 #include "Engine/DOC/DocHelper.h"
 
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
+#include "Engine/Base/CompoundFile/CompoundFileObject.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -41,10 +42,11 @@ RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromCompoundFile(
         uint32_t length = 0;
         // A copy, for a protected file that is decrypted in place.
         std::vector<uint8_t> copy;
+        RefPtr<String> name;
     };
     auto find = [&](const char16_t* path, Stream& stream) {
-        Ref<String> name = String::Create(path);
-        stream.bytes = file.GetStreamData(name.get(), &stream.length);
+        stream.name = String::Create(path);
+        stream.bytes = file.GetStreamData(stream.name.get(), &stream.length);
         return stream.bytes != nullptr;
     };
     Stream main, table0, table1, data;
@@ -78,12 +80,26 @@ RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromCompoundFile(
         stream.copy.assign(stream.bytes, stream.bytes + stream.length);
         return MemoryInputStream::Create(stream.copy.data(), stream.length);
     };
+    // The buffer a plain file's stream shares its bytes from: the document
+    // may keep parts of it (pictures, the Data stream) without a copy, and
+    // it outlives the compound file and any later change of the stream.
+    auto holderOf = [&](const Stream& stream) -> RefPtr<Object> {
+        auto* object = encrypted || !stream.bytes
+            ? nullptr
+            : DynamicCast<CompoundFileStream>(file.FindCompoundFileObject(stream.name.get()));
+        return object && object->GetBytes() == stream.bytes ? RefPtr<Object>(object->GetSharedData()) : nullptr;
+    };
     RefPtr<MemoryInputStream> mainStream = input(main, true);
     RefPtr<MemoryInputStream> stream0 = input(table0, has0);
     RefPtr<MemoryInputStream> stream1 = input(table1, has1);
-    std::vector<uint8_t> dataBytes(data.bytes, data.bytes + data.length);
+    SharedStreams shared { holderOf(main), holderOf(data), {} };
+    std::vector<uint8_t> dataBytes;
+    if (shared.dataHolder)
+        shared.data = std::span<const uint8_t>(data.bytes, data.length);
+    else
+        dataBytes.assign(data.bytes, data.bytes + data.length);
     return DoReadDOCDocumentFromDOC(
-        *mainStream, stream0.get(), stream1.get(), std::move(dataBytes), error, info, uiInfo, failure);
+        *mainStream, stream0.get(), stream1.get(), std::move(dataBytes), error, info, uiInfo, failure, shared);
 }
 
 RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromDOCData(
@@ -130,11 +146,14 @@ RefPtr<DOCDocument> DocHelper::ReadDOCDocumentFromDOCFileNew(
 
 RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main, MemoryInputStream* table0,
     MemoryInputStream* table1, std::vector<uint8_t> data, ErrorOb* error, OfficeBinaryInfo* info, OfficeUIInfo* uiInfo,
-    DOCReadFailure* failure)
+    DOCReadFailure* failure, const SharedStreams& shared)
 {
     Ref<DOCDocument> document = DOCDocument::Create();
     document->m_pDocumentInfo_ = info;
-    document->SetDataStream(std::move(data));
+    if (shared.dataHolder)
+        document->SetSharedDataStream(Ref<Object>(*shared.dataHolder), shared.data);
+    else
+        document->SetDataStream(std::move(data));
     const char* step = "the FIB";
     try {
         if (!ReadFIB(main, table0, table1, *document, uiInfo, error, failure)) {
@@ -154,7 +173,7 @@ RefPtr<DOCDocument> DocHelper::DoReadDOCDocumentFromDOC(MemoryInputStream& main,
             return nullptr;
         }
         step = "the drawing";
-        ReadDggInfo(main, *document);
+        ReadDggInfo(main, *document, shared.mainHolder);
         step = "the style sheet";
         if (!ReadStyleSheet(*table, *document)) {
             Fail(failure, "damaged style sheet");

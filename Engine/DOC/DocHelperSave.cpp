@@ -286,7 +286,7 @@ bool DocHelper::ReadDocumentEx(BaseBinaryInputStream& table, DOCDocument& docume
     return true;
 }
 
-bool DocHelper::ReadDggInfo(MemoryInputStream& main, DOCDocument& document)
+bool DocHelper::ReadDggInfo(MemoryInputStream& main, DOCDocument& document, RefPtr<Object> holder)
 {
     document.m_pOAContent = nullptr;
     if (FIB::kDggInfo >= document.m_pRawBlocks.size() || !document.m_pRawBlocks[FIB::kDggInfo])
@@ -302,7 +302,7 @@ bool DocHelper::ReadDggInfo(MemoryInputStream& main, DOCDocument& document)
     }
     // Pictures whose bytes are missing are left out; the drawing still
     // saves, with those entries marked empty.
-    content->ReadImageData(std::span<const uint8_t>(main.GetBytes(), main.GetLength()));
+    content->ReadImageData(std::span<const uint8_t>(main.GetBytes(), main.GetLength()), holder);
     document.m_pOAContent = std::move(content);
     document.m_pRawBlocks[FIB::kDggInfo] = nullptr;
     document.m_ulDelayedPictures = 0;
@@ -481,7 +481,7 @@ bool DocHelper::WriteSectionInfo(DOCDocument& document, BaseBinaryOutputStream& 
 
 bool DocHelper::WriteDataStream(DOCDocument& document, BaseBinaryOutputStream& data)
 {
-    const std::vector<uint8_t>& bytes = document.GetDataStream();
+    const std::span<const uint8_t> bytes = document.GetDataStream();
     if (bytes.empty())
         return true;
     if (bytes.size() > DOCDocument::kMaxDataStreamSize)

@@ -15,10 +15,12 @@ constexpr uint32_t kNoDelay = 0xFFFFFFFF;
 
 } // namespace
 
-void ImageData::Setup(OfficeArtFBSE* fbse, Ref<Data> data)
+void ImageData::Setup(OfficeArtFBSE* fbse, Ref<Object> holder, std::span<const uint8_t> bytes, bool shared)
 {
     m_pOfficeArtFBSE = fbse;
-    m_data = std::move(data);
+    m_holder = std::move(holder);
+    m_bytes = bytes;
+    m_bShared = shared;
 }
 
 Ref<OfficeArtWordDrawing> OfficeArtWordDrawing::Create()
@@ -82,7 +84,7 @@ uint32_t OfficeArtContent::GetLength() const
     return length;
 }
 
-bool OfficeArtContent::ReadImageData(std::span<const uint8_t> delayStream)
+bool OfficeArtContent::ReadImageData(std::span<const uint8_t> delayStream, RefPtr<Object> holder)
 {
     m_imageData.clear();
     const OfficeArtBStoreContainer* store = DrawingGroupData->blipStore.get();
@@ -96,8 +98,15 @@ bool OfficeArtContent::ReadImageData(std::span<const uint8_t> delayStream)
             // Held only when every byte is there: a short picture is never
             // kept as zeros.
             if (fbse->foDelay <= delayStream.size() && fbse->size <= delayStream.size() - fbse->foDelay) {
+                std::span<const uint8_t> bytes = delayStream.subspan(fbse->foDelay, fbse->size);
                 image = ImageData::Create();
-                image->Setup(fbse, Data::Create(delayStream.subspan(fbse->foDelay, fbse->size)));
+                if (holder) {
+                    image->Setup(fbse, Ref<Object>(*holder), bytes, true);
+                } else {
+                    Ref<Data> copy = Data::Create(bytes);
+                    std::span<const uint8_t> held = copy->Span();
+                    image->Setup(fbse, std::move(copy), held, false);
+                }
             } else {
                 ok = false;
             }
@@ -117,14 +126,14 @@ bool OfficeArtContent::WriteImageData(BaseBinaryOutputStream* delayStream)
         if (!fbse || fbse->embeddedBlip)
             continue;
         const ImageData* image = i < m_imageData.size() ? m_imageData[i].get() : nullptr;
-        if (!image || !image->m_data) {
+        if (!image || image->Bytes().empty()) {
             fbse->foDelay = kNoDelay;
             continue;
         }
-        const Data& bytes = *image->m_data;
+        const std::span<const uint8_t> bytes = image->Bytes();
         fbse->foDelay = delayStream->GetPosition();
-        fbse->size = static_cast<uint32_t>(bytes.Length());
-        if (!MobileHelper::WriteData(delayStream, bytes.Bytes(), 0, static_cast<uint32_t>(bytes.Length())))
+        fbse->size = static_cast<uint32_t>(bytes.size());
+        if (!MobileHelper::WriteData(delayStream, bytes.data(), 0, static_cast<uint32_t>(bytes.size())))
             return false;
     }
     return true;
@@ -135,19 +144,19 @@ OfficeArtFBSE* OfficeArtContent::GetFBSE(uint32_t pib) const
     return DrawingGroupData->blipStore ? DrawingGroupData->blipStore->GetFBSE(pib) : nullptr;
 }
 
-RefPtr<Data> OfficeArtContent::GetBlipRecord(uint32_t pib) const
+std::span<const uint8_t> OfficeArtContent::GetBlipRecord(uint32_t pib, std::vector<uint8_t>& scratch) const
 {
     OfficeArtFBSE* fbse = GetFBSE(pib);
     if (!fbse)
-        return nullptr;
+        return {};
     if (fbse->embeddedBlip) {
-        std::vector<uint8_t> bytes = OfficeArtReader::WriteRecord(*fbse->embeddedBlip);
-        return bytes.empty() ? nullptr : RefPtr<Data>(Data::Create(std::move(bytes)));
+        scratch = OfficeArtReader::WriteRecord(*fbse->embeddedBlip);
+        return scratch;
     }
     const size_t index = pib - 1;
     if (index < m_imageData.size() && m_imageData[index])
-        return m_imageData[index]->m_data;
-    return nullptr;
+        return m_imageData[index]->Bytes();
+    return {};
 }
 
 } // namespace kelmo

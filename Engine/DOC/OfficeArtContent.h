@@ -21,17 +21,24 @@ class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
 // One picture of the delay stream: the store entry it belongs to and the
-// BLIP record exactly as it lies there (the entry's size bytes).
+// BLIP record exactly as it lies there (the entry's size bytes). The bytes
+// are the stream's own where its buffer can be shared (the holder keeps it
+// alive), else a copy.
 class ImageData final : public Object {
 public:
     static Ref<ImageData> Create() { return adoptRef(new ImageData()); }
-    void Setup(OfficeArtFBSE* fbse, Ref<Data> data);
+    void Setup(OfficeArtFBSE* fbse, Ref<Object> holder, std::span<const uint8_t> bytes, bool shared);
+    std::span<const uint8_t> Bytes() const { return m_bytes; }
+    // Whether the bytes are another object's (no copy was made).
+    bool IsShared() const { return m_bShared; }
 
     RefPtr<OfficeArtFBSE> m_pOfficeArtFBSE;
-    RefPtr<Data> m_data;
 
 private:
     ImageData() = default;
+    RefPtr<Object> m_holder;
+    std::span<const uint8_t> m_bytes;
+    bool m_bShared = false;
 };
 
 class OfficeArtWordDrawing final : public Object {
@@ -62,10 +69,12 @@ public:
     bool Write(BaseBinaryOutputStream* stream);
     uint32_t GetLength() const;
 
-    // The pictures of the store that lie in the delay stream. An entry
-    // whose bytes are not all there gets none (a save then marks it empty)
-    // rather than a zero-filled buffer; false when one was missing.
-    bool ReadImageData(std::span<const uint8_t> delayStream);
+    // The pictures of the store that lie in the delay stream: with a holder
+    // (an object that keeps the stream's bytes alive and unchanged) they
+    // stay where they lie, else each is copied. An entry whose bytes are not
+    // all there gets none (a save then marks it empty) rather than a
+    // zero-filled buffer; false when one was missing.
+    bool ReadImageData(std::span<const uint8_t> delayStream, RefPtr<Object> holder = nullptr);
     // Appends each kept picture at the stream's position and sets its
     // entry's foDelay there; entries with no picture kept and no embedded
     // BLIP are marked empty (foDelay 0xFFFFFFFF).
@@ -74,8 +83,9 @@ public:
     // The store entry of a 1-based pib, or null.
     OfficeArtFBSE* GetFBSE(uint32_t pib) const;
     // The BLIP record of a 1-based pib: its bytes in the delay stream, or
-    // the entry's embedded BLIP written out; null when it has neither.
-    RefPtr<Data> GetBlipRecord(uint32_t pib) const;
+    // the entry's embedded BLIP written out into scratch; empty when it has
+    // neither.
+    std::span<const uint8_t> GetBlipRecord(uint32_t pib, std::vector<uint8_t>& scratch) const;
     // The drawing of a dgglbl, or null.
     OfficeArtWordDrawing* GetDrawing(uint8_t dgglbl) const
     {

@@ -122,8 +122,9 @@ bool PictureOfPib(const OfficeArtContent& content, uint32_t pib, DOCPictureBytes
         return false;
     if (fbse->embeddedBlip)
         return DOCPictures::PictureOfBlip(*fbse->embeddedBlip, picture);
-    RefPtr<Data> record = content.GetBlipRecord(pib);
-    return record && DOCPictures::PictureOfBlipRecord(record->Span(), picture);
+    std::vector<uint8_t> scratch;
+    const std::span<const uint8_t> record = content.GetBlipRecord(pib, scratch);
+    return !record.empty() && DOCPictures::PictureOfBlipRecord(record, picture);
 }
 
 } // namespace
@@ -286,6 +287,14 @@ std::vector<DOCPictureCharacter> DOCPictures::PictureCharacters(DOCDocument& doc
     return out;
 }
 
+bool DOCPictures::PictureOfShape(
+    const OfficeArtContent& content, const OfficeArtSpContainer& shape, DOCPictureBytes& picture)
+{
+    const OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
+    return pib && !pib->opid.fComplex && PictureOfPib(content, pib->op, picture);
+}
+
 std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
 {
     std::vector<DOCPictureBytes> out;
@@ -320,11 +329,9 @@ std::vector<DOCPictureBytes> DOCPictures::Collect(DOCDocument& document)
             if (shapes == anchored.end())
                 continue;
             for (OfficeArtSpContainer* shape : shapes->second) {
-                const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
-                const OfficeArtFOPTE* pib = options ? options->GetProperty(kPibProperty) : nullptr;
                 DOCPictureBytes picture;
                 picture.floating = true;
-                if (pib && !pib->opid.fComplex && PictureOfPib(*content, pib->op, picture))
+                if (PictureOfShape(*content, *shape, picture))
                     out.push_back(std::move(picture));
             }
         }

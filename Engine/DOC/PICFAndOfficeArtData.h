@@ -17,6 +17,8 @@
 namespace kelmo {
 
 class DOCDocument;
+class OfficeArtContent;
+class OfficeArtSpContainer;
 
 // The DOC inline container: its shape keeps the client records' bodies as
 // read, whatever their length.
@@ -124,6 +126,9 @@ public:
     static bool PictureOfBlip(const OfficeArtBlip& blip, DOCPictureBytes& picture);
     // A BLIP record's bytes read and taken as above.
     static bool PictureOfBlipRecord(std::span<const uint8_t> record, DOCPictureBytes& picture);
+    // A shape's picture through its pib (a simple one), or none.
+    static bool PictureOfShape(
+        const OfficeArtContent& content, const OfficeArtSpContainer& shape, DOCPictureBytes& picture);
     // Every picture of the document: a picture character's first store
     // entry; a drawn object's shape, or its group's members in walk order,
     // through their pib. Pictures that cannot be read are left out.

@@ -5,6 +5,7 @@
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/SmallRecords.h"
+#include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
@@ -193,7 +194,8 @@ public:
         : m_source(source),
           m_document(document),
           m_content(*document.GetDocumentContent()),
-          m_views(DocHelper::GetRecordViews(source))
+          m_views(DocHelper::GetRecordViews(source)),
+          m_drawings(source)
     {
     }
     void Run();
@@ -279,6 +281,7 @@ private:
     Document1& m_document;
     DocumentContent& m_content;
     DOCRecordViews m_views;
+    DOCModelDrawings m_drawings;
     std::vector<NamedStyle*> m_styles;
     std::vector<RefPtr<DocumentListLevelGroup>> m_listGroups;
     std::map<uint32_t, bool> m_toggles;
@@ -881,9 +884,15 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
                 m_runs.push_back({ std::u16string(), chpx, reference });
                 continue;
             }
-            // A picture is an inline item; its graphic is not read yet.
+            // A picture is an inline item; a drawn object the item its
+            // anchor gives.
             if (c == 1) {
-                m_runs.push_back({ std::u16string(), chpx, InlineItem::Create() });
+                m_runs.push_back({ std::u16string(), chpx, m_drawings.PictureItem(chpx) });
+                continue;
+            }
+            if (c == 8) {
+                if (RefPtr<BaseChildObject1> item = m_drawings.DrawnObjectItem(cp))
+                    m_runs.push_back({ std::u16string(), chpx, std::move(item) });
                 continue;
             }
             auto reference = m_noteReferences.find(cp);

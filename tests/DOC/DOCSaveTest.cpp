@@ -371,21 +371,21 @@ TEST(DOCSave, DrawingPicturesMoveWithTheSave)
         ASSERT_TRUE(again && again->m_pOAContent) << reason;
         OfficeArtFBSE* fbse = again->m_pOAContent->GetFBSE(1);
         ASSERT_TRUE(fbse);
-        RefPtr<Data> record = again->m_pOAContent->GetBlipRecord(1);
+        std::vector<uint8_t> scratch;
+        const std::span<const uint8_t> found = again->m_pOAContent->GetBlipRecord(1, scratch);
+        const std::vector<uint8_t> record(found.begin(), found.end());
         switch (kind) {
         case Picture::kEmbedded:
-            ASSERT_TRUE(record);
-            EXPECT_EQ(record->Vector(), JpegBlip(0xFF));
+            EXPECT_EQ(record, JpegBlip(0xFF));
             break;
         case Picture::kDelayed:
             // At its new foDelay, inside the main stream's meaningful bytes.
-            ASSERT_TRUE(record);
-            EXPECT_EQ(record->Vector(), blip);
+            EXPECT_EQ(record, blip);
             EXPECT_LE(fbse->foDelay + blip.size(), static_cast<uint32_t>(again->m_pFIB->cbMac));
             break;
         default:
             // Not there to read: marked empty, never written as zeros.
-            EXPECT_FALSE(record);
+            EXPECT_TRUE(record.empty());
             EXPECT_EQ(fbse->foDelay, 0xFFFFFFFFu);
             break;
         }

@@ -96,9 +96,9 @@ struct DOCDrawingPage {
     size_t taken = 0;
 };
 
-std::span<const uint8_t> DOCDrawingSpan(const std::vector<uint8_t>& bytes)
+std::span<const uint8_t> DOCDrawingSpan(std::span<const uint8_t> bytes)
 {
-    return std::span<const uint8_t>(bytes.data(), bytes.size());
+    return bytes;
 }
 
 std::string DOCDrawingShell(const std::string& command, int* status)

@@ -3,6 +3,7 @@
 #include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/Document/Tree/DocSerializeHelper.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/DocumentTextFrameProperties.h"
@@ -499,7 +500,7 @@ TEST(FloatingItems, WrapAndBelowTextRecordAndMirrorOnlyChanges)
     FloatingItem& docItem = docPage.Float(0, 1, Rectangle());
     docPage.doc->AddShapeAnchor_(docItem.GetObjectAnchor()->GetDOCOffset(), {});
     auto* spa = docPage.doc->FindMainDocumentSpa(docItem.GetObjectAnchor()->GetDOCOffset());
-    const std::pair<int32_t, int32_t> codes[] = { { 0, 3 }, { 2, 1 }, { 1, 4 } };
+    const std::pair<int32_t, int32_t> codes[] = { { 0, 3 }, { 2, 1 }, { 1, 2 } };
     for (auto [wrap, wr] : codes) {
         docItem.SetWrapType(wrap);
         EXPECT_EQ(spa->wr, wr) << wrap;

@@ -7,7 +7,8 @@
 # One soffice converts every DOC file (doc_to_docx.py); the same DOCX files
 # serve the check of extract --pictures of the DOC files
 # (doc_pictures_libreoffice.py) and that of their saves, whose files one
-# more soffice converts (doc_drawings_save_libreoffice.py).
+# more soffice converts (doc_drawings_save_libreoffice.py), and that of
+# dump shapes of the DOC files (doc_shapes_libreoffice.py).
 # Exits 77 (skipped) without soffice, python-docx or the corpus.
 set -eu
 
@@ -31,3 +32,5 @@ PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
   "$PY" "$HERE/doc_pictures_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"
 PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
   "$PY" "$HERE/doc_drawings_save_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"
+PYTHONPATH="$HERE/../readers${PYTHONPATH:+:$PYTHONPATH}" \
+  "$PY" "$HERE/doc_shapes_libreoffice.py" "$KELMO" "$CORPUS" "$WORK/out"

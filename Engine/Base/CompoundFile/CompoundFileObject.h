@@ -154,6 +154,10 @@ public:
     Ref<MemoryInputStream> GetMemoryInputStream() const;
     // A new buffer with a copy of the bytes, owned by the caller.
     Ref<Data> GetData() const;
+    // The buffer the bytes are shared from (they begin at GetBytes()), or
+    // null when the stream owns or borrows them. A reader may keep it to
+    // hold parts of the bytes without a copy: it never changes.
+    Data* GetSharedData() const { return m_pSharedData.get(); }
 
     const uint8_t* m_pData = nullptr;
     uint32_t m_ulDataLength = 0;

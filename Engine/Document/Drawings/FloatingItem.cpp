@@ -47,7 +47,8 @@ int16_t FloatingSum16(int16_t a, int16_t b)
 // The model's wrap type as the DOC anchor's wr code, and back.
 int32_t FloatingWrapTypeToWR(int32_t wrapType)
 {
-    return wrapType == 0 ? 3 : wrapType == 2 ? 1 : 4;
+    // Around is square (2): 4 would be tight.
+    return wrapType == 0 ? 3 : wrapType == 2 ? 1 : 2;
 }
 
 } // namespace

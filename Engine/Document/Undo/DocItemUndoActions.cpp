@@ -85,7 +85,7 @@ bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
     // Later z-order and deletion mirrors address the shape by its container.
     shape->m_pGroupOrShapeContainer = container;
     if (DocumentDOCBacking::ShapeAnchorRecord* spa = doc.FindMainDocumentSpa(cp)) {
-        spa->wr = item->GetWrapType() == 0 ? 3 : item->GetWrapType() == 2 ? 1 : 4;
+        spa->wr = item->GetWrapType() == 0 ? 3 : item->GetWrapType() == 2 ? 1 : 2;
         spa->fBelowText = item->GetBelowText();
     }
     return true;

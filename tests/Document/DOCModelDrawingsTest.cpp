@@ -1,0 +1,257 @@
+// The drawings of corpus DOC files in the word-processing model: the
+// pictures the model's items hold are the ones the records give, inline
+// pictures are as large as their records say, and the pictures of the
+// drawing group stay in the stream they were read from.
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/PICFAndOfficeArtData.h"
+#include "Engine/DOCReaderWriter/DOCModelDrawings.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+RefPtr<Data> ModelDrawingsCorpusFile(const std::string& name)
+{
+#ifdef KELMO_SHARED_DIR
+    const std::string path = std::string(KELMO_SHARED_DIR) + "/corpus/poi/document/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return RefPtr<Data>(Data::Create(std::move(bytes)));
+#else
+    (void)name;
+    return nullptr;
+#endif
+}
+
+const char* const kModelDrawingFiles[]
+    = { "FloatingPictures.doc", "testPictures.doc", "pictures_escher.doc", "header_image.doc" };
+
+struct ModelDrawing {
+    BaseChildObject1* node;
+    bool body;
+};
+
+// The drawing items of the body, then of each section's own headers and
+// footers, in text order.
+std::vector<ModelDrawing> ModelDrawingsOf(Document1& document)
+{
+    std::vector<ModelDrawing> out;
+    auto collect = [&out](BaseChildObject1& root, bool body) {
+        std::vector<BaseChildObject1*> work { &root };
+        while (!work.empty()) {
+            BaseChildObject1* node = work.back();
+            work.pop_back();
+            if (node->IsKind(NodeKind::InlineItem) || node->IsKind(NodeKind::ObjectAnchor))
+                out.push_back({ node, body });
+            for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+                if (BaseChildObject1* child = node->GetObjectEx(i))
+                    work.push_back(child);
+            }
+        }
+    };
+    DocumentContent* content = document.GetDocumentContent();
+    collect(*content, true);
+    std::set<const HeaderFooter1*> seen;
+    for (uint32_t s = 0; s < content->GetObjectCount(); ++s) {
+        auto* section = dynamic_cast<Section1*>(content->GetObjectEx(s));
+        for (int32_t slot = 0; section && slot < Section1::kSlotCount; ++slot) {
+            HeaderFooter1* part = section->GetHeaderFooter(slot);
+            if (part && !part->GetInheritFrom() && seen.insert(part).second)
+                collect(*part, false);
+        }
+    }
+    return out;
+}
+
+KelmoObjectBase* GraphicOf(BaseChildObject1& node)
+{
+    if (node.IsKind(NodeKind::InlineItem))
+        return static_cast<InlineItem&>(node).GetGraphic();
+    FloatingItem* item = static_cast<ObjectAnchor&>(node).GetFloatingItem();
+    return item ? item->GetGraphic() : nullptr;
+}
+
+// Every picture an object of the model holds, group members among them.
+std::multiset<std::vector<uint8_t>> PicturesOf(const std::vector<ModelDrawing>& drawings)
+{
+    std::multiset<std::vector<uint8_t>> out;
+    for (const ModelDrawing& drawing : drawings) {
+        std::vector<KelmoObjectBase*> work;
+        if (KelmoObjectBase* graphic = GraphicOf(*drawing.node))
+            work.push_back(graphic);
+        while (!work.empty()) {
+            KelmoObjectBase* object = work.back();
+            work.pop_back();
+            if (auto* image = DynamicCast<KelmoImage>(object)) {
+                ImageAttributes1* attributes = image->GetImageAttributes();
+                if (attributes && attributes->GetData())
+                    out.insert(attributes->GetData()->Vector());
+            }
+            if (auto* group = DynamicCast<KelmoObjectGroup>(object)) {
+                for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+                    work.push_back(group->GetObjectAtIndex(i));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
+{
+    uint32_t files = 0, inline_ = 0, floating = 0;
+    for (const char* name : kModelDrawingFiles) {
+        SCOPED_TRACE(name);
+        RefPtr<Data> bytes = ModelDrawingsCorpusFile(name);
+        if (!bytes)
+            continue;
+        ++files;
+        RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(records);
+        std::multiset<std::vector<uint8_t>> expected;
+        for (const DOCPictureBytes& picture : DOCPictures::Collect(*records))
+            expected.insert(picture.bytes ? picture.bytes->Vector() : std::vector<uint8_t>());
+        // Each picture character of the main story: the size its record's
+        // goal and scale give, in text order.
+        std::vector<std::pair<double, double>> sizes;
+        for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*records)) {
+            if (character.cp < records->GetMainDocumentSize() && character.record)
+                sizes.emplace_back(DOCModelDrawings::ScaledInches(character.record->dxaGoal, character.record->mx),
+                    DOCModelDrawings::ScaledInches(character.record->dyaGoal, character.record->my));
+        }
+        uint32_t anchors = 0;
+        for (const DOCAnchor& anchor : DOCPictures::Anchors(*records))
+            anchors += anchor.dgglbl == 0 && !anchor.spa->fAnchorDock;
+
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull());
+        ASSERT_TRUE(model);
+        const std::vector<ModelDrawing> drawings = ModelDrawingsOf(*model);
+        EXPECT_EQ(PicturesOf(drawings), expected);
+        std::vector<std::pair<double, double>> shown;
+        uint32_t floatingInBody = 0;
+        for (const ModelDrawing& drawing : drawings) {
+            if (!drawing.body)
+                continue;
+            if (drawing.node->IsKind(NodeKind::ObjectAnchor)) {
+                ++floatingInBody;
+                continue;
+            }
+            auto& item = static_cast<InlineItem&>(*drawing.node);
+            if (DynamicCast<KelmoImage>(item.GetGraphic()))
+                shown.emplace_back(item.GetWidth(), item.GetHeight());
+        }
+        EXPECT_EQ(shown, sizes);
+        EXPECT_EQ(floatingInBody, anchors);
+        inline_ += static_cast<uint32_t>(sizes.size());
+        floating += anchors;
+    }
+    if (!files)
+        GTEST_SKIP() << "corpus is missing";
+    EXPECT_GT(inline_, 0u);
+    EXPECT_GT(floating, 0u);
+}
+
+TEST(DOCModelDrawings, PicturesStayInTheStreamTheyWereReadFromThroughSaves)
+{
+    RefPtr<Data> bytes = ModelDrawingsCorpusFile("FloatingPictures.doc");
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    RefPtr<DOCDocument> document = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(document && document->m_pOAContent);
+    // Every delayed picture lies inside the WordDocument stream's bytes as
+    // the compound file holds them: no copy.
+    ASSERT_TRUE(document->m_pCompoundFile_);
+    uint32_t length = 0;
+    Ref<String> name = String::Create(u"\\WordDocument");
+    const uint8_t* begin = document->m_pCompoundFile_->GetStreamData(name.get(), &length);
+    ASSERT_TRUE(begin);
+    const uint8_t* end = begin + length;
+    uint32_t shared = 0;
+    for (const RefPtr<ImageData>& image : document->m_pOAContent->m_imageData) {
+        if (!image)
+            continue;
+        EXPECT_TRUE(image->IsShared());
+        EXPECT_TRUE(image->Bytes().data() >= begin && image->Bytes().data() + image->Bytes().size() <= end);
+        ++shared;
+    }
+    EXPECT_GT(shared, 0u);
+    std::multiset<std::vector<uint8_t>> before;
+    for (const DOCPictureBytes& picture : DOCPictures::Collect(*document))
+        before.insert(picture.bytes->Vector());
+    // The file's bytes go; two saves in a row (each replacing the kept
+    // compound file's streams) still write the same pictures.
+    bytes = nullptr;
+    std::string reason;
+    RefPtr<Data> first = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    ASSERT_TRUE(first) << reason;
+    RefPtr<Data> second = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+    ASSERT_TRUE(second) << reason;
+    EXPECT_TRUE(first->Equals(*second));
+    RefPtr<DOCDocument> again = DocHelper::ReadDOCDocumentFromDOCData(*second, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(again);
+    std::multiset<std::vector<uint8_t>> after;
+    for (const DOCPictureBytes& picture : DOCPictures::Collect(*again))
+        after.insert(picture.bytes->Vector());
+    EXPECT_EQ(after, before);
+}
+
+TEST(DOCModelDrawings, WrapKindsRoundTripThroughTheAnchorCodes)
+{
+    // Model kinds 0 none, 1 around, 2 top and bottom; anchor codes 1 top
+    // and bottom, 2 square, 3 none, 4 tight, 5 through.
+    struct Case {
+        int32_t kind;
+        int32_t wr;
+    } written[] = { { 0, 3 }, { 1, 2 }, { 2, 1 } };
+    for (const Case& c : written) {
+        EXPECT_EQ(DocHelper1::WrapTypeToWR(c.kind), c.wr) << c.kind;
+        EXPECT_EQ(DocHelper1::WRToWrapType(c.wr), c.kind) << c.wr;
+    }
+    for (int32_t wr : { 0, 4, 5 })
+        EXPECT_EQ(DocHelper1::WRToWrapType(wr), 1) << wr;
+}
+
+TEST(DOCModelDrawings, ScaledSizesAreCutTo16Bits)
+{
+    struct Case {
+        int16_t goal;
+        uint16_t scale;
+        double inches;
+    } cases[] = {
+        { 1440, 1000, 1.0 },
+        { 720, 1000, 0.5 },
+        { 1440, 500, 0.5 },
+        // 30000 twips at 200 % pass 32767: cut to 16 bits as the records
+        // keep them.
+        { 30000, 2000, static_cast<int16_t>(60000) / 1440.0 },
+        { -1440, 1000, -1.0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(DOCModelDrawings::ScaledInches(c.goal, c.scale), c.inches) << c.goal << " " << c.scale;
+}

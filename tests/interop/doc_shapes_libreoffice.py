@@ -1,0 +1,227 @@
+"""`kelmo dump FILE.doc shapes` against LibreOffice's DOCX export of FILE.
+
+For every plain Word 97-2003 DOC of the corpus (the fuzzed ones left out)
+with a drawing in the main text in either reading, the body's drawings in
+text order: the counts of inline items (`wp:inline`) and floating ones
+(`wp:anchor`, or a VML shape where LibreOffice writes `w:pict`), then for
+each pair: an inline item's extent (`wp:extent`, within one twip); a
+floating item's size, its offsets and their `relativeFrom`, its wrap kind
+and `behindDoc`. Drawings inside text boxes are not counted on either side.
+Prints the rate and every difference. Files that differ today are listed
+in KNOWN with what differs and its cause where it is known; any other
+difference fails, and so does a listed file that then agrees, so the list
+stays true.
+
+Usage: doc_shapes_libreoffice.py KELMO CORPUS_DIR DOCX_DIR
+"""
+
+import os
+import re
+import struct
+import sys
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import corpus_manifest  # noqa: E402
+import kelmo_check as kc  # noqa: E402
+import olefile  # noqa: E402
+from lxml import etree  # noqa: E402
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+TWIP = 635
+
+# The files that differ today, with what differs and its cause where known.
+LINE_IN_EXTENT = "LibreOffice's extent includes the shape's line (its offsets move by half of it)"
+KNOWN = {
+    "poi/document/58804.doc": "LibreOffice puts a drawing behind the text that neither its anchor nor its "
+                              "shape puts there: not yet traced",
+    "poi/document/58804_1.doc": "as 58804.doc",
+    "poi/document/64132.doc": "LibreOffice does not keep a 179-byte PNG (as in the picture check)",
+    "poi/document/Bug41898.doc": "one inline picture fewer in LibreOffice: not yet traced",
+    "poi/document/Bug50936_1.doc": "LibreOffice drops its WMF pictures with their drawings (as in the picture check)",
+    "poi/document/Bug53380_1.doc": "LibreOffice shows a docked drawing as floating and it as inline: not yet traced",
+    "poi/document/FloatingPictures.doc": "two groups: LibreOffice's extent and offsets are its own bounds of the "
+                                         "members, ours the anchor's: not yet traced",
+    "poi/document/header_image.doc": "LibreOffice has a floating drawing in the body that the records anchor in the "
+                                     "header story: not yet traced",
+    "poi/document/ob_is.doc": LINE_IN_EXTENT + "; and one vertical offset not yet traced",
+    "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
+    "poi/document/test-fields.doc": LINE_IN_EXTENT,
+    "poi/document/testPictures.doc": "one inline picture fewer in LibreOffice (it stores one PNG as GIF): not yet "
+                                     "traced",
+}
+
+# relativeFrom of our relative-to values (1 margin, 2 page, 3 column or
+# paragraph), per axis.
+RELATIVE = ({"1": "margin", "2": "page", "3": "column"}, {"1": "margin", "2": "page", "3": "paragraph"})
+# Our wrap kinds: 0 none, 1 around (square or tight), 2 top and bottom.
+WRAPS = {"wrapNone": "0", "wrapSquare": "1", "wrapTight": "1", "wrapThrough": "1", "wrapTopAndBottom": "2"}
+
+
+def word97(path):
+    try:
+        with olefile.OleFileIO(path) as ole:
+            fib = ole.openstream("WordDocument").read(4)
+    except (OSError, IOError):
+        return False
+    return len(fib) == 4 and struct.unpack("<HH", fib)[1] >= 193
+
+
+def q(ns, local):
+    return "{%s}%s" % (ns, local)
+
+
+def frames(element, out):
+    """The body's drawings in text order: the preferred branch of an
+    alternate block, nothing inside a drawing (text boxes)."""
+    for child in element:
+        if not isinstance(child.tag, str):
+            continue
+        if child.tag == q(MC, "AlternateContent"):
+            branch = child.find(q(MC, "Choice"))
+            branch = branch if branch is not None else child.find(q(MC, "Fallback"))
+            if branch is not None:
+                frames(branch, out)
+        elif child.tag == q(W, "drawing"):
+            frame = next((c for c in child if c.tag in (q(WP, "inline"), q(WP, "anchor"))), None)
+            if frame is not None:
+                out.append(frame)
+        elif child.tag in (q(W, "pict"), q(W, "object")):
+            out.append(child)
+        elif child.tag not in (q(W, "del"), q(W, "moveFrom")):
+            frames(child, out)
+
+
+def theirs(frame):
+    if frame.tag == q(W, "object"):
+        # An embedded object shows its picture in the line.
+        return ("inline", {})
+    if frame.tag == q(W, "pict"):
+        return ("floating", None)
+    fields = {}
+    extent = frame.find(q(WP, "extent"))
+    if extent is not None:
+        fields["ext"] = (int(extent.get("cx", "0")), int(extent.get("cy", "0")))
+    if frame.tag == q(WP, "inline"):
+        return ("inline", fields)
+    for axis in ("positionH", "positionV"):
+        position = frame.find(q(WP, axis))
+        offset = position.find(q(WP, "posOffset")) if position is not None else None
+        if offset is not None and re.fullmatch(r"-?\d+", (offset.text or "").strip()):
+            fields[axis] = (int(offset.text), position.get("relativeFrom"))
+    wrap = next((c for c in frame if isinstance(c.tag, str) and c.tag.startswith("{%s}wrap" % WP)), None)
+    fields["wrap"] = WRAPS.get(etree.QName(wrap).localname) if wrap is not None else None
+    fields["behind"] = "1" if frame.get("behindDoc") in ("1", "true") else "0"
+    return ("floating", fields)
+
+
+LINE = re.compile(r"^drawing \d+ (\w+) (inline|floating)(.*)$")
+
+
+def ours(stdout):
+    out = []
+    for line in stdout.decode("utf-8", "replace").splitlines():
+        m = LINE.match(line)
+        if m and m.group(1) == "body":
+            out.append((m.group(2), dict(re.findall(r" (\w+)=(\S*)", m.group(3).split(" descr=")[0]))))
+    return out
+
+
+def near(a, b):
+    return abs(int(a) - int(b)) <= TWIP
+
+
+def compare(mine, their):
+    """The differences of one drawing pair."""
+    kind, fields = mine
+    other_kind, other = their
+    if kind != other_kind:
+        return ["kelmo %s, LibreOffice %s" % (kind, other_kind)]
+    if other is None:
+        return []
+    out = []
+    if kind == "inline":
+        ext = fields.get("ext", ",").split(",")
+        if "ext" in other and not all(near(ext[k], other["ext"][k]) for k in (0, 1)):
+            out.append("extent kelmo %s, LibreOffice %d,%d" % (fields.get("ext"), *other["ext"]))
+        return out
+    size = fields.get("size", ",").split(",")
+    if "ext" in other and not all(near(size[k], other["ext"][k]) for k in (0, 1)):
+        out.append("size kelmo %s, LibreOffice %d,%d" % (fields.get("size"), *other["ext"]))
+    pos, rel = fields.get("pos", ",").split(","), fields.get("rel", ",").split(",")
+    for k, axis in enumerate(("positionH", "positionV")):
+        if axis not in other:
+            continue
+        offset, relative = other[axis]
+        if not near(pos[k], offset) or RELATIVE[k].get(rel[k]) != relative:
+            out.append("%s kelmo %s from %s, LibreOffice %d from %s"
+                       % (axis, pos[k], RELATIVE[k].get(rel[k], rel[k]), offset, relative))
+    if other["wrap"] is not None and fields.get("wrap") != other["wrap"]:
+        out.append("wrap kelmo %s, LibreOffice %s" % (fields.get("wrap"), other["wrap"]))
+    if fields.get("below") != other["behind"]:
+        out.append("behind kelmo %s, LibreOffice %s" % (fields.get("below"), other["behind"]))
+    return out
+
+
+def main():
+    kelmo, corpus, docx_dir = sys.argv[1], sys.argv[2], sys.argv[3]
+    rows = [r for r in corpus_manifest.rows(corpus)
+            if r["format"] == "doc" and r["encrypted"] == "no" and "fuzz" not in r["notes"].lower()]
+    cases = []
+    for row in rows:
+        path = corpus_manifest.file_path(corpus, row)
+        docx = os.path.join(docx_dir, os.path.splitext(os.path.basename(path))[0] + ".docx")
+        if word97(path) and os.path.exists(docx):
+            cases.append((row["path"], path, docx))
+    results = kc.batch(kelmo, [["dump", path, "shapes"] for _, path, _ in cases])
+    compared = agreed = drawings = 0
+    failures, known_seen = [], set()
+    for (label, path, docx), result in zip(cases, results):
+        with zipfile.ZipFile(docx) as package:
+            body = etree.fromstring(package.read("word/document.xml")).find(q(W, "body"))
+        found = []
+        frames(body, found)
+        their = [theirs(f) for f in found]
+        if result.returncode != 0:
+            if their:
+                failures.append("%s: kelmo failed: %s" % (label, result.stderr.decode("utf-8", "replace").strip()))
+            continue
+        mine = ours(result.stdout)
+        if not mine and not their:
+            continue
+        compared += 1
+        drawings += len(their)
+        differences = []
+        for kind in ("inline", "floating"):
+            a, b = sum(m[0] == kind for m in mine), sum(t[0] == kind for t in their)
+            if a != b:
+                differences.append("%d %s items, LibreOffice %d" % (a, kind, b))
+        if not differences:
+            for i, (m, t) in enumerate(zip(mine, their)):
+                differences += ["drawing %d: %s" % (i, d) for d in compare(m, t)]
+        if label in KNOWN:
+            known_seen.add(label)
+            if not differences:
+                failures.append("%s: listed as differing (%s) but agrees" % (label, KNOWN[label]))
+            else:
+                print("known: %s: %s" % (label, KNOWN[label]))
+            continue
+        if differences:
+            failures.append("%s: %s" % (label, "; ".join(differences)))
+        else:
+            agreed += 1
+    for label in sorted(set(KNOWN) - known_seen):
+        failures.append("%s: listed in KNOWN but not compared" % label)
+    print("drawings of %d of %d DOC files agree with LibreOffice's DOCX export (%d drawings; %d known)"
+          % (agreed, compared, drawings, len(known_seen)))
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures or not compared else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
