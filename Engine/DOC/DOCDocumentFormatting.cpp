@@ -466,6 +466,7 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
         case W::kLevel:
             SetParagraphProperty(
                 cp, length, formatting::sprmPIlvl, static_cast<uint32_t>(std::clamp(write.value, 0, 8)));
+            OrderListModifiers(cp, length);
             // The level's own indents apply: the paragraph's go.
             both(true, 0, formatting::sprmPDxaLeft, formatting::sprmPDxaLeft80);
             both(true, 0, formatting::sprmPDxaLeft1, formatting::sprmPDxaLeft180);
@@ -475,7 +476,7 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
             DeleteParagraphProperty(cp, length, formatting::sprmPIlfo);
             break;
         case W::kList:
-            MarkUnmirrored("a paragraph put in a list");
+            SetParagraphList(cp, length, write.object);
             break;
         }
     }

@@ -8,9 +8,13 @@
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -282,8 +286,8 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
                 d.SetParagraphTabStops(0, tabs.get());
             },
             "tab stops" },
-        { "a list", [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); },
-            "list" },
+        { "a list without its list information",
+            [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
         { "a section break", [](DOCDocument& d) { d.AddSectionBreak(3, 2); }, "section break" },
         { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
@@ -438,6 +442,247 @@ TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
     if (!files)
         GTEST_SKIP() << "the corpus is absent";
     EXPECT_GT(saved, 0u) << "of " << files;
+}
+
+// ---- Lists ----
+
+PlfLst* Lists(DOCDocument& document)
+{
+    return FIB::kPlfLst < document.m_pStructures.size()
+        ? dynamic_cast<PlfLst*>(document.m_pStructures[FIB::kPlfLst].get())
+        : nullptr;
+}
+
+PlfLfo* Overrides(DOCDocument& document)
+{
+    return FIB::kPlfLfo < document.m_pStructures.size()
+        ? dynamic_cast<PlfLfo*>(document.m_pStructures[FIB::kPlfLfo].get())
+        : nullptr;
+}
+
+Ref<DocumentListLevelGroup> OneLevelGroup(
+    int32_t type, const char16_t* text, double indentAt = 0.5, double alignedAt = -0.25, uint32_t restart = 0)
+{
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+    Ref<DocumentListLevelStyle> level = DocumentListLevelStyle::Create();
+    level->SetListType(type);
+    level->SetFormat(String::Create(text));
+    level->SetIndentAt(indentAt);
+    level->SetAlignedAt(alignedAt);
+    level->SetStartAt(3);
+    if (restart)
+        level->SetLevelRestart(restart);
+    group->SetListLevelStyleAt(0, level);
+    return group;
+}
+
+uint16_t IlfoOf(const DocumentListLevelGroup& group)
+{
+    auto* link = dynamic_cast<LowLevelDOCDocumentList*>(group.GetLowLevelDocumentList());
+    return link ? link->m_Ilfo : 0;
+}
+
+// A new list adds one LSTF of nine levels, one LFO with its LFOData, one
+// list-style entry; its id is one more than any in use.
+TEST(DOCListEdits, CreateListAddsOneListWithAnUnusedId)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<DocumentListLevelGroup> first = OneLevelGroup(2, u"\u2022");
+    Ref<DocumentListLevelGroup> second = OneLevelGroup(15, u"%1.");
+    ASSERT_TRUE(document->CreateList(*first));
+    ASSERT_TRUE(document->CreateList(*second));
+    PlfLst* lists = Lists(*document);
+    PlfLfo* overrides = Overrides(*document);
+    ASSERT_TRUE(lists && overrides);
+    ASSERT_EQ(lists->rgLstf.size(), 2u);
+    ASSERT_EQ(overrides->rgLfo.size(), 2u);
+    EXPECT_EQ(overrides->rgLfoData.size(), 2u);
+    EXPECT_EQ(overrides->rgLfoData[0].cp, 0xFFFFFFFFu);
+    EXPECT_EQ(lists->rgLstf[0].lsid, 1u);
+    EXPECT_EQ(lists->rgLstf[1].lsid, 2u);
+    EXPECT_EQ(lists->rgLstf[1].levels.size(), 9u);
+    EXPECT_FALSE(lists->rgLstf[1].fSimpleList());
+    EXPECT_EQ(IlfoOf(*first), 1u);
+    EXPECT_EQ(IlfoOf(*second), 2u);
+    EXPECT_FALSE(document->GetListIsNumbered(1));
+    EXPECT_TRUE(document->GetListIsNumbered(2));
+    // An index no LFO has.
+    EXPECT_FALSE(document->GetListIsNumbered(0));
+    EXPECT_FALSE(document->GetListIsNumbered(3));
+    auto* records = dynamic_cast<DofrhList*>(document->m_pStructures[FIB::kRgdofr].get());
+    ASSERT_TRUE(records && records->m_pDofrhs.size() == 1);
+    ASSERT_EQ(records->m_pDofrhs[0].lists.rglstsf.size(), 2u);
+    EXPECT_EQ(records->m_pDofrhs[0].lists.rglstsf[1].ilst, 1u);
+    // Ids taken by the file's lists.
+    overrides->rgLfo[0].lsid = 7;
+    overrides->rgLfo[1].lsid = 3;
+    lists->rgLstf[0].lsid = 7;
+    lists->rgLstf[1].lsid = 3;
+    Ref<DocumentListLevelGroup> third = OneLevelGroup(15, u"%1.");
+    ASSERT_TRUE(document->CreateList(*third));
+    EXPECT_EQ(lists->rgLstf.back().lsid, 8u);
+    EXPECT_EQ(IlfoOf(*third), 3u);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // The tables save and read back as made.
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again && Lists(*again) && Overrides(*again));
+    EXPECT_TRUE(Lists(*again)->Match(*lists));
+    EXPECT_EQ(Overrides(*again)->rgLfo.size(), 3u);
+}
+
+TEST(DOCListEdits, LevelsTakeTheirFormatIndentsAndRestart)
+{
+    struct Case {
+        const char* name;
+        int32_t type;
+        const char16_t* text;
+        uint32_t restart;
+        uint8_t nfc;
+        std::vector<uint8_t> places;
+        std::u16string xst;
+    };
+    const Case cases[] = {
+        { "a bullet has no number places", 2, u"\u2022", 0, 23, {}, u"\u2022" },
+        { "decimal", 15, u"%1.", 0, 0, { 1 }, std::u16string { 0, u'.' } },
+        { "two levels in brackets", 48, u"(%1.%2)", 0, 4, { 2, 4 }, std::u16string { u'(', 0, u'.', 1, u')' } },
+        { "an empty text", 62, u"", 0, 1, {}, u"" },
+        { "a percent sign before 0 and at the end stays", 15, u"%0%", 0, 0, {}, u"%0%" },
+        { "restart after level 2", 49, u"%2)", 2, 2, { 1 }, std::u16string { 1, u')' } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        Ref<DocumentListLevelGroup> group = OneLevelGroup(c.type, c.text, 0.5, -0.25, c.restart);
+        ASSERT_TRUE(document->CreateList(*group));
+        const LVL& level = Lists(*document)->rgLstf.back().levels[0];
+        EXPECT_EQ(level.lvlf.nfc, c.nfc);
+        EXPECT_EQ(level.lvlf.iStartAt, 3);
+        EXPECT_EQ(level.xst, c.xst);
+        std::vector<uint8_t> places(std::begin(level.lvlf.rgbxchNums), std::end(level.lvlf.rgbxchNums));
+        std::vector<uint8_t> expected = c.places;
+        expected.resize(9, 0);
+        EXPECT_EQ(places, expected);
+        EXPECT_EQ((level.lvlf.m_ucFlags & 0x08) != 0, c.restart != 0);
+        EXPECT_EQ(level.lvlf.ilvlRestartLim, c.restart ? c.restart - 1 : 0);
+        EXPECT_TRUE(level.lvlf.fIndentSav());
+        EXPECT_EQ(level.lvlf.dxaIndentSav, 360);
+        uint32_t value = 0;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlPapx, 0x845E, &value));
+        EXPECT_EQ(value, 720u);
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlPapx, 0x8460, &value));
+        EXPECT_EQ(static_cast<int16_t>(value), -360);
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x6887, &value));
+        // Levels the group lacks repeat its last one.
+        EXPECT_EQ(Lists(*document)->rgLstf.back().levels[8].xst, c.xst);
+    }
+}
+
+// A list's number look with no highlight gains no shading.
+TEST(DOCListEdits, ANumberWithoutHighlightGetsNoShading)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<DocumentListLevelGroup> group = OneLevelGroup(15, u"%1.");
+    Ref<CharacterStyle> look = CharacterStyle::Create();
+    look->SetHighlightColor_(0xFFFFFF00);
+    look->SetBold_(true);
+    group->GetListLevelStyleAt(0)->SetBulletOrNumberCharacterStyle(look);
+    ASSERT_TRUE(document->CreateList(*group));
+    const LVL& level = Lists(*document)->rgLstf.back().levels[0];
+    uint32_t value = 0;
+    EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x0835, &value));
+    EXPECT_FALSE(DocHelper::GetSPRMValue(level.grpprlChpx, 0xCA71, &value));
+    EXPECT_FALSE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x2A0C, &value));
+}
+
+// List tables kept only as their bytes take no new list: the save refuses.
+TEST(DOCListEdits, ListTablesThatDidNotReadRefuseANewList)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    document->m_pStructures[FIB::kPlfLst] = nullptr;
+    document->m_pRawBlocks[FIB::kPlfLst] = GenericUnknown::init();
+    Ref<DocumentListLevelGroup> group = OneLevelGroup(15, u"%1.");
+    EXPECT_FALSE(document->CreateList(*group));
+    EXPECT_EQ(group->GetLowLevelDocumentList(), nullptr);
+    EXPECT_NE(document->GetUnmirroredEditReason().find("list"), std::string::npos);
+}
+
+// Through the model on a file: two paragraphs join one new list, keeping
+// their style; a level moves them; no list takes them out, style kept.
+TEST(DOCFormatEditsCorpus, ListsThroughTheModelSaveAndReadBack)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    DocumentContent* content = model->GetDocumentContent();
+    Paragraph1* first = content->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(first);
+    Paragraph1* second = first->GetParent()->GetNextParagraph(first);
+    ASSERT_TRUE(second);
+    const uint32_t cp1 = first->GetDOCOffset();
+    const uint32_t cp2 = second->GetDOCOffset();
+    PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    ASSERT_TRUE(run);
+    const uint16_t istd = static_cast<PAPX*>(run)->m_usISTD;
+    const size_t listsBefore = Lists(*records) ? Lists(*records)->rgLstf.size() : 0;
+    const uint32_t end = second->GetGlyphOffset() + 1;
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, end, 1));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    ASSERT_TRUE(Lists(*records));
+    EXPECT_EQ(Lists(*records)->rgLstf.size(), listsBefore + 1);
+    const auto ilfo = OperandAt(*records, true, cp1, 0x460B);
+    ASSERT_TRUE(ilfo);
+    EXPECT_EQ(*ilfo, Overrides(*records)->rgLfo.size());
+    EXPECT_EQ(OperandAt(*records, true, cp2, 0x460B), ilfo);
+    run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
+    ASSERT_TRUE(model->IndentParagraphs(0, 1, 0.5));
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x260A), 1u);
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x845E), std::nullopt);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(shown && shown->GetParagraphStyle());
+    EXPECT_TRUE(shown->GetParagraphStyle()->IsList());
+    EXPECT_EQ(shown->GetParagraphStyle()->GetListStyle(), 1);
+    EXPECT_EQ(shown->GetParagraphStyle()->GetListIndentLevel(), 1u);
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, end, 0));
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x460B), std::nullopt);
+    EXPECT_EQ(OperandAt(*records, true, cp2, 0x460B), std::nullopt);
+    run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+}
+
+// A new file's style sheet has its bullet list style at istd 30: its list
+// paragraphs take it.
+TEST(DOCListEdits, ANewFilesListParagraphsTakeItsListStyle)
+{
+    Ref<Document1> model = DOCReaderWriter::NewDocumentForDOC();
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, 0, 2));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(OperandAt(*records, true, 0, 0x460B), 1u);
+    EXPECT_TRUE(records->GetListIsNumbered(1));
+    PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, 0, nullptr, nullptr);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, 30u);
 }
 
 } // namespace formatedits
