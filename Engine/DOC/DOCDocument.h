@@ -497,6 +497,26 @@ public:
     void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
     const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
+    // The row end of a row of the table of that depth starting at start,
+    // with its row's cell count; false when the main text ends first.
+    bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells);
+    // The row-end mark's own paragraph run (cut out of a shared one) with
+    // the row's cell count; none, and the save refuses naming what, where
+    // the walk does not find the row.
+    PX* TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what);
+    // The row properties written on the row-end run: height
+    // (sprmTDyaRowHeight), cell width (the row definition's edges and
+    // cells; a width of type 3 moves the cells after it), shading (one
+    // entry per cell up to the one set) and direction (every row).
+    void MirrorTableRowHeight(uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact);
+    void MirrorTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
+        bool isPercentage, int32_t twips, double fraction);
+    void MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips);
+    void DoSetCellWidth(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint8_t type, uint16_t width, bool displayedOnly);
+    void MirrorTableCellShading(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading);
+    void MirrorTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value);
     // ---- end of tables ----
 
     // ---- Floating and inline items ----

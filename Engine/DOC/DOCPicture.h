@@ -104,6 +104,9 @@ public:
     static uint8_t ListTypeToNFC(int32_t type);
     static uint8_t NumberAlignmentToJC(int32_t alignment);
     static std::u16string ListLevelFormatToXST(std::u16string_view format);
+    // A model shading type (0 to 37) as a shading pattern (0, clear, for
+    // any other).
+    static uint16_t DocShadingPatternTypeToIpat(int32_t type);
     // Wrap kinds of the model against the anchor record's wr: 0 -> 3,
     // 2 -> 1, any other -> 4; and back: 3 -> 0, 1 -> 2, any other -> 1.
     static int32_t WrapTypeToWR(int32_t wrapType);

@@ -9,12 +9,14 @@
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -293,7 +295,8 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
         { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
-        { "a table's direction", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); }, "tables" },
+        { "the direction of a table the marks do not hold", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); },
+            "table row" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -683,6 +686,118 @@ TEST(DOCListEdits, ANewFilesListParagraphsTakeItsListStyle)
     PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, 0, nullptr, nullptr);
     ASSERT_TRUE(run);
     EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, 30u);
+}
+
+// ---- Table rows ----
+
+// One table of two rows of three cells (row ends at 6 and 11), then a
+// paragraph: the marks' properties set as a reader finds them.
+RefPtr<DOCDocument> TableFixture()
+{
+    RefPtr<DOCDocument> document = ReadRecords(CompoundFileOf(BuildFixture(u"a\x07"
+                                                                           u"b\x07"
+                                                                           u"c\x07\x07"
+                                                                           u"d\x07\x07\x07\x07"
+                                                                           u"after\r",
+        true)));
+    if (!document)
+        return nullptr;
+    for (uint32_t cp = 0; cp < 12; ++cp) {
+        document->SetParagraphProperty(cp, 1, 0x2416, 1);
+        document->SetParagraphProperty(cp, 1, 0x6649, 1);
+    }
+    document->SetParagraphProperty(6, 1, 0x2417, 1);
+    document->SetParagraphProperty(11, 1, 0x2417, 1);
+    return document;
+}
+
+std::optional<TDefTableOperand> RowDefinition(DOCDocument& document, uint32_t rowEnd)
+{
+    PX* run = document.GetPXAtOffset(*document.m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+    std::vector<uint8_t> bytes;
+    if (!run || !DocHelper::GetPropertyData(run, 0xD608, &bytes))
+        return std::nullopt;
+    TDefTableOperand definition;
+    definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return definition;
+}
+
+TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    ASSERT_TRUE(document->FindTableRowEnd(0, 1, 0, rowEnd, cells));
+    EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(6u, 3u));
+    ASSERT_TRUE(document->FindTableRowEnd(0, 1, 1, rowEnd, cells));
+    EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(11u, 3u));
+    // Past the last row the walk ends with the main text: refused, nothing
+    // changed.
+    EXPECT_FALSE(document->FindTableRowEnd(0, 1, 2, rowEnd, cells));
+    document->SetTableRowHeight(0, 1, 2, true, 0.5, true);
+    EXPECT_NE(document->GetUnmirroredEditReason().find("table row"), std::string::npos);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
+}
+
+TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    document->SetTableRowHeight(0, 1, 0, true, 0.5, true);
+    EXPECT_EQ(OperandAt(*document, true, 6, 0x9407), 0xFD30u);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
+    // The displayed width of a row without a definition: zero-width cells
+    // at edge 0, one per cell, no edge moved.
+    document->SetTableCellDisplayedWidth(0, 1, 0, 1, 700);
+    std::optional<TDefTableOperand> made = RowDefinition(*document, 6);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_usColumns, 3u);
+    EXPECT_EQ(made->m_pXASs, std::vector<int16_t>({ 0, 0, 0, 0 }));
+    // A width in twips moves the cell's right edge and the cells after it.
+    TDefTableOperand definition;
+    for (auto [left, right] : { std::pair<int16_t, int16_t> { 0, 1000 }, { 1000, 3000 }, { 3000, 4000 } })
+        definition.AddColumn(left, right, TC80 {});
+    OperandBytes bytes;
+    ASSERT_TRUE(definition.Write(bytes));
+    document->ForRunsOfRange(*document->m_pPAPXFKPs_, 6, 1,
+        [&](PX& run) { DocHelper::SetPropertyData(run, 0xD608, bytes.data(), static_cast<uint32_t>(bytes.size())); });
+    document->SetTableCellWidth(0, 1, 0, 0, true, false, 1500, 0);
+    std::optional<TDefTableOperand> moved = RowDefinition(*document, 6);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->m_pXASs, std::vector<int16_t>({ 0, 1500, 3500, 4500 }));
+    ASSERT_EQ(moved->m_pTC80s.size(), 3u);
+    EXPECT_EQ(moved->m_pTC80s[0].wWidth, 1500u);
+    EXPECT_EQ(moved->m_pTC80s[0].pTcgrf.ftsWidth(), 3u);
+    // Shading cell 5 of a row of three: the operand grows to that cell, the
+    // others automatic; the colour lands on cell 5 only.
+    Ref<DocumentShading> orange = DocumentShading::Create(0x000000FF, 0xFF8800FF, true, false, 0);
+    document->SetTableCellBackgroundShading(0, 1, 0, 5, orange.get());
+    PX* run = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 6, nullptr, nullptr);
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(DocHelper::GetPropertyData(run, 0xD670, &raw));
+    DefTableShdOperand shading;
+    shading.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_EQ(shading.m_pShds.size(), 6u);
+    EXPECT_TRUE(shading.m_pShds[2].IsShdAuto());
+    EXPECT_EQ(shading.m_pShds[5].cvBack, 0x000088FFu);
+    EXPECT_TRUE(DocHelper::GetPropertyData(run, 0xD612, &raw));
+    // No shading given: the nil shading.
+    document->SetTableCellBackgroundShading(0, 1, 1, 0, nullptr);
+    run = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 11, nullptr, nullptr);
+    ASSERT_TRUE(DocHelper::GetPropertyData(run, 0xD670, &raw));
+    shading.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_EQ(shading.m_pShds.size(), 3u);
+    EXPECT_TRUE(shading.m_pShds[0].IsShdNil());
+    // Direction on every row end, nothing else.
+    document->SetTableRTL(0, 1, 2, true);
+    EXPECT_EQ(OperandAt(*document, true, 6, 0x560B), 1u);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x560B), 1u);
+    EXPECT_EQ(OperandAt(*document, true, 5, 0x560B), std::nullopt);
+    EXPECT_EQ(OperandAt(*document, true, 12, 0x560B), std::nullopt);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
 }
 
 } // namespace formatedits
