@@ -800,5 +800,37 @@ TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
     EXPECT_EQ(document->CheckConsistency_(), "");
 }
 
+// Definitions shorter than their count are read as far as they go and
+// written whole; a row of more cells than a row holds is refused.
+TEST(DOCTableEdits, ShortDefinitionsAndTooManyCells)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    // Count 3, one edge and no cells.
+    const std::vector<uint8_t> cut = { 0x00, 0x03, 0x10, 0x00 };
+    document->ForRunsOfRange(*document->m_pPAPXFKPs_, 6, 1,
+        [&](PX& run) { DocHelper::SetPropertyData(run, 0xD608, cut.data(), static_cast<uint32_t>(cut.size())); });
+    document->SetTableCellWidth(0, 1, 0, 2, true, false, 500, 0);
+    std::optional<TDefTableOperand> written = RowDefinition(*document, 6);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->m_usColumns, 3u);
+    ASSERT_EQ(written->m_pXASs.size(), 4u);
+    ASSERT_EQ(written->m_pTC80s.size(), 3u);
+    EXPECT_EQ(written->m_pXASs[3] - written->m_pXASs[2], 500);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // 64 cells in one row.
+    std::u16string text;
+    for (int i = 0; i < 64; ++i)
+        text += u"x\x07";
+    text += u"\x07"
+            u"after\r";
+    RefPtr<DOCDocument> wide = ReadRecords(CompoundFileOf(BuildFixture(text, true)));
+    ASSERT_TRUE(wide);
+    wide->SetParagraphProperty(128, 1, 0x2417, 1);
+    wide->SetTableRowHeight(0, 1, 0, true, 0.5, false);
+    EXPECT_NE(wide->GetUnmirroredEditReason().find("table row"), std::string::npos);
+    EXPECT_EQ(OperandAt(*wide, true, 128, 0x9407), std::nullopt);
+}
+
 } // namespace formatedits
 } // namespace kelmo
