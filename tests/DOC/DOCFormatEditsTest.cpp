@@ -390,6 +390,62 @@ TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
     EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), records->m_pSections[0]->m_pSPRMs.size());
 }
 
+// Columns reach every section the range touches: watermark.doc has
+// sections 0..66, 66..415 and 415..1479.
+TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/watermark.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    const Ref<Data> file = Data::Create(std::move(*bytes));
+    struct Case {
+        uint32_t start, end, count;
+        std::vector<std::optional<uint32_t>> columns; // sprmSCcolumns of each section after
+    };
+    const Case cases[] = {
+        { 100, 200, 2, { std::nullopt, 1u, std::nullopt } },
+        { 66, 66, 3, { std::nullopt, 2u, std::nullopt } }, // empty, at a section's start
+        { 0, 66, 2, { 1u, std::nullopt, std::nullopt } }, // ends where section 1 begins
+        { 60, 420, 4, { 3u, 3u, 3u } },
+        // No count is one column.
+        { 1400, 5000, 0, { std::nullopt, std::nullopt, 0u } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " x" << c.count);
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records);
+        ASSERT_EQ(records->m_pSections.size(), 3u);
+        std::vector<size_t> sizes;
+        for (const auto& sepx : records->m_pSections) {
+            ASSERT_TRUE(sepx);
+            sizes.push_back(sepx->m_pSPRMs.size());
+        }
+        records->SetSectionColumns(c.start, c.end, c.count);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->m_pSections.size(), 3u);
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, records->m_pSectionTable->m_pCPs);
+        for (size_t i = 0; i < 3; ++i) {
+            uint32_t value = 0;
+            const bool has = DocHelper::GetSPRMValue(again->m_pSections[i]->m_pSPRMs, 0x500B, &value);
+            EXPECT_EQ(has ? std::optional<uint32_t>(value) : std::nullopt, c.columns[i]) << "section " << i;
+            // Set in place or added: the other modifiers stay.
+            EXPECT_LE(again->m_pSections[i]->m_pSPRMs.size(), sizes[i] + 1) << "section " << i;
+            EXPECT_GE(again->m_pSections[i]->m_pSPRMs.size(), sizes[i]) << "section " << i;
+        }
+    }
+    // More columns than a section holds refuse the save, nothing changed.
+    RefPtr<DOCDocument> records = ReadRecords(file);
+    ASSERT_TRUE(records && records->m_pSections.size() == 3 && records->m_pSections[1]);
+    const std::vector<uint8_t> before = records->m_pSections[1]->m_pGrpprl;
+    records->SetSectionColumns(100, 200, 46);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("45 columns"), std::string::npos);
+    EXPECT_EQ(records->m_pSections[1]->m_pGrpprl, before);
+}
+
 // Seeded character and paragraph edits through the model of every corpus
 // DOC whose records are sound when read: the records stay sound after each,
 // and the save reads back with the same text and sound records.

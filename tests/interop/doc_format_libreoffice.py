@@ -1,6 +1,6 @@
-"""`kelmo edit FILE.doc -o OUT.doc` with one character or paragraph
-formatting operation per case, against the same operation through the
-DOCX path.
+"""`kelmo edit FILE.doc -o OUT.doc` with one character, paragraph, list
+or section columns operation per case, against the same operation through
+the DOCX path.
 
 For three DOC files of different producers and a new DOC (`--new doc`
 with two typed paragraphs), each case of CASES is applied to the first
@@ -183,6 +183,8 @@ CASES = [
                                                        "listtext": "%2."}),
     ("list outdent", "list P:0 1 bullet\tindent P:0 1\tindent P:0 1\toutdent P:0 1",
      {"listlevel": "1", "listfmt": "bullet"}),
+    ("columns", "columns P:0 1 2", {"columns": "2"}),
+    ("columns again", "columns P:0 1 2\tcolumns P:0 1 3", {"columns": "3"}),
 ]
 
 
@@ -226,13 +228,21 @@ def list_level(ppr, lists):
     return (ilvl,) + lists.get(num_id, {}).get(ilvl, (None, None, None))
 
 
+def columns(sect):
+    """The column count of a w:sectPr (one when it names none)."""
+    return attr(sect, "cols", "num") or "1" if sect is not None else "1"
+
+
 def paragraphs(path):
     """Each paragraph of the body in document order (cells included): its
-    text, its w:pPr and each character's w:rPr."""
+    text, its w:pPr, each character's w:rPr and its section's column
+    count (the first w:sectPr at or after it)."""
     out, names = [], style_names(path)
     names = dict(names)
     names[LISTS] = numbering(path)
-    for p in parts(path).iter(W + "p"):
+    body = parts(path)
+    pending = []  # paragraphs whose section is not yet known
+    for p in body.iter(W + "p"):
         text, chars = "", []
         for r in p.iter(W + "r"):
             rpr = r.find(W + "rPr")
@@ -243,24 +253,34 @@ def paragraphs(path):
                 elif t.tag == W + "tab":
                     text += "\t"
                     chars.append(rpr)
-        out.append((text, p.find(W + "pPr"), chars, names))
-    return out
+        out.append([text, p.find(W + "pPr"), chars, names, None])
+        pending.append(out[-1])
+        sect = p.find(W + "pPr/" + W + "sectPr")
+        if sect is not None:
+            for waiting in pending:
+                waiting[4] = columns(sect)
+            pending = []
+    for waiting in pending:
+        waiting[4] = columns(body.find(W + "sectPr"))
+    return [tuple(entry) for entry in out]
 
 
 def find(paragraph_list, text):
-    for i, (t, _, _, _) in enumerate(paragraph_list):
+    for i, (t, _, _, _, _) in enumerate(paragraph_list):
         if t == text:
             return i
     return None
 
 
 def values(paragraph, keys):
-    text, ppr, chars, names = paragraph
+    text, ppr, chars, names, section_columns = paragraph
     got = {}
     for key in keys:
         if key in LIST_KEYS:
             level = list_level(ppr, names[LISTS])
             got[key] = level[LIST_KEYS[key]] if level else None
+        elif key == "columns":
+            got[key] = section_columns
         elif key == "style":
             got[key] = names.get(attr(ppr, "pStyle", "val") or "", "normal") if ppr is not None else "normal"
         elif key in RUN_KEYS:
@@ -272,7 +292,7 @@ def values(paragraph, keys):
 
 
 def signature(paragraph):
-    text, ppr, chars, _ = paragraph
+    text, ppr, chars, _, _ = paragraph
     runs = [tuple(repr(f(r)) for f in RUN_KEYS.values()) for r in chars]
     return text, tuple(repr(f(ppr)) for f in PARAGRAPH_KEYS.values() if f), tuple(runs)
 
