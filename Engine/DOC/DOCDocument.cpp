@@ -42,6 +42,7 @@ void DOCDocument::SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCoun
     if (rowCount == 0)
         return;
     m_propertyChanges.push_back({ PropertyChange::kTableRTL, cp, tableLevel, rowCount, value });
+    MirrorTableRTL(cp, tableLevel, rowCount, value);
 }
 
 // ---- Paragraph formatting ----
@@ -172,12 +173,14 @@ void DOCDocument::SetTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, u
 {
     m_tableEdits.push_back(
         { TableEdit::kSetCellWidth, cp, level, row, cell, twips, fraction, specified, isPercentage, nullptr });
+    MirrorTableCellWidth(cp, level, row, cell, specified, isPercentage, twips, fraction);
 }
 
 void DOCDocument::SetTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips)
 {
     m_tableEdits.push_back(
         { TableEdit::kSetCellDisplayedWidth, cp, level, row, cell, twips, 0, false, false, nullptr });
+    MirrorTableCellDisplayedWidth(cp, level, row, cell, twips);
 }
 
 void DOCDocument::SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint32_t span)
@@ -190,6 +193,7 @@ void DOCDocument::SetTableRowHeight(
     uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact)
 {
     m_tableEdits.push_back({ TableEdit::kSetRowHeight, cp, level, row, 0, 0, inches, specified, exact, nullptr });
+    MirrorTableRowHeight(cp, level, row, specified, inches, exact);
 }
 
 void DOCDocument::SetTableCellBackgroundShading(
@@ -197,6 +201,7 @@ void DOCDocument::SetTableCellBackgroundShading(
 {
     RefPtr<Object> kept = shading ? RefPtr<Object>(shading->Clone()) : nullptr;
     m_tableEdits.push_back({ TableEdit::kSetCellShading, cp, level, row, cell, 0, 0, false, false, std::move(kept) });
+    MirrorTableCellShading(cp, level, row, cell, shading);
 }
 
 // ---- Floating and inline items ----

@@ -31,8 +31,11 @@
 
 namespace kelmo {
 
+class DocumentListLevelGroup;
 class FontTableEntry;
+class ListLevelStyleBase;
 class STTB_FontTable;
+struct LVL;
 class String;
 
 class DOCDocument : public DocumentDOCBacking {
@@ -288,7 +291,28 @@ public:
     // The tabs property of the paragraphs: the clear markers deleted, the
     // stops added in position order; false when it cannot hold them.
     static bool TabsOperand(const TabInfo* tabs, std::vector<uint8_t>& bytes);
+    // A list level's records from its model style; false when its tabs do
+    // not fit one modifier.
+    bool BuildListLevel(const ListLevelStyleBase& style, LVL& level);
     void MirrorParagraphTabStops(uint32_t cp, uint32_t count, const TabInfo* tabs);
+    // ---- Lists ----
+    // Puts the paragraphs of the range in the list of the model's list
+    // information (a DocumentListInfo), making its DOC list the first time;
+    // a list not yet bound to the model's lists waits for the model to
+    // bind it.
+    void SetParagraphList(uint32_t cp, uint32_t count, const Object* listInfo);
+    // The DOC list of a model list level group (an LSTF of nine levels and
+    // its LFO), linked to the group as a LowLevelDOCDocumentList; none, and
+    // the save refuses, where the list tables cannot take it.
+    RefPtr<Object> CreateList(DocumentListLevelGroup& group);
+    // Whether the list of a 1-based LFO index numbers its items; false for
+    // a bulleted one and an index no LFO has.
+    bool GetListIsNumbered(uint32_t ilfo) const;
+    // Puts each paragraph's list level before its list in its modifiers.
+    void OrderListModifiers(uint32_t cp, uint32_t count);
+    // Whether these records were made from a model rather than read: then
+    // the style sheet is the one a new file gets.
+    bool m_bBuiltFromModel_ = false;
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
@@ -488,6 +512,26 @@ public:
     void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
     const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
+    // The row end of a row of the table of that depth starting at start,
+    // with its row's cell count; false when the main text ends first.
+    bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells);
+    // The row-end mark's own paragraph run (cut out of a shared one) with
+    // the row's cell count; none, and the save refuses naming what, where
+    // the walk does not find the row.
+    PX* TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what);
+    // The row properties written on the row-end run: height
+    // (sprmTDyaRowHeight), cell width (the row definition's edges and
+    // cells; a width of type 3 moves the cells after it), shading (one
+    // entry per cell up to the one set) and direction (every row).
+    void MirrorTableRowHeight(uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact);
+    void MirrorTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
+        bool isPercentage, int32_t twips, double fraction);
+    void MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips);
+    void DoSetCellWidth(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint8_t type, uint16_t width, bool displayedOnly);
+    void MirrorTableCellShading(
+        uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading);
+    void MirrorTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value);
     // ---- end of tables ----
 
     // ---- Floating and inline items ----

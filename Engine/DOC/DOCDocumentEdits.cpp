@@ -1341,12 +1341,13 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
             return "tracked changes";
     }
-    for (const PropertyChange& change : m_propertyChanges) {
-        if (change.kind == PropertyChange::kTableRTL)
-            return "right-to-left settings of tables";
+    // Row heights, cell widths and shadings are in the records; the
+    // others are not yet.
+    for (const TableEdit& edit : m_tableEdits) {
+        if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
+            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading)
+            return "table edits";
     }
-    if (!m_tableEdits.empty())
-        return "table edits";
     if (!m_itemEdits.empty() || !m_shapeTexts.empty())
         return "drawing edits";
     return std::string();

@@ -48,6 +48,7 @@ constexpr uint16_t sprmCCvUl = 0x6877;
 constexpr uint16_t sprmCShd = 0xCA71;
 
 constexpr uint16_t sprmSFBiDi = 0x3228;
+constexpr uint16_t sprmSCcolumns = 0x500B;
 constexpr uint16_t sprmPJc80 = 0x2403;
 constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPFBiDi = 0x2441;
@@ -466,6 +467,7 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
         case W::kLevel:
             SetParagraphProperty(
                 cp, length, formatting::sprmPIlvl, static_cast<uint32_t>(std::clamp(write.value, 0, 8)));
+            OrderListModifiers(cp, length);
             // The level's own indents apply: the paragraph's go.
             both(true, 0, formatting::sprmPDxaLeft, formatting::sprmPDxaLeft80);
             both(true, 0, formatting::sprmPDxaLeft1, formatting::sprmPDxaLeft180);
@@ -475,7 +477,7 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
             DeleteParagraphProperty(cp, length, formatting::sprmPIlfo);
             break;
         case W::kList:
-            MarkUnmirrored("a paragraph put in a list");
+            SetParagraphList(cp, length, write.object);
             break;
         }
     }
@@ -521,6 +523,28 @@ void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Obj
 
 // ---- Direction ----
 
+// Sets one modifier of a section and makes its bytes again, which are what
+// is written: only when its modifiers read them whole. False, nothing
+// changed, otherwise.
+constexpr uint32_t kMaxSectionColumns = 45;
+
+static bool SetSectionModifier(SEPX* sepx, uint16_t opcode, uint16_t value, bool word)
+{
+    std::vector<uint8_t> bytes;
+    if (!sepx || !formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes != sepx->m_pGrpprl)
+        return false;
+    SPRMList modifiers = sepx->m_pSPRMs;
+    if (word)
+        DocHelper::DoSetPropertyWORD(modifiers, opcode, value);
+    else
+        DocHelper::DoSetPropertyByte(modifiers, opcode, static_cast<uint8_t>(value));
+    if (!formatting::Modifiers(modifiers, bytes) || bytes.size() > SEPX::kMaxGrpprl)
+        return false;
+    sepx->m_pSPRMs = std::move(modifiers);
+    sepx->m_pGrpprl = std::move(bytes);
+    return true;
+}
+
 void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
 {
     m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
@@ -530,19 +554,30 @@ void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
         if (!(cps[i] < end && cp < cps[i + 1]))
             continue;
         SEPX* sepx = i < m_pSections.size() ? m_pSections[i].get() : nullptr;
-        // The section's bytes are what is written: they are made again from
-        // its modifiers only when those read them whole.
-        std::vector<uint8_t> bytes;
-        if (!sepx || !formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes != sepx->m_pGrpprl) {
+        if (!SetSectionModifier(sepx, formatting::sprmSFBiDi, value ? 1 : 0, false))
             MarkUnmirrored("the direction of a section whose properties do not read whole");
+    }
+}
+
+void DOCDocument::SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count)
+{
+    // Every section the range touches; a range that ends where a section
+    // begins does not reach it, an empty one reaches the section it is in.
+    // A section holds 1 to 45 columns; no count is read as one.
+    if (count > kMaxSectionColumns) {
+        MarkUnmirrored("more than 45 columns in a section");
+        return;
+    }
+    const uint16_t columns = static_cast<uint16_t>(std::max<uint32_t>(count, 1) - 1);
+    const std::vector<uint32_t>& cps = m_pSectionTable->m_pCPs;
+    for (size_t i = 0; i + 1 < cps.size(); ++i) {
+        if (cps[i + 1] <= cp)
             continue;
-        }
-        DocHelper::DoSetPropertyByte(sepx->m_pSPRMs, formatting::sprmSFBiDi, value ? 1 : 0);
-        if (!formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes.size() > SEPX::kMaxGrpprl) {
-            MarkUnmirrored("the direction of a section");
-            continue;
-        }
-        sepx->m_pGrpprl = std::move(bytes);
+        if (cps[i] > cpEnd || (cps[i] == cpEnd && cp < cpEnd))
+            break;
+        SEPX* sepx = i < m_pSections.size() ? m_pSections[i].get() : nullptr;
+        if (!SetSectionModifier(sepx, formatting::sprmSCcolumns, columns, true))
+            MarkUnmirrored("the columns of a section whose properties do not read whole");
     }
 }
 
@@ -554,11 +589,6 @@ void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
 }
 
 // ---- Not held yet ----
-
-void DOCDocument::SetSectionColumns(uint32_t, uint32_t, uint32_t)
-{
-    MarkUnmirrored("section columns");
-}
 
 void DOCDocument::AddSectionBreak(uint32_t, int32_t)
 {

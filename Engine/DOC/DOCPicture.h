@@ -97,6 +97,16 @@ public:
     // Whether a blip holds picture bytes of the image kind.
     static bool HoldsImageType(int32_t imageType);
 
+    // List values of the model against the records': a model list type
+    // (1 to 63) as a number format (0, decimal, for a type without one), a
+    // number alignment as a level's jc, and a level text whose "%1" to
+    // "%9" become the level numbers 0 to 8.
+    static uint8_t ListTypeToNFC(int32_t type);
+    static uint8_t NumberAlignmentToJC(int32_t alignment);
+    static std::u16string ListLevelFormatToXST(std::u16string_view format);
+    // A model shading type (0 to 37) as a shading pattern (0, clear, for
+    // any other).
+    static uint16_t DocShadingPatternTypeToIpat(int32_t type);
     // Wrap kinds of the model against the anchor record's wr: 0 -> 3,
     // 2 -> 1, any other -> 2 (square); and back: 3 -> 0, 1 -> 2, any other
     // (square, tight, through) -> 1.

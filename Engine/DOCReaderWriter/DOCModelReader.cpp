@@ -4,6 +4,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
 #include "Engine/DOC/DocParseState.h"
+#include "Engine/DOC/LowLevelDOCDocumentList.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/Document/DocumentContent.h"
@@ -417,6 +418,8 @@ void ModelReader::ReadLists()
             style->SetFormat(String::Create(format));
             group->SetListLevelStyleAt(level, style);
         }
+        // Edits of its paragraphs name the list as they read it.
+        group->SetLowLevelDocumentList(LowLevelDOCDocumentList::Create(static_cast<uint16_t>(i + 1), lsid));
         if (starts[i].empty())
             shared.emplace(lsid, group);
         m_listGroups.push_back(group);

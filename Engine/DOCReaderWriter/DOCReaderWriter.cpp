@@ -108,6 +108,7 @@ Ref<Document1> DOCReaderWriter::NewDocumentForDOC(const PaperInfo* paper)
 RefPtr<DOCDocument> DOCReaderWriter::DOCDocumentFromDocument(Document1& model, std::string* reason)
 {
     Ref<DOCDocument> document = DOCDocument::Create();
+    document->m_bBuiltFromModel_ = true;
     DocHelper::SetupFIB(*document);
     document->m_pRawBlocks.assign(document->m_pFIB->GetPairCount(), nullptr);
     document->m_pStructures.assign(document->m_pFIB->GetPairCount(), nullptr);

@@ -682,6 +682,30 @@ bool DOCXDocument::SetSectionRTL(DOCXDocumentObject* element, bool value)
     return true;
 }
 
+// True when the tag is the element or holds it at any depth.
+static bool HoldsTag(const XMLTag* tag, const XMLTag* element)
+{
+    if (tag == element)
+        return true;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        if (HoldsTag(tag->GetSubTag(i), element))
+            return true;
+    }
+    return false;
+}
+
+// The index of the body's child that holds the element (a paragraph of the
+// body, or the table its cell paragraph is in), or -1.
+static int32_t BodyIndexHolding(const XMLTag* body, const XMLTag* element)
+{
+    int32_t index = body->GetSubTagIndex(element);
+    for (uint32_t i = 0; i < body->GetSubTagCount() && index < 0; ++i) {
+        if (HoldsTag(body->GetSubTag(i), element))
+            index = static_cast<int32_t>(i);
+    }
+    return index;
+}
+
 bool DOCXDocument::SetSectionColumns(
     DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast, uint32_t count)
 {
@@ -689,12 +713,12 @@ bool DOCXDocument::SetSectionColumns(
     DOCXPart* part = m_pMainDocumentPart.get();
     if (!first || !first->GetElement() || !body || !part || count == 0)
         return false;
-    int32_t from = body->GetSubTagIndex(first->GetElement());
+    int32_t from = BodyIndexHolding(body, first->GetElement());
     if (from < 0)
         return false;
     int32_t to = static_cast<int32_t>(body->GetSubTagCount());
     if (last && last->GetElement()) {
-        to = body->GetSubTagIndex(last->GetElement());
+        to = BodyIndexHolding(body, last->GetElement());
         if (to < 0)
             return false;
         if (!includeLast && to > from)

@@ -8,9 +8,15 @@
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/ModifierOperands.h"
+#include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tree/Paragraph1.h"
@@ -282,14 +288,15 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
                 d.SetParagraphTabStops(0, tabs.get());
             },
             "tab stops" },
-        { "a list", [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); },
-            "list" },
+        { "a list without its list information",
+            [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
         { "a section break", [](DOCDocument& d) { d.AddSectionBreak(3, 2); }, "section break" },
         { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
-        { "a table's direction", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); }, "tables" },
+        { "the direction of a table the marks do not hold", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); },
+            "table row" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,6 +390,62 @@ TEST(DOCFormatEditsCorpus, DirectionReachesSectionsAndParagraphs)
     EXPECT_EQ(again->m_pSections[0]->m_pSPRMs.size(), records->m_pSections[0]->m_pSPRMs.size());
 }
 
+// Columns reach every section the range touches: watermark.doc has
+// sections 0..66, 66..415 and 415..1479.
+TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/watermark.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    const Ref<Data> file = Data::Create(std::move(*bytes));
+    struct Case {
+        uint32_t start, end, count;
+        std::vector<std::optional<uint32_t>> columns; // sprmSCcolumns of each section after
+    };
+    const Case cases[] = {
+        { 100, 200, 2, { std::nullopt, 1u, std::nullopt } },
+        { 66, 66, 3, { std::nullopt, 2u, std::nullopt } }, // empty, at a section's start
+        { 0, 66, 2, { 1u, std::nullopt, std::nullopt } }, // ends where section 1 begins
+        { 60, 420, 4, { 3u, 3u, 3u } },
+        // No count is one column.
+        { 1400, 5000, 0, { std::nullopt, std::nullopt, 0u } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " x" << c.count);
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records);
+        ASSERT_EQ(records->m_pSections.size(), 3u);
+        std::vector<size_t> sizes;
+        for (const auto& sepx : records->m_pSections) {
+            ASSERT_TRUE(sepx);
+            sizes.push_back(sepx->m_pSPRMs.size());
+        }
+        records->SetSectionColumns(c.start, c.end, c.count);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        ASSERT_EQ(again->m_pSections.size(), 3u);
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, records->m_pSectionTable->m_pCPs);
+        for (size_t i = 0; i < 3; ++i) {
+            uint32_t value = 0;
+            const bool has = DocHelper::GetSPRMValue(again->m_pSections[i]->m_pSPRMs, 0x500B, &value);
+            EXPECT_EQ(has ? std::optional<uint32_t>(value) : std::nullopt, c.columns[i]) << "section " << i;
+            // Set in place or added: the other modifiers stay.
+            EXPECT_LE(again->m_pSections[i]->m_pSPRMs.size(), sizes[i] + 1) << "section " << i;
+            EXPECT_GE(again->m_pSections[i]->m_pSPRMs.size(), sizes[i]) << "section " << i;
+        }
+    }
+    // More columns than a section holds refuse the save, nothing changed.
+    RefPtr<DOCDocument> records = ReadRecords(file);
+    ASSERT_TRUE(records && records->m_pSections.size() == 3 && records->m_pSections[1]);
+    const std::vector<uint8_t> before = records->m_pSections[1]->m_pGrpprl;
+    records->SetSectionColumns(100, 200, 46);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("45 columns"), std::string::npos);
+    EXPECT_EQ(records->m_pSections[1]->m_pGrpprl, before);
+}
+
 // Seeded character and paragraph edits through the model of every corpus
 // DOC whose records are sound when read: the records stay sound after each,
 // and the save reads back with the same text and sound records.
@@ -438,6 +501,391 @@ TEST(DOCFormatEditsCorpus, SeededFormattingKeepsTheRecordsSoundAndSaves)
     if (!files)
         GTEST_SKIP() << "the corpus is absent";
     EXPECT_GT(saved, 0u) << "of " << files;
+}
+
+// ---- Lists ----
+
+PlfLst* Lists(DOCDocument& document)
+{
+    return FIB::kPlfLst < document.m_pStructures.size()
+        ? dynamic_cast<PlfLst*>(document.m_pStructures[FIB::kPlfLst].get())
+        : nullptr;
+}
+
+PlfLfo* Overrides(DOCDocument& document)
+{
+    return FIB::kPlfLfo < document.m_pStructures.size()
+        ? dynamic_cast<PlfLfo*>(document.m_pStructures[FIB::kPlfLfo].get())
+        : nullptr;
+}
+
+Ref<DocumentListLevelGroup> OneLevelGroup(
+    int32_t type, const char16_t* text, double indentAt = 0.5, double alignedAt = -0.25, uint32_t restart = 0)
+{
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, false);
+    Ref<DocumentListLevelStyle> level = DocumentListLevelStyle::Create();
+    level->SetListType(type);
+    level->SetFormat(String::Create(text));
+    level->SetIndentAt(indentAt);
+    level->SetAlignedAt(alignedAt);
+    level->SetStartAt(3);
+    if (restart)
+        level->SetLevelRestart(restart);
+    group->SetListLevelStyleAt(0, level);
+    return group;
+}
+
+uint16_t IlfoOf(const DocumentListLevelGroup& group)
+{
+    auto* link = dynamic_cast<LowLevelDOCDocumentList*>(group.GetLowLevelDocumentList());
+    return link ? link->m_Ilfo : 0;
+}
+
+// A new list adds one LSTF of nine levels, one LFO with its LFOData, one
+// list-style entry; its id is one more than any in use.
+TEST(DOCListEdits, CreateListAddsOneListWithAnUnusedId)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<DocumentListLevelGroup> first = OneLevelGroup(2, u"\u2022");
+    Ref<DocumentListLevelGroup> second = OneLevelGroup(15, u"%1.");
+    ASSERT_TRUE(document->CreateList(*first));
+    ASSERT_TRUE(document->CreateList(*second));
+    PlfLst* lists = Lists(*document);
+    PlfLfo* overrides = Overrides(*document);
+    ASSERT_TRUE(lists && overrides);
+    ASSERT_EQ(lists->rgLstf.size(), 2u);
+    ASSERT_EQ(overrides->rgLfo.size(), 2u);
+    EXPECT_EQ(overrides->rgLfoData.size(), 2u);
+    EXPECT_EQ(overrides->rgLfoData[0].cp, 0xFFFFFFFFu);
+    EXPECT_EQ(lists->rgLstf[0].lsid, 1u);
+    EXPECT_EQ(lists->rgLstf[1].lsid, 2u);
+    EXPECT_EQ(lists->rgLstf[1].levels.size(), 9u);
+    EXPECT_FALSE(lists->rgLstf[1].fSimpleList());
+    EXPECT_EQ(IlfoOf(*first), 1u);
+    EXPECT_EQ(IlfoOf(*second), 2u);
+    EXPECT_FALSE(document->GetListIsNumbered(1));
+    EXPECT_TRUE(document->GetListIsNumbered(2));
+    // An index no LFO has.
+    EXPECT_FALSE(document->GetListIsNumbered(0));
+    EXPECT_FALSE(document->GetListIsNumbered(3));
+    auto* records = dynamic_cast<DofrhList*>(document->m_pStructures[FIB::kRgdofr].get());
+    ASSERT_TRUE(records && records->m_pDofrhs.size() == 1);
+    ASSERT_EQ(records->m_pDofrhs[0].lists.rglstsf.size(), 2u);
+    EXPECT_EQ(records->m_pDofrhs[0].lists.rglstsf[1].ilst, 1u);
+    // Ids taken by the file's lists.
+    overrides->rgLfo[0].lsid = 7;
+    overrides->rgLfo[1].lsid = 3;
+    lists->rgLstf[0].lsid = 7;
+    lists->rgLstf[1].lsid = 3;
+    Ref<DocumentListLevelGroup> third = OneLevelGroup(15, u"%1.");
+    ASSERT_TRUE(document->CreateList(*third));
+    EXPECT_EQ(lists->rgLstf.back().lsid, 8u);
+    EXPECT_EQ(IlfoOf(*third), 3u);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // The tables save and read back as made.
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again && Lists(*again) && Overrides(*again));
+    EXPECT_TRUE(Lists(*again)->Match(*lists));
+    EXPECT_EQ(Overrides(*again)->rgLfo.size(), 3u);
+}
+
+TEST(DOCListEdits, LevelsTakeTheirFormatIndentsAndRestart)
+{
+    struct Case {
+        const char* name;
+        int32_t type;
+        const char16_t* text;
+        uint32_t restart;
+        uint8_t nfc;
+        std::vector<uint8_t> places;
+        std::u16string xst;
+    };
+    const Case cases[] = {
+        { "a bullet has no number places", 2, u"\u2022", 0, 23, {}, u"\u2022" },
+        { "decimal", 15, u"%1.", 0, 0, { 1 }, std::u16string { 0, u'.' } },
+        { "two levels in brackets", 48, u"(%1.%2)", 0, 4, { 2, 4 }, std::u16string { u'(', 0, u'.', 1, u')' } },
+        { "an empty text", 62, u"", 0, 1, {}, u"" },
+        { "a percent sign before 0 and at the end stays", 15, u"%0%", 0, 0, {}, u"%0%" },
+        { "restart after level 2", 49, u"%2)", 2, 2, { 1 }, std::u16string { 1, u')' } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        Ref<DocumentListLevelGroup> group = OneLevelGroup(c.type, c.text, 0.5, -0.25, c.restart);
+        ASSERT_TRUE(document->CreateList(*group));
+        const LVL& level = Lists(*document)->rgLstf.back().levels[0];
+        EXPECT_EQ(level.lvlf.nfc, c.nfc);
+        EXPECT_EQ(level.lvlf.iStartAt, 3);
+        EXPECT_EQ(level.xst, c.xst);
+        std::vector<uint8_t> places(std::begin(level.lvlf.rgbxchNums), std::end(level.lvlf.rgbxchNums));
+        std::vector<uint8_t> expected = c.places;
+        expected.resize(9, 0);
+        EXPECT_EQ(places, expected);
+        EXPECT_EQ((level.lvlf.m_ucFlags & 0x08) != 0, c.restart != 0);
+        EXPECT_EQ(level.lvlf.ilvlRestartLim, c.restart ? c.restart - 1 : 0);
+        EXPECT_TRUE(level.lvlf.fIndentSav());
+        EXPECT_EQ(level.lvlf.dxaIndentSav, 360);
+        uint32_t value = 0;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlPapx, 0x845E, &value));
+        EXPECT_EQ(value, 720u);
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlPapx, 0x8460, &value));
+        EXPECT_EQ(static_cast<int16_t>(value), -360);
+        EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x6887, &value));
+        // Levels the group lacks repeat its last one.
+        EXPECT_EQ(Lists(*document)->rgLstf.back().levels[8].xst, c.xst);
+    }
+}
+
+// A list's number look with no highlight gains no shading.
+TEST(DOCListEdits, ANumberWithoutHighlightGetsNoShading)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<DocumentListLevelGroup> group = OneLevelGroup(15, u"%1.");
+    Ref<CharacterStyle> look = CharacterStyle::Create();
+    look->SetHighlightColor_(0xFFFFFF00);
+    look->SetBold_(true);
+    group->GetListLevelStyleAt(0)->SetBulletOrNumberCharacterStyle(look);
+    ASSERT_TRUE(document->CreateList(*group));
+    const LVL& level = Lists(*document)->rgLstf.back().levels[0];
+    uint32_t value = 0;
+    EXPECT_TRUE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x0835, &value));
+    EXPECT_FALSE(DocHelper::GetSPRMValue(level.grpprlChpx, 0xCA71, &value));
+    EXPECT_FALSE(DocHelper::GetSPRMValue(level.grpprlChpx, 0x2A0C, &value));
+}
+
+// List tables kept only as their bytes take no new list: the save refuses.
+TEST(DOCListEdits, ListTablesThatDidNotReadRefuseANewList)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    document->m_pStructures[FIB::kPlfLst] = nullptr;
+    document->m_pRawBlocks[FIB::kPlfLst] = GenericUnknown::init();
+    Ref<DocumentListLevelGroup> group = OneLevelGroup(15, u"%1.");
+    EXPECT_FALSE(document->CreateList(*group));
+    EXPECT_EQ(group->GetLowLevelDocumentList(), nullptr);
+    EXPECT_NE(document->GetUnmirroredEditReason().find("list"), std::string::npos);
+}
+
+// Through the model on a file: two paragraphs join one new list, keeping
+// their style; a level moves them; no list takes them out, style kept.
+TEST(DOCFormatEditsCorpus, ListsThroughTheModelSaveAndReadBack)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    DocumentContent* content = model->GetDocumentContent();
+    Paragraph1* first = content->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(first);
+    Paragraph1* second = first->GetParent()->GetNextParagraph(first);
+    ASSERT_TRUE(second);
+    const uint32_t cp1 = first->GetDOCOffset();
+    const uint32_t cp2 = second->GetDOCOffset();
+    PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    ASSERT_TRUE(run);
+    const uint16_t istd = static_cast<PAPX*>(run)->m_usISTD;
+    const size_t listsBefore = Lists(*records) ? Lists(*records)->rgLstf.size() : 0;
+    const uint32_t end = second->GetGlyphOffset() + 1;
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, end, 1));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    ASSERT_TRUE(Lists(*records));
+    EXPECT_EQ(Lists(*records)->rgLstf.size(), listsBefore + 1);
+    const auto ilfo = OperandAt(*records, true, cp1, 0x460B);
+    ASSERT_TRUE(ilfo);
+    EXPECT_EQ(*ilfo, Overrides(*records)->rgLfo.size());
+    EXPECT_EQ(OperandAt(*records, true, cp2, 0x460B), ilfo);
+    run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
+    ASSERT_TRUE(model->IndentParagraphs(0, 1, 0.5));
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x260A), 1u);
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x845E), std::nullopt);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(shown && shown->GetParagraphStyle());
+    EXPECT_TRUE(shown->GetParagraphStyle()->IsList());
+    EXPECT_EQ(shown->GetParagraphStyle()->GetListStyle(), 1);
+    EXPECT_EQ(shown->GetParagraphStyle()->GetListIndentLevel(), 1u);
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, end, 0));
+    EXPECT_EQ(OperandAt(*records, true, cp1, 0x460B), std::nullopt);
+    EXPECT_EQ(OperandAt(*records, true, cp2, 0x460B), std::nullopt);
+    run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+}
+
+// A new file's style sheet has its bullet list style at istd 30: its list
+// paragraphs take it.
+TEST(DOCListEdits, ANewFilesListParagraphsTakeItsListStyle)
+{
+    Ref<Document1> model = DOCReaderWriter::NewDocumentForDOC();
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    ASSERT_TRUE(model->SetParagraphsListStyle(0, 0, 2));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(OperandAt(*records, true, 0, 0x460B), 1u);
+    EXPECT_TRUE(records->GetListIsNumbered(1));
+    PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, 0, nullptr, nullptr);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, 30u);
+}
+
+// ---- Table rows ----
+
+// One table of two rows of three cells (row ends at 6 and 11), then a
+// paragraph: the marks' properties set as a reader finds them.
+RefPtr<DOCDocument> TableFixture()
+{
+    RefPtr<DOCDocument> document = ReadRecords(CompoundFileOf(BuildFixture(u"a\x07"
+                                                                           u"b\x07"
+                                                                           u"c\x07\x07"
+                                                                           u"d\x07\x07\x07\x07"
+                                                                           u"after\r",
+        true)));
+    if (!document)
+        return nullptr;
+    for (uint32_t cp = 0; cp < 12; ++cp) {
+        document->SetParagraphProperty(cp, 1, 0x2416, 1);
+        document->SetParagraphProperty(cp, 1, 0x6649, 1);
+    }
+    document->SetParagraphProperty(6, 1, 0x2417, 1);
+    document->SetParagraphProperty(11, 1, 0x2417, 1);
+    return document;
+}
+
+std::optional<TDefTableOperand> RowDefinition(DOCDocument& document, uint32_t rowEnd)
+{
+    PX* run = document.GetPXAtOffset(*document.m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+    std::vector<uint8_t> bytes;
+    if (!run || !DocHelper::GetPropertyData(run, 0xD608, &bytes))
+        return std::nullopt;
+    TDefTableOperand definition;
+    definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return definition;
+}
+
+TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    ASSERT_TRUE(document->FindTableRowEnd(0, 1, 0, rowEnd, cells));
+    EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(6u, 3u));
+    ASSERT_TRUE(document->FindTableRowEnd(0, 1, 1, rowEnd, cells));
+    EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(11u, 3u));
+    // Past the last row the walk ends with the main text: refused, nothing
+    // changed.
+    EXPECT_FALSE(document->FindTableRowEnd(0, 1, 2, rowEnd, cells));
+    document->SetTableRowHeight(0, 1, 2, true, 0.5, true);
+    EXPECT_NE(document->GetUnmirroredEditReason().find("table row"), std::string::npos);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
+}
+
+TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    document->SetTableRowHeight(0, 1, 0, true, 0.5, true);
+    EXPECT_EQ(OperandAt(*document, true, 6, 0x9407), 0xFD30u);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
+    // The displayed width of a row without a definition: zero-width cells
+    // at edge 0, one per cell, no edge moved.
+    document->SetTableCellDisplayedWidth(0, 1, 0, 1, 700);
+    std::optional<TDefTableOperand> made = RowDefinition(*document, 6);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->m_usColumns, 3u);
+    EXPECT_EQ(made->m_pXASs, std::vector<int16_t>({ 0, 0, 0, 0 }));
+    // A width in twips moves the cell's right edge and the cells after it.
+    TDefTableOperand definition;
+    for (auto [left, right] : { std::pair<int16_t, int16_t> { 0, 1000 }, { 1000, 3000 }, { 3000, 4000 } })
+        definition.AddColumn(left, right, TC80 {});
+    OperandBytes bytes;
+    ASSERT_TRUE(definition.Write(bytes));
+    document->ForRunsOfRange(*document->m_pPAPXFKPs_, 6, 1,
+        [&](PX& run) { DocHelper::SetPropertyData(run, 0xD608, bytes.data(), static_cast<uint32_t>(bytes.size())); });
+    document->SetTableCellWidth(0, 1, 0, 0, true, false, 1500, 0);
+    std::optional<TDefTableOperand> moved = RowDefinition(*document, 6);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->m_pXASs, std::vector<int16_t>({ 0, 1500, 3500, 4500 }));
+    ASSERT_EQ(moved->m_pTC80s.size(), 3u);
+    EXPECT_EQ(moved->m_pTC80s[0].wWidth, 1500u);
+    EXPECT_EQ(moved->m_pTC80s[0].pTcgrf.ftsWidth(), 3u);
+    // Shading cell 5 of a row of three: the operand grows to that cell, the
+    // others automatic; the colour lands on cell 5 only.
+    Ref<DocumentShading> orange = DocumentShading::Create(0x000000FF, 0xFF8800FF, true, false, 0);
+    document->SetTableCellBackgroundShading(0, 1, 0, 5, orange.get());
+    PX* run = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 6, nullptr, nullptr);
+    std::vector<uint8_t> raw;
+    ASSERT_TRUE(DocHelper::GetPropertyData(run, 0xD670, &raw));
+    DefTableShdOperand shading;
+    shading.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_EQ(shading.m_pShds.size(), 6u);
+    EXPECT_TRUE(shading.m_pShds[2].IsShdAuto());
+    EXPECT_EQ(shading.m_pShds[5].cvBack, 0x000088FFu);
+    EXPECT_TRUE(DocHelper::GetPropertyData(run, 0xD612, &raw));
+    // No shading given: the nil shading.
+    document->SetTableCellBackgroundShading(0, 1, 1, 0, nullptr);
+    run = document->GetPXAtOffset(*document->m_pPAPXFKPs_, 11, nullptr, nullptr);
+    ASSERT_TRUE(DocHelper::GetPropertyData(run, 0xD670, &raw));
+    shading.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+    ASSERT_EQ(shading.m_pShds.size(), 3u);
+    EXPECT_TRUE(shading.m_pShds[0].IsShdNil());
+    // Direction on every row end, nothing else.
+    document->SetTableRTL(0, 1, 2, true);
+    EXPECT_EQ(OperandAt(*document, true, 6, 0x560B), 1u);
+    EXPECT_EQ(OperandAt(*document, true, 11, 0x560B), 1u);
+    EXPECT_EQ(OperandAt(*document, true, 5, 0x560B), std::nullopt);
+    EXPECT_EQ(OperandAt(*document, true, 12, 0x560B), std::nullopt);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+}
+
+// Definitions shorter than their count are read as far as they go and
+// written whole; a row of more cells than a row holds is refused.
+TEST(DOCTableEdits, ShortDefinitionsAndTooManyCells)
+{
+    RefPtr<DOCDocument> document = TableFixture();
+    ASSERT_TRUE(document);
+    // Count 3, one edge and no cells.
+    const std::vector<uint8_t> cut = { 0x00, 0x03, 0x10, 0x00 };
+    document->ForRunsOfRange(*document->m_pPAPXFKPs_, 6, 1,
+        [&](PX& run) { DocHelper::SetPropertyData(run, 0xD608, cut.data(), static_cast<uint32_t>(cut.size())); });
+    document->SetTableCellWidth(0, 1, 0, 2, true, false, 500, 0);
+    std::optional<TDefTableOperand> written = RowDefinition(*document, 6);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->m_usColumns, 3u);
+    ASSERT_EQ(written->m_pXASs.size(), 4u);
+    ASSERT_EQ(written->m_pTC80s.size(), 3u);
+    EXPECT_EQ(written->m_pXASs[3] - written->m_pXASs[2], 500);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    // 64 cells in one row.
+    std::u16string text;
+    for (int i = 0; i < 64; ++i)
+        text += u"x\x07";
+    text += u"\x07"
+            u"after\r";
+    RefPtr<DOCDocument> wide = ReadRecords(CompoundFileOf(BuildFixture(text, true)));
+    ASSERT_TRUE(wide);
+    wide->SetParagraphProperty(128, 1, 0x2417, 1);
+    wide->SetTableRowHeight(0, 1, 0, true, 0.5, false);
+    EXPECT_NE(wide->GetUnmirroredEditReason().find("table row"), std::string::npos);
+    EXPECT_EQ(OperandAt(*wide, true, 128, 0x9407), std::nullopt);
 }
 
 } // namespace formatedits

@@ -1,6 +1,6 @@
-"""`kelmo edit FILE.doc -o OUT.doc` with one character or paragraph
-formatting operation per case, against the same operation through the
-DOCX path.
+"""`kelmo edit FILE.doc -o OUT.doc` with one character, paragraph, list
+or section columns operation per case, against the same operation through
+the DOCX path.
 
 For three DOC files of different producers and a new DOC (`--new doc`
 with two typed paragraphs), each case of CASES is applied to the first
@@ -52,6 +52,13 @@ SAME = object()
 KNOWN_TREES = {
     "replace": "the model's replace gives a run that has its own properties their plain values (b=0, u=0, "
                "black...) and one without them only what is given; the records take the plain values",
+}
+# By file and case: a case's OUT tree that may differ there, with the reason.
+KNOWN_FILE_TREES = {
+    ("generated/gen-docx-lo.doc", case): "its heading is already in a list (a numbering without numbers); moving it "
+    "to another list, the model drops the spacing its own style showed as read, which the records never held as "
+    "the paragraph's own: the reread paragraph shows its style's spacing (0) again"
+    for case in ("list bullet", "list number", "list indent", "list outdent")
 }
 ALIGN = {"start": "left", "left": "left", "end": "right", "right": "right", "center": "center",
          "both": "justify", "distribute": "distribute"}
@@ -129,6 +136,10 @@ PARAGRAPH_KEYS = {
     "tabs": tabs,
     "style": None,  # the style's name, read with the package's styles
 }
+# The list keys: level, number format, level text and start of the
+# paragraph's list level, read with the package's numbering.
+LIST_KEYS = {"listlevel": 0, "listfmt": 1, "listtext": 2, "liststart": 3}
+LISTS = object()
 
 # name, operations (P the paragraph; a tab between operations), the values
 # they must leave: run keys over the range 0..4, paragraph keys on the
@@ -164,6 +175,16 @@ CASES = [
     ("indent", "indent P:0 1\tindent P:0 1", {"left": SAME}),
     ("outdent", "paragraph P:0 1 left=1\toutdent P:0 1", {"left": SAME}),
     ("style", "style P:0 1 \"Heading 1\"", {"style": "heading 1"}),
+    ("list bullet", "list P:0 1 bullet", {"listlevel": "0", "listfmt": "bullet", "listtext": SAME}),
+    ("list number", "list P:0 1 number", {"listlevel": "0", "listfmt": "decimal", "listtext": "%1.",
+                                          "liststart": "1"}),
+    ("list none", "list P:0 1 number\tlist P:0 1 none", {"listfmt": None, "left": SAME}),
+    ("list indent", "list P:0 1 number\tindent P:0 1", {"listlevel": "1", "listfmt": "lowerLetter",
+                                                       "listtext": "%2."}),
+    ("list outdent", "list P:0 1 bullet\tindent P:0 1\tindent P:0 1\toutdent P:0 1",
+     {"listlevel": "1", "listfmt": "bullet"}),
+    ("columns", "columns P:0 1 2", {"columns": "2"}),
+    ("columns again", "columns P:0 1 2\tcolumns P:0 1 3", {"columns": "3"}),
 ]
 
 
@@ -182,11 +203,46 @@ def style_names(path):
     return {s.get(W + "styleId"): (attr(s, "name", "val") or "").lower() for s in styles.findall(W + "style")}
 
 
+def numbering(path):
+    """numId to {ilvl: (numFmt, lvlText, start)}, from the numbering part."""
+    with zipfile.ZipFile(path) as z:
+        if "word/numbering.xml" not in z.namelist():
+            return {}
+        root = etree.fromstring(z.read("word/numbering.xml"))
+    abstract = {}
+    for a in root.findall(W + "abstractNum"):
+        abstract[a.get(W + "abstractNumId")] = {
+            lvl.get(W + "ilvl"): (attr(lvl, "numFmt", "val"), attr(lvl, "lvlText", "val"), attr(lvl, "start", "val"))
+            for lvl in a.findall(W + "lvl")}
+    return {n.get(W + "numId"): abstract.get(attr(n, "abstractNumId", "val"), {}) for n in root.findall(W + "num")}
+
+
+def list_level(ppr, lists):
+    """The paragraph's list level as (ilvl, numFmt, lvlText, start), or
+    None outside a list."""
+    num = ppr.find(W + "numPr") if ppr is not None else None
+    num_id = attr(num, "numId", "val") if num is not None else None
+    if not num_id or num_id == "0":
+        return None
+    ilvl = attr(num, "ilvl", "val") or "0"
+    return (ilvl,) + lists.get(num_id, {}).get(ilvl, (None, None, None))
+
+
+def columns(sect):
+    """The column count of a w:sectPr (one when it names none)."""
+    return attr(sect, "cols", "num") or "1" if sect is not None else "1"
+
+
 def paragraphs(path):
     """Each paragraph of the body in document order (cells included): its
-    text, its w:pPr and each character's w:rPr."""
+    text, its w:pPr, each character's w:rPr and its section's column
+    count (the first w:sectPr at or after it)."""
     out, names = [], style_names(path)
-    for p in parts(path).iter(W + "p"):
+    names = dict(names)
+    names[LISTS] = numbering(path)
+    body = parts(path)
+    pending = []  # paragraphs whose section is not yet known
+    for p in body.iter(W + "p"):
         text, chars = "", []
         for r in p.iter(W + "r"):
             rpr = r.find(W + "rPr")
@@ -197,22 +253,35 @@ def paragraphs(path):
                 elif t.tag == W + "tab":
                     text += "\t"
                     chars.append(rpr)
-        out.append((text, p.find(W + "pPr"), chars, names))
-    return out
+        out.append([text, p.find(W + "pPr"), chars, names, None])
+        pending.append(out[-1])
+        sect = p.find(W + "pPr/" + W + "sectPr")
+        if sect is not None:
+            for waiting in pending:
+                waiting[4] = columns(sect)
+            pending = []
+    for waiting in pending:
+        waiting[4] = columns(body.find(W + "sectPr"))
+    return [tuple(entry) for entry in out]
 
 
 def find(paragraph_list, text):
-    for i, (t, _, _, _) in enumerate(paragraph_list):
+    for i, (t, _, _, _, _) in enumerate(paragraph_list):
         if t == text:
             return i
     return None
 
 
 def values(paragraph, keys):
-    text, ppr, chars, names = paragraph
+    text, ppr, chars, names, section_columns = paragraph
     got = {}
     for key in keys:
-        if key == "style":
+        if key in LIST_KEYS:
+            level = list_level(ppr, names[LISTS])
+            got[key] = level[LIST_KEYS[key]] if level else None
+        elif key == "columns":
+            got[key] = section_columns
+        elif key == "style":
             got[key] = names.get(attr(ppr, "pStyle", "val") or "", "normal") if ppr is not None else "normal"
         elif key in RUN_KEYS:
             seen = {repr(RUN_KEYS[key](r)) for r in chars[:min(4, len(text))]}
@@ -223,7 +292,7 @@ def values(paragraph, keys):
 
 
 def signature(paragraph):
-    text, ppr, chars, _ = paragraph
+    text, ppr, chars, _, _ = paragraph
     runs = [tuple(repr(f(r)) for f in RUN_KEYS.values()) for r in chars]
     return text, tuple(repr(f(ppr)) for f in PARAGRAPH_KEYS.values() if f), tuple(runs)
 
@@ -299,7 +368,10 @@ def main():
             a, b = model.split("\n"), tree.stdout.decode("utf-8", "replace").split("\n")
             line = next((x + " | " + y for x, y in zip(a, b) if x != y), "lengths")
             entry = (sources[k][0], CASES[c][0], "OUT's tree differs from the edited model's: " + line[:200])
-            (known if CASES[c][0] in KNOWN_TREES else failures).append(entry)
+            if CASES[c][0] in KNOWN_TREES or (sources[k][0], CASES[c][0]) in KNOWN_FILE_TREES:
+                known.append(entry)
+            else:
+                failures.append(entry)
         else:
             trees_equal += 1
     lo = libreoffice.convert([os.path.join(work, "noop%d.doc" % k) for k in range(len(sources))]
@@ -338,7 +410,7 @@ def main():
     for entry in refused:
         print("refused %s %s: %s" % entry)
     for name, case, why in known:
-        print("known %s %s: %s (%s)" % (name, case, KNOWN_TREES[case], why))
+        print("known %s %s: %s (%s)" % (name, case, KNOWN_TREES.get(case) or KNOWN_FILE_TREES[(name, case)], why))
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
     total = len(sources) * len(CASES)

@@ -165,12 +165,22 @@ void DocumentContent::ApplyLowLevelParagraphStyle(
 
 void DocumentContent::ApplyLowLevelParagraphList(Paragraph1& first, Paragraph1& last)
 {
-    DocumentModifier* modifier = GetDOCBacking() ? nullptr : GetDOCXModifier();
+    DocumentDOCBacking* doc = GetDOCBacking();
+    DocumentModifier* modifier = doc ? nullptr : GetDOCXModifier();
     ParagraphStyleBase* own = first.GetParagraphStyle();
     ListInfoBase* info = own ? own->GetListInfo_() : nullptr;
-    if (!modifier || !info || !first.GetDOCXDocumentObject())
+    if (!info)
         return;
     ParagraphFieldWrites writes { { ParagraphFieldWrite::kList, false, own->GetListStyle(), 0, info } };
+    // The records take the list by the group the paragraphs now share.
+    if (doc) {
+        uint32_t cp = first.GetDOCOffset();
+        uint64_t end = static_cast<uint64_t>(last.GetDOCOffset()) + last.GetDOCLength();
+        doc->WriteParagraphFields(cp, end > cp ? Saturate(end - cp) : 0, writes);
+        return;
+    }
+    if (!modifier || !first.GetDOCXDocumentObject())
+        return;
     modifier->WriteParagraphFields(first.GetDOCXDocumentObject(), last.GetDOCXDocumentObject(), true, writes);
 }
 

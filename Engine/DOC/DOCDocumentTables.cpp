@@ -1,0 +1,242 @@
+// The table property edits of the record model: a row's height, a cell's
+// width and shading, and the table's direction, written on the paragraph
+// run of each row's end mark, where a DOC keeps a row's definition. The
+// rows are found by walking the marks from the table's start; a row the
+// walk does not find before the main text ends is refused, nothing changed.
+
+#include "Engine/DOC/DOCDocument.h"
+
+#include "Engine/Base/Drawing/KelmoColor.h"
+#include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/ModifierOperands.h"
+#include "Engine/Document/Styles/DocumentShading.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+namespace tables {
+
+constexpr uint16_t sprmPFTtp = 0x2417;
+constexpr uint16_t sprmPFInnerTableCell = 0x244B;
+constexpr uint16_t sprmPFInnerTtp = 0x244C;
+constexpr uint16_t sprmPItap = 0x6649;
+constexpr uint16_t sprmTDyaRowHeight = 0x9407;
+constexpr uint16_t sprmTFBiDi80 = 0x560B;
+constexpr uint16_t sprmTDefTable = 0xD608;
+constexpr uint16_t sprmTDefTableShdRaw = 0xD670;
+constexpr uint16_t sprmTDefTableShd80 = 0xD609;
+constexpr uint16_t sprmTDefTableShd = 0xD612;
+constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
+constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
+
+// A row holds at most this many cells.
+constexpr uint32_t kMaxCells = 63;
+
+int16_t Clamp16(int32_t value)
+{
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
+} // namespace tables
+
+uint16_t DocHelper1::DocShadingPatternTypeToIpat(int32_t type)
+{
+    // By model shading type, 0 to 37.
+    static constexpr uint16_t kIpats[38] = { 0, 19, 17, 18, 14, 0xFFFF, 3, 37, 38, 4, 5, 6, 43, 44, 7, 46, 2, 8, 49, 9,
+        51, 52, 10, 11, 12, 57, 58, 13, 60, 16, 1, 25, 23, 24, 20, 22, 21, 15 };
+    return type >= 0 && type <= 37 ? kIpats[type] : 0;
+}
+
+bool DOCDocument::FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells)
+{
+    const uint32_t end = std::min(m_pFIB->ccpText, m_cpFullTextLength);
+    const char16_t mark = depth <= 1 ? 7 : 13;
+    const uint16_t flag = depth <= 1 ? tables::sprmPFTtp : tables::sprmPFInnerTtp;
+    const uint32_t level = std::max<uint32_t>(depth, 1);
+    uint32_t count = 0;
+    for (uint32_t cp = start; cp < end; ++cp) {
+        if (GetCharacter(cp) != mark)
+            continue;
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, nullptr, nullptr);
+        uint32_t itap = 1;
+        DocHelper::GetPropertyDWORD(run, tables::sprmPItap, &itap);
+        uint8_t value = 0;
+        if (run && DocHelper::GetPropertyByte(run, flag, &value) && value && itap == level) {
+            if (row == 0) {
+                rowEnd = cp;
+                cells = count;
+                return true;
+            }
+            --row;
+            count = 0;
+            continue;
+        }
+        value = 0;
+        if (depth <= 1 || (DocHelper::GetPropertyByte(run, tables::sprmPFInnerTableCell, &value) && value))
+            ++count;
+    }
+    return false;
+}
+
+PX* DOCDocument::TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what)
+{
+    uint32_t rowEnd = 0;
+    uint32_t cellCount = 0;
+    if (!FindTableRowEnd(start, depth, row, rowEnd, cellCount) || cellCount > tables::kMaxCells) {
+        MarkUnmirrored(std::string(what) + " of a table row the text's marks do not hold");
+        return nullptr;
+    }
+    // The mark's own run: a neighbour sharing the run keeps its properties.
+    PX* found = nullptr;
+    uint32_t count = 1;
+    ParagraphRange(rowEnd, count);
+    ForRunsOfRange(*m_pPAPXFKPs_, rowEnd, count, [&found](PX& run) { found = &run; });
+    if (!found)
+        MarkUnmirrored(std::string(what) + " of a table row without its properties");
+    if (cells)
+        *cells = cellCount;
+    return found;
+}
+
+void DOCDocument::MirrorTableRowHeight(
+    uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact)
+{
+    PX* run = TableRowEndRun(cp, level, row, nullptr, "a height");
+    if (!run)
+        return;
+    const TableEdit edit { TableEdit::kSetRowHeight, cp, level, row, 0, 0, inches, specified, exact, nullptr };
+    if (const int16_t height = edit.GetRowHeightValue())
+        DocHelper::SetPropertyWORD(*run, tables::sprmTDyaRowHeight, static_cast<uint16_t>(height));
+    else
+        DocHelper::DeleteProperty(*run, tables::sprmTDyaRowHeight);
+}
+
+void DOCDocument::MirrorTableCellWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, bool specified,
+    bool isPercentage, int32_t twips, double fraction)
+{
+    const TableEdit edit { TableEdit::kSetCellWidth, cp, level, row, cell, twips, fraction, specified, isPercentage,
+        nullptr };
+    DoSetCellWidth(cp, level, row, cell, edit.GetCellWidthType(), edit.GetCellWidthValue(), false);
+}
+
+void DOCDocument::MirrorTableCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, int32_t twips)
+{
+    DoSetCellWidth(cp, level, row, cell, 3, static_cast<uint16_t>(std::clamp(twips, 0, 65535)), true);
+}
+
+void DOCDocument::DoSetCellWidth(
+    uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, uint8_t type, uint16_t width, bool displayedOnly)
+{
+    uint32_t cells = 0;
+    PX* run = TableRowEndRun(cp, level, row, &cells, "a cell width");
+    if (!run)
+        return;
+    TDefTableOperand definition;
+    std::vector<uint8_t> bytes;
+    if (DocHelper::GetPropertyData(run, tables::sprmTDefTable, &bytes))
+        definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // Edges and cells as the count says, whatever the operand held.
+    definition.m_pXASs.resize(definition.m_usColumns + 1u, definition.m_pXASs.empty() ? 0 : definition.m_pXASs.back());
+    definition.m_pTC80s.resize(definition.m_usColumns);
+    std::vector<int16_t>& edges = definition.m_pXASs;
+    // A width in twips moves the cell's right edge; the cells after it
+    // keep their widths.
+    if (type == 3 && cell < definition.m_usColumns) {
+        const int32_t delta = int32_t(width) - (int32_t(edges[cell + 1]) - edges[cell]);
+        for (size_t i = cell + 1; delta && i < edges.size(); ++i)
+            edges[i] = tables::Clamp16(edges[i] + delta);
+    }
+    while (definition.m_usColumns < cells) {
+        TC80 automatic;
+        automatic.pTcgrf.SetFtsWidth(1);
+        definition.AddColumn(edges.back(), edges.back(), automatic);
+    }
+    if (!displayedOnly && cell < definition.m_pTC80s.size()) {
+        definition.m_pTC80s[cell].pTcgrf.SetFtsWidth(type);
+        definition.m_pTC80s[cell].wWidth = width;
+    }
+    OperandBytes written;
+    if (!definition.Write(written)) {
+        MarkUnmirrored("a cell width of a row whose definition the records cannot hold");
+        return;
+    }
+    DocHelper::SetPropertyData(*run, tables::sprmTDefTable, written.data(), static_cast<uint32_t>(written.size()));
+}
+
+void DOCDocument::MirrorTableCellShading(
+    uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading)
+{
+    uint32_t cells = 0;
+    PX* run = TableRowEndRun(cp, level, row, &cells, "a cell shading");
+    if (!run)
+        return;
+    if (cell >= tables::kMaxCells) {
+        MarkUnmirrored("a cell shading past the cells a row holds");
+        return;
+    }
+    DefTableShdOperand operand;
+    std::vector<uint8_t> bytes;
+    if (DocHelper::GetPropertyData(run, tables::sprmTDefTableShdRaw, &bytes))
+        operand.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // One entry per cell up to this one: each cell keeps its own colour.
+    while (operand.m_pShds.size() < std::max(cells, cell + 1))
+        operand.AddRow(Shd::kAuto, Shd::kAuto, 0);
+    Shd& entry = operand.m_pShds[cell];
+    if (!shading) {
+        entry = { 0xFFFFFFFF, 0xFFFFFFFF, 0 };
+    } else {
+        auto color = [](const KelmoColor* given) {
+            return given && !given->GetIsAuto() ? DocHelper::ColorRefFromColor(given->GetColor()) : Shd::kAuto;
+        };
+        entry.cvFore = color(shading->GetForegroundColor());
+        entry.cvBack = color(shading->GetBackgroundColor());
+        entry.ipat = DocHelper1::DocShadingPatternTypeToIpat(shading->GetShadingType());
+    }
+    OperandBytes written;
+    operand.Write(written);
+    if (written.size() > 255) {
+        MarkUnmirrored("a cell shading of a row with more cells than its shading holds");
+        return;
+    }
+    DocHelper::SetPropertyData(
+        *run, tables::sprmTDefTableShdRaw, written.data(), static_cast<uint32_t>(written.size()));
+    // Readers that do not know the raw form take the cells' shadings from
+    // three modifiers of up to 22 cells each; the old form's goes.
+    const uint16_t parts[3] = { tables::sprmTDefTableShd, tables::sprmTDefTableShd2nd, tables::sprmTDefTableShd3rd };
+    for (size_t part = 0; part < 3; ++part) {
+        const size_t from = part * 22;
+        if (from >= operand.m_pShds.size()) {
+            DocHelper::DeleteProperty(*run, parts[part]);
+            continue;
+        }
+        DefTableShdOperand slice;
+        slice.m_pShds.assign(operand.m_pShds.begin() + from,
+            operand.m_pShds.begin() + std::min<size_t>(from + 22, operand.m_pShds.size()));
+        OperandBytes sliceBytes;
+        slice.Write(sliceBytes);
+        DocHelper::SetPropertyData(*run, parts[part], sliceBytes.data(), static_cast<uint32_t>(sliceBytes.size()));
+    }
+    DocHelper::DeleteProperty(*run, tables::sprmTDefTableShd80);
+}
+
+void DOCDocument::MirrorTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value)
+{
+    // Every row is found before any changes, so that a table cut short
+    // changes nothing.
+    std::vector<uint32_t> ends;
+    for (uint32_t row = 0; row < rowCount; ++row) {
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        if (!FindTableRowEnd(ends.empty() ? cp : ends.back() + 1, tableLevel, 0, rowEnd, cells)) {
+            MarkUnmirrored("the direction of a table row the text's marks do not hold");
+            return;
+        }
+        ends.push_back(rowEnd);
+    }
+    for (uint32_t rowEnd : ends)
+        SetParagraphProperty(rowEnd, 1, tables::sprmTFBiDi80, value ? 1 : 0);
+}
+
+} // namespace kelmo
