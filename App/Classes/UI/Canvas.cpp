@@ -180,6 +180,37 @@ Ref<Canvas> Canvas::initWithContext(GraphicsContext* context)
     return adoptRef(new Canvas(context));
 }
 
+void Canvas::record(
+    CanvasRecord::Kind kind, double a, double b, double c, double d, const Paint& paint, std::u16string_view text)
+{
+    if (!m_records)
+        return;
+    GraphicsTransform ctm = m_context ? m_context->GetUserCTM() : GraphicsTransform::Identity();
+    auto mapX = [&](double x, double y) { return ctm.a * x + ctm.c * y + ctm.tx; };
+    auto mapY = [&](double x, double y) { return ctm.b * x + ctm.d * y + ctm.ty; };
+    CanvasRecord entry;
+    entry.kind = kind;
+    if (kind == CanvasRecord::kCircle || kind == CanvasRecord::kText || kind == CanvasRecord::kPath) {
+        entry.a = mapX(a, b);
+        entry.b = mapY(a, b);
+        entry.c = kind == CanvasRecord::kCircle ? c * ctm.a : mapX(c, d);
+        entry.d = kind == CanvasRecord::kCircle ? 0 : mapY(c, d);
+    } else {
+        entry.a = mapX(a, b);
+        entry.b = mapY(a, b);
+        entry.c = mapX(c, d);
+        entry.d = mapY(c, d);
+    }
+    entry.color = paint.color();
+    entry.paintType = paint.paintType();
+    entry.strokeWidth = paint.strokeWidth();
+    if (paint.pathEffect())
+        entry.dashes = paint.pathEffect()->lengths();
+    entry.text = std::u16string(text);
+    entry.fontSize = paint.fontSize();
+    m_records->push_back(std::move(entry));
+}
+
 void Canvas::save()
 {
     if (m_context)
@@ -256,6 +287,7 @@ void Canvas::drawRect(double left, double top, double right, double bottom, cons
 {
     if (!m_context || !Finite(left, top, right, bottom))
         return;
+    record(CanvasRecord::kRect, left, top, right, bottom, paint);
     const GraphicsRect rect { left, top, right - left, bottom - top };
     m_context->SaveState();
     applyPaint(paint);
@@ -274,6 +306,7 @@ void Canvas::drawLine(double x1, double y1, double x2, double y2, const Paint& p
 {
     if (!m_context || !Finite(x1, y1, x2, y2))
         return;
+    record(CanvasRecord::kLine, x1, y1, x2, y2, paint);
     m_context->SaveState();
     applyPaint(paint);
     m_context->BeginPath();
@@ -287,6 +320,9 @@ void Canvas::drawPath(const PaintPath& path, const Paint& paint)
 {
     if (!m_context || path.points().empty())
         return;
+    const PaintPath::Point& first = path.points().front();
+    const PaintPath::Point& last = path.points().back();
+    record(CanvasRecord::kPath, first.x, first.y, last.x, last.y, paint);
     m_context->SaveState();
     applyPaint(paint);
     m_context->BeginPath();
@@ -309,6 +345,7 @@ void Canvas::drawCircle(double cx, double cy, double radius, const Paint& paint)
 {
     if (!m_context || !Finite(cx, cy, radius, 0) || !(radius > 0))
         return;
+    record(CanvasRecord::kCircle, cx, cy, radius, 0, paint);
     m_context->SaveState();
     applyPaint(paint);
     m_context->BeginPath();
@@ -329,19 +366,25 @@ void Canvas::drawText(std::u16string_view text, double x, double baseline, const
         x -= paint.measureText(text) / 2;
     else if (paint.textAlign() == Paint::kAlignRight)
         x -= paint.measureText(text);
+    record(CanvasRecord::kText, x, baseline, x + paint.measureText(text), baseline, paint, text);
     m_context->SaveState();
     applyPaint(paint);
     StringDrawing::DrawAtBaseline(*m_context, paint.font(), text, { x, baseline });
     m_context->RestoreState();
 }
 
-void Canvas::drawBitmap(const GraphicsImage& image, GraphicsRect source, GraphicsRect destination, const Paint*)
+void Canvas::drawBitmap(const GraphicsImage& image, GraphicsRect source, GraphicsRect destination, const Paint* paint)
 {
     if (!m_context || destination.IsEmpty() || source.IsEmpty())
         return;
     RefPtr<GraphicsImage> part = image.CreateCropped(source);
     if (!part)
         return;
+    if (m_records) {
+        Ref<Paint> plain = Paint::initWithContext(m_context.get());
+        record(CanvasRecord::kBitmap, destination.x, destination.y, destination.x + destination.width,
+            destination.y + destination.height, paint ? *paint : *plain);
+    }
     // The context draws an image's first row at the rect's greatest y.
     m_context->SaveState();
     m_context->TranslateCTM(destination.x, destination.y + destination.height);

@@ -141,11 +141,30 @@ private:
     bool m_bold = false, m_italic = false;
 };
 
+// One drawing call as a test reads it back: positions in the context's
+// default user space (the canvas's translations applied).
+struct CanvasRecord {
+    enum Kind { kRect, kLine, kPath, kCircle, kText, kBitmap };
+    Kind kind = kRect;
+    // Rects, lines, bitmaps' destinations: left, top, right, bottom (line:
+    // x1, y1, x2, y2); circles: centre and radius; text: x and baseline of
+    // its start.
+    double a = 0, b = 0, c = 0, d = 0;
+    uint32_t color = 0;
+    int paintType = 0;
+    double strokeWidth = 0;
+    std::vector<double> dashes;
+    std::u16string text;
+    double fontSize = 0;
+};
+
 class Canvas final : public Object {
 public:
     // None: every call draws nothing; text still measures.
     static Ref<Canvas> initWithContext(GraphicsContext* context);
     GraphicsContext* ctx() const { return m_context.get(); }
+    // Every later drawing call is also appended to records (none: stop).
+    void setRecorder(std::vector<CanvasRecord>* records) { m_records = records; }
 
     void save();
     void restore();
@@ -165,8 +184,11 @@ private:
     // Colour, width, dash and anti-aliasing of the paint on the context.
     void applyPaint(const Paint& paint);
     void fillWithShader(const GraphicsRect& rect, const LinearGradient& shader);
+    void record(CanvasRecord::Kind kind, double a, double b, double c, double d, const Paint& paint,
+        std::u16string_view text = {});
 
     RefPtr<GraphicsContext> m_context;
+    std::vector<CanvasRecord>* m_records = nullptr;
 };
 
 } // namespace kelmo

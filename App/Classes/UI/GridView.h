@@ -157,6 +157,8 @@ public:
     void drawRect(const GraphicsRect& rect) override;
     void doDrawRect(GraphicsContext& context, GraphicsRect rect);
     void redraw() { setNeedsDisplay(); }
+    // Every later frame's facade calls are also appended to records.
+    void setCanvasRecorder(std::vector<CanvasRecord>* records) { m_canvasRecorder = records; }
     void drawHeaderBackground(Canvas& canvas, GraphicsRect rect);
     void drawHeaderRowCells(Canvas& canvas, GraphicsRect rect);
     void drawHeaderColumnCells(Canvas& canvas, GraphicsRect rect);
@@ -272,6 +274,7 @@ private:
     std::map<int32_t, Ref<GraphicsImage>> m_cachedIconsStrips;
     GraphicsPoint m_contentOffset;
     GraphicsSize m_contentSize;
+    std::vector<CanvasRecord>* m_canvasRecorder = nullptr;
 };
 
 } // namespace kelmo

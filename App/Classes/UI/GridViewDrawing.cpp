@@ -49,6 +49,7 @@ void GridView::drawRect(const GraphicsRect& rect)
 void GridView::doDrawRect(GraphicsContext& context, GraphicsRect rect)
 {
     Ref<Canvas> canvas = Canvas::initWithContext(&context);
+    canvas->setRecorder(m_canvasRecorder);
     const GraphicsPoint offset = GetContentOffset();
     canvas->save();
     canvas->translate(-offset.x, -offset.y);

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int32_t kMaxHashes = 13;
 constexpr double kScriptScale = 0.65;
+// How many characters of a word are measured before the whole of it.
+constexpr size_t kWrapProbe = 64;
 
 // A double taken to int without overflow: out-of-range and NaN values
 // become the nearest bound (0 for NaN).
@@ -433,7 +435,7 @@ int32_t GridView::measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u1
     const double scale = font && font->GetFontVertAlign() != 0 ? kScriptScale : 1;
     const double lineHeight = paint.descent() - paint.ascent();
     const size_t length = text.size();
-    size_t lineStart = 0, p = 0;
+    size_t lineStart = 0, p = 0, knownWordEnd = 0;
     double w = 0;
     while (p < length) {
         size_t lineEnd = p;
@@ -443,10 +445,16 @@ int32_t GridView::measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u1
                 lineEnd = t;
                 break;
             }
-            size_t e = endOfWordAt(text, t, length);
-            const double m = paint.measureText(text, p, e);
-            if (w + m * scale <= width) {
-                w += m * scale;
+            // t inside the word found last: the same end, without a scan
+            // along a long word for every line it is broken into.
+            size_t e = t < knownWordEnd ? knownWordEnd : endOfWordAt(text, t, length);
+            knownWordEnd = e;
+            // A prefix that does not fit spares measuring a long word whole.
+            const size_t probe = std::min(e, t + kWrapProbe);
+            const bool wordFits = w + paint.measureText(text, p, probe) * scale <= width
+                && (probe == e || w + paint.measureText(text, p, e) * scale <= width);
+            if (wordFits) {
+                w += paint.measureText(text, p, e) * scale;
                 p = e;
                 if (e == length) {
                     lineEnd = e;
@@ -460,9 +468,26 @@ int32_t GridView::measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u1
             }
             // The first word does not fit: it breaks inside, keeping at
             // least one character on the line so the loop moves on.
+            // The longest end that fits, found by growing steps and then
+            // halving: a 32,767-character word must not be measured once
+            // per character it loses.
             const size_t minimum = t > p ? t : p + 1;
-            while (e > minimum && w + paint.measureText(text, p, e) * scale > width)
-                --e;
+            auto fits = [&](size_t end) { return w + paint.measureText(text, p, end) * scale <= width; };
+            size_t good = minimum, step = 1;
+            while (good + step < e && fits(good + step)) {
+                good += step;
+                step *= 2;
+            }
+            size_t bad = std::min(good + step, e);
+            if (bad == e && fits(e))
+                good = e;
+            else {
+                while (bad - good > 1) {
+                    const size_t middle = good + (bad - good) / 2;
+                    (fits(middle) ? good : bad) = middle;
+                }
+            }
+            e = good;
             if (e > t)
                 w += paint.measureText(text, p, e) * scale;
             lineEnd = std::max(e, minimum);
