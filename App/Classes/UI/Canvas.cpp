@@ -38,6 +38,19 @@ bool Finite(double a, double b, double c, double d)
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
 }
 
+// The context's painting of a path for the paint's type.
+int DrawingModeOf(const Paint& paint)
+{
+    switch (paint.paintType()) {
+    case Paint::kStroke:
+        return GraphicsContext::kStroke;
+    case Paint::kFillAndStroke:
+        return GraphicsContext::kFillStroke;
+    default:
+        return GraphicsContext::kFill;
+    }
+}
+
 } // namespace
 
 Ref<DashPathEffect> DashPathEffect::initWithFloats(std::vector<double> lengths, double phase)
@@ -334,10 +347,7 @@ void Canvas::drawPath(const PaintPath& path, const Paint& paint)
         else
             m_context->LineTo(point.x, point.y);
     }
-    const int type = paint.paintType();
-    m_context->DrawPath(type == Paint::kStroke ? GraphicsContext::kStroke
-            : type == Paint::kFillAndStroke    ? GraphicsContext::kFillStroke
-                                               : GraphicsContext::kFill);
+    m_context->DrawPath(DrawingModeOf(paint));
     m_context->RestoreState();
 }
 
@@ -351,10 +361,7 @@ void Canvas::drawCircle(double cx, double cy, double radius, const Paint& paint)
     m_context->BeginPath();
     m_context->AddEllipticalArc(cx, cy, radius, radius, 0, 2 * M_PI);
     m_context->ClosePath();
-    const int type = paint.paintType();
-    m_context->DrawPath(type == Paint::kStroke ? GraphicsContext::kStroke
-            : type == Paint::kFillAndStroke    ? GraphicsContext::kFillStroke
-                                               : GraphicsContext::kFill);
+    m_context->DrawPath(DrawingModeOf(paint));
     m_context->RestoreState();
 }
 

@@ -117,6 +117,21 @@ void Polygon(GraphicsContext& c, std::initializer_list<GraphicsPoint> points)
     c.FillPath();
 }
 
+// A five-pointed star centred at (m, m) in the square of side s.
+void StarPath(GraphicsContext& c, double m, double s)
+{
+    c.BeginPath();
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? s * 0.2 : s * 0.45;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        if (i == 0)
+            c.MoveTo(m + r * std::cos(angle), m + r * std::sin(angle));
+        else
+            c.LineTo(m + r * std::cos(angle), m + r * std::sin(angle));
+    }
+    c.ClosePath();
+}
+
 // One icon in the square (0, 0, s, s), y down.
 void DrawIcon(GraphicsContext& c, const Icon& icon, double s)
 {
@@ -213,33 +228,16 @@ void DrawIcon(GraphicsContext& c, const Icon& icon, double s)
         }
         break;
     case Shape::kStar: {
-        c.BeginPath();
-        for (int i = 0; i < 10; ++i) {
-            const double r = i % 2 ? s * 0.2 : s * 0.45;
-            const double angle = -M_PI / 2 + i * M_PI / 5;
-            if (i == 0)
-                c.MoveTo(m + r * std::cos(angle), m + r * std::sin(angle));
-            else
-                c.LineTo(m + r * std::cos(angle), m + r * std::sin(angle));
-        }
-        c.ClosePath();
         c.SaveState();
         c.SetFillColor(grey);
+        StarPath(c, m, s);
         c.FillPath();
         c.RestoreState();
         if (icon.param > 0) {
+            // Half a star: the gold clipped to its left half.
             c.SaveState();
             c.ClipToRect({ 0, 0, icon.param == 1 ? m : s, s });
-            c.BeginPath();
-            for (int i = 0; i < 10; ++i) {
-                const double r = i % 2 ? s * 0.2 : s * 0.45;
-                const double angle = -M_PI / 2 + i * M_PI / 5;
-                if (i == 0)
-                    c.MoveTo(m + r * std::cos(angle), m + r * std::sin(angle));
-                else
-                    c.LineTo(m + r * std::cos(angle), m + r * std::sin(angle));
-            }
-            c.ClosePath();
+            StarPath(c, m, s);
             c.FillPath();
             c.RestoreState();
         }
