@@ -49,11 +49,15 @@ for i, rgb in enumerate(fills):
         print("FAIL: B%d fill %s drawn %s" % (i + 2, rgb, got))
 
 pdf = os.path.join(work, "book.pdf")
-for args, pages in ((["convert", book, pdf], 3), (["convert", book, pdf, "--range", "B2:C9"], 1)):
+# Sheets on Letter pages; a range on a page of its own size: B2:C9 and the
+# header bands at a point a text unit, within quarter-inch margins.
+# Eight rows of 15 pt, the 14 pt header row and the margins: 170 pt high.
+for args, pages, size in ((["convert", book, pdf], 3, "612 x 792 pts"),
+                          (["convert", book, pdf, "--range", "B2:C9"], 1, " x 170 pts")):
     result = kc.run_kelmo(*args)
     info = kc.run("pdfinfo", pdf, text=True).stdout if result.returncode == 0 else ""
     compared += 1
-    if "Pages:           %d" % pages not in info or "612 x 792 pts" not in info:
+    if "Pages:           %d" % pages not in info or size not in info:
         faults += 1
         print("FAIL: %s: %s %s" % (" ".join(args[2:]), result.stderr.decode(errors="replace").strip(), info))
     check = kc.run(qpdf, "--check", pdf, text=True)

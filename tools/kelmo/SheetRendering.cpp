@@ -19,9 +19,13 @@ namespace kelmo::tool {
 
 namespace {
 
-// US Letter with half-inch margins, in points.
-constexpr GraphicsRect kPaper { 0, 0, 612, 792 };
-constexpr GraphicsRect kPrintable { 36, 36, 540, 720 };
+// Sheets print on US Letter with half-inch margins, in points; a range on
+// a page of its own size within quarter-inch margins.
+constexpr GraphicsRect kLetter { 0, 0, 612, 792 };
+constexpr GraphicsRect kLetterPrintable { 36, 36, 540, 720 };
+constexpr double kRangeMargin = 18;
+// 200 inches: the largest page PDF readers take.
+constexpr double kMaxPageSide = 14400;
 
 int32_t SheetIndexOf(Workbook& workbook, const SheetOutputOptions& options)
 {
@@ -55,26 +59,41 @@ Region UsedRegionOf(Worksheet& sheet)
     return RegionMake(0, 0, rows, cols, false, false);
 }
 
-// onlyPage: the one page to print (a sheet's index), or -1 for all.
-void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage)
+// A range's page: the range and the header bands at one text unit a point,
+// within margins, as large as a PDF page may be; a larger range is scaled
+// down to that.
+GraphicsRect RangePaper(GridView& grid, const Region& region)
 {
-    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData(kPaper);
+    const double u = grid.PixelsPerTextUnit();
+    const double width
+        = (grid.XFromCol(region.col + region.colExtent) - grid.XFromCol(region.col) + grid.getHeaderColumnWidth()) / u;
+    const double height
+        = (grid.YFromRow(region.row + region.rowExtent) - grid.YFromRow(region.row) + grid.getHeaderRowHeight()) / u;
+    const double side = kMaxPageSide - 2 * kRangeMargin;
+    const double fit = std::min({ 1.0, side / std::max(width, 1.0), side / std::max(height, 1.0) });
+    return { 0, 0, std::ceil(width * fit) + 2 * kRangeMargin, std::ceil(height * fit) + 2 * kRangeMargin };
+}
+
+// onlyPage: the one page to print (a sheet's index), or -1 for all.
+void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData(paper);
     if (!pdf)
         throw CommandError { "the PDF could not be started" };
-    grid.prepareForPrintRendering(kPrintable);
+    grid.prepareForPrintRendering(printable);
     const int32_t pages = grid.numberOfPrintPages();
     for (int32_t page = 0; page < pages; ++page) {
         if (onlyPage >= 0 && page != onlyPage)
             continue;
-        if (!pdf->BeginPage(&kPaper))
+        if (!pdf->BeginPage(&paper))
             throw CommandError { "page " + std::to_string(page + 1) + " could not be begun" };
         pdf->SaveState();
         // PDF space is y up; the grid draws y down, from the printable
         // area's corner.
-        pdf->TranslateCTM(0, kPaper.height);
+        pdf->TranslateCTM(0, paper.height);
         pdf->ScaleCTM(1, -1);
-        pdf->TranslateCTM(kPrintable.x, kPrintable.y);
-        const GraphicsRect area { 0, 0, kPrintable.width, kPrintable.height };
+        pdf->TranslateCTM(printable.x, printable.y);
+        const GraphicsRect area { 0, 0, printable.width, printable.height };
         pdf->ClipToRect(area);
         grid.prepareForPrintPage(page, area, *pdf);
         grid.drawPage(page, *pdf, area);
@@ -140,15 +159,18 @@ void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind
         throw CommandError { "the workbook has no sheet to draw" };
     if (kind == PageOutputKind::PDF) {
         int32_t onlyPage = -1;
+        GraphicsRect paper = kLetter, printable = kLetterPrintable;
         if (!options.range.empty()) {
             const Region region = RegionOf(options.range);
             grid->setSelectedRegion(region);
-            // A one-cell range prints as its sheet's page: A1 alone is the
-            // sheet's used range.
+            paper = RangePaper(*grid, region);
+            printable = { kRangeMargin, kRangeMargin, paper.width - 2 * kRangeMargin, paper.height - 2 * kRangeMargin };
+            // A one-cell range prints as its sheet's page (A1 alone is the
+            // sheet's used range), on the range's paper.
             if (region.colExtent == 1 && region.rowExtent == 1)
                 onlyPage = index;
         }
-        RenderPDF(*grid, out, onlyPage);
+        RenderPDF(*grid, out, onlyPage, paper, printable);
         return;
     }
     RenderPNG(*grid, options.range.empty() ? UsedRegionOf(*sheet) : RegionOf(options.range), options.dpi, out);
