@@ -24,8 +24,7 @@ namespace {
 constexpr GraphicsRect kLetter { 0, 0, 612, 792 };
 constexpr GraphicsRect kLetterPrintable { 36, 36, 540, 720 };
 constexpr double kRangeMargin = 18;
-// 200 inches: the largest page PDF readers take.
-constexpr double kMaxPageSide = 14400;
+constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
 
 int32_t SheetIndexOf(Workbook& workbook, const SheetOutputOptions& options)
 {
@@ -71,7 +70,9 @@ GraphicsRect RangePaper(GridView& grid, const Region& region)
         = (grid.YFromRow(region.row + region.rowExtent) - grid.YFromRow(region.row) + grid.getHeaderRowHeight()) / u;
     const double side = kMaxPageSide - 2 * kRangeMargin;
     const double fit = std::min({ 1.0, side / std::max(width, 1.0), side / std::max(height, 1.0) });
-    return { 0, 0, std::ceil(width * fit) + 2 * kRangeMargin, std::ceil(height * fit) + 2 * kRangeMargin };
+    // Rounding up must not pass the largest side.
+    return { 0, 0, std::min(std::ceil(width * fit), side) + 2 * kRangeMargin,
+        std::min(std::ceil(height * fit), side) + 2 * kRangeMargin };
 }
 
 // onlyPage: the one page to print (a sheet's index), or -1 for all.
