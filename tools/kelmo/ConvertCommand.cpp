@@ -12,6 +12,7 @@
 #include "SheetFiles.h"
 #if KELMO_HAVE_APP
 #include "PageRendering.h"
+#include "SheetRendering.h"
 #endif
 
 #include "Engine/Spreadsheet/Workbook.h"
@@ -129,6 +130,7 @@ int RunConvert(const std::vector<std::string>& args)
     bool fresh = false;
     bool bounded = true;
     std::string sheetName;
+    std::string range;
     std::vector<std::string> rest;
     bool pageGiven = false, dpiGiven = false;
     bool screen = false, original = false, markers = false;
@@ -171,6 +173,10 @@ int RunConvert(const std::vector<std::string>& args)
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
             sheetName = args[++i];
+        } else if (args[i] == "--range") {
+            if (i + 1 >= args.size())
+                throw UsageError { "--range needs a range of cells (A1:H40)" };
+            range = args[++i];
         } else
             rest.push_back(args[i]);
     }
@@ -192,6 +198,23 @@ int RunConvert(const std::vector<std::string>& args)
         if ((pageGiven || dpiGiven) && *page == "pdf")
             throw UsageError { "--page and --dpi go with a PNG OUT" };
         Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+        if (Workbook* workbook = opened->GetWorkbook()) {
+            // A sheet's grid: PNG at a resolution, PDF printed.
+            if (pageGiven)
+                throw UsageError { "--page goes with a word-processing IN; a sheet takes --sheet and --range" };
+            if (screen || original || markers)
+                throw UsageError { "--screen, --markers and --original go with a word-processing IN" };
+            if (recalculate)
+                workbook->ClearCache();
+            SheetOutputOptions sheetOptions;
+            sheetOptions.sheet = sheetName;
+            sheetOptions.range = range;
+            sheetOptions.dpi = dpi;
+            RenderSheet(*workbook, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, sheetOptions);
+            return kExitOK;
+        }
+        if (!range.empty() || !sheetName.empty())
+            throw UsageError { "--sheet and --range go with a workbook IN" };
         Document1& document = RequireWordDocument(*opened, in);
         PageOutputOptions rendering;
         rendering.page = pageNumber;
@@ -209,6 +232,8 @@ int RunConvert(const std::vector<std::string>& args)
     }
     if (pageGiven || dpiGiven || screen || original || markers)
         throw UsageError { "--page, --dpi, --screen, --markers and --original go with a PDF or PNG OUT" };
+    if (!range.empty())
+        throw UsageError { "--range goes with a PDF or PNG OUT" };
     if (!special && IsDOCPath(out)) {
         // A DOC IN keeps its records; any other word-processing IN gets
         // records built from its model.
@@ -302,8 +327,8 @@ int RunConvert(const std::vector<std::string>& args)
 
 const KelmoCommandRegistration s_convertCommand({
     "convert",
-    "[--recalc] [--raw] [--sheet NAME] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen [--markers]] [--original] "
-    "[--password-file F] IN OUT",
+    "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
+    "[--markers]] [--original] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
@@ -359,6 +384,15 @@ const KelmoCommandRegistration s_convertCommand({
     "no marks; --screen draws them as the page view shows them (headers and\n"
     "footers faded), with --markers also page and column break lines.\n"
     "--original lays out the original view of tracked changes.\n"
+    "\n"
+    "PDF and PNG OUT of a workbook: the worksheet grid. OUT.png is the sheet NAME\n"
+    "(--sheet; the active sheet by default) with its headers, the cells of\n"
+    "--range (the used range by default) at D dots per inch (--dpi, 96 by\n"
+    "default: one grid unit a pixel). OUT.pdf is printed: every sheet on a US\n"
+    "Letter page of its own (half-inch margins), scaled down to fit; with --range,\n"
+    "that range of the sheet on one page of its size at a point a text unit\n"
+    "(quarter-inch margins; at most 200 inches a side, scaled down past that). A\n"
+    "range past XFD1048576 gives status 2.\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"

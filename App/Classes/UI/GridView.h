@@ -1,0 +1,280 @@
+#pragma once
+
+// The worksheet grid: a header row of column titles, a header column of row
+// numbers, and the cells in up to four panes when rows or columns are
+// frozen, with their fills, text, gridlines, borders, data bars and icons.
+//
+// Lengths: text units are the worksheet's (column widths, row heights and
+// font sizes, in points); drawing units are the view's, PixelsPerTextUnit
+// (1.5 x the scale factor) to a text unit; logical units are inches, 72 text
+// units each. The view draws in content coordinates: x = 0 is the header
+// column's left edge and y = 0 the header row's top edge when nothing is
+// scrolled.
+//
+// The grid reads the sheet only through its controller's current worksheet
+// and the model's public getters.
+
+#include "App/Classes/UI/Canvas.h"
+#include "App/Classes/UI/CellMergeInfo.h"
+#include "App/Classes/UI/FloatingItemContainerView.h"
+#include "App/Classes/UI/GridController.h"
+#include "App/Classes/UI/Region.h"
+#include "Platform/Foundation/String.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kelmo {
+
+class Cell;
+class CellDisplayFormat;
+class CellFontFormat;
+class CellBorderLineInfo;
+class SpreadsheetGraphicWrapper;
+class Worksheet;
+
+// One column's drawing record for the row being drawn.
+struct CellDrawingInfo {
+    int32_t col = 0;
+    int32_t row = 0;
+    RefPtr<String> text;
+    // The text measured in place of text (character spaces replaced).
+    RefPtr<String> textForWidth;
+    int32_t textPadding = -1;
+    char16_t textPadChar = u' ';
+    GraphicsRect cellRect;
+    std::unique_ptr<CellMergeInfo> mergeInfo;
+    CellDisplayFormat* displayFormat = nullptr; // borrowed from the sheet
+    int32_t dataType = 0;
+    bool showLeftBorder = true;
+    int32_t iconWidth = 0;
+    bool drawBackground = false;
+
+    void reset();
+    bool hasTextPadding() const { return textPadding >= 0; }
+    bool hasBackground() const;
+};
+
+// What the slanted-dash border pattern draws with.
+struct BorderPatternInfo {
+    double scaleFactor = 1;
+    uint32_t lineColor = 0x000000ff;
+};
+
+class GridView : public FloatingItemContainerView {
+public:
+    static constexpr double kHeaderColumnTextUnits = 22.0;
+    static constexpr double kHeaderRowTextUnits = 14.0;
+    // The sheet's bounds: no mapping, count or range goes past them.
+    static constexpr int32_t kMaxColumns = 16384;
+    static constexpr int32_t kMaxRows = 1048576;
+    // The display type of a cell formatted as text.
+    static constexpr int32_t kDisplayTypeText = 9;
+
+    static Ref<GridView> initWithFrame(GraphicsRect frame);
+    ~GridView() override;
+
+    // ---- Units and sizes (drawing units unless said)
+    double PixelsPerTextUnit() const { return 1.5 * getScaleFactor(); }
+    double UnitFromLogicalUnit(double x) const override { return x * 72 * PixelsPerTextUnit(); }
+    double LogicalUnitFromUnit(double x) const { return x / 72 / PixelsPerTextUnit(); }
+    double gridLineThickness() const { return PixelsPerTextUnit(); }
+    double getHeaderColumnWidth() const { return kHeaderColumnTextUnits * PixelsPerTextUnit(); }
+    double getHeaderRowHeight() const { return kHeaderRowTextUnits * PixelsPerTextUnit(); }
+    double headerRowHeight() const { return m_headerRowHeight; }
+    void setHeaderRowHeight(double value) { m_headerRowHeight = value; }
+    double headerColumnWidth() const { return m_headerColumnWidth; }
+    void setHeaderColumnWidth(double value) { m_headerColumnWidth = value; }
+
+    // Used count + 200, at least 78 columns and 999 rows, at most the
+    // sheet's 16,384 columns and 1,048,576 rows.
+    int32_t GetColumnCount() const;
+    int32_t GetRowCount() const;
+    double getColumnWidth(int32_t col) const;
+    double getRowHeight(int32_t row) const;
+    // Hidden columns and rows count with their stored size.
+    double getTotalColumnsWidth() const;
+    double getTotalRowsHeight() const;
+
+    // ---- Frozen panes and merges
+    int32_t GetFrozenCols() const;
+    int32_t GetFrozenRows() const;
+    int32_t GetFrozenColStart() const;
+    int32_t GetFrozenRowStart() const;
+    std::unique_ptr<CellMergeInfo> GetCellMergeInfo(int32_t col, int32_t row) const;
+
+    // ---- Row and column mapping
+    double XFromColNormalised(int32_t col) const;
+    double YFromRowNormalised(int32_t row) const;
+    int32_t colFromXNormalised(double x) const;
+    int32_t rowFromYNormalised(double y) const;
+    double XFromCol(int32_t col, bool adjustForFrozen = false) const;
+    double YFromRow(int32_t row, bool adjustForFrozen = false) const;
+    int32_t colFromX(double x, bool adjustForFrozen = true) const;
+    int32_t rowFromY(double y, bool adjustForFrozen = true) const;
+    GraphicsRect rectFromRegion(const Region& region) const;
+    Region regionFromRect(const GraphicsRect& rect) const;
+    bool headerColumnClicked(GraphicsPoint point) const;
+    bool headerRowClicked(GraphicsPoint point) const;
+
+    // ---- Scrolling surface (the scroll view's, held here when headless)
+    GraphicsPoint GetContentOffset() const { return m_contentOffset; }
+    void SetContentOffset(GraphicsPoint offset, bool animated = false);
+    GraphicsSize contentSize() const { return m_contentSize; }
+    void setScaleFactor(double scale) override;
+    // The frame, then the floating-object layer over the cell area.
+    void setFrame(GraphicsRect frame);
+
+    // ---- Life cycle and worksheet
+    void setController(GridController* controller);
+    GridController* gridController() const { return m_gridController.get(); }
+    void worksheetDidLoad() { syncWithWorksheet(false); }
+    void worksheetDidChange() { syncWithWorksheet(true); }
+    void syncWithWorksheet(bool restoreSelection);
+    void recalculateContentSize();
+    void resetExtraClipWidth();
+    void calculateIndentSize();
+    double cellIndentWidth() const { return m_cellIndentWidth; }
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool value) { m_readOnly = value; }
+    const Region& selectedRegion() const { return m_selectedRegion; }
+    void setSelectedRegion(const Region& region) { m_selectedRegion = region; }
+    int32_t m_b3AnyBorders() const { return m_anyBorders; }
+    void setM_b3AnyBorders(int32_t value) { m_anyBorders = value; }
+
+    // ---- Floating objects
+    void loadFloatingItems(Worksheet* worksheet);
+    void removeAllFloatingItems();
+    static SpreadsheetGraphicWrapper* getAnchor(KelmoObjectBase* object);
+    GraphicsRect GetObjectBaseRect(KelmoObjectBase* object) override;
+    void updateFrameFromObject(BaseOfficeDocumentFrameView& frame);
+    void UpdateFloatingObjectsFromAnchor();
+
+    // ---- Drawing
+    // Into the current context.
+    void drawRect(const GraphicsRect& rect) override;
+    void doDrawRect(GraphicsContext& context, GraphicsRect rect);
+    void redraw() { setNeedsDisplay(); }
+    // Every later frame's facade calls are also appended to records.
+    void setCanvasRecorder(std::vector<CanvasRecord>* records) { m_canvasRecorder = records; }
+    void drawHeaderBackground(Canvas& canvas, GraphicsRect rect);
+    void drawHeaderRowCells(Canvas& canvas, GraphicsRect rect);
+    void drawHeaderColumnCells(Canvas& canvas, GraphicsRect rect);
+    void drawGridSections(Canvas& canvas, GraphicsRect rect);
+    void drawCellValues(Canvas& canvas, int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t endRow);
+    CellDrawingInfo& setupCellDrawingInfo(int32_t firstCol, int32_t endCol, int32_t firstRow, int32_t col, int32_t row,
+        double x, double y, double width, double height);
+    bool extendedFillAlreadyDrawn(
+        int32_t col, int32_t row, const WorksheetRegion& range, int32_t firstCol, int32_t firstRow) const;
+    int32_t findPossibleOverlapToLeft(int32_t col, int32_t row) const;
+    int32_t findPossibleOverlapToRight(int32_t col, int32_t row) const;
+    void drawCellBackground(Canvas& canvas, const CellDrawingInfo& info);
+    void drawCellGridLines(
+        Canvas& canvas, const CellDrawingInfo& info, int32_t firstCol, int32_t endCol, double thickness);
+    bool colSelected(int32_t col) const;
+    bool rowSelected(int32_t row) const;
+    bool colInCurrentSelection(int32_t col) const;
+    bool rowInCurrentSelection(int32_t row) const;
+
+    // ---- Cell text
+    void drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t firstCol, int32_t endCol);
+    int32_t UITextAlignFromHAlign(const CellDrawingInfo& info) const;
+    Paint& setupPaintForCellFormat(const CellDisplayFormat* format, GraphicsContext* context) const;
+    static int32_t getCellHorizontalMargins(const Paint& paint);
+    static int32_t getCellVerticalMargins(const Paint& paint);
+    static Ref<String> getTextForWidth(const String* text, Cell* cell);
+    void getTextRectIncludingOverflow(int32_t textWidth, int32_t leftMargin, int32_t rightMargin, int32_t col,
+        GraphicsRect& textRect, int32_t align, int32_t firstCol, int32_t endCol);
+    static void drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view text, size_t start, size_t end,
+        std::u16string_view textForWidth, double textWidth, double left, double right, double baseline,
+        double underlineLeft, int32_t align, const CellDisplayFormat* format);
+    void drawPaddedText(Canvas& canvas, Paint& paint, std::u16string_view text, std::u16string_view textForWidth,
+        int32_t padPosition, char16_t padChar, const CellDisplayFormat* format, double left, double right,
+        double baseline);
+    static void drawDecoratedTextSpacedOut(Paint& paint, std::u16string_view text, size_t start, size_t end,
+        std::u16string_view textForWidth, Canvas& canvas, int flags, double x, double baseline);
+    static double adjustBaselineAndFontForSuperSubscript(Paint& paint, const CellFontFormat* font, double baseline);
+    static void drawUnderline(Canvas& canvas, Paint& paint, int32_t type, double x, double baseline, double width,
+        double cellLeft, double cellRight);
+    static void drawStrikethrough(Canvas& canvas, Paint& paint, double x, double baseline, double width);
+    int32_t measureTextWidthInPixels(
+        const CellDrawingInfo& info, const Paint& paint, bool includeMargins, int32_t left, int32_t right) const;
+    int32_t measureCellHeightInPixels(
+        const CellDrawingInfo& info, Paint& paint, bool includeMargins, int32_t left, int32_t right) const;
+    static int32_t measureWrappedText(
+        Paint& paint, std::u16string_view text, int32_t width, const CellDisplayFormat* f);
+    static int32_t measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u16string_view text, int32_t width,
+        int32_t align, const CellDisplayFormat* format, double x, double y);
+    static size_t endOfSpacesAt(std::u16string_view text, size_t start, size_t end);
+    static size_t endOfWordAt(std::u16string_view text, size_t start, size_t end);
+    static bool IsSimpleSpace(char16_t c) { return c == 32 || c == 160; }
+    static bool isNewline(char16_t c) { return c == 10 || c == 13 || c == 0x2028 || c == 0x2029; }
+
+    // ---- Borders, data bars, icon sets
+    void drawCellBorders(Canvas& canvas, const CellDrawingInfo& info);
+    Paint& SetupContext(GraphicsContext* context, int32_t style, uint32_t color);
+    static double doubleLineAdjustment(const CellBorderLineInfo* a, const CellBorderLineInfo* b, double d);
+    static int32_t getVisibleRowAbove(Worksheet* worksheet, int32_t row);
+    static int32_t getVisibleColBefore(Worksheet* worksheet, int32_t col);
+    void drawDataBars(Canvas& canvas, const CellDrawingInfo& info);
+    void drawIconSets(Canvas& canvas, CellDrawingInfo& info);
+    static int32_t getIconSetIconHeight(const Paint& paint);
+    GraphicsImage* getIconSetStrip(int32_t type);
+
+    // ---- Printing
+    void prepareForPrintRendering(GraphicsRect printable);
+    void SetPageHeight(double) { }
+    int32_t numberOfPrintPages() const;
+    void prepareForPrintPage(int32_t page, GraphicsRect rect, GraphicsContext& context);
+    void drawPage(int32_t page, GraphicsContext& context, GraphicsRect rect);
+    void finishPrintRendering();
+    void fitPrintRenderToRect(GraphicsRect rect, GraphicsContext& context);
+    bool newPageBeginsScrolledToTop() const { return true; }
+    double pageContentHeight() const { return 2; }
+    bool renderingForPrint() const { return m_renderingForPrint; }
+    GraphicsPoint additionalContentOffset() const { return m_additionalContentOffset; }
+
+    const std::vector<uint32_t>& extraClipRightWidths() const { return m_extraClipRightWidths; }
+    const std::vector<uint32_t>& extraClipTopHeights() const { return m_extraClipTopHeights; }
+
+protected:
+    explicit GridView(GraphicsRect frame);
+
+private:
+    Worksheet* worksheet() const { return m_gridController ? m_gridController->currentWorksheet() : nullptr; }
+    CellDrawingInfo& cacheEntry(int32_t col);
+    void strokeSlantedDash(GraphicsContext& context, uint32_t color, double x1, double y1, double x2, double y2);
+
+    double m_headerRowHeight = 13;
+    double m_headerColumnWidth = 22;
+    Region m_selectedRegion;
+    Region m_selectedFormulaRegion;
+    bool m_selectedFormulaRegionVisible = false;
+    RefPtr<GridController> m_gridController;
+    int32_t m_heightChangeRow = -1;
+    int32_t m_widthChangeCol = -1;
+    std::vector<uint32_t> m_extraClipRightWidths, m_extraClipLeftWidths, m_extraClipTopHeights;
+    int32_t m_anyBorders = -1;
+    GraphicsPoint m_additionalContentOffset;
+    bool m_renderingForPrint = false;
+    GraphicsPoint m_previousContentOffset;
+    int32_t m_previousWorksheetIndex = 0;
+    double m_previousScaleFactor = 1;
+    int32_t m_rememberedRow = -1;
+    int32_t m_rememberedCol = -1;
+    uint32_t m_headerBackground = 0xccccccff;
+    uint32_t m_headerBackgroundSelected = 0x4c4c4cff;
+    uint32_t m_selectionHandleColor = 0x396592c8;
+    uint32_t m_fillHandleColor = 0xff8000c8;
+    double m_cellIndentWidth = 0;
+    bool m_readOnly = false;
+    std::vector<CellDrawingInfo> m_cellDrawingInfoCache;
+    std::map<int32_t, Ref<GraphicsImage>> m_cachedIconsStrips;
+    GraphicsPoint m_contentOffset;
+    GraphicsSize m_contentSize;
+    std::vector<CanvasRecord>* m_canvasRecorder = nullptr;
+};
+
+} // namespace kelmo

@@ -1,0 +1,514 @@
+// One cell's text: font, margins, indent, alignment, flowing into empty
+// neighbours, the "#" run of a value that does not fit, character spaces and
+// fill padding, wrapping, and the decorations.
+
+#include "App/Classes/UI/GridView.h"
+
+#include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellAlignmentFormat.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
+#include "Engine/Spreadsheet/Formats/CellFontFormat.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kelmo {
+
+namespace {
+
+constexpr int32_t kMaxHashes = 13;
+constexpr double kScriptScale = 0.65;
+// How many characters of a word are measured before the whole of it.
+constexpr size_t kWrapProbe = 64;
+
+// A double taken to int without overflow: out-of-range and NaN values
+// become the nearest bound (0 for NaN).
+int32_t ToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}
+
+std::u16string_view ViewOf(const String* text)
+{
+    return text ? text->View() : std::u16string_view();
+}
+
+const CellFontFormat* FontOf(const CellDisplayFormat* format)
+{
+    return format ? format->GetFontFormat() : nullptr;
+}
+
+const CellAlignmentFormat* AlignmentOf(const CellDisplayFormat* format)
+{
+    return format ? format->GetAlignmentFormat() : nullptr;
+}
+
+int FlagsOf(const CellFontFormat* font)
+{
+    return font ? (font->GetOutline() ? 1 : 0) | (font->GetShadow() ? 2 : 0) : 0;
+}
+
+} // namespace
+
+Paint& GridView::setupPaintForCellFormat(const CellDisplayFormat* format, GraphicsContext* context) const
+{
+    Paint& paint = Paint::reusable_PaintForText(context);
+    const CellFontFormat* font = FontOf(format);
+    const String* name = font ? font->GetFontName() : nullptr;
+    paint.setFontFace(name ? name->UTF8() : std::string("Calibri"),
+        (font ? font->GetFontSize() : 11) * PixelsPerTextUnit(), font && font->GetBold(), font && font->GetItalic());
+    return paint;
+}
+
+int32_t GridView::getCellHorizontalMargins(const Paint& paint)
+{
+    const int32_t height = ToInt(paint.descent() - paint.ascent());
+    return std::max(height / 4, 5);
+}
+
+int32_t GridView::getCellVerticalMargins(const Paint& paint)
+{
+    const int32_t height = ToInt(paint.descent() - paint.ascent());
+    return std::max(height / 10, 2);
+}
+
+int32_t GridView::UITextAlignFromHAlign(const CellDrawingInfo& info) const
+{
+    const CellAlignmentFormat* alignment = AlignmentOf(info.displayFormat);
+    switch (alignment ? alignment->GetHAlign() : 0) {
+    case 1:
+        return 2;
+    case 2:
+        return 3;
+    case 3:
+        return 1;
+    default:
+        break;
+    }
+    if (info.dataType == 1)
+        return 1;
+    Worksheet* sheet = worksheet();
+    if (sheet && sheet->GetCellDisplayType(info.col, info.row) == kDisplayTypeText)
+        return 1;
+    return 3;
+}
+
+Ref<String> GridView::getTextForWidth(const String* text, Cell* cell)
+{
+    std::u16string copy(ViewOf(text));
+    const uint32_t count = cell ? cell->GetCharacterSpaceCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t position = cell->GetCharacterSpacePosition(int32_t(i));
+        if (position < copy.size())
+            copy[position] = cell->GetCharacterSpaceCharacter(int32_t(i));
+    }
+    return String::Create(std::move(copy));
+}
+
+int32_t GridView::measureTextWidthInPixels(
+    const CellDrawingInfo& info, const Paint& paint, bool includeMargins, int32_t left, int32_t right) const
+{
+    const CellAlignmentFormat* alignment = AlignmentOf(info.displayFormat);
+    const bool wrappedPadded = alignment && alignment->GetWrap() && info.dataType == 1 && info.textPadding >= 1;
+    double width;
+    if (!wrappedPadded) {
+        const String* measured = info.textForWidth ? info.textForWidth.get() : info.text.get();
+        width = paint.measureText(ViewOf(measured));
+        const CellFontFormat* font = FontOf(info.displayFormat);
+        if (font && font->GetFontVertAlign() != 0)
+            width *= kScriptScale;
+        if (includeMargins)
+            width += double(left) + right;
+    } else {
+        width = info.cellRect.width;
+        if (!includeMargins)
+            width -= double(left) + right;
+    }
+    return ToInt(width);
+}
+
+int32_t GridView::measureCellHeightInPixels(
+    const CellDrawingInfo& info, Paint& paint, bool includeMargins, int32_t left, int32_t right) const
+{
+    if (!info.displayFormat) {
+        Worksheet* sheet = worksheet();
+        return ToInt((sheet ? sheet->GetDefaultRowHeight() : 15) * PixelsPerTextUnit());
+    }
+    const CellAlignmentFormat* alignment = AlignmentOf(info.displayFormat);
+    double height;
+    if (alignment && alignment->GetWrap() && info.dataType == 1 && !info.hasTextPadding()) {
+        height = measureWrappedText(
+            paint, ViewOf(info.text.get()), ToInt(info.cellRect.width - double(left) - right), info.displayFormat);
+    } else {
+        height = paint.descent() - paint.ascent();
+    }
+    if (includeMargins)
+        height += double(left) + right;
+    return ToInt(height);
+}
+
+void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t firstCol, int32_t endCol)
+{
+    const CellDisplayFormat* format = info.displayFormat;
+    if (format && !format->GetShowText())
+        return;
+    const CellAlignmentFormat* alignment = AlignmentOf(format);
+    const CellFontFormat* font = FontOf(format);
+    const bool wrap = alignment && alignment->GetWrap() && info.dataType == 1;
+    Paint& paint = setupPaintForCellFormat(format, canvas.ctx());
+    paint.setColor(font ? font->GetTextColor_() : 0x000000ff);
+    const int32_t marginH = getCellHorizontalMargins(paint);
+    const int32_t marginV = getCellVerticalMargins(paint);
+    int32_t align = UITextAlignFromHAlign(info);
+    int32_t leftMargin = marginH, rightMargin = marginH;
+    if (alignment && alignment->GetIndent() != 0) {
+        // An indent of many steps cannot push a margin past int.
+        const int32_t indent = ToInt(double(alignment->GetIndent()) * m_cellIndentWidth * PixelsPerTextUnit());
+        const int64_t widened = int64_t(align == 1 ? leftMargin : rightMargin) + indent;
+        const int32_t clamped = int32_t(std::min<int64_t>(widened, std::numeric_limits<int32_t>::max() / 4));
+        if (align == 1)
+            leftMargin = clamped;
+        else if (align == 3)
+            rightMargin = clamped;
+    }
+    int32_t textWidth = measureTextWidthInPixels(info, paint, false, leftMargin, rightMargin);
+    const int32_t textHeight = measureCellHeightInPixels(info, paint, false, leftMargin, rightMargin);
+    const GraphicsRect& cell = info.cellRect;
+    GraphicsRect textRect = cell;
+    RefPtr<String> text = info.text;
+    RefPtr<String> textForWidth = info.textForWidth ? info.textForWidth : info.text;
+    bool fitted = true;
+    if (info.dataType == 1 && !info.hasTextPadding()) {
+        const int32_t col = int32_t(&info - m_cellDrawingInfoCache.data());
+        getTextRectIncludingOverflow(textWidth, leftMargin, rightMargin, col, textRect, align, firstCol, endCol);
+    } else {
+        const int32_t available = ToInt(cell.width - double(leftMargin) - double(rightMargin) - double(info.iconWidth));
+        const int32_t slack = info.hasTextPadding() ? 0 : std::min(leftMargin, rightMargin);
+        if (align == 2 && textWidth > int64_t(available) - info.iconWidth)
+            align = 1;
+        if (int64_t(textWidth) > int64_t(available) + slack) {
+            fitted = false;
+            const float hashWidth = float(paint.measureText(u"#"));
+            const float room = float(int64_t(available) - marginH);
+            // A "#" of no width fits any number of times: none is shown.
+            const float count = hashWidth > 0 ? room / hashWidth : 0;
+            const int32_t n = !(count > 0) ? 0 : count >= kMaxHashes ? kMaxHashes : int32_t(count);
+            text = String::Create(std::u16string(size_t(n), u'#'));
+            textForWidth = text;
+            textWidth = ToInt(std::ceil(n * double(hashWidth)));
+            align = info.iconWidth > 0 ? 1 : 2;
+        }
+    }
+    canvas.save();
+    canvas.clipRect(textRect.x, textRect.y, textRect.x + textRect.width, textRect.y + textRect.height);
+    const int32_t vAlign = alignment ? alignment->GetVAlign() : 2;
+    double y;
+    if (vAlign == 0)
+        y = cell.y + marginV;
+    else if (vAlign == 1)
+        y = cell.y + (cell.height - textHeight) / 2;
+    else
+        y = cell.y + cell.height - marginV - textHeight;
+    y = std::trunc(y);
+    float x = float(cell.x + leftMargin);
+    const std::u16string_view shown = ViewOf(text.get()), measured = ViewOf(textForWidth.get());
+    if (!fitted || !info.hasTextPadding()) {
+        if (!wrap) {
+            if (align == 1)
+                x += float(info.iconWidth);
+            drawLineOfText(canvas, paint, shown, 0, shown.size(), measured, textWidth, x,
+                cell.x + cell.width - rightMargin, y - paint.ascent(), double(ToInt(textRect.x + leftMargin)), align,
+                format);
+        } else {
+            measureOrDrawWrappedText(
+                &canvas, paint, shown, ToInt(cell.width - double(leftMargin) - rightMargin), align, format, x, y);
+        }
+    } else {
+        if (align == 1)
+            x += float(info.iconWidth);
+        drawPaddedText(canvas, paint, shown, measured, info.textPadding, info.textPadChar, format, x,
+            cell.x + cell.width - rightMargin, y - paint.ascent());
+    }
+    canvas.restore();
+}
+
+void GridView::getTextRectIncludingOverflow(int32_t textWidth, int32_t leftMargin, int32_t rightMargin, int32_t col,
+    GraphicsRect& textRect, int32_t align, int32_t firstCol, int32_t endCol)
+{
+    const int32_t excess = ToInt(double(textWidth) + leftMargin + rightMargin - textRect.width);
+    if (excess <= 0)
+        return;
+    int32_t rightShare = align == 1 ? excess : align == 3 ? 0 : excess / 2;
+    int32_t leftShare = excess - rightShare;
+    for (int32_t c = col + 1; rightShare > 0 && c < endCol; ++c) {
+        CellDrawingInfo& next = m_cellDrawingInfoCache[size_t(c)];
+        if (next.cellRect.width == 0)
+            continue;
+        if (next.dataType != 0 || next.mergeInfo)
+            break;
+        next.showLeftBorder = false;
+        textRect.width += next.cellRect.width;
+        rightShare -= ToInt(next.cellRect.width);
+    }
+    for (int32_t c = col - 1; leftShare > 0 && c >= firstCol; --c) {
+        CellDrawingInfo& before = m_cellDrawingInfoCache[size_t(c)];
+        if (before.cellRect.width == 0)
+            continue;
+        if (before.dataType != 0 || before.mergeInfo)
+            return;
+        m_cellDrawingInfoCache[size_t(c) + 1].showLeftBorder = false;
+        textRect.x -= before.cellRect.width;
+        textRect.width += before.cellRect.width;
+        leftShare -= ToInt(before.cellRect.width);
+    }
+}
+
+void GridView::drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view text, size_t start, size_t end,
+    std::u16string_view textForWidth, double textWidth, double left, double right, double baseline,
+    double underlineLeft, int32_t align, const CellDisplayFormat* format)
+{
+    const CellFontFormat* font = FontOf(format);
+    const int flags = FlagsOf(font);
+    const int32_t underline = font ? font->GetUnderlineType() : 0;
+    const double size = paint.fontSize();
+    baseline = adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
+    const double x = align == 3 ? right - textWidth : align == 2 ? (left + right - textWidth) / 2 : left;
+    paint.setAntiAlias(true);
+    drawDecoratedTextSpacedOut(paint, text, start, end, textForWidth, canvas, flags, x, baseline);
+    if (underline != 0 && (underline < 3 || underline > 4 || start == 0))
+        drawUnderline(canvas, paint, underline, x, baseline, textWidth, underlineLeft, right);
+    if (font && font->GetStrikethrough())
+        drawStrikethrough(canvas, paint, x, baseline, textWidth);
+    paint.setFontSize(size);
+}
+
+void GridView::drawDecoratedTextSpacedOut(Paint& paint, std::u16string_view text, size_t start, size_t end,
+    std::u16string_view textForWidth, Canvas& canvas, int flags, double x, double baseline)
+{
+    end = std::min(end, text.size());
+    // Character spaces stand in text for width at the same index.
+    auto same = [&](size_t i) { return i >= textForWidth.size() || text[i] == textForWidth[i]; };
+    size_t position = start;
+    while (position < end) {
+        const size_t runStart = position;
+        while (position < end && same(position))
+            ++position;
+        paint.drawTextWithOutlineAndShadow(text, runStart, position, x, baseline, canvas, flags);
+        while (position < end && !same(position))
+            ++position;
+        if (position < end) {
+            const std::u16string_view widths = textForWidth.size() >= end ? textForWidth : text;
+            x += paint.measureText(widths, runStart, position);
+        }
+    }
+}
+
+void GridView::drawPaddedText(Canvas& canvas, Paint& paint, std::u16string_view text, std::u16string_view textForWidth,
+    int32_t padPosition, char16_t padChar, const CellDisplayFormat* format, double left, double right, double baseline)
+{
+    const CellFontFormat* font = FontOf(format);
+    const CellAlignmentFormat* alignment = AlignmentOf(format);
+    const int flags = FlagsOf(font);
+    const int32_t underline = font ? font->GetUnderlineType() : 0;
+    const double size = paint.fontSize();
+    baseline = adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
+    const size_t pad = std::min<size_t>(size_t(std::max(padPosition, 0)), text.size());
+    if (textForWidth.size() != text.size())
+        textForWidth = text;
+    double head = paint.measureText(textForWidth, 0, pad);
+    double tail = paint.measureText(textForWidth, pad, textForWidth.size());
+    const std::u16string padString(1, padChar == u' ' ? u' ' : padChar);
+    const double padWidth = paint.measureText(padString);
+    std::u16string line(text.substr(0, pad));
+    std::u16string lineForWidth(textForWidth.substr(0, pad));
+    // A pad character of no width would fill forever; the room bounds the
+    // count too.
+    const double room = (right - left) - (head + tail);
+    if (padWidth > 0 && std::isfinite(room)) {
+        double used = 0;
+        while (padWidth < room - used && line.size() < size_t(1) << 16) {
+            line.push_back(padChar);
+            lineForWidth.push_back(padChar);
+            used += padWidth;
+        }
+        head += used;
+    }
+    if (alignment && alignment->GetWrap()) {
+        line.append(text.substr(pad));
+        lineForWidth.append(textForWidth.substr(pad));
+        head += tail;
+        tail = 0;
+    }
+    if (tail > 0)
+        drawDecoratedTextSpacedOut(paint, text, pad, text.size(), textForWidth, canvas, flags, right - tail, baseline);
+    const int32_t hAlign = alignment ? alignment->GetHAlign() : 0;
+    const double x = hAlign == 2 ? right - tail - head : hAlign == 1 ? ((right - tail) + left - head) / 2 : left;
+    drawDecoratedTextSpacedOut(paint, line, 0, line.size(), lineForWidth, canvas, flags, x, baseline);
+    if (underline != 0)
+        drawUnderline(canvas, paint, underline, x, baseline, right - x, x, right);
+    if (font && font->GetStrikethrough())
+        drawStrikethrough(canvas, paint, x, baseline, right - x);
+    paint.setFontSize(size);
+}
+
+double GridView::adjustBaselineAndFontForSuperSubscript(Paint& paint, const CellFontFormat* font, double baseline)
+{
+    const int32_t vertAlign = font ? font->GetFontVertAlign() : 0;
+    if (vertAlign == 0)
+        return baseline;
+    const bool superscript = vertAlign == 2;
+    const double first = superscript ? paint.ascent() : paint.descent();
+    paint.setFontSize(kScriptScale * paint.fontSize());
+    const double second = superscript ? paint.ascent() : paint.descent();
+    return baseline + first - second;
+}
+
+void GridView::drawUnderline(Canvas& canvas, Paint& paint, int32_t type, double x, double baseline, double width,
+    double cellLeft, double cellRight)
+{
+    const double descent = paint.descent();
+    int kind = 1;
+    double lowered = 0;
+    switch (type) {
+    case 0:
+        return;
+    case 2:
+        kind = 2;
+        break;
+    case 3:
+        lowered = 0.4 * descent;
+        break;
+    case 4:
+        kind = 2;
+        lowered = 0.45 * descent;
+        break;
+    default:
+        break;
+    }
+    if (type == 3 || type == 4) {
+        x = cellLeft;
+        width = cellRight - cellLeft;
+    }
+    paint.drawUnderline(
+        float(width), float(paint.ascent()), float(descent), float(x), float(baseline + lowered), kind, canvas);
+}
+
+void GridView::drawStrikethrough(Canvas& canvas, Paint& paint, double x, double baseline, double width)
+{
+    const double y = baseline + 0.25 * paint.ascent();
+    const double thickness = std::max(0.04 * (paint.descent() - paint.ascent()), 1.0);
+    Paint& stroke = Paint::reusable_PaintForStroke(paint.color(), canvas.ctx(), thickness);
+    canvas.drawLine(x, y, x + width, y, stroke);
+}
+
+size_t GridView::endOfSpacesAt(std::u16string_view text, size_t start, size_t end)
+{
+    while (start < end && (IsSimpleSpace(text[start]) || text[start] == 9))
+        ++start;
+    return start;
+}
+
+size_t GridView::endOfWordAt(std::u16string_view text, size_t start, size_t end)
+{
+    while (start < end && !isNewline(text[start]) && !IsSimpleSpace(text[start]) && text[start] != 9)
+        ++start;
+    return start;
+}
+
+int32_t GridView::measureWrappedText(Paint& paint, std::u16string_view text, int32_t width, const CellDisplayFormat* f)
+{
+    return measureOrDrawWrappedText(nullptr, paint, text, width, 1, f, 0, 0);
+}
+
+int32_t GridView::measureOrDrawWrappedText(Canvas* canvas, Paint& paint, std::u16string_view text, int32_t width,
+    int32_t align, const CellDisplayFormat* format, double x, double y)
+{
+    const CellFontFormat* font = FontOf(format);
+    const double scale = font && font->GetFontVertAlign() != 0 ? kScriptScale : 1;
+    const double lineHeight = paint.descent() - paint.ascent();
+    const size_t length = text.size();
+    size_t lineStart = 0, p = 0, knownWordEnd = 0;
+    double w = 0;
+    while (p < length) {
+        size_t lineEnd = p;
+        for (;;) {
+            const size_t t = endOfSpacesAt(text, p, length);
+            if (t == length || isNewline(text[t])) {
+                lineEnd = t;
+                break;
+            }
+            // t inside the word found last: the same end, without a scan
+            // along a long word for every line it is broken into.
+            size_t e = t < knownWordEnd ? knownWordEnd : endOfWordAt(text, t, length);
+            knownWordEnd = e;
+            // A prefix that does not fit spares measuring a long word whole.
+            const size_t probe = std::min(e, t + kWrapProbe);
+            const bool wordFits = w + paint.measureText(text, p, probe) * scale <= width
+                && (probe == e || w + paint.measureText(text, p, e) * scale <= width);
+            if (wordFits) {
+                w += paint.measureText(text, p, e) * scale;
+                p = e;
+                if (e == length) {
+                    lineEnd = e;
+                    break;
+                }
+                continue;
+            }
+            if (p > lineStart) {
+                lineEnd = t > p ? t : p;
+                break;
+            }
+            // The first word does not fit: it breaks inside, keeping at
+            // least one character on the line so the loop moves on.
+            // The longest end that fits, found by growing steps and then
+            // halving: a 32,767-character word must not be measured once
+            // per character it loses.
+            const size_t minimum = t > p ? t : p + 1;
+            auto fits = [&](size_t end) { return w + paint.measureText(text, p, end) * scale <= width; };
+            size_t good = minimum, step = 1;
+            while (good + step < e && fits(good + step)) {
+                good += step;
+                step *= 2;
+            }
+            size_t bad = std::min(good + step, e);
+            if (bad == e && fits(e))
+                good = e;
+            else {
+                while (bad - good > 1) {
+                    const size_t middle = good + (bad - good) / 2;
+                    (fits(middle) ? good : bad) = middle;
+                }
+            }
+            e = good;
+            if (e > t)
+                w += paint.measureText(text, p, e) * scale;
+            lineEnd = std::max(e, minimum);
+            break;
+        }
+        if (canvas)
+            drawLineOfText(
+                *canvas, paint, text, lineStart, lineEnd, text, w, x, x + width, y - paint.ascent(), x, align, format);
+        size_t next = lineEnd;
+        if (next < length && isNewline(text[next])) {
+            if (text[next] == 13 && next + 1 < length && text[next + 1] == 10)
+                ++next;
+            ++next;
+            if (next == length)
+                y += lineHeight;
+        }
+        y += lineHeight;
+        lineStart = p = next;
+        w = 0;
+    }
+    return ToInt(std::ceil(y));
+}
+
+} // namespace kelmo

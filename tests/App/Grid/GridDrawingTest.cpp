@@ -1,0 +1,352 @@
+// The grid's drawing: panes, fills and gridlines, merged blocks, text flow
+// and its stops, the "#" run, fill padding, wrapping, decorations, borders
+// and icons, read back from the facade's calls and the pixels drawn.
+
+#include "GridTestSupport.h"
+
+#include "App/Classes/UI/GridIconStrips.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo::gridtest {
+namespace {
+
+constexpr GraphicsPixel kGridLine { 0xc4, 0xc4, 0xc4, 0xff };
+constexpr GraphicsPixel kWhite { 0xff, 0xff, 0xff, 0xff };
+
+bool IsInk(const GraphicsPixel& p)
+{
+    return p.red < 0x90 && p.green < 0x90 && p.blue < 0x90;
+}
+
+// Whether any dark pixel lies in the rect (pixels).
+bool HasInk(const GraphicsContext& image, const GraphicsRect& rect)
+{
+    for (int y = int(rect.y); y < int(rect.y + rect.height); ++y) {
+        for (int x = int(rect.x); x < int(rect.x + rect.width); ++x) {
+            if (IsInk(image.GetPixel(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(GridDrawing, FillHidesItsGridlinesAndTheNeighboursLeftLine)
+{
+    GridFixture grid;
+    grid.Set(1, 1, u".");
+    grid.sheet->SetCellBackgroundColor_(1, 1, 0xff0000ff);
+    RefPtr<GraphicsContext> image = grid.Draw();
+    const GraphicsRect b2 = grid.CellRect(1, 1);
+    const GraphicsRect d2 = grid.CellRect(3, 1);
+    // Centre, bottom edge and right edge (the left line of C2) are the fill.
+    EXPECT_EQ(PixelAt(*image, b2.x + b2.width / 2, b2.y + b2.height / 2), (GraphicsPixel { 0xff, 0, 0, 0xff }));
+    EXPECT_EQ(PixelAt(*image, b2.x + b2.width / 2, b2.y + b2.height - 1), (GraphicsPixel { 0xff, 0, 0, 0xff }));
+    EXPECT_EQ(PixelAt(*image, b2.x + b2.width - 1, b2.y + b2.height / 2), (GraphicsPixel { 0xff, 0, 0, 0xff }));
+    // A plain cell keeps its gridlines.
+    EXPECT_EQ(PixelAt(*image, d2.x + d2.width / 2, d2.y + d2.height - 1), kGridLine);
+    EXPECT_EQ(PixelAt(*image, d2.x - 1, d2.y + d2.height / 2), kGridLine);
+}
+
+TEST(GridDrawing, MergedBlockIsDrawnWholeWithoutInnerGridlines)
+{
+    GridFixture grid;
+    grid.Set(1, 1, u"Block");
+    grid.sheet->SetCellBackgroundColor_(1, 1, 0x00ff00ff);
+    grid.sheet->MergeCells(1, 1, 2, 1); // B2:D3
+    RefPtr<GraphicsContext> image = grid.Draw();
+    const GraphicsRect c2 = grid.CellRect(2, 1), d3 = grid.CellRect(3, 2);
+    // Where C2's and C3's own gridlines would be: the block's fill.
+    EXPECT_EQ(PixelAt(*image, c2.x + 3, c2.y + c2.height - 1), (GraphicsPixel { 0, 0xff, 0, 0xff }));
+    EXPECT_EQ(PixelAt(*image, c2.x, c2.y + c2.height / 2), (GraphicsPixel { 0, 0xff, 0, 0xff }));
+    EXPECT_EQ(PixelAt(*image, d3.x + d3.width / 2, d3.y + d3.height / 2), (GraphicsPixel { 0, 0xff, 0, 0xff }));
+    // The text once, in the block's bottom-left corner (bottom aligned).
+    const CanvasRecord* text = grid.TextDrawn(u"Block");
+    ASSERT_NE(text, nullptr);
+    EXPECT_LT(text->a, c2.x);
+    EXPECT_GT(text->b, d3.y);
+
+    // Scrolled so that the block's first row is off the top: still drawn,
+    // from the first visible cell of the block.
+    grid.view->SetContentOffset({ 0, grid.view->getRowHeight(0) + grid.view->getRowHeight(1) / 2 });
+    RefPtr<GraphicsContext> scrolled = grid.Draw();
+    const double y = grid.view->YFromRow(2) - grid.view->GetContentOffset().y + 2;
+    EXPECT_EQ(PixelAt(*scrolled, c2.x + 3, y), (GraphicsPixel { 0, 0xff, 0, 0xff }));
+}
+
+TEST(GridDrawing, TextFlowsIntoEmptyCellsAndStopsAtTheFirstFullOne)
+{
+    GridFixture grid;
+    grid.sheet->SetColWidths(0, 8, 30, 1);
+    grid.Set(0, 0, u"WWWWWWWWWWWWWWWWWWWWWWWWWWWW"); // left: flows right
+    grid.Set(2, 0, u"x"); // the stop
+    grid.Set(7, 1, u"MMMMMMMMMMMMMMMMMMMMMMMM"); // right-aligned: flows left
+    grid.sheet->SetCellHAlign(7, 1, 2);
+    grid.Set(7, 2, u"12345678901"); // numbers never flow
+    RefPtr<GraphicsContext> image = grid.Draw();
+    const GraphicsRect b1 = grid.CellRect(1, 0), c1 = grid.CellRect(2, 0);
+    EXPECT_TRUE(HasInk(*image, { b1.x + 2, b1.y + 2, b1.width - 4, b1.height - 4 }));
+    // Past the stop's own text: nothing of the long text.
+    EXPECT_FALSE(HasInk(*image, { c1.x + c1.width / 2, c1.y + 2, c1.width / 2 - 2, c1.height - 4 }));
+    // The covered edge loses its gridline; the stop's left line stays.
+    EXPECT_NE(PixelAt(*image, b1.x - 1, b1.y + 2), kGridLine);
+    const GraphicsRect g2 = grid.CellRect(6, 1), f3 = grid.CellRect(5, 2);
+    EXPECT_TRUE(HasInk(*image, { g2.x + 2, g2.y + 2, g2.width - 4, g2.height - 4 }));
+    EXPECT_FALSE(HasInk(*image, { f3.x + 2, f3.y + 2, f3.width - 4, f3.height - 4 }));
+    bool hashes = false;
+    for (const CanvasRecord* text : grid.Texts())
+        hashes |= !text->text.empty() && text->text.find_first_not_of(u'#') == std::u16string::npos;
+    EXPECT_TRUE(hashes) << "the wide number shows a # run";
+}
+
+TEST(GridDrawing, NumbersThatDoNotFitShowHashesUpToThirteenNoneWhenOneDoesNotFit)
+{
+    struct Case {
+        double width; // text units
+        size_t least, most;
+    };
+    const Case cases[] = { { 200, 0, 0 }, { 30, 1, 12 }, { 60, 2, 13 }, { 2, 0, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        GridFixture grid;
+        grid.sheet->SetColWidths(0, 1, c.width, 1);
+        grid.Set(0, 0, u"12345678901");
+        grid.Draw();
+        const CanvasRecord* hashes = nullptr;
+        for (const CanvasRecord* text : grid.Texts()) {
+            if (!text->text.empty() && text->text.find_first_not_of(u'#') == std::u16string::npos)
+                hashes = text;
+        }
+        if (c.most == 0) {
+            EXPECT_EQ(hashes, nullptr);
+            continue;
+        }
+        ASSERT_NE(hashes, nullptr);
+        EXPECT_GE(hashes->text.size(), c.least);
+        EXPECT_LE(hashes->text.size(), c.most);
+        // Centred in the cell.
+        const GraphicsRect a1 = grid.CellRect(0, 0);
+        EXPECT_NEAR((hashes->a + hashes->c) / 2, a1.x + a1.width / 2, 1.5);
+    }
+    // The value that fits draws unchanged.
+    GridFixture wide;
+    wide.sheet->SetColWidths(0, 1, 200, 1);
+    wide.Set(0, 0, u"12345678901");
+    wide.Draw();
+    EXPECT_NE(wide.TextDrawn(u"12345678901"), nullptr);
+}
+
+TEST(GridDrawing, FillCharacterRepeatsWhileAnotherCopyFits)
+{
+    GridFixture grid;
+    grid.sheet->SetColWidths(0, 1, 120, 1);
+    grid.Set(0, 0, u"ab");
+    grid.sheet->SetCellCustomFormatType(0, 0, S(u"@*.").get());
+    grid.Draw();
+    const CanvasRecord* padded = nullptr;
+    for (const CanvasRecord* text : grid.Texts()) {
+        if (text->text.rfind(u"ab.", 0) == 0)
+            padded = text;
+    }
+    ASSERT_NE(padded, nullptr);
+    const GraphicsRect a1 = grid.CellRect(0, 0);
+    EXPECT_GT(padded->text.size(), 10u);
+    EXPECT_EQ(padded->text.find_first_not_of(u'.', 2), std::u16string::npos);
+    // Within the cell less its margins, and one more dot would not fit.
+    Paint& paint = grid.view->setupPaintForCellFormat(grid.sheet->GetCellDisplayFormat(0, 0), nullptr);
+    const double margin = GridView::getCellHorizontalMargins(paint);
+    EXPECT_LE(padded->c, a1.x + a1.width - margin + 0.01);
+    EXPECT_GT(padded->c + paint.measureText(u"."), a1.x + a1.width - margin - 0.01);
+}
+
+TEST(GridDrawing, WrappedTextBreaksLongWordsAndCountsLineEnds)
+{
+    Ref<Paint> paint = Paint::initWithContext(nullptr);
+    paint->setFontFace("Liberation Sans", 15);
+    const double line = paint->descent() - paint->ascent();
+    const int32_t width = int32_t(paint->measureText(u"abcdef")) + 1;
+    struct Case {
+        const char16_t* text;
+        int lines;
+    };
+    const Case cases[] = {
+        { u"abc", 1 },
+        { u"abc def", 2 },
+        { u"abcdefabcdefabcdef", 3 }, // one word broken inside
+        { u"ab\r\ncd", 2 }, // CR LF is one break
+        { u"ab\n\ncd", 3 },
+        { u"ab\n", 2 }, // a trailing newline adds an empty line
+        { u"", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        const int32_t height = GridView::measureWrappedText(*paint, c.text, width, nullptr);
+        EXPECT_NEAR(height, c.lines * line, 1.0);
+    }
+    // 32,767 characters of one word in a narrow cell end, line by line.
+    const std::u16string huge(32767, u'w');
+    EXPECT_GT(GridView::measureWrappedText(*paint, huge, 30, nullptr), 1000);
+    EXPECT_GT(GridView::measureWrappedText(*paint, huge, 0, nullptr), 1000);
+}
+
+TEST(GridDrawing, AccountingUnderlineSpansTheCellAndScriptsShrink)
+{
+    GridFixture grid;
+    grid.Set(1, 1, u"12");
+    grid.sheet->SetCellUnderlineType(1, 1, 3);
+    grid.Set(1, 3, u"x");
+    grid.sheet->SetCellFontVertAlign(1, 3, 2);
+    grid.Draw();
+    const GraphicsRect b2 = grid.CellRect(1, 1);
+    // From margin to margin of the cell, not under the text alone.
+    const double m = GridView::getCellHorizontalMargins(
+        grid.view->setupPaintForCellFormat(grid.sheet->GetCellDisplayFormat(1, 1), nullptr));
+    bool spanning = false;
+    for (const CanvasRecord& r : grid.records) {
+        if (r.kind == CanvasRecord::kRect && r.b > b2.y && r.d < b2.y + b2.height && r.d - r.b <= 3)
+            spanning |= std::abs(r.a - (b2.x + m)) < 1.5 && std::abs(r.c - (b2.x + b2.width - m)) < 1.5;
+    }
+    EXPECT_TRUE(spanning);
+    const CanvasRecord* plain = grid.TextDrawn(u"12");
+    const CanvasRecord* script = grid.TextDrawn(u"x");
+    ASSERT_TRUE(plain && script);
+    EXPECT_NEAR(script->fontSize, 0.65 * plain->fontSize, 0.01);
+}
+
+TEST(GridDrawing, DoubleBordersJoinByOneTextUnit)
+{
+    EXPECT_EQ(GridView::doubleLineAdjustment(nullptr, nullptr, 1.5), 0);
+    GridFixture grid;
+    grid.Set(1, 2, u"");
+    grid.sheet->SetCellTopBorderStyle(1, 2, 6);
+    grid.Draw();
+    const double u = grid.view->PixelsPerTextUnit(), t = grid.view->gridLineThickness();
+    const GraphicsRect b3 = grid.CellRect(1, 2);
+    std::vector<const CanvasRecord*> lines;
+    for (const CanvasRecord& r : grid.records) {
+        if (r.kind == CanvasRecord::kPath && r.b == r.d && std::abs(r.b - (b3.y - t / 2)) <= u + 0.01)
+            lines.push_back(&r);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0]->b, b3.y - t / 2 - u);
+    EXPECT_DOUBLE_EQ(lines[1]->b, b3.y - t / 2 + u);
+    // No line at the corners is double: plain edge positions.
+    EXPECT_DOUBLE_EQ(lines[0]->a, b3.x - t / 2);
+    EXPECT_DOUBLE_EQ(lines[0]->c, b3.x + b3.width - t / 2);
+
+    // A double left edge below the corner shortens the upper line's start
+    // and lengthens the lower one's.
+    grid.sheet->SetCellLeftBorderStyle(1, 2, 6);
+    grid.sheet->SetCellLeftBorderStyle(1, 1, 0);
+    grid.Draw();
+    lines.clear();
+    for (const CanvasRecord& r : grid.records) {
+        if (r.kind == CanvasRecord::kPath && r.b == r.d && std::abs(r.b - (b3.y - t / 2)) <= u + 0.01)
+            lines.push_back(&r);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0]->a, b3.x - t / 2 - u);
+    EXPECT_DOUBLE_EQ(lines[1]->a, b3.x - t / 2 + u);
+}
+
+TEST(GridDrawing, BorderStylesStrokeWithTheirWidthsAndDashes)
+{
+    struct Case {
+        int32_t style;
+        double width; // text units
+        std::vector<double> dashes; // text units
+    };
+    const Case cases[] = { { 1, 1, {} }, { 2, 2, {} }, { 3, 1, { 4, 2 } }, { 7, 1, { 1, 1 } },
+        { 10, 2, { 4, 4, 12, 4 } }, { 12, 2, { 4, 4, 4, 4, 12, 4 } }, { 14, 0, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        GridFixture grid;
+        const double u = grid.view->PixelsPerTextUnit();
+        Paint& paint = grid.view->SetupContext(nullptr, c.style, 0x123456ff);
+        EXPECT_DOUBLE_EQ(paint.strokeWidth(), c.width * u);
+        std::vector<double> expected(c.dashes);
+        for (double& d : expected)
+            d *= u;
+        EXPECT_EQ(paint.pathEffect() ? paint.pathEffect()->lengths() : std::vector<double> {}, expected);
+        EXPECT_EQ(paint.color(), 0x123456ffu);
+    }
+}
+
+TEST(GridDrawing, FrozenPanesKeepTheirCellsAndTitlesWhileScrolling)
+{
+    GridFixture grid;
+    grid.Set(0, 0, u"Corner");
+    grid.Set(3, 0, u"TopRow");
+    grid.Set(0, 30, u"LeftCol");
+    grid.Set(3, 30, u"Moving");
+    grid.sheet->SetFrozenState(1, 1, 0, 0);
+    grid.Draw(800, 400);
+    const CanvasRecord* corner = grid.TextDrawn(u"Corner");
+    ASSERT_NE(corner, nullptr);
+    const double cornerX = corner->a, cornerY = corner->b;
+    grid.view->SetContentOffset({ 40, 30 * grid.view->getRowHeight(0) - 100 });
+    grid.Draw(800, 400);
+    corner = grid.TextDrawn(u"Corner");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_DOUBLE_EQ(corner->a, cornerX);
+    EXPECT_DOUBLE_EQ(corner->b, cornerY);
+    const CanvasRecord* top = grid.TextDrawn(u"TopRow");
+    const CanvasRecord* left = grid.TextDrawn(u"LeftCol");
+    const CanvasRecord* moving = grid.TextDrawn(u"Moving");
+    ASSERT_TRUE(top && left && moving);
+    EXPECT_DOUBLE_EQ(top->b, cornerY);
+    EXPECT_DOUBLE_EQ(left->a, cornerX);
+    EXPECT_DOUBLE_EQ(moving->a, top->a);
+    EXPECT_DOUBLE_EQ(moving->b, left->b);
+    // The frozen column's title stays; a scrolled title is drawn once.
+    int titlesA = 0;
+    for (const CanvasRecord* text : grid.Texts())
+        titlesA += text->text == u"A";
+    EXPECT_EQ(titlesA, 1);
+}
+
+TEST(GridDrawing, IconStripsHoldTheirSetsAndOthersDrawNothing)
+{
+    EXPECT_EQ(GridIconStrips::nameForType(1), "dir_arrow_color_3");
+    EXPECT_EQ(GridIconStrips::nameForType(20), "rate_quadrant");
+    for (int32_t type : { 0, -1, 21, 1000 }) {
+        EXPECT_EQ(GridIconStrips::stripForType(type), nullptr);
+        EXPECT_TRUE(GridIconStrips::nameForType(type).empty());
+    }
+    for (int32_t type = 1; type <= 20; ++type) {
+        SCOPED_TRACE(type);
+        RefPtr<GraphicsImage> strip = GridIconStrips::stripForType(type);
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->GetHeight(), GridIconStrips::kIconSide);
+        EXPECT_EQ(strip->GetWidth(), GridIconStrips::iconCountForType(type) * GridIconStrips::kIconSide);
+        // Every icon has something drawn.
+        const std::vector<GraphicsPixel> pixels = strip->GetPixels();
+        for (int32_t icon = 0; icon < GridIconStrips::iconCountForType(type); ++icon) {
+            int painted = 0;
+            for (int y = 0; y < strip->GetHeight(); ++y) {
+                for (int x = icon * GridIconStrips::kIconSide; x < (icon + 1) * GridIconStrips::kIconSide; ++x)
+                    painted += pixels[size_t(y * strip->GetWidth() + x)].alpha > 0;
+            }
+            EXPECT_GT(painted, 20) << "icon " << icon;
+        }
+    }
+}
+
+TEST(GridDrawing, PrintingLeavesOutHeadersAndGridlines)
+{
+    GridFixture grid;
+    grid.Set(0, 0, u"Printed");
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(400, 200);
+    image->Clear({ 1, 1, 1, 1 });
+    grid.view->drawPage(0, *image, { 0, 0, 400, 200 });
+    EXPECT_TRUE(grid.view->renderingForPrint());
+    const GraphicsRect b2 = grid.CellRect(1, 1);
+    EXPECT_EQ(PixelAt(*image, 5, 5), kWhite);
+    EXPECT_EQ(PixelAt(*image, b2.x + 5, b2.y + b2.height - 1), kWhite);
+    // The next screen draw clears printing.
+    grid.Draw();
+    EXPECT_FALSE(grid.view->renderingForPrint());
+}
+
+} // namespace
+} // namespace kelmo::gridtest

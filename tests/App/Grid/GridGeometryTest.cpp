@@ -1,0 +1,203 @@
+// The grid's geometry: counts, sizes, the row and column mapping with hidden
+// runs and frozen panes, the content size, units and print fitting.
+
+#include "GridTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo::gridtest {
+namespace {
+
+TEST(GridGeometry, CountsFollowTheUsedAreaAndStopAtTheSheetsEnd)
+{
+    struct Case {
+        const char* name;
+        int32_t lastCol, lastRow; // -1: nothing stored
+        int32_t columns, rows;
+    };
+    const Case cases[] = {
+        { "empty sheet", -1, -1, 200, 999 },
+        { "1,000 used rows", 0, 999, 201, 1200 },
+        { "used columns past the minimum", 99, 0, 300, 999 },
+        // Used count + 200 would pass the sheet's last row and column.
+        { "last row and column used", 16383, 1048575, 16384, 1048576 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture grid;
+        if (c.lastCol >= 0)
+            grid.Set(c.lastCol, c.lastRow, u"x");
+        EXPECT_EQ(grid.view->GetColumnCount(), c.columns);
+        EXPECT_EQ(grid.view->GetRowCount(), c.rows);
+    }
+    // Without a controller: 200 columns of 84 text units, 999 rows of 20.
+    Ref<GridView> bare = GridView::initWithFrame({ 0, 0, 100, 100 });
+    EXPECT_EQ(bare->GetColumnCount(), 200);
+    EXPECT_EQ(bare->GetRowCount(), 999);
+    EXPECT_DOUBLE_EQ(bare->getColumnWidth(3), 84 * 1.5);
+    EXPECT_DOUBLE_EQ(bare->getRowHeight(3), 20 * 1.5);
+    EXPECT_EQ(bare->GetFrozenRows(), 0);
+    EXPECT_EQ(bare->GetCellMergeInfo(0, 0), nullptr);
+}
+
+TEST(GridGeometry, HiddenColumnTakesNoRoomButCountsInTheContentSize)
+{
+    GridFixture grid;
+    grid.sheet->SetColWidths(0, 3, 40, 1);
+    const double u = grid.view->PixelsPerTextUnit();
+    const double before = grid.view->XFromColNormalised(3);
+    const double contentBefore = grid.view->getTotalColumnsWidth();
+    grid.sheet->SetHideCols(1, 1, true);
+    grid.view->recalculateContentSize();
+    EXPECT_EQ(grid.view->getColumnWidth(1), 0);
+    EXPECT_DOUBLE_EQ(grid.view->XFromColNormalised(3), before - 40 * u);
+    EXPECT_DOUBLE_EQ(grid.view->getTotalColumnsWidth(), contentBefore);
+    EXPECT_DOUBLE_EQ(grid.view->contentSize().width, contentBefore);
+    // A point in the first visible column after the hidden one maps to it.
+    EXPECT_EQ(grid.view->colFromXNormalised(40 * u), 2);
+}
+
+TEST(GridGeometry, RowFromYAtBoundariesAndOutside)
+{
+    GridFixture grid;
+    const double u = grid.view->PixelsPerTextUnit();
+    const double rowHeight = grid.sheet->GetRowHeight(0) * u;
+    struct Case {
+        double y;
+        int32_t row;
+    };
+    const Case cases[] = {
+        { -50, 0 },
+        { 0, 0 },
+        { rowHeight - 0.01, 0 },
+        // A y on a boundary belongs to the row below.
+        { 4 * rowHeight, 4 },
+        { 1e12, 0xFFFFF },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(grid.view->rowFromYNormalised(c.y), c.row);
+    }
+    EXPECT_EQ(grid.view->colFromXNormalised(1e12), 0x3FFF);
+    EXPECT_DOUBLE_EQ(grid.view->YFromRowNormalised(-3), 0);
+}
+
+TEST(GridGeometry, FrozenRowsStayWhileTheContentScrolls)
+{
+    GridFixture grid;
+    grid.sheet->SetFrozenState(5, 0, 0, 0);
+    const double hh = grid.view->getHeaderRowHeight();
+    grid.view->SetContentOffset({ 0, 100 });
+    EXPECT_DOUBLE_EQ(grid.view->YFromRow(2, true), grid.view->YFromRow(2) + 100);
+    // A row of the scrolling pane below the split is not moved.
+    EXPECT_DOUBLE_EQ(grid.view->YFromRow(40, true), grid.view->YFromRow(40));
+    EXPECT_EQ(grid.view->rowFromY(100 + hh + 1), 0);
+    EXPECT_EQ(grid.view->rowFromY(100 + hh + 1, false), grid.view->rowFromYNormalised(100 + 1));
+}
+
+TEST(GridGeometry, FrozenStartPutsItsRowBelowTheHeader)
+{
+    GridFixture grid;
+    grid.sheet->SetFrozenState(5, 0, 3, 0);
+    const double hh = grid.view->getHeaderRowHeight();
+    EXPECT_DOUBLE_EQ(grid.view->YFromRow(3), hh);
+    EXPECT_LT(grid.view->YFromRow(2), hh);
+    EXPECT_EQ(grid.view->rowFromY(hh + 1), 3);
+}
+
+TEST(GridGeometry, UnitsHeadersAndScale)
+{
+    GridFixture grid;
+    EXPECT_DOUBLE_EQ(grid.view->getHeaderRowHeight(), 14 * 1.5);
+    EXPECT_DOUBLE_EQ(grid.view->headerRowHeight(), 13);
+    EXPECT_DOUBLE_EQ(grid.view->getHeaderColumnWidth(), 22 * 1.5);
+    EXPECT_DOUBLE_EQ(grid.view->UnitFromLogicalUnit(1), 108);
+    grid.view->setScaleFactor(2);
+    EXPECT_DOUBLE_EQ(grid.view->UnitFromLogicalUnit(1), 216);
+    EXPECT_DOUBLE_EQ(grid.view->LogicalUnitFromUnit(216), 1);
+    // Scales that are not positive finite numbers are refused.
+    for (double bad : { 0.0, -1.0, std::nan("") })
+        grid.view->setScaleFactor(bad);
+    EXPECT_DOUBLE_EQ(grid.view->getScaleFactor(), 2);
+}
+
+TEST(GridGeometry, RegionsAndRectsMapBothWays)
+{
+    GridFixture grid;
+    const Region region = RegionMake(2, 1, 3, 2, false, false);
+    const GraphicsRect rect = grid.view->rectFromRegion(region);
+    EXPECT_DOUBLE_EQ(rect.x, grid.view->XFromCol(1));
+    EXPECT_DOUBLE_EQ(rect.width, grid.view->XFromCol(3) - grid.view->XFromCol(1));
+    const Region back = grid.view->regionFromRect({ rect.x + 1, rect.y + 1, rect.width - 2, rect.height - 2 });
+    EXPECT_TRUE(IsRegionSame(back, region));
+    // Extents past the sheet's end stop at it; a huge region is no crash.
+    const GraphicsRect huge = grid.view->rectFromRegion(RegionMake(0, 0, INT32_MAX, INT32_MAX, false, false));
+    EXPECT_GT(huge.width, 0);
+    EXPECT_TRUE(grid.view->headerColumnClicked({ 5, 300 }));
+    EXPECT_FALSE(grid.view->headerColumnClicked({ grid.view->getHeaderColumnWidth(), 300 }));
+}
+
+TEST(GridGeometry, MergeInfoOfBlockCells)
+{
+    GridFixture grid;
+    grid.sheet->MergeCells(1, 1, 2, 1); // B2:D3
+    struct Case {
+        int32_t col, row;
+        bool merged, covered;
+    };
+    const Case cases[] = { { 1, 1, true, false }, { 3, 2, true, true }, { 2, 1, true, true }, { 4, 1, false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        std::unique_ptr<CellMergeInfo> info = grid.view->GetCellMergeInfo(c.col, c.row);
+        ASSERT_EQ(info != nullptr, c.merged);
+        if (!info)
+            continue;
+        EXPECT_EQ(info->coveredByMerge, c.covered);
+        EXPECT_EQ(info->coveringCol, 1u);
+        EXPECT_EQ(info->coveringRow, 1u);
+        EXPECT_EQ(info->mergeCols, 2u);
+        EXPECT_EQ(info->mergeRows, 1u);
+    }
+    EXPECT_EQ(CellMergeInfo::GetCellMergeInfo(nullptr, 1, 1), nullptr);
+}
+
+TEST(GridGeometry, HostileSizesAndFrozenValuesStayUsable)
+{
+    GridFixture grid;
+    grid.sheet->SetFrozenState(3, 2, 50000, 9000); // starts past the used range
+    EXPECT_GE(grid.view->YFromRow(50000), 0);
+    EXPECT_EQ(grid.view->rowFromY(grid.view->getHeaderRowHeight() + 1), 50000);
+    EXPECT_EQ(grid.view->colFromX(grid.view->getHeaderColumnWidth() + 1), 9000);
+}
+
+TEST(GridPrinting, SheetsPrintOnePageEachAndARangeOnOne)
+{
+    GridFixture grid(3);
+    grid.Set(0, 0, u"one");
+    grid.view->setSelectedRegion(RegionMake(0, 0, 1, 1, false, false));
+    EXPECT_EQ(grid.view->numberOfPrintPages(), 3);
+    grid.view->setSelectedRegion(RegionMake(2, 2, 8, 3, false, false)); // C3:E10
+    EXPECT_EQ(grid.view->numberOfPrintPages(), 1);
+
+    RefPtr<GraphicsContext> page = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(page);
+    page->BeginPage();
+    grid.controller->setWorksheetIndex(1);
+    grid.view->SetContentOffset({ 7, 9 });
+    grid.view->prepareForPrintRendering({ 0, 0, 540, 720 });
+    grid.view->prepareForPrintPage(0, { 0, 0, 540, 720 }, *page);
+    // The range and a header column fill the page's width at the scale.
+    const double s = grid.view->getScaleFactor();
+    const double width = grid.view->XFromCol(5) - grid.view->XFromCol(2) + grid.view->getHeaderColumnWidth();
+    EXPECT_NEAR(width, 540, 1e-6);
+    EXPECT_LT(s, 10);
+    grid.view->finishPrintRendering();
+    EXPECT_DOUBLE_EQ(grid.view->getScaleFactor(), 1);
+    EXPECT_EQ(grid.controller->currentWorksheetIndex(), 1);
+    EXPECT_EQ(grid.view->GetContentOffset(), (GraphicsPoint { 7, 9 }));
+    page->EndPage();
+    page->ClosePDF();
+}
+
+} // namespace
+} // namespace kelmo::gridtest

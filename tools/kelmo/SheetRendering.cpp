@@ -1,0 +1,180 @@
+#include "SheetRendering.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+#include "SheetEditOps.h"
+
+#include "App/Classes/UI/GridController.h"
+#include "App/Classes/UI/GridView.h"
+#include "Engine/Spreadsheet/Workbook.h"
+#include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+#include "Platform/Graphics/GraphicsLimits.h"
+#include "Platform/Graphics/ImageDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelmo::tool {
+
+namespace {
+
+// Sheets print on US Letter with half-inch margins, in points; a range on
+// a page of its own size within quarter-inch margins.
+constexpr GraphicsRect kLetter { 0, 0, 612, 792 };
+constexpr GraphicsRect kLetterPrintable { 36, 36, 540, 720 };
+constexpr double kRangeMargin = 18;
+constexpr double kMaxPageSide = GraphicsLimits::kMaxPDFPageSide;
+
+int32_t SheetIndexOf(Workbook& workbook, const SheetOutputOptions& options)
+{
+    if (workbook.GetWorksheetCount() == 0)
+        throw CommandError { "the workbook has no sheet to draw" };
+    if (options.sheet.empty())
+        return int32_t(std::min(workbook.GetActiveWorksheetIndex(), workbook.GetWorksheetCount() - 1));
+    return SheetIndex(workbook, options.sheet, "--sheet");
+}
+
+// The range the option names, whole inside the sheet's grid.
+Region RegionOf(const std::string& text)
+{
+    int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+    Ref<String> range = StringOf(text);
+    if (!SpreadsheetBaseHelper::GetRangeIndexes(range.get(), &col1, &row1, &col2, &row2) || col1 < 0 || row1 < 0
+        || col2 >= GridView::kMaxColumns || row2 >= GridView::kMaxRows)
+        throw UsageError { "--range takes a range of cells within A1:XFD1048576, not '" + text + "'" };
+    if (col2 < col1)
+        std::swap(col1, col2);
+    if (row2 < row1)
+        std::swap(row1, row2);
+    return RegionMake(row1, col1, row2 - row1 + 1, col2 - col1 + 1, false, false);
+}
+
+// The cells a sheet uses, at least A1.
+Region UsedRegionOf(Worksheet& sheet)
+{
+    const int32_t cols = std::clamp(sheet.GetColCount(), 1, GridView::kMaxColumns);
+    const int32_t rows = std::clamp(sheet.GetRowCount(), 1, GridView::kMaxRows);
+    return RegionMake(0, 0, rows, cols, false, false);
+}
+
+// A range's page: the range and the header bands at one text unit a point,
+// within margins, as large as a PDF page may be; a larger range is scaled
+// down to that.
+GraphicsRect RangePaper(GridView& grid, const Region& region)
+{
+    const double u = grid.PixelsPerTextUnit();
+    const double width
+        = (grid.XFromCol(region.col + region.colExtent) - grid.XFromCol(region.col) + grid.getHeaderColumnWidth()) / u;
+    const double height
+        = (grid.YFromRow(region.row + region.rowExtent) - grid.YFromRow(region.row) + grid.getHeaderRowHeight()) / u;
+    const double side = kMaxPageSide - 2 * kRangeMargin;
+    const double fit = std::min({ 1.0, side / std::max(width, 1.0), side / std::max(height, 1.0) });
+    // Rounding up must not pass the largest side.
+    return { 0, 0, std::min(std::ceil(width * fit), side) + 2 * kRangeMargin,
+        std::min(std::ceil(height * fit), side) + 2 * kRangeMargin };
+}
+
+// onlyPage: the one page to print (a sheet's index), or -1 for all.
+void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData(paper);
+    if (!pdf)
+        throw CommandError { "the PDF could not be started" };
+    grid.prepareForPrintRendering(printable);
+    const int32_t pages = grid.numberOfPrintPages();
+    for (int32_t page = 0; page < pages; ++page) {
+        if (onlyPage >= 0 && page != onlyPage)
+            continue;
+        if (!pdf->BeginPage(&paper))
+            throw CommandError { "page " + std::to_string(page + 1) + " could not be begun" };
+        pdf->SaveState();
+        // PDF space is y up; the grid draws y down, from the printable
+        // area's corner.
+        pdf->TranslateCTM(0, paper.height);
+        pdf->ScaleCTM(1, -1);
+        pdf->TranslateCTM(printable.x, printable.y);
+        const GraphicsRect area { 0, 0, printable.width, printable.height };
+        pdf->ClipToRect(area);
+        grid.prepareForPrintPage(page, area, *pdf);
+        grid.drawPage(page, *pdf, area);
+        pdf->RestoreState();
+        pdf->EndPage();
+    }
+    grid.finishPrintRendering();
+    if (!pdf->ClosePDF())
+        throw CommandError { "the PDF could not be finished" };
+    WriteWholeFile(out, pdf->GetPDFBytes());
+}
+
+void RenderPNG(GridView& grid, const Region& region, double dpi, const std::string& out)
+{
+    if (!std::isfinite(dpi) || !(dpi > 0))
+        throw CommandError { "--dpi takes a resolution above 0" };
+    // The range's corner just below and right of the headers.
+    const double hw = grid.getHeaderColumnWidth(), hh = grid.getHeaderRowHeight();
+    const double x0 = grid.XFromCol(region.col), y0 = grid.YFromRow(region.row);
+    const double width = grid.XFromCol(region.col + region.colExtent) - x0 + hw;
+    const double height = grid.YFromRow(region.row + region.rowExtent) - y0 + hh;
+    double scale = dpi / 96;
+    const double sideCap = GraphicsLimits::kMaxImageSide / std::max(width, height);
+    const double areaCap = std::sqrt(double(GraphicsLimits::kMaxImagePixels) / (width * height));
+    const double cap = std::min(sideCap, areaCap) * 0.999;
+    if (!(scale <= cap)) {
+        const double capped = std::floor(cap * 96);
+        if (!(capped >= 1))
+            throw CommandError { "the range is larger than an image holds; name a smaller --range" };
+        std::fprintf(stderr, "kelmo convert: %g dpi is more than the image holds; drawn at %g dpi\n", dpi, capped);
+        scale = capped / 96;
+    }
+    const int pixelsWide = std::max(1, int(std::ceil(width * scale)));
+    const int pixelsHigh = std::max(1, int(std::ceil(height * scale)));
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImage(pixelsWide, pixelsHigh);
+    if (!image)
+        throw CommandError { "the sheet image could not be made" };
+    image->Clear({ 1, 1, 1, 1 });
+    image->ScaleCTM(scale, scale);
+    grid.SetContentOffset({ x0 - hw, y0 - hh });
+    GraphicsContext::PushCurrent(*image);
+    grid.drawRect({ 0, 0, width, height });
+    GraphicsContext::PopCurrent();
+    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
+    if (png.empty())
+        throw CommandError { "the sheet image could not be encoded" };
+    WriteWholeFile(out, png);
+}
+
+} // namespace
+
+void RenderSheet(Workbook& workbook, const std::string& out, PageOutputKind kind, const SheetOutputOptions& options)
+{
+    const int32_t index = SheetIndexOf(workbook, options);
+    Ref<GridController> controller = GridController::Create(&workbook);
+    controller->setWorksheetIndex(index);
+    Ref<GridView> grid = GridView::initWithFrame({ 0, 0, 1024, 768 });
+    grid->setController(controller.get());
+    grid->worksheetDidLoad();
+    Worksheet* sheet = controller->currentWorksheet();
+    if (!sheet)
+        throw CommandError { "the workbook has no sheet to draw" };
+    if (kind == PageOutputKind::PDF) {
+        int32_t onlyPage = -1;
+        GraphicsRect paper = kLetter, printable = kLetterPrintable;
+        if (!options.range.empty()) {
+            const Region region = RegionOf(options.range);
+            grid->setSelectedRegion(region);
+            paper = RangePaper(*grid, region);
+            printable = { kRangeMargin, kRangeMargin, paper.width - 2 * kRangeMargin, paper.height - 2 * kRangeMargin };
+            // A one-cell range prints as its sheet's page (A1 alone is the
+            // sheet's used range), on the range's paper.
+            if (region.colExtent == 1 && region.rowExtent == 1)
+                onlyPage = index;
+        }
+        RenderPDF(*grid, out, onlyPage, paper, printable);
+        return;
+    }
+    RenderPNG(*grid, options.range.empty() ? UsedRegionOf(*sheet) : RegionOf(options.range), options.dpi, out);
+}
+
+} // namespace kelmo::tool
