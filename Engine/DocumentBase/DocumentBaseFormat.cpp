@@ -211,6 +211,11 @@ bool DocumentBase::SetParagraphsListStyle(uint32_t start, uint32_t end, int32_t 
     InternalCallsScope<DocumentBase> scope(*this);
     FormatTetherScope step(*this, nullptr);
     for (Paragraph1* paragraph : paragraphs) {
+        // No list for a paragraph in none is nothing to do: taking it out
+        // would also put it under "Normal", losing its own named style.
+        const ParagraphStyleBase* own = paragraph->GetParagraphStyle();
+        if (listStyle == 0 && !(own && own->IsList()))
+            continue;
         RefPtr<ParagraphStyleBase> style = CreateParagraphStyle();
         if (!style)
             return false;

@@ -8,7 +8,9 @@ empty item, ends the list for both empty paragraphs). Rules: the layout
 line; python-docx reads the paragraphs that left the list without number
 properties and under the "Normal" style, and the item the Enters moved
 down keeps its own. Two documents python-docx makes add items that are in
-their list through their style ("List Bullet", "List Number")."""
+their list through their style ("List Bullet", "List Number"). And
+`list … none` on a heading in no list changes nothing: the edited tree
+equals the file's, and the saved heading keeps its style."""
 import kelmo_check as kc
 kc.need_modules('docx', 'lxml')
 import os
@@ -112,7 +114,20 @@ def main():
                              and moved.style.name == before[at].style.name,
                              "%s: the item moved down reads %r under %r, numbered %s" % (
                                  what, moved.text, moved.style.name, numbered(moved)))
-        faults.finish(len(cases), "list edits")
+        heading = os.path.join(work, "heading.docx")
+        document = docx.Document()
+        document.add_heading("A heading in no list", level=1)
+        document.add_paragraph("Body text")
+        document.save(heading)
+        out = os.path.join(work, "heading-none.docx")
+        edited, original = kc.batch(kc.kelmo(), [["edit", heading, "--dump", "tree", "-o", out, "-e", "list 0:0 1 none"],
+                                                 ["dump", heading, "tree"]])
+        if faults.check(edited.returncode == 0 and original.returncode == 0,
+                        "heading: edit %d, dump %d" % (edited.returncode, original.returncode)):
+            faults.check(edited.stdout == original.stdout, "heading: list none changed the edited tree")
+            style = docx.Document(out).paragraphs[0].style.name
+            faults.check(style == "Heading 1", "heading: saved under %r after list none" % style)
+        faults.finish(len(cases) + 1, "list edits")
 
 
 if __name__ == "__main__":
