@@ -4,6 +4,7 @@
 // again from the edited page to the end (the ceiling) and against the
 // engine's InsertText alone (the floor).
 
+#include "App/Classes/CoreTextPageInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
@@ -16,9 +17,12 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Text/Spelling/SpellChecker.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace kelmo {
@@ -112,6 +116,65 @@ void BM_EngineInsertTextAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EngineInsertTextAlone)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+// One paragraph's attributed string as a keystroke's relayout builds it;
+// the font cache's hit rate over the document's layout and these builds.
+void BM_BuildParagraphString(benchmark::State& state)
+{
+    LongDocument d;
+    auto* paragraph = static_cast<Paragraph1*>(d.section->GetObjectEx(kPages / 2 * kParagraphsPerPage));
+    const uint32_t start = paragraph->GetGlyphOffset();
+    CoreTextPageInfo* page = d.info->pageContainingDocumentPosition(start, false);
+    for (auto _ : state) {
+        Ref<MutableAttributedString> text = d.info->attributedStringFromDocumentRange(
+            *paragraph, start, start + paragraph->GetGlyphLength(), page, {}, nullptr, nullptr, false);
+        benchmark::DoNotOptimize(text.get());
+    }
+    const double lookups = double(d.info->fontCacheHits + d.info->fontCacheMisses);
+    state.counters["font_hit_rate"] = lookups ? double(d.info->fontCacheHits) / lookups : 0;
+}
+BENCHMARK(BM_BuildParagraphString)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// Every word of one page's text looked up, as the layout's spelling pass
+// does; KELMO_TYPING_PAGE_TEXT names a file to write that text to, one
+// paragraph a line, for `hunspell -d en_US -l` on the same words.
+void BM_SpellOnePage(benchmark::State& state)
+{
+    std::u16string page;
+    std::string utf8;
+    for (int i = 0; i < kParagraphsPerPage; ++i) {
+        std::u16string paragraph = ParagraphText(kPages / 2 * kParagraphsPerPage + i);
+        page += paragraph + u"\n";
+        for (char16_t unit : paragraph)
+            utf8 += char(unit);
+        utf8 += '\n';
+    }
+    if (const char* path = std::getenv("KELMO_TYPING_PAGE_TEXT")) {
+        if (FILE* out = std::fopen(path, "w")) {
+            std::fwrite(utf8.data(), 1, utf8.size(), out);
+            std::fclose(out);
+        }
+    }
+    SpellChecker& checker = SpellChecker::ForLanguage("en_US");
+    if (!checker.HasDictionary()) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    size_t misspelt = 0;
+    for (auto _ : state) {
+        misspelt = 0;
+        for (size_t from = 0;;) {
+            SpellChecker::Range found = checker.RangeOfMisspelledWord(page, from);
+            if (found.location == SpellChecker::kNotFound)
+                break;
+            ++misspelt;
+            from = found.location + found.length;
+        }
+    }
+    state.counters["words"] = double(SpellChecker::WordRanges(page).size());
+    state.counters["misspelt"] = double(misspelt);
+}
+BENCHMARK(BM_SpellOnePage)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kelmo

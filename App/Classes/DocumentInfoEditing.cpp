@@ -29,6 +29,30 @@ int64_t OffsetOf(const DocumentPosition* position)
     return position ? position->GetGlyphOffset() : 0;
 }
 
+// The layout's positions mostly count from a few nodes, and no node moves
+// while frames shift: each node's offset is read once per shift, not once per
+// position (a keystroke shifts every frame after it).
+class StartOffsets {
+public:
+    int64_t Of(const DocumentPosition* position)
+    {
+        if (!position)
+            return 0;
+        BaseChildObject1* start = position->GetStart();
+        if (!start)
+            return position->GetOffsetFromStart();
+        if (start != m_node) {
+            m_node = start;
+            m_offset = start->GetGlyphOffset();
+        }
+        return m_offset + position->GetOffsetFromStart();
+    }
+
+private:
+    BaseChildObject1* m_node = nullptr;
+    int64_t m_offset = 0;
+};
+
 void Shift(DocumentPosition* position, int32_t delta)
 {
     if (position)
@@ -39,10 +63,10 @@ void Shift(DocumentPosition* position, int32_t delta)
 // when inclusive) move by delta; a table's frame holding the position
 // keeps its start and moves its end. Table walks stop where the layout
 // stops recording.
-void ShiftColumn(ColumnInfo& column, int64_t at, int32_t delta, bool inclusive, uint32_t depth)
+void ShiftColumn(ColumnInfo& column, int64_t at, int32_t delta, bool inclusive, uint32_t depth, StartOffsets& offsets)
 {
     auto after = [&](const DocumentPosition* position) {
-        const int64_t offset = OffsetOf(position);
+        const int64_t offset = offsets.Of(position);
         return position && (inclusive ? offset >= at : offset > at);
     };
     for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
@@ -65,7 +89,7 @@ void ShiftColumn(ColumnInfo& column, int64_t at, int32_t delta, bool inclusive, 
             continue;
         for (const Ref<TableRowFrame>& row : static_cast<TableFrame&>(*frame).rows())
             for (const Ref<TableCellFrame>& cell : row->cells())
-                ShiftColumn(*cell->columnInfo(), at, delta, inclusive, depth + 1);
+                ShiftColumn(*cell->columnInfo(), at, delta, inclusive, depth + 1, offsets);
     }
     column.UpdateDocumentOffsetsFromParagraphFrames();
 }
@@ -76,6 +100,14 @@ void ShiftNotes(CoreTextPageInfo& page, int64_t at, int32_t delta, bool inclusiv
     for (const Ref<FootnoteInfo>& note : page.footnotes())
         if (inclusive ? note->glyphOffset >= at : note->glyphOffset > at)
             note->glyphOffset = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(note->glyphOffset) + delta));
+}
+
+// A page after the edited one: everything at or after the edit moves.
+void ShiftLaterPage(CoreTextPageInfo& page, int64_t at, int32_t delta, StartOffsets& offsets)
+{
+    for (const Ref<ColumnInfo>& column : page.columnInfos())
+        ShiftColumn(*column, at, delta, true, 0, offsets);
+    ShiftNotes(page, at, delta, true);
 }
 
 bool IsInTable(const DocumentPosition& position)
@@ -437,13 +469,14 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
     CoreTextPageInfo* page = pageContainingDocumentPosition(at, GetFavourEarlierPage());
     if (!page)
         return;
+    StartOffsets offsets;
     for (const Ref<ColumnInfo>& column : page->columnInfos())
-        ShiftColumn(*column, at, delta, false, 0);
+        ShiftColumn(*column, at, delta, false, 0, offsets);
     ShiftNotes(*page, at, delta, false);
     page->pageContinuationInfo().IncrementBy(delta);
     for (int64_t i = page->pageIndex + 1; i < pageCount(); ++i) {
         CoreTextPageInfo& later = *m_pageInfos[i];
-        IncrementOffsetsInPage(later, delta, position);
+        ShiftLaterPage(later, at, delta, offsets);
         later.pageContinuationInfo().IncrementBy(delta);
         if (int64_t(later.startOffset) >= at)
             later.startOffset = static_cast<uint32_t>(std::max<int64_t>(0, int64_t(later.startOffset) + delta));
@@ -453,10 +486,8 @@ void DocumentInfo::IncrementOffsetsInParagraphFramesAfter(const DocumentPosition
 
 void DocumentInfo::IncrementOffsetsInPage(CoreTextPageInfo& page, int32_t delta, const DocumentPosition& position)
 {
-    const int64_t at = position.GetGlyphOffset();
-    for (const Ref<ColumnInfo>& column : page.columnInfos())
-        ShiftColumn(*column, at, delta, true, 0);
-    ShiftNotes(page, at, delta, true);
+    StartOffsets offsets;
+    ShiftLaterPage(page, position.GetGlyphOffset(), delta, offsets);
 }
 
 void DocumentInfo::IncrementSpellErrorRangesAfter(const DocumentPosition& position, int32_t delta)

@@ -105,8 +105,11 @@ public:
     void AcceptAllChanges();
     void RejectAllChanges();
     // The comments and then the tracked changes that touch the glyph range
-    // [start, end) of the main text, appended to list.
-    void GetReviewObjectsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
+    // [start, end) of the main text, appended to list. A caller whose range
+    // lies inside one node (a paragraph) names it, and only that subtree is
+    // searched for tracked changes.
+    void GetReviewObjectsInRange(
+        std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end, BaseChildObject1* within = nullptr);
 
     // The comments in order of their start (at one start the newest
     // first); the document owns them. A deque: a reader's comments all

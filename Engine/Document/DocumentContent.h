@@ -251,13 +251,19 @@ public:
     // ---- Review: tracked changes and comments (DocumentContentReview.cpp) ----
     // The tracked changes touching [start, end), adjacent ones of one kind
     // and author merged, in document order.
-    void GetTrackChangesInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
+    // within: a node holding the whole range, searched instead of the root.
+    void GetTrackChangesInRange(
+        std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end, BaseChildObject1* within = nullptr);
     // The comments whose range touches [start, end) (an empty one also at
     // start), in list order.
     void GetCommentsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end);
     bool DoAnyTrackChanges();
-    // The paragraph objects carrying a revision record, in document order.
-    std::vector<ParagraphObject*> GetRevisedParagraphObjects();
+    // The paragraph objects carrying a revision record, in document order;
+    // with a range, only those touching [start, end) as `InRange` counts it
+    // (subtrees wholly outside are not walked, so a keystroke's paragraph
+    // costs its own nodes, not the document's).
+    std::vector<ParagraphObject*> GetRevisedParagraphObjects(
+        uint32_t start = 0, uint32_t end = UINT32_MAX, BaseChildObject1* within = nullptr);
     // The backing's side of accepting and rejecting one object, before the
     // model changes.
     void LowLevelAcceptTrackChange(ParagraphObject& object, bool isDelete);

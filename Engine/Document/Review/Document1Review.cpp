@@ -90,13 +90,14 @@ void Document1::RejectAllChanges()
     AcceptRejectAll(*this, false);
 }
 
-void Document1::GetReviewObjectsInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end)
+void Document1::GetReviewObjectsInRange(
+    std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end, BaseChildObject1* within)
 {
     DocumentContent* content = GetDocumentContent();
     if (!content)
         return;
     content->GetCommentsInRange(list, start, end);
-    content->GetTrackChangesInRange(list, start, end);
+    content->GetTrackChangesInRange(list, start, end, within);
 }
 
 // ---- Comments ----

@@ -33,22 +33,58 @@ Object* ReviewDOCXParagraph(BaseChildObject1& object, uint32_t* inside)
     return paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;
 }
 
+// Children are in offset order: the first one that may end at or after
+// start, found by halving (a slot left empty stops the halving there).
+uint32_t FirstChildEndingAtOrAfter(BaseChildObject1& node, uint32_t start)
+{
+    uint32_t low = 0;
+    uint32_t high = node.GetChildSlotCount();
+    while (low < high) {
+        uint32_t middle = low + (high - low) / 2;
+        BaseChildObject1* child = node.GetChildSlot(middle);
+        if (!child)
+            return low;
+        if (child->GetGlyphOffsetAfterObject() < start)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace
 
-std::vector<ParagraphObject*> DocumentContent::GetRevisedParagraphObjects()
+std::vector<ParagraphObject*> DocumentContent::GetRevisedParagraphObjects(
+    uint32_t start, uint32_t end, BaseChildObject1* within)
 {
     std::vector<ParagraphObject*> found;
-    FindInSubtree(*this, [&found](BaseChildObject1& node) {
-        if (auto* object = dynamic_cast<ParagraphObject*>(&node)) {
-            if (object->m_pTrackInsertInfo || object->m_pTrackDeleteInfo_)
+    bool whole = start == 0 && end == UINT32_MAX;
+    // A child's subtree lies inside its own offsets, so one that ends before
+    // start or begins at or past end holds nothing in range.
+    std::vector<BaseChildObject1*> work { within ? within : this };
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (auto* object = dynamic_cast<ParagraphObject*>(node)) {
+            if ((object->m_pTrackInsertInfo || object->m_pTrackDeleteInfo_) && (whole || object->InRange(start, end)))
                 found.push_back(object);
         }
-        return false;
-    });
+        uint32_t count = node->GetChildSlotCount();
+        uint32_t first = whole ? 0 : FirstChildEndingAtOrAfter(*node, start);
+        for (uint32_t i = count; i-- > first;) {
+            BaseChildObject1* child = node->GetChildSlot(i);
+            if (!child)
+                continue;
+            if (!whole && (child->GetGlyphOffset() >= end || child->GetGlyphOffsetAfterObject() < start))
+                continue;
+            work.push_back(child);
+        }
+    }
     return found;
 }
 
-void DocumentContent::GetTrackChangesInRange(std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end)
+void DocumentContent::GetTrackChangesInRange(
+    std::vector<Ref<ReviewObjectBase>>& list, uint32_t start, uint32_t end, BaseChildObject1* within)
 {
     auto* document = dynamic_cast<Document1*>(GetRootDocument());
     if (!document)
@@ -57,7 +93,7 @@ void DocumentContent::GetTrackChangesInRange(std::vector<Ref<ReviewObjectBase>>&
     uint32_t previousEnd = 0;
     bool previousDelete = false;
     uint32_t previousAuthor = 0;
-    for (ParagraphObject* object : GetRevisedParagraphObjects()) {
+    for (ParagraphObject* object : GetRevisedParagraphObjects(start, end, within)) {
         TrackChangeObject::Kind kind = TrackChangeObject::KindOf(*object);
         if (kind == TrackChangeObject::Kind::kNone || !object->InRange(start, end))
             continue;
