@@ -274,12 +274,20 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     // Misspellings are looked for in the main story only.
     const bool spelling
         = spellCheckEnabled && page && !InHeaderOrFooter(paragraph) && paragraph.GetTopLevelParent_() == mainStory();
-    // One unit per glyph of the paragraph; what no leaf claims stays a
-    // zero-width space (the mark among them).
-    std::u16string units(paragraphLength, kZeroWidthSpace);
+    // One unit per glyph of [start, end), counted from the paragraph's
+    // start less base: a page of a long paragraph costs its own part, not
+    // the whole paragraph again. What no leaf claims stays a zero-width space
+    // (the mark among them).
+    const uint32_t base = start - paragraphStart;
+    const uint32_t windowEnd = end - paragraphStart;
+    std::u16string units(windowEnd - base, kZeroWidthSpace);
+    auto put = [&](uint32_t local, char16_t unit) {
+        if (local >= base && local < windowEnd)
+            units[local - base] = unit;
+    };
     // The spell text keeps the string's offsets: a space for each glyph
     // that is no text.
-    std::u16string spellText(spelling ? paragraphLength : 0, u' ');
+    std::u16string spellText(spelling ? windowEnd - base : 0, u' ');
     struct Span {
         uint32_t from, length;
         CharacterStyle* style;
@@ -322,7 +330,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             auto* font = dynamic_cast<Font*>(shown->AttributeAt(0, kFontAttributeName));
             const double width = font ? StringDrawing::SizeOnOneLine(*font, shown->Text()).width : 0;
             for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = kObjectReplacementCharacter;
+                put(local + i, kObjectReplacementCharacter);
             spans.push_back({ local, 1, style,
                 RunDelegate::CreateWithSize(font ? font->ascent() : 0, font ? -font->descent() : 0,
                     std::isfinite(width) ? width : 0, reference),
@@ -334,18 +342,22 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         }
         if (spelling && leaf.GetKind() != NodeKind::TextRun)
             for (uint32_t i = 0; i < count; ++i)
-                spellText[local + i] = u' ';
+                if (local + i >= base && local + i < windowEnd)
+                    spellText[local + i - base] = u' ';
         switch (leaf.GetKind()) {
         case NodeKind::TextRun: {
             auto& run = static_cast<TextRunBase&>(leaf);
             std::u16string_view text = run.GetText_()->View();
             CharacterStyle* style = StyleOrDefault(run.GetCharacterStyleEx(true), paragraph, defaultStyle);
             currentSize = style->GetFontSize();
-            const uint32_t taken = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
-            for (uint32_t i = 0; i < taken; ++i) {
+            // Only the part inside the window is copied and converted.
+            const uint32_t whole = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
+            const uint32_t first = local < base ? std::min(whole, base - local) : 0;
+            const uint32_t taken = std::max(first, std::min(whole, windowEnd > local ? windowEnd - local : 0));
+            for (uint32_t i = first; i < taken; ++i) {
                 char16_t unit = text[i];
                 if (spelling)
-                    spellText[local + i] = unit;
+                    spellText[local + i - base] = unit;
                 if (unit == 0x8A) {
                     // The engine's mark of an absolute-position tab.
                     absolutePositionedTabFoundInParagraph = true;
@@ -354,26 +366,31 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                     unit = kLineSeparator;
                 else if (unit < 32 && unit != 9)
                     unit = kZeroWidthSpace;
-                units[local + i] = unit;
+                units[local + i - base] = unit;
             }
             std::vector<bool> wasUpper;
-            if (style->GetHidden())
-                convertToHiddenMutableString(units, local, taken);
-            else if (style->GetAllCaps())
-                convertToUpperCaseMutableString(units, local, taken);
-            else if (style->GetSmallCaps())
-                wasUpper = convertToSmallCapsMutableString(units, local, taken);
-            spans.push_back({ local, count, style, nullptr, std::move(wasUpper), nullptr });
+            if (taken > first) {
+                if (style->GetHidden())
+                    convertToHiddenMutableString(units, local + first - base, taken - first);
+                else if (style->GetAllCaps())
+                    convertToUpperCaseMutableString(units, local + first - base, taken - first);
+                else if (style->GetSmallCaps())
+                    wasUpper = convertToSmallCapsMutableString(units, local + first - base, taken - first);
+            }
+            const uint32_t spanFrom = std::max(local, base);
+            const uint32_t spanEnd = std::min(local + count, windowEnd);
+            if (spanEnd > spanFrom)
+                spans.push_back({ spanFrom, spanEnd - spanFrom, style, nullptr, std::move(wasUpper), nullptr });
             break;
         }
         case NodeKind::PageBreak:
         case NodeKind::ColumnBreak:
-            units[local] = kLineSeparator;
+            put(local, kLineSeparator);
             breaks.push_back({ at, leaf.GetKind() == NodeKind::PageBreak });
             break;
         case NodeKind::InlineItem: {
             auto& item = static_cast<InlineItem&>(leaf);
-            units[local] = kObjectReplacementCharacter;
+            put(local, kObjectReplacementCharacter);
             // The record stands alone: the page lists pictures once its
             // frames are placed, and this string may go to the next page.
             RefPtr<Object> record;
@@ -404,7 +421,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             const double width = StringDrawing::SizeOnOneLine(*font, NoteLabel(note)).width;
             const double height = font->ascent() - font->descent();
             for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = kObjectReplacementCharacter;
+                put(local + i, kObjectReplacementCharacter);
             spans.push_back({ local, count, markStyle,
                 RunDelegate::CreateWithSize(
                     height, 0, std::isfinite(width) ? std::clamp(width, 0.0, 144.0) : 0, RefPtr<Object>(&record)),
@@ -414,14 +431,14 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         case NodeKind::CommentReference:
             // A comment mark reserves the height of its flag.
             for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = kObjectReplacementCharacter;
+                put(local + i, kObjectReplacementCharacter);
             spans.push_back(
                 { local, count, markStyle, RunDelegate::CreateWithSize(11, 0, 0, RefPtr<Object>(&leaf)), {}, nullptr });
             break;
         default:
             // Anchors and other marks take no room.
             for (uint32_t i = 0; i < count; ++i)
-                units[local + i] = kObjectReplacementCharacter;
+                put(local + i, kObjectReplacementCharacter);
             // Neighbours share one span: a paragraph of thousands of
             // anchors would otherwise cost a pass over its runs per anchor.
             if (!spans.empty() && spans.back().delegate && spans.back().delegate == noRoom
@@ -449,7 +466,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     }
     const uint32_t from = start - paragraphStart;
     const uint32_t length = end - start;
-    Ref<MutableAttributedString> text = MutableAttributedString::Create(units.substr(from, length));
+    Ref<MutableAttributedString> text = MutableAttributedString::Create(units.substr(from - base, length));
     text->BeginEditing();
     AddCharacterStyleAttributesFromTextRun(markStyle, *text, 0, length);
     for (const Span& span : spans) {
@@ -473,13 +490,13 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     auto* document = dynamic_cast<Document1*>(&GetDocument());
     if (page && length && shouldShowTrackChanges && document && !InHeaderOrFooter(paragraph)) {
         std::vector<Ref<ReviewObjectBase>> reviews;
-        document->GetReviewObjectsInRange(reviews, start, end);
+        document->GetReviewObjectsInRange(reviews, start, end, &paragraph);
         for (const Ref<ReviewObjectBase>& review : reviews)
             page->findOrCreateTrackChangeInfo(*review, *this);
         AddTrackChangesStyleAttributes(*text, start, end, *page);
     }
     if (spelling && length)
-        AddSpellRangesForStringIfNecessary(*page, std::u16string_view(spellText).substr(from, length), start);
+        AddSpellRangesForStringIfNecessary(*page, std::u16string_view(spellText).substr(from - base, length), start);
     text->EndEditing();
     return text;
 }

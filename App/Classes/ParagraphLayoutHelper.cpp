@@ -12,6 +12,11 @@ namespace kelmo {
 
 namespace {
 
+// Glyphs of a paragraph laid out at once, and how near the end of them a
+// column's text may stop before more are taken.
+constexpr uint32_t kLayoutWindow = 8192;
+constexpr uint32_t kWindowMargin = 2048;
+
 // Taller than any page: what a line is measured in when it must be taken
 // whatever the room.
 constexpr double kUnlimitedHeight = 1e5;
@@ -127,11 +132,29 @@ bool ParagraphLayoutHelper::compute()
     layoutRect.y += above;
     layoutRect.height -= above;
     bool pageBreak = false, columnBreak = false;
-    Ref<MutableAttributedString> text = m_info.attributedStringFromDocumentRange(
-        m_paragraph, m_start, m_end, &m_page, layoutRect, &pageBreak, &columnBreak, continuation);
+    // A long paragraph is laid out a window at a time: a column holds far
+    // fewer glyphs than the window, which grows while the column's text
+    // comes near the window's end, so the lines kept are those the whole
+    // paragraph gives and each page costs its own text, not the rest of the
+    // paragraph.
+    uint32_t rangeEnd = m_end - m_start > kLayoutWindow ? m_start + kLayoutWindow : m_end;
+    RefPtr<MutableAttributedString> windowText;
+    RefPtr<TextFrame> windowFrame;
+    for (;;) {
+        pageBreak = columnBreak = false;
+        windowText = m_info.attributedStringFromDocumentRange(
+            m_paragraph, m_start, rangeEnd, &m_page, layoutRect, &pageBreak, &columnBreak, continuation);
+        windowFrame = FrameFor(*windowText, layoutRect.width, std::max(0.0, layoutRect.height));
+        const uint32_t laid = windowText->Length();
+        const bool cutByWindow = rangeEnd < m_end && laid == rangeEnd - m_start;
+        if (!cutByWindow || windowFrame->visibleStringRange().length + kWindowMargin <= laid)
+            break;
+        rangeEnd = m_start + static_cast<uint32_t>(std::min<uint64_t>(m_end - m_start, uint64_t(laid) * 2));
+    }
+    Ref<MutableAttributedString> text = *windowText;
     const uint32_t length = text->Length();
     double pathHeight = std::max(0.0, layoutRect.height);
-    Ref<TextFrame> frame = FrameFor(*text, layoutRect.width, pathHeight);
+    Ref<TextFrame> frame = *windowFrame;
     uint32_t fit = frame->visibleStringRange().length;
     if (fit == 0 && length > 0) {
         if (!m_column.columnFrames().empty() || !m_page.isEmpty()) {

@@ -24,6 +24,9 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 
+#include "Platform/Graphics/GraphicsPath.h"
+#include "Platform/Text/Framesetter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -550,6 +553,42 @@ TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(second.front().start, first.back().start + first.back().length);
     EXPECT_EQ(first.size(), 36u);
+}
+
+// A paragraph of many pages is laid out a part at a time: its lines, page
+// after page, are those of the whole paragraph's text laid out at once.
+TEST(Pagination, AParagraphOfManyPagesBreaksItsLinesAsTheWholeTextDoes)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    static const char16_t* const kWords[] = { u"a", u"river", u"stone", u"windowsill", u"of", u"gardening" };
+    std::u16string words;
+    for (int i = 0; words.size() < 60000; ++i)
+        words += std::u16string(kWords[(i * 7 + i / 3) % 6]) + u" ";
+    doc.Add(section, words);
+    Ref<DocumentInfo> info = doc.Layout();
+    EXPECT_GE(PageCount(*info), 10);
+    ExpectFramesCoverText(*info);
+    std::vector<ParagraphFrame::LinePlacement> paged;
+    for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i)
+        for (const auto& line : Lines(*page->columnInfos()[0]))
+            paged.push_back(line);
+
+    auto& paragraph = *static_cast<Paragraph1*>(section.GetObjectEx(0));
+    const uint32_t start = paragraph.GetGlyphOffset();
+    const double width = info->pageInfos()[0]->columnInfos()[0]->rect.width;
+    Ref<MutableAttributedString> text = info->attributedStringFromDocumentRange(
+        paragraph, start, start + paragraph.GetGlyphLength(), nullptr, { 0, 0, width, 1e5 }, nullptr, nullptr, false);
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddRect({ 0, 0, width, 1e5 });
+    Ref<TextFrame> whole = Framesetter::Create(*text)->createFrame({ 0, 0 }, *path, true);
+    ASSERT_EQ(whole->visibleStringRange().length, text->Length());
+    ASSERT_EQ(paged.size(), whole->lines().size());
+    for (size_t i = 0; i < paged.size(); ++i) {
+        const TextRange range = whole->lines()[i]->stringRange();
+        ASSERT_EQ(paged[i].start, start + range.location) << "line " << i;
+        ASSERT_EQ(paged[i].length, range.length) << "line " << i;
+    }
 }
 
 TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
