@@ -38,6 +38,16 @@ def clean(pairs):
     return {(unicodedata.normalize("NFC", w), o) for w, o in pairs if not any(c.isdigit() for c in w)}
 
 
+# A dictionary folder that is missing turns spelling off with one line on
+# stderr; the dump still succeeds, reporting nothing, and so does typing.
+missing = {"KELMO_DICTIONARY_FOLDER": "/nonexistent/kelmo-dictionaries"}
+for args in (["dump", files[0], "spelling"], ["edit", files[0], "--dump", "layout", "-e", "type 0:0 \"Helo wrold \""]):
+    off = kc.run(kelmo, *args, env=missing, text=True)
+    if off.returncode != 0:
+        kc.fail("kelmo %s without dictionaries: status %d: %s" % (args[0], off.returncode, off.stderr.strip()[:200]))
+    if args[0] == "dump" and (off.stdout.strip() or "spelling is off" not in off.stderr):
+        kc.fail("kelmo dump spelling without dictionaries: %r, stderr %r" % (off.stdout[:200], off.stderr[:200]))
+
 texts = kc.batch(kelmo, [["text", p] for p in files])
 # The guesses cost most: three batches at once.
 chunks = [files[i::3] for i in range(3)]

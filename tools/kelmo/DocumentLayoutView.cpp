@@ -447,7 +447,7 @@ std::string DumpDocumentSpelling(Document1& document, std::string* warning)
     SpellChecker& checker = SpellChecker::ForLanguage("en_US");
     if (!checker.HasDictionary()) {
         if (warning)
-            *warning = std::string("spelling is off: no en_US dictionary in ") + SpellChecker::kDictionaryFolder;
+            *warning = std::string("spelling is off: no en_US dictionary in ") + SpellChecker::DictionaryFolder();
         return {};
     }
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document, 72);

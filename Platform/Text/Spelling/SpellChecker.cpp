@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace kelmo {
@@ -80,6 +81,12 @@ std::vector<SpellChecker::Range> SpellChecker::WordRanges(std::u16string_view te
     return ranges;
 }
 
+std::string SpellChecker::DictionaryFolder()
+{
+    const char* folder = std::getenv("KELMO_DICTIONARY_FOLDER");
+    return folder && *folder ? std::string(folder) : std::string(kDictionaryFolder);
+}
+
 SpellChecker& SpellChecker::ForLanguage(const std::string& language)
 {
     static std::mutex s_mutex;
@@ -87,12 +94,12 @@ SpellChecker& SpellChecker::ForLanguage(const std::string& language)
     std::lock_guard<std::mutex> lock(s_mutex);
     // Codes that name no dictionary share one checker without one, so
     // invented codes cannot grow the map.
-    std::string path = SpellDictionary::PathFor(language, kDictionaryFolder);
+    const std::string folder = DictionaryFolder();
+    std::string path = SpellDictionary::PathFor(language, folder);
     auto found = s_checkers->find(path);
     if (found != s_checkers->end())
         return *found->second;
-    std::unique_ptr<SpellDictionary> dictionary
-        = path.empty() ? nullptr : SpellDictionary::Load(language, kDictionaryFolder);
+    std::unique_ptr<SpellDictionary> dictionary = path.empty() ? nullptr : SpellDictionary::Load(language, folder);
     return *s_checkers->emplace(path, std::make_unique<SpellChecker>(std::move(dictionary))).first->second;
 }
 

@@ -26,8 +26,10 @@ public:
     // Guesses offered for one word, best first.
     static constexpr size_t kMaxGuesses = 7;
     static constexpr size_t kNotFound = static_cast<size_t>(-1);
-    // The folder the installed dictionaries are found in.
+    // The folder the installed dictionaries are found in, unless the
+    // KELMO_DICTIONARY_FOLDER setting names another.
     static constexpr const char* kDictionaryFolder = "/usr/share/hunspell";
+    static std::string DictionaryFolder();
 
     struct Range {
         size_t location = kNotFound;
