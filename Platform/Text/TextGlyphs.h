@@ -9,10 +9,9 @@
 
 namespace kelmo {
 
-// Glyphs shown through Cairo's glyph path with the target's own rendering.
-// Pixel targets get each glyph's image from Cairo's glyph cache, set on the
-// whole pixel Cairo rounds its position to, as every Cairo text renderer
-// draws them. Targets that keep text (PDF) get each cluster with the
+// Glyphs shown as text with the target's own rendering. Pixel targets get
+// each glyph's image from Cairo's glyph cache, set on the whole pixel Cairo
+// rounds its position to, as Cairo's own text drawing sets them. Targets that keep text (PDF) get each cluster with the
 // characters it shows: without them the target maps glyphs back through the
 // font's character map, which has no entry for a ligature or a glyph a
 // character was shaped into, and copied text comes out as U+FFFD.
