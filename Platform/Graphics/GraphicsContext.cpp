@@ -441,12 +441,14 @@ void GraphicsContext::SetAntialias(bool on)
 
 void GraphicsContext::SetFillColor(const GraphicsColor& color)
 {
-    m_state.fill = { { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) }, nullptr };
+    m_state.fill.color = { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) };
+    m_state.fill.pattern = nullptr;
 }
 
 void GraphicsContext::SetStrokeColor(const GraphicsColor& color)
 {
-    m_state.stroke = { { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) }, nullptr };
+    m_state.stroke.color = { Unit(color.red), Unit(color.green), Unit(color.blue), Unit(color.alpha) };
+    m_state.stroke.pattern = nullptr;
 }
 
 void GraphicsContext::SetFillPattern(RefPtr<GraphicsPattern> pattern)
@@ -672,6 +674,14 @@ void GraphicsContext::AddRect(const GraphicsRect& rect)
         return;
     // Drawable has brought the device matrix up to date.
     const GraphicsTransform& device = m_device.device;
+    if (device.b == 0 && device.c == 0) {
+        // Without rotation or shear two corners give the rest, and Cairo
+        // builds the rectangle itself, as fast as it can.
+        const GraphicsPoint p = ToDevice(device, rect.x, rect.y);
+        const GraphicsPoint q = ToDevice(device, rect.x + rect.width, rect.y + rect.height);
+        cairo_rectangle(m_cairo, p.x, p.y, q.x - p.x, q.y - p.y);
+        return;
+    }
     const GraphicsPoint corners[] = { ToDevice(device, rect.x, rect.y), ToDevice(device, rect.x + rect.width, rect.y),
         ToDevice(device, rect.x + rect.width, rect.y + rect.height), ToDevice(device, rect.x, rect.y + rect.height) };
     cairo_move_to(m_cairo, corners[0].x, corners[0].y);
@@ -998,9 +1008,13 @@ void GraphicsContext::DrawPath(int mode)
     Paint([&](cairo_t* cr) {
         cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         if (fill) {
+            // cr's matrix is the identity here: the path is in device space.
             SetSource(cr, m_state.fill);
-            cairo_identity_matrix(cr);
             cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            if (!stroke && !outline) {
+                cairo_fill(cr);
+                return;
+            }
             cairo_fill_preserve(cr);
             if (outline) {
                 // The stroked outline paints as the band its stroke covers.
@@ -1019,7 +1033,8 @@ void GraphicsContext::DrawPath(int mode)
         if (stroke) {
             SetSource(cr, m_state.stroke);
             ApplyStrokeStyle(cr);
-            cairo_stroke_preserve(cr);
+            cairo_stroke(cr);
+            return;
         }
         cairo_new_path(cr);
     });
@@ -1176,7 +1191,9 @@ void GraphicsContext::DrawLinearGradient(
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
         cairo_identity_matrix(cr);
-        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        // The gradient's own ends fall on pixel centres, unsmoothed, as
+        // shadings are drawn by PDF rasterisers; the clip keeps its edges.
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         if (whole)
             cairo_paint(cr);
         else
@@ -1220,7 +1237,8 @@ void GraphicsContext::DrawRadialGradient(const GraphicsGradient& gradient, Graph
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
         cairo_identity_matrix(cr);
-        cairo_set_antialias(cr, m_state.antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        // As for linear gradients: the circles' edges fall on pixel centres.
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         if (clipped) {
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);

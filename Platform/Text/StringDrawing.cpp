@@ -27,8 +27,8 @@ namespace {
 // are rarely measured twice, and would crowd out the short ones.
 constexpr size_t kMaxRememberedWidths = 4096;
 constexpr size_t kMaxRememberedLength = 256;
-// Glyphs handed to Cairo at a time.
-constexpr size_t kGlyphBatch = 1024;
+// The text layout's unit of glyph positions.
+constexpr double kUnitsPerPoint = 1024;
 
 class WidthCache {
 public:
@@ -276,59 +276,42 @@ void DrawLine(GraphicsContext& context, const Font& font, std::u16string_view te
         cairo_matrix_t matrix;
         cairo_matrix_init(&matrix, ctm.a * size, ctm.b * size, ctm.c * size, ctm.d * size, 0, 0);
         cairo_set_font_matrix(cr, &matrix);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr, options);
-        cairo_font_options_destroy(options);
         // Glyphs far outside the clip are not handed over: a line of
         // millions of characters draws the few that show.
         double left, top, right, bottom;
         cairo_clip_extents(cr, &left, &top, &right, &bottom);
         const double margin = 2 * size * std::max(ctm.HorizontalScale(), ctm.VerticalScale());
-        // Pixels get the glyphs' outlines filled at their exact positions
-        // (Cairo's glyph cache would put each on a whole pixel); other
-        // targets (PDF) get the glyphs with their text, so they stay text.
-        const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        TextGlyphs shown(cr);
         // Where each cluster starts, in text order: a cluster's text runs to
         // the next start.
         std::vector<size_t> starts;
-        if (!outlines) {
+        if (shown.KeepsText()) {
             GlyphShaper::Shape(font.face(), font.symbolEncoding(), text,
                 [&](const ShapedGlyph& glyph) { starts.push_back(glyph.offset); });
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         }
-        auto flush = [&](std::vector<cairo_glyph_t>& glyphs) {
-            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-            cairo_fill(cr);
-            glyphs.clear();
-        };
-        std::vector<cairo_glyph_t> batch;
-        TextGlyphs shown(cr);
-        if (outlines)
-            batch.reserve(kGlyphBatch);
+        // Glyphs are placed in the text layout's units, 1/1024 pt, each
+        // advance rounded to them as a frame's glyphs are, so a string drawn
+        // here lands on the pixels the same string laid in a frame does.
+        auto units = [scale](double fontUnits) { return std::floor(fontUnits * scale * kUnitsPerPoint + 0.5); };
         double pen = 0;
         GlyphShaper::Shape(font.face(), font.symbolEncoding(), text, [&](const ShapedGlyph& glyph) {
-            GraphicsPoint at
-                = ctm.Apply({ origin.x + (pen + glyph.xOffset) * scale, origin.y - glyph.yOffset * scale });
-            pen += glyph.advance;
+            GraphicsPoint at = ctm.Apply({ origin.x + (pen + units(glyph.xOffset)) / kUnitsPerPoint,
+                origin.y - units(glyph.yOffset) / kUnitsPerPoint });
+            pen += units(glyph.advance);
             if (glyph.glyph == kNoGlyph || at.x < left - margin || at.x > right + margin || at.y < top - margin
                 || at.y > bottom + margin)
                 return;
-            if (!outlines) {
-                auto next = std::upper_bound(starts.begin(), starts.end(), glyph.offset);
-                size_t end = next == starts.end() ? text.size() : *next;
-                size_t from = std::min(glyph.offset, text.size());
-                shown.Add({ glyph.glyph, at.x, at.y }, from, Unicode::EncodeUTF8(text.substr(from, end - from)));
+            if (!shown.KeepsText()) {
+                shown.Add({ glyph.glyph, at.x, at.y }, 0, {});
                 return;
             }
-            batch.push_back({ glyph.glyph, at.x, at.y });
-            if (batch.size() == kGlyphBatch)
-                flush(batch);
+            auto next = std::upper_bound(starts.begin(), starts.end(), glyph.offset);
+            size_t end = next == starts.end() ? text.size() : *next;
+            size_t from = std::min(glyph.offset, text.size());
+            shown.Add({ glyph.glyph, at.x, at.y }, from, Unicode::EncodeUTF8(text.substr(from, end - from)));
         });
-        if (!batch.empty())
-            flush(batch);
     });
 }
 

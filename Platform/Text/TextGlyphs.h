@@ -9,16 +9,24 @@
 
 namespace kelmo {
 
-// Glyphs for a target that keeps text (PDF), each cluster handed over with
-// the characters it shows. Without them the target maps glyphs back through
-// the font's character map, which has no entry for a ligature or a glyph a
+// Glyphs shown as text with the target's own rendering. Pixel targets get
+// each glyph's image from Cairo's glyph cache, set on the whole pixel Cairo
+// rounds its position to, as Cairo's own text drawing sets them. Targets that keep text (PDF) get each cluster with the
+// characters it shows: without them the target maps glyphs back through the
+// font's character map, which has no entry for a ligature or a glyph a
 // character was shaped into, and copied text comes out as U+FFFD.
 class TextGlyphs {
 public:
-    explicit TextGlyphs(cairo_t* cr) : m_cr(cr) { }
+    // Sets cr's font options for the target: unhinted outlines, as
+    // strings are measured, antialiased as cr's shapes are.
+    explicit TextGlyphs(cairo_t* cr);
     ~TextGlyphs() { Flush(); }
     TextGlyphs(const TextGlyphs&) = delete;
     TextGlyphs& operator=(const TextGlyphs&) = delete;
+
+    // Whether the target keeps the characters: callers without them at
+    // hand may skip working them out when it does not.
+    bool KeepsText() const { return m_keepsText; }
 
     // Glyphs come in visual order; glyphs of one cluster follow each other
     // and share its start `cluster` (any measure of where it starts in the
@@ -36,6 +44,7 @@ private:
     };
 
     cairo_t* m_cr;
+    bool m_keepsText;
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<Cluster> m_clusters;
 };

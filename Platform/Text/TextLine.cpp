@@ -323,28 +323,18 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
         cairo_matrix_t matrix;
         cairo_matrix_multiply(&matrix, &fontMatrix, &user);
         cairo_set_font_matrix(cr, &matrix);
-        // Unhinted outlines, as the layout measured them.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(cr, options);
-        cairo_font_options_destroy(options);
-        // Pixels get outlines at their exact positions, other targets the
-        // glyphs themselves with their text, so a PDF keeps its text.
-        const bool outlines = cairo_surface_get_type(cairo_get_group_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+        TextGlyphs shown(cr);
         const PangoGlyphString& string = *item->glyphs;
         const char* itemText = pango_layout_get_text(m_laid->layout) + item->item->offset;
         const int itemLength = item->item->length;
         // Where each cluster starts in the item's text: a cluster's text
         // runs to the next start.
         std::vector<int> starts;
-        if (!outlines) {
+        if (shown.KeepsText()) {
             starts.assign(string.log_clusters, string.log_clusters + string.num_glyphs);
             std::sort(starts.begin(), starts.end());
             starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
         }
-        std::vector<cairo_glyph_t> glyphs;
-        TextGlyphs shown(cr);
         const int base = item->item->offset;
         int pen = 0;
         for (int i = 0; i < string.num_glyphs; ++i) {
@@ -355,8 +345,8 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
                 && !(info.glyph & PANGO_GLYPH_UNKNOWN_FLAG)) {
                 GraphicsPoint at = ctm.Apply({ origin.x + m_itemX + Points(pen + info.geometry.x_offset),
                     origin.y + Points(item->y_offset - info.geometry.y_offset) });
-                if (outlines) {
-                    glyphs.push_back({ info.glyph, at.x, at.y });
+                if (!shown.KeepsText()) {
+                    shown.Add({ info.glyph, at.x, at.y }, 0, {});
                 } else if (cluster >= 0 && cluster < itemLength) {
                     auto next = std::upper_bound(starts.begin(), starts.end(), cluster);
                     int end = next == starts.end() ? itemLength : std::min(*next, itemLength);
@@ -365,10 +355,6 @@ void GlyphRun::draw(GraphicsContext& context, TextRange range) const
                 }
             }
             pen += info.geometry.width;
-        }
-        if (!glyphs.empty()) {
-            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
-            cairo_fill(cr);
         }
     });
     context.RestoreState();

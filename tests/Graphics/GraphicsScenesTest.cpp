@@ -660,6 +660,32 @@ const char* KnownDifference(const char* scene, const char* peer)
     return nullptr;
 }
 
+// Where our render is the one of the three that differs from the other two
+// by the strict rule more than they differ from each other.
+struct Outlier {
+    const char* scene;
+    int scale;
+    const char* reason;
+};
+const Outlier kOutliers[] = {
+    { "antialias-off-fill", 1, "pixel centres on an edge: each rasteriser breaks the tie its own way (1 to 3 pixels)" },
+    { "antialias-off-fill", 2, "pixel centres on an edge: each rasteriser breaks the tie its own way (1 to 3 pixels)" },
+    { "antialias-off-stroke", 2, "pixel centres on an edge: each rasteriser breaks the tie its own way (1 pixel)" },
+    { "ellipse", 2, "both peers' 16-level edges lean outward (ink +0.25 % and +0.5 %); ours keeps the exact area" },
+    { "tangent-arc-30", 1, "both peers' 16-level edges lean outward on the thin stroke; ours keeps the exact area" },
+    { "hairline", 2,
+        "the path lies on a device pixel boundary: the peers draw a zero-width line on one whole pixel row, ours is "
+        "one device pixel wide centred on the path" },
+};
+
+const char* OutlierReason(const char* scene, int scale)
+{
+    for (const Outlier& o : kOutliers)
+        if (std::string(o.scene) == scene && o.scale == scale)
+            return o.reason;
+    return nullptr;
+}
+
 std::string PageFile(const Peer& peer, const std::string& prefix, size_t page, size_t pages)
 {
     std::string number = std::to_string(page);
@@ -697,6 +723,9 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
     // The two peers against each other under the same rule: how far the
     // strict rule can be met by rasterisers that agree on the geometry.
     int peerStrictPasses = 0, peerComparisons = 0;
+    // Comparisons within the peers' disagreement; scenes where ours is the
+    // odd one out.
+    int withinPeers = 0, outliers = 0;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     // Scenes drawn without antialiasing are rasterised by the peers without
@@ -725,6 +754,7 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                 ours.push_back(FromContext(*context));
             }
             std::vector<std::vector<RGBImage>> peerImages;
+            std::vector<int> ourCounts[2];
             for (const Peer& peer : peers) {
                 peerImages.emplace_back();
                 const std::string prefix
@@ -742,6 +772,7 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                     strictPasses += counts.strict == 0;
                     coveragePasses += counts.asCoverage == 0;
                     ++comparisons;
+                    ourCounts[peerImages.size() - 1].push_back(counts.strict);
                     if (const char* reason = KnownDifference(scene.name, peer.name)) {
                         if (counts.asCoverage != 0)
                             std::printf("  not required: %s %s\n", peer.name, reason);
@@ -750,17 +781,44 @@ TEST(GraphicsScenes, MatchIndependentRasterisers)
                     EXPECT_EQ(counts.asCoverage, 0) << scene.name << " against " << peer.name << " at scale " << scale;
                 }
             }
+            // The strict rule against the two peers' own disagreement: each
+            // peer may differ from us by no more pixels than from the other
+            // peer, unless that peer is the odd one out (further from both
+            // us and the other peer than we are from the other peer).
             for (size_t i = 0; i < set.size(); ++i) {
                 const Counts counts = Compare(peerImages[0][i], peerImages[1][i]);
+                const int between = counts.strict;
                 std::printf("scene %-28s %s against %s scale %d failing pixels %d (edges as coverage %d)\n",
-                    set[i]->name, peers[0].name, peers[1].name, scale, counts.strict, counts.asCoverage);
-                peerStrictPasses += counts.strict == 0;
+                    set[i]->name, peers[0].name, peers[1].name, scale, between, counts.asCoverage);
+                peerStrictPasses += between == 0;
                 ++peerComparisons;
+                const int toFirst = ourCounts[0][i], toSecond = ourCounts[1][i];
+                if (toFirst > between && toSecond > between) {
+                    const char* reason = OutlierReason(set[i]->name, scale);
+                    EXPECT_TRUE(reason) << set[i]->name << " at scale " << scale
+                                        << ": both peers differ from us more than from each other (" << toFirst << ", "
+                                        << toSecond << " against " << between << ")";
+                    if (reason)
+                        std::printf("  ours is the odd one out: %s\n", reason);
+                    ++outliers;
+                    continue;
+                }
+                for (size_t k = 0; k < 2; ++k) {
+                    const int ours = ourCounts[k][i], other = ourCounts[1 - k][i];
+                    const bool oddOneOut = ours > between && between > other;
+                    withinPeers += ours <= between;
+                    if (oddOneOut)
+                        std::printf("  %s is the odd one out\n", peers[k].name);
+                    EXPECT_TRUE(ours <= between || oddOneOut)
+                        << set[i]->name << " against " << peers[k].name << " at scale " << scale << ": " << ours
+                        << " against " << between << " between the peers";
+                }
             }
         }
     }
     std::printf(
         "the peers against each other: %d of %d comparisons pass the strict rule\n", peerStrictPasses, peerComparisons);
-    std::printf("scenes %zu, comparisons %d, passing the strict rule %d, with edges as coverage %d\n", scenes.size(),
-        comparisons, strictPasses, coveragePasses);
+    std::printf("scenes %zu, comparisons %d, passing the strict rule %d, with edges as coverage %d, within the peers' "
+                "own disagreement %d; ours the odd one out %d times\n",
+        scenes.size(), comparisons, strictPasses, coveragePasses, withinPeers, outliers);
 }

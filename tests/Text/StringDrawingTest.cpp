@@ -220,6 +220,47 @@ TEST(TextStrings, TextDrawnAtAPointSitsOnItsBaseline)
     EXPECT_EQ(atBaseline->GetPixels(), context->GetPixels());
 }
 
+TEST(TextStrings, GlyphImagesAddUpWhereTheyShareAPixelAndFollowAntialiasing)
+{
+    // In bold, the "p" and the "e" after it share a column of pixels.
+    Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 11, FontTraitBold);
+    const std::u16string text = u"Experience";
+    const GraphicsPoint origin { 10, 21 };
+    auto draw = [&](std::u16string_view piece, double x, bool antialias) {
+        RefPtr<GraphicsContext> context = GraphicsContext::CreateImage(100, 30);
+        context->SetAntialias(antialias);
+        context->SetFillColor({ 0, 0, 0, 1 });
+        StringDrawing::DrawAtBaseline(*context, *font, piece, { x, origin.y });
+        std::vector<int> alpha;
+        for (const GraphicsPixel& p : context->GetPixels())
+            alpha.push_back(p.alpha);
+        return alpha;
+    };
+    const std::vector<int> whole = draw(text, origin.x, true);
+    std::vector<int> sum(whole.size(), 0), glyphs(whole.size(), 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const double x = origin.x + StringDrawing::SizeOnOneLine(*font, text.substr(0, i)).width;
+        const std::vector<int> one = draw(text.substr(i, 1), x, true);
+        for (size_t at = 0; at < one.size(); ++at) {
+            sum[at] += one[at];
+            glyphs[at] += one[at] > 0;
+        }
+    }
+    int shared = 0, partial = 0;
+    for (size_t at = 0; at < whole.size(); ++at) {
+        // Laid one over the other, two coverages a and b would give
+        // a + b - ab / 255.
+        EXPECT_NEAR(whole[at], std::min(255, sum[at]), 2) << "pixel " << at % 100 << ", " << at / 100;
+        shared += glyphs[at] > 1 && sum[at] < 255;
+        partial += whole[at] > 0 && whole[at] < 255;
+    }
+    EXPECT_GT(shared, 0);
+    EXPECT_GT(partial, 20);
+    // An aliased context draws aliased text.
+    for (int alpha : draw(text, origin.x, false))
+        ASSERT_TRUE(alpha == 0 || alpha == 255) << alpha;
+}
+
 TEST(TextStrings, GlyphsPaintWithTheFillPattern)
 {
     Ref<Font> font = Font::CreateWithUTF8("DejaVu Sans", 40, FontTraitBold);

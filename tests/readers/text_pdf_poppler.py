@@ -4,7 +4,9 @@ an image: pdftotext -bbox-layout reads each word back where the layer put it
 (within half a point), pdffonts lists the face each lookup chose, and the
 page rasterised by pdftoppm and by Ghostscript inks each string's box
 within a pixel of the image's, so the glyphs reach PDF as text in the right
-font where we put them. The graphics tests' raster rule is printed beside."""
+font where we put them. Under the graphics tests' raster rule each
+rasteriser differs from the image by no more than it differs from the
+other."""
 
 import html
 import os
@@ -124,19 +126,36 @@ def ink_boxes(path):
 
 
 ours = ink_boxes(png)
+counts, boxes = {}, {}
 for name, command, output in rasters:
     subprocess.run(command, check=True, capture_output=True)
-    counts = k.run(probe, "compare", png, output, os.path.join(diffs, name + "-diff.png"), text=True).stdout.split()
-    # Not required: Cairo 1.16 writes each glyph's width into the PDF cut
-    # to a whole thousandth of an em and sets the glyphs by those widths,
-    # so a line drifts left by up to that much a glyph from where we put it;
-    # Ghostscript's glyph edges are its own besides.
-    print("%s: failing pixels %s strict, %s with edges as coverage (not required: glyph widths cut to "
-          "thousandths of an em in the PDF)" % (name, counts[0], counts[1]))
-    for row, mine, theirs in zip(rows, ours, ink_boxes(output)):
+    counts[name] = [int(v) for v in k.run(probe, "compare", png, output, os.path.join(diffs, name + "-diff.png"),
+                                            text=True).stdout.split()]
+    print("%s: failing pixels %d strict, %d with edges as coverage" % (name, *counts[name]))
+    boxes[name] = ink_boxes(output)
+    for row, mine, theirs in zip(rows, ours, boxes[name]):
         compared += 1
         faults.check(mine is not None and theirs is not None
                      and all(abs(a - b) <= 1 for a, b in zip(mine, theirs)),
                      "%s: %s %s %r inked %s, ours %s" % (name, row[0], row[1], row[5], theirs, mine))
+if len(rasters) == 2:
+    # The raster rule itself is out of reach here: the two rasterisers fail
+    # it against each other by more than either fails it against us (each
+    # sets glyphs by the widths Cairo cut to thousandths of an em, at its
+    # own fractions of a pixel, with its own glyph edges). What holds is
+    # what they hold between them: ink boxes within a pixel, and no more
+    # pixels failing the rule against us than between the two.
+    (a, _, a_png), (b, _, b_png) = rasters
+    between = [int(v) for v in k.run(probe, "compare", a_png, b_png, text=True).stdout.split()]
+    print("%s against %s: failing pixels %d strict, %d with edges as coverage" % (a, b, *between))
+    for row, first, second in zip(rows, boxes[a], boxes[b]):
+        compared += 1
+        faults.check(first is not None and second is not None
+                     and all(abs(x - y) <= 1 for x, y in zip(first, second)),
+                     "%s %s %r: %s inked %s, %s %s" % (row[0], row[1], row[5], a, first, b, second))
+    for name in (a, b):
+        compared += 1
+        faults.check(counts[name][0] <= between[0], "%s: %d pixels fail the raster rule against us, %d between "
+                     "the rasterisers" % (name, counts[name][0], between[0]))
 
 faults.finish(compared, "words, faces and rasters")

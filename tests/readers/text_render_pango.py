@@ -8,7 +8,8 @@ characters) in six faces, regular and bold,
 at sizes 9 to 24; the layer draws each from the same baseline (pango-view
 puts it on the whole pixel at or below its margin plus the ascent) into an
 image context. Each string's ink box
-agrees within a pixel; the graphics tests' raster rule is printed beside.
+agrees within a pixel, and the two images match by the graphics tests'
+raster rule.
 This checks our font set-up and shaping against Pango's, not Pango."""
 
 import math
@@ -99,10 +100,10 @@ for (family, size, traits, text), render, y in zip(rows, renders, tops):
     faults.check(mine is not None and other is not None and all(abs(a - b) <= 1 for a, b in zip(mine, other)),
                  "%s traits %d %s pt %r: inked %s, pango-view %s" % (family, traits, size, text, mine, other))
 
-counts = k.run(probe, "compare", ours_path, theirs_path, os.path.join(diffs, "pango-diff.png"), text=True).stdout.split()
-# Not required: pango-view draws each glyph from Cairo's glyph cache at a
-# whole pixel, where the layer fills the outlines at their exact places, so
-# glyph edges differ by up to a pixel.
-print("failing pixels: %s strict, %s with edges as coverage (not required: pango-view's glyphs sit on "
-      "whole pixels)" % (counts[0], counts[1]))
+counts = [int(v) for v in
+          k.run(probe, "compare", ours_path, theirs_path, os.path.join(diffs, "pango-diff.png"), text=True).stdout.split()]
+print("failing pixels: %d strict, %d with edges as coverage" % tuple(counts))
+compared += 1
+faults.check(counts[0] == 0, "%d pixels fail the raster rule (%d with edges as coverage); the differences are in %s"
+             % (counts[0], counts[1], os.path.join(diffs, "pango-diff.png")))
 faults.finish(compared, "strings")
