@@ -149,7 +149,8 @@ public:
     const char* GetClassName() const override { return "OfficeArtClientData"; }
 
 protected:
-    OfficeArtClientData() = default;
+    // A new one is written with its own header; a read takes the stream's.
+    OfficeArtClientData() : OfficeArtBase(15, 0, kRecordType) { }
 };
 
 class OfficeArtClientTextbox : public OfficeArtBase {

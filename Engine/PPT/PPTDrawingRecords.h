@@ -236,6 +236,12 @@ public:
 
     // The OfficeArt record read, or null when the body was kept as bytes.
     OfficeArtBase* GetOfficeArt() const { return m_officeArt.get(); }
+    // A new record's OfficeArt body.
+    void SetOfficeArt(Ref<OfficeArtBase> officeArt)
+    {
+        m_officeArt = std::move(officeArt);
+        m_kept.clear();
+    }
     const std::vector<uint8_t>& GetKeptBody() const noexcept { return m_kept; }
 
 protected:
