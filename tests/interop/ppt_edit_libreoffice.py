@@ -19,6 +19,8 @@ LibreOffice reads it from FILE.
 - add-picture S grey.png 1in 1in 2in 1in: one more object, last, a p:pic
   at (914400, 914400) of 1828800 by 914400 whose media is the PNG (SHA-1);
   the others unchanged;
+- new-slide S 19: one more slide, at S, holding the Title Slide layout's
+  title and subtitle placeholders (empty); every other slide as before;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -187,7 +189,7 @@ def main():
                          ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
                          ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
                          ("picture", "add-picture %d %s 1in 1in 2in 1in" % (slide, picture)),
-                         ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
+                         ("newslide", "new-slide %d 19" % slide), ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
             out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
@@ -213,10 +215,22 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks, replaced, noted_decks, pictured = set(), [], [], []
+    decks, replaced, noted_decks, pictured, new_slides = set(), [], [], [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
+        if kind == "newslide":
+            faults.check(len(mine) == len(theirs) + 1 and all(
+                canonical(a) == canonical(b) for a, b in zip(theirs, mine[:slide - 1] + mine[slide:])),
+                "%s: %d slides, the others not as LibreOffice read them" % (name, len(mine)))
+            added = mine[slide - 1] if len(mine) > slide - 1 else None
+            kinds = sorted(ph.get("type") for ph in added.iter("{%s}ph" % P)) if added is not None else None
+            texts = "".join(t.text or "" for t in added.iter("{%s}t" % A)) if added is not None else None
+            faults.check(kinds in (["subTitle", "title"], ["ctrTitle", "subTitle"]) and texts == "",
+                         "%s: the new slide holds %s %r" % (name, kinds, texts))
+            new_slides.append(name)
+            decks.add(path)
+            continue
         faults.check(len(mine) == len(theirs), "%s: %d slides, LibreOffice read %d" % (name, len(mine), len(theirs)))
         for i, (before, after) in enumerate(zip(theirs, mine)):
             if i + 1 != slide:
@@ -324,7 +338,9 @@ def main():
     print("catppt prints the new word of: %s" % (", ".join(replaced) or "none"))
     print("notes checked: %s" % (", ".join(noted_decks) or "none"))
     print("pictures checked: %s" % (", ".join(pictured) or "none"))
-    faults.check(replaced and noted_decks and pictured, "no catppt, notes or picture case was checked")
+    print("new slides checked: %s" % (", ".join(new_slides) or "none"))
+    faults.check(replaced and noted_decks and pictured and new_slides,
+                 "no catppt, notes, picture or new-slide case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 
