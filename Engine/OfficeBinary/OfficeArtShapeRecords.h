@@ -149,8 +149,7 @@ public:
     const char* GetClassName() const override { return "OfficeArtClientData"; }
 
 protected:
-    // A new one is written with its own header; a read takes the stream's.
-    OfficeArtClientData() : OfficeArtBase(15, 0, kRecordType) { }
+    OfficeArtClientData() = default;
 };
 
 class OfficeArtClientTextbox : public OfficeArtBase {

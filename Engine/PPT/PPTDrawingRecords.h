@@ -97,7 +97,13 @@ public:
     PPTClientRecordList m_children;
 
 private:
-    PPTOfficeArtClientData() : OfficeArtClientData() { }
+    // A new one is written with its own header (a container); a read takes
+    // the stream's.
+    PPTOfficeArtClientData() : OfficeArtClientData()
+    {
+        rh.recVer = 0xF;
+        rh.recType = kRecordType;
+    }
 };
 
 class PPTOfficeArtClientTextbox final : public OfficeArtClientTextbox {
