@@ -2,7 +2,8 @@
 // that reach its records (text typed into and over the first paragraphs,
 // outline text included, new shapes, shape fills, lines, turns and frames far off the
 // slide, stacking order, deleting the last object of every slide, groups
-// included, hiding, backgrounds, moving and deleting slides), saves and
+// included, pictures, hiding, backgrounds, new slides on every layout,
+// moving and deleting slides), saves and
 // reads the save back; every failure must be a clean none, never a crash,
 // an over-read or a hang, and a save that succeeded must open again.
 
@@ -10,6 +11,8 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -46,6 +49,9 @@ void EditSlide(Slide& slide)
     slide.NewEllipse(1, 1, 70, 2);
     slide.NewPolygon(2, 2, 1, 1, 7);
     slide.NewComplexShape_(0, 0, 1, 1, KSTR("rightArrow"));
+    // A PNG signature alone: the records keep bytes they never decode.
+    static const uint8_t kPicture[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0 };
+    slide.NewImageWithData(0, 0, 1, 1, Data::Create(std::span<const uint8_t>(kPicture)).get(), 2);
     if (count > 1)
         slide.SetObjectZOrder(objects->GetObjectAtIndex(count - 1), 0);
     if (count)
@@ -74,6 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (uint32_t i = 0; i < presentation->GetSlideCount() && i < 16; ++i)
         EditSlide(*presentation->GetSlides()[i]);
+    // A new slide on each layout of the first masters, records or none.
+    uint32_t made = 0;
+    for (const Ref<MasterSlide>& master : presentation->GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (made++ < 12)
+                presentation->CreateSlide(made % 2 ? 0 : presentation->GetSlideCount(), layout.get());
+        }
+    }
     if (presentation->GetSlideCount() > 1) {
         presentation->MoveSlide(0, presentation->GetSlideCount());
         presentation->DeleteSlide(1);

@@ -133,6 +133,7 @@ public:
     enum : uint16_t {
         kShapeRectangle = 1,
         kShapeRoundRectangle = 2,
+        kShapePictureFrame = 75,
         kShapeTextBox = 202,
     };
 
@@ -153,6 +154,9 @@ public:
     static OfficeArtSpContainer* CreateTriangleContainer(
         OfficeArtDgContainer* drawing, OfficeBinaryInfo* info, bool rightAngled);
     static OfficeArtSpContainer* CreateRectangleContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
+    // A picture frame (75) named "Image 1", its picture property left to
+    // the caller.
+    static OfficeArtSpContainer* CreateImageContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info);
     // A straight line is type 20 with style 0, an elbow 34 with 1, a curved
     // connector 38 with 2.
     static OfficeArtSpContainer* CreateLineContainer(

@@ -12,7 +12,7 @@ namespace kelmo {
 
 namespace {
 
-enum class Kind { Shape, Ellipse, Triangle, Rectangle, Line };
+enum class Kind { Shape, Ellipse, Triangle, Rectangle, Line, Picture };
 enum class Client { Anchor, Data, TextBox };
 
 constexpr uint16_t kName = 0x0380;
@@ -45,6 +45,8 @@ std::string NameOf(Kind kind, uint32_t spid)
         return "Rectangle " + std::to_string(spid);
     case Kind::Line:
         return "Connector";
+    case Kind::Picture:
+        return "Image 1";
     }
     return std::string();
 }
@@ -52,6 +54,10 @@ std::string NameOf(Kind kind, uint32_t spid)
 // The properties each kind starts with, by id.
 std::vector<std::pair<uint16_t, uint32_t>> PropertiesOf(Kind kind, uint32_t connectorStyle)
 {
+    // A picture frame: aspect ratio locked, no fill and no line of its own.
+    if (kind == Kind::Picture)
+        return { { 0x007F, 0x01FB0080 }, { 0x00BF, 0 }, { 0x013F, 0x00060000 }, { 0x01BF, 0x00110000 },
+            { 0x01FF, 0x00180010 }, { 0x033F, 0x00180010 }, { 0x03BF, 0x00020000 } };
     if (kind == Kind::Line)
         return { { 0x00BF, 0 }, { 0x017F, 0x00010000 }, { 0x01BF, 0x00100000 }, { 0x01D0, 0 }, { 0x01D1, 0 },
             { 0x01FF, 0x00180018 }, { 0x0303, connectorStyle }, { 0x03BF, 0x00020000 } };
@@ -74,6 +80,7 @@ std::vector<Client> ClientsOf(Kind kind)
     case Kind::Rectangle:
         return { Client::Anchor, Client::Data, Client::TextBox };
     case Kind::Line:
+    case Kind::Picture:
         return { Client::Anchor };
     default:
         return { Client::Anchor, Client::TextBox };
@@ -164,6 +171,11 @@ OfficeArtSpContainer* OfficeBinaryHelper::CreateRectangleContainer(
     OfficeArtDgContainer* drawing, OfficeBinaryInfo* info)
 {
     return Create(drawing, kShapeRectangle, info, Kind::Rectangle);
+}
+
+OfficeArtSpContainer* OfficeBinaryHelper::CreateImageContainer(OfficeArtDgContainer* drawing, OfficeBinaryInfo* info)
+{
+    return Create(drawing, kShapePictureFrame, info, Kind::Picture);
 }
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateLineContainer(

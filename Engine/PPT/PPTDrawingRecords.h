@@ -97,7 +97,13 @@ public:
     PPTClientRecordList m_children;
 
 private:
-    PPTOfficeArtClientData() : OfficeArtClientData() { }
+    // A new one is written with its own header (a container); a read takes
+    // the stream's.
+    PPTOfficeArtClientData() : OfficeArtClientData()
+    {
+        rh.recVer = 0xF;
+        rh.recType = kRecordType;
+    }
 };
 
 class PPTOfficeArtClientTextbox final : public OfficeArtClientTextbox {
@@ -236,6 +242,12 @@ public:
 
     // The OfficeArt record read, or null when the body was kept as bytes.
     OfficeArtBase* GetOfficeArt() const { return m_officeArt.get(); }
+    // A new record's OfficeArt body.
+    void SetOfficeArt(Ref<OfficeArtBase> officeArt)
+    {
+        m_officeArt = std::move(officeArt);
+        m_kept.clear();
+    }
     const std::vector<uint8_t>& GetKeptBody() const noexcept { return m_kept; }
 
 protected:

@@ -29,6 +29,10 @@ class EmbeddedDocument;
 class OutlineTextRefAtom;
 class ErrorOb;
 class OfficeArtDgContainer;
+class OfficeArtFBSE;
+class LayoutSlide;
+class Slide;
+class SlideContainer;
 class OfficeArtDggContainer;
 class OfficeArtSpContainer;
 struct ColorStruct;
@@ -262,6 +266,62 @@ public:
     // drawing kept as bytes or a type of 0. Borrowed.
     static OfficeArtSpContainer* AddDrawingShape(Object* container, uint16_t shapeType, uint32_t connectorStyle,
         double x1, double y1, double x2, double y2, PPTInfo* info);
+    // A picture frame on a slide's drawing, framed as AddDrawingShape, with
+    // a new entry of the blip store (made when missing) for its picture and
+    // the slide's persist atom marked as holding more than outline text.
+    // None, nothing changed, without a drawing group or a drawing.
+    static OfficeArtSpContainer* AddImageToSlide(
+        Object* container, double x1, double y1, double x2, double y2, PPTInfo* info, RefPtr<OfficeArtFBSE>& entry);
+    // A new store entry (kind and bytes to come), one reference; none
+    // without a drawing group or with a full store. Borrowed.
+    static OfficeArtFBSE* AddBlipToBlipStore(PPTInfo* info);
+    // fNonOutlineData of the slide's persist atom; false when not listed.
+    static bool MarkSlideAsHavingNonOutlineData(Object* container, PPTInfo* info);
+    // The picture bytes of a shape and its store entry: a new blip record
+    // of the image type appended to "Pictures" (made when missing), the
+    // entry's kind, UID, size and offset set to it, the shape's property
+    // pointing at it (and its name, when given, as the picture's name and
+    // description). Bytes set again take a new record. False, nothing
+    // changed, for an entry not in the store, a kind no blip holds (GIF,
+    // PICT, none), no bytes or no compound file.
+    static bool StoreImageData(Object* shapeContainer, uint16_t property, Object* blipEntry, Data* bytes,
+        int32_t imageType, const String* description, PPTInfo* info);
+    // Anchor (from the corners in inches, a backward line in its flips) and
+    // id of a shape just appended to the drawing: the next of the drawing's
+    // cluster, counted by the drawing group.
+    static void PlaceNewShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, double x1, double y1,
+        double x2, double y2, PPTInfo& info);
+    // A slide's placeholder of the model type (title 1, body 2, centre title
+    // 3, subtitle 18, vertical title and body 19 and 20, object 21...) with
+    // its placeholder atom, an empty text box of its text type, no fill and
+    // no line of its own, its geometry from its master's; none for a type
+    // with no placement or a drawing kept as bytes. Borrowed.
+    static OfficeArtSpContainer* AddPlaceholderToSlide(
+        Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
+    // Placement of a model placeholder type (0 for none), its text type.
+    static uint8_t PlaceholderEnumFromShapeType(int32_t type);
+    static int32_t TextTypeEnumFromShapeType(int32_t type);
+
+    // --- New slides -------------------------------------------------------
+
+    // The masterId the master list gives the container of a master or
+    // record layout, 0 when it lists none.
+    static uint32_t GetMasterIdRef(Object* masterContainer, PPTInfo* info);
+    // A model layout type's slide geometry (blank, 16, for one without).
+    static int32_t GetSlideLayoutTypeFromHighLevelType(int32_t type);
+    // The records of a new slide on layout: a slide container on the
+    // layout's own records when it has them (else on the master's, with
+    // the layout type for geometry and the master's scheme), its own
+    // drawing under a new drawing id and cluster, registered under the next
+    // persist id and listed last in the slide list with the next slide id.
+    // None, nothing changed, without a document container or a master id.
+    // Borrowed.
+    static SlideContainer* AddEmptySlide(PPTInfo* info, Object* masterContainer, LayoutSlide* layout);
+    // The new slide's placeholders: a record layout's own (its master kinds
+    // made the slide's, dates, footers and numbers left to the master),
+    // else the standard plan of the layout's type.
+    static void PopulateSlideFromLayout(Slide& slide, LayoutSlide& layout);
+
     // The MSOSPT type a slide's records give a preset; 0 for one they do not
     // take.
     static uint16_t ShapeTypeFromPreset(std::u16string_view preset);

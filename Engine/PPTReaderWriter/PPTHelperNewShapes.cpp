@@ -101,22 +101,32 @@ OfficeArtSpContainer* PPTHelper::AddDrawingShape(Object* container, uint16_t sha
     case 20:
         shape = OfficeBinaryHelper::CreateLineContainer(drawing, shapeType, connectorStyle, info);
         break;
+    case OfficeBinaryHelper::kShapePictureFrame:
+        shape = OfficeBinaryHelper::CreateImageContainer(drawing, info);
+        break;
     default:
         shape = OfficeBinaryHelper::CreateShapeContainer(drawing, shapeType, info);
         break;
     }
-    auto* anchor = shape ? dynamic_cast<PPTOfficeArtClientAnchor*>(shape->clientAnchor.get()) : nullptr;
+    if (shape)
+        PlaceNewShape(*drawing, *shape, x1, y1, x2, y2, *info);
+    return shape;
+}
+
+void PPTHelper::PlaceNewShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, double x1, double y1,
+    double x2, double y2, PPTInfo& info)
+{
+    auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(shape.clientAnchor.get());
     if (!anchor)
-        return shape;
+        return;
     // A line keeps its direction in its flips.
     anchor->SetRectangle(MasterUnitsFromInches(std::min(x1, x2)), MasterUnitsFromInches(std::min(y1, y2)),
         MasterUnitsFromInches(std::max(x1, x2)), MasterUnitsFromInches(std::max(y1, y2)));
-    if (shape->shapeProp) {
-        shape->shapeProp->fFlipH = x2 < x1;
-        shape->shapeProp->fFlipV = y2 < y1;
+    if (shape.shapeProp) {
+        shape.shapeProp->fFlipH = x2 < x1;
+        shape.shapeProp->fFlipV = y2 < y1;
     }
-    NumberNewShape(*drawing, *shape, *info);
-    return shape;
+    NumberNewShape(drawing, shape, info);
 }
 
 } // namespace kelmo

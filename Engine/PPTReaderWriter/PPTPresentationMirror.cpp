@@ -1,9 +1,12 @@
 #include "Engine/PPTReaderWriter/PPTPresentationMirror.h"
 
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/Slide.h"
 
 namespace kelmo {
@@ -58,6 +61,46 @@ RefPtr<Object> PPTPresentationMirror::AddShapeToSlide_(
 {
     uint16_t type = preset ? PPTHelper::ShapeTypeFromPreset(preset->View()) : 0;
     return Added(PPTHelper::AddDrawingShape(c, type, 0, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddImageToSlide(
+    Object* c, double x1, double y1, double x2, double y2, ObjectRef& blipEntry, OfficeProtocolInfo* i)
+{
+    RefPtr<OfficeArtFBSE> entry;
+    OfficeArtSpContainer* shape = PPTHelper::AddImageToSlide(c, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i), entry);
+    blipEntry.SetRef(std::move(entry));
+    return Added(shape);
+}
+
+bool PPTPresentationMirror::SetImageData(Object* container, uint16_t property, Object* blipEntry, Data* bytes,
+    int32_t imageType, const String* description, OfficeProtocolInfo* info)
+{
+    return PPTHelper::StoreImageData(
+        container, property, blipEntry, bytes, imageType, description, dynamic_cast<PPTInfo*>(info));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddEmptySlide(
+    OfficeProtocolInfo* info, Object* masterContainer, LayoutSlide* layout, Slide* slide)
+{
+    auto* ppt = dynamic_cast<PPTInfo*>(info);
+    SlideContainer* container = PPTHelper::AddEmptySlide(ppt, masterContainer, layout);
+    if (container && slide)
+        slide->m_persistIdRef = PPTHelper::PersistIdOf(container, ppt);
+    return RefPtr<Object>(container);
+}
+
+void PPTPresentationMirror::PopulateSlideFromLayout(Slide* slide, LayoutSlide* layout)
+{
+    if (slide && layout)
+        PPTHelper::PopulateSlideFromLayout(*slide, *layout);
+}
+
+RefPtr<Object> PPTPresentationMirror::AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1,
+    double y1, double x2, double y2, bool fHaveMaster, bool, OfficeProtocolInfo* i)
+{
+    if (!fHaveMaster)
+        return nullptr;
+    return Added(PPTHelper::AddPlaceholderToSlide(c, type, number, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
 }
 
 void PPTPresentationMirror::MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info)

@@ -31,6 +31,22 @@ public:
     RefPtr<Object> AddShapeToSlide_(
         Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override;
 
+    // A picture frame whose store entry goes to blipEntry; its bytes come
+    // through SetImageData.
+    RefPtr<Object> AddImageToSlide(
+        Object* c, double x1, double y1, double x2, double y2, ObjectRef& blipEntry, OfficeProtocolInfo* i) override;
+    bool SetImageData(Object* container, uint16_t property, Object* blipEntry, Data* bytes, int32_t imageType,
+        const String* description, OfficeProtocolInfo* info) override;
+
+    // A new slide's records on its layout, then its placeholders.
+    RefPtr<Object> AddEmptySlide(
+        OfficeProtocolInfo* info, Object* masterContainer, LayoutSlide* layout, Slide* slide) override;
+    void PopulateSlideFromLayout(Slide* slide, LayoutSlide* layout) override;
+    // A slide's placeholder only: masters and layouts keep theirs in the
+    // model.
+    RefPtr<Object> AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1, double y1, double x2,
+        double y2, bool fHaveMaster, bool fHaveSpt, OfficeProtocolInfo* i) override;
+
     void MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info) override;
     void DeleteSlide(Object* container, OfficeProtocolInfo* info) override;
     void SetSlideHidden(Object* container, bool hidden, OfficeProtocolInfo*) override;

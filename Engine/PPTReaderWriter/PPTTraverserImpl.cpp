@@ -31,6 +31,8 @@ namespace kelmo {
 
 namespace {
 
+constexpr uint16_t kGroupShapeBooleans = 0x03BF;
+
 constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
@@ -370,6 +372,9 @@ bool PPTTraverserImpl::MakeShape(
     SetupShapeFillColor(options);
     if (options)
         ApplyProperties(*options);
+    // fHidden counts when its use bit is set.
+    if (const OfficeArtFOPTE* booleans = options ? options->GetProperty(kGroupShapeBooleans) : nullptr)
+        made->SetHidden_((booleans->op & 0x00020002) == 0x00020002);
     // A client anchor holds a quarter-turned shape's box turned about its
     // centre; the model keeps the unturned one.
     double rotation = made->GetRotation();

@@ -360,6 +360,10 @@ void SlideBase::MirrorNewObject(KelmoObjectBase* object, Made made, double x1, d
             break;
         }
         shape->m_pGroupOrShapeContainer = std::move(made_);
+        // The records take the picture's bytes once the frame is there.
+        auto* picture = made == Made::Image ? DynamicCast<KelmoImage>(object) : nullptr;
+        if (picture && shape->m_pGroupOrShapeContainer && picture->GetImageAttributes()->GetData())
+            picture->DataSet();
     } else if (PresentationPPTXMirror* pptx = GetPPTXMirror()) {
         Object* part = m_pPPTXSlideBase.get();
         RefPtr<Object> element;

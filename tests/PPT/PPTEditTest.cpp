@@ -11,10 +11,15 @@
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
@@ -84,6 +89,7 @@ TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
     shape->SetLineThickness(2);
     shape->SetRotation(kPi / 6);
     shape->SetFlipX(true);
+    shape->SetHidden(true);
     // The records took each edit.
     OfficeArtSpContainer* records = RecordsOf(*shape);
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(records, OfficeBinaryHelper::kPropLineWidth, 0), 25400u);
@@ -100,6 +106,8 @@ TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
     EXPECT_NEAR(read->GetLineStyle()->GetThickness(), 2.0, 1e-9);
     EXPECT_NEAR(read->GetRotation(), kPi / 6, 1e-6);
     EXPECT_TRUE(read->GetFlipX());
+    EXPECT_TRUE(read->GetHidden());
+    EXPECT_FALSE(ObjectAt(*back, 1, 0)->GetHidden());
     // The slide's other shape is as read.
     EXPECT_EQ(RecordsOf(*ObjectAt(*back, 1, 0))->GetShapePrimaryOptions()->GetBodyLength(),
         RecordsOf(*ObjectAt(*deck, 1, 0))->GetShapePrimaryOptions()->GetBodyLength());
@@ -364,6 +372,246 @@ TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
     auto* line = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before + 2));
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->GetFlipX());
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+CompoundFileStream* PicturesStream(PresentationDocument& deck)
+{
+    auto* info = dynamic_cast<PPTInfo*>(deck.m_pPPTInfo.get());
+    CompoundFile* file = info ? info->GetCompoundFile() : nullptr;
+    Ref<String> name = String::Create(u"\\Pictures");
+    return file ? dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get())) : nullptr;
+}
+
+std::vector<uint8_t> StreamBytes(const CompoundFileStream* stream)
+{
+    return stream && stream->GetDataLength()
+        ? std::vector<uint8_t>(stream->GetBytes(), stream->GetBytes() + stream->GetDataLength())
+        : std::vector<uint8_t>();
+}
+
+OfficeArtFBSE* EntryOf(KelmoObjectBase* object)
+{
+    auto* image = DynamicCast<KelmoImage>(object);
+    return image ? dynamic_cast<OfficeArtFBSE*>(image->m_pOfficeArtFBSE.get()) : nullptr;
+}
+
+// The picture of a deck that has one, read from its own "Pictures".
+Ref<Data> PictureOf(const char* deckName, int32_t* type)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(deckName);
+    auto* info = deck ? dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get()) : nullptr;
+    ImageAttributes1* picture = nullptr;
+    OfficeArtImagesAndReferences* registry = info ? info->GetImagesAndReferences() : nullptr;
+    for (uint32_t i = 0; registry && !picture && i < registry->GetImageCount(); ++i)
+        picture = info->GetPicture(i) && info->GetPicture(i)->GetData() ? info->GetPicture(i) : nullptr;
+    EXPECT_TRUE(picture);
+    *type = picture ? picture->m_type : 0;
+    return picture && picture->GetData() ? Ref<Data>(*picture->GetData()) : Data::Create();
+}
+
+TEST(PPTEdit, NewPicturesGoAfterThePicturesStoredAndReadBack)
+{
+    int32_t type = 0;
+    Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
+    ASSERT_EQ(type, ImageAttributes1::kImagePNG);
+    // A deck with pictures and one without a "Pictures" stream.
+    for (const char* name : { "poi/slideshow/ppt_with_png.ppt", kDeck }) {
+        SCOPED_TRACE(name);
+        RefPtr<PresentationDocument> deck = OpenCorpus(name);
+        ASSERT_TRUE(deck);
+        const std::vector<uint8_t> before = StreamBytes(PicturesStream(*deck));
+        auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+        OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+        ASSERT_TRUE(group);
+        const size_t entries = group->blipStore ? group->blipStore->rgfb.size() : 0;
+        Slide& slide = *deck->GetSlides()[0];
+        const uint32_t objects = slide.GetObjects()->GetSubObjectCount();
+        KelmoObjectBase* made = slide.NewImageWithData(1, 1, 2, 1.5, png.get(), type);
+        OfficeArtFBSE* entry = EntryOf(made);
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(group->blipStore);
+        EXPECT_EQ(group->blipStore->rgfb.size(), entries + 1);
+        EXPECT_EQ(group->blipStore->rh.recInstance, entries + 1);
+        EXPECT_EQ(entry->btWin32, OfficeArtFBSE::kPNG);
+        EXPECT_EQ(entry->rh.recInstance, OfficeArtFBSE::kPNG);
+        EXPECT_EQ(entry->cRef, 1u);
+        EXPECT_EQ(entry->foDelay, before.size());
+        EXPECT_EQ(entry->size, png->Length() + 8 + 17);
+        const std::vector<uint8_t> after = StreamBytes(PicturesStream(*deck));
+        ASSERT_EQ(after.size(), before.size() + entry->size);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+        auto* record = RecordsOf(*DynamicCast<KelmoGraphicObjectBase>(made));
+        ASSERT_TRUE(record && record->shapeProp);
+        EXPECT_EQ(record->shapeProp->GetInstance(), OfficeBinaryHelper::kShapePictureFrame);
+        EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(record, 0x0104, 0), entries + 1);
+
+        RefPtr<PresentationDocument> reread = Reopen(*deck);
+        ASSERT_TRUE(reread);
+        KelmoObjectGroup* shown = reread->GetSlides()[0]->GetObjects();
+        ASSERT_EQ(shown->GetSubObjectCount(), objects + 1);
+        auto* image = DynamicCast<KelmoImage>(shown->GetObjectAtIndex(objects));
+        ASSERT_TRUE(image);
+        Data* read = image->GetImageAttributes()->GetData();
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->Span().size() == png->Span().size()
+            && std::equal(read->Span().begin(), read->Span().end(), png->Span().begin()));
+        EXPECT_NEAR(image->GetPositionX_(), 1, 1e-9);
+        EXPECT_NEAR(image->GetEndY_(), 2.5, 1e-9);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), StreamBytes(PicturesStream(*reread)).begin()));
+    }
+}
+
+TEST(PPTEdit, PictureKindsTheRecordsTake)
+{
+    // A bitmap file is stored without its file header; a GIF has no blip
+    // kind and leaves the entry without bytes.
+    std::vector<uint8_t> bmp(14 + 40, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    const std::vector<uint8_t> gif = { 'G', 'I', 'F', '8', '9', 'a', 0, 0 };
+    const std::vector<uint8_t> jpeg = { 0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3 };
+    struct Case {
+        const std::vector<uint8_t>* bytes;
+        int32_t type;
+        uint32_t blipType;
+        uint32_t stored;
+    } const cases[] = {
+        { &bmp, ImageAttributes1::kImageDIB, OfficeArtFBSE::kDIB, 40 },
+        { &jpeg, ImageAttributes1::kImageJPEG, OfficeArtFBSE::kJPEG, 7 },
+        { &gif, ImageAttributes1::kImageGIF, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+        ASSERT_TRUE(deck);
+        Ref<Data> bytes = Data::Create(std::span<const uint8_t>(*c.bytes));
+        OfficeArtFBSE* entry = EntryOf(deck->GetSlides()[0]->NewImageWithData(0, 0, 1, 1, bytes.get(), c.type));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->btWin32, c.blipType);
+        EXPECT_EQ(entry->size, c.stored ? c.stored + 8 + 17 : 0);
+    }
+    // Bytes of another kind set again take a new record of that kind.
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    KelmoObjectBase* made = deck->GetSlides()[0]->NewImageWithData(
+        0, 0, 1, 1, Data::Create(std::span<const uint8_t>(jpeg)).get(), ImageAttributes1::kImageJPEG);
+    auto* image = DynamicCast<KelmoImage>(made);
+    ASSERT_TRUE(image);
+    image->GetImageAttributes()->m_type = ImageAttributes1::kImageDIB;
+    image->SetData(bmp, 0, static_cast<uint32_t>(bmp.size()));
+    OfficeArtFBSE* entry = EntryOf(made);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->btWin32, OfficeArtFBSE::kDIB);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtImagesAndReferences* registry = info->GetImagesAndReferences();
+    ASSERT_GE(registry->GetImageCount(), 1u);
+    OfficeArtBlip* blip = registry->GetImage(registry->GetImageCount() - 1);
+    ASSERT_TRUE(blip);
+    EXPECT_EQ(blip->rh.recType, 0xF01F);
+    EXPECT_EQ(blip->m_pOfficeArtFBSE, entry);
+    EXPECT_EQ(entry->foDelay + entry->size, StreamBytes(PicturesStream(*deck)).size());
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+std::vector<uint8_t> PlacementsOf(const OfficeArtDgContainer& drawing)
+{
+    std::vector<uint8_t> placements;
+    auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(drawing.groupShape.get());
+    if (!group)
+        return placements;
+    group->ForEachShape([&](const PPTOfficeArtSpContainer& shape) {
+        auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+        if (PlaceholderAtom* atom = data ? data->GetPlaceholderAtom() : nullptr)
+            placements.push_back(atom->placementId);
+    });
+    return placements;
+}
+
+TEST(PPTEdit, NewSlidesTakeRecordsAndTheirLayoutsPlaceholders)
+{
+    // A standard layout's plan, and a layout read from master-list records
+    // whose placeholders the slide takes (master kinds made the slide's).
+    struct Case {
+        const char* deck;
+        int32_t layoutType;
+        bool recordLayout;
+        std::vector<uint8_t> placements;
+    } const cases[] = {
+        { kDeck, 19, false, { 15, 16 } },
+        { kDeck, 22, false, { 13, 19, 19 } },
+        { kDeck, 0, false, {} },
+        { "poi/slideshow/numbers2.ppt", 9, true, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deck) + " " + std::to_string(c.layoutType));
+        RefPtr<PresentationDocument> deck = OpenCorpus(c.deck);
+        ASSERT_TRUE(deck);
+        LayoutSlide* layout = nullptr;
+        for (const Ref<LayoutSlide>& candidate : deck->GetMasterSlides_().front()->GetLayoutSlides()) {
+            if (!layout && candidate->GetSlideType() == c.layoutType && !!candidate->m_pContainer == c.recordLayout)
+                layout = candidate.get();
+        }
+        ASSERT_TRUE(layout);
+        auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+        OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+        ASSERT_TRUE(group && group->drawingGroup);
+        const size_t clusters = group->drawingGroup->Rgidcl.size();
+        const uint32_t drawings = group->drawingGroup->head.cdgSaved;
+        const uint32_t count = deck->GetSlideCount();
+        RefPtr<Slide> slide = deck->CreateSlide(1, layout);
+        ASSERT_TRUE(slide && slide->m_pContainer);
+        EXPECT_EQ(deck->FindSlideIndex(slide.get()), 1);
+        OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(slide->m_pContainer.get());
+        ASSERT_TRUE(drawing);
+        // A drawing id of its own, with its cluster.
+        const uint32_t dgid = drawing->drawingData->GetInstance();
+        for (uint32_t s = 0; s < deck->GetSlideCount(); ++s) {
+            OfficeArtDgContainer* other = DrawingOf(*deck, s);
+            if (other && other != drawing) {
+                EXPECT_NE(other->drawingData->GetInstance(), dgid);
+            }
+        }
+        ASSERT_EQ(group->drawingGroup->Rgidcl.size(), clusters + 1);
+        EXPECT_EQ(group->drawingGroup->Rgidcl.back().dgid, dgid);
+        EXPECT_EQ(group->drawingGroup->head.cidcl, clusters + 2);
+        EXPECT_EQ(group->drawingGroup->head.cdgSaved, drawings + 1);
+        EXPECT_GT(group->drawingGroup->head.spidMax, drawing->drawingData->spidCur);
+        std::vector<uint8_t> placements = PlacementsOf(*drawing);
+        if (c.recordLayout) {
+            EXPECT_FALSE(placements.empty());
+        } else {
+            EXPECT_EQ(placements, c.placements);
+        }
+        EXPECT_EQ(drawing->drawingData->csp, placements.size() + 1);
+        // The slide list names it second, and a reread finds it there on the
+        // same layout with its placeholders.
+        const uint32_t persistId = PPTHelper::PersistIdOf(slide->m_pContainer.get(), info);
+        EXPECT_EQ(slide->m_persistIdRef, persistId);
+        RefPtr<PresentationDocument> reread = Reopen(*deck);
+        ASSERT_TRUE(reread);
+        ASSERT_EQ(reread->GetSlideCount(), count + 1);
+        Slide& read = *reread->GetSlides()[1];
+        EXPECT_EQ(read.m_persistIdRef, persistId);
+        auto* parent = DynamicCast<LayoutSlide>(read.GetParentSlide());
+        ASSERT_TRUE(parent);
+        EXPECT_EQ(parent->GetSlideType(), c.layoutType);
+        EXPECT_EQ(read.GetObjects()->GetSubObjectCount(), placements.size());
+    }
 }
 
 } // namespace

@@ -16,6 +16,11 @@ LibreOffice reads it from FILE.
 - delete-shape S H: the object is gone, the others unchanged;
 - add-shape S hexagon 1in 1in 2in 1in: one more object, last, a hexagon at
   (914400, 914400) of 1828800 by 914400; the others unchanged;
+- add-picture S grey.png 1in 1in 2in 1in: one more object, last, a p:pic
+  at (914400, 914400) of 1828800 by 914400 whose media is the PNG (SHA-1);
+  the others unchanged;
+- new-slide S 19: one more slide, at S, holding the Title Slide layout's
+  title and subtitle placeholders (empty); every other slide as before;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -30,6 +35,7 @@ same number of top-level objects, two or more.
 
 Usage: ppt_edit_libreoffice.py KELMO CORPUS_DIR
 """
+import hashlib
 import json
 import os
 import re
@@ -142,9 +148,27 @@ def counts(dump):
     return out
 
 
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+
+
+def media(pptx, number, element):
+    """The bytes of the part a picture's a:blip embeds, or None."""
+    blip = element.find(".//a:blip", NS)
+    target = None
+    with zipfile.ZipFile(pptx) as z:
+        rels = etree.fromstring(z.read("ppt/slides/_rels/slide%d.xml.rels" % number))
+        for rel in rels:
+            if blip is not None and rel.get("Id") == blip.get("{%s}embed" % R):
+                target = os.path.normpath(os.path.join("ppt/slides", rel.get("Target")))
+        return z.read(target) if target in z.namelist() else None
+
+
 def main():
     kelmo, corpus = sys.argv[1], sys.argv[2]
     scratch = kc.scratch_dir("kelmo-ppt-edit-lo-")
+    picture = os.path.join(scratch, "grey.png")
+    with open(picture, "wb") as f:
+        f.write(kc.grey_png(3, 2))
     faults = kc.Faults()
     paths = [os.path.join(corpus, d) for d in DECKS if os.path.exists(os.path.join(corpus, d))]
     try:
@@ -164,7 +188,8 @@ def main():
                          ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
                          ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
                          ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
-                         ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
+                         ("picture", "add-picture %d %s 1in 1in 2in 1in" % (slide, picture)),
+                         ("newslide", "new-slide %d 19" % slide), ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
             out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
@@ -190,10 +215,22 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks, replaced, noted_decks = set(), [], []
+    decks, replaced, noted_decks, pictured, new_slides = set(), [], [], [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
+        if kind == "newslide":
+            faults.check(len(mine) == len(theirs) + 1 and all(
+                canonical(a) == canonical(b) for a, b in zip(theirs, mine[:slide - 1] + mine[slide:])),
+                "%s: %d slides, the others not as LibreOffice read them" % (name, len(mine)))
+            added = mine[slide - 1] if len(mine) > slide - 1 else None
+            kinds = sorted(ph.get("type") for ph in added.iter("{%s}ph" % P)) if added is not None else None
+            texts = "".join(t.text or "" for t in added.iter("{%s}t" % A)) if added is not None else None
+            faults.check(kinds in (["subTitle", "title"], ["ctrTitle", "subTitle"]) and texts == "",
+                         "%s: the new slide holds %s %r" % (name, kinds, texts))
+            new_slides.append(name)
+            decks.add(path)
+            continue
         faults.check(len(mine) == len(theirs), "%s: %d slides, LibreOffice read %d" % (name, len(mine), len(theirs)))
         for i, (before, after) in enumerate(zip(theirs, mine)):
             if i + 1 != slide:
@@ -252,6 +289,25 @@ def main():
                                                                                      "914400"),
                          "%s: frame %s %s" % (name, off.attrib if off is not None else None,
                                               ext.attrib if ext is not None else None))
+        elif kind == "picture":
+            faults.check(len(new) == len(old) + 1 and all(canonical(a) == canonical(b) for a, b in zip(old, new)),
+                         "%s: the other objects changed" % name)
+            added = new[-1] if len(new) == len(old) + 1 else None
+            off = added.find("p:spPr/a:xfrm/a:off", NS) if added is not None else None
+            ext = added.find("p:spPr/a:xfrm/a:ext", NS) if added is not None else None
+            faults.check(added is not None and etree.QName(added).localname == "pic", "%s: the new object is %s" % (
+                name, etree.QName(added).localname if added is not None else None))
+            faults.check(off is not None and ext is not None and (off.get("x"), off.get("y"), ext.get("cx"),
+                                                                  ext.get("cy")) == ("914400", "914400", "1828800",
+                                                                                     "914400"),
+                         "%s: frame %s %s" % (name, off.attrib if off is not None else None,
+                                              ext.attrib if ext is not None else None))
+            with open(picture, "rb") as f:
+                want = hashlib.sha1(f.read()).hexdigest()
+            got = media(converted[os.path.abspath(out)], slide, added) if added is not None else None
+            faults.check(got is not None and hashlib.sha1(got).hexdigest() == want, "%s: media SHA-1 %s, not %s" % (
+                name, hashlib.sha1(got).hexdigest() if got else None, want))
+            pictured.append(name)
         elif kind == "hide":
             faults.check(after.get("show") == "0" and before.get("show") != "0", "%s: show %s" % (
                 name, after.get("show")))
@@ -281,7 +337,10 @@ def main():
         decks.add(path)
     print("catppt prints the new word of: %s" % (", ".join(replaced) or "none"))
     print("notes checked: %s" % (", ".join(noted_decks) or "none"))
-    faults.check(replaced and noted_decks, "no catppt or notes case was checked")
+    print("pictures checked: %s" % (", ".join(pictured) or "none"))
+    print("new slides checked: %s" % (", ".join(new_slides) or "none"))
+    faults.check(replaced and noted_decks and pictured and new_slides,
+                 "no catppt, notes, picture or new-slide case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

@@ -406,6 +406,18 @@ def expect_statuses(cases, one_line=(1,)):
     return faults, results
 
 
+def grey_png(width, height):
+    """The bytes of a grey 8-bit PNG of that size."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + b"\x80" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
 def write_zip(path, entries, deflated=False):
     """A package of {name: text or bytes}, in that order; stored unless
     `deflated`."""

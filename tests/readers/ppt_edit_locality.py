@@ -11,6 +11,7 @@ of its entry in the document's slide list."""
 import kelmo_check as kc
 kc.need_modules("olefile", "cryptography")
 import json
+import olefile
 import os
 import re
 import struct
@@ -33,8 +34,15 @@ ROWS = [
     ("background S FF00FF", {"slide"}, "slide", False),
     ("delete-shape S H", {"slide", "document"}, "slide", False),
     ("add-shape S hexagon 1in 1in 2in 1in", {"slide", "document"}, "slide", False),
+    # P is a PNG file: its blip goes after the pictures "Pictures" holds.
+    ("add-picture S P 1in 1in 2in 1in", {"slide", "document"}, "slide", False),
     ("move-slide S T", {"document"}, "document", False),
     ("delete-slide S", {"document"}, "document", True),
+    # A new slide S on the standard Title and Content layout, and on L, the
+    # type of the deck's first layout (read from records in 8 decks): the
+    # document container and the new slide alone.
+    ("new-slide S 10", {"document"}, "document", False),
+    ("new-slide S L", {"document"}, "document", False),
     # W is a word found once in the deck's text: the slide's text records,
     # or the document's slide list for outline text or a new font.
     ("replace W KELMONEW", {"slide", "document"}, "slide or document", False),
@@ -42,6 +50,12 @@ ROWS = [
     ('notes N "Kelmo notes\\nsecond line"', {"notes"}, "notes", False),
 ]
 NEW_WORD = "KELMONEW"
+
+
+def pictures(path):
+    """The "Pictures" stream of a deck, b"" without one."""
+    with olefile.OleFileIO(path) as ole:
+        return ole.openstream("Pictures").read() if ole.exists("Pictures") else b""
 
 
 def record_bytes(document, offset):
@@ -109,6 +123,9 @@ def unique_word(text):
 
 
 faults = kc.Faults()
+PICTURE = os.path.join(scratch, "grey.png")
+with open(PICTURE, "wb") as f:
+    f.write(kc.grey_png(3, 2))
 decks, jobs, edits = [], [], []
 for r in kc.rows(corpus):
     if r["format"] != "ppt" or "clusterfuzz" in r["path"]:
@@ -128,10 +145,17 @@ for r in kc.rows(corpus):
     text = kc.run(kelmo, *pw, "text", "--json", path)
     word = unique_word(text.stdout) if text.returncode == 0 else None
     noted = first_notes(text.stdout) if text.returncode == 0 else None
+    slides_dump = kc.run(kelmo, *pw, "dump", path, "slides").stdout.decode("utf-8", "replace")
+    first_layout = re.search(r"^  layout 0 type=(\d+)", slides_dump, re.M)
     decks.append((r, details, ids, picked, pw, text.stdout.decode("utf-8") if text.returncode == 0 else "", word))
     for n, (op, _, _, _) in enumerate(ROWS):
         other = 2 if picked[0] == 1 else 1
         words = op.replace("S", str(picked[0]), 1).replace(" H", " %d" % picked[1], 1).replace(" T", " %d" % other)
+        words = words.replace(" P ", " %s " % PICTURE)
+        if op.endswith(" L"):
+            if not first_layout:
+                continue
+            words = words[:-1] + first_layout.group(1)
         if " T" in op and len(ids[1]) < 2:
             continue
         if " W " in op:
@@ -186,7 +210,7 @@ for (d, n, out), result in zip(edits, results):
     elif result.returncode != 0:
         # An object the reader made without a record, or a group's frame,
         # is refused, never changed in the model alone.
-        faults.check(op.startswith(("shape", "z-order", "delete-shape", "add-shape")) and len(err) == 1
+        faults.check(op.startswith(("shape", "z-order", "delete-shape", "add-shape", "add-picture")) and len(err) == 1
                      and ("no shape record" in err[0] or "a group's frame" in err[0] or "could be written" in err[0])
                      and not os.path.exists(out),
                      "%s: %s: %s" % (r["path"], op, err))
@@ -194,6 +218,18 @@ for (d, n, out), result in zip(edits, results):
         continue
     mine = {}
     walk(out, r["password"], mine)
+    if op.startswith("add-picture") and not r["password"]:
+        # The stored pictures keep their bytes; the new one follows them.
+        old, new = pictures(kc.file_path(corpus, r)), pictures(out)
+        with open(PICTURE, "rb") as f:
+            picture = f.read()
+        faults.check(new.startswith(old) and new[len(old) + 25:] == picture and len(new) == len(old) + 25
+                     + len(picture), "%s: %s: \"Pictures\" is not the old stream and the new picture" % (
+                         r["path"], op))
+    if op.startswith("add-picture"):
+        faults.check(len(kc.lines(kc.run(kelmo, *pw, "dump", out, "shapes").stdout))
+                     > len(kc.lines(kc.run(kelmo, *pw, "dump", kc.file_path(corpus, r), "shapes").stdout)),
+                     "%s: %s: no new object is read back" % (r["path"], op))
     names = {slides[slide - 1]: "slide", document_id: "document"}
     if op.startswith("notes"):
         names = {p: "notes" for p, offset in details["directory"].items()
@@ -210,7 +246,19 @@ for (d, n, out), result in zip(edits, results):
                      "%s: %s removed %s" % (r["path"], op, sorted(gone)))
     else:
         faults.check(not gone, "%s: %s: persist objects went: %s" % (r["path"], op, sorted(gone)))
-    faults.check(set(after) <= set(before), "%s: %s: new persist ids" % (r["path"], op))
+    added = set(after) - set(before)
+    if op.startswith("new-slide"):
+        # One new persist object, the slide, listed at S.
+        order = slide_ids(mine)[1]
+        faults.check(len(added) == 1 and header(mine["document"], after[min(added)])[2] == 0x03EE
+                     and len(order) == len(slides) + 1 and order[slide - 1] in added
+                     and order[:slide - 1] + order[slide:] == slides,
+                     "%s: %s: new persist ids %s, slide list %s" % (r["path"], op, sorted(added), order))
+        faults.check(len(kc.lines(kc.run(kelmo, *pw, "text", "--json", out).stdout)) > 0
+                     and len(json.loads(kc.run(kelmo, *pw, "text", "--json", out).stdout)["slides"])
+                     == len(json.loads(text)["slides"]) + 1, "%s: %s: the new slide is not read" % (r["path"], op))
+    else:
+        faults.check(not added, "%s: %s: new persist ids" % (r["path"], op))
     changed = {persist for persist in set(before) & set(after) if persist not in session
                and record_bytes(details["document"], before[persist])
                != record_bytes(mine["document"], after[persist])}

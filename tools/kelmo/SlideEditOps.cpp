@@ -5,11 +5,16 @@
 #include "EditOperationWords.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/Presentation/LayoutSlide.h"
+#include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationPackageEditor.h"
 #include "Engine/Presentation/Slide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -527,6 +532,94 @@ void ApplyModelShapeProperties(KelmoGraphicObjectBase& shape, const SlideOperati
         shape.SetHidden(hidden);
 }
 
+// A layout of the deck's masters by name, else by type number; record
+// layouts and the standard ones alike.
+LayoutSlide* RecordLayout(PresentationDocument& presentation, const std::string& word)
+{
+    Ref<String> name = String::CreateFromUTF8Lossy(word);
+    for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (layout->GetName() && layout->GetName()->View() == name->View())
+                return layout.get();
+        }
+    }
+    int type = -1;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), type);
+    if (error != std::errc() || end != word.data() + word.size())
+        return nullptr;
+    for (const Ref<MasterSlide>& master : presentation.GetMasterSlides_()) {
+        for (const Ref<LayoutSlide>& layout : master->GetLayoutSlides()) {
+            if (layout->GetSlideType() == type)
+                return layout.get();
+        }
+    }
+    return nullptr;
+}
+
+void ApplyRecordNewSlide(PresentationDocument& presentation, const SlideOperation& operation)
+{
+    SlideNeed(operation, 3, 3, "new-slide S LAYOUT");
+    const uint32_t number = ReadOperationCount(operation, operation.words[1], "S");
+    if (number == 0 || number > presentation.GetSlideCount() + 1)
+        SlideRefuse(operation, "S is 1 to one past the last slide");
+    LayoutSlide* layout = RecordLayout(presentation, operation.words[2]);
+    if (!layout)
+        SlideRefuse(operation, "the deck has no layout '" + operation.words[2] + "'");
+    RefPtr<Slide> slide = presentation.CreateSlide(number - 1, layout);
+    // A slide the records do not hold would be lost by the save.
+    if (!slide || !slide->m_pContainer) {
+        if (slide && presentation.FindSlideIndex(slide.get()) >= 0)
+            presentation.DeleteSlide(static_cast<uint32_t>(presentation.FindSlideIndex(slide.get())));
+        SlideRefuse(operation, "no slide records could be made on that layout");
+    }
+}
+
+// X Y W H of an add operation, in inches, within what the records hold.
+std::array<double, 4> ReadRecordFrame(const SlideOperation& operation)
+{
+    std::array<double, 4> values {};
+    for (int i = 0; i < 4; ++i)
+        values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
+    if (values[2] < 0 || values[3] < 0)
+        SlideRefuse(operation, "W and H are not negative");
+    constexpr double kReach = 3000000.0;
+    for (double value : values) {
+        if (!(std::fabs(value) < kReach))
+            SlideRefuse(operation, "the frame lies beyond what a slide can hold");
+    }
+    return values;
+}
+
+void ApplyRecordPicture(PresentationDocument& presentation, const SlideOperation& operation)
+{
+    SlideNeed(operation, 7, 8, "add-picture S FILE X Y W H [DESCRIPTION]");
+    Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
+    const std::array<double, 4> values = ReadRecordFrame(operation);
+    Ref<Data> bytes = ReadWholeFile(operation.words[2]);
+    const int32_t type = KelmoImage::ImageTypeFromBytes(bytes->Span());
+    if (type == ImageAttributes1::kImageNone || type == ImageAttributes1::kImageGIF)
+        SlideRefuse(operation,
+            operation.words[2]
+                + " is not a picture a PPT deck's records hold (JPEG, PNG, BMP, TIFF, "
+                  "EMF, WMF)");
+    if (!slide.m_pContainer)
+        SlideRefuse(operation, "the slide has no record to add to");
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(bytes.get());
+    picture->m_type = type;
+    if (operation.words.size() == 8)
+        picture->SetDescription(String::Create(ReadOperationText(operation, operation.words[7], kDescription)));
+    KelmoObjectBase* made = slide.NewImageWithDataEx(values[0], values[1], values[2], values[3], picture.get());
+    // Without a store entry holding the bytes the save would lose it.
+    auto* image = DynamicCast<KelmoImage>(made);
+    auto* entry = image ? dynamic_cast<OfficeArtFBSE*>(image->m_pOfficeArtFBSE.get()) : nullptr;
+    if (!image || !image->m_pGroupOrShapeContainer || !entry || !entry->size) {
+        if (made)
+            slide.DeleteObject(made);
+        SlideRefuse(operation, "the picture could not be written into the slide's records");
+    }
+}
+
 } // namespace
 
 void ApplySlideOperation(PresentationDocument& presentation, const std::string& text)
@@ -632,16 +725,7 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
     } else if (verb == "add-shape") {
         SlideNeed(operation, 7, 7, "add-shape S PRESET X Y W H");
         Slide& slide = ModelSlideAt(presentation, operation, operation.words[1]);
-        double values[4];
-        for (int i = 0; i < 4; ++i)
-            values[i] = ReadOperationLength(operation, operation.words[3 + i], "a length");
-        if (values[2] < 0 || values[3] < 0)
-            SlideRefuse(operation, "W and H are not negative");
-        constexpr double kReach = 3000000.0;
-        for (double value : values) {
-            if (!(std::fabs(value) < kReach))
-                SlideRefuse(operation, "the frame lies beyond what a slide can hold");
-        }
+        const std::array<double, 4> values = ReadRecordFrame(operation);
         const std::u16string preset = ReadOperationText(operation, operation.words[2], kSlideName);
         if (!slide.m_pContainer)
             SlideRefuse(operation, "the slide has no record to add to");
@@ -674,8 +758,10 @@ void ApplyRecordSlideOperation(PresentationDocument& presentation, const std::st
                 slide.DeleteObject(made);
             SlideRefuse(operation, "no '" + operation.words[2] + "' shape could be written into the slide's records");
         }
-    } else if (verb == "new-slide" || verb == "add-picture") {
-        SlideRefuse(operation, "not yet written into a PPT deck's records");
+    } else if (verb == "add-picture") {
+        ApplyRecordPicture(presentation, operation);
+    } else if (verb == "new-slide") {
+        ApplyRecordNewSlide(presentation, operation);
     } else {
         SlideRefuse(operation, "unknown operation");
     }
