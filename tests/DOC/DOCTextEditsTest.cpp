@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -389,6 +390,42 @@ TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), "");
     EXPECT_EQ(MainText(*again), std::u16string(main).erase(reference, 1));
+}
+
+// Comment ranges paired by their starts' end indexes: deleting the text of
+// an inner range of two nested ones takes the inner bookmark (start, the
+// end its ibkl names, name entry) and leaves the outer one whole.
+TEST(DOCTextEdits, AnEmptiedCommentRangeGoesWithItsOwnEnd)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    ASSERT_TRUE(document);
+    const uint32_t end = document->m_cpFullTextLength;
+    // Outer range [0, 14), inner [5, 9): ends in CP order, so the outer
+    // start names end 1 and the inner start end 0.
+    RefPtr<GenericUnknown> starts = RawTable({ 0, 5, end }, 4);
+    starts->m_pData[12 + 0] = 1;
+    starts->m_pData[12 + 4] = 0;
+    document->m_pRawBlocks[FIB::kPlcfAtnbkf] = starts;
+    document->m_pRawBlocks[FIB::kPlcfAtnbkl] = RawTable({ 9, 14, end }, 0);
+    Ref<DOCStringTable> names = DOCStringTable::Create("SttbfAtnBkmk");
+    names->m_cbExtra = ATNBE::kLength;
+    for (uint32_t tag : { 100u, 200u }) {
+        std::vector<uint8_t> extra = { 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+        LittleEndian::StoreU32(extra.data() + 2, tag);
+        names->m_entries.push_back({ u"", extra });
+    }
+    document->m_pStructures[FIB::kSttbfAtnbkmk] = names;
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    document->DeleteContent(5, 4);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcfAtnbkf].get(), 4), (std::vector<uint32_t> { 0, end - 4 }));
+    EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcfAtnbkl].get(), 0), (std::vector<uint32_t> { 10, end - 4 }));
+    EXPECT_EQ(LittleEndian::LoadU16(document->m_pRawBlocks[FIB::kPlcfAtnbkf]->m_pData.data() + 8), 0u);
+    ATNBE kept;
+    ASSERT_EQ(names->GetEntryCount(), 1u);
+    ASSERT_TRUE(names->GetATNBE(0, &kept));
+    EXPECT_EQ(kept.lTag, 100u);
 }
 
 // ---- The corpus ----
@@ -1020,4 +1057,110 @@ TEST(DOCTextEditsCorpus, SeededModelEditsOverEveryStory)
 }
 
 } // namespace
+// Deleting text that holds comment references, through the model, on the
+// corpus files with comments: each deleted comment's text, range and date
+// entry go, the others keep theirs (date and text by comment), the records
+// stay sound, and the save reads back with the comments the model kept.
+TEST(DOCTextEditsCorpus, DeletingCommentsTakesTheirTextRangeAndDate)
+{
+    struct Case {
+        const char* path;
+        // Which comment's reference the deletion holds, and how many
+        // characters before it the deletion starts.
+        uint32_t comment;
+        uint32_t before;
+    };
+    static const Case kCases[] = {
+        { "poi/document/MarkAuthorsTable.doc", 1, 0 },
+        { "poi/document/MarkAuthorsTable.doc", 0, 3 },
+        { "poi/document/test-fields.doc", 0, 2 },
+        { "poi/document/FloatingPictures.doc", 0, 0 },
+        { "poi/document/footnote.doc", 0, 0 },
+        { "generated/gen-docx-lo.doc", 0, 1 },
+    };
+    uint32_t done = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.path) + " comment " + std::to_string(c.comment));
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + c.path);
+        if (!bytes)
+            continue;
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+        ASSERT_TRUE(records);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        const std::string readFaults = records->CheckConsistency_();
+        std::vector<Ref<CommentX>> comments(model->GetComments().begin(), model->GetComments().end());
+        ASSERT_LT(c.comment, comments.size());
+        auto* extras = dynamic_cast<AtrdExtra*>(records->m_pStructures[FIB::kAtrdExtra].get());
+        std::vector<uint32_t> dates;
+        for (size_t i = 0; extras && i < extras->commentTree.size(); ++i) {
+            if (i != c.comment)
+                dates.push_back(extras->commentTree[i].dttm);
+        }
+        std::vector<std::u16string> texts;
+        for (size_t i = 0; i < comments.size(); ++i) {
+            if (i != c.comment)
+                texts.push_back(std::u16string(comments[i]->GetText() ? comments[i]->GetText()->View() : u""));
+        }
+        const uint32_t annotations = records->m_pFIB->ccpAtn;
+        CommentReference* reference = comments[c.comment]->GetCommentReference();
+        ASSERT_TRUE(reference);
+        const uint32_t at = reference->GetGlyphOffset();
+        ASSERT_GE(at, c.before);
+        RefPtr<DocumentPosition> from = model->GetOffsetPosition(at - c.before);
+        RefPtr<DocumentPosition> to = model->GetOffsetPosition(at + 1);
+        ASSERT_TRUE(from && to);
+        model->DeleteContent(*from, *to);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        // No fault the read did not have (the last comment's going can
+        // mend some).
+        const std::set<std::string> read = FaultKinds(readFaults);
+        for (const std::string& fault : FaultKinds(records->CheckConsistency_()))
+            EXPECT_TRUE(read.count(fault)) << fault;
+        EXPECT_EQ(model->GetComments().size(), comments.size() - 1);
+        EXPECT_LT(records->m_pFIB->ccpAtn, annotations);
+        if (extras && records->m_pStructures[FIB::kAtrdExtra]) {
+            std::vector<uint32_t> left;
+            for (const ATRDPost10& entry : extras->commentTree)
+                left.push_back(entry.dttm);
+            EXPECT_EQ(left, dates);
+        }
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = ReadModel(*saved);
+        ASSERT_TRUE(again);
+        std::vector<std::u16string> readTexts;
+        for (const Ref<CommentX>& comment : again->GetComments())
+            readTexts.push_back(std::u16string(comment->GetText() ? comment->GetText()->View() : u""));
+        EXPECT_EQ(readTexts, texts);
+        EXPECT_EQ(ModelTexts(*again), ModelTexts(*model));
+        ++done;
+    }
+    if (!done)
+        GTEST_SKIP() << "the corpus is absent";
+}
+
+// Text typed just before a comment without a range stays out of it: the
+// comment keeps its place at its reference, as the records hold it.
+TEST(DOCTextEditsCorpus, TextBeforeACommentWithoutARangeStaysOutOfIt)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model = ReadModel(*Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->GetComments().size(), 1u);
+    CommentX& comment = *model->GetComments().front();
+    ASSERT_TRUE(comment.GetCommentReference());
+    const uint32_t at = comment.GetCommentReference()->GetGlyphOffset();
+    ASSERT_EQ(comment.GetGlyphOffset(), at);
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(at);
+    ASSERT_TRUE(place);
+    model->InsertText(*place, u"xyz");
+    EXPECT_EQ(comment.GetCommentReference()->GetGlyphOffset(), at + 3);
+    EXPECT_EQ(comment.GetGlyphOffset(), at + 3);
+    EXPECT_EQ(comment.GetGlyphLength(), 0u);
+}
+
 } // namespace kelmo
