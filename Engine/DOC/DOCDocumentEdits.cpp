@@ -1024,6 +1024,11 @@ uint32_t CommentRangeEnd(RawTable& starts, const RawTable& ends, uint32_t i)
     return ibkl < ends.Count() ? ibkl : std::min(i, ends.Count());
 }
 
+GenericUnknown* RawBlock(const std::vector<RefPtr<GenericUnknown>>& blocks, uint32_t pair)
+{
+    return pair < blocks.size() ? blocks[pair].get() : nullptr;
+}
+
 // A comment's extras entry goes: the later replies' parent offsets follow
 // it, and replies to it become comments of their own, a level up with
 // their own replies.
@@ -1080,11 +1085,8 @@ uint32_t DOCDocument::FindBkfIndexByTagBkmk(uint32_t tag) const
 
 void DOCDocument::RemoveCommentBookmark(uint32_t i)
 {
-    GenericUnknown* startBlock
-        = m_pRawBlocks.size() > FIB::kPlcfAtnbkf ? m_pRawBlocks[FIB::kPlcfAtnbkf].get() : nullptr;
-    GenericUnknown* endBlock = m_pRawBlocks.size() > FIB::kPlcfAtnbkl ? m_pRawBlocks[FIB::kPlcfAtnbkl].get() : nullptr;
-    RawTable starts(startBlock, FBKF::kLength);
-    RawTable ends(endBlock, 0);
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
     if (!starts.IsValid() || !ends.IsValid() || i >= starts.Count())
         return;
     const uint32_t end = CommentRangeEnd(starts, ends, i);
@@ -1114,11 +1116,8 @@ void DOCDocument::RemoveCommentBookmark(uint32_t i)
 std::vector<bool> DOCDocument::CommentRangesHeld() const
 {
     std::vector<bool> held;
-    GenericUnknown* startBlock
-        = m_pRawBlocks.size() > FIB::kPlcfAtnbkf ? m_pRawBlocks[FIB::kPlcfAtnbkf].get() : nullptr;
-    GenericUnknown* endBlock = m_pRawBlocks.size() > FIB::kPlcfAtnbkl ? m_pRawBlocks[FIB::kPlcfAtnbkl].get() : nullptr;
-    RawTable starts(startBlock, FBKF::kLength);
-    RawTable ends(endBlock, 0);
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
     if (!starts.IsValid() || !ends.IsValid())
         return held;
     for (uint32_t i = 0; i < starts.Count(); ++i)
@@ -1128,17 +1127,14 @@ std::vector<bool> DOCDocument::CommentRangesHeld() const
 
 void DOCDocument::RemoveEmptiedCommentRanges(const std::vector<bool>& held)
 {
-    GenericUnknown* startBlock
-        = m_pRawBlocks.size() > FIB::kPlcfAtnbkf ? m_pRawBlocks[FIB::kPlcfAtnbkf].get() : nullptr;
-    GenericUnknown* endBlock = m_pRawBlocks.size() > FIB::kPlcfAtnbkl ? m_pRawBlocks[FIB::kPlcfAtnbkl].get() : nullptr;
-    RawTable starts(startBlock, FBKF::kLength);
-    RawTable ends(endBlock, 0);
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
     if (!starts.IsValid() || !ends.IsValid() || starts.Count() != held.size())
         return;
     const auto* names = FIB::kSttbfAtnbkmk < m_pStructures.size()
         ? dynamic_cast<const DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get())
         : nullptr;
-    GenericUnknown* refBlock = m_pRawBlocks.size() > FIB::kPlcfandRef ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr;
+    GenericUnknown* refBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandRef);
     RawTable references(refBlock, ATRDPre10::kLength);
     for (uint32_t i = starts.Count(); i-- > 0;) {
         if (!held[i] || starts.CP(i) != ends.CP(CommentRangeEnd(starts, ends, i)))
@@ -1160,11 +1156,11 @@ void DOCDocument::RemoveEmptiedCommentRanges(const std::vector<bool>& held)
 
 bool DOCDocument::DeleteCommentsIn(uint32_t cp, uint32_t count)
 {
-    GenericUnknown* refBlock = m_pRawBlocks.size() > FIB::kPlcfandRef ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr;
+    GenericUnknown* refBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandRef);
     if (!refBlock)
         return true;
     RawTable references(refBlock, ATRDPre10::kLength);
-    GenericUnknown* textBlock = m_pRawBlocks.size() > FIB::kPlcfandTxt ? m_pRawBlocks[FIB::kPlcfandTxt].get() : nullptr;
+    GenericUnknown* textBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandTxt);
     RawTable stories(textBlock, 0);
     const uint64_t e = static_cast<uint64_t>(cp) + count;
     std::vector<uint32_t> doomed;
@@ -1176,13 +1172,13 @@ bool DOCDocument::DeleteCommentsIn(uint32_t cp, uint32_t count)
         return true;
     // Each comment needs its text range; its bookmark and extras, when the
     // file has them, must be in their classes to be taken out.
-    const bool bookmarks = m_pRawBlocks.size() > FIB::kPlcfAtnbkf && m_pRawBlocks[FIB::kPlcfAtnbkf];
+    const bool bookmarks = RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf) != nullptr;
     const bool names = FIB::kSttbfAtnbkmk < m_pStructures.size()
         && dynamic_cast<DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get());
     auto* extras = FIB::kAtrdExtra < m_pStructures.size()
         ? dynamic_cast<AtrdExtra*>(m_pStructures[FIB::kAtrdExtra].get())
         : nullptr;
-    const bool rawExtras = m_pRawBlocks.size() > FIB::kAtrdExtra && m_pRawBlocks[FIB::kAtrdExtra];
+    const bool rawExtras = RawBlock(m_pRawBlocks, FIB::kAtrdExtra) != nullptr;
     if (!references.IsValid() || !stories.IsValid() || stories.Count() < references.Count() + 1 || (bookmarks && !names)
         || rawExtras)
         return false;

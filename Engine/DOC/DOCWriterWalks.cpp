@@ -490,7 +490,9 @@ void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1& node, 
     }
     m_prevParagraphListStyle = listStyle;
     if (auto* papx = dynamic_cast<PAPX*>(node.GetSaveLoadCookie())) {
-        papx->m_usISTD = 30;
+        // A list paragraph of a named style of its own keeps it.
+        if (papx->m_usISTD == 0)
+            papx->m_usISTD = 30;
         DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlvl, std::min<uint32_t>(style->GetListIndentLevel(), 8));
         DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlfo, m_uiListIndex);
     }
