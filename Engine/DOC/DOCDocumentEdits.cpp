@@ -1030,7 +1030,7 @@ GenericUnknown* RawBlock(const std::vector<RefPtr<GenericUnknown>>& blocks, uint
 }
 
 // A comment's extras entry goes: the later replies' parent offsets follow
-// it, and replies to it become comments of their own, a level up with
+// it, and replies to it hang from its parent (or none), a level up with
 // their own replies.
 void RemoveCommentExtra(AtrdExtra& extras, uint32_t removed)
 {
@@ -1058,7 +1058,13 @@ void RemoveCommentExtra(AtrdExtra& extras, uint32_t removed)
             entry.cDepth = entry.cDepth ? entry.cDepth - 1 : 0;
         }
         if (parent == removed) {
-            entry.diatrdParent = 0;
+            // Its reply hangs from its own parent now, or from none.
+            const int64_t grandparent = parents[removed];
+            const int32_t offset = static_cast<int32_t>(entry.diatrdParent);
+            const int64_t at = static_cast<int64_t>(k) - 1;
+            entry.diatrdParent = grandparent < 0
+                ? 0
+                : static_cast<uint32_t>(static_cast<int32_t>(offset < 0 ? grandparent - at : at - grandparent));
         } else if (parent < removed) {
             // One nearer its parent, in the entry's own sign.
             const int32_t offset = static_cast<int32_t>(entry.diatrdParent);

@@ -1141,6 +1141,55 @@ TEST(DOCTextEditsCorpus, DeletingCommentsTakesTheirTextRangeAndDate)
         GTEST_SKIP() << "the corpus is absent";
 }
 
+// Replies follow the deleted comment's extras entry: the file's three
+// comments made a reply tree, the middle one deleted; its reply hangs from
+// the deleted one's parent (or none), a reply to the first keeps it.
+TEST(DOCTextEditsCorpus, RepliesFollowADeletedCommentsExtras)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/MarkAuthorsTable.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Entry {
+        int32_t parent;
+        uint32_t depth;
+    };
+    struct Case {
+        const char* name;
+        Entry before[3];
+        Entry after[2];
+    };
+    static const Case kCases[] = {
+        { "the reply to the deleted reply hangs from the first", { { 0, 0 }, { -1, 1 }, { -1, 2 } },
+            { { 0, 0 }, { -1, 1 } } },
+        { "the reply to the deleted comment stands alone", { { 0, 0 }, { 0, 0 }, { -1, 1 } }, { { 0, 0 }, { 0, 0 } } },
+        { "a reply to the first keeps it", { { 0, 0 }, { 0, 0 }, { -2, 1 } }, { { 0, 0 }, { -1, 1 } } },
+        { "no tree, nothing moves", { { 0, 0 }, { 0, 0 }, { 0, 0 } }, { { 0, 0 }, { 0, 0 } } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        auto* extras = dynamic_cast<AtrdExtra*>(records->m_pStructures[FIB::kAtrdExtra].get());
+        ASSERT_TRUE(extras);
+        ASSERT_EQ(extras->commentTree.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            extras->commentTree[i].diatrdParent = static_cast<uint32_t>(c.before[i].parent);
+            extras->commentTree[i].cDepth = c.before[i].depth;
+        }
+        const uint32_t dates[] = { extras->commentTree[0].dttm, extras->commentTree[2].dttm };
+        const std::vector<uint32_t> references = CPsOf(records->m_pRawBlocks[FIB::kPlcfandRef].get(), 30);
+        ASSERT_EQ(references.size(), 4u);
+        records->DeleteContent(references[1], 1);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        ASSERT_EQ(extras->commentTree.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(static_cast<int32_t>(extras->commentTree[i].diatrdParent), c.after[i].parent) << i;
+            EXPECT_EQ(extras->commentTree[i].cDepth, c.after[i].depth) << i;
+            EXPECT_EQ(extras->commentTree[i].dttm, dates[i]) << i;
+        }
+    }
+}
+
 // Text typed just before a comment without a range stays out of it: the
 // comment keeps its place at its reference, as the records hold it.
 TEST(DOCTextEditsCorpus, TextBeforeACommentWithoutARangeStaysOutOfIt)
