@@ -22,6 +22,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -1188,6 +1189,31 @@ TEST(DOCTextEditsCorpus, RepliesFollowADeletedCommentsExtras)
             EXPECT_EQ(extras->commentTree[i].dttm, dates[i]) << i;
         }
     }
+}
+
+// Undoing a deletion that took a comment brings the comment back in the
+// model only: the records cannot hold it yet, so the save refuses with the
+// reason instead of saving the text shifted and the comment lost.
+TEST(DOCTextEditsCorpus, AnUndoneCommentDeletionRefusesTheSave)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+    ASSERT_TRUE(model && model->GetUndoEnabled());
+    RefPtr<DocumentPosition> from = model->GetOffsetPosition(0);
+    RefPtr<DocumentPosition> to = model->GetOffsetPosition(3);
+    ASSERT_TRUE(from && to);
+    model->DeleteContent(*from, *to);
+    ASSERT_EQ(records->GetUnmirroredEditReason(), "");
+    ASSERT_TRUE(model->GetUndoManager()->Undo(nullptr));
+    EXPECT_EQ(model->GetComments().size(), 1u);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("a comment put back"), std::string::npos);
+    std::string reason;
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason, "");
 }
 
 // Text typed just before a comment without a range stays out of it: the
