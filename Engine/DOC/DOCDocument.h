@@ -385,6 +385,8 @@ public:
     // False, with nothing changed, unless cp lies before the main story's
     // final paragraph mark.
     bool InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split);
+    // Which run text typed at cp joins (a break splits the run it is in).
+    RunMode TypedRunMode(uint32_t cp, bool split);
     // Whether a character put at cp would land between a field's begin
     // mark and its separator (or its end, without one).
     bool IsInFieldInstructions(uint32_t cp) const;
@@ -631,6 +633,20 @@ private:
     void ExpandRawTable(uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint32_t threshold);
     void ContractRawTable(uint32_t pair, uint32_t elementLength, uint32_t cp, uint32_t count, uint8_t contraction);
     void DeleteNotesIn(uint32_t refPair, uint32_t textPair, Story story, uint32_t cp, uint32_t count);
+    // The comments whose reference mark lies in [cp, cp + count): their
+    // text, range bookmark and extras entry go, the last first; false, with
+    // nothing changed, when their tables do not read.
+    bool DeleteCommentsIn(uint32_t cp, uint32_t count);
+    // The comment range bookmark whose name entry carries the tag; none
+    // (UINT32_MAX) without one.
+    uint32_t FindBkfIndexByTagBkmk(uint32_t tag) const;
+    // Bookmark i's start, its end (the one its ibkl names) and name entry
+    // go; the other starts' ibkl follow the ends.
+    void RemoveCommentBookmark(uint32_t i);
+    // Which comment ranges are not empty, by start; after a deletion those
+    // that became empty lose their bookmark and their comment its tag.
+    std::vector<bool> CommentRangesHeld() const;
+    void RemoveEmptiedCommentRanges(const std::vector<bool>& held);
     uint32_t m_cpHeaderDocumentOffset = 0;
     // Tables.
     std::vector<TableEdit> m_tableEdits;

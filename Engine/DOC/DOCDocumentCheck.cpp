@@ -2,6 +2,7 @@
 // edit: each fault found is one line of the answer.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -106,6 +107,7 @@ std::string DOCDocument::CheckConsistency_()
     static constexpr Table kTables[] = { { 2, 2 }, { 4, 30 }, { 16, 2 }, { 22, 4 }, { 23, 0 }, { 40, 26 }, { 42, 4 },
         { 43, 0 }, { 46, 2 }, { 55, 2 }, { 90, 2 } };
     uint32_t bookmarkEnds = 0;
+    uint32_t commentEnds = 0;
     for (const Table& table : kTables) {
         const GenericUnknown* block = table.pair < m_pRawBlocks.size() ? m_pRawBlocks[table.pair].get() : nullptr;
         if (!block)
@@ -125,22 +127,47 @@ std::string DOCDocument::CheckConsistency_()
         }
         if (previous > m_cpFullTextLength)
             Fault(out, name + " closes at " + std::to_string(previous) + ", past the text");
-        if (table.pair == 23)
-            bookmarkEnds = count;
+        if (table.pair == 23 || table.pair == FIB::kPlcfAtnbkl)
+            (table.pair == 23 ? bookmarkEnds : commentEnds) = count;
     }
-    if (const GenericUnknown* starts = 22 < m_pRawBlocks.size() ? m_pRawBlocks[22].get() : nullptr) {
-        const size_t size = starts->m_pData.size();
-        if (size >= 4 && (size - 4) % 8 == 0) {
-            const uint32_t count = static_cast<uint32_t>((size - 4) / 8);
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint16_t ibkl = LittleEndian::LoadU16(starts->m_pData.data() + 4 * (count + 1) + 4 * i);
-                if (ibkl >= bookmarkEnds)
-                    Fault(out,
-                        "bookmark " + std::to_string(i) + " points at end " + std::to_string(ibkl) + " of "
-                            + std::to_string(bookmarkEnds));
-            }
+    // Each bookmark start names an end of its own table.
+    const std::pair<uint32_t, uint32_t> kStarts[] = { { 22, bookmarkEnds }, { FIB::kPlcfAtnbkf, commentEnds } };
+    for (const auto& [pair, ends] : kStarts) {
+        const GenericUnknown* starts = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
+        const size_t size = starts ? starts->m_pData.size() : 0;
+        if (size < 4 || (size - 4) % 8 != 0)
+            continue;
+        const uint32_t count = static_cast<uint32_t>((size - 4) / 8);
+        const std::string name = pair == 22 ? "bookmark " : "comment range ";
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t ibkl = LittleEndian::LoadU16(starts->m_pData.data() + 4 * (count + 1) + 4 * i);
+            if (ibkl >= ends)
+                Fault(out,
+                    name + std::to_string(i) + " points at end " + std::to_string(ibkl) + " of "
+                        + std::to_string(ends));
+        }
+        // A comment range has its name entry, and a comment its extras.
+        if (pair == FIB::kPlcfAtnbkf) {
+            const auto* names = FIB::kSttbfAtnbkmk < m_pStructures.size()
+                ? dynamic_cast<const DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get())
+                : nullptr;
+            if (names && names->GetEntryCount() != count)
+                Fault(out,
+                    std::to_string(count) + " comment ranges but " + std::to_string(names->GetEntryCount())
+                        + " range names");
         }
     }
+    const GenericUnknown* comments
+        = FIB::kPlcfandRef < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr;
+    const auto* extras = FIB::kAtrdExtra < m_pStructures.size()
+        ? dynamic_cast<const AtrdExtra*>(m_pStructures[FIB::kAtrdExtra].get())
+        : nullptr;
+    uint32_t commentCount = 0;
+    if (extras && (!comments || PositionTableCount(comments->m_pData.size(), ATRDPre10::kLength, commentCount))
+        && extras->commentTree.size() != commentCount)
+        Fault(out,
+            std::to_string(commentCount) + " comments but " + std::to_string(extras->commentTree.size())
+                + " comment extras");
     out += StoryTableFaults();
     return out;
 }

@@ -5,6 +5,7 @@
 // their CP arrays lead the block, the elements follow.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCTableStructure.h"
 
 #include "Engine/Base/Streams/LittleEndian.h"
@@ -611,6 +612,23 @@ bool DOCDocument::IsInFieldInstructions(uint32_t position, uint32_t pair, uint32
     return !open.empty() && !open.back().second;
 }
 
+DOCDocument::RunMode DOCDocument::TypedRunMode(uint32_t cp, bool split)
+{
+    if (split)
+        return kRunAt;
+    // Typed at the start of a paragraph that begins with no text (its mark,
+    // a field's codes, a picture or other special character), text has no
+    // properties of its own in the model: a run of its own.
+    if (IsStartOfParagraph(cp)) {
+        const char16_t at = GetCharacter(cp);
+        PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
+        const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
+        if (at == 13 || at == 7 || at == 0x13 || (special && special->m_cbParam))
+            return kRunOwn;
+    }
+    return kRunBefore;
+}
+
 bool DOCDocument::InsertMainDocumentText(std::u16string_view text, uint32_t cp, bool split)
 {
     // The main story's final paragraph mark stays last; the model shows no
@@ -618,17 +636,7 @@ bool DOCDocument::InsertMainDocumentText(std::u16string_view text, uint32_t cp, 
     if (text.empty() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
         return false;
     const uint32_t n = static_cast<uint32_t>(text.size());
-    // Typed at the start of a paragraph that begins with no text (its mark,
-    // or a picture or other special character), text has no properties of
-    // its own in the model: a run of its own.
-    RunMode mode = split ? kRunAt : kRunBefore;
-    if (!split && IsStartOfParagraph(cp)) {
-        const char16_t at = GetCharacter(cp);
-        PX* run = GetPXAtOffset(*m_pCHPXFKPs_, cp, nullptr, nullptr);
-        const SPRM* special = run ? run->FindSPRM(sprmCFSpec) : nullptr;
-        if (at == 13 || at == 7 || (special && special->m_cbParam))
-            mode = kRunOwn;
-    }
+    const RunMode mode = TypedRunMode(cp, split);
     if (!InsertTextIntoTextBuffer(text, cp))
         return false;
     DoInsertedDocumentContent(cp, n, mode);
@@ -1001,6 +1009,220 @@ void DOCDocument::DeleteNotesIn(uint32_t refPair, uint32_t textPair, Story story
     }
 }
 
+namespace {
+
+// A comment reference's ATRD: the range bookmark's tag after the initials,
+// the author and two unused words; -1 for a comment without a range.
+constexpr uint32_t kATRDTagOffset = 26;
+constexpr uint32_t kNoCommentRange = UINT32_MAX;
+
+// A comment range's end: the one the start's ibkl names, or the start's
+// own index where ibkl names none.
+uint32_t CommentRangeEnd(RawTable& starts, const RawTable& ends, uint32_t i)
+{
+    const uint16_t ibkl = LittleEndian::LoadU16(starts.Element(i));
+    return ibkl < ends.Count() ? ibkl : std::min(i, ends.Count());
+}
+
+GenericUnknown* RawBlock(const std::vector<RefPtr<GenericUnknown>>& blocks, uint32_t pair)
+{
+    return pair < blocks.size() ? blocks[pair].get() : nullptr;
+}
+
+// A comment's extras entry goes: the later replies' parent offsets follow
+// it, and replies to it hang from its parent (or none), a level up with
+// their own replies.
+void RemoveCommentExtra(AtrdExtra& extras, uint32_t removed)
+{
+    std::vector<ATRDPost10>& tree = extras.commentTree;
+    const size_t count = tree.size();
+    // Each entry's parent index before the removal; -1 for none.
+    std::vector<int64_t> parents(count, -1);
+    for (size_t k = 0; k < count; ++k) {
+        const int64_t offset = static_cast<int32_t>(tree[k].diatrdParent);
+        const int64_t back = static_cast<int64_t>(k) + offset;
+        const int64_t forth = static_cast<int64_t>(k) - offset;
+        if (offset != 0 && back >= 0 && back < static_cast<int64_t>(k))
+            parents[k] = back;
+        else if (offset != 0 && forth >= 0 && forth < static_cast<int64_t>(k))
+            parents[k] = forth;
+    }
+    std::vector<bool> lifted(count, false);
+    for (size_t k = removed + 1; k < count; ++k) {
+        const int64_t parent = parents[k];
+        if (parent < 0)
+            continue;
+        ATRDPost10& entry = tree[k];
+        if (parent == removed || lifted[static_cast<size_t>(parent)]) {
+            lifted[k] = true;
+            entry.cDepth = entry.cDepth ? entry.cDepth - 1 : 0;
+        }
+        if (parent == removed) {
+            // Its reply hangs from its own parent now, or from none.
+            const int64_t grandparent = parents[removed];
+            const int32_t offset = static_cast<int32_t>(entry.diatrdParent);
+            const int64_t at = static_cast<int64_t>(k) - 1;
+            entry.diatrdParent = grandparent < 0
+                ? 0
+                : static_cast<uint32_t>(static_cast<int32_t>(offset < 0 ? grandparent - at : at - grandparent));
+        } else if (parent < removed) {
+            // One nearer its parent, in the entry's own sign.
+            const int32_t offset = static_cast<int32_t>(entry.diatrdParent);
+            entry.diatrdParent = static_cast<uint32_t>(offset < 0 ? offset + 1 : offset - 1);
+        }
+    }
+    tree.erase(tree.begin() + removed);
+}
+
+} // namespace
+
+uint32_t DOCDocument::FindBkfIndexByTagBkmk(uint32_t tag) const
+{
+    const auto* names = FIB::kSttbfAtnbkmk < m_pStructures.size()
+        ? dynamic_cast<const DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get())
+        : nullptr;
+    ATNBE atnbe;
+    for (uint32_t j = 0; names && j < names->GetEntryCount(); ++j) {
+        if (names->GetATNBE(j, &atnbe) && atnbe.lTag == tag)
+            return j;
+    }
+    return UINT32_MAX;
+}
+
+void DOCDocument::RemoveCommentBookmark(uint32_t i)
+{
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
+    if (!starts.IsValid() || !ends.IsValid() || i >= starts.Count())
+        return;
+    const uint32_t end = CommentRangeEnd(starts, ends, i);
+    starts.Remove(i);
+    if (end < ends.Count()) {
+        ends.Remove(end);
+        for (uint32_t k = 0; k < starts.Count(); ++k) {
+            const uint16_t ibkl = LittleEndian::LoadU16(starts.Element(k));
+            if (ibkl > end)
+                LittleEndian::StoreU16(starts.Element(k), static_cast<uint16_t>(ibkl - 1));
+        }
+    }
+    if (auto* names = FIB::kSttbfAtnbkmk < m_pStructures.size()
+            ? dynamic_cast<DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get())
+            : nullptr;
+        names && i < names->m_entries.size()) {
+        names->m_entries.erase(names->m_entries.begin() + i);
+        if (names->m_entries.empty())
+            m_pStructures[FIB::kSttbfAtnbkmk] = nullptr;
+    }
+    if (starts.Count() == 0) {
+        m_pRawBlocks[FIB::kPlcfAtnbkf] = nullptr;
+        m_pRawBlocks[FIB::kPlcfAtnbkl] = nullptr;
+    }
+}
+
+std::vector<bool> DOCDocument::CommentRangesHeld() const
+{
+    std::vector<bool> held;
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
+    if (!starts.IsValid() || !ends.IsValid())
+        return held;
+    for (uint32_t i = 0; i < starts.Count(); ++i)
+        held.push_back(starts.CP(i) < ends.CP(CommentRangeEnd(starts, ends, i)));
+    return held;
+}
+
+void DOCDocument::RemoveEmptiedCommentRanges(const std::vector<bool>& held)
+{
+    RawTable starts(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf), FBKF::kLength);
+    RawTable ends(RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkl), 0);
+    if (!starts.IsValid() || !ends.IsValid() || starts.Count() != held.size())
+        return;
+    const auto* names = FIB::kSttbfAtnbkmk < m_pStructures.size()
+        ? dynamic_cast<const DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get())
+        : nullptr;
+    GenericUnknown* refBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandRef);
+    RawTable references(refBlock, ATRDPre10::kLength);
+    for (uint32_t i = starts.Count(); i-- > 0;) {
+        if (!held[i] || starts.CP(i) != ends.CP(CommentRangeEnd(starts, ends, i)))
+            continue;
+        // The comment keeps its place, now without a range.
+        ATNBE atnbe;
+        if (names && names->GetATNBE(i, &atnbe) && references.IsValid()) {
+            for (uint32_t k = 0; k < references.Count(); ++k) {
+                uint8_t* atrd = references.Element(k);
+                if (LittleEndian::LoadU32(atrd + kATRDTagOffset) == atnbe.lTag) {
+                    LittleEndian::StoreU32(atrd + kATRDTagOffset, kNoCommentRange);
+                    break;
+                }
+            }
+        }
+        RemoveCommentBookmark(i);
+    }
+}
+
+bool DOCDocument::DeleteCommentsIn(uint32_t cp, uint32_t count)
+{
+    GenericUnknown* refBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandRef);
+    if (!refBlock)
+        return true;
+    RawTable references(refBlock, ATRDPre10::kLength);
+    GenericUnknown* textBlock = RawBlock(m_pRawBlocks, FIB::kPlcfandTxt);
+    RawTable stories(textBlock, 0);
+    const uint64_t e = static_cast<uint64_t>(cp) + count;
+    std::vector<uint32_t> doomed;
+    for (uint32_t i = 0; references.IsValid() && i < references.Count(); ++i) {
+        if (references.CP(i) >= cp && references.CP(i) < e)
+            doomed.push_back(i);
+    }
+    if (doomed.empty())
+        return true;
+    // Each comment needs its text range; its bookmark and extras, when the
+    // file has them, must be in their classes to be taken out.
+    const bool bookmarks = RawBlock(m_pRawBlocks, FIB::kPlcfAtnbkf) != nullptr;
+    const bool names = FIB::kSttbfAtnbkmk < m_pStructures.size()
+        && dynamic_cast<DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get());
+    auto* extras = FIB::kAtrdExtra < m_pStructures.size()
+        ? dynamic_cast<AtrdExtra*>(m_pStructures[FIB::kAtrdExtra].get())
+        : nullptr;
+    const bool rawExtras = RawBlock(m_pRawBlocks, FIB::kAtrdExtra) != nullptr;
+    if (!references.IsValid() || !stories.IsValid() || stories.Count() < references.Count() + 1 || (bookmarks && !names)
+        || rawExtras)
+        return false;
+    const uint32_t offset = GetStoryOffset(kAnnotationStory);
+    for (auto i = doomed.rbegin(); i != doomed.rend(); ++i) {
+        const uint32_t tag = LittleEndian::LoadU32(references.Element(*i) + kATRDTagOffset);
+        if (tag != kNoCommentRange) {
+            if (const uint32_t j = FindBkfIndexByTagBkmk(tag); j != UINT32_MAX)
+                RemoveCommentBookmark(j);
+        }
+        const uint32_t f = stories.CP(*i);
+        const uint32_t g = stories.CP(*i + 1);
+        if (g >= f && g <= m_pFIB->ccpAtn) {
+            stories.Remove(*i);
+            for (uint32_t k = *i; k <= stories.Count(); ++k)
+                stories.SetCP(k, stories.CP(k) - (g - f));
+            DoDeleteDocumentText(offset + f, g - f);
+            ContractRawTable(FIB::kPlcffldAtn, 2, f, g - f, static_cast<uint8_t>(Contraction::kCharacters));
+            m_pFIB->ccpAtn -= g - f;
+        }
+        if (extras && *i < extras->commentTree.size())
+            RemoveCommentExtra(*extras, *i);
+    }
+    // Only the terminator left: the story goes, and with it its tables.
+    if (m_pFIB->ccpAtn == 1) {
+        DoDeleteDocumentText(offset, 1);
+        m_pFIB->ccpAtn = 0;
+    }
+    if (m_pFIB->ccpAtn == 0) {
+        m_pRawBlocks[FIB::kPlcfandTxt] = nullptr;
+        if (FIB::kPlcffldAtn < m_pRawBlocks.size())
+            m_pRawBlocks[FIB::kPlcffldAtn] = nullptr;
+    }
+    if (extras && extras->commentTree.empty() && extras->m_pTrailing.empty())
+        m_pStructures[FIB::kAtrdExtra] = nullptr;
+    return true;
+}
+
 void DOCDocument::AddOrDeleteDocumentTerminatorAsNecessary()
 {
     const FIB& fib = *m_pFIB;
@@ -1043,24 +1265,16 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         return;
     }
     const uint64_t e = static_cast<uint64_t>(cp) + length;
-    // Comments keep their range bookmarks and dates in tables of their own:
-    // a range holding a comment reference is not mirrored yet.
-    if (GenericUnknown* comments
-        = FIB::kPlcfandRef < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr) {
-        RawTable references(comments, 30);
-        for (uint32_t i = 0; references.IsValid() && i < references.Count(); ++i) {
-            if (references.CP(i) >= cp && references.CP(i) < e) {
-                MarkUnmirrored("a deletion of a comment");
-                return;
-            }
-        }
-    }
     // Cell and row marks are the table edits' to remove, and a paragraph
     // does not join one at another table depth: such a range is not
     // mirrored (a save then refuses), so no run is left ending inside a
     // paragraph.
     if (JoinsAcrossTables(cp, static_cast<uint32_t>(std::min<uint64_t>(e, m_pFIB->ccpText) - cp))) {
         MarkUnmirrored("a deletion of a table's cell marks or into a table");
+        return;
+    }
+    if (!DeleteCommentsIn(cp, length)) {
+        MarkUnmirrored("a deletion of a comment whose tables do not read");
         return;
     }
     DeleteNotesIn(FIB::kPlcffndRef, FIB::kPlcffndTxt, kFootnoteStory, cp, length);
@@ -1071,8 +1285,10 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
     if (e >= m_pFIB->ccpText)
         n = m_pFIB->ccpText - cp - 1;
     if (n > 0) {
+        const std::vector<bool> held = CommentRangesHeld();
         DoDeleteDocumentText(cp, n);
         m_pFIB->ccpText -= n;
+        RemoveEmptiedCommentRanges(held);
     }
     AddOrDeleteDocumentTerminatorAsNecessary();
 }
@@ -1167,11 +1383,9 @@ bool DOCDocument::InsertStoryText(std::u16string_view text, uint32_t cp, bool sp
         return false;
     const uint32_t n = static_cast<uint32_t>(text.size());
     const uint32_t size = (*m_pFIB).*(tables->size);
+    const RunMode mode = TypedRunMode(cp, split);
     if (size > UINT32_MAX - n || !InsertTextIntoTextBuffer(text, cp))
         return false;
-    RunMode mode = split ? kRunAt : kRunBefore;
-    if (!split && IsStartOfParagraph(cp) && (GetCharacter(cp + n) == 13 || GetCharacter(cp + n) == 7))
-        mode = kRunOwn;
     DoInsertedDocumentContent(cp, n, mode);
     (*m_pFIB).*(tables->size) = size + n;
     const uint32_t rel = cp - offset;

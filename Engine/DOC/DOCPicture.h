@@ -15,6 +15,7 @@
 #include "Engine/Document/Tree/DocumentIterator1.h"
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@
 namespace kelmo {
 
 class BaseBinaryOutputStream;
+class CHPXDocumentIterator1;
 class DOCDocument;
 class Document1;
 class ImageAttributes1;
 class MemoryOutputStream;
+class NamedStyle;
 class PX;
 
 // What one picture record holds, as read.
@@ -130,6 +133,10 @@ public:
     // A section record per model section: page, margins, header distances,
     // how it starts, its columns, a landscape page, a first page of its own.
     static void SetupSectionTable(DOCDocument& document, Document1& model);
+    // The model's named paragraph and character styles written after the
+    // fixed slots (their values as modifiers), answering each style's slot.
+    static std::map<const NamedStyle*, uint16_t> SetupNamedStyles(
+        DOCDocument& document, Document1& model, CHPXDocumentIterator1& characters);
     static void SetupFormatting(
         DOCDocument& document, Document1& model, std::vector<Ref<PX>>& chpxs, std::vector<Ref<PX>>& papxs);
     // Eighteen empty entries: the model keeps no title or author to claim.

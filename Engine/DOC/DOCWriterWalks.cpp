@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -25,6 +26,7 @@ namespace {
 // Character modifiers.
 constexpr uint16_t sprmCFRMarkDel = 0x0800;
 constexpr uint16_t sprmCFBold = 0x0835;
+constexpr uint16_t sprmCIstd = 0x4A30;
 constexpr uint16_t sprmCFItalic = 0x0836;
 constexpr uint16_t sprmCFStrike = 0x0837;
 constexpr uint16_t sprmCFSmallCaps = 0x083A;
@@ -125,6 +127,11 @@ void CHPXDocumentIterator1::AddCharacterProperties(SPRMList& modifiers, const Ch
     // The values as the run shows them: its own, else its named style's
     // or the document's, so that a file without the model's named styles
     // still looks the same.
+    if (const NamedStyle* named = style.GetParentNamedStyle();
+        named && m_pStyleSlots && named->GetStyleType() == NamedStyle::kCharacter) {
+        if (auto slot = m_pStyleSlots->find(named); slot != m_pStyleSlots->end())
+            DocHelper::AddSPRM(modifiers, sprmCIstd, slot->second);
+    }
     bool flag = false;
     if (style.GetBold(&flag))
         DocHelper::AddSPRM(modifiers, sprmCFBold, flag ? 1 : 0);
@@ -280,7 +287,7 @@ uint16_t Twips16(double inches)
 
 } // namespace
 
-void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style) const
+void PAPXDocumentIterator1::AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style)
 {
     // As the paragraph shows them: its own values, else its named style's.
     if (const MarginInfo* margins = style.GetMarginInfo()) {
@@ -348,6 +355,10 @@ void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1& node, uint32_t, 
     Ref<PAPX> papx = PAPX::init(m_fc, m_fc);
     if (const ParagraphStyleBase* style = node.GetParagraphStyle()) {
         AddParagraphProperties(*papx, *style);
+        if (const NamedStyle* named = style->GetParentNamedStyle(); named && m_pStyleSlots) {
+            if (auto slot = m_pStyleSlots->find(named); slot != m_pStyleSlots->end())
+                papx->m_usISTD = slot->second;
+        }
     } else {
         Ref<DocumentParagraphStyle> empty = DocumentParagraphStyle::Create(&node);
         AddParagraphProperties(*papx, *empty);
@@ -479,7 +490,9 @@ void ListFormattingDocumentIterator1::HandleObjectStart(BaseChildObject1& node, 
     }
     m_prevParagraphListStyle = listStyle;
     if (auto* papx = dynamic_cast<PAPX*>(node.GetSaveLoadCookie())) {
-        papx->m_usISTD = 30;
+        // A list paragraph of a named style of its own keeps it.
+        if (papx->m_usISTD == 0)
+            papx->m_usISTD = 30;
         DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlvl, std::min<uint32_t>(style->GetListIndentLevel(), 8));
         DocHelper::AddSPRM(papx->m_pSPRMs, sprmPIlfo, m_uiListIndex);
     }

@@ -15,6 +15,7 @@
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/Document/Tree/DocumentIterator1.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace kelmo {
 
 class CharacterStyle;
 class DOCDocument;
+class NamedStyle;
 class ParagraphStyleBase;
 
 class CHPXDocumentIterator1 final : public DocumentIterator1 {
@@ -56,11 +58,15 @@ public:
     // (none: anchors get their character's properties only, and fonts are
     // looked up in the font names given).
     void SetDOCDocument(DOCDocument* document) { m_pDOCDocument = document; }
+    // The style-sheet slot of each named character style, which the runs
+    // of that style name.
+    void SetStyleSlots(const std::map<const NamedStyle*, uint16_t>* slots) { m_pStyleSlots = slots; }
 
 private:
     void AddFloatingPicture(BaseChildObject1& anchor);
 
     DOCDocument* m_pDOCDocument = nullptr;
+    const std::map<const NamedStyle*, uint16_t>* m_pStyleSlots = nullptr;
     std::vector<Ref<CHPX>>& m_pCHPXs;
     uint32_t m_fc;
     bool m_bUnicode;
@@ -84,14 +90,19 @@ public:
     void HandleLeaf(BaseChildObject1& node, uint32_t depth) override;
 
     uint32_t GetFC() const { return m_fc; }
+    // The paragraph values a style shows, as modifiers.
+    static void AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style);
+    // The style-sheet slot of each named paragraph style, which the
+    // paragraphs of that style name (none: every paragraph names slot 0).
+    void SetStyleSlots(const std::map<const NamedStyle*, uint16_t>* slots) { m_pStyleSlots = slots; }
 
 private:
-    void AddParagraphProperties(PAPX& papx, const ParagraphStyleBase& style) const;
     static void AddTableMarks(PAPX& papx, uint32_t tableLevel);
 
     std::vector<Ref<PAPX>>& m_pPAPXs;
     uint32_t m_fc;
     bool m_bUnicode;
+    const std::map<const NamedStyle*, uint16_t>* m_pStyleSlots = nullptr;
 };
 
 // Runs after the PAPX walk: adds to the PAPX each list paragraph keeps.

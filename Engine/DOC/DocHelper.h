@@ -218,6 +218,11 @@ public:
     static void AddTableGridStyleSheetEntry(DOCDocument& document);
     static void AddHyperlinkStyleSheetEntry(DOCDocument& document);
     static void AddBulletListStyleSheetEntry(DOCDocument& document);
+    // A user style after the fixed slots: a paragraph style (stk 1) with
+    // its paragraph and character modifiers, or a character style (stk 2)
+    // with its character ones; answers its istd.
+    static uint16_t AddUserStyleSheetEntry(DOCDocument& document, const std::u16string& name, uint16_t stk,
+        uint16_t istdBase, SPRMList paragraph, SPRMList character);
     static void SetupStyleSheet(DOCDocument& document);
     // The font's index in a new document's font names, case-insensitively
     // (ASCII); 0xFFFF when missing.

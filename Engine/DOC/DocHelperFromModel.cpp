@@ -14,6 +14,7 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Tree/Section1.h"
 
@@ -195,6 +196,62 @@ void DocHelper1::SetupSectionTable(DOCDocument& document, Document1& model)
     document.m_pSectionTable = std::move(table);
 }
 
+std::map<const NamedStyle*, uint16_t> DocHelper1::SetupNamedStyles(
+    DOCDocument& document, Document1& model, CHPXDocumentIterator1& characters)
+{
+    // The model's paragraph and character styles follow the fixed slots;
+    // those the fixed slots already name keep them.
+    constexpr uint16_t kNormal = 0;
+    constexpr uint16_t kDefaultParagraphFont = 10;
+    constexpr uint16_t kHyperlink = 16;
+    constexpr uint16_t kBulletList = 30;
+    // istds are 12 bits, and 4095 means none.
+    constexpr size_t kMostSlots = 4000;
+    std::map<const NamedStyle*, uint16_t> slots;
+    std::vector<const NamedStyle*> added;
+    for (const Ref<NamedStyle>& style : model.GetNamedStyles()) {
+        const int32_t type = style->GetStyleType();
+        if (type != NamedStyle::kParagraph && type != NamedStyle::kCharacter)
+            continue;
+        const std::u16string name(style->GetName()->View());
+        if (type == NamedStyle::kParagraph && (name == u"Normal" || name == u"Li")) {
+            slots[style.get()] = name == u"Normal" ? kNormal : kBulletList;
+            continue;
+        }
+        if (type == NamedStyle::kCharacter && (name == u"Default Paragraph Font" || name == u"Hyperlink")) {
+            slots[style.get()] = name == u"Hyperlink" ? kHyperlink : kDefaultParagraphFont;
+            continue;
+        }
+        if (name.empty() || document.m_pSTDs.size() >= kMostSlots)
+            continue;
+        SPRMList paragraph;
+        if (const DocumentParagraphStyle* values = style->GetParagraphStyle();
+            values && type == NamedStyle::kParagraph) {
+            Ref<PAPX> made = PAPX::init(0, 0);
+            PAPXDocumentIterator1::AddParagraphProperties(*made, *values);
+            paragraph = std::move(made->m_pSPRMs);
+        }
+        SPRMList character;
+        if (const CharacterStyle* values = style->GetCharacterStyle())
+            characters.AddCharacterProperties(character, *values);
+        const uint16_t stk = type == NamedStyle::kParagraph ? 1 : 2;
+        const uint16_t base = type == NamedStyle::kParagraph ? kNormal : kDefaultParagraphFont;
+        slots[style.get()]
+            = DocHelper::AddUserStyleSheetEntry(document, name, stk, base, std::move(paragraph), std::move(character));
+        added.push_back(style.get());
+    }
+    // Each added style is based on its model style's slot where the sheet
+    // has one of the same kind.
+    for (const NamedStyle* style : added) {
+        const NamedStyle* base = style->GetBasedOnStyle();
+        auto found = base ? slots.find(base) : slots.end();
+        DOC_STD* entry = document.m_pSTDs[slots[style]].get();
+        if (found != slots.end() && base->GetStyleType() == style->GetStyleType() && entry)
+            entry->stdfBase.istdBase = found->second;
+    }
+    return slots;
+}
+
 void DocHelper1::SetupFormatting(
     DOCDocument& document, Document1& model, std::vector<Ref<PX>>& chpxs, std::vector<Ref<PX>>& papxs)
 {
@@ -205,9 +262,12 @@ void DocHelper1::SetupFormatting(
     std::vector<Ref<CHPX>> characters;
     CHPXDocumentIterator1 chpxWalk(characters, start, document.m_bUnicodeText, &document.m_pFontNames_);
     chpxWalk.SetDOCDocument(&document);
+    const std::map<const NamedStyle*, uint16_t> slots = SetupNamedStyles(document, model, chpxWalk);
+    chpxWalk.SetStyleSlots(&slots);
     content->Iterate(chpxWalk);
     std::vector<Ref<PAPX>> paragraphs;
     PAPXDocumentIterator1 papxWalk(paragraphs, start, document.m_bUnicodeText);
+    papxWalk.SetStyleSlots(&slots);
     content->Iterate(papxWalk);
     chpxs.assign(characters.begin(), characters.end());
     papxs.assign(paragraphs.begin(), paragraphs.end());
@@ -247,6 +307,44 @@ void DocHelper1::SetupDop(DOCDocument& document)
     dop->cLines = dop->cLinesWithSubdocs = static_cast<int32_t>(std::max<uint32_t>(stats.paragraphs, 1));
     dop->cPg = dop->cPgWithSubdocs = 1;
     dop->m_usView = static_cast<uint16_t>(1 | (200 << 3)); // wvkoSaved 1, pctWwdSaved 200
+    // fHyphCapitals, fPagResults, fRMView, fRMPrint.
+    dop->m_ulFlags1 = (1u << 11) | (1u << 19) | (1u << 27) | (1u << 28);
+    dop->m_usEpc |= 1u << 12; // fShadeFormData
+    // fLeaveBackslashAlone, fExpShRtn, fDntULTrlSpc, fDntBlnSbDbWid, in
+    // each edition's copy of the options.
+    dop->pCopts60.m_usWord = 0xF000;
+    dop->pCopts80.m_usWord = dop->pCopts60.m_usWord;
+    dop->pCopts80.m_usWord80 = 1u << 4; // fDontMakeSpaceForUL
+    dop->pCopts.m_usWord = dop->pCopts80.m_usWord;
+    dop->pCopts.m_usWord80 = dop->pCopts80.m_usWord80;
+    dop->pCopts.m_ulWord1 = 1u << 3; // fDontAdjustLineHeightInTable
+    dop->pDoptypography.m_usFlags = 1; // fKerningPunct
+    dop->pDogrid.xaGrid = 1800;
+    dop->pDogrid.yaGrid = 1440;
+    dop->pDogrid.dxaGrid = 180;
+    dop->pDogrid.dyaGrid = 180;
+    dop->pDogrid.m_usDisplay = static_cast<uint16_t>(1 | (1 << 8) | (1 << 15)); // one line each, fFollowMargins
+    // lvlDop 9, fDiskLvcInvalid, fIncludeHeader, fIncludeFooter.
+    dop->m_usFlags97 = static_cast<uint16_t>((9 << 1) | (1 << 10) | (1 << 12) | (1 << 13));
+    dop->cChWS = dop->cChWSWithSubdocs = static_cast<int32_t>(stats.nonWSCharCount + stats.spaceCharCount);
+    dop->nfcEdnRef = 2;
+    // fRelyOnCSS_WebOpt, screenSize_WebOpt 3; fOrganizeInFolder_WebOpt,
+    // fUseLongFileNames_WebOpt, 96 pixels an inch, fWebOptionsInit.
+    dop->m_usFlags2000a = static_cast<uint16_t>((1 << 9) | (3 << 12));
+    dop->m_usFlags2000b = static_cast<uint16_t>(1 | (1 << 1) | (96 << 2) | (1 << 12));
+    dop->m_usFlags2000c
+        = static_cast<uint16_t>((1 << 6) | (1 << 12) | (1 << 14)); // fSaveUim, fValidateXML, fShowXMLErrors
+    // fDoNotEmbedSystemFont, fEmbedFactoids and the four markup views.
+    dop->m_usFlags2002 = static_cast<uint16_t>(1 | (1 << 3) | (0xF << 12));
+    dop->istdTableDflt = 0x0FFF;
+    dop->verCompat = 1;
+    dop->grfFmtFilter = 0x3F01;
+    dop->cpgText = 1252;
+    // No revision marks yet in any story.
+    dop->cpMinRMText = dop->cpMinRMFtn = dop->cpMinRMHdd = dop->cpMinRMAtn = dop->cpMinRMEdn = dop->cpMinRmTxbx
+        = dop->cpMinRmHdrTxbx = 0x7FFFFFFF;
+    dop->rsidRoot = 0x00DE32B6;
+    dop->m_usProtection |= 1u << 1; // fAcetateShowInkAtn
     SetPair(document, FIB::kDop, made);
 }
 

@@ -475,6 +475,23 @@ void DocHelper::AddBulletListStyleSheetEntry(DOCDocument& document)
     std->m_pCharacterUPX = NewUPX(0, {});
 }
 
+uint16_t DocHelper::AddUserStyleSheetEntry(DOCDocument& document, const std::u16string& name, uint16_t stk,
+    uint16_t istdBase, SPRMList paragraph, SPRMList character)
+{
+    const bool paragraphStyle = stk == 1;
+    Ref<DOC_STD> std = NewEntry(document, u"", 0x0FFE, stk, istdBase, paragraphStyle ? 2 : 1, 0, kLids, 0);
+    std->m_psName = name;
+    const uint16_t istd = std->GetIstd();
+    if (paragraphStyle) {
+        std->m_pParagraphUPX = NewUPX(istd, {});
+        std->m_pParagraphUPX->m_sprms = std::move(paragraph);
+    }
+    std->m_pCharacterUPX = NewUPX(0, {});
+    std->m_pCharacterUPX->m_sprms = std::move(character);
+    document.m_pSTSHI->cstd = static_cast<uint16_t>(document.m_pSTDs.size());
+    return istd;
+}
+
 void DocHelper::SetupStyleSheet(DOCDocument& document)
 {
     Ref<STSHI> header = STSHI::Create();

@@ -13,6 +13,10 @@
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
@@ -234,6 +238,66 @@ TEST(DOCNewDocument, TheFixedBlocksOfANewDocument)
     EXPECT_EQ(dop->m_pDOP.dxaHotZ, 360);
     EXPECT_EQ(dop->m_pDOP.nFtn(), 1u);
     EXPECT_EQ(dop->m_pDOP.cWords, 0);
+    // The fixed settings, read at their offsets in the bytes written (a
+    // field's word or dword, masked to its bits).
+    struct DopField {
+        const char* name;
+        size_t offset;
+        uint32_t width;
+        uint32_t mask;
+        uint32_t value;
+    };
+    static const DopField kDopFields[] = {
+        { "fpc, fFacingPages, fPMHMainDoc", 0, 2, 0x0065, 0x0020 },
+        { "rncFtn, nFtn", 2, 2, 0xFFFF, 0x0004 },
+        { "flags: fHyphCapitals, fPagResults, fRMView, fRMPrint only", 4, 4, 0xFFFFFFC0, 0x18080800 },
+        { "Copts60", 8, 2, 0xFDFF, 0xF000 },
+        { "dxaTab", 10, 2, 0xFFFF, 720 },
+        { "dxaHotZ", 14, 2, 0xFFFF, 360 },
+        { "nRevision", 32, 2, 0xFFFF, 1 },
+        { "tmEdited", 34, 4, 0xFFFFFFFF, 1 },
+        { "cPg", 46, 2, 0xFFFF, 1 },
+        { "rncEdn, nEdn", 52, 2, 0xFFFF, 0x0004 },
+        { "epc, form data flags", 54, 2, 0xBC03, 0x1003 },
+        { "wvkoSaved, pctWwdSaved", 82, 2, 0x0FFF, 1 | 200 << 3 },
+        { "Copts80's Copts60", 84, 2, 0xFDFF, 0xF000 },
+        { "Copts80: fDontMakeSpaceForUL", 86, 2, 0xFFFF, 0x0010 },
+        { "adt", 88, 2, 0xFFFF, 0 },
+        { "typography: fKerningPunct", 90, 2, 0x07FF, 0x0001 },
+        { "xaGrid", 400, 2, 0xFFFF, 1800 },
+        { "yaGrid", 402, 2, 0xFFFF, 1440 },
+        { "dxaGrid", 404, 2, 0xFFFF, 180 },
+        { "dyaGrid", 406, 2, 0xFFFF, 180 },
+        { "grid display, fFollowMargins", 408, 2, 0xFFFF, 0x8101 },
+        { "lvlDop 9, fDiskLvcInvalid, fIncludeHeader, fIncludeFooter", 410, 2, 0x3EFE, 0x3412 },
+        { "Asumyi flags", 414, 2, 0x001F, 0 },
+        { "nfcFtnRef", 492, 2, 0xFFFF, 0 },
+        { "nfcEdnRef", 494, 2, 0xFFFF, 2 },
+        { "web options: fRelyOnCSS, screenSize 3", 504, 2, 0xFF0F, 0x3200 },
+        { "web options: folder, long names, 96 ppi, init", 506, 2, 0x7FFF, 0x1183 },
+        { "Copts's Copts60", 508, 2, 0xFDFF, 0xF000 },
+        { "Copts's Copts80 word", 510, 2, 0xFFFF, 0x0010 },
+        { "Copts: fDontAdjustLineHeightInTable only", 512, 4, 0xFFFFFFFF, 0x00000008 },
+        { "fSaveUim, fValidateXML, fShowXMLErrors", 542, 2, 0xF6D1, 0x5040 },
+        { "fDoNotEmbedSystemFont, fEmbedFactoids, the markup views", 548, 2, 0xFFFF, 0xF009 },
+        { "istdTableDflt", 550, 2, 0xFFFF, 0x0FFF },
+        { "verCompat", 552, 2, 0xFFFF, 1 },
+        { "grfFmtFilter", 554, 2, 0xFFFF, 0x3F01 },
+        { "cpgText", 558, 4, 0xFFFFFFFF, 1252 },
+        { "cpMinRMText", 562, 4, 0xFFFFFFFF, 0x7FFFFFFF },
+        { "cpMinRmHdrTxbx", 586, 4, 0xFFFFFFFF, 0x7FFFFFFF },
+        { "rsidRoot", 590, 4, 0xFFFFFFFF, 0x00DE32B6 },
+        { "Dop2003 locks", 594, 4, 0x1DFF, 0 },
+        { "fAcetateShowInkAtn, iDocProtCur 3", 598, 2, 0x00FF, 0x0032 },
+    };
+    const std::vector<uint8_t> dopBytes = dop->GetBytes();
+    ASSERT_EQ(dopBytes.size(), 674u);
+    for (const DopField& field : kDopFields) {
+        uint32_t word = 0;
+        for (uint32_t i = 0; i < field.width; ++i)
+            word |= static_cast<uint32_t>(dopBytes[field.offset + i]) << (8 * i);
+        EXPECT_EQ(word & field.mask, field.value) << field.name;
+    }
     EXPECT_EQ(document->IsDirty(), false);
     EXPECT_EQ(records.CheckConsistency_(), "");
 }
@@ -301,6 +365,89 @@ TEST(DOCNewDocument, TypedTextIsMirroredSavedAndReadBack)
         ASSERT_EQ(built->m_piecesRead_.size(), 1u);
         EXPECT_EQ(built->m_piecesRead_[0].compressed, !c.wide);
     }
+}
+
+// The model's named styles follow the fixed slots, with the values they
+// give; paragraphs and runs of those styles name their slot, and a reader
+// of the file finds the styles by name.
+TEST(DOCNewDocument, NamedStylesFollowTheFixedSlots)
+{
+    Ref<Document1> model = DOCReaderWriter::NewDocumentForDOC();
+    Type(*model, 0, u"Title\rbody");
+    NamedStyle* heading = model->AddNamedStyle(*String::Create(u"Custom Heading"), NamedStyle::kParagraph);
+    NamedStyle* strong = model->AddNamedStyle(*String::Create(u"Custom Strong"), NamedStyle::kCharacter);
+    ASSERT_TRUE(heading && strong);
+    Ref<DocumentParagraphStyle> centred = DocumentParagraphStyle::Create(heading);
+    centred->SetAlignment_(1);
+    heading->SetParagraphStyle(centred);
+    Ref<CharacterStyle> big = CharacterStyle::Create(heading);
+    big->SetBold_(true);
+    big->SetFontSize_(16, 1);
+    heading->SetCharacterStyle(big);
+    Ref<CharacterStyle> slanted = CharacterStyle::Create(strong);
+    slanted->SetItalic_(true);
+    strong->SetCharacterStyle(slanted);
+    auto* section = dynamic_cast<Section1*>(model->GetDocumentContent()->GetObjectEx(0));
+    ASSERT_TRUE(section);
+    auto* title = dynamic_cast<Paragraph1*>(section->GetObjectEx(0));
+    ASSERT_TRUE(title);
+    title->GetOrCreateParagraphStyle()->SetParentNamedStyle(heading);
+    auto* run = dynamic_cast<TextRun*>(title->GetObjectEx(0));
+    ASSERT_TRUE(run);
+    run->GetOrCreateCharacterStyle()->SetParentNamedStyle(strong);
+    RefPtr<DOCDocument> built = DOCReaderWriter::DOCDocumentFromDocument(*model);
+    ASSERT_TRUE(built);
+    ASSERT_EQ(built->m_pSTDs.size(), 33u);
+    EXPECT_EQ(built->m_pSTSHI->cstd, 33);
+    const DOC_STD* headingSlot = built->m_pSTDs[31].get();
+    const DOC_STD* strongSlot = built->m_pSTDs[32].get();
+    ASSERT_TRUE(headingSlot && strongSlot);
+    EXPECT_EQ(headingSlot->m_psName, u"Custom Heading");
+    EXPECT_EQ(headingSlot->stdfBase.stk, 1);
+    EXPECT_EQ(headingSlot->stdfBase.istdBase, 0);
+    EXPECT_EQ(strongSlot->m_psName, u"Custom Strong");
+    EXPECT_EQ(strongSlot->stdfBase.stk, 2);
+    EXPECT_EQ(strongSlot->stdfBase.istdBase, 10);
+    uint32_t value = 0;
+    ASSERT_TRUE(headingSlot->m_pParagraphUPX && headingSlot->m_pCharacterUPX && strongSlot->m_pCharacterUPX);
+    EXPECT_EQ(headingSlot->m_pParagraphUPX->m_usParaISTD, 31);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(headingSlot->m_pParagraphUPX->m_sprms, 0x2461, &value) && value == 1);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(headingSlot->m_pCharacterUPX->m_sprms, 0x0835, &value) && value == 1);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(headingSlot->m_pCharacterUPX->m_sprms, 0x4A43, &value) && value == 32);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(strongSlot->m_pCharacterUPX->m_sprms, 0x0836, &value) && value == 1);
+    // The title paragraph and its run name their slots; the body names
+    // Normal and no character style.
+    const auto* titleRun = static_cast<PAPX*>(built->GetPXAtOffset(*built->m_pPAPXFKPs_, 0, nullptr, nullptr));
+    const auto* bodyRun = static_cast<PAPX*>(built->GetPXAtOffset(*built->m_pPAPXFKPs_, 7, nullptr, nullptr));
+    ASSERT_TRUE(titleRun && bodyRun);
+    EXPECT_EQ(titleRun->m_usISTD, 31);
+    EXPECT_EQ(bodyRun->m_usISTD, 0);
+    PX* characters = built->GetPXAtOffset(*built->m_pCHPXFKPs_, 0, nullptr, nullptr);
+    ASSERT_TRUE(characters);
+    EXPECT_TRUE(DocHelper::GetSPRMValue(characters->m_pSPRMs, 0x4A30, &value) && value == 32);
+    PX* body = built->GetPXAtOffset(*built->m_pCHPXFKPs_, 7, nullptr, nullptr);
+    EXPECT_FALSE(body && DocHelper::GetSPRMValue(body->m_pSPRMs, 0x4A30, &value));
+    // Saved and read back, the model finds the paragraph's style by name.
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*built, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->m_pSTDs.size(), built->m_pSTDs.size());
+    for (size_t i : { 31, 32 })
+        EXPECT_TRUE(DOCDocument::MatchSTD(again->m_pSTDs[i].get(), built->m_pSTDs[i].get())) << "slot " << i;
+    RefPtr<Document1> read = DOCReaderWriter::DocumentFromDOCDocument(*again);
+    ASSERT_TRUE(read);
+    auto* readSection = dynamic_cast<Section1*>(read->GetDocumentContent()->GetObjectEx(0));
+    auto* readTitle = readSection ? dynamic_cast<Paragraph1*>(readSection->GetObjectEx(0)) : nullptr;
+    ASSERT_TRUE(readTitle && readTitle->GetParagraphStyle());
+    String* name = readTitle->GetParagraphStyle()->GetParentStyleName();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(std::u16string(name->View()), u"Custom Heading");
+    // A model read from such a file builds the same sheet again: the
+    // fixed slots' styles are not added a second time.
+    RefPtr<DOCDocument> rebuilt = DOCReaderWriter::DOCDocumentFromDocument(*read);
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->m_pSTDs.size(), 33u);
 }
 
 TEST(DOCNewDocument, AFreshBuildHasOnePieceOfTheRightForm)

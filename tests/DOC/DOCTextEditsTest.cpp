@@ -9,6 +9,7 @@
 
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/GenericUnknown.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -21,6 +22,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Undo/OfficeUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +391,42 @@ TEST(DOCTextEditsCorpus, DeletingTheLastNoteEmptiesItsStoryAndTheTerminator)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->CheckConsistency_(), "");
     EXPECT_EQ(MainText(*again), std::u16string(main).erase(reference, 1));
+}
+
+// Comment ranges paired by their starts' end indexes: deleting the text of
+// an inner range of two nested ones takes the inner bookmark (start, the
+// end its ibkl names, name entry) and leaves the outer one whole.
+TEST(DOCTextEdits, AnEmptiedCommentRangeGoesWithItsOwnEnd)
+{
+    RefPtr<DOCDocument> document = TwoParagraphs();
+    ASSERT_TRUE(document);
+    const uint32_t end = document->m_cpFullTextLength;
+    // Outer range [0, 14), inner [5, 9): ends in CP order, so the outer
+    // start names end 1 and the inner start end 0.
+    RefPtr<GenericUnknown> starts = RawTable({ 0, 5, end }, 4);
+    starts->m_pData[12 + 0] = 1;
+    starts->m_pData[12 + 4] = 0;
+    document->m_pRawBlocks[FIB::kPlcfAtnbkf] = starts;
+    document->m_pRawBlocks[FIB::kPlcfAtnbkl] = RawTable({ 9, 14, end }, 0);
+    Ref<DOCStringTable> names = DOCStringTable::Create("SttbfAtnBkmk");
+    names->m_cbExtra = ATNBE::kLength;
+    for (uint32_t tag : { 100u, 200u }) {
+        std::vector<uint8_t> extra = { 0, 1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+        LittleEndian::StoreU32(extra.data() + 2, tag);
+        names->m_entries.push_back({ u"", extra });
+    }
+    document->m_pStructures[FIB::kSttbfAtnbkmk] = names;
+    ASSERT_EQ(document->CheckConsistency_(), "");
+    document->DeleteContent(5, 4);
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcfAtnbkf].get(), 4), (std::vector<uint32_t> { 0, end - 4 }));
+    EXPECT_EQ(CPsOf(document->m_pRawBlocks[FIB::kPlcfAtnbkl].get(), 0), (std::vector<uint32_t> { 10, end - 4 }));
+    EXPECT_EQ(LittleEndian::LoadU16(document->m_pRawBlocks[FIB::kPlcfAtnbkf]->m_pData.data() + 8), 0u);
+    ATNBE kept;
+    ASSERT_EQ(names->GetEntryCount(), 1u);
+    ASSERT_TRUE(names->GetATNBE(0, &kept));
+    EXPECT_EQ(kept.lTag, 100u);
 }
 
 // ---- The corpus ----
@@ -1020,4 +1058,184 @@ TEST(DOCTextEditsCorpus, SeededModelEditsOverEveryStory)
 }
 
 } // namespace
+// Deleting text that holds comment references, through the model, on the
+// corpus files with comments: each deleted comment's text, range and date
+// entry go, the others keep theirs (date and text by comment), the records
+// stay sound, and the save reads back with the comments the model kept.
+TEST(DOCTextEditsCorpus, DeletingCommentsTakesTheirTextRangeAndDate)
+{
+    struct Case {
+        const char* path;
+        // Which comment's reference the deletion holds, and how many
+        // characters before it the deletion starts.
+        uint32_t comment;
+        uint32_t before;
+    };
+    static const Case kCases[] = {
+        { "poi/document/MarkAuthorsTable.doc", 1, 0 },
+        { "poi/document/MarkAuthorsTable.doc", 0, 3 },
+        { "poi/document/test-fields.doc", 0, 2 },
+        { "poi/document/FloatingPictures.doc", 0, 0 },
+        { "poi/document/footnote.doc", 0, 0 },
+        { "generated/gen-docx-lo.doc", 0, 1 },
+    };
+    uint32_t done = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.path) + " comment " + std::to_string(c.comment));
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + "/" + c.path);
+        if (!bytes)
+            continue;
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+        ASSERT_TRUE(records);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        const std::string readFaults = records->CheckConsistency_();
+        std::vector<Ref<CommentX>> comments(model->GetComments().begin(), model->GetComments().end());
+        ASSERT_LT(c.comment, comments.size());
+        auto* extras = dynamic_cast<AtrdExtra*>(records->m_pStructures[FIB::kAtrdExtra].get());
+        std::vector<uint32_t> dates;
+        for (size_t i = 0; extras && i < extras->commentTree.size(); ++i) {
+            if (i != c.comment)
+                dates.push_back(extras->commentTree[i].dttm);
+        }
+        std::vector<std::u16string> texts;
+        for (size_t i = 0; i < comments.size(); ++i) {
+            if (i != c.comment)
+                texts.push_back(std::u16string(comments[i]->GetText() ? comments[i]->GetText()->View() : u""));
+        }
+        const uint32_t annotations = records->m_pFIB->ccpAtn;
+        CommentReference* reference = comments[c.comment]->GetCommentReference();
+        ASSERT_TRUE(reference);
+        const uint32_t at = reference->GetGlyphOffset();
+        ASSERT_GE(at, c.before);
+        RefPtr<DocumentPosition> from = model->GetOffsetPosition(at - c.before);
+        RefPtr<DocumentPosition> to = model->GetOffsetPosition(at + 1);
+        ASSERT_TRUE(from && to);
+        model->DeleteContent(*from, *to);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        // No fault the read did not have (the last comment's going can
+        // mend some).
+        const std::set<std::string> read = FaultKinds(readFaults);
+        for (const std::string& fault : FaultKinds(records->CheckConsistency_()))
+            EXPECT_TRUE(read.count(fault)) << fault;
+        EXPECT_EQ(model->GetComments().size(), comments.size() - 1);
+        EXPECT_LT(records->m_pFIB->ccpAtn, annotations);
+        if (extras && records->m_pStructures[FIB::kAtrdExtra]) {
+            std::vector<uint32_t> left;
+            for (const ATRDPost10& entry : extras->commentTree)
+                left.push_back(entry.dttm);
+            EXPECT_EQ(left, dates);
+        }
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> again = ReadModel(*saved);
+        ASSERT_TRUE(again);
+        std::vector<std::u16string> readTexts;
+        for (const Ref<CommentX>& comment : again->GetComments())
+            readTexts.push_back(std::u16string(comment->GetText() ? comment->GetText()->View() : u""));
+        EXPECT_EQ(readTexts, texts);
+        EXPECT_EQ(ModelTexts(*again), ModelTexts(*model));
+        ++done;
+    }
+    if (!done)
+        GTEST_SKIP() << "the corpus is absent";
+}
+
+// Replies follow the deleted comment's extras entry: the file's three
+// comments made a reply tree, the middle one deleted; its reply hangs from
+// the deleted one's parent (or none), a reply to the first keeps it.
+TEST(DOCTextEditsCorpus, RepliesFollowADeletedCommentsExtras)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/MarkAuthorsTable.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Entry {
+        int32_t parent;
+        uint32_t depth;
+    };
+    struct Case {
+        const char* name;
+        Entry before[3];
+        Entry after[2];
+    };
+    static const Case kCases[] = {
+        { "the reply to the deleted reply hangs from the first", { { 0, 0 }, { -1, 1 }, { -1, 2 } },
+            { { 0, 0 }, { -1, 1 } } },
+        { "the reply to the deleted comment stands alone", { { 0, 0 }, { 0, 0 }, { -1, 1 } }, { { 0, 0 }, { 0, 0 } } },
+        { "a reply to the first keeps it", { { 0, 0 }, { 0, 0 }, { -2, 1 } }, { { 0, 0 }, { -1, 1 } } },
+        { "no tree, nothing moves", { { 0, 0 }, { 0, 0 }, { 0, 0 } }, { { 0, 0 }, { 0, 0 } } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        auto* extras = dynamic_cast<AtrdExtra*>(records->m_pStructures[FIB::kAtrdExtra].get());
+        ASSERT_TRUE(extras);
+        ASSERT_EQ(extras->commentTree.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            extras->commentTree[i].diatrdParent = static_cast<uint32_t>(c.before[i].parent);
+            extras->commentTree[i].cDepth = c.before[i].depth;
+        }
+        const uint32_t dates[] = { extras->commentTree[0].dttm, extras->commentTree[2].dttm };
+        const std::vector<uint32_t> references = CPsOf(records->m_pRawBlocks[FIB::kPlcfandRef].get(), 30);
+        ASSERT_EQ(references.size(), 4u);
+        records->DeleteContent(references[1], 1);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        ASSERT_EQ(extras->commentTree.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(static_cast<int32_t>(extras->commentTree[i].diatrdParent), c.after[i].parent) << i;
+            EXPECT_EQ(extras->commentTree[i].cDepth, c.after[i].depth) << i;
+            EXPECT_EQ(extras->commentTree[i].dttm, dates[i]) << i;
+        }
+    }
+}
+
+// Undoing a deletion that took a comment brings the comment back in the
+// model only: the records cannot hold it yet, so the save refuses with the
+// reason instead of saving the text shifted and the comment lost.
+TEST(DOCTextEditsCorpus, AnUndoneCommentDeletionRefusesTheSave)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(records);
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+    ASSERT_TRUE(model && model->GetUndoEnabled());
+    RefPtr<DocumentPosition> from = model->GetOffsetPosition(0);
+    RefPtr<DocumentPosition> to = model->GetOffsetPosition(3);
+    ASSERT_TRUE(from && to);
+    model->DeleteContent(*from, *to);
+    ASSERT_EQ(records->GetUnmirroredEditReason(), "");
+    ASSERT_TRUE(model->GetUndoManager()->Undo(nullptr));
+    EXPECT_EQ(model->GetComments().size(), 1u);
+    EXPECT_NE(records->GetUnmirroredEditReason().find("a comment put back"), std::string::npos);
+    std::string reason;
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason, "");
+}
+
+// Text typed just before a comment without a range stays out of it: the
+// comment keeps its place at its reference, as the records hold it.
+TEST(DOCTextEditsCorpus, TextBeforeACommentWithoutARangeStaysOutOfIt)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model = ReadModel(*Data::Create(std::move(*bytes)));
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->GetComments().size(), 1u);
+    CommentX& comment = *model->GetComments().front();
+    ASSERT_TRUE(comment.GetCommentReference());
+    const uint32_t at = comment.GetCommentReference()->GetGlyphOffset();
+    ASSERT_EQ(comment.GetGlyphOffset(), at);
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(at);
+    ASSERT_TRUE(place);
+    model->InsertText(*place, u"xyz");
+    EXPECT_EQ(comment.GetCommentReference()->GetGlyphOffset(), at + 3);
+    EXPECT_EQ(comment.GetGlyphOffset(), at + 3);
+    EXPECT_EQ(comment.GetGlyphLength(), 0u);
+}
+
 } // namespace kelmo

@@ -54,15 +54,8 @@ KNOWN = {
     "poi/hpsf/TestSectionDictionary.doc": "LibreOffice recomputes a FILENAME field's result",
 }
 # Stories whose typed run OUT's tree shows with other properties than the
-# edited model's, by file and story.
-STORY_TREE_KNOWN = {
-    ("poi/document/header_image.doc", "default-header"):
-        "typed before field codes at a paragraph's start: the model's new run has no properties of its own, "
-        "the records give it the field character's",
-    ("poi/hpsf/TestSectionDictionary.doc", "default-footer"):
-        "typed before field codes at a paragraph's start: the model's new run has no properties of its own, "
-        "the records give it the field character's",
-}
+# edited model's, by file and story, with the reason (none now).
+STORY_TREE_KNOWN = {}
 # The protected files edited under their own password.
 PROTECTED = ("password_tika_binaryrc4.doc", "password_password_cryptoapi.doc", "gen-enc-rc4-lo.doc")
 # Files above this size cost the suite more than they add.

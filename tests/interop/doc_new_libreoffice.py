@@ -238,6 +238,12 @@ def picture_hashes(path):
     return sorted(out)
 
 
+def style_names(path):
+    """Each body paragraph's style name, case folded (readers spell the
+    built-in names differently); None without one."""
+    return [p.style.name.casefold() if p.style is not None else None for p in docx.Document(path).paragraphs]
+
+
 def table_texts(path):
     document = docx.Document(path)
     return [[[cell.text.strip() for cell in row.cells] for row in table.rows] for table in document.tables]
@@ -318,7 +324,7 @@ def main():
     converted = libreoffice.convert([outs[i] for i, _, _, _ in opened] + [p for _, p in news]
                                     + [paths[i] for i, _, _, _ in opened], "docx", os.path.join(work, "lo"),
                                     missing_ok=True)
-    formatted, tables, pictures, lists = [], [], [], []
+    formatted, tables, pictures, lists, styles = [], [], [], [], []
     for name, path in [(row["path"], outs[i]) for i, row, _, _ in opened] + news:
         out_docx = converted.get(path)
         if not out_docx or not os.path.exists(out_docx):
@@ -352,7 +358,7 @@ def main():
             formatted.append((row["path"], "; ".join(faults)[:240]))
         x = paths[i]
         try:
-            table_texts(x), picture_hashes(x), list_levels(x)
+            table_texts(x), picture_hashes(x), list_levels(x), style_names(x)
         except Exception as error:  # noqa: BLE001 - X's own damage
             print("note: %s: python-docx or lxml cannot read X (%s); not compared" % (row["path"], error))
             continue
@@ -360,12 +366,17 @@ def main():
             tables.append((row["path"], "tables %r / %r" % (table_texts(x)[:1], table_texts(out_docx)[:1])))
         if picture_hashes(x) != picture_hashes(out_docx):
             pictures.append((row["path"], "inline pictures %d/%d" % (len(picture_hashes(x)), len(picture_hashes(out_docx)))))
+        named_x, named_out = style_names(x), style_names(out_docx)
+        if named_x != named_out:
+            first = next(((a, b) for a, b in zip(named_x, named_out) if a != b), (len(named_x), len(named_out)))
+            styles.append((row["path"], "paragraph styles %r / %r" % first))
         if list_levels(x) != list_levels(out_docx):
             a, b = list_levels(x), list_levels(out_docx)
             lists.append((row["path"], "list paragraphs %d/%d" % (sum(v is not None for v in a),
                                                                   sum(v is not None for v in b))))
     total = len(opened)
-    for label, found in (("formatting", formatted), ("tables", tables), ("pictures", pictures), ("lists", lists)):
+    for label, found in (("formatting", formatted), ("tables", tables), ("pictures", pictures), ("lists", lists),
+                         ("paragraph style names", styles)):
         for name, why in found:
             print("%s %s: %s" % (label, name, why))
         print("%s equal to X's: %d of %d converted files" % (label, total - len(found), total))

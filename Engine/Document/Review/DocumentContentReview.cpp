@@ -296,7 +296,13 @@ void DocumentContent::CommentsGlyphsInserted(uint32_t offset, uint32_t count)
         return;
     for (const Ref<CommentX>& comment : document->GetComments()) {
         uint32_t start = comment->GetGlyphOffset();
-        if (start > offset)
+        // A comment without a range stays at its reference, which text
+        // typed just before it pushed on; a range starting there takes the
+        // text.
+        CommentReference* reference = comment->GetCommentReference();
+        const bool point = start == offset && reference && reference->GetParent()
+            && reference->GetGlyphOffset() == static_cast<uint64_t>(offset) + count;
+        if (start > offset || point)
             comment->SetGlyphOffset_(start > UINT32_MAX - count ? UINT32_MAX : start + count);
     }
 }

@@ -105,6 +105,12 @@ FootEndNote* Paragraph1::NewFootEndNote(bool isEndNote)
     return AddChild(FootEndNote::Create(isEndNote), kAppend);
 }
 
+void CommentReference::LowLevelInsertObjectContent(const DocumentPosition&, RefPtr<Object>)
+{
+    if (DocumentDOCBacking* doc = GetDOCBacking())
+        doc->EditNotHeld("a comment put back");
+}
+
 CommentReference* Paragraph1::NewCommentReference()
 {
     return AddChild(CommentReference::Create(), kAppend);

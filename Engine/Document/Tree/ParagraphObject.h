@@ -95,6 +95,10 @@ public:
         if (auto* reference = dynamic_cast<CommentReference*>(&destination))
             reference->m_pComment_ = m_pComment_;
     }
+    // Put back (an undone deletion): a DOC record model holds no way to
+    // bring its comment back yet, so its save refuses rather than shift
+    // the text after it.
+    void LowLevelInsertObjectContent(const DocumentPosition& position, RefPtr<Object> cookie) override;
 
     // The comment (a CommentX) the reference marks. The reference keeps it
     // alive: the document's list drops a comment whose reference leaves
