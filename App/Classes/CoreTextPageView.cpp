@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include <cmath>
 #include <span>
@@ -654,10 +655,19 @@ void CoreTextPageView::drawPageContents(GraphicsContext& context)
 
 void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context)
 {
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+    // The set names frames of the body's columns; cells, headers and
+    // footers are drawn whole.
+    const std::set<uint32_t>* visible = m_parent && !m_stopped ? m_parent->visibleParagraphs() : nullptr;
+    if (visible && m_pageInfo) {
+        const std::vector<Ref<ColumnInfo>>& body = m_pageInfo->columnInfos();
+        if (std::none_of(body.begin(), body.end(), [&](const Ref<ColumnInfo>& c) { return c.get() == &column; }))
+            visible = nullptr;
+    }
+    for (size_t index = 0; index < column.columnFrames().size(); ++index) {
+        const Ref<ColumnFrame>& frame = column.columnFrames()[index];
         if (frame->kind() == ColumnFrame::Kind::Paragraph) {
             auto& paragraph = static_cast<ParagraphFrame&>(*frame);
-            if (paragraph.textFrame())
+            if (paragraph.textFrame() && (!visible || visible->count(static_cast<uint32_t>(index))))
                 drawParagraphFrame(paragraph, drawMarkers, context);
         } else if (frame->kind() == ColumnFrame::Kind::Table) {
             drawTable(static_cast<TableFrame&>(*frame), context);

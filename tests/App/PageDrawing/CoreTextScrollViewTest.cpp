@@ -742,5 +742,34 @@ TEST(CoreTextPageView, EndMarksShowOnScreenAtTheEndOfEachParagraphAndCell)
     EXPECT_EQ(blueNear(true, false, 2), 0) << "the paragraph goes on on page 2";
 }
 
+TEST(CoreTextPageView, VisibleParagraphsFilterParagraphFramesOnly)
+{
+    // A column of a table (index 0) and a paragraph (index 1): with only 1
+    // visible, the paragraph and the table's text are drawn; with only 0,
+    // the paragraph is not.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Ref<Table1> table = Table1::Create();
+    doc.Add(*table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd), u"MMMM");
+    section.AddObject_(table, testing::kEnd);
+    doc.Add(section, u"MMMM MMMM");
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageView& page = *view->loadPage(0);
+    const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(*page.pageInfo());
+    ASSERT_EQ(frames.size(), 2u);
+    auto ink = [&](std::optional<std::set<uint32_t>> visible, const ParagraphFrame& frame) {
+        view->setVisibleParagraphs(std::move(visible));
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page.drawPageContents(*image);
+        const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+        return InkIn(*image, { line.x, line.baseline - line.ascent, 40, line.ascent });
+    };
+    EXPECT_GT(ink(std::nullopt, *frames[1]), 20);
+    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[1]), 20);
+    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[0]), 20) << "the table is drawn whatever the set";
+    EXPECT_EQ(ink(std::set<uint32_t> { 0 }, *frames[1]), 0);
+}
+
 } // namespace
 } // namespace kelmo
