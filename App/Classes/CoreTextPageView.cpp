@@ -7,8 +7,17 @@
 #include "App/Classes/PageItemRecords.h"
 #include "App/Classes/QuvWordAdaptors.h"
 #include "App/Classes/Animations/Jub/ColorObjects.h"
+#include "App/Classes/UI/GradientHelper.h"
+#include "Engine/Document/Lists/ParagraphListNumbering.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Graphics/ImageDecoder.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Platform/Foundation/Bundle.h"
@@ -21,14 +30,20 @@
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Platform/Foundation/AttributedString.h"
+#include "Platform/Graphics/GraphicsPath.h"
 #include "Platform/Text/StringDrawing.h"
+#include "Platform/UI/UIImage.h"
 #include "Platform/Text/TextAttributes.h"
 #include "Platform/Text/TextLine.h"
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include <cmath>
+#include <span>
+#include <string>
 
 namespace kelmo {
 
@@ -82,6 +97,72 @@ constexpr int kMaxParentDepth = 100000;
 
 // Break and end marks.
 constexpr GraphicsColor kMarkerColour { 0.438, 0.707, 0.86, 1 };
+
+// Pictures are drawn with their first row at the top of rect (y down).
+void DrawUprightImage(GraphicsContext& context, const GraphicsRect& rect, const UIImage& picture)
+{
+    context.SaveState();
+    context.TranslateCTM(rect.x, rect.y + rect.height);
+    context.ScaleCTM(1, -1);
+    context.DrawImage({ 0, 0, rect.width, rect.height }, picture.GetCGImage());
+    context.RestoreState();
+}
+
+// A picture bullet holds its attributes alive with the image made from
+// them, so a key (their address) never outlives what it names.
+class BulletCacheEntry final : public Object {
+public:
+    BulletCacheEntry(RefPtr<ImageAttributes1> attributes, RefPtr<UIImage> image)
+        : attributes(std::move(attributes)),
+          image(std::move(image))
+    {
+    }
+    RefPtr<ImageAttributes1> attributes;
+    RefPtr<UIImage> image;
+};
+
+std::u16string BulletCacheKey(const ImageAttributes1* attributes)
+{
+    const std::string digits = std::to_string(reinterpret_cast<uintptr_t>(attributes));
+    return std::u16string(digits.begin(), digits.end());
+}
+
+void StrokeEllipse(GraphicsContext& context, const GraphicsRect& rect)
+{
+    Ref<GraphicsPath> path = GraphicsPath::Create();
+    path->AddEllipse(rect);
+    context.BeginPath();
+    context.AddPath(*path);
+    context.StrokePath();
+}
+
+// Bullets that symbol fonts keep in the private use area, as the
+// characters the faces we have hold: Symbol's round bullet; Wingdings'
+// square, round and boxed bullets, diamond, arrow and tick.
+std::u16string UnicodeOfSymbolBullets(std::u16string_view text, const String* font)
+{
+    struct Bullet {
+        char16_t from, to;
+    };
+    static constexpr Bullet kSymbol[] = { { 0xF0B7, 0x2022 } };
+    static constexpr Bullet kWingdings[] = { { 0xF0A7, 0x25AA }, { 0xF06C, 0x25CF }, { 0xF06E, 0x25A0 },
+        { 0xF076, 0x2756 }, { 0xF0D8, 0x27A2 }, { 0xF0FC, 0x2714 } };
+    const std::u16string_view name = font ? font->View() : std::u16string_view();
+    std::span<const Bullet> table;
+    if (name == u"Symbol")
+        table = kSymbol;
+    else if (name == u"Wingdings")
+        table = kWingdings;
+    std::u16string shown(text);
+    for (char16_t& c : shown)
+        for (const Bullet& bullet : table)
+            if (c == bullet.from)
+                c = bullet.to;
+    return shown;
+}
+
+// A picture bullet's size against its line is held to this.
+constexpr double kMaxBulletImageScale = 4;
 
 GraphicsColor ColourOfBorder(const BorderLineInfo& line)
 {
@@ -244,6 +325,11 @@ bool CoreTextPageView::IsDocumentLoaded() const
     return documentInfo() != nullptr;
 }
 
+bool CoreTextPageView::showsMarkers() const
+{
+    return m_parent && !m_stopped && !m_parent->isPrinting() && m_parent->drawParagraphMarkers();
+}
+
 double CoreTextPageView::logicalScale() const
 {
     return m_parent && !m_stopped ? m_parent->LogicalUnitToUnit(1) : 72 * getScaleFactor();
@@ -284,6 +370,8 @@ bool CoreTextPageView::isExternalDisplay() const
 
 void CoreTextPageView::drawHeaderAndFooterContent(GraphicsContext& context)
 {
+    // List numbers are counted afresh on every draw: they follow edits.
+    m_listNumbering.reset();
     DocumentInfo* info = documentInfo();
     if (!info || info->wrapToScreenWidth || !m_pageInfo)
         return;
@@ -552,13 +640,14 @@ void CoreTextPageView::drawSectionBreaks(ColumnInfo& column, GraphicsContext& co
 
 void CoreTextPageView::drawPageContents(GraphicsContext& context)
 {
+    m_listNumbering.reset();
     if (!m_pageInfo)
         return;
     context.SaveState();
     context.SetTextMatrix({});
     const double scale = pixelsPerTextUnit();
     context.ScaleCTM(scale, scale);
-    const bool markers = m_parent && !m_stopped && m_parent->drawParagraphMarkers();
+    const bool markers = showsMarkers();
     for (const Ref<ColumnInfo>& column : m_pageInfo->columnInfos())
         drawColumnInfo(*column, markers, context);
     context.RestoreState();
@@ -566,10 +655,19 @@ void CoreTextPageView::drawPageContents(GraphicsContext& context)
 
 void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context)
 {
-    for (const Ref<ColumnFrame>& frame : column.columnFrames()) {
+    // The set names frames of the body's columns; cells, headers and
+    // footers are drawn whole.
+    const std::set<uint32_t>* visible = m_parent && !m_stopped ? m_parent->visibleParagraphs() : nullptr;
+    if (visible && m_pageInfo) {
+        const std::vector<Ref<ColumnInfo>>& body = m_pageInfo->columnInfos();
+        if (std::none_of(body.begin(), body.end(), [&](const Ref<ColumnInfo>& c) { return c.get() == &column; }))
+            visible = nullptr;
+    }
+    for (size_t index = 0; index < column.columnFrames().size(); ++index) {
+        const Ref<ColumnFrame>& frame = column.columnFrames()[index];
         if (frame->kind() == ColumnFrame::Kind::Paragraph) {
             auto& paragraph = static_cast<ParagraphFrame&>(*frame);
-            if (paragraph.textFrame())
+            if (paragraph.textFrame() && (!visible || visible->count(static_cast<uint32_t>(index))))
                 drawParagraphFrame(paragraph, drawMarkers, context);
         } else if (frame->kind() == ColumnFrame::Kind::Table) {
             drawTable(static_cast<TableFrame&>(*frame), context);
@@ -579,7 +677,7 @@ void CoreTextPageView::drawColumnInfo(ColumnInfo& column, bool drawMarkers, Grap
         drawSectionBreaks(column, context);
 }
 
-void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool, GraphicsContext& context)
+void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context)
 {
     m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 0, context);
     context.SaveState();
@@ -588,6 +686,179 @@ void CoreTextPageView::drawParagraphFrame(ParagraphFrame& frame, bool, GraphicsC
     drawFrame(frame, context);
     context.RestoreState();
     m_decorationHelper->drawCharacterStyleDecorationsForParagraph(frame, 1, context);
+    drawListOrNumberingForParagraphFrame(frame, context);
+    Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
+    if (!drawMarkers || !paragraph || !paragraph->HasEndMarker() || !frame.endPosition() || frame.lines.empty())
+        return;
+    // Only the frame holding the paragraph's end shows its mark; a section's
+    // last frame ends one glyph short of it.
+    int64_t last = frame.endPosition()->GetGlyphOffset();
+    if (frame.isLastColumnFrameInSection())
+        --last;
+    if (last != static_cast<int64_t>(paragraph->GetGlyphOffset()) + paragraph->GetGlyphLength())
+        return;
+    const uint32_t index = static_cast<uint32_t>(frame.lines.size() - 1);
+    const GraphicsRect line = DocumentLayoutHelper::rectOfLineInFrame(frame, index);
+    const double descent = frame.lines[index].descent;
+    const double x = paragraph->GetRTL() ? line.x - 2 - 6 : line.MaxX() - 2;
+    const double y = line.MaxY() - 10 - descent / pixelsPerTextUnit();
+    auto* cell = dynamic_cast<TableCell1*>(paragraph->GetParent());
+    const bool endOfCell = cell && cell->GetObjectCount() && cell->GetObjectEx(cell->GetObjectCount() - 1) == paragraph;
+    drawParagraphEndMarker(x, y, endOfCell, context);
+}
+
+void CoreTextPageView::drawParagraphEndMarker(double x, double y, bool endOfCell, GraphicsContext& context)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    const double p = pixelsPerTextUnit();
+    context.SaveState();
+    context.SetStrokeColor(kMarkerColour);
+    context.SetFillColor(kMarkerColour);
+    if (endOfCell) {
+        const GraphicsRect box { x, y + 2, 6, 6 };
+        context.SetLineWidth(1.2 / p);
+        context.BeginPath();
+        context.MoveTo(box.x, box.y);
+        context.LineTo(box.MaxX(), box.MaxY());
+        context.MoveTo(box.MaxX(), box.y);
+        context.LineTo(box.x, box.MaxY());
+        context.StrokePath();
+        const GraphicsRect inner { box.x + 1 / p, box.y + 1 / p, box.width - 2 / p, box.height - 2 / p };
+        context.SetFillColor({ 1, 1, 1, 1 });
+        context.FillEllipse(inner);
+        StrokeEllipse(context, inner);
+    } else {
+        context.SetAntialias(false);
+        context.SetLineWidth(1 / p);
+        const double stem = x + 4 + 2 / p;
+        context.BeginPath();
+        context.MoveTo(x + 4, y + 10);
+        context.LineTo(x + 4, y);
+        context.LineTo(stem, y);
+        context.LineTo(stem, y + 10);
+        context.MoveTo(stem, y);
+        context.LineTo(stem + 1, y);
+        context.StrokePath();
+        context.SetAntialias(true);
+        context.SaveState();
+        context.ClipToRect({ x, y, 4, 6 });
+        context.FillEllipse({ x, y, 6, 6 });
+        context.RestoreState();
+    }
+    context.RestoreState();
+}
+
+CoreTextPageView::ListLabel CoreTextPageView::listLabelForParagraphFrame(ParagraphFrame& frame)
+{
+    ListLabel label;
+    DocumentInfo* info = documentInfo();
+    Paragraph1* paragraph = frame.startPosition() ? frame.startPosition()->GetParagraph() : nullptr;
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    // A frame continuing its paragraph from an earlier column has none.
+    if (!info || !paragraph || !style || frame.paragraphOffset != 0 || !style->GetListStyle())
+        return label;
+    const bool rtl = paragraph->GetRTL();
+    const TextFrame* text = frame.textFrame();
+    const double ascent = text && !text->lines().empty() ? text->lines().front()->typographicBounds().ascent : 0;
+    double alignedAt = style->GetListBulletOrNumberAlignedAt();
+    double indentAt = style->GetListIndentAt();
+    if (info->wrapToScreenWidth && m_pageInfo) {
+        alignedAt = m_pageInfo->proportionateScreenWidth(alignedAt, info->screenWidthInLogicalUnits);
+        indentAt = m_pageInfo->proportionateScreenWidth(indentAt, info->screenWidthInLogicalUnits);
+        if (indentAt + alignedAt < 0)
+            alignedAt = 0;
+    }
+    double labelOffset = std::isfinite(alignedAt) ? std::fabs(alignedAt) * 72 : 0;
+    double x0 = frame.lines.empty() ? frame.drawRect.x : frame.lines.front().x;
+    if (rtl)
+        x0 += frame.drawRect.width;
+    const double baseline = frame.lines.empty() ? frame.rect.y + ascent : frame.lines.front().baseline;
+    // An empty item of a faded-bullet editor shows its label faint.
+    const bool semi = LayoutPolicy::sharedInstance().shouldBulletOnEmptyShapeBeSemiTransparent;
+    const bool empty = paragraph->GetGlyphLength() <= 1;
+    label.faded = semi && empty;
+    labelOffset = std::max(labelOffset, static_cast<double>(0.4f) * ascent);
+    if (!m_listNumbering)
+        m_listNumbering = std::make_unique<ParagraphListNumbering>();
+    if (RefPtr<TextRun> run = m_listNumbering->GetListBulletOrNumberTextRun(*paragraph)) {
+        const String* shown = run->GetText_();
+        if (!shown || shown->View().empty())
+            return label;
+        Ref<MutableAttributedString> string = MutableAttributedString::Create(UnicodeOfSymbolBullets(
+            shown->View(), run->GetCharacterStyle() ? run->GetCharacterStyle()->GetFontName() : nullptr));
+        info->AddCharacterStyleAttributesFromTextRun(run->GetCharacterStyle(), *string, 0, string->Length());
+        Ref<TextLine> line = TextLine::Create(*string);
+        const TypographicBounds bounds = line->typographicBounds();
+        const double w = bounds.width;
+        int32_t alignment = 0;
+        style->GetListBulletOrNumberAlignment(&alignment);
+        double offset = labelOffset;
+        if (alignment == 1 || alignment == 5)
+            offset += w;
+        else if (alignment == 3)
+            offset += w / 2;
+        offset = std::max(offset, w);
+        const double x = rtl ? x0 + offset - w : x0 - offset;
+        label.kind = ListLabel::Kind::kText;
+        label.rect = { x, baseline - bounds.ascent, w, bounds.ascent + bounds.descent };
+        label.baseline = baseline;
+        label.text = std::move(line);
+        return label;
+    }
+    RefPtr<ImageAttributes1> attributes = ParagraphListNumbering::GetListBulletImage(*paragraph);
+    if (attributes) {
+        const std::u16string key = BulletCacheKey(attributes.get());
+        auto* entry = dynamic_cast<BulletCacheEntry*>(m_graphicBulletCache->Find(key));
+        if (entry && entry->attributes == attributes) {
+            label.image = entry->image;
+        } else if ((label.image = imageWithImageAttributes(attributes.get(), 1.0))) {
+            m_graphicBulletCache->Set(key, adoptRef(new BulletCacheEntry(attributes, label.image)));
+        }
+    }
+    const double scale
+        = std::clamp(ParagraphListNumbering::GetListBulletImageScale(*paragraph), 0.0, kMaxBulletImageScale);
+    const double h = static_cast<double>(0.8f) * ascent * scale;
+    double w = h;
+    const GraphicsSize size = label.image ? label.image->GetSize() : GraphicsSize {};
+    // A picture of no height has no width to scale: it shows as missing.
+    if (label.image && size.width > 0 && size.height > 0 && std::isfinite(size.width * h / size.height))
+        w = size.width * h / size.height;
+    else
+        label.image = nullptr;
+    const double advance = std::max(labelOffset, w);
+    const double x = rtl ? x0 + advance - w : x0 - advance;
+    label.kind = label.image ? ListLabel::Kind::kPicture : ListLabel::Kind::kCircle;
+    label.rect = { x, baseline - h, w, h };
+    label.baseline = baseline;
+    return label;
+}
+
+void CoreTextPageView::drawListOrNumberingForParagraphFrame(ParagraphFrame& frame, GraphicsContext& context)
+{
+    const ListLabel label = listLabelForParagraphFrame(frame);
+    if (label.kind == ListLabel::Kind::kNone || !IsAcceptableRect(label.rect))
+        return;
+    context.SaveState();
+    if (label.faded)
+        context.SetAlpha(0x40 / 255.0);
+    switch (label.kind) {
+    case ListLabel::Kind::kText:
+        drawLine(*label.text, { label.rect.x, label.baseline }, context);
+        break;
+    case ListLabel::Kind::kPicture:
+        DrawUprightImage(context, label.rect, *label.image);
+        break;
+    case ListLabel::Kind::kCircle: {
+        const double w = label.rect.width, r = static_cast<double>(0.3f) * w / 2;
+        context.SetStrokeColor({ 0, 0, 0, 1 });
+        StrokeEllipse(context, { label.rect.x + w / 2, label.rect.y + w / 2, r, r });
+        break;
+    }
+    case ListLabel::Kind::kNone:
+        break;
+    }
+    context.RestoreState();
 }
 
 void CoreTextPageView::drawFrame(ParagraphFrame& frame, GraphicsContext& context)
@@ -604,12 +875,74 @@ void CoreTextPageView::drawLine(const TextLine& line, GraphicsPoint origin, Grap
 {
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y))
         return;
+    // Gradient cells are anchored in the default user space: the line's box
+    // is given in page units with the page's scale to it.
+    const GraphicsTransform page = context.GetUserCTM();
     context.SaveState();
     // The line's own space is y up from its baseline.
     TransformCGText(context, { 0, origin.y, 0, 0 });
     context.SetTextPosition(origin.x, origin.y);
-    line.draw(context);
+    bool shadowed = false;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        // A run's shadow holds until a run without one clears it.
+        if (auto* shadow = dynamic_cast<KelmoShadowStyle*>(run->attribute(JubTextShadowAttributeName))) {
+            const TypographicBounds bounds = run->typographicBounds();
+            addShadow(context, *shadow, bounds.ascent + bounds.descent);
+            shadowed = true;
+        } else if (shadowed) {
+            context.ClearShadow();
+            shadowed = false;
+        }
+        auto* gradient = dynamic_cast<KelmoGradient*>(run->attribute(JubTextGradientAttributeName));
+        if (!gradient) {
+            run->draw(context);
+            continue;
+        }
+        // The gradient over the line's box; black when it cannot be made.
+        const GraphicsRect box = gradientRectWithPosition(origin, line);
+        RefPtr<GraphicsPattern> fill = GradientHelper::gradientColorWithGradient(
+            gradient, box, { box.width, box.height }, page.VerticalScale(), page.HorizontalScale());
+        context.SaveState();
+        if (fill)
+            context.SetFillPattern(std::move(fill));
+        else
+            context.SetFillColor({ 0, 0, 0, 1 });
+        run->draw(context);
+        context.RestoreState();
+    }
     context.RestoreState();
+}
+
+GraphicsRect CoreTextPageView::gradientRectWithPosition(GraphicsPoint origin, const TextLine& line)
+{
+    const TypographicBounds bounds = line.typographicBounds();
+    return { origin.x, origin.y - bounds.ascent, bounds.width, bounds.ascent + bounds.descent };
+}
+
+void CoreTextPageView::addShadow(GraphicsContext& context, KelmoShadowStyle& shadow, double runHeight) const
+{
+    if (shadow.GetShadowStyle() != 1) {
+        context.ClearShadow();
+        return;
+    }
+    // The distance is for 72-point text; the context's shadow is in view
+    // units whatever the transform.
+    const double p = pixelsPerTextUnit();
+    const double d = shadow.GetDistance() * runHeight / 72;
+    const double theta = shadow.GetAngle() / 360 * 6.28318530717958;
+    const GraphicsSize offset { d * std::cos(theta) * p, -d * std::sin(theta) * p };
+    const uint32_t rgba = shadow.GetColor()->GetColor();
+    const GraphicsColor colour { ((rgba >> 24) & 0xFF) / 255.0, ((rgba >> 16) & 0xFF) / 255.0,
+        ((rgba >> 8) & 0xFF) / 255.0, std::clamp(1 - shadow.GetTransparency(), 0.0, 1.0) };
+    // A blur wider than the page is no softer on it.
+    const double limit = m_pageInfo ? std::max(m_pageInfo->paperWidth(), m_pageInfo->paperHeight()) * 72 * p : 0;
+    const double blur = std::clamp(shadow.GetBlur() * p, 0.0, std::max(limit, 0.0));
+    if (!std::isfinite(offset.width) || !std::isfinite(offset.height) || !std::isfinite(blur)
+        || !std::isfinite(colour.alpha)) {
+        context.ClearShadow();
+        return;
+    }
+    context.SetShadow(offset, blur, colour);
 }
 
 void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
@@ -627,7 +960,7 @@ void CoreTextPageView::drawTable(TableFrame& table, GraphicsContext& context)
             if (model)
                 TableCellBordersDrawer::drawBordersForTable(
                     *model, row->rowIndex, static_cast<uint32_t>(c), cell.containerFrameRect, context, *this);
-            drawColumnInfo(*cell.columnInfo(), false, context);
+            drawColumnInfo(*cell.columnInfo(), showsMarkers(), context);
         }
 }
 
@@ -709,10 +1042,7 @@ void CoreTextPageView::drawInlineItemsOfFrame(ParagraphFrame& frame, GraphicsCon
                 context.SaveState();
                 // Clipped to the frame's column.
                 context.ClipToRect(frame.drawRect);
-                // Images draw their first row at the rect's greatest y.
-                context.TranslateCTM(rect.x, rect.y + rect.height);
-                context.ScaleCTM(1, -1);
-                context.DrawImage({ 0, 0, rect.width, rect.height }, picture->GetCGImage());
+                DrawUprightImage(context, rect, *picture);
                 context.RestoreState();
                 break;
             }
@@ -1185,6 +1515,94 @@ UIView* CoreTextPageView::hitTest(GraphicsPoint point, UIEvent* event)
 bool CoreTextPageView::shouldAllowSelectionEvents() const
 {
     return !(m_parent && m_parent->viewOnly);
+}
+
+} // namespace kelmo
+
+namespace kelmo {
+
+GraphicsPoint CoreTextPageView::GetAppropriatePositionForNewObject() const
+{
+    const GraphicsRect b = bounds();
+    return { b.x + b.width / 2, b.y + b.height / 2 };
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::frameViewOfAnchor(const ObjectAnchor* anchor) const
+{
+    const FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+    if (!item)
+        return nullptr;
+    for (const auto& frame : viewObjects())
+        if (getFloatingItem(frame->GetDorvelObjectBase()) == item)
+            return frame.get();
+    return nullptr;
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image)
+{
+    DocumentInfo* info = documentInfo();
+    if (!info || !m_pageInfo)
+        return nullptr;
+    const GraphicsSize size = image.GetSize();
+    double w = size.width * getScaleFactor(), h = size.height * getScaleFactor();
+    if (!(w > 0 && h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        return nullptr;
+    const double widest = 0.6 * frame().width;
+    if (widest > 0 && w > widest) {
+        h *= widest / w;
+        w = widest;
+    }
+    const double left = LogicalUnitFromUnit(point.x - w / 2), top = LogicalUnitFromUnit(point.y - h / 2);
+    // A picture's size is held in signed 16-bit twips: both sides shrink
+    // together until the longer fits.
+    double inchesWide = LogicalUnitFromUnit(w), inchesHigh = LogicalUnitFromUnit(h);
+    constexpr double kMaxInches = 32767.0 / 1440;
+    const double fit = std::min({ 1.0, kMaxInches / inchesWide, kMaxInches / inchesHigh });
+    inchesWide *= fit;
+    inchesHigh *= fit;
+    const int32_t twipsWide = static_cast<int32_t>(std::lround(inchesWide * 1440));
+    const int32_t twipsHigh = static_cast<int32_t>(std::lround(inchesHigh * 1440));
+    if (twipsWide < 1 || twipsHigh < 1)
+        return nullptr;
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    const std::vector<uint8_t> png = ImageDecoder::EncodePNG(image.GetCGImage());
+    if (png.empty())
+        return nullptr;
+    picture->SetData(Data::Create(std::span<const uint8_t>(png)).get());
+    picture->m_type = ImageAttributes1::kImagePNG;
+    picture->m_uiOriginalWidth = static_cast<int16_t>(twipsWide);
+    picture->m_uiOriginalHeight = static_cast<int16_t>(twipsHigh);
+    bool startOfLine = false;
+    const int64_t offset
+        = DocumentLayoutHelper::documentOffsetFromPoint({ left * 72, top * 72 }, *m_pageInfo, &startOfLine);
+    ParagraphFrame* paragraph = ParagraphFrameHoldingOffset(*m_pageInfo, offset);
+    if (!paragraph || !paragraph->startPosition())
+        return nullptr;
+    Ref<DocumentPosition> at = paragraph->startPosition()->Clone();
+    DocumentBase& document = info->document();
+    document.StartUndoTethering();
+    ObjectAnchor* anchor = document.AddFloatingImage(*at, 0, 0, *picture);
+    if (FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr) {
+        item->SetWrapType(0);
+        item->SetWrapType(1);
+        item->SetHorizontalAlignment(6, 3);
+        item->SetVerticalAlignment(6, 3);
+    }
+    document.StopUndoTethering(Bundle::LocalizedString(u"Insert Image", u"Quv_Localizable").get());
+    if (!anchor)
+        return nullptr;
+    if (m_parent)
+        m_parent->relayoutVisiblePages();
+    else
+        UpdateFloatingObjectsFromAnchor();
+    return frameViewOfAnchor(anchor);
+}
+
+BaseOfficeDocumentFrameView* CoreTextPageView::insertImage(const UIImage& image)
+{
+    BaseOfficeDocumentFrameView* frame = makeImageFrameAtPoint(GetAppropriatePositionForNewObject(), image);
+    setNeedsDisplay();
+    return frame;
 }
 
 } // namespace kelmo

@@ -29,7 +29,11 @@ class CoreTextPageView;
 class FloatingItem;
 class FootEndNote;
 class HeaderAndFooterContentView;
+class KelmoShadowStyle;
+class ObjectAnchor;
+class ParagraphListNumbering;
 class TextLine;
+class UIImage;
 
 // Mirrors rect about its horizontal centre line, so that text laid out y up
 // draws upright inside it.
@@ -112,8 +116,32 @@ public:
     void drawColumnInfo(ColumnInfo& column, bool drawMarkers, GraphicsContext& context);
     void drawParagraphFrame(ParagraphFrame& frame, bool drawMarkers, GraphicsContext& context);
     void drawFrame(ParagraphFrame& frame, GraphicsContext& context);
-    // One line at its baseline origin on the page (y down).
+    // One line at its baseline origin on the page (y down), run by run with
+    // each run's shadow and gradient fill.
     void drawLine(const TextLine& line, GraphicsPoint origin, GraphicsContext& context);
+    // Sets the context's shadow for a run runHeight high, or clears it for
+    // a kind other than outer.
+    void addShadow(GraphicsContext& context, KelmoShadowStyle& shadow, double runHeight) const;
+    // The line's box (text units, y down) a gradient run is filled over.
+    static GraphicsRect gradientRectWithPosition(GraphicsPoint origin, const TextLine& line);
+
+    // ---- List labels ----
+    struct ListLabel {
+        enum class Kind { kNone, kText, kPicture, kCircle } kind = Kind::kNone;
+        // Text units, y down: the label's box (a text label's is its
+        // run's width and height, its baseline the first line's).
+        GraphicsRect rect;
+        double baseline = 0;
+        bool faded = false;
+        RefPtr<TextLine> text;
+        RefPtr<UIImage> image;
+    };
+    // Where the frame's label goes and what it is; kNone for a frame that
+    // does not start a list paragraph.
+    ListLabel listLabelForParagraphFrame(ParagraphFrame& frame);
+    void drawListOrNumberingForParagraphFrame(ParagraphFrame& frame, GraphicsContext& context);
+    // The pilcrow, or the cell-end mark, with its top-left at (x, y).
+    void drawParagraphEndMarker(double x, double y, bool endOfCell, GraphicsContext& context);
     void drawTable(TableFrame& table, GraphicsContext& context);
     // The pictures of the inline items of the body (location 0), the header
     // (1) or the footer (2).
@@ -151,6 +179,19 @@ public:
     void setLastTouchPoint(GraphicsPoint point) { m_lastTouchPoint = point; }
     void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView& frame) override;
 
+    // ---- New objects ----
+    // The middle of the page view (view units).
+    GraphicsPoint GetAppropriatePositionForNewObject() const;
+    // The picture as a new floating item wrapped square, at the left of the
+    // column at the top of the paragraph nearest to point, at its own size
+    // but no wider than 0.6 of this view (and within what a picture's twips
+    // hold); its frame view here, or none (laid out on another page, or
+    // refused).
+    BaseOfficeDocumentFrameView* makeImageFrameAtPoint(GraphicsPoint point, const UIImage& image);
+    BaseOfficeDocumentFrameView* insertImage(const UIImage& image);
+    // The frame view of the item anchored by anchor on this page, or none.
+    BaseOfficeDocumentFrameView* frameViewOfAnchor(const ObjectAnchor* anchor) const;
+
     // ---- Touches ----
     // Text in front of an object behind it takes the touch.
     UIView* hitTest(GraphicsPoint point, UIEvent* event) override;
@@ -173,6 +214,8 @@ private:
     // line of frame; empty when it has no place.
     GraphicsRect breakRect(uint32_t offset, const ParagraphFrame* frame, bool retry) const;
     double logicalScale() const;
+    // Paragraph and break marks: on screen, when the scroll view shows them.
+    bool showsMarkers() const;
 
     CoreTextScrollView* m_parent; // not owned
     RefPtr<CoreTextPageInfo> m_pageInfo;
@@ -182,6 +225,9 @@ private:
     // Records by item, made at each relayout.
     std::unordered_map<const FloatingItem*, size_t> m_recordIndex;
     std::unique_ptr<CharacterDecorationStrategy> m_decorationHelper;
+    // The list numbers of the page being drawn (made per draw: the
+    // numbers follow every edit).
+    std::unique_ptr<ParagraphListNumbering> m_listNumbering;
     GraphicsPoint m_lastTouchPoint;
     bool m_movedDraggable = false;
     bool m_pageShadow = false;

@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace kelmo {
@@ -161,6 +163,13 @@ public:
     void setShowTrackChangesMarkup(bool show);
     bool drawParagraphMarkers() const { return m_drawParagraphMarkers && !m_isPrinting; }
     void setDrawParagraphMarkers(bool on) { m_drawParagraphMarkers = on; }
+    // The paragraph frames drawn, by their index among their column's
+    // frames (tables count, and are always drawn); none draws every one.
+    const std::set<uint32_t>* visibleParagraphs() const
+    {
+        return m_visibleParagraphs ? &*m_visibleParagraphs : nullptr;
+    }
+    void setVisibleParagraphs(std::optional<std::set<uint32_t>> indexes) { m_visibleParagraphs = std::move(indexes); }
     bool drawDebugStuff() const { return false; }
     GraphicsPoint offsetOfDocumentViewFromViewRef() const { return {}; }
 
@@ -205,6 +214,7 @@ private:
     bool m_showCommentsPanel = false;
     bool m_showingCommentsPanel = false;
     bool m_drawParagraphMarkers = false;
+    std::optional<std::set<uint32_t>> m_visibleParagraphs;
     bool m_canBecomeFirstResponder = true;
 };
 

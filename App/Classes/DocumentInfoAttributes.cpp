@@ -324,14 +324,22 @@ Ref<ParagraphStyle> DocumentInfo::makeParagraphStyle(
     if (style)
         style->GetAlignment(&alignment);
     SetupAlignmentSetting(settings, alignment, rightToLeft);
-    // The paragraph's own indents: a list level's indent is left to the
-    // list drawing, which does not place numbers yet.
+    // The paragraph's own indents; a list paragraph without them takes its
+    // level's, its label standing in the hanging part of the first line.
     MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
-    const double left = margins ? margins->GetLeftMargin() * 72 : 0;
+    double left = margins ? margins->GetLeftMargin() * 72 : 0;
     double first = 0;
     if (style)
         style->GetFirstLineOffset(&first), first *= 72;
-    const bool hanging = style && style->IsList() && first < 0 && style->GetListStyle();
+    const bool listed = style && style->IsList() && style->GetListStyle();
+    if (listed) {
+        double indentAt = 0, alignedAt = 0;
+        if (style->GetListIndentAt(&indentAt) && std::isfinite(indentAt))
+            left = indentAt * 72;
+        if (style->GetListBulletOrNumberAlignedAt(&alignedAt) && std::isfinite(alignedAt))
+            first = alignedAt * 72;
+    }
+    const bool hanging = listed && first < 0;
     SetupHeadIndentSettings(settings, left, first, hanging, wrapToScreenWidth, 1);
     // A part laid out after a column's end starts at the head indent.
     if (!startOfParagraph)

@@ -1590,4 +1590,9 @@ void DOCXDrawingReader::SetupGradientsFromColors(KelmoGradient& gradient, std::u
     }
 }
 
+Ref<ImageAttributes1> DOCXDrawingReader::ImageFromRelationship(DOCXSetupShapeHelper& setup, const String* id)
+{
+    return DrImageFromID(setup, id);
+}
+
 } // namespace kelmo

@@ -30,6 +30,7 @@
 
 namespace kelmo {
 
+class ImageAttributes1;
 class KelmoGraphicObjectBase;
 class WML_20_4_anchor;
 class KelmoGradient;
@@ -94,6 +95,9 @@ public:
     // A percentage ("50%" 0.5, ".5" 0.5) from index, which moves past it.
     static double OnePercentageFromString(std::u16string_view text, size_t& index);
     static std::pair<double, double> PercentagePairFromString(std::u16string_view text);
+    // The picture of the part a relationship of the setup's part names
+    // (its type from the target's name); no bytes when it names none.
+    static Ref<ImageAttributes1> ImageFromRelationship(DOCXSetupShapeHelper& setup, const String* id);
 };
 
 } // namespace kelmo

@@ -1,10 +1,14 @@
 #include "Engine/DOCXReaderWriter/DOCXListReader.h"
 
 #include "Engine/DOCX/DOCXParagraphWalker.h"
+#include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Platform/Foundation/Data.h"
+
+#include <functional>
 
 namespace kelmo {
 
@@ -30,7 +34,10 @@ double ListInches(int64_t twips)
     return static_cast<int16_t>(static_cast<uint16_t>(twips & 0xFFFF)) / 1440.0;
 }
 
-void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& level)
+// The picture of a "w:numPicBullet" by its id; none when it has no bytes.
+using PictureBullets = std::function<RefPtr<ImageAttributes1>(const String& id)>;
+
+void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& level, const PictureBullets& pictures)
 {
     using Props = DOCXPropertyReader;
     scope.Enter(lvl);
@@ -84,6 +91,10 @@ void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& le
         } else if (name == u"lvlRestart") {
             if (Props::GetNumber(scope, item, u"val", &number) && number >= 0 && number <= 9)
                 level.SetLevelRestart(static_cast<uint32_t>(number));
+        } else if (name == u"lvlPicBulletId") {
+            RefPtr<String> id = Props::GetAttribute(scope, item, u"val");
+            if (RefPtr<ImageAttributes1> picture = id ? pictures(*id) : nullptr)
+                level.SetLowLevelListBulletImage(std::move(picture));
         } else if (name == u"suff") {
             RefPtr<String> value = Props::GetAttribute(scope, item, u"val");
             std::u16string_view text = value ? value->View() : std::u16string_view();
@@ -141,6 +152,25 @@ void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
         return;
     XMLNamespaceScope rootScope;
     rootScope.Enter(*root);
+    // Each picture bullet is read once, whatever the levels that show it.
+    RefPtr<DOCXSetupShapeHelper> setup;
+    std::unordered_map<std::u16string, RefPtr<ImageAttributes1>> seen;
+    const PictureBullets pictures = [&](const String& id) -> RefPtr<ImageAttributes1> {
+        auto found = seen.find(std::u16string(id.View()));
+        if (found != seen.end())
+            return found->second;
+        DOCXNumPicBullet* bullet = numbering->FindNumPicBullet(&id);
+        RefPtr<ImageAttributes1> picture;
+        if (bullet && bullet->GetRId()) {
+            if (!setup)
+                setup = DOCXSetupShapeHelper::Create(package, numbering->GetPart()->GetName());
+            Ref<ImageAttributes1> image = DOCXDrawingReader::ImageFromRelationship(*setup, bullet->GetRId());
+            if (image->GetData() && image->GetData()->Length())
+                picture = std::move(image);
+        }
+        seen.emplace(std::u16string(id.View()), picture);
+        return picture;
+    };
     for (uint32_t n = 0; n < root->GetSubTagCount(); ++n) {
         XMLTag& numTag = *root->GetSubTag(n);
         if (!DOCXNameIsW(rootScope, numTag, u"num"))
@@ -163,7 +193,7 @@ void DOCXListReader::ReadLists(DOCXDocument& package, ListMap& lists)
                 if (!DOCXPropertyReader::GetNumber(scope, lvl, u"ilvl", &index) || index < 0 || index >= kListLevels)
                     continue;
                 Ref<DocumentListLevelStyle> level = DocumentListLevelStyle::Create();
-                ReadLevel(scope, lvl, *level);
+                ReadLevel(scope, lvl, *level, pictures);
                 group->SetListLevelStyleAt(static_cast<uint32_t>(index), level);
             }
         }

@@ -6,12 +6,13 @@
 // relationship still leads to the same picture.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
 
 namespace kelmo {
 
-class LowLevelPPTXListBulletImage : public Object {
+class LowLevelPPTXListBulletImage : public ListBulletPictureHolder {
 public:
     // Takes over both references.
     static Ref<LowLevelPPTXListBulletImage> Create(RefPtr<ImageAttributes1> image, RefPtr<String> embedId)
@@ -25,7 +26,7 @@ public:
     bool Match(const Object* other) const;
 
     // A new reference, or null when empty.
-    RefPtr<ImageAttributes1> GetImage() const { return m_imageAttributes; }
+    RefPtr<ImageAttributes1> GetImage() const override { return m_imageAttributes; }
     RefPtr<String> GetEmbedId() const { return m_embedId; }
 
 private:

@@ -7,6 +7,7 @@
 // character and colour. Own 16-bit mask of the specified fields. No binary
 // form: list records carry the group's index instead.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Platform/Foundation/String.h"
@@ -14,6 +15,14 @@
 #include <cstdint>
 
 namespace kelmo {
+
+// A level's picture bullet kept with what its file format needs besides
+// the picture; a level may also hold the picture's attributes themselves.
+class ListBulletPictureHolder : public Object {
+public:
+    // A new reference, or null when empty.
+    virtual RefPtr<ImageAttributes1> GetImage() const = 0;
+};
 
 class ListLevelStyleBase : public Object {
 public:

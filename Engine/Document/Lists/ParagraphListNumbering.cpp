@@ -3,8 +3,10 @@
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentHelper.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Lists/ListLimits.h"
 
+#include <cmath>
 #include <vector>
 
 namespace kelmo {
@@ -272,12 +274,39 @@ bool ParagraphListNumbering::GetParagraphNumber(Paragraph1& paragraph, uint32_t*
     return true;
 }
 
-bool ParagraphListNumbering::HasListBulletImage(Paragraph1& paragraph)
+namespace {
+
+ListLevelStyleBase* OwnLevelStyle(Paragraph1& paragraph)
 {
     ParagraphStyleBase* style = paragraph.GetParagraphStyle();
     ListInfoBase* info = style ? style->GetListInfo() : nullptr;
-    ListLevelStyleBase* level = info ? info->GetListLevelStyle_(style->GetListIndentLevel()) : nullptr;
+    return info ? info->GetListLevelStyle_(style->GetListIndentLevel()) : nullptr;
+}
+
+} // namespace
+
+bool ParagraphListNumbering::HasListBulletImage(Paragraph1& paragraph)
+{
+    ListLevelStyleBase* level = OwnLevelStyle(paragraph);
     return level && level->HasBulletImage();
+}
+
+RefPtr<ImageAttributes1> ParagraphListNumbering::GetListBulletImage(Paragraph1& paragraph)
+{
+    ListLevelStyleBase* level = OwnLevelStyle(paragraph);
+    Object* picture = level ? level->GetLowLevelListBulletImage() : nullptr;
+    if (auto* holder = dynamic_cast<ListBulletPictureHolder*>(picture))
+        return holder->GetImage();
+    return RefPtr<ImageAttributes1>(dynamic_cast<ImageAttributes1*>(picture));
+}
+
+double ParagraphListNumbering::GetListBulletImageScale(Paragraph1& paragraph)
+{
+    auto* level = dynamic_cast<NonDocumentListLevelStyle*>(OwnLevelStyle(paragraph));
+    if (!level || !level->HasBulletImage() || !level->HasBits(ListLevelStyleBase::kBulletSize))
+        return 1.0;
+    const double size = level->GetBulletOrNumberFontSize(nullptr);
+    return std::isfinite(size) && size > 0 ? size : 1.0;
 }
 
 RefPtr<String> ParagraphListNumbering::GetListBulletOrNumberText(Paragraph1& paragraph)

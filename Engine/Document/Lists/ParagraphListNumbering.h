@@ -12,6 +12,7 @@
 // the siblings) and the counters it computed. Both are valid while the tree
 // and its styles do not change: make a new pass after any edit.
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/TextRun.h"
 
@@ -54,6 +55,12 @@ public:
     RefPtr<TextRun> GetListBulletOrNumberTextRun(Paragraph1& paragraph);
 
     static bool HasListBulletImage(Paragraph1& paragraph);
+    // The picture bullet of the paragraph's level (a new reference), or
+    // none.
+    static RefPtr<ImageAttributes1> GetListBulletImage(Paragraph1& paragraph);
+    // The picture bullet's size against its line: 1 unless a slide or
+    // sheet level with a picture sets its bullet size.
+    static double GetListBulletImageScale(Paragraph1& paragraph);
 
 private:
     struct Step;

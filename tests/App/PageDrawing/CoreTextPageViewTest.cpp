@@ -5,6 +5,9 @@
 #include "App/Classes/CoreTextPageView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
 #include "Platform/Text/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,101 @@ TEST(CoreTextPageView, UnderlinesAndHighlightsSitUnderAndOverTheirWords)
         green += p.green > 200 && p.red < 60;
     }
     EXPECT_GT(green, 10);
+}
+
+TEST(CoreTextPageView, RunsCastTheirShadowsAndFillWithTheirGradients)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"");
+    doc.AddRun(paragraph, u"MMMM ");
+    // A red outer shadow 45 degrees down-right of 48-point text.
+    TextRun& shadowed = doc.AddRun(paragraph, u"MM");
+    shadowed.GetOrCreateCharacterStyle()->SetFontSize(48);
+    KelmoShadowStyle* shadow = shadowed.GetOrCreateCharacterStyle()->GetOrCreateShadowStyle();
+    shadow->SetHasShadow_(true);
+    shadow->SetShadowStyle_(1);
+    shadow->SetDistance_(9);
+    shadow->SetAngle_(-45);
+    shadow->SetBlur_(0);
+    shadow->GetColor()->SetColor_(0xFF0000FF);
+    doc.AddRun(paragraph, u" MMMM");
+    // A paragraph filled red to blue from left to right.
+    Paragraph1& second = doc.Add(section, u"");
+    TextRun& filled = doc.AddRun(second, u"MMMMMMMMMMMMMMMMMMMMMMMM");
+    KelmoFillStyle* fill = filled.GetOrCreateCharacterStyle()->GetOrCreateFillStyle();
+    fill->SetFillType_(KelmoFillStyle::kFillGradient);
+    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    gradient->SetGradientStyle_(0);
+    gradient->SetAngle_(0);
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(page);
+    ASSERT_EQ(frames.size(), 2u);
+    auto count = [&](const ParagraphFrame& frame, double from, double to, auto test) {
+        const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+        int n = 0;
+        for (int y = static_cast<int>(line.baseline - line.ascent); y < static_cast<int>(line.baseline + 10); ++y)
+            for (int x = static_cast<int>(line.x + from); x < static_cast<int>(line.x + to); ++x)
+                n += test(context->GetPixel(x, y));
+        return n;
+    };
+    auto red = [](GraphicsPixel p) { return p.red > 200 && p.green < 80 && p.blue < 80; };
+    // Red shadow ink beside the shadowed run; the plain runs cast none.
+    const TextLine& first = *frames[0]->textFrame()->lines().at(0);
+    EXPECT_GT(count(*frames[0], first.offsetForStringIndex(5), first.offsetForStringIndex(7) + 8, red), 100);
+    EXPECT_EQ(count(*frames[0], 0, first.offsetForStringIndex(4), red), 0);
+    EXPECT_EQ(count(*frames[0], first.offsetForStringIndex(8) + 8, first.offsetForStringIndex(12), red), 0);
+    // The fill: reddish glyphs at the line's start, bluish at its end, none
+    // black.
+    const TextLine& laid = *frames[1]->textFrame()->lines().at(0);
+    const double end = laid.offsetForStringIndex(24);
+    auto redder = [](GraphicsPixel p) { return p.red < 250 && p.red > p.blue + 60; };
+    auto bluer = [](GraphicsPixel p) { return p.blue < 250 && p.blue > p.red + 60; };
+    EXPECT_GT(count(*frames[1], 0, 40, redder), 30);
+    EXPECT_EQ(count(*frames[1], 0, 40, bluer), 0);
+    EXPECT_GT(count(*frames[1], end - 40, end, bluer), 30);
+    EXPECT_EQ(count(*frames[1], end - 40, end, redder), 0);
+    EXPECT_EQ(count(*frames[1], 0, end, [](GraphicsPixel p) { return p.red < 40 && p.green < 40 && p.blue < 40; }), 0);
+}
+
+TEST(CoreTextPageView, ShadowsOfOtherKindsAndHostileSizesDrawNoWorse)
+{
+    // An inner shadow casts nothing; a blur and a distance of a million
+    // points leave the text drawn.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"");
+    TextRun& inner = doc.AddRun(paragraph, u"MMMM ");
+    KelmoShadowStyle* shadow = inner.GetOrCreateCharacterStyle()->GetOrCreateShadowStyle();
+    shadow->SetHasShadow_(true);
+    shadow->SetShadowStyle_(0);
+    shadow->SetDistance_(20);
+    shadow->GetColor()->SetColor_(0xFF0000FF);
+    TextRun& blurred = doc.AddRun(paragraph, u"MMMM ");
+    KelmoShadowStyle* wide = blurred.GetOrCreateCharacterStyle()->GetOrCreateShadowStyle();
+    wide->SetHasShadow_(true);
+    wide->SetShadowStyle_(1);
+    wide->SetBlur_(1e6);
+    wide->SetDistance_(1e6);
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    Ref<GraphicsContext> context = Draw(page);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+    const TextLine& laid = *frame.textFrame()->lines().at(0);
+    int red = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 612; ++x) {
+            const GraphicsPixel p = context->GetPixel(x, y);
+            red += p.red > 150 && p.green < 100;
+        }
+    EXPECT_EQ(red, 0);
+    const double start = laid.offsetForStringIndex(5), end = laid.offsetForStringIndex(9);
+    EXPECT_GT(InkIn(*context, { line.x + start, line.baseline - line.ascent, end - start, line.ascent }), 20);
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
 #include "Engine/DocumentBase/BorderLineInfo.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Platform/UI/UIImage.h"
 
 #include <gtest/gtest.h>
 
@@ -644,6 +648,127 @@ TEST(CoreTextPageView, ABreakLabelWiderThanItsRectLeavesAPlainLine)
     EXPECT_GT(wide.second, 20);
     EXPECT_TRUE(narrow.first);
     EXPECT_EQ(narrow.second, 0);
+}
+
+TEST(CoreTextPageView, InsertedPicturesFitTheViewAndTheirTwips)
+{
+    auto picture = [](int width, int height) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 200);
+        return UIImage::Create(*GraphicsImage::CreateFromRGBA(width, height, std::move(rgba)));
+    };
+    // A 1,000-point-wide picture on a page view 600 wide comes in 360 wide
+    // (0.6 of the view) at its proportions; a tall narrow one keeps both
+    // sides within 32,767 twips; each is wrapped square at the top of the
+    // paragraph nearest the view's middle, from its column.
+    struct Case {
+        int width, height;
+        double inchesWide, inchesHigh; // at 72 view units an inch
+    };
+    const Case cases[] = {
+        { 1000, 500, 360 / 72.0, 180 / 72.0 },
+        { 10, 16000, 10 / 72.0 * (32767.0 / 1440) / (16000 / 72.0), 32767.0 / 1440 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        LaidDoc doc;
+        Section1& section = doc.AddSection();
+        for (int i = 0; i < 20; ++i)
+            doc.Add(section, testing::Words(5));
+        Ref<CoreTextScrollView> view = ViewOf(doc);
+        CoreTextPageView& page = *view->loadPage(0);
+        page.setFrame({ page.frame().x, page.frame().y, 600, page.frame().height });
+        ASSERT_DOUBLE_EQ(page.UnitFromLogicalUnit(1), 72);
+        BaseOfficeDocumentFrameView* frame = page.insertImage(*picture(c.width, c.height));
+        ASSERT_NE(frame, nullptr);
+        FloatingItem* item = CoreTextPageView::getFloatingItem(frame->GetDorvelObjectBase());
+        ASSERT_NE(item, nullptr);
+        EXPECT_NEAR(item->GetWidth(), c.inchesWide, 1.0 / 1440);
+        EXPECT_NEAR(item->GetHeight(), c.inchesHigh, 1.0 / 1440);
+        EXPECT_EQ(item->GetWrapType(), 1);
+        EXPECT_EQ(item->GetPlacement().horizontalRelativeTo, 3);
+        EXPECT_EQ(item->GetPlacement().verticalRelativeTo, 3);
+        EXPECT_DOUBLE_EQ(item->GetPlacement().left, 0);
+        // Anchored at the start of a paragraph of this page.
+        auto* anchor = item->GetObjectAnchor();
+        ASSERT_NE(anchor, nullptr);
+        EXPECT_NE(anchor->GetParent(), nullptr);
+        EXPECT_TRUE(doc.document->GetUndoManager()->CanUndo());
+    }
+}
+
+TEST(CoreTextPageView, EndMarksShowOnScreenAtTheEndOfEachParagraphAndCell)
+{
+    // Short pages: the first paragraph runs on to page 2, so page 1 shows
+    // no mark for it; the one-line paragraph and the cell's paragraph do.
+    ShortDoc doc(0);
+    doc.Add(doc.section, u"one line");
+    Ref<Table1> table = Table1::Create();
+    TableCell1* cell = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    doc.Add(*cell, u"cell");
+    doc.section.AddObject_(table, testing::kEnd);
+    doc.Add(doc.section, testing::Words(40));
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    ASSERT_NE(view->documentInfo()->pageInfoForPage(1), nullptr);
+    // Frames are fetched after each draw: printing lays the pages out again.
+    auto blueNear = [&](bool markers, bool printing, size_t index) {
+        view->setDrawParagraphMarkers(markers);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 144 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        auto begin = [&](int64_t, GraphicsSize) { return image.get(); };
+        if (printing)
+            PrintPageDriver::printPages(*view, 0, 1, begin, [](int64_t) {});
+        else
+            PrintPageDriver::showPages(*view, 0, 1, begin, [](int64_t) {});
+        const std::vector<ParagraphFrame*> frames
+            = DocumentLayoutHelper::paragraphFramesOfPage(*view->documentInfo()->pageInfoForPage(0));
+        EXPECT_EQ(frames.size(), 3u);
+        if (index >= frames.size())
+            return -1;
+        const ParagraphFrame& frame = *frames[index];
+        const GraphicsRect line = DocumentLayoutHelper::rectOfLineInFrame(frame, frame.lines.size() - 1);
+        int count = 0;
+        for (int y = static_cast<int>(line.y); y < static_cast<int>(line.MaxY()) + 2; ++y)
+            for (int x = static_cast<int>(line.MaxX()) - 3; x < static_cast<int>(line.MaxX()) + 10; ++x) {
+                const GraphicsPixel p = image->GetPixel(x, y);
+                count += p.blue > 180 && p.red < 200 && p.red < p.blue - 20;
+            }
+        return count;
+    };
+    for (const size_t index : { 0u, 1u }) {
+        EXPECT_GT(blueNear(true, false, index), 6);
+        EXPECT_EQ(blueNear(false, false, index), 0);
+        EXPECT_EQ(blueNear(true, true, index), 0);
+    }
+    EXPECT_EQ(blueNear(true, false, 2), 0) << "the paragraph goes on on page 2";
+}
+
+TEST(CoreTextPageView, VisibleParagraphsFilterParagraphFramesOnly)
+{
+    // A column of a table (index 0) and a paragraph (index 1): with only 1
+    // visible, the paragraph and the table's text are drawn; with only 0,
+    // the paragraph is not.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Ref<Table1> table = Table1::Create();
+    doc.Add(*table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd), u"MMMM");
+    section.AddObject_(table, testing::kEnd);
+    doc.Add(section, u"MMMM MMMM");
+    Ref<CoreTextScrollView> view = ViewOf(doc);
+    CoreTextPageView& page = *view->loadPage(0);
+    const std::vector<ParagraphFrame*> frames = DocumentLayoutHelper::paragraphFramesOfPage(*page.pageInfo());
+    ASSERT_EQ(frames.size(), 2u);
+    auto ink = [&](std::optional<std::set<uint32_t>> visible, const ParagraphFrame& frame) {
+        view->setVisibleParagraphs(std::move(visible));
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        page.drawPageContents(*image);
+        const ParagraphFrame::LinePlacement& line = frame.lines.at(0);
+        return InkIn(*image, { line.x, line.baseline - line.ascent, 40, line.ascent });
+    };
+    EXPECT_GT(ink(std::nullopt, *frames[1]), 20);
+    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[1]), 20);
+    EXPECT_GT(ink(std::set<uint32_t> { 1 }, *frames[0]), 20) << "the table is drawn whatever the set";
+    EXPECT_EQ(ink(std::set<uint32_t> { 0 }, *frames[1]), 0);
 }
 
 } // namespace

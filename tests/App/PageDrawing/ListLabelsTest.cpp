@@ -1,0 +1,249 @@
+// List labels of laid-out hand-built lists: where a text label, a picture
+// bullet and a missing picture's circle stand against the first line, the
+// faint label of an empty item, and the page view's picture cache.
+
+#include "App/Classes/CoreTextPageView.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/Document/Lists/DocumentListInfo.h"
+#include "Engine/Document/DocumentHelper.h"
+#include "Engine/Document/Lists/ListLevelGroup.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Platform/Foundation/Data.h"
+#include "Platform/Text/TextLine.h"
+#include "Platform/UI/UIImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace kelmo {
+namespace {
+
+using testing::InkIn;
+using testing::LaidDoc;
+
+// One level-0 list whose level is set by the caller.
+struct ListDoc : LaidDoc {
+    Section1& section = AddSection();
+    Ref<DocumentListLevelGroup> group = DocumentListLevelGroup::Create(false, true);
+    Ref<DocumentListLevelStyle> level = DocumentListLevelStyle::Create();
+    ListDoc(int32_t type, std::u16string_view format, double alignedAt)
+    {
+        level->SetListType(type);
+        level->SetFormat(String::Create(format));
+        level->SetIndentAt(0.5);
+        level->SetAlignedAt(alignedAt);
+        level->SetNumberAlignment(0);
+        level->SetStartAt(1);
+        group->SetListLevelStyleAt(0, level);
+    }
+    Paragraph1& Item(std::u16string_view text)
+    {
+        Paragraph1& paragraph = Add(section, text);
+        auto* style = static_cast<ParagraphStyleBase*>(paragraph.GetOrCreateParagraphStyle());
+        auto* info = static_cast<DocumentListInfo*>(style->GetListInfoForWriting());
+        info->SetListStyle_(level->GetListStyle());
+        info->SetListLevelGroup_(group.get(), true);
+        style->SetListIndentLevel_(0);
+        return paragraph;
+    }
+};
+
+std::vector<ParagraphFrame*> FramesOf(CoreTextPageInfo& page)
+{
+    return DocumentLayoutHelper::paragraphFramesOfPage(page);
+}
+
+TEST(ListLabels, TextLabelsStandTheirOffsetBeforeTheFirstLine)
+{
+    // Hanging 0.25 in (18 pt) with left, right and centre alignment; no
+    // hanging (0.4 of the ascent); a label wider than its offset.
+    struct Case {
+        const char* name;
+        double alignedAt;
+        int32_t alignment;
+        std::u16string format;
+        double share; // of the label's width added to the offset
+    };
+    const Case cases[] = {
+        { "left", -0.25, 0, u"%1.", 0 },
+        { "right", -0.25, 1, u"%1.", 1 },
+        { "end", -0.25, 5, u"%1.", 1 },
+        { "centre", -0.25, 3, u"%1.", 0.5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListDoc doc(DocumentHelper::kListTypeDecimal, c.format, c.alignedAt);
+        doc.level->SetNumberAlignment(c.alignment);
+        doc.Item(u"first item");
+        doc.Item(u"second item");
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        std::vector<ParagraphFrame*> frames = FramesOf(page);
+        ASSERT_EQ(frames.size(), 2u);
+        for (ParagraphFrame* frame : frames) {
+            const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(*frame);
+            ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
+            const double w = label.rect.width;
+            EXPECT_GT(w, 5);
+            EXPECT_NEAR(label.rect.x, frame->lines[0].x - 18 - c.share * w, 1e-9);
+            EXPECT_DOUBLE_EQ(label.baseline, frame->lines[0].baseline);
+        }
+        // The numbers count the items.
+        EXPECT_EQ(view->listLabelForParagraphFrame(*frames[1]).text->stringRange().length, 2u);
+        // Drawn: ink in the label's box, left of the text.
+        Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        view->drawPageContents(*image);
+        const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(*frames[0]);
+        EXPECT_GT(InkIn(*image, { label.rect.x - 1, label.rect.y, label.rect.width + 2, label.rect.height }), 4);
+        EXPECT_EQ(InkIn(*image,
+                      { label.rect.MaxX() + 2, label.rect.y, frames[0]->lines[0].x - label.rect.MaxX() - 3,
+                          label.rect.height }),
+            0);
+    }
+
+    // No hanging indent: the label keeps 0.4 of the line's ascent from the
+    // text; a label wider than that stands its own width away.
+    ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", 0);
+    doc.Item(u"bullet");
+    ListDoc wide(DocumentHelper::kListTypeBullet, u"(wide label)", 0);
+    wide.Item(u"wide");
+    for (ListDoc* d : { &doc, &wide }) {
+        Ref<DocumentInfo> info = d->Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        ParagraphFrame& frame = *FramesOf(page).at(0);
+        const double ascent = frame.textFrame()->lines()[0]->typographicBounds().ascent;
+        const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(frame);
+        ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kText);
+        const double gap = std::max(static_cast<double>(0.4f) * ascent, label.rect.width);
+        EXPECT_NEAR(label.rect.x, frame.lines[0].x - gap, 1e-9);
+    }
+}
+
+TEST(ListLabels, OnlyTheFrameStartingAnItemGetsALabel)
+{
+    ListDoc doc(DocumentHelper::kListTypeDecimal, u"%1.", -0.25);
+    // Short pages: the item's lines run onto page 2.
+    doc.section.GetOrCreatePaperInfo()->SetHeight_(2.5);
+    doc.section.GetMarginInfoForWriting()->SetTopMargin_(1);
+    doc.section.GetMarginInfoForWriting()->SetBottomMargin_(1);
+    doc.Item(testing::Words(60));
+    doc.Add(doc.section, u"not in the list");
+    Ref<DocumentInfo> info = doc.Layout();
+    ASSERT_NE(info->pageInfoForPage(1), nullptr) << "the item runs onto page 2";
+    Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+    view->setPageInfo(info->pageInfoForPage(0));
+    EXPECT_EQ(view->listLabelForParagraphFrame(*FramesOf(*info->pageInfoForPage(0)).at(0)).kind,
+        CoreTextPageView::ListLabel::Kind::kText);
+    view->setPageInfo(info->pageInfoForPage(1));
+    for (ParagraphFrame* frame : FramesOf(*info->pageInfoForPage(1)))
+        EXPECT_EQ(view->listLabelForParagraphFrame(*frame).kind, CoreTextPageView::ListLabel::Kind::kNone);
+}
+
+std::vector<uint8_t> PNGOf(int width, int height)
+{
+    Ref<GraphicsContext> image
+        = *GraphicsContext::CreateImageContext({ static_cast<double>(width), static_cast<double>(height) }, 1);
+    image->Clear({ 0.8, 0, 0, 1 });
+    char path[] = "/tmp/kelmo-bulletXXXXXX";
+    const int fd = mkstemp(path);
+    close(fd);
+    EXPECT_TRUE(image->WritePNG(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    std::remove(path);
+    return bytes;
+}
+
+TEST(ListLabels, PictureBulletsScaleToTheLineAndAMissingOneIsACircle)
+{
+    auto picture = [](const std::vector<uint8_t>& bytes) {
+        Ref<ImageAttributes1> attributes = ImageAttributes1::Create();
+        attributes->m_type = ImageAttributes1::kImagePNG;
+        attributes->SetData(Data::Create(std::span<const uint8_t>(bytes)).get());
+        return attributes;
+    };
+    // A 20 x 10 picture on the 12-point line; bytes that decode to nothing.
+    const std::vector<uint8_t> junk { 0x89, 'P', 'N', 'G', 0, 1, 2 };
+    for (const bool decodable : { true, false }) {
+        SCOPED_TRACE(decodable);
+        ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", -0.25);
+        Ref<ImageAttributes1> attributes = picture(decodable ? PNGOf(20, 10) : junk);
+        doc.level->SetLowLevelListBulletImage(attributes);
+        doc.Item(u"first");
+        doc.Item(u"second");
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        ParagraphFrame& frame = *FramesOf(page).at(0);
+        const double ascent = frame.textFrame()->lines()[0]->typographicBounds().ascent;
+        const double h = static_cast<double>(0.8f) * ascent;
+        const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(frame);
+        Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        view->drawPageContents(*image);
+        EXPECT_NEAR(label.rect.height, h, 1e-9);
+        EXPECT_NEAR(label.rect.MaxY(), frame.lines[0].baseline, 1e-9);
+        if (decodable) {
+            ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kPicture);
+            EXPECT_NEAR(label.rect.width, 2 * h, 1e-9);
+            EXPECT_NEAR(label.rect.x, frame.lines[0].x - 18, 1e-9);
+            // Red fills the box; one decode serves both items.
+            const GraphicsPixel middle = image->GetPixel(static_cast<int>(label.rect.x + label.rect.width / 2),
+                static_cast<int>(label.rect.y + label.rect.height / 2));
+            EXPECT_GT(middle.red, 150);
+            EXPECT_LT(middle.green, 60);
+            EXPECT_EQ(view->graphicBulletCache().Count(), 1u);
+        } else {
+            ASSERT_EQ(label.kind, CoreTextPageView::ListLabel::Kind::kCircle);
+            EXPECT_NEAR(label.rect.width, h, 1e-9);
+            EXPECT_EQ(view->graphicBulletCache().Count(), 0u);
+            // The small circle's corner is at the box's middle: ink there,
+            // none at the box's top-left quarter.
+            const double r = static_cast<double>(0.3f) * h / 2;
+            const GraphicsRect circle { label.rect.x + h / 2, label.rect.y + h / 2, r, r };
+            EXPECT_GT(InkIn(*image, { circle.x - 1, circle.y - 1, circle.width + 2, circle.height + 2 }), 0);
+            EXPECT_EQ(InkIn(*image, { label.rect.x, label.rect.y, h / 2 - 1, h / 2 - 1 }), 0);
+        }
+    }
+}
+
+TEST(ListLabels, AnEmptyItemOfAFadedBulletEditorShowsItsLabelFaint)
+{
+    auto darkest = [](bool faded) {
+        LayoutPolicy::sharedInstance().setShouldBulletOnEmptyShapeBeSemiTransparent(faded);
+        ListDoc doc(DocumentHelper::kListTypeBullet, u"\u2022", -0.25);
+        doc.Item(u"");
+        Ref<DocumentInfo> info = doc.Layout();
+        CoreTextPageInfo& page = *info->pageInfoForPage(0);
+        Ref<CoreTextPageView> view = CoreTextPageView::initWithScrollView(nullptr);
+        view->setPageInfo(&page);
+        Ref<GraphicsContext> image = *GraphicsContext::CreateImageContext({ 612, 792 }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        view->drawPageContents(*image);
+        const CoreTextPageView::ListLabel label = view->listLabelForParagraphFrame(*FramesOf(page).at(0));
+        EXPECT_EQ(label.faded, faded);
+        int least = 255;
+        for (int y = static_cast<int>(label.rect.y); y < static_cast<int>(label.rect.MaxY()); ++y)
+            for (int x = static_cast<int>(label.rect.x); x < static_cast<int>(label.rect.MaxX()); ++x)
+                least = std::min(least, static_cast<int>(image->GetPixel(x, y).red));
+        LayoutPolicy::sharedInstance().setDefaultValueShouldBulletOnEmptyShapeBeSemiTransparent();
+        return least;
+    };
+    EXPECT_LT(darkest(false), 60);
+    // A quarter of black over white.
+    EXPECT_GT(darkest(true), 150);
+}
+
+} // namespace
+} // namespace kelmo
