@@ -326,7 +326,8 @@ bool PlaceLine(const CoreTextPageView& view, uint32_t index, PlacedLine& placed)
 
 } // namespace
 
-void CoreTextPageView::drawSelectionForEntireLine(GraphicsContext& context, uint32_t index, const _selection_style& style)
+void CoreTextPageView::drawSelectionForEntireLine(
+    GraphicsContext& context, uint32_t index, const _selection_style& style)
 {
     PlacedLine placed;
     if (!PlaceLine(*this, index, placed))
