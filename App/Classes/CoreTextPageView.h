@@ -234,6 +234,8 @@ private:
     const LineNumbering* lineNumbering() const { return m_lineNumbering.get(); }
     // The left, top and height (text units) of a position on its line.
     GraphicsRect lineRectAt(const DocumentPosition& position, bool favourStartOfLine) const;
+    void drawSelectionFromPosition(uint32_t line, const DocumentPosition& position, GraphicsContext& context,
+        const _selection_style& style, bool toFrameEdge);
     // The change bar and leader of one review record.
     void drawReviewMark(TrackChangeInfo& change, bool finalView, double paperWidth, GraphicsContext& context);
 

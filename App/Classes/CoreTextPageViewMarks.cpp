@@ -352,8 +352,8 @@ void CoreTextPageView::drawSelectionFromBeginningOfLine(
     drawSelectionForSelectionStyle(context, Scaled(rect, pixelsPerTextUnit()), style);
 }
 
-void CoreTextPageView::drawSelectionToEndOfLine(
-    uint32_t index, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style)
+void CoreTextPageView::drawSelectionFromPosition(uint32_t index, const DocumentPosition& position,
+    GraphicsContext& context, const _selection_style& style, bool toFrameEdge)
 {
     PlacedLine placed;
     if (!PlaceLine(*this, index, placed))
@@ -361,22 +361,22 @@ void CoreTextPageView::drawSelectionToEndOfLine(
     const GraphicsRect from = lineRectAt(position, true);
     if (!IsValidPoint({ from.x, from.y }))
         return;
-    const double right = placed.XOf(placed.line->stringRange().end());
-    const GraphicsRect rect { from.x, from.y, right - from.x, placed.rect.height };
+    // To the end of the line's text, or on to its paragraph's right edge.
+    const double right = toFrameEdge ? placed.frame->rect.MaxX() : placed.XOf(placed.line->stringRange().end());
+    const GraphicsRect rect { from.x, from.y, right - from.x, toFrameEdge ? from.height : placed.rect.height };
     drawSelectionForSelectionStyle(context, Scaled(rect, pixelsPerTextUnit()), style);
+}
+
+void CoreTextPageView::drawSelectionToEndOfLine(
+    uint32_t index, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style)
+{
+    drawSelectionFromPosition(index, position, context, style, false);
 }
 
 void CoreTextPageView::drawSelectionToTailOfLine(
     uint32_t index, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style)
 {
-    PlacedLine placed;
-    if (!PlaceLine(*this, index, placed))
-        return;
-    const GraphicsRect from = lineRectAt(position, true);
-    if (!IsValidPoint({ from.x, from.y }))
-        return;
-    const GraphicsRect rect { from.x, from.y, placed.frame->rect.MaxX() - from.x, from.height };
-    drawSelectionForSelectionStyle(context, Scaled(rect, pixelsPerTextUnit()), style);
+    drawSelectionFromPosition(index, position, context, style, true);
 }
 
 void CoreTextPageView::drawSelectionForRange(

@@ -468,3 +468,83 @@ TEST(PageMarks, NoteRulesFollowTheNotesAndWrappingShowsNoNoteText)
 
 } // namespace
 } // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(PageMarks, HostileRangesNotesAndNestingDrawSafely)
+{
+    // A change begun on the page before: its underline goes on here, its
+    // bar stays with the line it starts on.
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& long_ = doc.Add(section, Words(1200));
+    doc.Add(section, u"closing words");
+    doc.Content().ClearCache();
+    Ref<CoreTextScrollView> scroll = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
+    scroll->SetDocument(*doc.document);
+    CoreTextPageView& second = *scroll->loadPage(1);
+    CoreTextPageInfo& page = *second.pageInfo();
+    ASSERT_GT(page.startOffset, 0u);
+    Ref<Quv_TrackChangeInfo> revision = Quv_TrackChangeInfo::Create();
+    revision->SetAuthorIndex(doc.document->GetOrAddAuthor(*String::Create(u"Ann")));
+    Ref<TrackChangeObject> insertion = TrackChangeObject::Create(
+        doc.document.get(), false, revision.get(), static_cast<ParagraphObject*>(long_.GetObjectEx(0)));
+    page.findOrCreateTrackChangeInfo(*insertion, *scroll->documentInfo());
+    Ref<GraphicsContext> context = Blank();
+    second.drawTrackChangesMarkup(*context);
+    EXPECT_EQ(context->GetStateDepth(), 0u);
+    const ParagraphFrame& first = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    const GraphicsRect line = DocumentLayoutHelper::rectOfLineInFrame(first, 0);
+    EXPECT_GT(Count(*context, { line.x, line.MaxY(), 100, 2 }, [](const GraphicsColor& c) { return c.red < 0.9; }), 20);
+    EXPECT_EQ(Count(*context, { line.x - 30, 0, 10, 792 }, Dark), 0) << "no bar on a later page";
+
+    // A note whose text frame is gone draws nothing, nor its rule.
+    LaidDoc noted;
+    Paragraph1& body = noted.Add(noted.AddSection(), u"word");
+    FootEndNote* note = body.NewFootEndNote(false);
+    note->SetText_(*String::Create(u"a note"));
+    noted.Content().ClearCache();
+    noted.Content().AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+    Ref<DocumentInfo> info = noted.Layout();
+    CoreTextPageInfo& notePage = *info->pageInfoForPage(0);
+    ASSERT_EQ(notePage.footnotes().size(), 1u);
+    const GraphicsRect area = notePage.footnotes().front()->drawRect;
+    notePage.footnotes().front()->frame = nullptr;
+    Ref<GraphicsContext> bare = Blank();
+    ViewOn(notePage)->drawPageInContext(*bare);
+    EXPECT_EQ(Count(*bare, { area.x, area.y - 6, area.width, area.height + 6 }, Dark), 0);
+
+    // Tables nested a hundred deep, selected whole, and a range a million
+    // glyphs long.
+    LaidDoc nested;
+    Section1& deep = nested.AddSection();
+    Ref<Table1> outer = Table1::Create();
+    Table1* table = outer.get();
+    for (int depth = 0; depth < 100; ++depth) {
+        TableCell1* cell = table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+        nested.Add(*cell, u"deep");
+        Ref<Table1> inner = Table1::Create();
+        Table1* next = inner.get();
+        cell->AddObject_(inner, testing::kEnd);
+        table = next;
+    }
+    table->NewRow_(testing::kEnd)->NewCell_(testing::kEnd);
+    nested.Add(*table->GetRow(0)->GetObjectEx(0), u"bottom");
+    deep.AddObject_(outer, testing::kEnd);
+    nested.Add(deep, u"after");
+    Ref<DocumentInfo> deepInfo = nested.Layout();
+    Ref<CoreTextPageView> view = ViewOn(*deepInfo->pageInfoForPage(0));
+    Ref<GraphicsContext> all = Blank();
+    view->drawSelectionForRange(
+        *DocumentRange::Create(*nested.At(0), *nested.At(deepInfo->textLength())), *all, kRangeFill);
+    Ref<DocumentPosition> far = nested.At(0);
+    far->SetAllowOutsideDocument(true);
+    far->Move(1000000);
+    view->drawSelectionForRange(*DocumentRange::Create(*nested.At(0), *far), *all, kMarkedText);
+    EXPECT_GT(Count(*all, { 0, 0, 612, 792 }, Tinted), 100);
+    EXPECT_EQ(all->GetStateDepth(), 0u);
+}
+
+} // namespace
+} // namespace kelmo
