@@ -14,8 +14,9 @@ For every page of every document:
      (`dump layout`), some row of our 192-dpi PNG has at least 30 % of its
      pixels along the word in the author's strong colour within 24 per
      channel; under no word outside a change is there such a row, but for
-     the words a deletion's or comment's leader passes under on its way to
-     the paper's edge (its rows at the line's bottom, counted and listed);
+     the words after a deletion or a comment's start in their paragraph,
+     which its leader passes under on its way to the paper's edge (counted
+     and listed);
   2. change bars: a black bar 25 pt left of the paragraph frame of the
      line where each insertion starts spans that line;
   3. leaders: a page with a deletion or a comment (lxml) has a dashed line
@@ -72,7 +73,8 @@ def run(cmd, **kw):
 def file_changes(path):
     """Words of the final view in reading order, each (text, author or None
     for a word outside an insertion, "" for a word mixing both, whether it
-    starts an insertion), the authors in first-appearance order and the
+    starts an insertion, whether it follows a deletion or a comment's start
+    in its paragraph), the authors in first-appearance order and the
     count of deletions and comments."""
     with zipfile.ZipFile(path) as z:
         root = etree.fromstring(z.read("word/document.xml"))
@@ -96,8 +98,12 @@ def file_changes(path):
             if element.tag == W + "del" and element.getparent().tag != W + "rPr":
                 others += 1
     for paragraph in root.iter(W + "p"):
-        chars, seen = [], set()
-        for t in paragraph.iter(W + "t"):
+        chars, seen, anchored = [], set(), False
+        for t in paragraph.iter(W + "t", W + "del", W + "commentRangeStart"):
+            if t.tag != W + "t":
+                # A deletion's or comment's leader runs on from here.
+                anchored = anchored or t.tag == W + "commentRangeStart" or t.getparent().tag != W + "rPr"
+                continue
             if any(a.tag == W + "del" for a in t.iterancestors()):
                 continue
             ins = next((a for a in t.iterancestors() if a.tag == W + "ins"), None)
@@ -107,17 +113,18 @@ def file_changes(path):
                 first = ins is not None and id(ins) not in seen and not ch.isspace()
                 if first:
                     seen.add(id(ins))
-                chars.append((ch, who, first))
-        word, owners, first = "", set(), False
-        for ch, who, starts in chars + [(" ", None, False)]:
+                chars.append((ch, who, first, anchored))
+        word, owners, first, after = "", set(), False, False
+        for ch, who, starts, anchor in chars + [(" ", None, False, False)]:
             if ch.isspace():
                 if word:
-                    words.append((word, owners.pop() if len(owners) == 1 else "", first))
-                word, owners, first = "", set(), False
+                    words.append((word, owners.pop() if len(owners) == 1 else "", first, after))
+                word, owners, first, after = "", set(), False, False
             else:
                 word += ch
                 owners.add(who)
                 first = first or starts
+                after = after or anchor
     return words, authors, others
 
 
@@ -275,12 +282,14 @@ def check_review(kelmo, path, work, totals, failures, crossed):
     lines = layout_lines(kelmo, path)
     ours = [w for _, page in pages for w in page]
     matcher = difflib.SequenceMatcher(None, [w[0] for w in words], [w[0] for w in ours], autojunk=False)
-    owner, starts = {}, set()
+    owner, starts, anchored = {}, set(), set()
     for block in matcher.get_matching_blocks():
         for k in range(block.size):
             owner[block.b + k] = words[block.a + k][1]
             if words[block.a + k][2]:
                 starts.add(block.b + k)
+            if words[block.a + k][3]:
+                anchored.add(block.b + k)
     index = 0
     for number, (width, page_words) in enumerate(pages, 1):
         png = os.path.join(work, "%s-%d.png" % (stem, number))
@@ -322,6 +331,7 @@ def check_review(kelmo, path, work, totals, failures, crossed):
         for text, x0, y0, x1, y1 in page_words:
             who = owner.get(index)
             first = index in starts
+            after_anchor = index in anchored
             index += 1
             line = line_of(page_lines, y0, y1, x0)
             if line is None or who == "":
@@ -331,9 +341,7 @@ def check_review(kelmo, path, work, totals, failures, crossed):
                 key = "plain words unmarked"
                 shares = [row_share(mask("ours", a), x0 * PX, x1 * PX, low, high) for a in range(len(authors))]
                 good = all(s < 0.3 for s in shares)
-                if not good and all(row_share(mask("ours", a), x0 * PX, x1 * PX, line[2] * PX + 1.5, high) < 0.3
-                                    and mask("ours", a)[int(line[2] * PX) - 2:int(line[2] * PX) + 2, -12:].any()
-                                    for a in range(len(authors)) if shares[a] >= 0.3):
+                if not good and after_anchor:
                     # A deletion's or comment's leader runs along the
                     # line's bottom, under the words after it, to the edge.
                     crossed.append("%s page %d: %r" % (stem, number, text))
