@@ -6,10 +6,13 @@
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/DocumentInfo.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Platform/Text/TextLine.h"
 
 #include <gtest/gtest.h>
@@ -544,6 +547,68 @@ TEST(PageMarks, HostileRangesNotesAndNestingDrawSafely)
     view->drawSelectionForRange(*DocumentRange::Create(*nested.At(0), *far), *all, kMarkedText);
     EXPECT_GT(Count(*all, { 0, 0, 612, 792 }, Tinted), 100);
     EXPECT_EQ(all->GetStateDepth(), 0u);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// An inch-square floating rectangle anchored where the paragraph ends now,
+// at (left, top) inches of the paper.
+void AnchorSquare(Paragraph1& paragraph, double left, double top)
+{
+    ObjectAnchor* anchor = paragraph.NewObjectAnchor();
+    Ref<FloatingItem> item = FloatingItem::Create(anchor);
+    FloatingItem::Placement p;
+    p.horizontalAlignment = 6;
+    p.verticalAlignment = 6;
+    p.horizontalRelativeTo = 2;
+    p.verticalRelativeTo = 2;
+    p.left = left;
+    p.top = top;
+    p.width = 1;
+    p.height = 1;
+    p.wrapType = FloatingItem::kWrapNone;
+    item->SetPlacement_(p);
+    Ref<DorvelRectangle> shape = DorvelRectangle::Create(item.get(), KSTR("rect"));
+    shape->SetExtent_(0, 0, 1, 1);
+    item->SetGraphic_(shape.get());
+    anchor->SetFloatingItem_(item.get());
+}
+
+bool Blue(const GraphicsColor& c)
+{
+    return c.blue > 0.8 && c.red < 0.3 && c.green < 0.3;
+}
+
+TEST(PageSelection, ObjectsAnchoredFromTheSelectionsStartUpToItsEndAreOutlined)
+{
+    LaidDoc doc;
+    Section1& section = doc.AddSection();
+    Paragraph1& paragraph = doc.Add(section, u"one");
+    AnchorSquare(paragraph, 1, 4);
+    doc.AddRun(paragraph, u"two");
+    AnchorSquare(paragraph, 4, 4);
+    doc.AddRun(paragraph, u"three");
+    Ref<DocumentInfo> info = doc.Layout();
+    CoreTextPageInfo& page = *info->pageInfoForPage(0);
+    ASSERT_EQ(page.floatingObjects().size(), 2u);
+    const uint32_t first = page.floatingObjects()[0]->floatingItem()->GetObjectAnchor()->GetGlyphOffset();
+    const uint32_t second = page.floatingObjects()[1]->floatingItem()->GetObjectAnchor()->GetGlyphOffset();
+    // From the first anchor to the second: the first is outlined, the one
+    // at the end is not.
+    info->GetSelectionRange().SetStart(*doc.At(first));
+    info->GetSelectionRange().SetEnd(*doc.At(second));
+    Ref<CoreTextPageView> view = ViewOn(page);
+    Ref<GraphicsContext> context = Blank();
+    view->drawSelectionForContent(*context);
+    const GraphicsRect a = page.floatingObjects()[0]->GetRect(page, false);
+    const GraphicsRect b = page.floatingObjects()[1]->GetRect(page, false);
+    EXPECT_GT(Count(*context, { a.x - 2, a.y - 2, a.width + 4, 4 }, Blue), a.width);
+    EXPECT_EQ(Count(*context, { b.x - 3, b.y - 3, b.width + 6, b.height + 6 }, Blue), 0);
+    EXPECT_EQ(context->GetStateDepth(), 0u);
 }
 
 } // namespace
