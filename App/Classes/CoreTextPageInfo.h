@@ -466,6 +466,12 @@ public:
     // state's author table.
     void findOrCreateTrackChangeInfo(ReviewObjectBase& review, DocumentInfo& info);
     void addSpellingError(const DocumentRange& range) { m_spellingErrors.push_back(range.Clone()); }
+    // The misspelling and the change the user picked, kept for drawing;
+    // none draws no highlight.
+    DocumentRange* selectedSpellError() const { return m_selectedSpellError.get(); }
+    void setSelectedSpellError(RefPtr<DocumentRange> range) { m_selectedSpellError = std::move(range); }
+    TrackChangeInfo* selectedTrackChange() const { return m_selectedTrackChange.get(); }
+    void setSelectedTrackChange(RefPtr<TrackChangeInfo> change) { m_selectedTrackChange = std::move(change); }
     void RemoveFloatingItemFromList(const FloatingItemInfo& record);
     // The first record holding the old item takes the new one.
     void replaceFloatingObject(const FloatingItem* oldItem, FloatingItem* newItem);
@@ -541,6 +547,8 @@ private:
     std::vector<Ref<ColumnBreakInfo>> m_columnBreaks;
     std::vector<Ref<TrackChangeInfo>> m_trackChanges;
     std::vector<Ref<DocumentRange>> m_spellingErrors;
+    RefPtr<DocumentRange> m_selectedSpellError;
+    RefPtr<TrackChangeInfo> m_selectedTrackChange;
     // Which review objects have a record, so that a page of many changes
     // is not scanned once per change.
     std::unordered_set<const ReviewObjectBase*> m_trackChangeObjects;

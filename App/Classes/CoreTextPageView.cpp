@@ -52,10 +52,10 @@ namespace {
 // Tables nest in cells; deeper ones than the layout lays out are not drawn.
 constexpr uint32_t kMaxDrawDepth = 40;
 
-// The short rule above the footnotes: a third of the column, half a point.
-constexpr double kSeparatorShare = 1.0 / 3;
-constexpr double kSeparatorWidth = 0.5;
-constexpr double kSeparatorGap = 4;
+// The rules above the footnotes and the endnotes: points from the notes'
+// top and below the page's text.
+constexpr double kSeparatorGap = 2;
+constexpr double kEndnoteSeparatorGap = 20;
 
 } // namespace
 
@@ -1110,36 +1110,56 @@ void CoreTextPageView::drawNote(FootnoteInfo& note, GraphicsContext& context)
 
 void CoreTextPageView::drawFootnotes(GraphicsContext& context)
 {
-    const std::vector<Ref<FootnoteInfo>>& notes = m_pageInfo->footnotes();
-    if (notes.empty())
+    // Text units: the caller scaled the context. Reference marks are drawn
+    // with the body's note glyphs (drawInlineItems), endnotes' too.
+    DocumentInfo* info = documentInfo();
+    if (!m_pageInfo || (info && info->wrapToScreenWidth))
         return;
-    double top = notes.front()->drawRect.y;
-    for (const Ref<FootnoteInfo>& note : notes)
-        top = std::min(top, note->drawRect.y);
-    const double x = notes.front()->drawRect.x;
-    const double width = notes.front()->drawRect.width * kSeparatorShare;
-    context.SaveState();
-    context.SetStrokeColor({ 0, 0, 0, 1 });
-    context.SetLineWidth(kSeparatorWidth);
-    double y = top - kSeparatorGap;
-    // A hairline across two pixel rows fades to grey in both: centre it
-    // on one row when the page is drawn unrotated.
-    const GraphicsTransform ctm = context.GetCTM();
-    if (ctm.b == 0 && ctm.c == 0 && ctm.d != 0 && std::isfinite(ctm.d * y + ctm.ty))
-        y = (std::floor(ctm.d * y + ctm.ty) + 0.5 - ctm.ty) / ctm.d;
-    context.BeginPath();
-    context.MoveTo(x, y);
-    context.LineTo(x + width, y);
-    context.StrokePath();
-    context.RestoreState();
-    for (const Ref<FootnoteInfo>& note : notes)
+    std::optional<double> top;
+    for (const Ref<FootnoteInfo>& note : m_pageInfo->footnotes()) {
+        if (note->footnote && note->footnote->IsEndnote())
+            continue;
+        if (!note->textFrame())
+            continue;
         drawNote(*note, context);
+        top = top ? std::min(*top, note->drawRect.y) : note->drawRect.y;
+    }
+    if (!top)
+        return;
+    // Half the area's width, 2 points above where the notes begin.
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(*m_pageInfo);
+    drawNoteSeparator(context, area.x, *top - kSeparatorGap, area.width / 2);
 }
 
 void CoreTextPageView::drawEndnotes(GraphicsContext& context)
 {
+    if (!m_pageInfo || m_pageInfo->endnotes().empty() || m_pageInfo->columnInfos().empty())
+        return;
+    const double left = m_pageInfo->leftMargin() * 72;
+    drawNoteSeparator(
+        context, left, m_pageInfo->nextAvailableY() + kEndnoteSeparatorGap, m_pageInfo->paperWidth() * 72 / 2);
+    DocumentInfo* info = documentInfo();
+    if (info && info->wrapToScreenWidth)
+        return;
     for (const Ref<FootnoteInfo>& note : m_pageInfo->endnotes())
         drawNote(*note, context);
+}
+
+void CoreTextPageView::drawNoteSeparator(GraphicsContext& context, double x, double y, double width)
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || width <= 0)
+        return;
+    context.SaveState();
+    // One view pixel, whatever the zoom.
+    context.SetLineWidth(1 / pixelsPerTextUnit());
+    context.SetStrokeColor({ 0, 0, 0, 1 });
+    context.SetAntialias(false);
+    context.BeginPath();
+    context.MoveTo(x, y);
+    context.LineTo(x + width, y);
+    context.StrokePath();
+    context.SetAntialias(true);
+    context.RestoreState();
 }
 
 void CoreTextPageView::drawInlineGraphic(

@@ -17,6 +17,7 @@
 #include "Platform/Graphics/GraphicsContext.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -34,6 +35,18 @@ class ObjectAnchor;
 class ParagraphListNumbering;
 class TextLine;
 class UIImage;
+class TrackChangeInfo;
+
+// What is drawn over each rectangle of a range: kind 0 the fill only, 2 a
+// line under it and its outline, 4 a strike line at 0.6 of its height, 5 a
+// dashed line under it (4 on, 4 off), 6 a dotted one (1 on, 1 off), any
+// other a solid line under it. Colours that are none are not drawn.
+struct _selection_style {
+    int32_t kind = 0;
+    std::optional<GraphicsColor> fill_color;
+    std::optional<GraphicsColor> stroke_color;
+    double line_width = 0;
+};
 
 // Mirrors rect about its horizontal centre line, so that text laid out y up
 // draws upright inside it.
@@ -148,10 +161,45 @@ public:
     void drawInlineItems(int32_t location, GraphicsContext& context);
     void drawFootnotes(GraphicsContext& context);
     void drawEndnotes(GraphicsContext& context);
-    // What the screen shows over the text (selection, misspellings, marked
-    // text, review marks): drawn by their own parts, nothing until then.
-    virtual void drawOverlaysForContent(GraphicsContext&) { }
-    virtual void drawTrackChangesMarkup(GraphicsContext&) { }
+    // What the screen shows over the text, in view units: the selection,
+    // the misspellings, the selected change and the marked text.
+    void drawOverlaysForContent(GraphicsContext& context);
+    void drawTrackChangesMarkup(GraphicsContext& context);
+
+    // ---- Line index of the page ----
+    // The body's lines numbered from 0: columns in order, their frames in
+    // order, table cells row by row and depth first. Header, footer and
+    // note lines are not numbered.
+    static constexpr uint64_t kLineNotFound = 0x7FFFFFFFFFFFFFFF;
+    uint32_t GetCountOfLinesOnPage() const;
+    uint32_t GetCountOfLinesOnPageForColumnInfo(const ColumnInfo& column) const;
+    uint64_t GetIndexOfLineOnPageAtDocumentPosition(const DocumentPosition& position, bool favourStartOfLine) const;
+    bool GetIndexOfLineOnPageAtDocumentPosition(
+        const DocumentPosition& position, const ColumnInfo& column, uint64_t& index, bool favourStartOfLine) const;
+    // Borrowed; none past the last line.
+    const TextLine* GetLineFromIndexOnPage(uint32_t index, ParagraphFrame** frame = nullptr) const;
+    bool GetLineFromIndexOnPage(
+        uint32_t index, const ColumnInfo& column, uint32_t& count, const TextLine** line, ParagraphFrame** frame) const;
+    // Whether drawing numbers the page's lines once a pass (on by default;
+    // off walks the page for each line, for measuring).
+    void setCachesLineNumbering(bool on) { m_cachesLineNumbering = on; }
+
+    // ---- Selection and review marks (view units) ----
+    void drawSelectionForContent(GraphicsContext& context);
+    void DrawSelectionForMarkedText(GraphicsContext& context);
+    void drawParagraphSelectionForRange(const DocumentRange& range, GraphicsContext& context);
+    void drawSelectionForRange(const DocumentRange& range, GraphicsContext& context, const _selection_style& style);
+    void drawSelectionForEntireLine(GraphicsContext& context, uint32_t line, const _selection_style& style);
+    void drawSelectionFromBeginningOfLine(
+        uint32_t line, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style);
+    void drawSelectionToEndOfLine(
+        uint32_t line, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style);
+    void drawSelectionToTailOfLine(
+        uint32_t line, const DocumentPosition& position, GraphicsContext& context, const _selection_style& style);
+    void drawSelectionForSelectionStyle(GraphicsContext& context, GraphicsRect rect, const _selection_style& style);
+    void drawSelectionOutline(GraphicsRect rect, GraphicsContext& context);
+    void drawSpellErrors(GraphicsContext& context);
+    void drawSelectedTrackChange(GraphicsContext& context);
 
     // The page as printing draws it: this view, then each subview in
     // stacking order at its place.
@@ -205,6 +253,8 @@ private:
     // a container of its own placed where the text laid its host.
     void drawInlineGraphic(KelmoObjectBase& graphic, GraphicsRect rect, GraphicsRect clip, GraphicsContext& context);
     void drawNote(FootnoteInfo& note, GraphicsContext& context);
+    // A rule one view pixel wide, in text units.
+    void drawNoteSeparator(GraphicsContext& context, double x, double y, double width);
     // The page's number drawn on each page-number field's first glyph.
     void drawPageNumbersOfFrame(ParagraphFrame& frame, GraphicsContext& context);
     // The note's reference mark where its glyph stands in the frame.
@@ -216,6 +266,21 @@ private:
     double logicalScale() const;
     // Paragraph and break marks: on screen, when the scroll view shows them.
     bool showsMarkers() const;
+    // The page's lines as numbered, one entry a paragraph frame, made for
+    // one drawing pass and dropped after it.
+    struct LineNumbering {
+        std::vector<ParagraphFrame*> frames;
+        std::vector<uint32_t> firsts;
+        uint32_t count = 0;
+    };
+    class LineNumberingScope;
+    const LineNumbering* lineNumbering() const { return m_lineNumbering.get(); }
+    // The left, top and height (text units) of a position on its line.
+    GraphicsRect lineRectAt(const DocumentPosition& position, bool favourStartOfLine) const;
+    void drawSelectionFromPosition(uint32_t line, const DocumentPosition& position, GraphicsContext& context,
+        const _selection_style& style, bool toFrameEdge);
+    // The change bar and leader of one review record.
+    void drawReviewMark(TrackChangeInfo& change, bool finalView, double paperWidth, GraphicsContext& context);
 
     CoreTextScrollView* m_parent; // not owned
     RefPtr<CoreTextPageInfo> m_pageInfo;
@@ -232,6 +297,8 @@ private:
     bool m_movedDraggable = false;
     bool m_pageShadow = false;
     bool m_stopped = false;
+    bool m_cachesLineNumbering = true;
+    std::unique_ptr<LineNumbering> m_lineNumbering;
 };
 
 } // namespace kelmo

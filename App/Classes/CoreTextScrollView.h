@@ -33,6 +33,20 @@ private:
     explicit UIContentView(GraphicsRect frame);
 };
 
+// What the page views' selection drawing reads of the text-input state:
+// the selection's mode, a handle being dragged and the text an input
+// method is composing (none: nothing composed).
+struct SelectionDrawingModes {
+    bool paragraphBasedSelection = false;
+    bool isFieldSelected = false;
+    bool isBreakSelected = false;
+    bool selectionDragging = false;
+    bool draggingSelectionEnd = false;
+    // The touch's point in view units of the content.
+    GraphicsPoint lastTouchedPoint;
+    RefPtr<DocumentRange> markedTextRange;
+};
+
 // The editor screen's side: the page view asks it to leave wrap-to-screen
 // mode for printing and tells it about reviewed changes.
 class CoreTextScrollViewDelegate {
@@ -162,6 +176,8 @@ public:
     bool showTrackChangesMarkup() const { return m_showingCommentsPanel; }
     void setShowTrackChangesMarkup(bool show);
     bool drawParagraphMarkers() const { return m_drawParagraphMarkers && !m_isPrinting; }
+    const SelectionDrawingModes& selectionDrawingModes() const { return m_selectionDrawingModes; }
+    void setSelectionDrawingModes(SelectionDrawingModes modes) { m_selectionDrawingModes = std::move(modes); }
     void setDrawParagraphMarkers(bool on) { m_drawParagraphMarkers = on; }
     // The paragraph frames drawn, by their index among their column's
     // frames (tables count, and are always drawn); none draws every one.
@@ -215,6 +231,7 @@ private:
     bool m_showingCommentsPanel = false;
     bool m_drawParagraphMarkers = false;
     std::optional<std::set<uint32_t>> m_visibleParagraphs;
+    SelectionDrawingModes m_selectionDrawingModes;
     bool m_canBecomeFirstResponder = true;
 };
 

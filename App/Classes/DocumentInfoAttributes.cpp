@@ -43,8 +43,10 @@ double FiniteOr(double value, double otherwise)
 std::u16string NoteLabel(const FootEndNote& note)
 {
     const uint32_t number = note.GetNumber() ? note.GetNumber() : note.GetNoteIndex() + 1;
+    // Numbers too large for numerals are written in digits.
     if (note.IsEndnote())
-        return std::u16string(DocumentHelper::GetNumberStringForLowerRoman(number)->View());
+        if (Ref<String> numerals = DocumentHelper::GetNumberStringForLowerRoman(number); numerals->Length())
+            return std::u16string(numerals->View());
     const std::string digits = std::to_string(number);
     return std::u16string(digits.begin(), digits.end());
 }

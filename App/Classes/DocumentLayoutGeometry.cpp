@@ -244,6 +244,11 @@ double DocumentLayoutHelper::lineHeightAtDocumentPosition(
     return index == kNotFound ? 0 : lineHeightInFrame(*frame, static_cast<uint32_t>(index));
 }
 
+int64_t DocumentLayoutHelper::lineIndexInFrame(const ParagraphFrame& frame, uint32_t offset, bool favourStart)
+{
+    return LineIndexInFrame(frame, offset, favourStart);
+}
+
 double DocumentLayoutHelper::lineHeightInFrame(const ParagraphFrame& frame, uint32_t lineIndex)
 {
     const TextFrame* text = frame.textFrame();

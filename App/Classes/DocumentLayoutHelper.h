@@ -121,6 +121,8 @@ public:
     static double lineHeightAtDocumentPosition(
         const DocumentPosition& position, const CoreTextPageInfo& page, bool favourStartOfLine);
     static double lineHeightInFrame(const ParagraphFrame& frame, uint32_t lineIndex);
+    // The index of the offset's line in the frame, or kNotFound.
+    static int64_t lineIndexInFrame(const ParagraphFrame& frame, uint32_t offset, bool favourStartOfLine);
     static double heightOfLastLineInFrame(const ParagraphFrame* frame);
     static GraphicsRect rectOfLineInFrame(const ParagraphFrame& frame, uint32_t lineIndex);
     // (-1, -1) when the page holds no line for the position.

@@ -133,7 +133,7 @@ int RunConvert(const std::vector<std::string>& args)
     std::string range;
     std::vector<std::string> rest;
     bool pageGiven = false, dpiGiven = false;
-    bool screen = false, original = false, markers = false;
+    bool screen = false, original = false, markers = false, spelling = false;
     int64_t pageNumber = 1;
     double dpi = 96;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -169,6 +169,8 @@ int RunConvert(const std::vector<std::string>& args)
             original = true;
         else if (args[i] == "--markers")
             markers = true;
+        else if (args[i] == "--spelling")
+            spelling = true;
         else if (args[i] == "--sheet") {
             if (i + 1 >= args.size())
                 throw UsageError { "--sheet needs a sheet name" };
@@ -202,8 +204,8 @@ int RunConvert(const std::vector<std::string>& args)
             // A sheet's grid: PNG at a resolution, PDF printed.
             if (pageGiven)
                 throw UsageError { "--page goes with a word-processing IN; a sheet takes --sheet and --range" };
-            if (screen || original || markers)
-                throw UsageError { "--screen, --markers and --original go with a word-processing IN" };
+            if (screen || original || markers || spelling)
+                throw UsageError { "--screen, --markers, --spelling and --original go with a word-processing IN" };
             if (recalculate)
                 workbook->ClearCache();
             SheetOutputOptions sheetOptions;
@@ -224,14 +226,17 @@ int RunConvert(const std::vector<std::string>& args)
         if (markers && !screen)
             throw UsageError { "--markers goes with --screen" };
         rendering.markers = markers;
+        if (spelling && !screen)
+            throw UsageError { "--spelling goes with --screen" };
+        rendering.spelling = spelling;
         RenderDocumentPages(document, out, *page == "pdf" ? PageOutputKind::PDF : PageOutputKind::PNG, rendering);
         return kExitOK;
 #else
         throw CommandError { "this kelmo is built without the page views: no PDF or PNG" };
 #endif
     }
-    if (pageGiven || dpiGiven || screen || original || markers)
-        throw UsageError { "--page, --dpi, --screen, --markers and --original go with a PDF or PNG OUT" };
+    if (pageGiven || dpiGiven || screen || original || markers || spelling)
+        throw UsageError { "--page, --dpi, --screen, --markers, --spelling and --original go with a PDF or PNG OUT" };
     if (!range.empty())
         throw UsageError { "--range goes with a PDF or PNG OUT" };
     if (!special && IsDOCPath(out)) {
@@ -328,7 +333,7 @@ int RunConvert(const std::vector<std::string>& args)
 const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
-    "[--markers]] [--original] [--password-file F] IN OUT",
+    "[--markers] [--spelling]] [--original] [--password-file F] IN OUT",
     "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
@@ -382,8 +387,10 @@ const KelmoCommandRegistration s_convertCommand({
     "resolution is lowered with a line on stderr). A page past the end or a DPI\n"
     "of 0 or less gives status 1. Pages are printed: headers and footers whole,\n"
     "no marks; --screen draws them as the page view shows them (headers and\n"
-    "footers faded), with --markers also page and column break lines.\n"
-    "--original lays out the original view of tracked changes.\n"
+    "footers faded) with the review marks of tracked changes and comments,\n"
+    "with --markers also page and column break lines, with --spelling the\n"
+    "words the spelling checker does not know marked. --original lays out the\n"
+    "original view of tracked changes.\n"
     "\n"
     "PDF and PNG OUT of a workbook: the worksheet grid. OUT.png is the sheet NAME\n"
     "(--sheet; the active sheet by default) with its headers, the cells of\n"

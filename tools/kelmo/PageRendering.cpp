@@ -22,6 +22,12 @@ void RenderDocumentPages(
     LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 612, 792 });
     view->SetDocument(document);
+    // The screen shows review markup with its leaders, never the printout.
+    view->setShowTrackChangesMarkup(options.screen);
+    if (options.spelling) {
+        view->documentInfo()->spellCheckEnabled = true;
+        view->InvalidateAllPages();
+    }
     view->setDrawParagraphMarkers(options.markers);
     if (options.original)
         view->documentInfo()->setShowFinalDocument(false);

@@ -25,6 +25,8 @@ struct PageOutputOptions {
     bool markers = false;
     // The original view of tracked changes.
     bool original = false;
+    // With screen: words the spelling checker does not know marked.
+    bool spelling = false;
 };
 
 // The bytes written to out; CommandError with one line on failure.

@@ -69,7 +69,11 @@ TEST(CoreTextPageView, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
     ASSERT_EQ(page.footnotes().size(), 1u);
     const FootnoteInfo& placed = *page.footnotes().front();
     EXPECT_GT(placed.drawRect.y, 600);
-    EXPECT_GT(InkIn(*context, { placed.drawRect.x, placed.drawRect.y - 6, 100, 4 }), 50) << "the separator";
+    // A one-pixel rule 2 points above the notes, half the area wide.
+    const GraphicsRect area = DocumentLayoutHelper::footnoteRectForPage(page);
+    EXPECT_GT(InkIn(*context, { area.x, placed.drawRect.y - 4, area.width / 2 - 1, 3 }), area.width / 2 - 2)
+        << "the separator";
+    EXPECT_EQ(InkIn(*context, { area.x + area.width / 2 + 1, placed.drawRect.y - 4, area.width / 2 - 1, 3 }), 0);
     EXPECT_GT(InkIn(*context, placed.drawRect), 20) << "the note's text";
 }
 
