@@ -379,6 +379,15 @@ void UIX11Window::handle(void* raw)
             length = int(std::min(utf8.size(), sizeof buffer - 1));
             std::copy_n(utf8.begin(), size_t(length), buffer);
         }
+        if (m_keyCommands && keysym != NoSymbol) {
+            const char* name = XKeysymToString(keysym);
+            KeyCommand command { name ? name : "", (event.xkey.state & ControlMask) != 0,
+                (event.xkey.state & ShiftMask) != 0 };
+            if (!command.name.empty() && m_keyCommands(command)) {
+                impl.dirty = true;
+                break;
+            }
+        }
         switch (keysym) {
         case XK_Return:
         case XK_KP_Enter:
