@@ -128,7 +128,13 @@ GraphicsRect CursorController::GetCursorRect(const DocumentPosition& position) c
 void CursorController::setCursorPosition(const DocumentPosition& position, double offset)
 {
     const GraphicsRect r = GetCursorRect(position);
-    GetCursorView().setFrame({ offset + r.x - kWidth / 2, r.y, r.width, r.height });
+    UIView& view = GetCursorView();
+    // No laid-out page holds the position: no caret, until one does.
+    const bool nowhere = r.width == 0 && r.height == 0;
+    view.setHidden(nowhere || !m_visible);
+    if (nowhere)
+        return;
+    view.setFrame({ offset + r.x - kWidth / 2, r.y, r.width, r.height });
     ForceFlashOn();
 }
 

@@ -181,6 +181,8 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWindowWidth, kWindowHeight });
     window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
     window->makeKeyAndVisible();
+    // The word-processing editor keeps a section's first space before.
+    LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(window->bounds());
     view->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     view->setPixelsPerLogicalUnit(kPixelsPerInch);

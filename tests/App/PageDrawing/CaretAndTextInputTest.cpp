@@ -110,6 +110,16 @@ TEST(CursorController, CaretRectsSitOnTheirLinesAndPositionsOffEveryPageHaveNone
         EXPECT_GE(r.MaxY(), s.view->TextUnitsToPixels(p.y));
     }
     EXPECT_EQ(GetCursorRect(*s.doc.At(5), nullptr, s.view.get()).width, 0);
+    // Past the text: no page holds it, so no rectangle and no caret.
+    Ref<DocumentPosition> beyond = s.doc.At(5);
+    beyond->SetOffsetFromStart(100000);
+    EXPECT_EQ(GetCursorRect(*beyond, &s.info(), s.view.get()).height, 0);
+    CursorController& caret = s.view->cursorController();
+    caret.SetVisible(true);
+    caret.setCursorPosition(*beyond, 0);
+    EXPECT_TRUE(caret.GetCursorView().isHidden());
+    caret.setCursorPosition(*s.doc.At(3), 0);
+    EXPECT_FALSE(caret.GetCursorView().isHidden());
 }
 
 TEST(SelectionRangeController, HandlesHaveAnEightUnitSlopAndParagraphModeUsesKnobs)
