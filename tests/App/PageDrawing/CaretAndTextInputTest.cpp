@@ -6,7 +6,10 @@
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/UITestHarness.h"
+
+#include <pango/pango.h>
 
 #include <gtest/gtest.h>
 
@@ -372,6 +375,48 @@ TEST(CoreTextScrollView, ACancelledHandleDragEndsTheGestureAndScrollingComesBack
     EXPECT_FALSE(s.view->selectionDragging());
     EXPECT_TRUE(s.view->isScrollEnabled());
     EXPECT_EQ(s.info().GetSelectionRange().GetEnd()->GetGlyphOffset(), extended);
+}
+
+// On a one-line paragraph the caret's x and the position under a point
+// agree with the text layout library's own answers for the same text,
+// font and width.
+TEST(CoreTextScrollView, CaretAndPointAgreeWithTheLayoutLibraryOnOneLine)
+{
+    const std::u16string text = u"Wave rivers, quiet stone; fifty jumbo kites.";
+    Session s({ text });
+    CoreTextPageInfo& page = *s.info().pageInfoForPage(0);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    ASSERT_EQ(frame.lines.size(), 1u);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    Ref<Font> font = Font::Create(String::Create(u"Liberation Serif").get(), 12, 0);
+    PangoFontDescription* description = PangoSetup::CreateDescription(*font);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_width(layout, static_cast<int>(frame.drawRect.width * PANGO_SCALE));
+    const std::string utf8(text.begin(), text.end());
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    const double lineX = frame.lines[0].x;
+    const double y = s.view->caretRectForPosition(s.at(0).get()).y + 6;
+    for (uint32_t index = 0; index <= text.size(); ++index) {
+        PangoRectangle caret;
+        pango_layout_index_to_pos(layout, static_cast<int>(index), &caret);
+        const GraphicsRect rect = s.view->caretRectForPosition(s.at(index).get());
+        const double ours = rect.x + rect.width / 2 - s.view->pageViewsOffset() - lineX;
+        EXPECT_NEAR(ours, caret.x / double(PANGO_SCALE), 1.0 / 1024) << "index " << index;
+        // A quarter into each glyph's width, and three quarters.
+        if (index == text.size())
+            break;
+        for (double part : { 0.25, 0.75 }) {
+            const double x = (caret.x + part * caret.width) / double(PANGO_SCALE);
+            int at = 0, trailing = 0;
+            pango_layout_xy_to_index(layout, int(x * PANGO_SCALE), caret.y + caret.height / 2, &at, &trailing);
+            RefPtr<UITextPosition> got = s.view->closestPositionToPoint({ s.view->pageViewsOffset() + lineX + x, y });
+            ASSERT_TRUE(got);
+            EXPECT_EQ(s.view->offsetFromPosition(s.view->beginningOfDocument().get(), got.get()), at + trailing)
+                << "index " << index << " part " << part;
+        }
+    }
+    pango_font_description_free(description);
+    g_object_unref(layout);
 }
 
 } // namespace
