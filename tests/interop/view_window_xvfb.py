@@ -240,6 +240,17 @@ def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     wanted = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     import docx
+    # Refused in one line with status 1 before any window opens (no display
+    # is given): a damaged file, and an OUT that cannot be written.
+    sample = os.path.join(kelmo_check.corpus(), "poi", "document", "SampleDoc.docx")
+    damaged = os.path.join(work, "damaged.docx")
+    with open(sample, "rb") as f, open(damaged, "wb") as g:
+        g.write(f.read()[:3000])
+    quiet = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    for args in ([damaged], [sample, "-o", os.path.join(work, "no", "such", "out.docx")], [sample, "-o", work]):
+        run = subprocess.run([kelmo, "view"] + args, env=quiet, capture_output=True, text=True, timeout=60)
+        if run.returncode != 1 or len(run.stderr.strip().split("\n")) != 1:
+            fail("kelmo view %s: status %d, %r" % (" ".join(args), run.returncode, run.stderr))
     server, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
     failures, done, screens, outs, markers = [], 0, [], [], []
