@@ -231,7 +231,8 @@ void CoreTextScrollView::positionPage(CoreTextPageView& view)
         return;
     }
     const double width = GetPageWidth(view);
-    view.setFrame({ (frame().width - width) / 2, y, width, GetPageHeight(view) });
+    // On a whole view unit, so the page's text is drawn as it is printed.
+    view.setFrame({ std::floor((frame().width - width) / 2), y, width, GetPageHeight(view) });
 }
 
 double CoreTextScrollView::GetMaxPageWidth()

@@ -11,7 +11,10 @@
 
 #include "App/Classes/Animations/Jub/BaseClasses.h"
 #include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/CoreTextRange.h"
+#include "App/Classes/CursorController.h"
 #include "App/Classes/DocumentInfo.h"
+#include "Platform/UI/UITextInput.h"
 
 #include <array>
 #include <cstdint>
@@ -54,6 +57,15 @@ public:
     virtual void SetDocumentWrapToScreenWidth(bool wrap, bool animated) = 0;
     virtual void trackChangeWillBeAcceptedOrRejected() { }
     virtual void trackChangeWasAcceptedOrRejected() { }
+    // Caret, typing and zoom messages of the editor screen.
+    virtual void selectionChanged() { }
+    virtual void spaceInserted() { }
+    virtual void returnInserted() { }
+    virtual void contentAdded() { }
+    virtual void contentWillDelete() { }
+    virtual void contentDeleted() { }
+    virtual void coreTextScrollViewDidBecomeFirstResponder() { }
+    virtual void scrollViewDidEndZooming(UIScrollView& /*view*/, UIView* /*content*/, double /*scale*/) { }
 
 protected:
     ~CoreTextScrollViewDelegate() = default;
@@ -78,7 +90,10 @@ protected:
     ~OfficeDocumentPrintingProtocol() = default;
 };
 
-class CoreTextScrollView : public FixScrollView, public OfficeDocumentPrintingProtocol {
+class CoreTextScrollView : public FixScrollView,
+                           public OfficeDocumentPrintingProtocol,
+                           public UITextInput,
+                           public UITextInputTokenizer {
 public:
     static constexpr size_t PREVIOUS_PAGE = 0;
     static constexpr size_t DISPLAYED_PAGE = 1;
@@ -158,7 +173,114 @@ public:
     void InvalidateAllPages();
     void invalidateAllPages();
     void layoutPages();
-    bool canBecomeFirstResponder() const { return m_canBecomeFirstResponder; }
+    // Off while page views are swapped and for a read-only view.
+    bool canBecomeFirstResponder() override { return m_canBecomeFirstResponder && !readOnly; }
+    bool becomeFirstResponder() override;
+    void didBecomeFirstResponder();
+    bool hideSelectionOnNextResignation() const { return m_hideSelectionOnNextResignation; }
+    void setHideSelectionOnNextResignation(bool hide) { m_hideSelectionOnNextResignation = hide; }
+
+    // ---- Caret and selection ----
+    CursorController& cursorController();
+    SelectionRangeController& selectionRangeController();
+    bool paragraphBasedSelection() const { return m_paragraphBasedSelection; }
+    void SetParagraphBasedSelection(bool on, bool redraw);
+    // The x of the middle page view: where page x 0 lies in the content.
+    double pageViewsOffset() const;
+    // View units: x from the page's left edge, y in the content.
+    GraphicsPoint pointFromDocumentPosition(const DocumentPosition& position);
+    GraphicsPoint pointFromDocumentPosition(const DocumentPosition& position, bool favourStartOfLine);
+    void setCursorPosition(const DocumentRange& range, bool show, bool tellDelegate);
+    void updateCursorPosition(bool show = true);
+    void updateCursorPositionWithoutInformingDelegate();
+    void doSetSelectedTextRange(const CoreTextRange& range, bool scroll);
+    void CollapseSelectionRange();
+    // point: text units on the page.
+    void setInsertionPointFromPoint(GraphicsPoint point, CoreTextPageInfo& page, bool show = true);
+    void selectionWillChange();
+    void selectionDidChange();
+    void setCursorAndScrollToPosition(const DocumentPosition* position);
+    void showCaretIfSelectionEmpty();
+    void setCaretOn(bool on);
+    GraphicsPoint lastTouchedPoint() const { return m_lastTouchedPoint; }
+    void setLastTouchedPoint(GraphicsPoint point) { m_lastTouchedPoint = point; }
+    bool autoZooming() const { return m_autoZooming; }
+
+    // ---- Scrolling and zoom ----
+    bool isPageVisible(int64_t index) const;
+    void scrollToCaretNeedVisiblePagesUpdate(
+        bool update, bool evenIfSelected, bool animated, bool rangeStartChanged, double additionalVerticalScroll);
+    void scrollCaretIntoView() { scrollCaretIntoView(false, false, true, 20); }
+    void scrollCaretIntoView(bool evenIfSelected, bool animated, bool rangeStartChanged, double margin);
+    GraphicsRect zoomRectForScrollView(const UIScrollView& view, float scale, GraphicsPoint centre) const;
+    void zoomToCGRect(const GraphicsRect& rect);
+    void zoomToCaret();
+    void zoomCaretToTopLeftOfView();
+    void zoomRightOut();
+    void zoomToCaretFinished();
+    void didZoom();
+    void didFinishZooming();
+    void willRotate();
+    void didRotate();
+
+    // ---- View-level edits and selection commands ----
+    void SetUndoBoundary();
+    void insertTextAtCurrentInsertionPoint(std::u16string_view text);
+    void deleteBackwardFromInsertionPoint();
+    void deleteContentInRange(const DocumentRange& range);
+    void ReplaceTextInRange(const DocumentRange& range, std::u16string_view text);
+    void redrawParagraphFrameAtInsertionPoint();
+    void UpdateTableBeingEdited();
+    bool isEditingTable() const { return m_tableBeingEdited != nullptr; }
+    void selectWordAtInsertionPoint();
+    void selectParagraphAtInsertionPoint();
+    void selectRange(const DocumentRange& range);
+    void SelectDocument();
+    // The caret's text point into lastTouchedPoint.
+    void rememberInsertionPointAsLastTouched(bool favourEarlierPage);
+
+    // ---- Text input ----
+    bool hasText() override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    std::u16string textInRange(UITextRange* range) override;
+    void replaceRange(UITextRange* range, const std::u16string& text) override;
+    RefPtr<UITextRange> selectedTextRange() override;
+    void setSelectedTextRange(UITextRange* range) override;
+    RefPtr<UITextRange> markedTextRange() override;
+    void setMarkedText(const std::u16string& text, size_t location, size_t length) override;
+    void unmarkText() override;
+    const std::u16string& markedTextString() const { return m_markedTextString; }
+    RefPtr<UITextPosition> beginningOfDocument() override;
+    RefPtr<UITextPosition> endOfDocument() override;
+    RefPtr<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
+    RefPtr<UITextPosition> positionFromPosition(UITextPosition* position, long offset) override;
+    RefPtr<UITextPosition> positionFromPositionInDirection(
+        UITextPosition* position, int direction, long offset) override;
+    UIComparisonResult comparePosition(UITextPosition* position, UITextPosition* other) override;
+    long offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
+    RefPtr<UITextPosition> positionWithinRangeFarthestInDirection(UITextRange* range, int direction);
+    GraphicsRect firstRectForRange(UITextRange* range) override;
+    GraphicsRect caretRectForPosition(UITextPosition* position) override;
+    RefPtr<UITextPosition> closestPositionToPoint(GraphicsPoint point) override;
+    UITextInputTokenizer* tokenizer() override { return this; }
+    UIView* textInputView() { return this; }
+    // Backward when the selection starts at a line's end (not on an empty
+    // line at a paragraph's start).
+    int selectionAffinity();
+    RefPtr<UITextRange> rangeEnclosingPosition(UITextPosition* position, int granularity, int direction) override;
+    bool isPositionAtBoundary(UITextPosition* position, int granularity, int direction) override;
+    RefPtr<UITextPosition> positionFromPositionToBoundary(
+        UITextPosition* position, int granularity, int direction) override;
+    bool isPositionWithinTextUnit(UITextPosition* position, int granularity, int direction) override;
+
+    // ---- Touches ----
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool selectionDragging() const { return m_selectionDragging; }
+    bool draggingSelectionEnd() const { return m_selectionDragging && !m_draggingStart; }
 
     // ---- Look-ups and fan-outs ----
     CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
@@ -233,6 +355,29 @@ private:
     std::optional<std::set<uint32_t>> m_visibleParagraphs;
     SelectionDrawingModes m_selectionDrawingModes;
     bool m_canBecomeFirstResponder = true;
+
+    // Caret, selection and text input.
+    RefPtr<CursorController> m_cursorController;
+    RefPtr<SelectionRangeController> m_selectionRangeController;
+    RefPtr<CoreTextRange> m_rangeOfMarkedText;
+    std::u16string m_markedTextString;
+    GraphicsPoint m_lastTouchedPoint;
+    TableFrame* m_tableBeingEdited = nullptr;
+    bool m_paragraphBasedSelection = false;
+    bool m_autoZooming = false;
+    bool m_hideSelectionOnNextResignation = false;
+    bool m_hasValidLastEventPosition = false;
+    int64_t m_pageBeforeRotation = 0;
+    // Touches: a handle held and dragged, the point it went down at.
+    bool m_selectionDragging = false;
+    bool m_draggingStart = false;
+    bool m_touchMoved = false;
+    GraphicsPoint m_touchDownPoint;
+    RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);
+    Ref<CoreTextPosition> makePosition(const DocumentPosition& position) const
+    {
+        return CoreTextPosition::initWithDocumentPosition(position);
+    }
 };
 
 } // namespace kelmo

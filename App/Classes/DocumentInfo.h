@@ -224,6 +224,21 @@ public:
     // The page whose body holds the glyph offset (pages laid out as
     // needed); at the boundary of two pages the earlier one when asked.
     CoreTextPageInfo* pageContainingDocumentPosition(int64_t offset, bool favourEarlierPage);
+    // Sets both the caret's and the insertion point's start-of-line choice.
+    void setFavoursStartOfLine(bool value) { favourStartOfLine = favoursStartOfLine = value; }
+    bool GetFavourStartOfLine() const { return favourStartOfLine; }
+    // The position's point on its page (points, y down): the top of its
+    // line, or its baseline with bottomOfLine; (-1, -1) off every page.
+    GraphicsPoint pointFromDocumentPosition(
+        const DocumentPosition& position, bool favourEarlierPage, bool bottomOfLine);
+    // The height of the position's line (points), 0 off every page.
+    double lineHeightAtDocumentPosition(const DocumentPosition& position, bool favourEarlierPage);
+    // The position under a point of the page (points); null when the page
+    // holds no text near it.
+    RefPtr<DocumentPosition> closestPositionFromPoint(GraphicsPoint point, const CoreTextPageInfo& page);
+    // The caret (and an empty selection) at the point of the page; the
+    // start-of-line choice follows the line the point is on.
+    void UpdateInsertionPointFromPoint(GraphicsPoint point, const CoreTextPageInfo& page);
 
     // The caret (moved in place by callers) and the selection; setting one
     // sets the other: a caret collapses the selection onto it, a selection

@@ -126,6 +126,46 @@ CoreTextPageInfo* DocumentInfo::pageContainingDocumentPosition(int64_t offset, b
     return last;
 }
 
+GraphicsPoint DocumentInfo::pointFromDocumentPosition(
+    const DocumentPosition& position, bool favourEarlier, bool bottomOfLine)
+{
+    CoreTextPageInfo* page = pageContainingDocumentPosition(position.GetGlyphOffset(), favourEarlier);
+    if (!page)
+        return { -1, -1 };
+    return DocumentLayoutHelper::pointFromDocumentPosition(position, *page, favourStartOfLine, bottomOfLine);
+}
+
+double DocumentInfo::lineHeightAtDocumentPosition(const DocumentPosition& position, bool favourEarlier)
+{
+    CoreTextPageInfo* page = pageContainingDocumentPosition(position.GetGlyphOffset(), favourEarlier);
+    return page ? DocumentLayoutHelper::lineHeightAtDocumentPosition(position, *page, favourStartOfLine) : 0;
+}
+
+RefPtr<DocumentPosition> DocumentInfo::closestPositionFromPoint(GraphicsPoint point, const CoreTextPageInfo& page)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)
+        || !DocumentLayoutHelper::paragraphFrameFromPoint(point, page, true))
+        return nullptr;
+    Ref<DocumentPosition> position = m_insertionPoint->Clone();
+    bool startOfLine = false;
+    DocumentLayoutHelper::updateDocumentPosition(*position, point, page, &startOfLine);
+    return position;
+}
+
+void DocumentInfo::UpdateInsertionPointFromPoint(GraphicsPoint point, const CoreTextPageInfo& page)
+{
+    RefPtr<DocumentPosition> position = closestPositionFromPoint(point, page);
+    if (!position)
+        return;
+    // A point at a line's start shows the caret there, not at the end of
+    // the line before.
+    bool startOfLine = false;
+    DocumentLayoutHelper::documentOffsetFromPoint(point, page, &startOfLine);
+    setFavoursStartOfLine(startOfLine || position->GetGlyphOffset() == 0);
+    favourEarlierPage = !favourStartOfLine;
+    setInsertionPoint(*position);
+}
+
 std::vector<ParagraphFrame*> DocumentLayoutHelper::paragraphFramesOfPage(const CoreTextPageInfo& page)
 {
     std::vector<ParagraphFrame*> frames;

@@ -109,6 +109,8 @@ void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
 {
     Ref<UIWindow> keep(*this);
     const double now = UIApplication::now();
+    // Taps are counted on the input's own clock when it gives one.
+    const double tapTime = m_inputTime >= 0 ? m_inputTime : now;
     std::map<UITouchPhase, std::vector<Ref<UITouch>>> changed;
     for (const UITouchSample& sample : samples) {
         if (!std::isfinite(sample.location.x) || !std::isfinite(sample.location.y))
@@ -123,7 +125,7 @@ void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
             touch->m_location = touch->m_previous = touch->m_start = sample.location;
             touch->m_timestamp = now;
             touch->m_window = this;
-            const bool again = now - m_lastTapTime <= UILimits::kMultipleTapInterval
+            const bool again = tapTime - m_lastTapTime <= UILimits::kMultipleTapInterval
                 && Distance(sample.location, m_lastTapLocation) <= UILimits::kMultipleTapDistance;
             touch->m_tapCount = again ? m_lastTapCount + 1 : 1;
             UIView* hit = hitTest(convertPointFromView(sample.location, nullptr), nullptr);
@@ -158,7 +160,7 @@ void UIWindow::sendTouches(const std::vector<UITouchSample>& samples)
         if (phase == UITouchPhase::kEnded || phase == UITouchPhase::kCancelled) {
             for (const Ref<UITouch>& t : touches) {
                 if (phase == UITouchPhase::kEnded && !t->m_movedFar) {
-                    m_lastTapTime = now;
+                    m_lastTapTime = tapTime;
                     m_lastTapLocation = t->m_location;
                     m_lastTapCount = t->m_tapCount;
                 } else {

@@ -53,6 +53,10 @@ public:
     // cancelled. Samples for identifiers not down (or already down, for
     // kBegan) are ignored.
     void sendTouches(const std::vector<UITouchSample>& samples);
+    // The time (seconds) the input device gave the next touches, so a
+    // double click is told by when the person clicked, not by when a busy
+    // loop came to it; negative: the run loop's clock.
+    void setInputTime(double seconds) { m_inputTime = seconds; }
     // Cancels every touch in progress.
     void cancelAllTouches();
     size_t activeTouchCount() const { return m_touches.size(); }
@@ -90,6 +94,7 @@ private:
     double m_lastTapTime = -1e300;
     GraphicsPoint m_lastTapLocation;
     int m_lastTapCount = 0;
+    double m_inputTime = -1;
 };
 
 } // namespace kelmo

@@ -300,6 +300,47 @@ bool DocumentPosition::IsAtEndOfWord(bool strict) const
     return CharIsSpace(CharacterAt(offset), strict);
 }
 
+bool DocumentPosition::IsAtEndOfSentence() const
+{
+    if (IsAtEndOfDocument() || IsAtEndOfParagraph())
+        return true;
+    const int64_t offset = GetGlyphOffset();
+    return offset > 0 && CharacterAt(offset - 1) == u'.' && IsAtEndOfWord(false);
+}
+
+bool DocumentPosition::IsAtStartOfSentence() const
+{
+    if (IsAtStartOfDocument() || IsAtStartOfParagraph())
+        return true;
+    return IsAtStartOfWord(false) && previousNonWhitespaceCharacterIsPeriod();
+}
+
+bool DocumentPosition::previousNonWhitespaceCharacterIsPeriod() const
+{
+    int64_t offset = GetGlyphOffset() - 1;
+    if (offset < 0)
+        return false;
+    while (offset > 0 && CharIsSpace(CharacterAt(offset), false))
+        --offset;
+    return CharacterAt(offset) == u'.';
+}
+
+void DocumentPosition::MoveToSentenceEnd(bool backward)
+{
+    // Each step moves one glyph toward an end of the document, where the
+    // test holds, so the walk ends.
+    if (backward) {
+        while (!IsAtStartOfSentence() && GetGlyphOffset() > 0)
+            Move(-1);
+    } else {
+        int64_t last = -1;
+        while (!IsAtEndOfSentence() && GetGlyphOffset() != last) {
+            last = GetGlyphOffset();
+            Move(1);
+        }
+    }
+}
+
 bool DocumentPosition::IsInWord(bool preferStart, bool strict) const
 {
     int64_t offset = GetGlyphOffset();

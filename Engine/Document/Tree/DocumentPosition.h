@@ -136,6 +136,14 @@ public:
     bool IsAtStartOfWord(bool strict) const;
     bool IsAtEndOfWord(bool strict) const;
     bool IsInWord(bool preferStart, bool strict) const;
+    // Sentences end only at a full stop that ends a word, and at the ends
+    // of paragraphs and of the document.
+    bool IsAtEndOfSentence() const;
+    bool IsAtStartOfSentence() const;
+    bool previousNonWhitespaceCharacterIsPeriod() const;
+    // Glyph by glyph to the sentence's start (backward) or end; a position
+    // on the boundary stays.
+    void MoveToSentenceEnd(bool backward);
     bool IsInMainBody() const;
     bool IsInHeaderFooter() const;
     bool IsInFootEndNote() const;

@@ -322,7 +322,9 @@ void UIX11Window::handle(void* raw)
             if (press == impl.buttonDown)
                 break;
             impl.buttonDown = press;
+            root.setInputTime(double(event.xbutton.time) / 1000);
             root.sendTouches({ { 1, at, press ? UITouchPhase::kBegan : UITouchPhase::kEnded } });
+            root.setInputTime(-1);
         } else if (event.type == ButtonPress && event.xbutton.button >= Button4 && event.xbutton.button <= 7) {
             UIView* hit = root.hitTest(at, nullptr);
             UIScrollView* scroll = nullptr;
@@ -378,6 +380,15 @@ void UIX11Window::handle(void* raw)
                 Unicode::AppendUTF8(utf8, char32_t(keysym & 0x00ffffff));
             length = int(std::min(utf8.size(), sizeof buffer - 1));
             std::copy_n(utf8.begin(), size_t(length), buffer);
+        }
+        if (m_keyCommands && keysym != NoSymbol) {
+            const char* name = XKeysymToString(keysym);
+            KeyCommand command { name ? name : "", (event.xkey.state & ControlMask) != 0,
+                (event.xkey.state & ShiftMask) != 0 };
+            if (!command.name.empty() && m_keyCommands(command)) {
+                impl.dirty = true;
+                break;
+            }
         }
         switch (keysym) {
         case XK_Return:

@@ -20,6 +20,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UIWindow.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,15 @@ public:
     void requestQuit() { m_quit = true; }
     // Renders and shows the tree now.
     void repaint();
+    // A key press as the program's own bindings see it: the key's name as
+    // the X server names it ("s", "Z", "Left"), with its modifiers. A
+    // handler answering true takes the key; the others go to the tree.
+    struct KeyCommand {
+        std::string name;
+        bool control = false;
+        bool shift = false;
+    };
+    void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
 
     struct Impl;
 
@@ -49,6 +59,7 @@ private:
     void answerSelection(void* event);
     void receiveSelection(void* event);
     std::unique_ptr<Impl> m_impl;
+    std::function<bool(const KeyCommand&)> m_keyCommands;
     bool m_quit = false;
 };
 

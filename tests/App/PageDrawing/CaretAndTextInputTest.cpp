@@ -1,0 +1,423 @@
+// The caret, the selection handles and the text-input protocol of the page
+// view, driven through the harness on the virtual clock: blinking, handle
+// slop, taps, typing, marked text, arrows with the goal column, boundaries,
+// the caret/point round trip, zoom and interrupted touches.
+
+#include "App/Classes/CoreTextScrollView.h"
+#include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Text/PangoSetup.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include <pango/pango.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelmo {
+namespace {
+
+using testing::LaidDoc;
+using testing::Words;
+
+struct Screen final : CoreTextScrollViewDelegate {
+    void SetDocumentWrapToScreenWidth(bool, bool) override { }
+    void selectionChanged() override { ++selections; }
+    void contentAdded() override { ++added; }
+    void returnInserted() override { ++returns; }
+    void scrollViewDidEndZooming(UIScrollView&, UIView*, double) override { ++zoomEnds; }
+    int selections = 0, added = 0, returns = 0, zoomEnds = 0;
+};
+
+// A page view filling a tablet window over a document of the paragraphs.
+struct Session {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    LaidDoc doc;
+    Screen screen;
+    RefPtr<CoreTextScrollView> view;
+    explicit Session(const std::vector<std::u16string>& paragraphs)
+    {
+        Section1& section = doc.AddSection();
+        for (const std::u16string& text : paragraphs)
+            doc.Add(section, text);
+        doc.Content().ClearCache();
+        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
+        view->SetDocument(*doc.document);
+        view->setViewDelegate(&screen);
+        harness.window().addSubview(*view);
+        view->setPage(0);
+        view->loadPage(0);
+        view->loadPage(1);
+    }
+    DocumentInfo& info() { return *view->documentInfo(); }
+    std::u16string text()
+    {
+        std::u16string all(
+            info()
+                .textFromSelection(*DocumentRange::Create(&doc.Content(), 0, int32_t(doc.document->GetGlyphLength())))
+                ->View());
+        return all;
+    }
+    Ref<CoreTextPosition> at(uint32_t offset) { return CoreTextPosition::initWithDocumentPosition(*doc.At(offset)); }
+    int64_t caret() { return info().insertionPoint().GetGlyphOffset(); }
+    GraphicsPoint centre(const GraphicsRect& r) { return { r.x + r.width / 2, r.y + r.height / 2 }; }
+    // The window point of a content point.
+    GraphicsPoint inWindow(GraphicsPoint content)
+    {
+        return { content.x - view->contentOffset().x, content.y - view->contentOffset().y };
+    }
+};
+
+TEST(CursorController, BlinksOnOneTimerAndAHiddenCaretStaysStill)
+{
+    Session s({ Words(8) });
+    CursorController& caret = s.view->cursorController();
+    caret.SetVisible(true);
+    RefPtr<Timer> first = caret.timer();
+    caret.SetVisible(true);
+    ASSERT_TRUE(caret.timer());
+    EXPECT_FALSE(first->IsValid());
+    EXPECT_TRUE(caret.timer()->IsValid());
+    const bool phase = caret.flashOn();
+    s.harness.advance(0.49);
+    EXPECT_EQ(caret.flashOn(), phase);
+    s.harness.advance(0.02);
+    EXPECT_NE(caret.flashOn(), phase);
+    s.harness.advance(0.5);
+    EXPECT_EQ(caret.flashOn(), phase);
+
+    // Hidden: moving it places the view and leaves it hidden and still.
+    caret.SetVisible(false);
+    EXPECT_FALSE(caret.timer());
+    caret.setCursorPosition(*s.doc.At(5), 0);
+    const bool still = caret.flashOn();
+    s.harness.advance(2);
+    EXPECT_TRUE(caret.GetCursorView().isHidden());
+    EXPECT_EQ(caret.flashOn(), still);
+    EXPECT_GT(caret.GetCursorView().frame().height, 0);
+}
+
+TEST(CursorController, CaretRectsSitOnTheirLinesAndPositionsOffEveryPageHaveNone)
+{
+    Session s({ Words(8), Words(3) });
+    CoreTextPageInfo& page = *s.info().pageInfoForPage(0);
+    for (uint32_t offset : { 0u, 6u, 20u }) {
+        const GraphicsRect r = GetCursorRect(*s.doc.At(offset), &s.info(), s.view.get());
+        const GraphicsPoint p = DocumentLayoutHelper::pointFromDocumentPosition(*s.doc.At(offset), page, true);
+        EXPECT_EQ(r.width, 12);
+        EXPECT_NEAR(r.x, s.view->TextUnitsToPixels(p.x), 1e-9);
+        // 12-point text: the rectangle spans the line it is on.
+        EXPECT_GT(r.height, 10);
+        EXPECT_LE(r.y, s.view->TextUnitsToPixels(p.y) + 18);
+        EXPECT_GE(r.MaxY(), s.view->TextUnitsToPixels(p.y));
+    }
+    EXPECT_EQ(GetCursorRect(*s.doc.At(5), nullptr, s.view.get()).width, 0);
+    // Past the text: no page holds it, so no rectangle and no caret.
+    Ref<DocumentPosition> beyond = s.doc.At(5);
+    beyond->SetOffsetFromStart(100000);
+    EXPECT_EQ(GetCursorRect(*beyond, &s.info(), s.view.get()).height, 0);
+    CursorController& caret = s.view->cursorController();
+    caret.SetVisible(true);
+    caret.setCursorPosition(*beyond, 0);
+    EXPECT_TRUE(caret.GetCursorView().isHidden());
+    caret.setCursorPosition(*s.doc.At(3), 0);
+    EXPECT_FALSE(caret.GetCursorView().isHidden());
+}
+
+TEST(SelectionRangeController, HandlesHaveAnEightUnitSlopAndParagraphModeUsesKnobs)
+{
+    Session s({ Words(8), Words(8), Words(8) });
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 6, 15));
+    s.view->updateCursorPosition(true);
+    SelectionRangeController& handles = s.view->selectionRangeController();
+    ASSERT_TRUE(handles.GetVisible());
+    EXPECT_TRUE(s.view->cursorController().GetCursorView().isHidden());
+    const GraphicsRect f = handles.selectionStartHandle().frame();
+    EXPECT_EQ(f.width, 12);
+    struct Case {
+        GraphicsPoint point;
+        bool over;
+    } cases[] = {
+        { { f.x - 7, f.y + 5 }, true },
+        { { f.x - 9, f.y + 5 }, false },
+        { { f.MaxX() + 7, f.y + 5 }, true },
+        { { f.MaxX() + 9, f.y + 5 }, false },
+        { { f.x + 2, f.y - 7 }, true },
+        { { f.x + 2, f.MaxY() + 9 }, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(handles.PointOverSelectionStart(c.point), c.over) << c.point.x << "," << c.point.y;
+    EXPECT_FALSE(handles.PointOverSelectionEnd(cases[0].point));
+
+    s.view->SetParagraphBasedSelection(true, false);
+    handles.SetSelectionRange(s.info().GetSelectionRange(), s.view->pageViewsOffset());
+    handles.SetVisible(true);
+    EXPECT_TRUE(handles.selectionStartHandle().isHidden());
+    EXPECT_FALSE(handles.paragraphSelectionStartHandle().isHidden());
+    const GraphicsRect knob = handles.paragraphSelectionStartHandle().frame();
+    EXPECT_EQ(knob.width, 12);
+    EXPECT_TRUE(handles.PointOverSelectionStart(s.centre(knob)));
+    EXPECT_FALSE(handles.PointOverSelectionStart(s.centre(f)) && !handles.PointOverSelectionStart(s.centre(knob)));
+}
+
+TEST(CoreTextScrollView, ATapPlacesTheCaretWhereTheLayoutPointsAndTypingGoesThere)
+{
+    Session s({ u"alpha beta gamma", u"delta river" });
+    CoreTextPageInfo& page = *s.info().pageInfoForPage(0);
+    // The middle of "beta" on the first line, in page points.
+    const GraphicsPoint p = DocumentLayoutHelper::pointFromDocumentPosition(*s.doc.At(8), page, true);
+    const GraphicsPoint content { s.view->pageViewsOffset() + s.view->TextUnitsToPixels(p.x),
+        s.view->TextUnitsToPixels(p.y + 6) };
+    const uint32_t expected = DocumentLayoutHelper::documentOffsetFromPoint({ p.x, p.y + 6 }, page, nullptr);
+    s.harness.tap(s.inWindow(content));
+    EXPECT_TRUE(s.view->isFirstResponder());
+    EXPECT_EQ(s.caret(), expected);
+    const GraphicsRect caret = s.view->cursorController().GetCursorView().frame();
+    EXPECT_LE(caret.y, content.y);
+    EXPECT_GE(caret.MaxY(), content.y);
+    EXPECT_FALSE(s.view->cursorController().GetCursorView().isHidden());
+
+    s.harness.typeText("hello");
+    EXPECT_EQ(s.text().substr(0, 21), u"alpha behellota gamma");
+    EXPECT_EQ(s.screen.added, 5);
+    s.harness.pressKey(UIKey::kReturn);
+    EXPECT_EQ(s.screen.returns, 1);
+    EXPECT_EQ(s.text().substr(0, 14), u"alpha behello\r");
+
+    // A double tap selects the word under it.
+    const GraphicsRect word = s.view->caretRectForPosition(s.at(1).get());
+    s.harness.advance(1);
+    s.harness.doubleTap(s.inWindow(s.centre(word)));
+    EXPECT_EQ(s.view->textInRange(s.view->selectedTextRange().get()), u"alpha");
+}
+
+TEST(CoreTextScrollView, MarkedTextIsReplacedUntilTheCommitTypesItOnce)
+{
+    Session s({ u"one two", u"three" });
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 4, 4));
+    for (const char16_t* text : { u"a", u"ab", u"abc" })
+        s.view->setMarkedText(text, std::u16string(text).size(), 0);
+    ASSERT_TRUE(s.view->markedTextRange());
+    EXPECT_EQ(s.view->textInRange(s.view->markedTextRange().get()), u"abc");
+    EXPECT_EQ(s.caret(), 7);
+    s.view->insertText(u"abc");
+    EXPECT_FALSE(s.view->markedTextRange());
+    EXPECT_EQ(s.text().substr(0, 10), u"one abctwo");
+
+    // Marked text over a selection replaces it; an empty one removes it.
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 0, 3));
+    s.view->setMarkedText(u"xy", 2, 0);
+    EXPECT_EQ(s.text().substr(0, 6), u"xy abc");
+    s.view->setMarkedText(u"", 0, 0);
+    EXPECT_FALSE(s.view->markedTextRange());
+    EXPECT_EQ(s.text().substr(0, 4), u" abc");
+
+    // Hostile compositions: a lone surrogate, combining marks, then the
+    // window's own cap on length.
+    s.view->setMarkedText(std::u16string(1, char16_t(0xD800)) + u"e\u0301\u0301", 4, 0);
+    s.view->unmarkText();
+    EXPECT_EQ(s.text().substr(0, 4), std::u16string(1, char16_t(0xD800)) + u"e\u0301\u0301");
+}
+
+TEST(CoreTextScrollView, ProtocolEdgesOfPositionsRangesAndParagraphs)
+{
+    {
+        Session empty({ u"" });
+        EXPECT_FALSE(empty.view->hasText());
+        EXPECT_EQ(
+            empty.view->comparePosition(empty.view->beginningOfDocument().get(), empty.view->endOfDocument().get()),
+            UIComparisonResult::kSame);
+    }
+    Session s({ u"first line", u"second" });
+    EXPECT_TRUE(s.view->hasText());
+    const uint32_t length = s.doc.document->GetGlyphLength();
+    RefPtr<UITextPosition> past = s.view->positionFromPosition(s.at(3).get(), 1000);
+    EXPECT_EQ(s.view->offsetFromPosition(s.view->beginningOfDocument().get(), past.get()), long(length - 1));
+    EXPECT_EQ(s.view->comparePosition(s.at(4).get(), s.at(4).get()), UIComparisonResult::kSame);
+    EXPECT_EQ(s.view->comparePosition(s.at(2).get(), s.at(4).get()), UIComparisonResult::kAscending);
+    RefPtr<UITextRange> across = s.view->textRangeFromPosition(s.at(6).get(), s.at(14).get());
+    EXPECT_EQ(s.view->textInRange(across.get()), u"line\nsec");
+    EXPECT_TRUE(s.view->isPositionWithinTextUnit(s.at(3).get(), kUITextGranularitySentence, 0));
+
+    // Boundaries by word and paragraph.
+    auto boundary = [&](uint32_t from, int granularity, int direction) {
+        RefPtr<UITextPosition> p = s.view->positionFromPositionToBoundary(s.at(from).get(), granularity, direction);
+        return s.view->offsetFromPosition(s.view->beginningOfDocument().get(), p.get());
+    };
+    EXPECT_EQ(boundary(2, kUITextGranularityWord, kUITextStorageDirectionForward), 5);
+    EXPECT_EQ(boundary(5, kUITextGranularityWord, kUITextStorageDirectionForward), 6);
+    EXPECT_EQ(boundary(8, kUITextGranularityWord, kUITextStorageDirectionBackward), 6);
+    EXPECT_EQ(boundary(13, kUITextGranularityParagraph, kUITextStorageDirectionBackward), 11);
+    EXPECT_EQ(boundary(2, kUITextGranularityParagraph, kUITextStorageDirectionForward), 10);
+    RefPtr<UITextRange> word = s.view->rangeEnclosingPosition(s.at(8).get(), kUITextGranularityWord, 0);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(s.view->textInRange(word.get()), u"line");
+    EXPECT_FALSE(s.view->rangeEnclosingPosition(s.at(10).get(), kUITextGranularityWord, 0));
+
+    s.view->readOnly = true;
+    EXPECT_FALSE(s.view->canBecomeFirstResponder());
+    EXPECT_FALSE(s.view->becomeFirstResponder());
+}
+
+TEST(DocumentPosition, SentencesEndOnlyAtFullStops)
+{
+    LaidDoc doc;
+    doc.Add(doc.AddSection(), u"Wait! Then. End. Next");
+    doc.Content().ClearCache();
+    struct Case {
+        uint32_t offset;
+        bool start, end;
+    } cases[] = {
+        { 0, true, false }, { 6, false, false }, // after "Wait! "
+        { 11, false, true }, // just after "Then."
+        { 12, true, false }, // before "End"
+        { 17, true, false }, // before "Next"
+        { 21, false, true }, // the paragraph's end
+    };
+    for (const Case& c : cases) {
+        Ref<DocumentPosition> p = doc.At(c.offset);
+        EXPECT_EQ(p->IsAtStartOfSentence(), c.start) << c.offset;
+        EXPECT_EQ(p->IsAtEndOfSentence(), c.end) << c.offset;
+    }
+    Ref<DocumentPosition> p = doc.At(8);
+    p->MoveToSentenceEnd(true);
+    EXPECT_EQ(p->GetGlyphOffset(), 0);
+    p->MoveToSentenceEnd(false);
+    EXPECT_EQ(p->GetGlyphOffset(), 11);
+    p->MoveToSentenceEnd(false);
+    EXPECT_EQ(p->GetGlyphOffset(), 11);
+}
+
+TEST(CoreTextScrollView, ArrowsMoveByGlyphAndByLineKeepingTheGoalColumn)
+{
+    // A long line, a short one, a long one.
+    Session s({ Words(6), u"ab", Words(6) });
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 20, 20));
+    s.harness.pressKey(UIKey::kRight);
+    EXPECT_EQ(s.caret(), 21);
+    const double goal = s.view->lastTouchedPoint().x;
+    s.harness.pressKey(UIKey::kDown);
+    const int64_t onShort = s.caret();
+    EXPECT_GE(onShort, int64_t(Words(6).size()) + 1);
+    EXPECT_LE(onShort, int64_t(Words(6).size()) + 3);
+    s.harness.pressKey(UIKey::kDown);
+    const int64_t third = int64_t(Words(6).size()) + 4;
+    EXPECT_EQ(s.caret(), third + 21);
+    EXPECT_EQ(s.view->lastTouchedPoint().x, goal);
+    s.harness.pressKey(UIKey::kLeft);
+    EXPECT_EQ(s.caret(), third + 20);
+    EXPECT_LT(s.view->lastTouchedPoint().x, goal);
+}
+
+TEST(CoreTextScrollView, EveryOffsetComesBackFromTheMiddleOfItsCaret)
+{
+    Session s({ Words(40), u"", Words(25), Words(3) });
+    const uint32_t length = s.doc.document->GetGlyphLength();
+    int misses = 0;
+    std::string first;
+    for (uint32_t o = 0; o + 1 < length; ++o) {
+        Ref<CoreTextPosition> p = s.at(o);
+        RefPtr<UITextPosition> back = s.view->closestPositionToPoint(s.centre(s.view->caretRectForPosition(p.get())));
+        const long got = back ? s.view->offsetFromPosition(s.view->beginningOfDocument().get(), back.get()) : -1;
+        // The end of a wrapped line is also the start of the next: either
+        // side of the boundary names the same place.
+        const bool lineEnd = DocumentLayoutHelper::isPositionAtEndOfLine(p->position(), s.info());
+        if (got != long(o) && !(lineEnd && got == long(o) + 1)) {
+            if (!misses++)
+                first = std::to_string(o) + " -> " + std::to_string(got);
+        }
+    }
+    EXPECT_EQ(misses, 0) << first;
+}
+
+TEST(CoreTextScrollView, ZoomToTheCaretEndsOnceAndHostileScalesKeepTheView)
+{
+    Session s({ Words(20) });
+    s.view->setMinimumZoomScale(0.5);
+    s.view->setMaximumZoomScale(3);
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 3, 3));
+    s.view->zoomToCaret();
+    EXPECT_TRUE(s.view->autoZooming());
+    s.harness.advance(0.39);
+    EXPECT_EQ(s.screen.zoomEnds, 0);
+    s.harness.advance(0.5);
+    EXPECT_EQ(s.screen.zoomEnds, 1);
+    EXPECT_FALSE(s.view->autoZooming());
+    // Near the top left the zoom rectangle stops at 0.
+    const GraphicsRect z = s.view->zoomRectForScrollView(*s.view, 2.5f, { 10, 10 });
+    EXPECT_EQ(z.x, 0);
+    EXPECT_EQ(z.y, 0);
+    for (float scale : { 1e-6f, 1e6f, std::nanf("") }) {
+        const GraphicsRect r = s.view->zoomRectForScrollView(*s.view, scale, { 100, 100 });
+        EXPECT_TRUE(std::isfinite(r.width) && std::isfinite(r.height) && r.width > 0) << scale;
+    }
+}
+
+TEST(CoreTextScrollView, ACancelledHandleDragEndsTheGestureAndScrollingComesBack)
+{
+    Session s({ Words(8), Words(8) });
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 6, 10));
+    s.view->updateCursorPosition(true);
+    const GraphicsRect end = s.view->selectionRangeController().selectionEndHandle().frame();
+    s.harness.touchDown(1, s.inWindow(s.centre(end)));
+    EXPECT_TRUE(s.view->selectionDragging());
+    EXPECT_FALSE(s.view->isScrollEnabled());
+    // Dragging the end handle along the line extends the selection.
+    s.harness.touchMove(1, s.inWindow({ s.centre(end).x + 60, s.centre(end).y }));
+    const int64_t extended = s.info().GetSelectionRange().GetEnd()->GetGlyphOffset();
+    EXPECT_GT(extended, 10);
+    EXPECT_EQ(s.info().GetSelectionRange().GetStart()->GetGlyphOffset(), 6);
+    s.harness.touchCancel(1);
+    EXPECT_FALSE(s.view->selectionDragging());
+    EXPECT_TRUE(s.view->isScrollEnabled());
+    EXPECT_EQ(s.info().GetSelectionRange().GetEnd()->GetGlyphOffset(), extended);
+}
+
+// On a one-line paragraph the caret's x and the position under a point
+// agree with the text layout library's own answers for the same text,
+// font and width.
+TEST(CoreTextScrollView, CaretAndPointAgreeWithTheLayoutLibraryOnOneLine)
+{
+    const std::u16string text = u"Wave rivers, quiet stone; fifty jumbo kites.";
+    Session s({ text });
+    CoreTextPageInfo& page = *s.info().pageInfoForPage(0);
+    const ParagraphFrame& frame = *DocumentLayoutHelper::paragraphFramesOfPage(page).front();
+    ASSERT_EQ(frame.lines.size(), 1u);
+    PangoLayout* layout = pango_layout_new(PangoSetup::ThreadContext());
+    Ref<Font> font = Font::Create(String::Create(u"Liberation Serif").get(), 12, 0);
+    PangoFontDescription* description = PangoSetup::CreateDescription(*font);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_width(layout, static_cast<int>(frame.drawRect.width * PANGO_SCALE));
+    const std::string utf8(text.begin(), text.end());
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    const double lineX = frame.lines[0].x;
+    const double y = s.view->caretRectForPosition(s.at(0).get()).y + 6;
+    for (uint32_t index = 0; index <= text.size(); ++index) {
+        PangoRectangle caret;
+        pango_layout_index_to_pos(layout, static_cast<int>(index), &caret);
+        const GraphicsRect rect = s.view->caretRectForPosition(s.at(index).get());
+        const double ours = rect.x + rect.width / 2 - s.view->pageViewsOffset() - lineX;
+        EXPECT_NEAR(ours, caret.x / double(PANGO_SCALE), 1.0 / 1024) << "index " << index;
+        // A quarter into each glyph's width, and three quarters.
+        if (index == text.size())
+            break;
+        for (double part : { 0.25, 0.75 }) {
+            const double x = (caret.x + part * caret.width) / double(PANGO_SCALE);
+            int at = 0, trailing = 0;
+            pango_layout_xy_to_index(layout, int(x * PANGO_SCALE), caret.y + caret.height / 2, &at, &trailing);
+            RefPtr<UITextPosition> got = s.view->closestPositionToPoint({ s.view->pageViewsOffset() + lineX + x, y });
+            ASSERT_TRUE(got);
+            EXPECT_EQ(s.view->offsetFromPosition(s.view->beginningOfDocument().get(), got.get()), at + trailing)
+                << "index " << index << " part " << part;
+        }
+    }
+    pango_font_description_free(description);
+    g_object_unref(layout);
+}
+
+} // namespace
+} // namespace kelmo

@@ -1,0 +1,278 @@
+// kelmo view FILE [-o OUT]: the document's pages in a window a person reads
+// and types into, through the page view of the app; Control+S saves to
+// OUT.
+
+#include "Command.h"
+#include "CommandFiles.h"
+#include "DocumentFiles.h"
+#include "PasswordInput.h"
+
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+#include "App/Classes/CoreTextScrollView.h"
+#include "Engine/Document/Undo/DocumentUndoCookie.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/UI/UIApplication.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UIWindow.h"
+#include "Platform/UI/X11/UIX11Window.h"
+#endif
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+// The window's size in pixels, the pages shown at 96 pixels an inch.
+constexpr double kWindowWidth = 900;
+constexpr double kWindowHeight = 1000;
+constexpr double kPixelsPerInch = 96;
+
+// OUT must be writable before the window opens: an existing file itself,
+// else its directory.
+void CheckWritable(const std::string& out)
+{
+    std::error_code ignored;
+    const std::filesystem::path path(out);
+    if (std::filesystem::exists(path, ignored)) {
+        if (std::filesystem::is_directory(path, ignored) || access(out.c_str(), W_OK) != 0)
+            throw CommandError { out + ": cannot be opened for writing" };
+        return;
+    }
+    std::filesystem::path directory = path.parent_path();
+    if (directory.empty())
+        directory = ".";
+    if (!std::filesystem::is_directory(directory, ignored) || access(directory.c_str(), W_OK) != 0)
+        throw CommandError { out + ": cannot be opened for writing" };
+}
+
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+
+// The screen around the page view: shows the page under the middle of the
+// window as the user scrolls, and the program's own key bindings.
+class ViewScreen final : public CoreTextScrollViewDelegate, public UIScrollViewDelegate {
+public:
+    ViewScreen(ServiceDocument& opened, DocumentBase& document, CoreTextScrollView& view, std::string out)
+        : m_opened(opened),
+          m_document(document),
+          m_view(view),
+          m_out(std::move(out))
+    {
+    }
+    void SetDocumentWrapToScreenWidth(bool, bool) override { }
+    void scrollViewDidScroll(UIScrollView&) override
+    {
+        const int64_t page = m_view.pageFromY(m_view.contentOffset().y + m_view.frame().height / 2);
+        if (page != CoreTextScrollView::kNotFound && page != m_view.displayedPage())
+            m_view.setPage(page);
+    }
+    void contentAdded() override { m_unsaved = true; }
+    void contentDeleted() override { m_unsaved = true; }
+
+    bool key(const UIX11Window::KeyCommand& key)
+    {
+        if (key.control && (key.name == "s" || key.name == "S")) {
+            save();
+            return true;
+        }
+        if (key.control && (key.name == "z" || key.name == "Z")) {
+            undo(!key.shift);
+            return true;
+        }
+        if (key.control)
+            return true;
+        if (key.shift && (key.name == "Left" || key.name == "Right" || key.name == "Up" || key.name == "Down")) {
+            extend(key.name);
+            return true;
+        }
+        m_anchor = nullptr;
+        return false;
+    }
+    bool unsaved() const { return m_unsaved; }
+
+private:
+    void save()
+    {
+        if (m_out.empty()) {
+            std::fprintf(stderr, "kelmo view: read-only (no -o OUT): nothing saved\n");
+            return;
+        }
+        try {
+            WriteDocumentToFile(m_opened, DocumentWriteFormat::Same, m_out);
+            m_unsaved = false;
+            std::fprintf(stderr, "kelmo view: saved %s\n", m_out.c_str());
+        } catch (const CommandError& error) {
+            std::fprintf(stderr, "kelmo view: %s\n", error.message.c_str());
+        }
+    }
+
+    void undo(bool back)
+    {
+        if (m_view.readOnly)
+            return;
+        OfficeUndoManager& manager = *m_document.GetUndoManager();
+        m_view.SetUndoBoundary();
+        Ref<DocumentUndoCookie> cookie = DocumentUndoCookie::Create();
+        if (back ? !manager.CanUndo() : !manager.CanRedo())
+            return;
+        if (back)
+            manager.Undo(cookie.get());
+        else
+            manager.Redo(cookie.get());
+        m_unsaved = true;
+        DocumentInfo& info = *m_view.documentInfo();
+        // The text changed under the layout: every page again, the caret
+        // kept inside the text.
+        info.invalidateLayoutFrom(0);
+        m_view.relayoutVisiblePages(true);
+        const uint32_t last = m_document.GetGlyphLength() > 0 ? m_document.GetGlyphLength() - 1 : 0;
+        Ref<DocumentPosition> caret = info.insertionPoint().Clone();
+        if (caret->GetGlyphOffset() > last)
+            caret->MoveTo(last);
+        info.setInsertionPoint(*caret);
+        m_view.updateCursorPosition();
+    }
+
+    // Shift and an arrow: the selection's free end moves through the
+    // protocol; the other end stays where the extension began.
+    void extend(const std::string& arrow)
+    {
+        RefPtr<UITextRange> selection = m_view.selectedTextRange();
+        if (!selection)
+            return;
+        auto* range = static_cast<CoreTextRange*>(selection.get());
+        if (!m_anchor || range->isEmpty()) {
+            m_anchor = CoreTextPosition::initWithDocumentPosition(range->startPosition().position());
+            m_free = CoreTextPosition::initWithDocumentPosition(range->endPosition().position());
+        }
+        const int direction = arrow == "Left" ? kUITextLayoutDirectionLeft
+            : arrow == "Right"                ? kUITextLayoutDirectionRight
+            : arrow == "Up"                   ? kUITextLayoutDirectionUp
+                                              : kUITextLayoutDirectionDown;
+        RefPtr<UITextPosition> moved = m_view.positionFromPositionInDirection(m_free.get(), direction, 1);
+        if (!moved)
+            return;
+        m_free = static_cast<CoreTextPosition*>(moved.get());
+        const bool before = m_view.comparePosition(m_free.get(), m_anchor.get()) == UIComparisonResult::kAscending;
+        RefPtr<UITextRange> next = before ? m_view.textRangeFromPosition(m_free.get(), m_anchor.get())
+                                          : m_view.textRangeFromPosition(m_anchor.get(), m_free.get());
+        if (next)
+            m_view.setSelectedTextRange(next.get());
+    }
+
+    ServiceDocument& m_opened;
+    DocumentBase& m_document;
+    CoreTextScrollView& m_view;
+    std::string m_out;
+    bool m_unsaved = false;
+    RefPtr<CoreTextPosition> m_anchor, m_free;
+};
+
+int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out)
+{
+    UIScreenProfile profile = UIScreenProfile::Tablet();
+    profile.portraitSize = { kWindowWidth, kWindowHeight };
+    profile.scale = 1;
+    UIScreen::setProfile(profile);
+    Ref<UIWindow> window = UIWindow::Create({ 0, 0, kWindowWidth, kWindowHeight });
+    window->setBackgroundColor(GraphicsColor { 0.85, 0.85, 0.85, 1 });
+    window->makeKeyAndVisible();
+    // The word-processing editor keeps a section's first space before.
+    LayoutPolicy::sharedInstance().shouldParagraphFirstLineRecogniseSpaceBefore = true;
+    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(window->bounds());
+    view->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
+    view->setPixelsPerLogicalUnit(kPixelsPerInch);
+    view->readOnly = out.empty();
+    view->SetDocument(document);
+    ViewScreen screen(opened, document, *view, out);
+    view->setViewDelegate(&screen);
+    view->setDelegate(&screen);
+    window->addSubview(*view);
+    view->setPage(0);
+    view->loadPage(0);
+    view->loadPage(1);
+    view->recalculateContentSize();
+    std::string error;
+    std::unique_ptr<UIX11Window> x11 = UIX11Window::Open(*window, nullptr, &error);
+    if (!x11)
+        throw CommandError { "cannot open a window: " + error };
+    if (!view->readOnly) {
+        view->becomeFirstResponder();
+        DocumentInfo& info = *view->documentInfo();
+        if (RefPtr<DocumentPosition> start = document.GetStartPosition())
+            info.setInsertionPoint(*start);
+        view->updateCursorPosition();
+    }
+    x11->setKeyCommandHandler([&screen](const UIX11Window::KeyCommand& key) { return screen.key(key); });
+    const int status = x11->run();
+    if (screen.unsaved())
+        std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
+    view->setDelegate(nullptr);
+    view->setViewDelegate(nullptr);
+    return status;
+}
+
+#endif
+
+int RunView(const std::vector<std::string>& args)
+{
+    std::string out;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size())
+                throw UsageError { "-o needs a file" };
+            out = args[++i];
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    PasswordOptions options = ParsePasswordOptions(rest);
+    if (options.files.size() != 1)
+        throw UsageError { "one FILE" };
+    const std::string& input = options.files[0];
+    if (!out.empty())
+        CheckWritable(out);
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+    Ref<ServiceDocument> opened = OpenDocumentFile(input, options, DocumentDepth::Model, "view");
+    Document1& document = RequireWordDocument(*opened, input);
+    return RunWindow(*opened, document, out);
+#else
+    (void)input;
+    throw CommandError { "built without a window back end (libx11-dev)" };
+#endif
+}
+
+std::string ViewDetails()
+{
+    return kPasswordHelp;
+}
+
+const KelmoCommandRegistration s_viewCommand({
+    "view",
+    "[-o OUT] [--password-file F] FILE",
+    "show a word-processing document in a window to read and type into",
+    RunView,
+    "The pages are shown at 96 pixels an inch in a window on $DISPLAY.\n"
+    "Mouse: a click places the caret, a double click selects a word, a triple\n"
+    "  click the paragraph; a selection's handles drag its ends; the wheel\n"
+    "  scrolls, Control + wheel zooms.\n"
+    "Keys: typing, BackSpace, Return and the input method's compositions edit\n"
+    "  at the caret; the arrows move it (Shift + arrow extends the selection).\n"
+    "Without -o the view is read-only. With -o OUT (checked writable before the\n"
+    "window opens):\n"
+    "  Control + S          saves to OUT (a temporary file renamed over it)\n"
+    "  Control + Z          undoes the last edit\n"
+    "  Control + Shift + Z  redoes it\n"
+    "Closing the window with unsaved changes saves nothing.\n"
+    "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
+    "OUT cannot be written, 2 for usage.\n",
+    ViewDetails,
+});
+
+} // namespace
+} // namespace kelmo::tool
