@@ -6,6 +6,7 @@
 #include "Engine/DOC/DocParseState.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
 #include "Engine/DOC/SmallRecords.h"
+#include "Engine/DOC/Spa.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Drawings/InlineItem.h"
