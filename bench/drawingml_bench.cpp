@@ -14,6 +14,11 @@
 // pass over every spPr and grpSpPr (arg 1), and parse plus the walk that
 // finds them without typing them (arg 2); the floor is lxml's parse plus
 // full iteration of the same bytes in the same script.
+// BM_DrawingMLTyping: each of the same parts parsed (timed on its own), its
+// spPr and grpSpPr found with the bindings above them (untimed), then the
+// typed pass alone (a context from those bindings, the root parse, its
+// release): the typing against the parse in the same iterations, and the
+// heap blocks it takes per typed element.
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -26,14 +31,38 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 using namespace kelmo;
+
+namespace {
+std::atomic<uint64_t> g_allocations { 0 };
+} // namespace
+
+// Counts heap blocks for BM_DrawingMLTyping's per-element figure.
+[[gnu::noinline]] void* operator new(size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete(void* block, size_t) noexcept
+{
+    std::free(block);
+}
 
 namespace {
 
@@ -147,15 +176,14 @@ std::vector<std::vector<uint8_t>> PartBytes()
     return parts;
 }
 
-// Every spPr and grpSpPr of the tree, typed under the bindings in force;
-// with type false only the walk that finds them and tracks the bindings.
-size_t TypedPass(const XMLTag& root, bool type = true)
+// Every element of the tree, depth first, with the bindings in force
+// above it: visit(tag, local name, scope).
+template <typename Visit> void WalkWithBindings(const XMLTag& root, Visit visit)
 {
     struct Step {
         const XMLTag* tag;
         bool leave;
     };
-    size_t typed = 0;
     XMLNamespaceScope scope;
     std::vector<Step> pending { { &root, false } };
     while (!pending.empty()) {
@@ -166,19 +194,37 @@ size_t TypedPass(const XMLTag& root, bool type = true)
             continue;
         }
         XMLTag* tag = const_cast<XMLTag*>(step.tag);
-        std::u16string_view local = XMLNamespaceScope::LocalName(tag->NameView());
-        if (type && (local == u"spPr" || local == u"grpSpPr")) {
-            Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
-            if (local == u"spPr")
-                typed += DML_20_1_2_2_spPr::ParseSpPr(tag, context.get())->m_solidFill_ != nullptr;
-            else
-                typed += DML_20_1_2_2_grpSpPr::ParseGrpSpPr(tag, context.get())->m_xfrm != nullptr;
-        }
+        visit(tag, XMLNamespaceScope::LocalName(tag->NameView()), scope);
         scope.Enter(*tag);
         pending.push_back({ tag, true });
         for (uint32_t i = tag->GetSubTagCount(); i-- > 0;)
             pending.push_back({ tag->GetSubTag(i), false });
     }
+}
+
+// Every spPr and grpSpPr of the tree, typed under the bindings in force;
+// with type false only the walk that finds them and tracks the bindings.
+// elements, when given, adds up the typed elements of every object made.
+size_t CountTyped(const OpenXMLBase& object);
+size_t TypedPass(const XMLTag& root, bool type = true, size_t* elements = nullptr)
+{
+    size_t typed = 0;
+    WalkWithBindings(root, [&](XMLTag* tag, std::u16string_view local, const XMLNamespaceScope& scope) {
+        if (!type || (local != u"spPr" && local != u"grpSpPr"))
+            return;
+        Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(scope);
+        if (local == u"spPr") {
+            Ref<DML_20_1_2_2_spPr> object = DML_20_1_2_2_spPr::ParseSpPr(tag, context.get());
+            typed += object->m_solidFill_ != nullptr;
+            if (elements)
+                *elements += CountTyped(*object);
+        } else {
+            Ref<DML_20_1_2_2_grpSpPr> object = DML_20_1_2_2_grpSpPr::ParseGrpSpPr(tag, context.get());
+            typed += object->m_xfrm != nullptr;
+            if (elements)
+                *elements += CountTyped(*object);
+        }
+    });
     return typed;
 }
 
@@ -206,6 +252,109 @@ void BM_DrawingMLParts(benchmark::State& state)
     state.SetLabel(mode == 0 ? "parse alone" : typed ? "parse + typed pass" : "parse + walk without typing");
 }
 BENCHMARK(BM_DrawingMLParts)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every typed element of the object's subtree.
+size_t CountTyped(const OpenXMLBase& object)
+{
+    size_t count = 0;
+    std::vector<const OpenXMLBase*> pending { &object };
+    while (!pending.empty()) {
+        const OpenXMLBase* next = pending.back();
+        pending.pop_back();
+        ++count;
+        const auto* element = dynamic_cast<const DrawingMLBase*>(next);
+        if (!element)
+            continue;
+        for (const DrawingMLClass* level = &element->Class(); level; level = level->base) {
+            for (size_t i = 0; i < level->childCount; ++i) {
+                for (size_t n = 0; const OpenXMLBase* child = level->children[i].get(*next, n); ++n)
+                    pending.push_back(child);
+            }
+        }
+    }
+    return count;
+}
+
+// Every spPr and grpSpPr of the tree with the bindings in force above it.
+struct TypedRoot {
+    XMLTag* tag;
+    bool group;
+    XMLNamespaceScope scope;
+};
+void CollectRoots(const XMLTag& root, std::vector<TypedRoot>& roots)
+{
+    WalkWithBindings(root, [&](XMLTag* tag, std::u16string_view local, const XMLNamespaceScope& scope) {
+        if (local == u"spPr" || local == u"grpSpPr")
+            roots.push_back({ tag, local == u"grpSpPr", scope });
+    });
+}
+
+void BM_DrawingMLTyping(benchmark::State& state)
+{
+    std::vector<std::vector<uint8_t>> parts = PartBytes();
+    if (parts.empty()) {
+        state.SkipWithError("no parts: run bench/dml_lxml_floor.py --parts DIR and set KELMO_DML_PARTS=DIR");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    uint64_t found = 0, typedElements = 0, allocations = 0;
+    double parseSeconds = 0, typeSeconds = 0;
+    size_t roots = 0;
+    auto type = [&](const TypedRoot& root, bool count) {
+        Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(root.scope);
+        size_t elements = 0;
+        if (root.group) {
+            Ref<DML_20_1_2_2_grpSpPr> object = DML_20_1_2_2_grpSpPr::ParseGrpSpPr(root.tag, context.get());
+            found += object->m_xfrm != nullptr;
+            if (count)
+                elements = CountTyped(*object);
+        } else {
+            Ref<DML_20_1_2_2_spPr> object = DML_20_1_2_2_spPr::ParseSpPr(root.tag, context.get());
+            found += object->m_solidFill_ != nullptr;
+            if (count)
+                elements = CountTyped(*object);
+        }
+        return elements;
+    };
+    for (auto _ : state) {
+        double iteration = 0;
+        roots = 0;
+        for (const std::vector<uint8_t>& part : parts) {
+            Clock::time_point start = Clock::now();
+            Ref<XMLParserOptions> options = XMLParserOptions::Create();
+            RefPtr<XMLDocument> document = XMLHelper::ParseXMLData(part.data(), part.size(), *options);
+            parseSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            if (!document || !document->GetRootTag())
+                continue;
+            std::vector<TypedRoot> found;
+            CollectRoots(*document->GetRootTag(), found);
+            roots += found.size();
+            const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+            start = Clock::now();
+            for (const TypedRoot& root : found)
+                type(root, false);
+            double typing = std::chrono::duration<double>(Clock::now() - start).count();
+            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            typeSeconds += typing;
+            iteration += typing;
+            // Untimed: the typed elements of the same roots.
+            for (const TypedRoot& root : found)
+                typedElements += type(root, true);
+        }
+        state.SetIterationTime(iteration);
+    }
+    benchmark::DoNotOptimize(found);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["roots"] = static_cast<double>(roots);
+    state.counters["elements"] = static_cast<double>(typedElements) / iterations;
+    state.counters["parse_ms"] = parseSeconds * 1000 / iterations;
+    state.counters["typing_of_parse_%"] = parseSeconds > 0 ? 100 * typeSeconds / parseSeconds : 0;
+    state.counters["allocs_per_element"]
+        = typedElements ? static_cast<double>(allocations) / static_cast<double>(typedElements) : 0;
+    state.counters["ns_per_element"] = typedElements ? typeSeconds * 1e9 / static_cast<double>(typedElements) : 0;
+    state.SetLabel("typed pass alone, after each part's parse");
+}
+BENCHMARK(BM_DrawingMLTyping)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // BM_SheetDrawingParse: a worksheet drawing of 10,000 two-cell anchored
 // text boxes (the part bench/xlsx_drawings_peer.py writes), parsed into its

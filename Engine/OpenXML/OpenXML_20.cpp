@@ -4,32 +4,54 @@
 #include "Engine/OpenXML/DrawingMLScope.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 
+#include <cstring>
+#include <iterator>
+
 namespace kelmo {
 
 namespace {
 
-bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexcept
+// Equal texts; a block compare, where the character traits' compare of
+// 16-bit units goes unit by unit.
+bool SameText(std::u16string_view a, std::u16string_view b) noexcept
+{
+    // Most names that differ differ in length or first letter.
+    return a.size() == b.size() && (a.empty() || a[0] == b[0])
+        && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+bool URIInVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) noexcept
 {
     using N = OpenXMLNamespaces;
     switch (vocabulary) {
     case DrawingMLVocabulary::kNone:
         return uri.empty();
     case DrawingMLVocabulary::kDrawingML:
-        return uri == N::kDrawingML || uri == N::kDrawingMLStrict;
+        return SameText(uri, N::kDrawingML) || SameText(uri, N::kDrawingMLStrict);
     case DrawingMLVocabulary::kRelationships:
-        return uri == N::kRelationships || uri == N::kRelationshipsStrict;
+        return SameText(uri, N::kRelationships) || SameText(uri, N::kRelationshipsStrict);
     case DrawingMLVocabulary::kDiagram:
-        return uri == N::kDiagram || uri == N::kDiagramStrict;
+        return SameText(uri, N::kDiagram) || SameText(uri, N::kDiagramStrict);
     case DrawingMLVocabulary::kSpreadsheetDrawing:
-        return uri == N::kSpreadsheetDrawing || uri == N::kSpreadsheetDrawingStrict;
+        return SameText(uri, N::kSpreadsheetDrawing) || SameText(uri, N::kSpreadsheetDrawingStrict);
     case DrawingMLVocabulary::kWordprocessingDrawing:
-        return uri == N::kWordprocessingDrawing || uri == N::kWordprocessingDrawingStrict;
+        return SameText(uri, N::kWordprocessingDrawing) || SameText(uri, N::kWordprocessingDrawingStrict);
     case DrawingMLVocabulary::kMarkupCompatibility:
-        return uri == N::kMarkupCompatibility;
+        return SameText(uri, N::kMarkupCompatibility);
     case DrawingMLVocabulary::kChart:
-        return uri == N::kChart || uri == N::kChartStrict;
+        return SameText(uri, N::kChart) || SameText(uri, N::kChartStrict);
     }
     return false;
+}
+
+constexpr DrawingMLVocabulary kVocabularies[] = { DrawingMLVocabulary::kNone, DrawingMLVocabulary::kDrawingML,
+    DrawingMLVocabulary::kRelationships, DrawingMLVocabulary::kDiagram, DrawingMLVocabulary::kSpreadsheetDrawing,
+    DrawingMLVocabulary::kMarkupCompatibility, DrawingMLVocabulary::kWordprocessingDrawing,
+    DrawingMLVocabulary::kChart };
+
+uint32_t Bit(DrawingMLVocabulary vocabulary) noexcept
+{
+    return 1u << static_cast<uint32_t>(vocabulary);
 }
 
 } // namespace
@@ -50,6 +72,10 @@ Ref<OpenXMLParseContext> OpenXMLParseContext::CreateForElement(const XMLTag* roo
 
 void OpenXMLParseContext::Enter(const XMLTag& element)
 {
+    if (m_depth == 0) {
+        for (KnownURI& known : m_known)
+            known = KnownURI();
+    }
     ++m_depth;
     if (!m_drawingScope)
         m_scope.Enter(element);
@@ -89,6 +115,26 @@ std::u16string_view OpenXMLParseContext::URIForPrefix(const XMLTag& tag, std::u1
     return uri;
 }
 
+bool OpenXMLParseContext::InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) const noexcept
+{
+    if (uri.empty())
+        return vocabulary == DrawingMLVocabulary::kNone;
+    // Outside a parse nothing clears the memo: ask afresh.
+    if (m_depth == 0)
+        return URIInVocabulary(uri, vocabulary);
+    for (const KnownURI& known : m_known) {
+        if (known.data == uri.data() && known.size == uri.size())
+            return (known.vocabularies & Bit(vocabulary)) != 0;
+    }
+    KnownURI& made = m_known[m_nextKnown++ % std::size(m_known)];
+    made = KnownURI { uri.data(), uri.size(), 0 };
+    for (DrawingMLVocabulary each : kVocabularies) {
+        if (URIInVocabulary(uri, each))
+            made.vocabularies |= Bit(each);
+    }
+    return (made.vocabularies & Bit(vocabulary)) != 0;
+}
+
 bool OpenXMLParseContext::IsElementOf(const XMLTag& element, DrawingMLVocabulary vocabulary) const
 {
     return InVocabulary(URIForPrefix(element, XMLNamespaceScope::Prefix(element.NameView())), vocabulary);
@@ -116,11 +162,6 @@ DrawingMLBase::DrawingMLBase(XMLTag* element, const char16_t* tagName)
 
 DrawingMLBase::~DrawingMLBase() = default;
 
-OpenXMLParseContext* DrawingMLBase::ContextOf(Object* context) noexcept
-{
-    return context ? DynamicCast<OpenXMLParseContext>(context) : nullptr;
-}
-
 void DrawingMLBase::ParseElement(OpenXMLBase& object, Object* context)
 {
     XMLTag* element = object.GetXMLTag();
@@ -137,6 +178,74 @@ void DrawingMLBase::ParseElement(OpenXMLBase& object, Object* context)
     walk->Leave();
 }
 
+void DrawingMLBase::Parse(Object* context)
+{
+    if (!m_pXMLTag)
+        return;
+    RefPtr<OpenXMLParseContext> own;
+    OpenXMLParseContext* walk = ContextOf(context);
+    if (!walk) {
+        own = OpenXMLParseContext::Create();
+        walk = own.get();
+        walk->Enter(*m_pXMLTag);
+    }
+    // The object holds its element; a tag set by hand is held here.
+    RefPtr<XMLTag> protect = m_pXMLTag == m_protectedElement.get() ? nullptr : RefPtr<XMLTag>(m_pXMLTag);
+    XMLTag& element = *m_pXMLTag;
+    for (uint32_t i = 0; i < element.GetAttributeCount(); ++i) {
+        if (XMLAttribute* attribute = element.GetAttribute(i))
+            ParseAttribute(*attribute, walk);
+    }
+    for (uint32_t i = 0; i < element.GetSubTagCount(); ++i) {
+        if (XMLTag* child = element.GetSubTag(i))
+            ParseSubTag(*child, walk);
+    }
+}
+
+namespace {
+
+// The field of one level's table the attribute fills; null when none.
+const DrawingMLAttributeField* LevelAttributeField(const DrawingMLClass& level, const XMLTag& owner,
+    const XMLAttribute& attribute, std::u16string_view local, const OpenXMLParseContext& context)
+{
+    for (size_t i = 0; i < level.attributeCount; ++i) {
+        const DrawingMLAttributeField& field = level.attributes[i];
+        if (SameText(field.local, local) && context.IsAttributeOf(owner, attribute, field.vocabulary))
+            return &field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const DrawingMLAttributeField* DrawingMLBase::FindAttributeField(
+    const XMLAttribute& attribute, OpenXMLParseContext& context) const
+{
+    if (!m_pXMLTag)
+        return nullptr;
+    std::u16string_view local = XMLNamespaceScope::LocalName(attribute.NameView());
+    for (const DrawingMLClass* level = &Class(); level; level = level->base) {
+        if (const DrawingMLAttributeField* field = LevelAttributeField(*level, *m_pXMLTag, attribute, local, context))
+            return field;
+    }
+    return nullptr;
+}
+
+const DrawingMLChildField* DrawingMLBase::FindChildField(const XMLTag& child, OpenXMLParseContext& context) const
+{
+    std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
+    for (const DrawingMLClass* level = &Class(); level; level = level->base) {
+        for (size_t i = 0; i < level->childCount; ++i) {
+            const DrawingMLChildField& field = level->children[i];
+            // The name is compared first: resolving the prefix is paid only
+            // by a child whose local name is typed.
+            if (SameText(field.local, local) && context.IsElementOf(child, field.vocabulary))
+                return &field;
+        }
+    }
+    return nullptr;
+}
+
 bool DrawingMLBase::ParseAttribute(XMLAttribute& attribute, Object* context)
 {
     OpenXMLParseContext* walk = ContextOf(context);
@@ -145,55 +254,43 @@ bool DrawingMLBase::ParseAttribute(XMLAttribute& attribute, Object* context)
         own = OpenXMLParseContext::Create();
         walk = own.get();
     }
+    const DrawingMLClass& objectClass = Class();
     std::u16string_view local = XMLNamespaceScope::LocalName(attribute.NameView());
-    for (const DrawingMLClass* level = &Class(); level; level = level->base) {
+    for (const DrawingMLClass* level = &objectClass; level; level = level->base) {
         if (level->takeAttribute && level->takeAttribute(*this, attribute, *walk))
             return true;
-        for (size_t i = 0; i < level->attributeCount; ++i) {
-            const DrawingMLAttributeField& field = level->attributes[i];
-            if (field.local != local || !m_pXMLTag || !walk->IsAttributeOf(*m_pXMLTag, attribute, field.vocabulary))
-                continue;
-            this->*(field.field) = attribute.GetUnquotedValue(true);
+        if (!m_pXMLTag)
+            continue;
+        if (const DrawingMLAttributeField* field = LevelAttributeField(*level, *m_pXMLTag, attribute, local, *walk)) {
+            this->*(field->field) = attribute.GetUnquotedValue(true);
             return true;
         }
     }
-    if (Class().directWalk)
+    if (objectClass.directWalk)
         return true;
     return OpenXMLBase::ParseAttribute(attribute, context);
 }
 
 bool DrawingMLBase::ParseSubTag(XMLTag& child, Object* context)
 {
-    std::u16string_view local = XMLNamespaceScope::LocalName(child.NameView());
     OpenXMLParseContext* walk = ContextOf(context);
     RefPtr<OpenXMLParseContext> own;
-    for (const DrawingMLClass* level = &Class(); level; level = level->base) {
-        for (size_t i = 0; i < level->childCount; ++i) {
-            const DrawingMLChildField& field = level->children[i];
-            if (field.local != local)
-                continue;
-            // The name is compared first: resolving the prefix is paid only
-            // by a child whose local name is typed.
-            if (!walk) {
-                own = OpenXMLParseContext::Create();
-                walk = own.get();
-                if (m_pXMLTag)
-                    walk->Enter(*m_pXMLTag);
-            }
-            if (!walk->IsElementOf(child, field.vocabulary))
-                continue;
-            if (walk->Depth() >= DrawingMLElementLimits::kMaxElementNesting)
-                return Class().directWalk || OpenXMLBase::ParseSubTag(child, context);
-            Ref<OpenXMLBase> object = field.make(&child);
-            if (!field.plain)
-                ParseElement(object, walk);
-            field.store(*this, std::move(object));
-            return true;
-        }
+    if (!walk) {
+        own = OpenXMLParseContext::Create();
+        walk = own.get();
+        if (m_pXMLTag)
+            walk->Enter(*m_pXMLTag);
     }
-    if (Class().directWalk)
-        return true;
-    return OpenXMLBase::ParseSubTag(child, context);
+    const DrawingMLChildField* field = FindChildField(child, *walk);
+    if (!field)
+        return Class().directWalk || OpenXMLBase::ParseSubTag(child, context);
+    if (walk->Depth() >= DrawingMLElementLimits::kMaxElementNesting)
+        return Class().directWalk || OpenXMLBase::ParseSubTag(child, context);
+    Ref<OpenXMLBase> object = field->make(&child);
+    if (!field->plain)
+        ParseElement(object, walk);
+    field->store(*this, std::move(object));
+    return true;
 }
 
 void DrawingMLBase::CreateXMLTag(XMLTag&) { }

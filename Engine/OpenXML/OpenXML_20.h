@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <typeinfo>
 
 namespace kelmo {
 
@@ -43,7 +44,7 @@ enum class DrawingMLVocabulary : uint8_t {
 
 // The bindings a parse walks under. Made by the caller of a root parse (or
 // by the root parse for a null context) and handed on to every child.
-class OpenXMLParseContext : public Object {
+class OpenXMLParseContext final : public Object {
 public:
     // Bindings entered element by element as the parse descends.
     static Ref<OpenXMLParseContext> Create() { return adoptRef(new OpenXMLParseContext(nullptr)); }
@@ -74,6 +75,8 @@ public:
     bool IsElementOf(const XMLTag& element, DrawingMLVocabulary vocabulary) const;
     // owner is the attribute's element.
     bool IsAttributeOf(const XMLTag& owner, const XMLAttribute& attribute, DrawingMLVocabulary vocabulary) const;
+    // The URI is one of the vocabulary's (transitional or strict).
+    bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) const noexcept;
 
 private:
     explicit OpenXMLParseContext(const DrawingMLScope* scope) : m_drawingScope(scope) { }
@@ -81,6 +84,17 @@ private:
     const DrawingMLScope* m_drawingScope;
     XMLNamespaceScope m_scope;
     uint32_t m_depth = 0;
+    // The vocabularies of the URIs last resolved, by the address of their
+    // text: a part binds a handful of URIs, each tested for thousands of
+    // names. Views into the tree stay put during one root parse; the memo
+    // is cleared when a root parse begins.
+    struct KnownURI {
+        const char16_t* data = nullptr;
+        size_t size = 0;
+        uint32_t vocabularies = 0;
+    };
+    mutable KnownURI m_known[4];
+    mutable uint32_t m_nextKnown = 0;
 };
 
 // One typed attribute: its local name, the name the dump shows, its
@@ -128,6 +142,9 @@ class DrawingMLBase : public OpenXMLBase {
 public:
     ~DrawingMLBase() override;
 
+    // Resolves the context once for every attribute and child; a null or
+    // foreign context gets one of the element's own.
+    void Parse(Object* context) override;
     // Each level's table from the most derived class up, first match wins;
     // then the root. Always true.
     bool ParseAttribute(XMLAttribute& attribute, Object* context) override;
@@ -138,11 +155,24 @@ public:
     // The most derived class's descriptor.
     virtual const DrawingMLClass& Class() const = 0;
 
+    // The typed field a child or an attribute of the object's element
+    // fills, the most derived level first; null when none. They compare
+    // views of the tree's names and allocate nothing.
+    const DrawingMLChildField* FindChildField(const XMLTag& child, OpenXMLParseContext& context) const;
+    const DrawingMLAttributeField* FindAttributeField(
+        const XMLAttribute& attribute, OpenXMLParseContext& context) const;
+
     // Enters the object's element in the context (a null or foreign context
     // gets one of the element's own), parses it and leaves.
     static void ParseElement(OpenXMLBase& object, Object* context);
     // The context a parse step runs under; null when it was not given one.
-    static OpenXMLParseContext* ContextOf(Object* context) noexcept;
+    static OpenXMLParseContext* ContextOf(Object* context) noexcept
+    {
+        // The context class is final, so its exact type is the one match: a
+        // type compare instead of a cast search on every attribute and child.
+        return context && typeid(*context) == typeid(OpenXMLParseContext) ? static_cast<OpenXMLParseContext*>(context)
+                                                                          : nullptr;
+    }
     // The maker of a plain element's object.
     static Ref<OpenXMLBase> MakePlain(XMLTag* element) { return OpenXMLBase::Create(element); }
 

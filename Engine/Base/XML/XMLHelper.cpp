@@ -733,11 +733,16 @@ void XMLHelper::AppendDecoded(std::u16string& out, std::u16string_view text, Nor
 
 Ref<String> XMLHelper::Decode(std::u16string_view text, Normalization normalization)
 {
-    bool plain = text.find(u'&') == std::u16string_view::npos;
-    if (plain && normalization != Normalization::kNone)
-        plain = text.find_first_of(
-                    normalization == Normalization::kText ? std::u16string_view(u"\r") : std::u16string_view(u"\r\n\t"))
-            == std::u16string_view::npos;
+    // One pass for a reference or a character the normalisation changes:
+    // most values have neither and are taken as they are.
+    bool plain = true;
+    for (char16_t c : text) {
+        if (c == u'&' || (c == u'\r' && normalization != Normalization::kNone)
+            || ((c == u'\n' || c == u'\t') && normalization == Normalization::kAttribute)) {
+            plain = false;
+            break;
+        }
+    }
     if (plain)
         return String::Create(text);
     std::u16string decoded;

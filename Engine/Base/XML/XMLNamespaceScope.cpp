@@ -104,7 +104,8 @@ bool XMLNamespaceScope::PrefixForURI(std::u16string_view uri, std::u16string_vie
 
 bool XMLNamespaceScope::DeclaredPrefix(std::u16string_view name, std::u16string_view& prefix) noexcept
 {
-    if (name.substr(0, kXmlns.size()) != kXmlns)
+    // Asked of every attribute a walk passes: most fail on the first letter.
+    if (name.empty() || name[0] != u'x' || name.substr(0, kXmlns.size()) != kXmlns)
         return false;
     if (name.size() == kXmlns.size()) {
         prefix = {};
