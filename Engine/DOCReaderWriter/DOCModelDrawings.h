@@ -12,6 +12,7 @@
 // and each spid is indexed: an anchor finds its shape without a search.
 
 #include "Engine/DOC/DOCDocument.h"
+#include "Engine/DOC/Spa.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
 #include <array>
@@ -23,7 +24,6 @@ namespace kelmo {
 
 class BaseChildObject1;
 class PX;
-class Spa;
 
 class DOCModelDrawings final {
 public:

@@ -626,14 +626,14 @@ RefPtr<String> Cell::GetValueString()
         // conditional formats over the stored one.
         RefPtr<String> value = GetTextValue_(errors.get());
         FmtDets details;
-        text = WorkbookHelper::GetTextValue(&details, DisplayFormatForText(made), value.get());
+        text = WorkbookHelper::GetTextValue(&details, FormatForText(made), value.get());
         CacheFmtDets(std::move(details));
         break;
     }
     case 2: {
         FmtDets details;
         text = WorkbookHelper::GetNumericValue(
-            &details, DisplayFormatForText(made), GetNumberValue_(errors.get()), Use1904DateSystem());
+            &details, FormatForText(made), GetNumberValue_(errors.get()), Use1904DateSystem());
         CacheFmtDets(std::move(details));
         break;
     }

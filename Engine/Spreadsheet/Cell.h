@@ -28,6 +28,7 @@ namespace kelmo {
 
 class CellDisplayFormat;
 class CellFormat;
+class CellFormatBase;
 class LowLevelCell;
 class MutableCellFormat;
 class ShiftReferencesContext;
@@ -242,6 +243,9 @@ private:
     // display format for every cell read was a tenth of a read-only open's
     // memory).
     CellDisplayFormat* DisplayFormatForText(RefPtr<CellDisplayFormat>& made);
+    // The format the display text is built with: the stored one where no
+    // conditional format can lay another number format over it.
+    const CellFormatBase* FormatForText(RefPtr<CellDisplayFormat>& made);
     // What few cells have, apart: a workbook holds a record per cell. The
     // hyperlink is a SpreadsheetHyperlink, held as Object so this header
     // needs no definition; the covering cell, an array formula part's

@@ -4,8 +4,10 @@
 
 #include "Engine/Spreadsheet/Cell.h"
 
+#include "Engine/Spreadsheet/ConditionalFormats/CFRuleManager.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/Worksheet.h"
 
 namespace kelmo {
 
@@ -29,6 +31,19 @@ CellDisplayFormat* Cell::DisplayFormatForText(RefPtr<CellDisplayFormat>& made)
     made = CellDisplayFormat::Create(
         m_pWorksheet, m_pCellContext->GetAbsCol(), m_pCellContext->GetAbsRow(), format, false);
     return made.get();
+}
+
+const CellFormatBase* Cell::FormatForText(RefPtr<CellDisplayFormat>& made)
+{
+    EnsureCacheCurrent();
+    if (m_pDisplayFormat || !m_pCellContext)
+        return m_pDisplayFormat.get();
+    // A display format differs from the stored one in its number format
+    // only through conditional formats: without rules none is made.
+    CFRuleManager* manager = m_pWorksheet ? m_pWorksheet->GetCFRuleManager() : nullptr;
+    if (!manager || !manager->HasRules())
+        return GetFormat();
+    return DisplayFormatForText(made);
 }
 
 void Cell::SetWorksheet_(Worksheet* worksheet)

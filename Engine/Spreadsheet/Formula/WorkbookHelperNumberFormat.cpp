@@ -432,12 +432,37 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
     return layout;
 }
 
+// A column of values shares one code: the last code's reading is kept, so
+// it is read once, not once a value.
+template <typename Reading, typename Read>
+const Reading& LastCodeReading(std::u16string_view s, char16_t decimal, char16_t other, Read read)
+{
+    struct Kept {
+        std::u16string code;
+        char16_t decimal = 0;
+        char16_t other = 0;
+        bool valid = false;
+        Reading reading;
+    };
+    static thread_local Kept kept;
+    if (!kept.valid || kept.decimal != decimal || kept.other != other || kept.code != s) {
+        kept.valid = false;
+        kept.reading = read();
+        kept.code.assign(s);
+        kept.decimal = decimal;
+        kept.other = other;
+        kept.valid = true;
+    }
+    return kept.reading;
+}
+
 Ref<MutableString> RenderNumberSection(
     double value, std::u16string_view s, FmtDets* details, bool minus, char16_t decimal, char16_t thousands)
 {
     const char16_t outDecimal = MobileHelper::get_cDecimalSeparator();
     const char16_t outThousands = MobileHelper::get_cThousandSeparator();
-    NumberLayout layout = AnalyseNumberSection(s, decimal, thousands);
+    const NumberLayout layout = LastCodeReading<NumberLayout>(
+        s, decimal, thousands, [&] { return AnalyseNumberSection(s, decimal, thousands); });
     RenderOutput out(details);
 
     double magnitude = std::fabs(value);
@@ -1178,7 +1203,9 @@ Ref<MutableString> WorkbookHelper::GetFormattedNumberString(
     std::u16string_view s = section ? section->View() : std::u16string_view();
     const char16_t decimal = details ? u'.' : MobileHelper::get_cDecimalSeparator();
     const char16_t thousands = details ? u',' : MobileHelper::get_cThousandSeparator();
-    SectionKind kind = ClassifySection(s, decimal, errors != nullptr);
+    const bool checked = errors != nullptr;
+    const SectionKind kind
+        = LastCodeReading<SectionKind>(s, decimal, checked, [&] { return ClassifySection(s, decimal, checked); });
     if (kind.invalid && errors)
         errors->SetInvalidValue();
     if (errors && errors->HasError())
