@@ -64,7 +64,9 @@ TEST(CoreTextPageView, DrawsLinesAtTheirBaselinesAndNotesUnderTheSeparator)
     const double wordEnd = laid.offsetForStringIndex(4);
     const double afterStart = laid.offsetForStringIndex(5);
     EXPECT_GT(afterStart - wordEnd, 2);
-    EXPECT_GT(InkIn(*context, { line.x + wordEnd, line.baseline - line.ascent, afterStart - wordEnd, line.ascent }), 3);
+    // A small raised digit: a few dark pixels (glyphs come from the glyph
+    // cache on whole pixels, so its strokes are not all dark).
+    EXPECT_GT(InkIn(*context, { line.x + wordEnd, line.baseline - line.ascent, afterStart - wordEnd, line.ascent }), 1);
     // The note under its separator near the page's bottom.
     ASSERT_EQ(page.footnotes().size(), 1u);
     const FootnoteInfo& placed = *page.footnotes().front();
