@@ -36,6 +36,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "readers"))
 import kelmo_check  # noqa: E402
 import libreoffice  # noqa: E402
 import docx_typing_libreoffice as typing  # noqa: E402
+import xvfb  # noqa: E402
 
 WINDOW = (900, 1000)
 PX = 96 / 72
@@ -52,23 +53,10 @@ def fail(message):
 
 
 def start_xvfb():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    deadline = time.time() + 20
-    while not number.endswith(b"\n") and time.time() < deadline:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        server.kill()
-        fail("Xvfb did not start")
-    return server, ":" + number.decode().strip()
+    try:
+        return xvfb.start_xvfb("1280x1024x24")
+    except RuntimeError as error:
+        fail(str(error))
 
 
 def words_of_page_one(kelmo, path):
