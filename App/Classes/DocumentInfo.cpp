@@ -275,19 +275,24 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
     const bool spelling
         = spellCheckEnabled && page && !InHeaderOrFooter(paragraph) && paragraph.GetTopLevelParent_() == mainStory();
     // One unit per glyph of [start, end), counted from the paragraph's
-    // start less base: a page of a long paragraph costs its own part, not
+    // start less from: a page of a long paragraph costs its own part, not
     // the whole paragraph again. What no leaf claims stays a zero-width space
     // (the mark among them).
-    const uint32_t base = start - paragraphStart;
+    const uint32_t from = start - paragraphStart;
     const uint32_t windowEnd = end - paragraphStart;
-    std::u16string units(windowEnd - base, kZeroWidthSpace);
+    auto inWindow = [&](uint32_t local) { return local >= from && local < windowEnd; };
+    std::u16string units(windowEnd - from, kZeroWidthSpace);
     auto put = [&](uint32_t local, char16_t unit) {
-        if (local >= base && local < windowEnd)
-            units[local - base] = unit;
+        if (inWindow(local))
+            units[local - from] = unit;
     };
     // The spell text keeps the string's offsets: a space for each glyph
     // that is no text.
-    std::u16string spellText(spelling ? windowEnd - base : 0, u' ');
+    std::u16string spellText(spelling ? windowEnd - from : 0, u' ');
+    // The parts of runs outside the window, looked at only when the window
+    // holds a tab: an absolute-position tab anywhere in the paragraph sets
+    // its tab stops.
+    std::vector<std::u16string_view> outside;
     struct Span {
         uint32_t from, length;
         CharacterStyle* style;
@@ -342,8 +347,8 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         }
         if (spelling && leaf.GetKind() != NodeKind::TextRun)
             for (uint32_t i = 0; i < count; ++i)
-                if (local + i >= base && local + i < windowEnd)
-                    spellText[local + i - base] = u' ';
+                if (inWindow(local + i))
+                    spellText[local + i - from] = u' ';
         switch (leaf.GetKind()) {
         case NodeKind::TextRun: {
             auto& run = static_cast<TextRunBase&>(leaf);
@@ -352,12 +357,16 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             currentSize = style->GetFontSize();
             // Only the part inside the window is copied and converted.
             const uint32_t whole = std::min<uint32_t>(count, static_cast<uint32_t>(text.size()));
-            const uint32_t first = local < base ? std::min(whole, base - local) : 0;
+            const uint32_t first = local < from ? std::min(whole, from - local) : 0;
             const uint32_t taken = std::max(first, std::min(whole, windowEnd > local ? windowEnd - local : 0));
+            if (first)
+                outside.push_back(text.substr(0, first));
+            if (taken < whole)
+                outside.push_back(text.substr(taken, whole - taken));
             for (uint32_t i = first; i < taken; ++i) {
                 char16_t unit = text[i];
                 if (spelling)
-                    spellText[local + i - base] = unit;
+                    spellText[local + i - from] = unit;
                 if (unit == 0x8A) {
                     // The engine's mark of an absolute-position tab.
                     absolutePositionedTabFoundInParagraph = true;
@@ -366,18 +375,18 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
                     unit = kLineSeparator;
                 else if (unit < 32 && unit != 9)
                     unit = kZeroWidthSpace;
-                units[local + i - base] = unit;
+                units[local + i - from] = unit;
             }
             std::vector<bool> wasUpper;
             if (taken > first) {
                 if (style->GetHidden())
-                    convertToHiddenMutableString(units, local + first - base, taken - first);
+                    convertToHiddenMutableString(units, local + first - from, taken - first);
                 else if (style->GetAllCaps())
-                    convertToUpperCaseMutableString(units, local + first - base, taken - first);
+                    convertToUpperCaseMutableString(units, local + first - from, taken - first);
                 else if (style->GetSmallCaps())
-                    wasUpper = convertToSmallCapsMutableString(units, local + first - base, taken - first);
+                    wasUpper = convertToSmallCapsMutableString(units, local + first - from, taken - first);
             }
-            const uint32_t spanFrom = std::max(local, base);
+            const uint32_t spanFrom = std::max(local, from);
             const uint32_t spanEnd = std::min(local + count, windowEnd);
             if (spanEnd > spanFrom)
                 spans.push_back({ spanFrom, spanEnd - spanFrom, style, nullptr, std::move(wasUpper), nullptr });
@@ -464,9 +473,12 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
             break;
         }
     }
-    const uint32_t from = start - paragraphStart;
+    if (!absolutePositionedTabFoundInParagraph && units.find(u'\t') != std::u16string::npos)
+        absolutePositionedTabFoundInParagraph = std::any_of(outside.begin(), outside.end(),
+            [](std::u16string_view part) { return part.find(char16_t(0x8A)) != std::u16string_view::npos; });
     const uint32_t length = end - start;
-    Ref<MutableAttributedString> text = MutableAttributedString::Create(units.substr(from - base, length));
+    units.resize(length);
+    Ref<MutableAttributedString> text = MutableAttributedString::Create(std::move(units));
     text->BeginEditing();
     AddCharacterStyleAttributesFromTextRun(markStyle, *text, 0, length);
     for (const Span& span : spans) {
@@ -496,7 +508,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromDocumentRange(Par
         AddTrackChangesStyleAttributes(*text, start, end, *page);
     }
     if (spelling && length)
-        AddSpellRangesForStringIfNecessary(*page, std::u16string_view(spellText).substr(from - base, length), start);
+        AddSpellRangesForStringIfNecessary(*page, std::u16string_view(spellText).substr(0, length), start);
     text->EndEditing();
     return text;
 }

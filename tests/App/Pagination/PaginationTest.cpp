@@ -591,6 +591,31 @@ TEST(Pagination, AParagraphOfManyPagesBreaksItsLinesAsTheWholeTextDoes)
     }
 }
 
+// A part of a paragraph built on its own still sets its tab stops by an
+// absolute-position tab elsewhere in the paragraph, when it holds a tab.
+TEST(Pagination, APartsTabStopsFollowAnAbsoluteTabOutsideIt)
+{
+    Doc doc;
+    Section1& section = doc.AddSection();
+    std::u16string words = u"lead";
+    words += char16_t(0x8A);
+    for (int i = 0; i < 400; ++i)
+        words += u"word ";
+    doc.Add(section, words + u"\tend");
+    Ref<DocumentInfo> info = doc.Layout();
+    auto& paragraph = *static_cast<Paragraph1*>(section.GetObjectEx(0));
+    const uint32_t start = paragraph.GetGlyphOffset();
+    const uint32_t end = start + paragraph.GetGlyphLength();
+    info->attributedStringFromDocumentRange(
+        paragraph, start + 1000, end, nullptr, { 0, 0, 400, 1e5 }, nullptr, nullptr, true);
+    EXPECT_TRUE(info->absolutePositionedTabFoundInParagraph);
+    // Without a tab in the part, the stops do not matter and nothing is
+    // looked for.
+    info->attributedStringFromDocumentRange(
+        paragraph, start + 1000, start + 1100, nullptr, { 0, 0, 400, 1e5 }, nullptr, nullptr, true);
+    EXPECT_FALSE(info->absolutePositionedTabFoundInParagraph);
+}
+
 TEST(Pagination, TypingThatKeepsTheHeightOnlyShiftsLaterFrames)
 {
     Doc doc;
