@@ -33,18 +33,18 @@ Object* ReviewDOCXParagraph(BaseChildObject1& object, uint32_t* inside)
     return paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;
 }
 
-// Children are in offset order: the first one that may end at or after
-// start, found by halving (a slot left empty stops the halving there).
-uint32_t FirstChildEndingAtOrAfter(BaseChildObject1& node, uint32_t start)
+// Children are in offset order: the first whose offset does not pass the
+// test, found by halving (a slot left empty stops the halving there, so
+// the walk looks at the children from there on itself).
+template <typename Before> uint32_t FirstChildNotBefore(BaseChildObject1& node, uint32_t low, Before before)
 {
-    uint32_t low = 0;
     uint32_t high = node.GetChildSlotCount();
     while (low < high) {
         uint32_t middle = low + (high - low) / 2;
         BaseChildObject1* child = node.GetChildSlot(middle);
         if (!child)
             return low;
-        if (child->GetGlyphOffsetAfterObject() < start)
+        if (before(*child))
             low = middle + 1;
         else
             high = middle;
@@ -69,9 +69,20 @@ std::vector<ParagraphObject*> DocumentContent::GetRevisedParagraphObjects(
             if ((object->m_pTrackInsertInfo || object->m_pTrackDeleteInfo_) && (whole || object->InRange(start, end)))
                 found.push_back(object);
         }
-        uint32_t count = node->GetChildSlotCount();
-        uint32_t first = whole ? 0 : FirstChildEndingAtOrAfter(*node, start);
-        for (uint32_t i = count; i-- > first;) {
+        uint32_t first = 0;
+        uint32_t last = node->GetChildSlotCount();
+        if (!whole) {
+            first = FirstChildNotBefore(
+                *node, 0, [start](BaseChildObject1& child) { return child.GetGlyphOffsetAfterObject() < start; });
+            // The children from past on begin at or after end when the
+            // halving reached past; a slot left empty stops it short, and
+            // the checks below then skip what lies past end.
+            uint32_t past = FirstChildNotBefore(
+                *node, first, [end](BaseChildObject1& child) { return child.GetGlyphOffset() < end; });
+            if (past < last && node->GetChildSlot(past) && node->GetChildSlot(past)->GetGlyphOffset() >= end)
+                last = past;
+        }
+        for (uint32_t i = last; i-- > first;) {
             BaseChildObject1* child = node->GetChildSlot(i);
             if (!child)
                 continue;
@@ -95,7 +106,7 @@ void DocumentContent::GetTrackChangesInRange(
     uint32_t previousAuthor = 0;
     for (ParagraphObject* object : GetRevisedParagraphObjects(start, end, within)) {
         TrackChangeObject::Kind kind = TrackChangeObject::KindOf(*object);
-        if (kind == TrackChangeObject::Kind::kNone || !object->InRange(start, end))
+        if (kind == TrackChangeObject::Kind::kNone)
             continue;
         bool isDelete = kind == TrackChangeObject::Kind::kDelete;
         Quv_TrackChangeInfo* info = isDelete ? object->m_pTrackDeleteInfo_.get() : object->m_pTrackInsertInfo.get();
