@@ -20,9 +20,14 @@
 
 namespace kelmo {
 
+class EmbeddedDocument;
 class PPTReadWriteHelper;
 class PPTTraverser;
+class Paragraph1;
 class SlideBase;
+class StyleTextPropAtom;
+class TextRun;
+struct TextPFRun;
 
 // The shape's rectangle in master units (576 to the inch): the 8-byte form
 // of 16-bit values or the 16-byte form of 32-bit ones, as read. A body of
@@ -119,6 +124,19 @@ public:
     // Every child in stream order; a child of a type the textbox does not
     // list is kept whole where it stands.
     PPTClientRecordList m_children;
+
+    // A new paragraph of text of type at the end of document's first
+    // section, formatted by what traverser answers for run: alignment
+    // (left without an answer), a bullet at the run's level with that
+    // level's indents, line spacing, space before (only with
+    // applySpaceBefore), space after, left margin and first-line indent.
+    // An empty paragraph shows no bullet. atom, the run's style atom, is not
+    // consulted. Null when the document has no section to take it.
+    static Paragraph1* CreateParagraph(int32_t type, EmbeddedDocument& document, const StyleTextPropAtom* atom,
+        const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty = false);
+    // Ends the paragraph being filled: with clearSpaceAfter its bottom
+    // margin becomes 0; both references are emptied.
+    static void ResetParagraph(RefPtr<Paragraph1>& paragraph, RefPtr<TextRun>& run, bool clearSpaceAfter);
 
 private:
     PPTOfficeArtClientTextbox() = default;

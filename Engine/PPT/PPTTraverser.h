@@ -13,6 +13,7 @@ namespace kelmo {
 
 class KelmoGraphicObjectBase;
 class SlideBase;
+struct TextPFRun;
 
 class PPTTraverser : public OfficeTraverser {
 public:
@@ -30,6 +31,19 @@ public:
     }
     // A shape's runs start at its first paragraph.
     void ResetEmbeddedParagraphIndex() { m_nextEmbeddedParagraph = 0; }
+
+    // A paragraph property of text of type for run (null: the text's
+    // defaults), from the run, the master shape, the master's text style
+    // or the defaults; false when none of them gives one. The base knows
+    // none.
+    virtual bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const;
+    virtual bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const;
+    virtual bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const;
+    virtual bool HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const;
+    virtual bool HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const;
+    virtual bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const;
+    virtual bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const;
+    virtual bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const;
 
 private:
     uint32_t m_nextEmbeddedParagraph = 0;

@@ -12,9 +12,6 @@ namespace kelmo {
 namespace {
 
 constexpr uint8_t kRGBIndex = 0xFE;
-// Other text (outside placeholders) takes the document's own styles: the
-// main master's style of that type is not what it shows.
-constexpr int32_t kOtherText = 4;
 
 int32_t ClampLevel(int32_t level)
 {

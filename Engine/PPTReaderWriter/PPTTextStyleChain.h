@@ -39,6 +39,9 @@ public:
     // The highest outline level a master style holds; deeper levels are
     // looked up as this one.
     static constexpr int32_t kMaxLevel = 4;
+    // Other text (outside placeholders) takes the document's own styles:
+    // the main master's style of that type is not what it shows.
+    static constexpr int32_t kOtherText = 4;
 
     explicit PPTTextStyleChain(const PPTTextStyleSources& sources) : m_sources(sources) { }
 

@@ -128,60 +128,47 @@ private:
     uint64_t m_end = 0;
 };
 
-constexpr double kMasterUnits = 576.0;
+// The paragraph answers of a shape's text, from its style chain.
+class ChainAnswers final : public PPTTraverser {
+public:
+    explicit ChainAnswers(const PPTTextStyleChain& chain) : m_chain(chain) { }
+    SlideBase* GetCurrentSlide() const override { return nullptr; }
+    bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const override
+    {
+        return m_chain.HasAlignment(run, type, value);
+    }
+    bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const override
+    {
+        return m_chain.HasBullet(run, type, value);
+    }
+    bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const override
+    {
+        return m_chain.HasBulletChar(run, type, value);
+    }
+    bool HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const override
+    {
+        return m_chain.HasLineSpacing(run, type, value);
+    }
+    bool HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const override
+    {
+        return m_chain.HasSpaceBefore(run, type, value);
+    }
+    bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const override
+    {
+        return m_chain.HasSpaceAfter(run, type, value);
+    }
+    bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const override
+    {
+        return m_chain.HasLeftMargin(run, type, value);
+    }
+    bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const override
+    {
+        return m_chain.HasIndent(run, type, value);
+    }
 
-void FormatParagraph(
-    Paragraph1& paragraph, const TextPFRun* run, int32_t type, const PPTTextStyleChain& chain, bool empty)
-{
-    ParagraphStyleBase* style = paragraph.GetOrCreateParagraphStyle();
-    if (!style)
-        return;
-    int32_t alignment = 0;
-    if (chain.HasAlignment(run, type, &alignment))
-        style->SetAlignment_(PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment));
-    style->SetListIndentLevel_(run ? std::min<uint32_t>(run->indentLevel, PPTTextStyleChain::kMaxLevel) : 0);
-    bool bullet = false;
-    chain.HasBullet(run, type, &bullet);
-    // An empty paragraph shows no bullet.
-    if (bullet && !empty) {
-        if (auto* level = DynamicCast<NonDocumentListLevelStyle>(style->GetListLevelStyleForWriting())) {
-            char16_t character = u'\u2022';
-            if (!chain.HasBulletChar(run, type, &character) || character < 0x20)
-                character = u'\u2022';
-            level->SetListType(2);
-            level->SetBulletChar(String::Create(std::u16string(1, character)).get());
-        }
-    }
-    int16_t left = 0, indent = 0, before = 0, after = 0, spacing = 0;
-    bool hasLeft = chain.HasLeftMargin(run, type, &left);
-    bool hasIndent = chain.HasIndent(run, type, &indent);
-    bool hasBefore = chain.HasSpaceBefore(run, type, &before);
-    bool hasAfter = chain.HasSpaceAfter(run, type, &after);
-    if (hasLeft || hasBefore || hasAfter) {
-        MarginInfo* margins = style->GetMarginInfoForWriting();
-        if (hasLeft)
-            margins->SetLeftMargin_(left / kMasterUnits);
-        // Positive spacing is hundredths of a line, else master units.
-        if (hasBefore && before > 0)
-            margins->SetTopMarginPercentage_(before / 100.0);
-        else if (hasBefore)
-            margins->SetTopMargin_(-before / kMasterUnits);
-        if (hasAfter && after > 0)
-            margins->SetBottomMarginPercentage_(after / 100.0);
-        else if (hasAfter)
-            margins->SetBottomMargin_(-after / kMasterUnits);
-    }
-    // The record's indent is where the first line starts, its left margin
-    // where the others do.
-    if (hasIndent)
-        style->SetFirstLineOffset_((indent - left) / kMasterUnits);
-    if (chain.HasLineSpacing(run, type, &spacing)) {
-        if (spacing > 0)
-            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(spacing / 100.0, 0);
-        else
-            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(-spacing / 8.0, true);
-    }
-}
+private:
+    const PPTTextStyleChain& m_chain;
+};
 
 void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
 {
@@ -220,18 +207,18 @@ void PPTTraverserImpl::SetShapeText(
     auto* atom = dynamic_cast<const StyleTextPropAtom*>(block.style);
     RunCursor<TextPFRun> paragraphs(atom ? &atom->rgTextPFRun : nullptr);
     RunCursor<TextCFRun> characters(atom ? &atom->rgTextCFRun : nullptr);
-    // The first paragraph is the document's own empty one.
-    auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(0));
+    // The record's text replaces whatever the shape held.
+    section->DeleteAllObjects();
+    ChainAnswers answers(chain);
     size_t start = 0;
     for (;;) {
         size_t end = text.find(u'\r', start);
         if (end == std::u16string_view::npos)
             end = text.size();
-        if (!paragraph)
-            paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        const TextPFRun* pf = paragraphs.At(start);
+        RefPtr<Paragraph1> paragraph
+            = PPTOfficeArtClientTextbox::CreateParagraph(type, *document, atom, pf, answers, true, end == start);
         if (paragraph) {
-            const TextPFRun* pf = paragraphs.At(start);
-            FormatParagraph(*paragraph, pf, type, chain, end == start);
             int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
             // One model run per character run the paragraph meets.
             for (size_t at = start; at < end;) {
@@ -244,7 +231,9 @@ void PPTTraverserImpl::SetShapeText(
                 at = until;
             }
         }
-        paragraph = nullptr;
+        // A paragraph mark keeps the space after the file gives it.
+        RefPtr<TextRun> none;
+        PPTOfficeArtClientTextbox::ResetParagraph(paragraph, none, false);
         if (end >= text.size())
             break;
         start = end + 1;

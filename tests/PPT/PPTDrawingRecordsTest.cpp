@@ -7,12 +7,22 @@
 #include "PPTTestDecks.h"
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PPTTraverser.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
@@ -23,6 +33,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 
 namespace kelmo {
 namespace {
@@ -601,6 +612,124 @@ TEST(PPTDrawingRecords, DrawingsThatDoNotReadAreKeptAsTheirBytes)
         EXPECT_EQ(drawing->GetKeptBody(), c.body);
         EXPECT_EQ(WritePPT(*drawing), bytes);
     }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// Answers only the paragraph properties it was given.
+class AnsweringTraverser final : public PPTTraverser {
+public:
+    std::optional<int32_t> alignment;
+    std::optional<bool> bullet;
+    std::optional<int16_t> lineSpacing, spaceBefore, spaceAfter, leftMargin;
+
+    SlideBase* GetCurrentSlide() const override { return nullptr; }
+    bool HasAlignment(const TextPFRun*, int32_t, int32_t* value) const override { return Give(alignment, value); }
+    bool HasBullet(const TextPFRun*, int32_t, bool* value) const override { return Give(bullet, value); }
+    bool HasLineSpacing(const TextPFRun*, int32_t, int16_t* value) const override { return Give(lineSpacing, value); }
+    bool HasSpaceBefore(const TextPFRun*, int32_t, int16_t* value) const override { return Give(spaceBefore, value); }
+    bool HasSpaceAfter(const TextPFRun*, int32_t, int16_t* value) const override { return Give(spaceAfter, value); }
+    bool HasLeftMargin(const TextPFRun*, int32_t, int16_t* value) const override { return Give(leftMargin, value); }
+
+private:
+    template <typename T> static bool Give(const std::optional<T>& answer, T* value)
+    {
+        if (answer)
+            *value = *answer;
+        return answer.has_value();
+    }
+};
+
+TEST(PPTClientTextbox, ParagraphsTakeWhatTheTraverserAnswers)
+{
+    Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+    TextPFRun run;
+    run.indentLevel = 2;
+
+    {
+        AnsweringTraverser nothing;
+        Paragraph1* plain = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, nothing, true);
+        ASSERT_TRUE(plain);
+        ParagraphStyleBase* style = plain->GetParagraphStyle();
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->GetAlignment_(), 0);
+        EXPECT_FALSE(style->GetLineSpacing_());
+        EXPECT_FALSE(style->GetMarginInfo_());
+    }
+    {
+        AnsweringTraverser bulleted;
+        bulleted.alignment = 4; // justified kinds fold to 3
+        bulleted.bullet = true;
+        Paragraph1* paragraph = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, bulleted, true);
+        ASSERT_TRUE(paragraph);
+        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        EXPECT_EQ(style->GetAlignment_(), 3);
+        EXPECT_EQ(style->GetListIndentLevel_(), 2u);
+        ListLevelStyleBase* level = style->GetListLevelStyle();
+        ASSERT_TRUE(level);
+        EXPECT_DOUBLE_EQ(level->GetIndentAt(), 0.75);
+        EXPECT_DOUBLE_EQ(level->GetAlignedAt(), -0.25);
+        EXPECT_EQ(level->GetListType(), 2);
+    }
+
+    struct Spacing {
+        int16_t answer;
+        int32_t type;
+        double value;
+    };
+    for (const Spacing& c : { Spacing { -288, LineSpacing::kExactly, 36 }, Spacing { 0, LineSpacing::kExactly, 0 },
+             Spacing { 150, LineSpacing::kMultiple, 1.5 } }) {
+        AnsweringTraverser spaced;
+        spaced.lineSpacing = c.answer;
+        Paragraph1* paragraph = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, spaced, true);
+        LineSpacing* spacing = paragraph->GetParagraphStyle()->GetLineSpacing_();
+        ASSERT_TRUE(spacing) << c.answer;
+        EXPECT_EQ(spacing->GetLineSpacingType(), c.type) << c.answer;
+        EXPECT_DOUBLE_EQ(spacing->GetMultipler_(), c.value) << c.answer;
+    }
+
+    // Space before only when asked for; master units or a share of a line.
+    AnsweringTraverser margins;
+    margins.spaceBefore = -576;
+    margins.spaceAfter = 50;
+    margins.leftMargin = 288;
+    Paragraph1* spaced = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, margins, true);
+    MarginInfo* info = spaced->GetParagraphStyle()->GetMarginInfo_();
+    ASSERT_TRUE(info);
+    EXPECT_DOUBLE_EQ(info->GetTopMargin_(), 1.0);
+    EXPECT_FALSE(info->GetTopMarginIsPercentage_());
+    EXPECT_TRUE(info->GetBottomMarginIsPercentage_());
+    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.5);
+    EXPECT_DOUBLE_EQ(info->GetLeftMargin_(), 0.5);
+    Paragraph1* unasked = PPTOfficeArtClientTextbox::CreateParagraph(0, *document, nullptr, &run, margins, false);
+    EXPECT_FALSE(unasked->GetParagraphStyle()->GetMarginInfo_()->HasBits(MarginInfo::kTop));
+
+    // Paragraphs go at the end of the first section.
+    Section1* section = DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0));
+    ASSERT_TRUE(section);
+    ASSERT_GE(section->GetObjectCount(), 2u);
+    EXPECT_EQ(section->GetObject(section->GetObjectCount() - 1), unasked);
+    EXPECT_EQ(section->GetObject(section->GetObjectCount() - 2), spaced);
+
+    // Closing a paragraph: its own space after goes only when asked, and
+    // both references are let go.
+    RefPtr<Paragraph1> open = spaced;
+    RefPtr<TextRun> openRun = spaced->NewTextRun(BaseChildObject1::kAppend);
+    PPTOfficeArtClientTextbox::ResetParagraph(open, openRun, false);
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(openRun);
+    EXPECT_DOUBLE_EQ(info->GetBottomMarginPercentage_(), 0.5);
+    open = spaced;
+    PPTOfficeArtClientTextbox::ResetParagraph(open, openRun, true);
+    EXPECT_DOUBLE_EQ(info->GetBottomMargin_(), 0.0);
+    EXPECT_FALSE(info->GetBottomMarginIsPercentage_());
+    RefPtr<Paragraph1> none;
+    PPTOfficeArtClientTextbox::ResetParagraph(none, openRun, true);
+    EXPECT_FALSE(none);
 }
 
 } // namespace

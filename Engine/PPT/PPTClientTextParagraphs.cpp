@@ -1,0 +1,158 @@
+// The paragraphs a client textbox's text becomes in a shape's text
+// document, formatted by what the slide traverser answers.
+
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/Document/Lists/ListInfoBase.h"
+#include "Engine/Document/Lists/ListLevelStyle.h"
+#include "Engine/Document/Styles/LineSpacing.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPT/PPTTraverser.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
+
+#include <algorithm>
+
+namespace kelmo {
+
+bool PPTTraverser::HasAlignment(const TextPFRun*, int32_t, int32_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasBullet(const TextPFRun*, int32_t, bool*) const
+{
+    return false;
+}
+bool PPTTraverser::HasBulletChar(const TextPFRun*, int32_t, char16_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasLineSpacing(const TextPFRun*, int32_t, int16_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasSpaceBefore(const TextPFRun*, int32_t, int16_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasSpaceAfter(const TextPFRun*, int32_t, int16_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasLeftMargin(const TextPFRun*, int32_t, int16_t*) const
+{
+    return false;
+}
+bool PPTTraverser::HasIndent(const TextPFRun*, int32_t, int16_t*) const
+{
+    return false;
+}
+
+namespace {
+
+constexpr double kMasterUnitsPerInch = 576.0;
+constexpr double kLevelIndent = 0.25;
+
+// Spacing above or below a paragraph: a positive value is hundredths of a
+// line, kept as the model's share of the line so the text layer measures
+// it against the line's own height; otherwise master units.
+void SetSpacing(MarginInfo& margins, int16_t value, bool above)
+{
+    if (value > 0) {
+        if (above)
+            margins.SetTopMarginPercentage_(value / 100.0);
+        else
+            margins.SetBottomMarginPercentage_(value / 100.0);
+        return;
+    }
+    double inches = -value / kMasterUnitsPerInch;
+    if (above)
+        margins.SetTopMargin_(inches);
+    else
+        margins.SetBottomMargin_(inches);
+}
+
+} // namespace
+
+Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t type, EmbeddedDocument& document,
+    const StyleTextPropAtom*, const TextPFRun* run, const PPTTraverser& traverser, bool applySpaceBefore, bool empty)
+{
+    DocumentContent* content = document.GetDocumentContent();
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    Paragraph1* paragraph = section ? section->NewParagraph(BaseChildObject1::kAppend) : nullptr;
+    ParagraphStyleBase* style = paragraph ? paragraph->GetOrCreateParagraphStyle() : nullptr;
+    if (!style)
+        return paragraph;
+
+    int32_t alignment = 0;
+    style->SetAlignment_(
+        traverser.HasAlignment(run, type, &alignment) ? PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment) : 0);
+
+    const uint32_t level = run ? std::min<uint32_t>(run->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
+    style->SetListIndentLevel_(level);
+    bool bullet = false;
+    // An empty paragraph shows no bullet, and one without a bullet takes no
+    // list level.
+    if (traverser.HasBullet(run, type, &bullet) && bullet && !empty) {
+        if (ListLevelStyleBase* levelStyle = style->GetListLevelStyleForWriting()) {
+            levelStyle->SetIndentAt((level + 1) * kLevelIndent);
+            levelStyle->SetAlignedAt(-kLevelIndent);
+            levelStyle->SetListType(2);
+            char16_t character = u'\u2022';
+            if (!traverser.HasBulletChar(run, type, &character) || character < 0x20)
+                character = u'\u2022';
+            if (auto* shown = DynamicCast<NonDocumentListLevelStyle>(levelStyle))
+                shown->SetBulletChar(String::Create(std::u16string(1, character)).get());
+        }
+    }
+
+    int16_t value = 0;
+    if (traverser.HasLineSpacing(run, type, &value)) {
+        if (value > 0)
+            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(value / 100.0, 0);
+        else
+            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(-value / kMasterUnitsPerInch * 72.0, true);
+    }
+    int16_t left = 0;
+    const bool hasLeft = traverser.HasLeftMargin(run, type, &left);
+    int16_t before = 0, after = 0;
+    const bool hasBefore = applySpaceBefore && traverser.HasSpaceBefore(run, type, &before);
+    const bool hasAfter = traverser.HasSpaceAfter(run, type, &after);
+    if (hasLeft || hasBefore || hasAfter) {
+        MarginInfo* margins = style->GetMarginInfoForWriting();
+        if (hasBefore)
+            SetSpacing(*margins, before, true);
+        if (hasAfter)
+            SetSpacing(*margins, after, false);
+        if (hasLeft)
+            margins->SetLeftMargin_(left / kMasterUnitsPerInch);
+    }
+    // The run's indent is where the first line starts, its left margin
+    // where the others do.
+    int16_t indent = 0;
+    if (traverser.HasIndent(run, type, &indent))
+        style->SetFirstLineOffset_((indent - left) / kMasterUnitsPerInch);
+    return paragraph;
+}
+
+void PPTOfficeArtClientTextbox::ResetParagraph(
+    RefPtr<Paragraph1>& paragraph, RefPtr<TextRun>& run, bool clearSpaceAfter)
+{
+    if (clearSpaceAfter && paragraph) {
+        // Its own margins only: a parent's are shared.
+        if (ParagraphStyleBase* style = paragraph->GetParagraphStyle()) {
+            if (MarginInfo* margins = style->GetMarginInfo_())
+                margins->SetBottomMargin_(0);
+        }
+    }
+    paragraph = nullptr;
+    run = nullptr;
+}
+
+} // namespace kelmo
