@@ -251,7 +251,12 @@ bool TextMetaCharacterAtom::WriteFields(BaseBinaryOutputStream* stream, OfficeBi
 bool TextMetaCharacterAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const TextMetaCharacterAtom*>(other);
-    return atom && PPTRecordBase::Match(other) && atom->position == position;
+    if (!atom || !PPTRecordBase::Match(other))
+        return false;
+    // Header, footer and the two date-time forms stand for their page's
+    // value wherever they sit; slide numbers and generic dates by place.
+    const uint16_t type = Header().recType;
+    return (type != 0x0FD8 && type != 0x0FF8) || atom->position == position;
 }
 
 // --- Small atoms -------------------------------------------------------------
@@ -276,6 +281,14 @@ bool PPTInt32FieldsAtom::Match(const PPTRecordBase* other) const
 {
     auto* atom = dynamic_cast<const PPTInt32FieldsAtom*>(other);
     return atom && PPTRecordBase::Match(other) && atom->values == values;
+}
+
+bool TextInteractiveInfoAtom::Match(const PPTRecordBase* other) const
+{
+    // A mouse-over range is one action whatever text it covers.
+    if (Header().recInstance == 1)
+        return dynamic_cast<const TextInteractiveInfoAtom*>(other) && PPTRecordBase::Match(other);
+    return PPTInt32FieldsAtom::Match(other);
 }
 
 void PPTInt32FieldsAtom::DescribeFields(std::string& fields) const

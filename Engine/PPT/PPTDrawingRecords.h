@@ -176,6 +176,11 @@ public:
     // the current slide's parents, and its own master in turn; a chain
     // that comes back to a shape on it ends there.
     void SetupShapeMaster(PPTTraverser* traverser);
+    // The traverser's current shape gets a line when the shape's own line
+    // booleans (0x01FF) say so, else when its master shape's do (both use
+    // bit and fLine), else none; its width is the shape's own lineWidth
+    // (0x01CB, EMUs), else the master's, else 0.75 pt.
+    void SetupShapeLine(PPTTraverser* traverser) const;
     static PPTOfficeArtSpContainer* GetMasterShapeContainer(uint32_t spid, PPTTraverser* traverser);
     // Searches the drawing of slide (a master, layout or notes master),
     // then its parents', for the shape; parent chains that loop or climb
@@ -433,6 +438,7 @@ public:
         return adoptRef(new TextInteractiveInfoAtom(recInstance));
     }
     const char* GetClassName() const override { return "TextInteractiveInfoAtom"; }
+    bool Match(const PPTRecordBase* other) const override;
 
 private:
     explicit TextInteractiveInfoAtom(uint16_t recInstance)

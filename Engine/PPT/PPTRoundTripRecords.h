@@ -89,6 +89,10 @@ public:
     static constexpr uint16_t kRecType = 0x0420;
     static Ref<RoundTripHFPlaceholder12Atom> Create() { return adoptRef(new RoundTripHFPlaceholder12Atom()); }
     const char* GetClassName() const override { return "RoundTripHFPlaceholder12Atom"; }
+    // The shape the slide traverser is making takes the type of the
+    // header or footer placeholder; traverser is the OfficeArt traverser
+    // under it.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
     // One byte in the file.
     int32_t placeholderId = 0;
 

@@ -57,6 +57,9 @@ public:
         return true;
     }
     uint32_t GetCharCount() const noexcept { return GetDataLength(); }
+    // The text, one centred paragraph a line (split at carriage returns),
+    // into the traverser's current shape when that shape has no text yet.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
 
 private:
     TextBytesAtom() : PPTBlobRecordBase(0, 0, kRecType) { }

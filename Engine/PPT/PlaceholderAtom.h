@@ -22,6 +22,10 @@ public:
     bool Match(const PPTRecordBase* other) const override;
     const char* GetClassName() const override { return "PlaceholderAtom"; }
     void DescribeFields(std::string& fields) const override;
+    // The shape (else the group) the slide traverser is making takes the
+    // type of what the placeholder holds; traverser is the OfficeArt
+    // traverser under it.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
 
     // The placeholder's position index; -1 when it has none.
     int32_t position;

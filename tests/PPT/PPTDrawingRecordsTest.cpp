@@ -17,6 +17,13 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeBinary/OfficeArtLimits.h"
+#include "Engine/OfficeBinary/OfficeBinaryTraverserBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/PPT/PPTRoundTripRecords.h"
+#include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTReadWriteHelper.h"
 #include "Engine/PPT/PPTSlideContainers.h"
@@ -730,6 +737,198 @@ TEST(PPTClientTextbox, ParagraphsTakeWhatTheTraverserAnswers)
     RefPtr<Paragraph1> none;
     PPTOfficeArtClientTextbox::ResetParagraph(none, openRun, true);
     EXPECT_FALSE(none);
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+// A shape container whose FSP has the flags and whose primary table holds
+// the properties, read as a drawing's only member.
+Ref<DrawingContainer> DrawingOfShapes(const Bytes& shapes)
+{
+    Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+    Ref<DrawingContainer> drawing = DrawingContainer::Create();
+    EXPECT_TRUE(ReadPPT(*drawing, Record(0xF, 0, 0x040C, Drawing(Group(1024, shapes))), *helper));
+    return drawing;
+}
+
+Bytes ShapeWithProperties(uint32_t spid, uint32_t flags, const std::vector<std::pair<uint16_t, uint32_t>>& properties)
+{
+    Bytes table;
+    for (const auto& [id, value] : properties)
+        table = Concat({ table, U16s({ id }), U32s({ value }) });
+    return Record(0xF, 0, 0xF004,
+        Concat({ Record(2, 1, 0xF00A, U32s({ spid, flags })),
+            Record(3, static_cast<uint16_t>(properties.size()), 0xF00B, table) }));
+}
+
+TEST(PPTShapeTraversals, LinesComeFromTheShapeThenItsMaster)
+{
+    constexpr uint32_t kPlain = 0xA00, kWithMaster = 0xA20;
+    constexpr uint16_t kBooleans = 0x01FF, kWidth = 0x01CB;
+    Ref<DrawingContainer> drawing = DrawingOfShapes(Concat({
+        ShapeWithProperties(2000, kPlain, { { kBooleans, 0x00080008 }, { kWidth, 38100 } }),
+        ShapeWithProperties(2001, kPlain, { { kBooleans, 0x00000008 } }),
+        ShapeWithProperties(3000, kWithMaster, {}),
+        ShapeWithProperties(3001, kWithMaster, { { kBooleans, 0x00080000 } }),
+        ShapeWithProperties(3002, kWithMaster, { { kWidth, 12700 } }),
+        ShapeWithProperties(3003, kPlain, {}),
+    }));
+    auto& blocks = drawing->GetDrawing()->groupShape->rgfb;
+    auto shape
+        = [&](uint32_t spid) { return PPTOfficeArtSpContainer::DoGetShapeContainerFromShapeGroup(spid, blocks); };
+    PPTOfficeArtSpContainer* lined = shape(2000);
+    PPTOfficeArtSpContainer* unused = shape(2001);
+    ASSERT_TRUE(lined && unused);
+
+    struct Case {
+        uint32_t spid;
+        PPTOfficeArtSpContainer* master;
+        bool line;
+        double width;
+    };
+    for (const Case& c : {
+             Case { 2000, nullptr, true, 3.0 }, // its own line and width
+             Case { 3000, lined, true, 3.0 }, // both from the master
+             Case { 3001, lined, false, 3.0 }, // its own use bit without fLine
+             Case { 3002, lined, true, 1.0 }, // its own width over the master's
+             Case { 3000, unused, false, 0.75 }, // the master's fLine without its use bit
+             Case { 3003, lined, false, 0.75 }, // no fHaveMaster: the master is not asked
+         }) {
+        PPTOfficeArtSpContainer* container = shape(c.spid);
+        ASSERT_TRUE(container);
+        container->m_pMasterShape = c.master;
+        Ref<KelmoComplexShape> made = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+        made->GetLineStyle()->SetHasLine_(!c.line);
+        Ref<PageTraverser> traverser = PageTraverser::Create(nullptr);
+        traverser->SetCurrentShape(made.get());
+        container->SetupShapeLine(traverser.get());
+        EXPECT_EQ(made->GetLineStyle()->GetHasLine(), c.line) << c.spid;
+        EXPECT_DOUBLE_EQ(made->GetLineStyle()->GetThickness(), c.width) << c.spid;
+    }
+    // Without a current shape nothing is asked.
+    Ref<PageTraverser> empty = PageTraverser::Create(nullptr);
+    lined->SetupShapeLine(empty.get());
+    lined->SetupShapeLine(nullptr);
+}
+
+TEST(PPTShapeTraversals, PlaceholdersTypeTheShapeTheSlideTraverserMakes)
+{
+    Ref<KelmoComplexShape> made = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+    Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(nullptr, false);
+    Ref<PageTraverser> slide = PageTraverser::Create(nullptr);
+    Ref<OfficeArtTraverser_> officeArt = OfficeArtTraverser_::Create();
+    officeArt->m_pParentTraverser = slide.get();
+
+    Ref<PlaceholderAtom> placeholder = PlaceholderAtom::Create(0);
+    placeholder->placementId = 13;
+    // Neither shape nor group: nothing to type.
+    placeholder->Traverse(officeArt.get());
+    slide->PushGroupOntoStack(group.get());
+    placeholder->Traverse(officeArt.get());
+    EXPECT_EQ(group->GetShapeType_(), PPTHelper::ShapeTypeFromPlaceholderEnum(13));
+    slide->SetCurrentShape(made.get());
+    placeholder->placementId = 200;
+    placeholder->Traverse(officeArt.get());
+    EXPECT_EQ(made->GetShapeType_(), 0);
+
+    Ref<RoundTripHFPlaceholder12Atom> footer = RoundTripHFPlaceholder12Atom::Create();
+    footer->placeholderId = 1;
+    footer->Traverse(officeArt.get());
+    EXPECT_EQ(made->GetShapeType_(), PPTHelper::ShapeTypeFromPlaceholderEnum(1));
+    // Given the slide traverser itself, whose parent is no slide
+    // traverser, both leave the shape alone.
+    made->SetShapeType_(-5);
+    placeholder->Traverse(slide.get());
+    footer->Traverse(slide.get());
+    footer->DoTraverse(nullptr);
+    EXPECT_EQ(made->GetShapeType_(), -5);
+}
+
+// The paragraphs of a shape's text: text and alignment.
+std::vector<std::pair<std::u16string, int32_t>> ShapeParagraphs(KelmoGraphicObjectBase& shape)
+{
+    std::vector<std::pair<std::u16string, int32_t>> out;
+    EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(shape);
+    auto* section = document ? document->GetDocumentContent()->GetObject(0) : nullptr;
+    for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            continue;
+        std::u16string text;
+        for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r)
+            if (auto* run = DynamicCast<TextRun>(paragraph->GetObject(r)))
+                text += run->GetText()->Str();
+        ParagraphStyleBase* style = paragraph->GetParagraphStyle();
+        out.emplace_back(text, style ? style->GetAlignment_() : -1);
+    }
+    return out;
+}
+
+TEST(PPTShapeTraversals, TextBytesGiveCentredParagraphsOnceAndSplitAtMarks)
+{
+    using Paragraphs = std::vector<std::pair<std::u16string, int32_t>>;
+    struct Case {
+        Bytes body;
+        Paragraphs expected;
+    };
+    for (const Case& c : {
+             Case { {}, { { u"", 1 } } },
+             Case { { 0x48, 0x0D, 0x69 }, { { u"H", 1 }, { u"i", 1 } } },
+             Case { { 0xE9, 0x0B, 0x41 }, { { u"\u00E9\u000BA", 1 } } },
+         }) {
+        Ref<TextBytesAtom> atom = TextBytesAtom::Create();
+        Ref<PPTReadWriteHelper> helper = PPTReadWriteHelper::Create();
+        ASSERT_TRUE(ReadPPT(*atom, Record(0, 0, TextBytesAtom::kRecType, c.body), *helper));
+        Ref<KelmoComplexShape> made = KelmoComplexShape::Create(nullptr, KSTR("rect"));
+        Ref<PageTraverser> traverser = PageTraverser::Create(nullptr);
+        atom->Traverse(traverser.get());
+        traverser->SetCurrentShape(made.get());
+        atom->Traverse(traverser.get());
+        EXPECT_EQ(ShapeParagraphs(*made), c.expected);
+        // A second walk finds the text there and adds none; an empty text
+        // is made again, the same.
+        atom->Traverse(traverser.get());
+        EXPECT_EQ(ShapeParagraphs(*made), c.expected);
+    }
+}
+
+} // namespace
+} // namespace kelmo
+
+namespace kelmo {
+namespace {
+
+TEST(PPTShapeTraversals, FieldsAndRangesMatchByWhatTheyStandFor)
+{
+    auto meta = [](uint16_t type, int32_t position) {
+        Ref<TextMetaCharacterAtom> atom = TextMetaCharacterAtom::Create(type);
+        atom->position = position;
+        return atom;
+    };
+    struct Case {
+        uint16_t type;
+        bool byPlace;
+    };
+    for (const Case& c : { Case { 0x0FD8, true }, Case { 0x0FF8, true }, Case { 0x0FF7, false }, Case { 0x0FF9, false },
+             Case { 0x0FFA, false }, Case { 0x1015, false } }) {
+        EXPECT_TRUE(meta(c.type, 3)->Match(meta(c.type, 3).get())) << c.type;
+        EXPECT_EQ(meta(c.type, 3)->Match(meta(c.type, 9).get()), !c.byPlace) << c.type;
+    }
+    EXPECT_FALSE(meta(0x0FF9, 3)->Match(meta(0x0FFA, 3).get()));
+
+    auto range = [](uint16_t instance, int32_t begin, int32_t end) {
+        Ref<TextInteractiveInfoAtom> atom = TextInteractiveInfoAtom::Create(instance);
+        atom->values = { begin, end };
+        return atom;
+    };
+    EXPECT_FALSE(range(0, 0, 4)->Match(range(0, 2, 4).get()));
+    EXPECT_TRUE(range(0, 2, 4)->Match(range(0, 2, 4).get()));
+    EXPECT_TRUE(range(1, 0, 4)->Match(range(1, 2, 9).get()));
+    EXPECT_FALSE(range(1, 0, 4)->Match(range(0, 0, 4).get()));
 }
 
 } // namespace
