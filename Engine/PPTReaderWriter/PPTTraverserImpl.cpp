@@ -359,6 +359,10 @@ bool PPTTraverserImpl::MakeShape(
             made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
     }
     SetupShapeFillColor(options);
+    // The master shape gives the line the shape's own properties leave
+    // unsaid; those then apply over it.
+    const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
+    shape.SetupShapeLine(this);
     if (options)
         ApplyProperties(*options);
     // fHidden counts when its use bit is set.
@@ -382,7 +386,6 @@ bool PPTTraverserImpl::MakeShape(
         int32_t index = -1;
         if (ReadClientTextbox(*box, block, index)) {
             PPTTextStyleSources sources = m_sources;
-            const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);
             sources.shapeHasMasterShape = shape.m_pMasterShape != nullptr;
             PPTTextStyleChain chain(sources);
             const PPTTextBlock* text = &block;
