@@ -21,37 +21,37 @@
 
 namespace kelmo {
 
-bool PPTTraverser::HasAlignment(const TextPFRun*, int32_t, int32_t*) const
+bool PPTTraverser::HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasAlignment(run, type, value);
 }
-bool PPTTraverser::HasBullet(const TextPFRun*, int32_t, bool*) const
+bool PPTTraverser::HasBullet(const TextPFRun* run, int32_t type, bool* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasBullet(run, type, value);
 }
-bool PPTTraverser::HasBulletChar(const TextPFRun*, int32_t, char16_t*) const
+bool PPTTraverser::HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasBulletChar(run, type, value);
 }
-bool PPTTraverser::HasLineSpacing(const TextPFRun*, int32_t, int16_t*) const
+bool PPTTraverser::HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasLineSpacing(run, type, value);
 }
-bool PPTTraverser::HasSpaceBefore(const TextPFRun*, int32_t, int16_t*) const
+bool PPTTraverser::HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasSpaceBefore(run, type, value);
 }
-bool PPTTraverser::HasSpaceAfter(const TextPFRun*, int32_t, int16_t*) const
+bool PPTTraverser::HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasSpaceAfter(run, type, value);
 }
-bool PPTTraverser::HasLeftMargin(const TextPFRun*, int32_t, int16_t*) const
+bool PPTTraverser::HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasLeftMargin(run, type, value);
 }
-bool PPTTraverser::HasIndent(const TextPFRun*, int32_t, int16_t*) const
+bool PPTTraverser::HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const
 {
-    return false;
+    return m_pTextStyleChain && m_pTextStyleChain->HasIndent(run, type, value);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 namespace kelmo {
 
 class KelmoGraphicObjectBase;
+class PPTTextStyleChain;
 class SlideBase;
 struct TextPFRun;
 
@@ -34,8 +35,8 @@ public:
 
     // A paragraph property of text of type for run (null: the text's
     // defaults), from the run, the master shape, the master's text style
-    // or the defaults; false when none of them gives one. The base knows
-    // none.
+    // or the defaults; false when none of them gives one. The base asks
+    // its text style chain, and knows none without one.
     virtual bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const;
     virtual bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const;
     virtual bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const;
@@ -44,6 +45,9 @@ public:
     virtual bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const;
     virtual bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const;
     virtual bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const;
+
+    // Where the look-ups find paragraph properties (borrowed), or null.
+    const PPTTextStyleChain* m_pTextStyleChain = nullptr;
 
 private:
     uint32_t m_nextEmbeddedParagraph = 0;

@@ -128,46 +128,11 @@ private:
     uint64_t m_end = 0;
 };
 
-// The paragraph answers of a shape's text, from its style chain.
+// A traverser answering a shape's paragraph properties from its chain.
 class ChainAnswers final : public PPTTraverser {
 public:
-    explicit ChainAnswers(const PPTTextStyleChain& chain) : m_chain(chain) { }
+    explicit ChainAnswers(const PPTTextStyleChain& chain) { m_pTextStyleChain = &chain; }
     SlideBase* GetCurrentSlide() const override { return nullptr; }
-    bool HasAlignment(const TextPFRun* run, int32_t type, int32_t* value) const override
-    {
-        return m_chain.HasAlignment(run, type, value);
-    }
-    bool HasBullet(const TextPFRun* run, int32_t type, bool* value) const override
-    {
-        return m_chain.HasBullet(run, type, value);
-    }
-    bool HasBulletChar(const TextPFRun* run, int32_t type, char16_t* value) const override
-    {
-        return m_chain.HasBulletChar(run, type, value);
-    }
-    bool HasLineSpacing(const TextPFRun* run, int32_t type, int16_t* value) const override
-    {
-        return m_chain.HasLineSpacing(run, type, value);
-    }
-    bool HasSpaceBefore(const TextPFRun* run, int32_t type, int16_t* value) const override
-    {
-        return m_chain.HasSpaceBefore(run, type, value);
-    }
-    bool HasSpaceAfter(const TextPFRun* run, int32_t type, int16_t* value) const override
-    {
-        return m_chain.HasSpaceAfter(run, type, value);
-    }
-    bool HasLeftMargin(const TextPFRun* run, int32_t type, int16_t* value) const override
-    {
-        return m_chain.HasLeftMargin(run, type, value);
-    }
-    bool HasIndent(const TextPFRun* run, int32_t type, int16_t* value) const override
-    {
-        return m_chain.HasIndent(run, type, value);
-    }
-
-private:
-    const PPTTextStyleChain& m_chain;
 };
 
 void FormatRun(TextRun& run, int32_t level, const TextCFRun* cf, int32_t type, const PPTTextStyleChain& chain)
