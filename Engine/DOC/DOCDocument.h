@@ -313,6 +313,15 @@ public:
     // Whether these records were made from a model rather than read: then
     // the style sheet is the one a new file gets.
     bool m_bBuiltFromModel_ = false;
+    // A paragraph's closing mark (a paragraph or section mark) inserted at
+    // cp, taking none of the special or revision properties around it;
+    // false, and the save refuses, where the text cannot take it.
+    bool InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark);
+    // A new section after the section mark just inserted at cp, with the
+    // properties of the one holding it and that break kind.
+    void SplitSectionAtMark(uint32_t cp, uint8_t sbkc);
+    // Empty header and footer stories for a new section of that index.
+    void AddSectionHeaderSlots(uint32_t section);
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;

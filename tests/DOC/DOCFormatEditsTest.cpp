@@ -291,7 +291,7 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
         { "a list without its list information",
             [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
-        { "a section break", [](DOCDocument& d) { d.AddSectionBreak(3, 2); }, "section break" },
+        { "a section break past the main story", [](DOCDocument& d) { d.AddSectionBreak(5000, 2); }, "section break" },
         { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
@@ -444,6 +444,94 @@ TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
     records->SetSectionColumns(100, 200, 46);
     EXPECT_NE(records->GetUnmirroredEditReason().find("45 columns"), std::string::npos);
     EXPECT_EQ(records->m_pSections[1]->m_pGrpprl, before);
+}
+
+// Section breaks on watermark.doc (sections 0..66, 66..415, 415..1479):
+// the mark ends a new section of the holding one's properties but its
+// break kind, with empty header stories; removing it joins the two, the
+// later one's properties kept.
+TEST(DOCFormatEditsCorpus, SectionBreaksSplitAndJoinSections)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/watermark.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    const Ref<Data> file = Data::Create(std::move(*bytes));
+    auto headerCPs = [](DOCDocument& d) {
+        GenericUnknown* block = d.m_pRawBlocks.size() > FIB::kPlcfhdd ? d.m_pRawBlocks[FIB::kPlcfhdd].get() : nullptr;
+        return block ? block->m_pData.size() / 4 : 0;
+    };
+    struct Case {
+        uint32_t cp;
+        int32_t kind;
+        std::vector<uint32_t> cps;
+        uint32_t copied; // the section whose properties the new one takes
+    };
+    const Case cases[] = {
+        { 1000, 0, { 0, 66, 415, 1001, 1480 }, 2 },
+        // At a section's start the mark joins the section beginning there.
+        { 415, 4, { 0, 66, 415, 416, 1480 }, 2 },
+        { 10, 3, { 0, 11, 67, 416, 1480 }, 0 },
+        // A kind the model does not know is continuous.
+        { 20, 9, { 0, 21, 67, 416, 1480 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "break at " << c.cp << " kind " << c.kind);
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records && records->m_pSections.size() == 3);
+        const std::string faults = records->CheckConsistency_();
+        const size_t headers = headerCPs(*records);
+        SPRMList old;
+        for (const Ref<SPRM>& each : records->m_pSections[c.copied]->m_pSPRMs)
+            old.push_back(each->Clone());
+        records->AddSectionBreak(c.cp, c.kind);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(records->CheckConsistency_(), faults);
+        EXPECT_EQ(records->GetCharacter(c.cp), u'\x0c');
+        ASSERT_EQ(records->m_pSectionTable->m_pCPs, c.cps);
+        EXPECT_EQ(headerCPs(*records), headers + 6);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again && again->m_pSections.size() == 4);
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, c.cps);
+        const uint32_t made = c.copied + 1;
+        ASSERT_TRUE(again->m_pSections[made]);
+        uint32_t kind = 99;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[made]->m_pSPRMs, 0x3009, &kind));
+        EXPECT_EQ(kind, static_cast<uint32_t>(c.kind <= 4 ? c.kind : 0));
+        // Every other modifier as the holding section had it.
+        for (const Ref<SPRM>& each : old) {
+            if (each->m_usOpCode == 0x3009)
+                continue;
+            uint32_t was = 0, now = 0;
+            DocHelper::GetSPRMValue(old, each->m_usOpCode, &was);
+            EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[made]->m_pSPRMs, each->m_usOpCode, &now))
+                << std::hex << each->m_usOpCode;
+            EXPECT_EQ(now, was) << std::hex << each->m_usOpCode;
+        }
+        // Removing the mark joins the two again; the text and section ends
+        // are as read, and the joined one has the later section's kind.
+        again->DeleteSectionBreak(c.cp);
+        EXPECT_EQ(again->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, 66, 415, 1479 }));
+        EXPECT_EQ(again->CheckConsistency_(), faults);
+        EXPECT_EQ(headerCPs(*again), headers);
+        kind = 99;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[c.copied]->m_pSPRMs, 0x3009, &kind));
+        EXPECT_EQ(kind, static_cast<uint32_t>(c.kind <= 4 ? c.kind : 0));
+    }
+    // A removal where no section ends, and a break past the main story,
+    // change nothing and refuse the save.
+    for (uint32_t cp : { 100u, 5000u }) {
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records);
+        if (cp == 100)
+            records->DeleteSectionBreak(cp);
+        else
+            records->AddSectionBreak(cp, 2);
+        EXPECT_NE(records->GetUnmirroredEditReason().find("section break"), std::string::npos);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, 66, 415, 1479 }));
+    }
 }
 
 // Seeded character and paragraph edits through the model of every corpus
