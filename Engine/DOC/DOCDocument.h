@@ -322,6 +322,15 @@ public:
     void SplitSectionAtMark(uint32_t cp, uint8_t sbkc);
     // Empty header and footer stories for a new section of that index.
     void AddSectionHeaderSlots(uint32_t section);
+    // Deletes main story text with the comments, notes and ranges it holds,
+    // the story's final paragraph mark kept; cell marks are the caller's.
+    void DeleteMainStoryText(uint32_t cp, uint32_t length);
+    // The text of `count` whole rows of a table from row `first`, each of
+    // its paragraphs at the table's depth or deeper; false where the marks
+    // do not hold them.
+    bool FindTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, uint32_t& from, uint32_t& to);
+    // Deletes whole rows, refusing the save where the marks do not hold them.
+    void DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, const char* what);
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;

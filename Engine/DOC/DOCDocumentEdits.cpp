@@ -1287,6 +1287,12 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         MarkUnmirrored("a deletion of a table's cell marks or into a table");
         return;
     }
+    DeleteMainStoryText(cp, length);
+}
+
+void DOCDocument::DeleteMainStoryText(uint32_t cp, uint32_t length)
+{
+    const uint64_t e = static_cast<uint64_t>(cp) + length;
     if (!DeleteCommentsIn(cp, length)) {
         MarkUnmirrored("a deletion of a comment whose tables do not read");
         return;
@@ -1569,11 +1575,12 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
             return "tracked changes";
     }
-    // Row heights, cell widths and shadings are in the records; the
-    // others are not yet.
+    // Row heights, cell widths, shadings and row and table deletions are
+    // in the records; the others are not yet.
     for (const TableEdit& edit : m_tableEdits) {
         if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
-            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading)
+            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading
+            && edit.kind != TableEdit::kDeleteRow && edit.kind != TableEdit::kDeleteTable)
             return "table edits";
     }
     if (!m_itemEdits.empty() || !m_shapeTexts.empty())

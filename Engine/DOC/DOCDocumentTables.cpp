@@ -18,6 +18,7 @@ namespace kelmo {
 
 namespace tables {
 
+constexpr uint16_t sprmPFInTable = 0x2416;
 constexpr uint16_t sprmPFTtp = 0x2417;
 constexpr uint16_t sprmPFInnerTableCell = 0x244B;
 constexpr uint16_t sprmPFInnerTtp = 0x244C;
@@ -78,6 +79,48 @@ bool DOCDocument::FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, 
             ++count;
     }
     return false;
+}
+
+bool DOCDocument::FindTableRows(
+    uint32_t start, uint32_t depth, uint32_t first, uint32_t count, uint32_t& from, uint32_t& to)
+{
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    if (count == 0 || first > UINT32_MAX - count)
+        return false;
+    from = start;
+    if (first > 0) {
+        if (!FindTableRowEnd(start, depth, first - 1, rowEnd, cells))
+            return false;
+        from = rowEnd + 1;
+    }
+    if (!FindTableRowEnd(from, depth, count - 1, rowEnd, cells))
+        return false;
+    to = rowEnd + 1;
+    // Rows past the table's end would be found in a later table: every
+    // paragraph between must be of the table.
+    const uint32_t level = std::max<uint32_t>(depth, 1);
+    for (uint32_t cp = from; cp < to; ++cp) {
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, nullptr, nullptr);
+        uint8_t inTable = 0;
+        uint32_t itap = 1;
+        DocHelper::GetPropertyDWORD(run, tables::sprmPItap, &itap);
+        if (!run || !DocHelper::GetPropertyByte(run, tables::sprmPFInTable, &inTable) || !inTable || itap < level)
+            return false;
+    }
+    return to > from && to <= m_pFIB->ccpText;
+}
+
+void DOCDocument::DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, const char* what)
+{
+    uint32_t from = 0;
+    uint32_t to = 0;
+    if (!CanMirrorText() || !FindTableRows(start, depth, first, count, from, to)) {
+        MarkUnmirrored(std::string(what) + " where the text's marks hold no such rows");
+        return;
+    }
+    DropShapeAnchors(from, to - from);
+    DeleteMainStoryText(from, to - from);
 }
 
 PX* DOCDocument::TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what)

@@ -866,6 +866,68 @@ std::optional<TDefTableOperand> RowDefinition(DOCDocument& document, uint32_t ro
     return definition;
 }
 
+// Whole rows go with their marks; rows the marks do not hold, or text
+// between them that is not of the table, refuse with nothing changed.
+TEST(DOCTableEdits, RowAndTableDeletionsTakeWholeRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> edit;
+        std::u16string text; // the main text after; empty: unchanged and refused
+    };
+    const std::u16string all = u"a\x07"
+                               u"b\x07"
+                               u"c\x07\x07"
+                               u"d\x07\x07\x07\x07"
+                               u"after\r";
+    const Case cases[] = {
+        { "the first row", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 0); },
+            u"d\x07\x07\x07\x07"
+            u"after\r" },
+        { "the last row", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 1); },
+            u"a\x07"
+            u"b\x07"
+            u"c\x07\x07"
+            u"after\r" },
+        { "the table", [](DOCDocument& d) { d.DeleteTable(0, 1, 2); }, u"after\r" },
+        { "a row past the table", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 2); }, u"" },
+        { "more rows than the table has", [](DOCDocument& d) { d.DeleteTable(0, 1, 3); }, u"" },
+        { "no rows", [](DOCDocument& d) { d.DeleteTable(0, 1, 0); }, u"" },
+        { "a row whose paragraph is not of the table",
+            [](DOCDocument& d) {
+                d.DeleteParagraphProperty(7, 1, 0x2416);
+                d.DeleteTableRow(0, 1, 1);
+            },
+            u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        c.edit(*document);
+        std::u16string text;
+        for (uint32_t cp = 0; cp < document->m_pFIB->ccpText; ++cp)
+            text += document->GetCharacter(cp);
+        EXPECT_EQ(text, c.text.empty() ? all : c.text);
+        EXPECT_EQ(document->GetUnmirroredEditReason().empty(), !c.text.empty()) << document->GetUnmirroredEditReason();
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.text.empty())
+            continue;
+        // What is left of the table still reads as rows, and the text after
+        // it keeps its own paragraph.
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        const bool rowLeft = c.text.size() > 6;
+        EXPECT_EQ(document->FindTableRowEnd(0, 1, 0, rowEnd, cells), rowLeft);
+        EXPECT_EQ(OperandAt(*document, true, static_cast<uint32_t>(c.text.size() - 2), 0x2416), std::nullopt);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->m_pFIB->ccpText, c.text.size());
+    }
+}
+
 TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
 {
     RefPtr<DOCDocument> document = TableFixture();

@@ -1,4 +1,5 @@
-"""Row and cell property operations of `kelmo edit` saved to DOC files,
+"""Row and cell property operations and row deletions of `kelmo edit` saved
+to DOC files,
 against the same operations through the DOCX path.
 
 For DOC files with a table, each case is applied to the first table and
@@ -10,7 +11,8 @@ asked for in LibreOffice's reading of OUT.doc and in OUT.docx alike; every
 other row and cell of LibreOffice's reading keeps the values of its reading
 of NOOP.doc, and the row and cell counts stay (a width in twips moves the
 cells after it, as a DOC row's cell edges do: LibreOffice may then fill the
-shorter row with a cell of its own).
+shorter row with a cell of its own). A deleted row leaves NOOP's other
+rows, by their cells' texts and values.
 
 Usage: doc_table_props_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -37,6 +39,9 @@ CASES = [
     ("row-height at least", "row-height 0 1 0.25", (1, None), "height", ("360", "atLeast")),
     ("cell-width", "cell-width 0 0 0 1.5", (0, 0), "width", ("2160", "dxa")),
     ("shade", "shade 0 0 1 FF8800", (0, 1), "fill", "FF8800"),
+    # The rows left: NOOP's rows but the deleted one, by their cells' texts.
+    ("row-delete", "row-delete 0 1", (1, None), "deleted", None),
+    ("row-delete first", "row-delete 0 0", (0, None), "deleted", None),
 ]
 
 
@@ -66,6 +71,10 @@ def first_table(path):
         body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
     table = body.find(".//" + W + "tbl")
     return [(tr, tr.findall(W + "tc")) for tr in table.findall(W + "tr")] if table is not None else None
+
+
+def row_texts(rows):
+    return [["".join(t.text or "" for t in tc.iter(W + "t")) for tc in cells] for _, cells in rows]
 
 
 def value(rows, where, key):
@@ -119,7 +128,12 @@ def main():
         if not theirs or not ours or not noop:
             failures.append((FILES[k], case, "no table in a reading"))
             continue
-        got_theirs, got_ours = value(theirs, where, key), value(ours, where, key)
+        if key == "deleted":
+            asked = row_texts(noop)[:where[0]] + row_texts(noop)[where[0] + 1:]
+            got_theirs, got_ours = row_texts(theirs), row_texts(ours)
+            noop = noop[:where[0]] + noop[where[0] + 1:]
+        else:
+            got_theirs, got_ours = value(theirs, where, key), value(ours, where, key)
         wrong = got_theirs != asked or got_ours != asked
         if wrong:
             failures.append((FILES[k], case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
@@ -135,7 +149,8 @@ def main():
             if key == "height" and r != where[0] and height(tr) != height(tr0):
                 failures.append((FILES[k], case, "row %d's height changed" % r))
             for i, (tc, tc0) in enumerate(zip(cells, cells0)):
-                if (r, i) != where and key != "height" and (width(tc), fill(tc)) != (width(tc0), fill(tc0)):
+                if ((r, i) != where or key == "deleted") and key != "height" \
+                        and (width(tc), fill(tc)) != (width(tc0), fill(tc0)):
                     failures.append((FILES[k], case, "cell %d,%d changed" % (r, i)))
         equal += 0 if wrong else 1
     for entry in failures:
