@@ -137,6 +137,7 @@ void DOCDocument::DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount)
 void DOCDocument::InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
 {
     m_tableEdits.push_back({ TableEdit::kInsertRow, cp, level, row, cellCount, 0, 0, false, false, nullptr });
+    MirrorTableRowInsert(cp, level, row, cellCount);
 }
 
 void DOCDocument::DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row)

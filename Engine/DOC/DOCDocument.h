@@ -331,6 +331,10 @@ public:
     bool FindTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, uint32_t& from, uint32_t& to);
     // Deletes whole rows, refusing the save where the marks do not hold them.
     void DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, const char* what);
+    // A new empty row of that many cells at a row index (the row count
+    // appends one), its cell edges those of the row beside it when it has
+    // as many cells.
+    void MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells);
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;

@@ -928,6 +928,58 @@ TEST(DOCTableEdits, RowAndTableDeletionsTakeWholeRows)
     }
 }
 
+// A new row is its cells' marks and a row end of its own paragraphs, its
+// cell edges the row beside it's when the cell counts agree.
+TEST(DOCTableEdits, NewRowsTakeTheirMarksAndTheirNeighboursEdges)
+{
+    struct Case {
+        uint32_t row, cells;
+        uint32_t at; // where its marks go; UINT32_MAX: refused, nothing changed
+    };
+    const Case cases[]
+        = { { 0, 3, 0 }, { 1, 3, 7 }, { 2, 2, 12 }, { 3, 3, UINT32_MAX }, { 1, 0, UINT32_MAX }, { 1, 64, UINT32_MAX } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " of " << c.cells);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        // The rows get definitions of their own, row 0's to be copied.
+        document->SetTableCellDisplayedWidth(0, 1, 0, 1, 1500);
+        document->SetTableCellDisplayedWidth(0, 1, 1, 1, 1500);
+        const uint32_t length = document->m_pFIB->ccpText;
+        const std::optional<TDefTableOperand> row0 = RowDefinition(*document, 6);
+        ASSERT_TRUE(row0);
+        document->InsertTableRow(0, 1, c.row, c.cells);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.at == UINT32_MAX) {
+            EXPECT_NE(document->GetUnmirroredEditReason(), "");
+            EXPECT_EQ(document->m_pFIB->ccpText, length);
+            continue;
+        }
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        ASSERT_EQ(document->m_pFIB->ccpText, length + c.cells + 1);
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(document->FindTableRowEnd(0, 1, c.row, rowEnd, cells));
+        EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(c.at + c.cells, c.cells));
+        for (uint32_t k = 0; k <= c.cells; ++k) {
+            EXPECT_EQ(document->GetCharacter(c.at + k), u'\x07');
+            EXPECT_EQ(OperandAt(*document, true, c.at + k, 0x2416), 1u) << k;
+            EXPECT_EQ(RunBounds(*document, true, c.at + k).second - RunBounds(*document, true, c.at + k).first, 1u);
+            EXPECT_EQ(
+                OperandAt(*document, true, c.at + k, 0x2417), k == c.cells ? std::optional<uint32_t>(1) : std::nullopt);
+        }
+        const std::optional<TDefTableOperand> made = RowDefinition(*document, rowEnd);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->m_usColumns, c.cells);
+        if (c.cells == 3)
+            EXPECT_EQ(made->m_pXASs, row0->m_pXASs);
+        else
+            EXPECT_NE(made->m_pXASs, row0->m_pXASs);
+        // The text after the table keeps its own paragraph.
+        EXPECT_EQ(OperandAt(*document, true, document->m_pFIB->ccpText - 2, 0x2416), std::nullopt);
+    }
+}
+
 TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
 {
     RefPtr<DOCDocument> document = TableFixture();

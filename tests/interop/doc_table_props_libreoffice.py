@@ -12,7 +12,7 @@ other row and cell of LibreOffice's reading keeps the values of its reading
 of NOOP.doc, and the row and cell counts stay (a width in twips moves the
 cells after it, as a DOC row's cell edges do: LibreOffice may then fill the
 shorter row with a cell of its own). A deleted row leaves NOOP's other
-rows, by their cells' texts and values.
+rows, by their cells' texts and values; an inserted row adds an empty one.
 
 Usage: doc_table_props_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -42,7 +42,15 @@ CASES = [
     # The rows left: NOOP's rows but the deleted one, by their cells' texts.
     ("row-delete", "row-delete 0 1", (1, None), "deleted", None),
     ("row-delete first", "row-delete 0 0", (0, None), "deleted", None),
+    # NOOP's rows with an empty one of the row beside it's cell count.
+    ("row-insert above", "row-insert 0 0 above", (0, None), "inserted", None),
+    ("row-insert below", "row-insert 0 1 below", (2, None), "inserted", None),
 ]
+# By file and case: a save that may refuse, with the words of its reason.
+# The new row copies the merged cells of the row beside it, which a DOC row
+# would hold as cell edges of its own (not built).
+ALLOWED_REFUSALS = {("poi/document/table-merges.doc", case): "table edits"
+                    for case in ("row-insert above", "row-insert below")}
 
 
 def attr(parent, path, key):
@@ -111,7 +119,10 @@ def main():
     failures, saved = [], []
     for n, r in enumerate(results):
         k, c = divmod(n // 2, len(CASES))
-        if r.returncode != 0:
+        if r.returncode != 0 and n % 2 == 0 and ALLOWED_REFUSALS.get((FILES[k], CASES[c][0]), "\0") in \
+                r.stderr.decode():
+            print("refused %s %s: %s" % (FILES[k], CASES[c][0], r.stderr.decode().strip()[-120:]))
+        elif r.returncode != 0:
             failures.append((FILES[k], CASES[c][0], ("DOC" if n % 2 == 0 else "DOCX") + " not saved: "
                              + r.stderr.decode()[-200:]))
         elif n % 2 == 1 and results[n - 1].returncode == 0:
@@ -128,7 +139,13 @@ def main():
         if not theirs or not ours or not noop:
             failures.append((FILES[k], case, "no table in a reading"))
             continue
-        if key == "deleted":
+        if key == "inserted":
+            texts = row_texts(noop)
+            beside = texts[where[0] - 1] if where[0] > 0 else texts[0]
+            asked = texts[:where[0]] + [[""] * len(beside)] + texts[where[0]:]
+            got_theirs, got_ours = row_texts(theirs), row_texts(ours)
+            noop = noop[:where[0]] + [noop[where[0] - 1 if where[0] > 0 else 0]] + noop[where[0]:]
+        elif key == "deleted":
             asked = row_texts(noop)[:where[0]] + row_texts(noop)[where[0] + 1:]
             got_theirs, got_ours = row_texts(theirs), row_texts(ours)
             noop = noop[:where[0]] + noop[where[0] + 1:]
@@ -144,6 +161,9 @@ def main():
         if len(counts[0]) != len(counts[1]) or (key != "width" and counts[0] != counts[1]):
             failures.append((FILES[k], case, "rows or cells per row changed"))
             continue
+        if key == "inserted":
+            # The new row's own cells take what the model gives them.
+            theirs, noop = theirs[:where[0]] + theirs[where[0] + 1:], noop[:where[0]] + noop[where[0] + 1:]
         # Locality: every other row and cell as LibreOffice reads NOOP.
         for r, ((tr, cells), (tr0, cells0)) in enumerate(zip(theirs, noop)):
             if key == "height" and r != where[0] and height(tr) != height(tr0):
