@@ -131,16 +131,19 @@ void DOCDocument::InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uin
 void DOCDocument::DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount)
 {
     m_tableEdits.push_back({ TableEdit::kDeleteTable, cp, level, rowCount, 0, 0, 0, false, false, nullptr });
+    DeleteTableRows(cp, level, 0, rowCount, "a table's deletion");
 }
 
 void DOCDocument::InsertTableRow(uint32_t cp, uint32_t level, uint32_t row, uint32_t cellCount)
 {
     m_tableEdits.push_back({ TableEdit::kInsertRow, cp, level, row, cellCount, 0, 0, false, false, nullptr });
+    MirrorTableRowInsert(cp, level, row, cellCount);
 }
 
 void DOCDocument::DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row)
 {
     m_tableEdits.push_back({ TableEdit::kDeleteRow, cp, level, row, 0, 0, 0, false, false, nullptr });
+    DeleteTableRows(cp, level, row, 1, "a row's deletion");
 }
 
 void DOCDocument::InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)

@@ -313,6 +313,28 @@ public:
     // Whether these records were made from a model rather than read: then
     // the style sheet is the one a new file gets.
     bool m_bBuiltFromModel_ = false;
+    // A paragraph's closing mark (a paragraph or section mark) inserted at
+    // cp, taking none of the special or revision properties around it;
+    // false, and the save refuses, where the text cannot take it.
+    bool InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark);
+    // A new section after the section mark just inserted at cp, with the
+    // properties of the one holding it and that break kind.
+    void SplitSectionAtMark(uint32_t cp, uint8_t sbkc);
+    // Empty header and footer stories for a new section of that index.
+    void AddSectionHeaderSlots(uint32_t section);
+    // Deletes main story text with the comments, notes and ranges it holds,
+    // the story's final paragraph mark kept; cell marks are the caller's.
+    void DeleteMainStoryText(uint32_t cp, uint32_t length);
+    // The text of `count` whole rows of a table from row `first`, each of
+    // its paragraphs at the table's depth or deeper; false where the marks
+    // do not hold them.
+    bool FindTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, uint32_t& from, uint32_t& to);
+    // Deletes whole rows, refusing the save where the marks do not hold them.
+    void DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, const char* what);
+    // A new empty row of that many cells at a row index (the row count
+    // appends one), its cell edges those of the row beside it when it has
+    // as many cells.
+    void MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells);
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;

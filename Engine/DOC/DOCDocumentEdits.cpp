@@ -678,13 +678,22 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
 
 void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
 {
+    InsertParagraphMark(cp, tableLevel, u'\r');
+}
+
+bool DOCDocument::InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark)
+{
+    const std::u16string text(1, mark);
     m_textEdits.push_back(
-        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), u"\r", nullptr, false });
+        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), text, nullptr, false });
     ShiftShapeAnchors(cp, 1);
-    const bool inStory = CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(u"\r", cp, true);
-    if (!inStory && (!CanMirrorText() || !InsertMainDocumentText(u"\r", cp, true))) {
-        MarkUnmirrored("a paragraph break outside the stories' text or inside a field's instructions");
-        return;
+    // A section's mark belongs to the main story only.
+    const bool inStory = mark == u'\r' && CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(text, cp, true);
+    if (!inStory && (!CanMirrorText() || !InsertMainDocumentText(text, cp, true))) {
+        MarkUnmirrored(mark == u'\r'
+                ? "a paragraph break outside the stories' text or inside a field's instructions"
+                : "a section break outside the main story's text or inside a field's instructions");
+        return false;
     }
     static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
         sprmCIbstRMarkDel, sprmCDttmRMarkDel };
@@ -692,6 +701,7 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
         DeleteCharacterProperty(cp, 1, opcode);
     if (!inStory)
         SetParagraphTableLevel(cp, tableLevel);
+    return true;
 }
 
 // ---- Deletion ----
@@ -825,14 +835,18 @@ void DOCDocument::DeleteSections(uint32_t cp, uint32_t count)
     for (uint32_t i = n; i >= 1; --i) {
         uint32_t& at = sections.m_pCPs[i];
         if (i < n && at >= 1 && at - 1 >= cp && at - 1 < e) {
-            // The mark ending section i - 1 goes: it reaches to section i's
-            // end and keeps its own properties.
-            RemoveSectionHeadersAndFooters(i);
-            sections.m_pElements.erase(sections.m_pElements.begin() + i);
+            // The mark ending section i - 1 goes: its text joins section i,
+            // which keeps its properties, as the model joins them, and its
+            // headers and footers unless it only took those before it.
+            bool ownStories = false;
+            for (uint32_t slot = 0; slot < 6; ++slot)
+                ownStories = ownStories || GetHeaderFooterStart(i, slot, nullptr) != kNoStory;
+            RemoveSectionHeadersAndFooters(ownStories ? i - 1 : i);
+            sections.m_pElements.erase(sections.m_pElements.begin() + (i - 1));
             sections.m_pCPs.erase(sections.m_pCPs.begin() + i);
             --sections.m_uiElements;
             if (i < m_pSections.size())
-                m_pSections.erase(m_pSections.begin() + i);
+                m_pSections.erase(m_pSections.begin() + (i - 1));
             continue;
         }
         if (at >= e)
@@ -1273,6 +1287,12 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         MarkUnmirrored("a deletion of a table's cell marks or into a table");
         return;
     }
+    DeleteMainStoryText(cp, length);
+}
+
+void DOCDocument::DeleteMainStoryText(uint32_t cp, uint32_t length)
+{
+    const uint64_t e = static_cast<uint64_t>(cp) + length;
     if (!DeleteCommentsIn(cp, length)) {
         MarkUnmirrored("a deletion of a comment whose tables do not read");
         return;
@@ -1555,11 +1575,16 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
             return "tracked changes";
     }
-    // Row heights, cell widths and shadings are in the records; the
-    // others are not yet.
+    // Row heights, cell widths, shadings, new rows and row and table
+    // deletions are in the records; the others are not yet.
     for (const TableEdit& edit : m_tableEdits) {
         if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
-            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading)
+            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading
+            && edit.kind != TableEdit::kDeleteRow && edit.kind != TableEdit::kDeleteTable
+            && edit.kind != TableEdit::kInsertRow
+            // A cell spanning one column is a row cell of its own: nothing
+            // for a DOC row to hold.
+            && !(edit.kind == TableEdit::kSetColSpan && edit.twips <= 1))
             return "table edits";
     }
     if (!m_itemEdits.empty() || !m_shapeTexts.empty())

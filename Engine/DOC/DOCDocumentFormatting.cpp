@@ -47,6 +47,7 @@ constexpr uint16_t sprmCCv = 0x6870;
 constexpr uint16_t sprmCCvUl = 0x6877;
 constexpr uint16_t sprmCShd = 0xCA71;
 
+constexpr uint16_t sprmSBkc = 0x3009;
 constexpr uint16_t sprmSFBiDi = 0x3228;
 constexpr uint16_t sprmSCcolumns = 0x500B;
 constexpr uint16_t sprmPJc80 = 0x2403;
@@ -533,7 +534,10 @@ static bool SetSectionModifier(SEPX* sepx, uint16_t opcode, uint16_t value, bool
     std::vector<uint8_t> bytes;
     if (!sepx || !formatting::Modifiers(sepx->m_pSPRMs, bytes) || bytes != sepx->m_pGrpprl)
         return false;
-    SPRMList modifiers = sepx->m_pSPRMs;
+    // Copies: a refused change leaves the section's own modifiers alone.
+    SPRMList modifiers;
+    for (const Ref<SPRM>& each : sepx->m_pSPRMs)
+        modifiers.push_back(each->Clone());
     if (word)
         DocHelper::DoSetPropertyWORD(modifiers, opcode, value);
     else
@@ -588,17 +592,95 @@ void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
     SetCharacterProperty(cp, length, formatting::sprmCFBiDi, value ? 1 : 0);
 }
 
+// ---- Section breaks ----
+
+void DOCDocument::AddSectionBreak(uint32_t cp, int32_t sbkc)
+{
+    // The mark ends the paragraph before it and the section holding it.
+    if (InsertParagraphMark(cp, -1, u'\x0c'))
+        SplitSectionAtMark(cp, static_cast<uint8_t>(sbkc >= 0 && sbkc <= 4 ? sbkc : 0));
+}
+
+void DOCDocument::SplitSectionAtMark(uint32_t cp, uint8_t sbkc)
+{
+    // The section now holding the mark keeps the text up to and with it;
+    // a new one, of the same properties but its break kind, takes the rest.
+    PLC_SED& sections = *m_pSectionTable;
+    std::vector<uint32_t>& cps = sections.m_pCPs;
+    const uint32_t n = sections.GetElementCount();
+    if (cps.size() != static_cast<size_t>(n) + 1 || m_pSections.size() != n || sections.m_pElements.size() != n) {
+        MarkUnmirrored("a section break in a section table that does not read whole");
+        return;
+    }
+    uint32_t i = 0;
+    while (i < n && cps[i + 1] <= cp + 1)
+        ++i;
+    if (i == n) {
+        MarkUnmirrored("a section break after the last section");
+        return;
+    }
+    Ref<SEPX> made = SEPX::init();
+    if (const SEPX* old = m_pSections[i].get()) {
+        std::vector<uint8_t> bytes;
+        if (!formatting::Modifiers(old->m_pSPRMs, bytes) || bytes != old->m_pGrpprl) {
+            MarkUnmirrored("a section break in a section whose properties do not read whole");
+            return;
+        }
+        for (const Ref<SPRM>& each : old->m_pSPRMs)
+            made->m_pSPRMs.push_back(each->Clone());
+    }
+    DocHelper::DoSetPropertyByte(made->m_pSPRMs, formatting::sprmSBkc, sbkc);
+    if (!formatting::Modifiers(made->m_pSPRMs, made->m_pGrpprl) || made->m_pGrpprl.size() > SEPX::kMaxGrpprl) {
+        MarkUnmirrored("a section break in a section whose properties do not fit");
+        return;
+    }
+    const SED* oldSED = sections.GetSED(i);
+    Ref<SED> sed = SED::init();
+    if (oldSED) {
+        sed->fn = oldSED->fn;
+        sed->fnMpr = oldSED->fnMpr;
+        sed->fcMpr = oldSED->fcMpr;
+    }
+    sections.InsertCP(cp + 1, i + 1, 0);
+    sections.AddElement(sed, i + 1);
+    m_pSections.insert(m_pSections.begin() + i + 1, made);
+    AddSectionHeaderSlots(i + 1);
+}
+
+void DOCDocument::AddSectionHeaderSlots(uint32_t section)
+{
+    // Six empty stories: the new section shows the headers and footers of
+    // the one before it, as the model's copy of them does.
+    GenericUnknown* block = FIB::kPlcfhdd < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kPlcfhdd].get() : nullptr;
+    uint32_t count = 0;
+    if (!block || block->m_pData.size() != block->m_ulDataLength
+        || !PositionTableCount(block->m_pData.size(), 0, count))
+        return;
+    const uint64_t at = 6 * (static_cast<uint64_t>(section) + 1);
+    // A table closing before this section holds no stories for it or later.
+    if (at > count)
+        return;
+    std::vector<uint8_t>& data = block->m_pData;
+    const auto where = data.begin() + static_cast<std::ptrdiff_t>(4 * at);
+    const std::vector<uint8_t> same(where, where + 4);
+    std::vector<uint8_t> slots;
+    for (int k = 0; k < 6; ++k)
+        slots.insert(slots.end(), same.begin(), same.end());
+    data.insert(data.begin() + static_cast<std::ptrdiff_t>(4 * at), slots.begin(), slots.end());
+    block->m_ulDataLength = static_cast<uint32_t>(data.size());
+}
+
+void DOCDocument::DeleteSectionBreak(uint32_t cp)
+{
+    // The deletion of the mark joins the two sections.
+    if (!CanMirrorText() || cp + 1 >= m_pFIB->ccpText || GetCharacter(cp) != 12 || !IsInSectionTable(cp + 1)) {
+        MarkUnmirrored("a section break's removal where no section ends");
+        return;
+    }
+    DeleteContent(cp, 1);
+}
+
 // ---- Not held yet ----
-
-void DOCDocument::AddSectionBreak(uint32_t, int32_t)
-{
-    MarkUnmirrored("a section break");
-}
-
-void DOCDocument::DeleteSectionBreak(uint32_t)
-{
-    MarkUnmirrored("a section break's removal");
-}
 
 void DOCDocument::EnableTrackChanges(bool)
 {

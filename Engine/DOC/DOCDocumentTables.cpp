@@ -18,6 +18,7 @@ namespace kelmo {
 
 namespace tables {
 
+constexpr uint16_t sprmPFInTable = 0x2416;
 constexpr uint16_t sprmPFTtp = 0x2417;
 constexpr uint16_t sprmPFInnerTableCell = 0x244B;
 constexpr uint16_t sprmPFInnerTtp = 0x244C;
@@ -78,6 +79,113 @@ bool DOCDocument::FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, 
             ++count;
     }
     return false;
+}
+
+bool DOCDocument::FindTableRows(
+    uint32_t start, uint32_t depth, uint32_t first, uint32_t count, uint32_t& from, uint32_t& to)
+{
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    if (count == 0 || first > UINT32_MAX - count)
+        return false;
+    from = start;
+    if (first > 0) {
+        if (!FindTableRowEnd(start, depth, first - 1, rowEnd, cells))
+            return false;
+        from = rowEnd + 1;
+    }
+    if (!FindTableRowEnd(from, depth, count - 1, rowEnd, cells))
+        return false;
+    to = rowEnd + 1;
+    // Rows past the table's end would be found in a later table: every
+    // paragraph between must be of the table.
+    const uint32_t level = std::max<uint32_t>(depth, 1);
+    for (uint32_t cp = from; cp < to; ++cp) {
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, nullptr, nullptr);
+        uint8_t inTable = 0;
+        uint32_t itap = 1;
+        DocHelper::GetPropertyDWORD(run, tables::sprmPItap, &itap);
+        if (!run || !DocHelper::GetPropertyByte(run, tables::sprmPFInTable, &inTable) || !inTable || itap < level)
+            return false;
+    }
+    return to > from && to <= m_pFIB->ccpText;
+}
+
+void DOCDocument::DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first, uint32_t count, const char* what)
+{
+    uint32_t from = 0;
+    uint32_t to = 0;
+    if (!CanMirrorText() || !FindTableRows(start, depth, first, count, from, to)) {
+        MarkUnmirrored(std::string(what) + " where the text's marks hold no such rows");
+        return;
+    }
+    DropShapeAnchors(from, to - from);
+    DeleteMainStoryText(from, to - from);
+}
+
+void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells)
+{
+    // Where the row goes: the table's start, or after the row before it,
+    // every paragraph up to there being of the table.
+    uint32_t at = start;
+    uint32_t from = 0;
+    if (!CanMirrorText() || cells == 0 || cells > tables::kMaxCells
+        || (row > 0 && !FindTableRows(start, depth, 0, row, from, at))) {
+        MarkUnmirrored("a new table row where the text's marks hold no such row");
+        return;
+    }
+    const uint32_t level = std::max<uint32_t>(depth, 1);
+    const std::u16string marks(cells + 1, level <= 1 ? u'\x07' : u'\r');
+    const uint32_t n = static_cast<uint32_t>(marks.size());
+    ShiftShapeAnchors(at, n);
+    if (!InsertMainDocumentText(marks, at, true)) {
+        MarkUnmirrored("a new table row where the text cannot take it");
+        return;
+    }
+    // Each mark a paragraph of its own: the cells' marks in the table at
+    // its depth, the last the row's end with its definition.
+    for (uint32_t k = 1; k < n; ++k)
+        SplitParagraphFKPAndPXAtOffset(at + k);
+    for (uint32_t k = 0; k < n; ++k) {
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, at + k, nullptr, nullptr);
+        if (!run) {
+            MarkUnmirrored("a new table row without paragraph properties");
+            return;
+        }
+        run->m_pSPRMs.clear();
+        DocHelper::SetPropertyByte(*run, tables::sprmPFInTable, 1);
+        DocHelper::SetPropertyDWORD(*run, tables::sprmPItap, level);
+        if (level > 1)
+            DocHelper::SetPropertyByte(*run, tables::sprmPFInnerTableCell, 1);
+        std::string reason;
+        if (k + 1 == n && !DocHelper::SetupRowEndParagraphProperties1(*run, level, cells, &reason)) {
+            MarkUnmirrored("a new table row: " + reason);
+            return;
+        }
+    }
+    // The row beside it gives its cell edges when it has as many cells.
+    PX* made = GetPXAtOffset(*m_pPAPXFKPs_, at + n - 1, nullptr, nullptr);
+    uint32_t besideEnd = 0;
+    uint32_t besideCells = 0;
+    const uint32_t beside = row > 0 ? row - 1 : 1;
+    if (!made || !FindTableRowEnd(start, depth, beside, besideEnd, besideCells) || besideCells != cells)
+        return;
+    PX* source = GetPXAtOffset(*m_pPAPXFKPs_, besideEnd, nullptr, nullptr);
+    std::vector<uint8_t> theirs;
+    std::vector<uint8_t> ours;
+    if (!source || !DocHelper::GetPropertyData(source, tables::sprmTDefTable, &theirs)
+        || !DocHelper::GetPropertyData(made, tables::sprmTDefTable, &ours))
+        return;
+    TDefTableOperand copied;
+    TDefTableOperand to;
+    copied.Read(theirs.data(), static_cast<uint32_t>(theirs.size()));
+    to.Read(ours.data(), static_cast<uint32_t>(ours.size()));
+    if (copied.m_usColumns != to.m_usColumns || copied.m_pXASs.size() != to.m_pXASs.size())
+        return;
+    to.m_pXASs = copied.m_pXASs;
+    OperandBytes bytes;
+    if (to.Write(bytes))
+        DocHelper::SetPropertyData(*made, tables::sprmTDefTable, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 PX* DOCDocument::TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what)

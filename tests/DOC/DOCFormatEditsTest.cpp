@@ -291,7 +291,7 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
         { "a list without its list information",
             [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
-        { "a section break", [](DOCDocument& d) { d.AddSectionBreak(3, 2); }, "section break" },
+        { "a section break past the main story", [](DOCDocument& d) { d.AddSectionBreak(5000, 2); }, "section break" },
         { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
@@ -444,6 +444,94 @@ TEST(DOCFormatEditsCorpus, ColumnsReachTheSectionsTheRangeTouches)
     records->SetSectionColumns(100, 200, 46);
     EXPECT_NE(records->GetUnmirroredEditReason().find("45 columns"), std::string::npos);
     EXPECT_EQ(records->m_pSections[1]->m_pGrpprl, before);
+}
+
+// Section breaks on watermark.doc (sections 0..66, 66..415, 415..1479):
+// the mark ends a new section of the holding one's properties but its
+// break kind, with empty header stories; removing it joins the two, the
+// later one's properties kept.
+TEST(DOCFormatEditsCorpus, SectionBreaksSplitAndJoinSections)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/watermark.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    const Ref<Data> file = Data::Create(std::move(*bytes));
+    auto headerCPs = [](DOCDocument& d) {
+        GenericUnknown* block = d.m_pRawBlocks.size() > FIB::kPlcfhdd ? d.m_pRawBlocks[FIB::kPlcfhdd].get() : nullptr;
+        return block ? block->m_pData.size() / 4 : 0;
+    };
+    struct Case {
+        uint32_t cp;
+        int32_t kind;
+        std::vector<uint32_t> cps;
+        uint32_t copied; // the section whose properties the new one takes
+    };
+    const Case cases[] = {
+        { 1000, 0, { 0, 66, 415, 1001, 1480 }, 2 },
+        // At a section's start the mark joins the section beginning there.
+        { 415, 4, { 0, 66, 415, 416, 1480 }, 2 },
+        { 10, 3, { 0, 11, 67, 416, 1480 }, 0 },
+        // A kind the model does not know is continuous.
+        { 20, 9, { 0, 21, 67, 416, 1480 }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "break at " << c.cp << " kind " << c.kind);
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records && records->m_pSections.size() == 3);
+        const std::string faults = records->CheckConsistency_();
+        const size_t headers = headerCPs(*records);
+        SPRMList old;
+        for (const Ref<SPRM>& each : records->m_pSections[c.copied]->m_pSPRMs)
+            old.push_back(each->Clone());
+        records->AddSectionBreak(c.cp, c.kind);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(records->CheckConsistency_(), faults);
+        EXPECT_EQ(records->GetCharacter(c.cp), u'\x0c');
+        ASSERT_EQ(records->m_pSectionTable->m_pCPs, c.cps);
+        EXPECT_EQ(headerCPs(*records), headers + 6);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*records, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again && again->m_pSections.size() == 4);
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, c.cps);
+        const uint32_t made = c.copied + 1;
+        ASSERT_TRUE(again->m_pSections[made]);
+        uint32_t kind = 99;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[made]->m_pSPRMs, 0x3009, &kind));
+        EXPECT_EQ(kind, static_cast<uint32_t>(c.kind <= 4 ? c.kind : 0));
+        // Every other modifier as the holding section had it.
+        for (const Ref<SPRM>& each : old) {
+            if (each->m_usOpCode == 0x3009)
+                continue;
+            uint32_t was = 0, now = 0;
+            DocHelper::GetSPRMValue(old, each->m_usOpCode, &was);
+            EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[made]->m_pSPRMs, each->m_usOpCode, &now))
+                << std::hex << each->m_usOpCode;
+            EXPECT_EQ(now, was) << std::hex << each->m_usOpCode;
+        }
+        // Removing the mark joins the two again; the text and section ends
+        // are as read, and the joined one has the later section's kind.
+        again->DeleteSectionBreak(c.cp);
+        EXPECT_EQ(again->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(again->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, 66, 415, 1479 }));
+        EXPECT_EQ(again->CheckConsistency_(), faults);
+        EXPECT_EQ(headerCPs(*again), headers);
+        kind = 99;
+        EXPECT_TRUE(DocHelper::GetSPRMValue(again->m_pSections[c.copied]->m_pSPRMs, 0x3009, &kind));
+        EXPECT_EQ(kind, static_cast<uint32_t>(c.kind <= 4 ? c.kind : 0));
+    }
+    // A removal where no section ends, and a break past the main story,
+    // change nothing and refuse the save.
+    for (uint32_t cp : { 100u, 5000u }) {
+        RefPtr<DOCDocument> records = ReadRecords(file);
+        ASSERT_TRUE(records);
+        if (cp == 100)
+            records->DeleteSectionBreak(cp);
+        else
+            records->AddSectionBreak(cp, 2);
+        EXPECT_NE(records->GetUnmirroredEditReason().find("section break"), std::string::npos);
+        EXPECT_EQ(records->m_pSectionTable->m_pCPs, (std::vector<uint32_t> { 0, 66, 415, 1479 }));
+    }
 }
 
 // Seeded character and paragraph edits through the model of every corpus
@@ -776,6 +864,120 @@ std::optional<TDefTableOperand> RowDefinition(DOCDocument& document, uint32_t ro
     TDefTableOperand definition;
     definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return definition;
+}
+
+// Whole rows go with their marks; rows the marks do not hold, or text
+// between them that is not of the table, refuse with nothing changed.
+TEST(DOCTableEdits, RowAndTableDeletionsTakeWholeRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> edit;
+        std::u16string text; // the main text after; empty: unchanged and refused
+    };
+    const std::u16string all = u"a\x07"
+                               u"b\x07"
+                               u"c\x07\x07"
+                               u"d\x07\x07\x07\x07"
+                               u"after\r";
+    const Case cases[] = {
+        { "the first row", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 0); },
+            u"d\x07\x07\x07\x07"
+            u"after\r" },
+        { "the last row", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 1); },
+            u"a\x07"
+            u"b\x07"
+            u"c\x07\x07"
+            u"after\r" },
+        { "the table", [](DOCDocument& d) { d.DeleteTable(0, 1, 2); }, u"after\r" },
+        { "a row past the table", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 2); }, u"" },
+        { "more rows than the table has", [](DOCDocument& d) { d.DeleteTable(0, 1, 3); }, u"" },
+        { "no rows", [](DOCDocument& d) { d.DeleteTable(0, 1, 0); }, u"" },
+        { "a row whose paragraph is not of the table",
+            [](DOCDocument& d) {
+                d.DeleteParagraphProperty(7, 1, 0x2416);
+                d.DeleteTableRow(0, 1, 1);
+            },
+            u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        c.edit(*document);
+        std::u16string text;
+        for (uint32_t cp = 0; cp < document->m_pFIB->ccpText; ++cp)
+            text += document->GetCharacter(cp);
+        EXPECT_EQ(text, c.text.empty() ? all : c.text);
+        EXPECT_EQ(document->GetUnmirroredEditReason().empty(), !c.text.empty()) << document->GetUnmirroredEditReason();
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.text.empty())
+            continue;
+        // What is left of the table still reads as rows, and the text after
+        // it keeps its own paragraph.
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        const bool rowLeft = c.text.size() > 6;
+        EXPECT_EQ(document->FindTableRowEnd(0, 1, 0, rowEnd, cells), rowLeft);
+        EXPECT_EQ(OperandAt(*document, true, static_cast<uint32_t>(c.text.size() - 2), 0x2416), std::nullopt);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->m_pFIB->ccpText, c.text.size());
+    }
+}
+
+// A new row is its cells' marks and a row end of its own paragraphs, its
+// cell edges the row beside it's when the cell counts agree.
+TEST(DOCTableEdits, NewRowsTakeTheirMarksAndTheirNeighboursEdges)
+{
+    struct Case {
+        uint32_t row, cells;
+        uint32_t at; // where its marks go; UINT32_MAX: refused, nothing changed
+    };
+    const Case cases[]
+        = { { 0, 3, 0 }, { 1, 3, 7 }, { 2, 2, 12 }, { 3, 3, UINT32_MAX }, { 1, 0, UINT32_MAX }, { 1, 64, UINT32_MAX } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " of " << c.cells);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        // The rows get definitions of their own, row 0's to be copied.
+        document->SetTableCellDisplayedWidth(0, 1, 0, 1, 1500);
+        document->SetTableCellDisplayedWidth(0, 1, 1, 1, 1500);
+        const uint32_t length = document->m_pFIB->ccpText;
+        const std::optional<TDefTableOperand> row0 = RowDefinition(*document, 6);
+        ASSERT_TRUE(row0);
+        document->InsertTableRow(0, 1, c.row, c.cells);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.at == UINT32_MAX) {
+            EXPECT_NE(document->GetUnmirroredEditReason(), "");
+            EXPECT_EQ(document->m_pFIB->ccpText, length);
+            continue;
+        }
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        ASSERT_EQ(document->m_pFIB->ccpText, length + c.cells + 1);
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(document->FindTableRowEnd(0, 1, c.row, rowEnd, cells));
+        EXPECT_EQ(std::make_pair(rowEnd, cells), std::make_pair(c.at + c.cells, c.cells));
+        for (uint32_t k = 0; k <= c.cells; ++k) {
+            EXPECT_EQ(document->GetCharacter(c.at + k), u'\x07');
+            EXPECT_EQ(OperandAt(*document, true, c.at + k, 0x2416), 1u) << k;
+            EXPECT_EQ(RunBounds(*document, true, c.at + k).second - RunBounds(*document, true, c.at + k).first, 1u);
+            EXPECT_EQ(
+                OperandAt(*document, true, c.at + k, 0x2417), k == c.cells ? std::optional<uint32_t>(1) : std::nullopt);
+        }
+        const std::optional<TDefTableOperand> made = RowDefinition(*document, rowEnd);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->m_usColumns, c.cells);
+        if (c.cells == 3)
+            EXPECT_EQ(made->m_pXASs, row0->m_pXASs);
+        else
+            EXPECT_NE(made->m_pXASs, row0->m_pXASs);
+        // The text after the table keeps its own paragraph.
+        EXPECT_EQ(OperandAt(*document, true, document->m_pFIB->ccpText - 2, 0x2416), std::nullopt);
+    }
 }
 
 TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)

@@ -188,7 +188,7 @@ TEST(DOCTextEdits, EditsOutsideTheTextAreRefusedAndASaveSaysSo)
     RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*TwoParagraphs());
     ASSERT_TRUE(model);
     DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
-    records->AddSectionBreak(3, 2);
+    records->EditNotHeld("a bookmark");
     std::string reason;
     EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
     EXPECT_NE(reason.find("not in the DOC records"), std::string::npos) << reason;

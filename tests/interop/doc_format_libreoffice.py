@@ -19,12 +19,16 @@ unedited save NOOP.doc) to DOCX in one soffice call. Read with lxml:
 - `kelmo dump OUT.doc tree` equals the edited model's tree (`kelmo edit
   FILE --dump tree` with the operation).
 A save the records refuse names its reason and fails the case.
+Section, page and column breaks split the paragraph: for them the body's
+flow (its text with a mark per break and section end) is compared instead,
+LibreOffice's text against NOOP's and the marks gained against the case's.
 
 Usage: doc_format_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rates; exits 1 on any difference.
 """
 
 import os
+import re
 import sys
 import zipfile
 
@@ -50,6 +54,15 @@ ALLOWED_REFUSALS = {"style": "style sheet does not hold"}
 SAME = object()
 # Cases whose OUT tree may differ from the edited model's, with the reason.
 KNOWN_TREES = {
+    "page-break": "the DOC reader ends a paragraph at a page break inside it, where the model keeps one paragraph "
+                  "holding the break (the records hold the break where the model has it; LibreOffice agrees)",
+    "column-break": "the DOC reader reads a column break as a character of its run, where the model shows a "
+                    "ColumnBreak (the records hold the break where the model has it; LibreOffice agrees)",
+    "section-break-delete": "where the break was, the model keeps two runs of the same properties; the records "
+                            "hold one run",
+    **{"section-break " + kind: "a paragraph the model ends with a new section break shows no mark glyph of its own; "
+       "read from a DOC, the section mark is shown as the paragraph's mark and the break: one glyph more, the text, "
+       "runs and sections the same" for kind in ("continuous", "nextColumn", "nextPage", "evenPage", "oddPage")},
     "replace": "the model's replace gives a run that has its own properties their plain values (b=0, u=0, "
                "black...) and one without them only what is given; the records take the plain values",
 }
@@ -185,7 +198,34 @@ CASES = [
      {"listlevel": "1", "listfmt": "bullet"}),
     ("columns", "columns P:0 1 2", {"columns": "2"}),
     ("columns again", "columns P:0 1 2\tcolumns P:0 1 3", {"columns": "3"}),
+] + [
+    # Breaks split the paragraph: the body's flow is compared instead (see
+    # flow()), "marks" being the break and section marks it gains.
+    ("section-break " + kind, "section-break P:@ " + kind, {"marks": ["[section %s]" % kind]})
+    for kind in ("continuous", "nextColumn", "nextPage", "evenPage", "oddPage")
+] + [
+    # The joined section takes the later one's kind, as the model joins
+    # them: the text is whole again, one section as before.
+    ("section-break-delete", "section-break P:@ nextPage\tsection-break-delete P:@", {"marks": []}),
+    ("page-break", "page-break P:@", {"marks": ["[page]"]}),
+    ("column-break", "columns P:0 1 2\tcolumn-break P:@", {"marks": ["[column]"]}),
 ]
+# Where a file's target paragraph is in a table, the break cases take a
+# body paragraph instead: (paragraph, offset).
+FLOW_TARGETS = {"poi/document/table-merges.doc": (12, 0)}
+# By case: a mark LibreOffice's DOCX export writes otherwise whatever it
+# reads, with the reason; its reading is checked another way.
+LO_MARKS = {
+    "[section nextColumn]": ("[section nextPage]", "its DOCX export starts every section that is not continuous on a "
+                                                   "new page, also when it reads our own DOCX"),
+    "[section evenPage]": ("[section nextPage]", "its DOCX export writes no even-page start (its ODT export of OUT "
+                                                 "gives the page style left pages only, checked)"),
+    "[section oddPage]": ("[section nextPage]", "its DOCX export writes no odd-page start (its ODT export of OUT "
+                                                "gives the page style right pages only, checked)"),
+}
+# The page usage LibreOffice's ODT export must give the new section's page
+# style for these kinds.
+PAGE_USAGE = {"evenPage": "left", "oddPage": "right"}
 
 
 def parts(path):
@@ -265,6 +305,52 @@ def paragraphs(path):
     return [tuple(entry) for entry in out]
 
 
+def flow(path):
+    """The body's text in order, paragraphs not told apart, with "[page]"
+    and "[column]" for breaks and "[section TYPE]" after the paragraph
+    ending each section (the body's own last)."""
+    body, out = parts(path), []
+    for p in body.iter(W + "p"):
+        for e in p.iter(W + "t", W + "tab", W + "br"):
+            if e.tag == W + "t":
+                out.append(e.text or "")
+            elif e.tag == W + "tab":
+                out.append("\t")
+            elif e.get(W + "type") in ("page", "column"):
+                out.append("[%s]" % e.get(W + "type"))
+        sect = p.find(W + "pPr/" + W + "sectPr")
+        if sect is not None:
+            out.append("[section %s]" % (attr(sect, "type", "val") or "nextPage"))
+    sect = body.find(W + "sectPr")
+    if sect is not None:
+        out.append("[section %s]" % (attr(sect, "type", "val") or "nextPage"))
+    return "".join(out)
+
+
+def gained_marks(after, before):
+    """The marks of flow `after` that `before` lacks (a multiset
+    difference), in order."""
+    left = re.findall(r"\[[^\]]*\]", before)
+    gained = []
+    for mark in re.findall(r"\[[^\]]*\]", after):
+        if mark in left:
+            left.remove(mark)
+        else:
+            gained.append(mark)
+    return gained
+
+
+def unmarked(text):
+    return re.sub(r"\[(page|column|section [A-Za-z]+)\]", "", text)
+
+
+def page_usages(path):
+    """The page usages of the page styles an ODT's paragraphs start."""
+    with zipfile.ZipFile(path) as z:
+        styles = z.read("styles.xml").decode("utf-8", "replace")
+    return set(re.findall(r'style:page-usage="(\w+)"', styles))
+
+
 def find(paragraph_list, text):
     for i, (t, _, _, _, _) in enumerate(paragraph_list):
         if t == text:
@@ -338,8 +424,12 @@ def main():
         jobs.append(doc + ["-o", os.path.join(work, "noop%d.doc" % k)])
         for c, (case, op, _) in enumerate(CASES):
             operations = []
+            at_index, at_offset = index, min(4, len(line))
+            if "marks" in CASES[c][2] and name in FLOW_TARGETS:
+                at_index, at_offset = FLOW_TARGETS[name]
             for one in op.split("\t"):
-                operations += ["-e", one.replace("P:", "%d:" % index).replace(":0 4 ", ":0 %d " % min(4, len(line)))]
+                operations += ["-e", one.replace("P:@", "%d:%d" % (at_index, at_offset)).replace("P:", "%d:" % index)
+                               .replace(":0 4 ", ":0 %d " % min(4, len(line)))]
             jobs.append(doc + operations + ["-o", os.path.join(work, "out%d_%d.doc" % (k, c))])
             jobs.append(doc + operations + ["--dump", "tree"])
             jobs.append(docx + operations + ["-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
@@ -377,6 +467,9 @@ def main():
     lo = libreoffice.convert([os.path.join(work, "noop%d.doc" % k) for k in range(len(sources))]
                              + [os.path.join(work, "out%d_%d.doc" % (k, c)) for k, c, _ in saved], "docx",
                              os.path.join(work, "lo"), missing_ok=True)
+    odd_even = [(k, c) for k, c, _ in saved if CASES[c][0].split(" ")[-1] in PAGE_USAGE]
+    odt = libreoffice.convert([os.path.join(work, "out%d_%d.doc" % (k, c)) for k, c in odd_even], "odt",
+                              os.path.join(work, "lo-odt"), missing_ok=True) if odd_even else {}
     for k, c, _ in saved:
         name, _, _, _, line = sources[k]
         case, op, expected = CASES[c]
@@ -384,6 +477,33 @@ def main():
         noop_path = lo.get(os.path.join(work, "noop%d.doc" % k))
         if not theirs_path or not noop_path:
             failures.append((name, case, "LibreOffice did not convert OUT or NOOP"))
+            continue
+        if "marks" in expected:
+            # The flow: the same text as NOOP, and the marks asked for, in
+            # LibreOffice's reading and our DOCX alike.
+            compared += 1
+            theirs, noop = flow(theirs_path), flow(noop_path)
+            ours = flow(os.path.join(work, "out%d_%d.docx" % (k, c)))
+            want = expected["marks"]
+            lo_want = [LO_MARKS[m][0] if m in LO_MARKS else m for m in want]
+            wrong = []
+            if gained_marks(theirs, noop) != lo_want:
+                wrong.append("LibreOffice gains marks %r, asked %r" % (gained_marks(theirs, noop), lo_want))
+            # Ours against the DOCX it was edited from.
+            ours_gained = gained_marks(ours, flow(sources[k][2][1]))
+            if ours_gained != want:
+                wrong.append("our DOCX gains marks %r, asked %r" % (ours_gained, want))
+            kind = case.split(" ")[-1]
+            if kind in PAGE_USAGE and case.startswith("section-break "):
+                odt_path = odt.get(os.path.join(work, "out%d_%d.doc" % (k, c)))
+                if not odt_path or PAGE_USAGE[kind] not in page_usages(odt_path):
+                    wrong.append("LibreOffice's ODT has no page style of %s pages only" % PAGE_USAGE[kind])
+            value_off += 1 if wrong else 0
+            for why in wrong:
+                failures.append((name, case, why))
+            if unmarked(theirs) != unmarked(noop):
+                local_off += 1
+                failures.append((name, case, "LibreOffice's text differs from NOOP's beyond the marks"))
             continue
         theirs, noop = paragraphs(theirs_path), paragraphs(noop_path)
         ours = paragraphs(os.path.join(work, "out%d_%d.docx" % (k, c)))

@@ -1,4 +1,5 @@
-"""Row and cell property operations of `kelmo edit` saved to DOC files,
+"""Row and cell property operations and row deletions of `kelmo edit` saved
+to DOC files,
 against the same operations through the DOCX path.
 
 For DOC files with a table, each case is applied to the first table and
@@ -10,7 +11,8 @@ asked for in LibreOffice's reading of OUT.doc and in OUT.docx alike; every
 other row and cell of LibreOffice's reading keeps the values of its reading
 of NOOP.doc, and the row and cell counts stay (a width in twips moves the
 cells after it, as a DOC row's cell edges do: LibreOffice may then fill the
-shorter row with a cell of its own).
+shorter row with a cell of its own). A deleted row leaves NOOP's other
+rows, by their cells' texts and values; an inserted row adds an empty one.
 
 Usage: doc_table_props_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -37,7 +39,18 @@ CASES = [
     ("row-height at least", "row-height 0 1 0.25", (1, None), "height", ("360", "atLeast")),
     ("cell-width", "cell-width 0 0 0 1.5", (0, 0), "width", ("2160", "dxa")),
     ("shade", "shade 0 0 1 FF8800", (0, 1), "fill", "FF8800"),
+    # The rows left: NOOP's rows but the deleted one, by their cells' texts.
+    ("row-delete", "row-delete 0 1", (1, None), "deleted", None),
+    ("row-delete first", "row-delete 0 0", (0, None), "deleted", None),
+    # NOOP's rows with an empty one of the row beside it's cell count.
+    ("row-insert above", "row-insert 0 0 above", (0, None), "inserted", None),
+    ("row-insert below", "row-insert 0 1 below", (2, None), "inserted", None),
 ]
+# By file and case: a save that may refuse, with the words of its reason.
+# The new row copies the merged cells of the row beside it, which a DOC row
+# would hold as cell edges of its own (not built).
+ALLOWED_REFUSALS = {("poi/document/table-merges.doc", case): "table edits"
+                    for case in ("row-insert above", "row-insert below")}
 
 
 def attr(parent, path, key):
@@ -66,6 +79,10 @@ def first_table(path):
         body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
     table = body.find(".//" + W + "tbl")
     return [(tr, tr.findall(W + "tc")) for tr in table.findall(W + "tr")] if table is not None else None
+
+
+def row_texts(rows):
+    return [["".join(t.text or "" for t in tc.iter(W + "t")) for tc in cells] for _, cells in rows]
 
 
 def value(rows, where, key):
@@ -102,7 +119,10 @@ def main():
     failures, saved = [], []
     for n, r in enumerate(results):
         k, c = divmod(n // 2, len(CASES))
-        if r.returncode != 0:
+        if r.returncode != 0 and n % 2 == 0 and ALLOWED_REFUSALS.get((FILES[k], CASES[c][0]), "\0") in \
+                r.stderr.decode():
+            print("refused %s %s: %s" % (FILES[k], CASES[c][0], r.stderr.decode().strip()[-120:]))
+        elif r.returncode != 0:
             failures.append((FILES[k], CASES[c][0], ("DOC" if n % 2 == 0 else "DOCX") + " not saved: "
                              + r.stderr.decode()[-200:]))
         elif n % 2 == 1 and results[n - 1].returncode == 0:
@@ -119,7 +139,18 @@ def main():
         if not theirs or not ours or not noop:
             failures.append((FILES[k], case, "no table in a reading"))
             continue
-        got_theirs, got_ours = value(theirs, where, key), value(ours, where, key)
+        if key == "inserted":
+            texts = row_texts(noop)
+            beside = texts[where[0] - 1] if where[0] > 0 else texts[0]
+            asked = texts[:where[0]] + [[""] * len(beside)] + texts[where[0]:]
+            got_theirs, got_ours = row_texts(theirs), row_texts(ours)
+            noop = noop[:where[0]] + [noop[where[0] - 1 if where[0] > 0 else 0]] + noop[where[0]:]
+        elif key == "deleted":
+            asked = row_texts(noop)[:where[0]] + row_texts(noop)[where[0] + 1:]
+            got_theirs, got_ours = row_texts(theirs), row_texts(ours)
+            noop = noop[:where[0]] + noop[where[0] + 1:]
+        else:
+            got_theirs, got_ours = value(theirs, where, key), value(ours, where, key)
         wrong = got_theirs != asked or got_ours != asked
         if wrong:
             failures.append((FILES[k], case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
@@ -130,12 +161,16 @@ def main():
         if len(counts[0]) != len(counts[1]) or (key != "width" and counts[0] != counts[1]):
             failures.append((FILES[k], case, "rows or cells per row changed"))
             continue
+        if key == "inserted":
+            # The new row's own cells take what the model gives them.
+            theirs, noop = theirs[:where[0]] + theirs[where[0] + 1:], noop[:where[0]] + noop[where[0] + 1:]
         # Locality: every other row and cell as LibreOffice reads NOOP.
         for r, ((tr, cells), (tr0, cells0)) in enumerate(zip(theirs, noop)):
             if key == "height" and r != where[0] and height(tr) != height(tr0):
                 failures.append((FILES[k], case, "row %d's height changed" % r))
             for i, (tc, tc0) in enumerate(zip(cells, cells0)):
-                if (r, i) != where and key != "height" and (width(tc), fill(tc)) != (width(tc0), fill(tc0)):
+                if ((r, i) != where or key == "deleted") and key != "height" \
+                        and (width(tc), fill(tc)) != (width(tc0), fill(tc0)):
                     failures.append((FILES[k], case, "cell %d,%d changed" % (r, i)))
         equal += 0 if wrong else 1
     for entry in failures:

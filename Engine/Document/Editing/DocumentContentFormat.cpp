@@ -312,6 +312,10 @@ Section1* DocumentContent::DoAddSectionBreak(DocumentPosition& position, int32_t
     int32_t index = GetObjectIndex(section);
     Section1* next = NewSection_(static_cast<uint32_t>(index + 1));
     section->CopySectionFields_(*next);
+    // In a DOC the break is a character of its own: the section ending
+    // with it is one CP longer than its paragraphs.
+    if (GetDOCBacking())
+        section->SetBreakIsParagraphMark(false);
     next->SetBreakType_(known ? breakType : 0);
     int32_t from = section->GetObjectIndex(opener);
     if (from >= 0) {
