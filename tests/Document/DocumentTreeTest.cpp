@@ -366,7 +366,7 @@ TEST(DocumentTree, ABreakCostsTheSameInALongDocument)
     // measured from scratch gives.
     struct Case {
         const char* what;
-        uint32_t at; // in the middle paragraph "abcd"
+        uint32_t at; // in the paragraph "abcd" edited
     };
     const Case cases[] = { { "inside", 2 }, { "at the start", 0 }, { "at the end", 4 } };
     auto measure = [](TreeDocument& t) {
@@ -386,8 +386,10 @@ TEST(DocumentTree, ABreakCostsTheSameInALongDocument)
                 AddParagraph(t.FirstSection(), { TextOf(u"abcd") });
             t.Content().ClearCache();
             measure(t);
-            BaseChildObject1* middle = t.FirstSection().GetObject(t.FirstSection().GetObjectCount() / 2);
-            uint32_t offset = middle->GetGlyphOffset() + c.at;
+            // A third of the way in: a search that halves the whole section
+            // first lands far past the edit.
+            BaseChildObject1* edited = t.FirstSection().GetObject(t.FirstSection().GetObjectCount() / 3);
+            uint32_t offset = edited->GetGlyphOffset() + c.at;
             uint64_t terms = 0;
             uint64_t filled = 0;
             std::vector<BaseChildObject1*> found;
@@ -395,12 +397,12 @@ TEST(DocumentTree, ABreakCostsTheSameInALongDocument)
                 TreeRecomputeProbe::Reset();
                 RefPtr<DocumentPosition> position = t.document->GetOffsetPosition(offset + breaks);
                 EXPECT_TRUE(position && t.document->InsertText(*position, u"\r"));
-                terms += TreeRecomputeProbe::s_lengthTerms;
-                filled += TreeRecomputeProbe::s_glyphOffsets;
                 EXPECT_EQ(t.Content().GetGlyphLength(), 5u * paragraphs + breaks + 1);
                 // Looked up with the offsets after the edit not settled yet.
                 for (uint32_t near : { offset, offset + breaks + 1, offset + breaks + 7, offset + 20 })
                     found.push_back(t.FirstSection().GetBaseChildObjectAtOffset_(near));
+                terms += TreeRecomputeProbe::s_lengthTerms;
+                filled += TreeRecomputeProbe::s_glyphOffsets;
             }
             std::vector<uint32_t> kept = measure(t);
             t.Content().ClearCache();
