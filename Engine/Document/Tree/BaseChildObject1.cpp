@@ -995,46 +995,56 @@ uint32_t BaseChildObject1::ChildContribution(BaseChildObject1* child, uint32_t i
 
 bool BaseChildObject1::RecountChildren(std::initializer_list<BaseChildObject1*> changed, bool doc)
 {
-    bool lengthLoaded = doc ? m_bDOCLengthLoaded : m_bGlyphLengthLoaded;
-    bool sumLoaded = doc ? m_bDOCChildSumLoaded : m_bGlyphChildSumLoaded;
-    if (!lengthLoaded || !sumLoaded)
-        return false;
-    uint64_t sum = doc ? m_ullDOCChildSum : m_ullGlyphChildSum;
-    uint32_t entered = doc ? m_ulDOCEntered : m_ulGlyphEntered;
-    for (BaseChildObject1* child : changed) {
-        int32_t index = child && child->m_parent == this ? GetObjectIndex(child) : -1;
-        if (index < 0)
+    auto recount = [&] {
+        bool lengthLoaded = doc ? m_bDOCLengthLoaded : m_bGlyphLengthLoaded;
+        bool sumLoaded = doc ? m_bDOCChildSumLoaded : m_bGlyphChildSumLoaded;
+        if (!lengthLoaded || !sumLoaded)
             return false;
-        bool counted = doc ? child->m_bDOCCounted : child->m_bGlyphCounted;
-        if (counted) {
-            uint64_t before = doc ? child->m_ulDOCCounted : child->m_ulGlyphCounted;
-            if (sum < before)
+        uint64_t sum = doc ? m_ullDOCChildSum : m_ullGlyphChildSum;
+        uint32_t entered = doc ? m_ulDOCEntered : m_ulGlyphEntered;
+        for (BaseChildObject1* child : changed) {
+            int32_t index = child && child->m_parent == this ? GetObjectIndex(child) : -1;
+            if (index < 0)
                 return false;
-            sum -= before;
-        } else if (entered) {
-            --entered;
-        } else {
-            return false;
+            bool counted = doc ? child->m_bDOCCounted : child->m_bGlyphCounted;
+            if (counted) {
+                uint64_t before = doc ? child->m_ulDOCCounted : child->m_ulGlyphCounted;
+                if (sum < before)
+                    return false;
+                sum -= before;
+            } else if (entered) {
+                --entered;
+            } else {
+                return false;
+            }
+            uint32_t now = ChildContribution(child, static_cast<uint32_t>(index), doc);
+            child->SetCounted(doc, now);
+            sum += now;
         }
-        uint32_t now = ChildContribution(child, static_cast<uint32_t>(index), doc);
-        child->SetCounted(doc, now);
-        sum += now;
-    }
-    // A child entered that the report does not name: its length is not in
-    // the sum.
-    if (entered)
-        return false;
-    uint32_t length = Saturate(LengthFromChildren(doc, sum));
-    if (doc) {
-        m_ullDOCChildSum = sum;
-        m_cpDOCLength = length;
-        m_ulDOCEntered = 0;
-    } else {
-        m_ullGlyphChildSum = sum;
-        m_ulGlyphLength = length;
-        m_ulGlyphEntered = 0;
-    }
-    return true;
+        // A child entered that the report does not name: its length is not
+        // in the sum.
+        if (entered)
+            return false;
+        uint32_t length = Saturate(LengthFromChildren(doc, sum));
+        if (doc) {
+            m_ullDOCChildSum = sum;
+            m_cpDOCLength = length;
+            m_ulDOCEntered = 0;
+        } else {
+            m_ullGlyphChildSum = sum;
+            m_ulGlyphLength = length;
+            m_ulGlyphEntered = 0;
+        }
+        return true;
+    };
+    if (recount())
+        return true;
+    // The length is measured again when next asked.
+    if (doc)
+        SetDocLength(0, false);
+    else
+        SetGlyphLength(0, false);
+    return false;
 }
 
 void BaseChildObject1::ChildrenLengthChanged(
@@ -1057,14 +1067,8 @@ void BaseChildObject1::ChildrenLengthChanged(
         content->DropBreakOffsets();
     // Each kind on its own: a length nobody asked for yet (the DOC one of a
     // document without a DOC file) stays unknown and costs nothing here.
-    for (bool doc : { false, true }) {
-        if (RecountChildren(changed, doc))
-            continue;
-        if (doc)
-            SetDocLength(0, false);
-        else
-            SetGlyphLength(0, false);
-    }
+    for (bool doc : { false, true })
+        RecountChildren(changed, doc);
     // The children before the first changed one keep their offsets.
     CutValidChildren(static_cast<uint32_t>(first));
     if (IsOffsetRoot() || !m_parent)
@@ -1099,29 +1103,8 @@ void BaseChildObject1::LengthChangeWalk(
         } else {
             // Move the sum by what the child on the path counts now against
             // what the sum counted for it.
-            for (bool doc : { false, true }) {
-                bool lengthLoaded = doc ? node->m_bDOCLengthLoaded : node->m_bGlyphLengthLoaded;
-                bool sumLoaded = doc ? node->m_bDOCChildSumLoaded : node->m_bGlyphChildSumLoaded;
-                bool counted = doc ? from->m_bDOCCounted : from->m_bGlyphCounted;
-                uint64_t before = doc ? from->m_ulDOCCounted : from->m_ulGlyphCounted;
-                uint64_t& sum = doc ? node->m_ullDOCChildSum : node->m_ullGlyphChildSum;
-                uint32_t entered = doc ? node->m_ulDOCEntered : node->m_ulGlyphEntered;
-                if (!lengthLoaded || !sumLoaded || entered || !counted || sum < before) {
-                    if (doc)
-                        node->SetDocLength(0, false);
-                    else
-                        node->SetGlyphLength(0, false);
-                    continue;
-                }
-                uint32_t now = node->ChildContribution(from, static_cast<uint32_t>(index), doc);
-                from->SetCounted(doc, now);
-                sum = sum - before + now;
-                uint32_t length = Saturate(node->LengthFromChildren(doc, sum));
-                if (doc)
-                    node->m_cpDOCLength = length;
-                else
-                    node->m_ulGlyphLength = length;
-            }
+            for (bool doc : { false, true })
+                node->RecountChildren({ from }, doc);
         }
         if (index >= 0) {
             // The children after the one the change came up through; that
