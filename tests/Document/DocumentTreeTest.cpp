@@ -355,6 +355,70 @@ TEST(DocumentTree, AKeystrokeCostsTheSameInALongDocument)
     };
     EXPECT_EQ(recomputed(10), recomputed(5000));
 }
+
+TEST(DocumentTree, ABreakCostsTheSameInALongDocument)
+{
+    // A paragraph mark typed inside a paragraph, at its start and at its
+    // end. The section keeps its sums and a lookup just past the edit
+    // settles only what it passes, so what a break measures again (children
+    // summed, offsets filled) must not depend on how many paragraphs
+    // follow; every length, offset and lookup must equal what the tree
+    // measured from scratch gives.
+    struct Case {
+        const char* what;
+        uint32_t at; // in the paragraph "abcd" edited
+    };
+    const Case cases[] = { { "inside", 2 }, { "at the start", 0 }, { "at the end", 4 } };
+    auto measure = [](TreeDocument& t) {
+        std::vector<uint32_t> values { t.Content().GetGlyphLength(), t.Content().GetDOCLength() };
+        for (uint32_t i = 0; i < t.FirstSection().GetObjectCount(); ++i) {
+            BaseChildObject1* p = t.FirstSection().GetObject(i);
+            values.insert(
+                values.end(), { p->GetGlyphOffset(), p->GetGlyphLength(), p->GetDOCOffset(), p->GetDOCLength() });
+        }
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto recomputed = [&](int paragraphs) {
+            TreeDocument t;
+            for (int i = 0; i < paragraphs; ++i)
+                AddParagraph(t.FirstSection(), { TextOf(u"abcd") });
+            t.Content().ClearCache();
+            measure(t);
+            // A third of the way in: a search that halves the whole section
+            // first lands far past the edit.
+            BaseChildObject1* edited = t.FirstSection().GetObject(t.FirstSection().GetObjectCount() / 3);
+            uint32_t offset = edited->GetGlyphOffset() + c.at;
+            uint64_t terms = 0;
+            uint64_t filled = 0;
+            std::vector<BaseChildObject1*> found;
+            for (uint32_t breaks = 0; breaks < 3; ++breaks) {
+                TreeRecomputeProbe::Reset();
+                RefPtr<DocumentPosition> position = t.document->GetOffsetPosition(offset + breaks);
+                EXPECT_TRUE(position && t.document->InsertText(*position, u"\r"));
+                EXPECT_EQ(t.Content().GetGlyphLength(), 5u * paragraphs + breaks + 1);
+                // Looked up with the offsets after the edit not settled yet.
+                for (uint32_t near : { offset, offset + breaks + 1, offset + breaks + 7, offset + 20 })
+                    found.push_back(t.FirstSection().GetBaseChildObjectAtOffset_(near));
+                terms += TreeRecomputeProbe::s_lengthTerms;
+                filled += TreeRecomputeProbe::s_glyphOffsets;
+            }
+            std::vector<uint32_t> kept = measure(t);
+            t.Content().ClearCache();
+            EXPECT_EQ(kept, measure(t));
+            EXPECT_EQ(t.Content().GetText()->UTF8().size(), 5u * paragraphs + 3);
+            t.Content().ClearCache();
+            std::vector<BaseChildObject1*> fresh;
+            for (uint32_t near : { offset, offset + 3, offset + 9, offset + 20 })
+                fresh.push_back(t.FirstSection().GetBaseChildObjectAtOffset_(near));
+            std::vector<BaseChildObject1*> last(found.end() - 4, found.end());
+            EXPECT_EQ(last, fresh);
+            return std::make_pair(terms, filled);
+        };
+        EXPECT_EQ(recomputed(10), recomputed(3000));
+    }
+}
 #endif
 
 // ---- Right to left ----

@@ -197,7 +197,7 @@ Paragraph1* DocumentContent::PossiblyCreateParagraphBeforeTable(DocumentPosition
         return nullptr;
     Paragraph1* made = parent->NewParagraphEx(static_cast<uint32_t>(index), true);
     made->DoClearCache();
-    parent->ContentLengthChanged(offset, 1, false, true);
+    parent->ChildrenLengthChanged({ made }, offset, false, true);
     return made;
 }
 
@@ -238,7 +238,7 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition& position
     }
     made->DoClearCache();
     paragraph->DoClearCache();
-    parent->ContentLengthChanged(offset, 1, false, true);
+    parent->ChildrenLengthChanged({ made, paragraph }, offset, false, true);
     return made;
 }
 

@@ -162,10 +162,16 @@ void BaseChildObject1::AddObject_(RefPtr<BaseChildObject1> child, uint32_t index
     } else {
         m_objects->insert(m_objects->begin() + index, std::move(child));
     }
-    // Children from here on moved up one slot, and the sums no longer
-    // match what each child was counted at.
+    // Children from here on moved up one slot. A known sum stays, short
+    // of the entering child (not counted yet): only a report naming it
+    // (ChildrenLengthChanged) makes the sum whole again.
     CutValidChildren(index);
-    m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
+    if (entering) {
+        m_ulGlyphEntered += m_bGlyphChildSumLoaded ? 1 : 0;
+        m_ulDOCEntered += m_bDOCChildSumLoaded ? 1 : 0;
+    } else {
+        m_bGlyphChildSumLoaded = m_bDOCChildSumLoaded = false;
+    }
     if (entering)
         entering->m_ulIndexHint = index;
     else
@@ -463,6 +469,9 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
         Frame& frame = stack.back();
         if (frame.next < frame.count) {
             uint32_t index = frame.next++;
+#ifdef KELMO_TREE_PROBE
+            ++TreeRecomputeProbe::s_lengthTerms;
+#endif
             if (!doc && !frame.node->CountsChildGlyphs(index)) {
                 if (BaseChildObject1* skipped = frame.node->GetObjectEx(index))
                     skipped->SetCounted(false, 0);
@@ -492,10 +501,12 @@ uint32_t BaseChildObject1::ComputeLength(bool doc)
             node->SetDocLength(value, true);
             node->m_ullDOCChildSum = frame.sum;
             node->m_bDOCChildSumLoaded = true;
+            node->m_ulDOCEntered = 0;
         } else {
             node->SetGlyphLength(value, true);
             node->m_ullGlyphChildSum = frame.sum;
             node->m_bGlyphChildSumLoaded = true;
+            node->m_ulGlyphEntered = 0;
         }
 #ifdef KELMO_TREE_PROBE
         ++(doc ? TreeRecomputeProbe::s_docLengths : TreeRecomputeProbe::s_glyphLengths);
@@ -982,6 +993,90 @@ uint32_t BaseChildObject1::ChildContribution(BaseChildObject1* child, uint32_t i
     return doc ? child->GetDOCLength() : child->GetGlyphLength();
 }
 
+bool BaseChildObject1::RecountChildren(std::initializer_list<BaseChildObject1*> changed, bool doc)
+{
+    auto recount = [&] {
+        bool lengthLoaded = doc ? m_bDOCLengthLoaded : m_bGlyphLengthLoaded;
+        bool sumLoaded = doc ? m_bDOCChildSumLoaded : m_bGlyphChildSumLoaded;
+        if (!lengthLoaded || !sumLoaded)
+            return false;
+        uint64_t sum = doc ? m_ullDOCChildSum : m_ullGlyphChildSum;
+        uint32_t entered = doc ? m_ulDOCEntered : m_ulGlyphEntered;
+        for (BaseChildObject1* child : changed) {
+            int32_t index = child && child->m_parent == this ? GetObjectIndex(child) : -1;
+            if (index < 0)
+                return false;
+            bool counted = doc ? child->m_bDOCCounted : child->m_bGlyphCounted;
+            if (counted) {
+                uint64_t before = doc ? child->m_ulDOCCounted : child->m_ulGlyphCounted;
+                if (sum < before)
+                    return false;
+                sum -= before;
+            } else if (entered) {
+                --entered;
+            } else {
+                return false;
+            }
+            uint32_t now = ChildContribution(child, static_cast<uint32_t>(index), doc);
+            child->SetCounted(doc, now);
+            sum += now;
+        }
+        // A child entered that the report does not name: its length is not
+        // in the sum.
+        if (entered)
+            return false;
+        uint32_t length = Saturate(LengthFromChildren(doc, sum));
+        if (doc) {
+            m_ullDOCChildSum = sum;
+            m_cpDOCLength = length;
+            m_ulDOCEntered = 0;
+        } else {
+            m_ullGlyphChildSum = sum;
+            m_ulGlyphLength = length;
+            m_ulGlyphEntered = 0;
+        }
+        return true;
+    };
+    if (recount())
+        return true;
+    // The length is measured again when next asked.
+    if (doc)
+        SetDocLength(0, false);
+    else
+        SetGlyphLength(0, false);
+    return false;
+}
+
+void BaseChildObject1::ChildrenLengthChanged(
+    std::initializer_list<BaseChildObject1*> changed, uint32_t offset, bool removal, bool forceAtOffset)
+{
+    int32_t first = -1;
+    for (BaseChildObject1* child : changed) {
+        int32_t index = child && child->m_parent == this ? GetObjectIndex(child) : -1;
+        if (index < 0) {
+            first = -1;
+            break;
+        }
+        first = first < 0 ? index : std::min(first, index);
+    }
+    if (first < 0 || !IsRooted()) {
+        ContentLengthChanged(offset, 0, removal, forceAtOffset);
+        return;
+    }
+    if (DocumentContent* content = GetDocumentContent())
+        content->DropBreakOffsets();
+    // Each kind on its own: a length nobody asked for yet (the DOC one of a
+    // document without a DOC file) stays unknown and costs nothing here.
+    for (bool doc : { false, true })
+        RecountChildren(changed, doc);
+    // The children before the first changed one keep their offsets.
+    CutValidChildren(static_cast<uint32_t>(first));
+    if (IsOffsetRoot() || !m_parent)
+        return;
+    // The node was measured exactly: its parent moves by its difference.
+    m_parent->LengthChangeWalk(this, 2, offset, removal, false);
+}
+
 void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool removal, bool forceAtOffset)
 {
     (void)delta;
@@ -991,12 +1086,16 @@ void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool
         ContentLengthChangedDetached(offset, removal, forceAtOffset);
         return;
     }
-    BaseChildObject1* node = this;
-    BaseChildObject1* from = nullptr;
     // The changed node and its parent are measured again from their
     // children (a parent's other children may have been reshaped with it:
     // a run split in two); above them only the path's child moved.
-    uint32_t level = 0;
+    LengthChangeWalk(nullptr, 0, offset, removal, forceAtOffset);
+}
+
+void BaseChildObject1::LengthChangeWalk(
+    BaseChildObject1* from, uint32_t level, uint32_t offset, bool removal, bool forceAtOffset)
+{
+    BaseChildObject1* node = this;
     while (node) {
         int32_t index = from ? node->GetObjectIndex(from) : -1;
         if (index < 0 || level < 2) {
@@ -1004,28 +1103,8 @@ void BaseChildObject1::ContentLengthChanged(uint32_t offset, int64_t delta, bool
         } else {
             // Move the sum by what the child on the path counts now against
             // what the sum counted for it.
-            for (bool doc : { false, true }) {
-                bool lengthLoaded = doc ? node->m_bDOCLengthLoaded : node->m_bGlyphLengthLoaded;
-                bool sumLoaded = doc ? node->m_bDOCChildSumLoaded : node->m_bGlyphChildSumLoaded;
-                bool counted = doc ? from->m_bDOCCounted : from->m_bGlyphCounted;
-                uint64_t before = doc ? from->m_ulDOCCounted : from->m_ulGlyphCounted;
-                uint64_t& sum = doc ? node->m_ullDOCChildSum : node->m_ullGlyphChildSum;
-                if (!lengthLoaded || !sumLoaded || !counted || sum < before) {
-                    if (doc)
-                        node->SetDocLength(0, false);
-                    else
-                        node->SetGlyphLength(0, false);
-                    continue;
-                }
-                uint32_t now = node->ChildContribution(from, static_cast<uint32_t>(index), doc);
-                from->SetCounted(doc, now);
-                sum = sum - before + now;
-                uint32_t length = Saturate(node->LengthFromChildren(doc, sum));
-                if (doc)
-                    node->m_cpDOCLength = length;
-                else
-                    node->m_ulGlyphLength = length;
-            }
+            for (bool doc : { false, true })
+                node->RecountChildren({ from }, doc);
         }
         if (index >= 0) {
             // The children after the one the change came up through; that
@@ -1206,6 +1285,36 @@ BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffsetEx(uint32_t offset
     uint32_t low = 0;
     uint32_t high = count;
     bool hasEmptySlot = mode == 0 && m_ulEmptySlots != 0;
+    // Children past the prefix of settled offsets cost a walk to settle:
+    // an offset beyond the prefix is looked for forward from its end, in
+    // growing steps, so a lookup just after an edit settles only the
+    // children up to the one it finds, not half the node's.
+    uint32_t settled = std::min(m_ulValidGlyphChildren, count);
+    if (!hasEmptySlot && settled > 0 && settled < count) {
+        BaseChildObject1* last = GetObjectEx(settled - 1);
+        if (!last)
+            hasEmptySlot = true;
+        else if (endOf(last) > offset)
+            high = settled;
+        else {
+            low = settled;
+            for (uint32_t step = 1; low < count; step *= 2) {
+                uint32_t probe = step - 1 < count - low ? low + step - 1 : count - 1;
+                BaseChildObject1* child = GetObjectEx(probe);
+                if (!child) {
+                    hasEmptySlot = true;
+                    break;
+                }
+                if (endOf(child) > offset) {
+                    high = probe;
+                    break;
+                }
+                low = probe + 1;
+                if (step > count)
+                    break;
+            }
+        }
+    }
     while (low < high && !hasEmptySlot) {
         uint32_t middle = low + (high - low) / 2;
         BaseChildObject1* child = GetObjectEx(middle);

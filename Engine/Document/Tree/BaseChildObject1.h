@@ -22,7 +22,9 @@
 // - lengths: each node keeps the sum its length was made from; above the
 //   edited node's parent, a node's sum moves by the difference between its
 //   child's length before and after, both measured, never by the delta an
-//   edit reports.
+//   edit reports. A child added keeps its parent's sum, which trusts
+//   itself again only once a report names the child (ChildrenLengthChanged:
+//   a paragraph break costs its two paragraphs, not the section's sum).
 // A detached tree (a copy on its way somewhere) keeps the plain rule: a
 // cached offset holds until it is cleared, and an edit clears what follows.
 // Every walk here is iterative, so a tree nested thousands of levels deep
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +104,9 @@ struct TreeRecomputeProbe {
     static inline uint64_t s_glyphOffsets = 0;
     static inline uint64_t s_docLengths = 0;
     static inline uint64_t s_docOffsets = 0;
-    static void Reset() { s_glyphLengths = s_glyphOffsets = s_docLengths = s_docOffsets = 0; }
+    // Children visited while lengths are summed.
+    static inline uint64_t s_lengthTerms = 0;
+    static void Reset() { s_glyphLengths = s_glyphOffsets = s_docLengths = s_docOffsets = s_lengthTerms = 0; }
 };
 #endif
 
@@ -299,6 +304,13 @@ public:
     void ClearCache();
     void DoClearCache();
     virtual void ContentLengthChanged(uint32_t offset, int64_t delta, bool removal, bool forceAtOffset);
+    // The report of an edit that changed, reshaped or added just the listed
+    // children of this node (a paragraph split or made beside another):
+    // where the node's sums are known they move by those children alone,
+    // so a section of thousands of paragraphs is not summed again. Falls
+    // back to ContentLengthChanged on this node otherwise.
+    void ChildrenLengthChanged(
+        std::initializer_list<BaseChildObject1*> changed, uint32_t offset, bool removal, bool forceAtOffset);
     void ContentLengthChangedAtRelativeOffset(uint32_t relative, int64_t delta, bool removal);
     // Clears the offsets of the node and its subtree.
     void ResetOffset();
@@ -535,6 +547,13 @@ private:
     // no longer vouch for, before the subtree leaves its rooted tree.
     void DropStaleOffsets();
     void ContentLengthChangedDetached(uint32_t offset, bool removal, bool forceAtOffset);
+    // The rooted walk up from this node: levels below 2 are measured again
+    // from their children, higher ones move by the path child's difference.
+    void LengthChangeWalk(BaseChildObject1* from, uint32_t level, uint32_t offset, bool removal, bool forceAtOffset);
+    // Moves the known sum of one kind by the listed children's difference,
+    // counting those that entered since it was made; false (nothing
+    // trusted) when the sum is not known or a child entered unlisted.
+    bool RecountChildren(std::initializer_list<BaseChildObject1*> changed, bool doc);
     void SetCounted(bool doc, uint32_t value)
     {
         if (doc) {
@@ -582,6 +601,9 @@ private:
     uint32_t m_ulValidDOCChildren = 0;
     bool m_bGlyphChildSumLoaded = false;
     bool m_bDOCChildSumLoaded = false;
+    // Children added since the sum was made, which it does not count yet.
+    uint32_t m_ulGlyphEntered = 0;
+    uint32_t m_ulDOCEntered = 0;
     uint64_t m_ullGlyphChildSum = 0;
     uint64_t m_ullDOCChildSum = 0;
     // The epochs at which the offsets were last found right (0: never).

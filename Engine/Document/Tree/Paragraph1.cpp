@@ -427,7 +427,7 @@ Paragraph1* Paragraph1::Split(uint32_t offset, BaseChildObject1* afterObject)
     // this one); the report clears what follows.
     DoClearCache();
     next->DoClearCache();
-    ContentLengthChanged(offset, 1, false, false);
+    container->ChildrenLengthChanged({ this, next }, offset, false, false);
     return next;
 }
 
