@@ -283,13 +283,6 @@ bool GridView::headerRowClicked(GraphicsPoint point) const
     return oy <= point.y && point.y < oy + getHeaderRowHeight();
 }
 
-void GridView::SetContentOffset(GraphicsPoint offset, bool)
-{
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
-        return;
-    m_contentOffset = offset;
-}
-
 void GridView::setScaleFactor(double scale)
 {
     if (!std::isfinite(scale) || scale <= 0)
