@@ -207,6 +207,104 @@ void GridView::scrollViewDidEndZooming(double s)
     redraw();
 }
 
+namespace {
+
+// A single line's width and height in the cell's font at size.
+GraphicsSize MeasuredValue(Worksheet& sheet, int32_t col, int32_t row, const String& value, double size)
+{
+    Ref<Paint> paint = Paint::initWithContext(nullptr);
+    RefPtr<String> name = sheet.GetCellFontName(col, row);
+    paint->setFontFace(
+        name ? name->UTF8() : std::string("Calibri"), size, sheet.GetCellBold(col, row), sheet.GetCellItalic(col, row));
+    return { paint->measureText(value.View()), paint->descent() - paint->ascent() };
+}
+
+} // namespace
+
+void GridView::ensureColumnWidthAfterCellChange(const Region& region)
+{
+    Worksheet* sheet = worksheet();
+    if (!sheet)
+        return;
+    // Only cells that exist can widen a column: the scan stops at the used
+    // area, however large the region.
+    const int64_t colEnd = std::min<int64_t>(int64_t(region.col) + region.colExtent, sheet->GetColCount());
+    const int64_t rowEnd = std::min<int64_t>(int64_t(region.row) + region.rowExtent, sheet->GetRowCount());
+    bool changed = false;
+    for (int64_t c = std::max(region.col, 0); c < colEnd; ++c) {
+        for (int64_t r = std::max(region.row, 0); r < rowEnd; ++r) {
+            const int32_t col = int32_t(c), row = int32_t(r);
+            if (!sheet->GetCell(col, row) || sheet->GetCellDataType(col, row) == 1)
+                continue;
+            const Ref<String> value = sheet->GetCellValue(col, row);
+            if (value->View().empty())
+                continue;
+            const double w
+                = MeasuredValue(*sheet, col, row, *value, sheet->GetCellFontSize(col, row) * PixelsPerTextUnit()).width;
+            if (sheet->GetColWidth(col) < w + 5) {
+                sheet->SetColWidths(col, 1, std::min(w + 5, double(GridController::kMaxColumnWidth)), 1);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        recalculateContentSize();
+        redraw();
+    }
+}
+
+void GridView::ensureColumnHeightAfterCellChange(const Region& region)
+{
+    Worksheet* sheet = worksheet();
+    if (!sheet)
+        return;
+    auto systemHeight = [&](int32_t col, int32_t row) {
+        Ref<Paint> paint = Paint::initWithContext(nullptr);
+        paint->setFontFace("Helvetica", sheet->GetCellFontSize(col, row));
+        return paint->descent() - paint->ascent();
+    };
+    const double limit = GridController::kMaxRowHeight;
+    bool changed = false;
+    if (region.rowSelected) {
+        const int32_t row = std::clamp(region.row, 0, kMaxRows - 1);
+        const double h = systemHeight(0, row);
+        if (h > sheet->GetRowHeight(row)) {
+            sheet->SetRowHeights(row, 1, std::min(h, limit), 1);
+            changed = true;
+        }
+    } else if (region.colSelected) {
+        const int32_t col = std::clamp(region.col, 0, kMaxColumns - 1);
+        const double h = systemHeight(col, 0);
+        // Row 0 stands for the rows: the one the measured cell is in.
+        if (h > sheet->GetRowHeight(0)) {
+            sheet->SetRowHeights(0, GetRowCount(), std::min(h, limit), 1);
+            changed = true;
+        }
+    } else {
+        const int64_t colEnd = std::min<int64_t>(int64_t(region.col) + region.colExtent, sheet->GetColCount());
+        const int64_t rowEnd = std::min<int64_t>(int64_t(region.row) + region.rowExtent, sheet->GetRowCount());
+        for (int64_t c = std::max(region.col, 0); c < colEnd; ++c) {
+            for (int64_t r = std::max(region.row, 0); r < rowEnd; ++r) {
+                const int32_t col = int32_t(c), row = int32_t(r);
+                if (!sheet->GetCell(col, row))
+                    continue;
+                const Ref<String> value = sheet->GetCellValue(col, row);
+                if (value->View().empty())
+                    continue;
+                const double h = MeasuredValue(*sheet, col, row, *value, sheet->GetCellFontSize(col, row)).height;
+                if (h > sheet->GetRowHeight(row)) {
+                    sheet->SetRowHeights(row, 1, std::min(h, limit), 1);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed) {
+        recalculateContentSize();
+        redraw();
+    }
+}
+
 // ---- Drawing the selection
 
 void GridView::drawSelectedRegions(Canvas& canvas)

@@ -165,6 +165,30 @@ TEST(GridSelection, ScrollToRangeMovesOnlyForTheTopLeftCell)
     EXPECT_EQ(tall.view->GetContentOffset(), before);
 }
 
+TEST(GridSelection, EditedCellsOnlyEverWidenColumnsAndHeightenRows)
+{
+    GridFixture grid;
+    Worksheet& sheet = *grid.sheet;
+    sheet.SetCellValue(0, 0, S(u"1").get(), nullptr);
+    sheet.SetCellValue(1, 0, S(u"123456789012345").get(), nullptr);
+    sheet.SetCellValue(2, 0, S(u"a long text that flows on").get(), nullptr);
+    const double narrow = sheet.GetColWidth(0), text = sheet.GetColWidth(2), height = sheet.GetRowHeight(3);
+    grid.view->ensureColumnWidthAfterCellChange(RegionMake(0, 0, 4, 4, false, false));
+    EXPECT_DOUBLE_EQ(sheet.GetColWidth(0), narrow); // fits already
+    EXPECT_GT(sheet.GetColWidth(1), narrow); // a wide number
+    EXPECT_DOUBLE_EQ(sheet.GetColWidth(2), text); // text flows instead
+    EXPECT_DOUBLE_EQ(sheet.GetColWidth(3), narrow); // empty
+    sheet.SetCellValue(0, 3, S(u"big").get(), nullptr);
+    sheet.SetCellFontSize(0, 3, 40);
+    ASSERT_DOUBLE_EQ(sheet.GetCellFontSize(0, 3), 40);
+    sheet.SetRowHeights(3, 1, height, 1);
+    grid.view->ensureColumnHeightAfterCellChange(RegionMake(0, 0, 5, 1, false, false));
+    EXPECT_GE(sheet.GetRowHeight(3), 40); // the line of a 40-point font
+    EXPECT_DOUBLE_EQ(sheet.GetRowHeight(4), height);
+    // A region past the sheet's end walks only the used cells.
+    grid.view->ensureColumnWidthAfterCellChange(RegionMake(0, 0, INT32_MAX, INT32_MAX, false, false));
+}
+
 TEST(GridSelection, PinchMovesTheZoomIntoTheScaleFactor)
 {
     TouchFixture f;
