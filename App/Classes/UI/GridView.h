@@ -22,6 +22,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -380,10 +381,16 @@ private:
     void setScrollingEnabled(bool on);
     void scheduleRangeTimer();
     void stopRangeTimer();
+    // Timers, resize and fill mode end with the finger.
+    void endTouch();
     void cancelDrag();
     void continueNameSeries(const std::vector<RefPtr<Cell>>& sources, const std::vector<RefPtr<Cell>>& targets,
         int32_t list, int32_t direction);
     std::u16string cellTitle(int32_t col, int32_t row) const;
+    // The positions from (col, row) along the line while inside the sheet,
+    // each with its title; only while filling.
+    void forEachFillPosition(int32_t col, int32_t row, int32_t count, bool horizontal,
+        const std::function<void(Worksheet&, int32_t, int32_t, const std::u16string&)>& visit);
     CellDrawingInfo& cacheEntry(int32_t col);
     void strokeSlantedDash(GraphicsContext& context, uint32_t color, double x1, double y1, double x2, double y2);
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace kelmo {
 
@@ -223,7 +224,8 @@ std::u16string GridView::cellTitle(int32_t col, int32_t row) const
     return title;
 }
 
-void GridView::rememberCoveredCells(int32_t col, int32_t row, int32_t count, bool horizontal)
+void GridView::forEachFillPosition(int32_t col, int32_t row, int32_t count, bool horizontal,
+    const std::function<void(Worksheet&, int32_t, int32_t, const std::u16string&)>& visit)
 {
     Worksheet* sheet = worksheet();
     if (!sheet || !m_autoFillCoveredCells)
@@ -232,38 +234,39 @@ void GridView::rememberCoveredCells(int32_t col, int32_t row, int32_t count, boo
         const int64_t c = horizontal ? int64_t(col) + i : col, r = horizontal ? row : int64_t(row) + i;
         if (!sheet->IsInsideGrid(c, r))
             break;
-        // A position remembered once keeps its first cell: that is what
-        // stood there before the fill.
-        const std::u16string title = cellTitle(int32_t(c), int32_t(r));
-        if (m_autoFillCoveredCells->count(title))
-            continue;
-        Cell* cell = sheet->GetCell(int32_t(c), int32_t(r));
-        (*m_autoFillCoveredCells)[title] = cell ? RefPtr<Cell>(Cell::Create(sheet, *cell, true)) : nullptr;
+        visit(*sheet, int32_t(c), int32_t(r), cellTitle(int32_t(c), int32_t(r)));
     }
+}
+
+void GridView::rememberCoveredCells(int32_t col, int32_t row, int32_t count, bool horizontal)
+{
+    forEachFillPosition(
+        col, row, count, horizontal, [this](Worksheet& sheet, int32_t c, int32_t r, const std::u16string& title) {
+            // A position remembered once keeps its first cell: that is what
+            // stood there before the fill.
+            if (m_autoFillCoveredCells->count(title))
+                return;
+            Cell* cell = sheet.GetCell(c, r);
+            (*m_autoFillCoveredCells)[title] = cell ? RefPtr<Cell>(Cell::Create(&sheet, *cell, true)) : nullptr;
+        });
 }
 
 void GridView::replaceUncoveredCells(int32_t col, int32_t row, int32_t count, bool horizontal)
 {
-    Worksheet* sheet = worksheet();
-    if (!sheet || !m_autoFillCoveredCells)
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t c = horizontal ? int64_t(col) + i : col, r = horizontal ? row : int64_t(row) + i;
-        if (!sheet->IsInsideGrid(c, r))
-            break;
-        const std::u16string title = cellTitle(int32_t(c), int32_t(r));
-        auto found = m_autoFillCoveredCells->find(title);
-        Cell* stored = found != m_autoFillCoveredCells->end() ? found->second.get() : nullptr;
-        // Put back through the sheet's mirrored edits, so a save holds it.
-        sheet->EmptyCell(int32_t(c), int32_t(r), 0);
-        if (stored) {
-            Ref<Cell> copy = Cell::Create(sheet, *stored, true);
-            sheet->SetCell(int32_t(c), int32_t(r), copy.get());
-            sheet->LowLevelSetCellValue(int32_t(c), int32_t(r), copy.get());
-        }
-        if (found != m_autoFillCoveredCells->end())
-            m_autoFillCoveredCells->erase(found);
-    }
+    forEachFillPosition(
+        col, row, count, horizontal, [this](Worksheet& sheet, int32_t c, int32_t r, const std::u16string& title) {
+            auto found = m_autoFillCoveredCells->find(title);
+            Cell* stored = found != m_autoFillCoveredCells->end() ? found->second.get() : nullptr;
+            // Put back through the sheet's mirrored edits, so a save holds it.
+            sheet.EmptyCell(c, r, 0);
+            if (stored) {
+                Ref<Cell> copy = Cell::Create(&sheet, *stored, true);
+                sheet.SetCell(c, r, copy.get());
+                sheet.LowLevelSetCellValue(c, r, copy.get());
+            }
+            if (found != m_autoFillCoveredCells->end())
+                m_autoFillCoveredCells->erase(found);
+        });
 }
 
 // ---- Edit menu

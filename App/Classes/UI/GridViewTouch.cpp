@@ -402,7 +402,7 @@ void GridView::endResize()
     redraw();
 }
 
-void GridView::touchesEnded(const UITouchSet& touches, UIEvent*)
+void GridView::endTouch()
 {
     stopRangeTimer();
     stopScrollTimer();
@@ -412,6 +412,11 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent*)
         redraw();
     }
     endResize();
+}
+
+void GridView::touchesEnded(const UITouchSet& touches, UIEvent*)
+{
+    endTouch();
     if (touches.empty() || !touches.front())
         return;
     const UITouch& touch = *touches.front();
@@ -458,14 +463,7 @@ void GridView::touchesEnded(const UITouchSet& touches, UIEvent*)
 
 void GridView::cancelDrag()
 {
-    stopRangeTimer();
-    stopScrollTimer();
-    m_touchDownPoint = {};
-    if (m_autofilling) {
-        TurnOnAutofill(false);
-        redraw();
-    }
-    endResize();
+    endTouch();
     m_selectionDragging = false;
     setScrollingEnabled(true);
 }
