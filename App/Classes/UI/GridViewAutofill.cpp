@@ -188,13 +188,26 @@ void GridView::doAutoFill()
 
 void GridView::AutoFillCells(const Region& source, const Region& current, int32_t direction)
 {
+    // Lines and lengths stop at the sheet's edges, however large the
+    // regions handed in.
+    auto within = [](int64_t extent, int64_t start, int64_t size) {
+        return int32_t(std::clamp<int64_t>(extent, 0, std::max<int64_t>(size - std::max<int64_t>(start, 0), 0)));
+    };
+    Worksheet* sheet = worksheet();
+    const int64_t sheetRows = sheet ? std::min(sheet->GetRowCount(), kMaxRows) : 0;
+    const int64_t sheetCols = sheet ? std::min(sheet->GetColCount(), kMaxColumns) : 0;
     if (Horizontal(direction)) {
-        const int32_t a = source.colExtent, n = current.colExtent - a;
-        for (int32_t i = 0; i < source.rowExtent; ++i)
+        const int32_t a = within(source.colExtent, source.col, kMaxColumns);
+        const int32_t n = within(int64_t(current.colExtent) - a, 0, kMaxColumns);
+        // Lines past the used area are empty: nothing to copy there.
+        const int32_t lines = within(source.rowExtent, source.row, sheetRows);
+        for (int32_t i = 0; i < lines; ++i)
             RepeatCellsAlongLine(source.col, source.row + i, a, direction, n);
     } else if (direction == kUp || direction == kDown) {
-        const int32_t a = source.rowExtent, n = current.rowExtent - a;
-        for (int32_t i = 0; i < source.colExtent; ++i)
+        const int32_t a = within(source.rowExtent, source.row, kMaxRows);
+        const int32_t n = within(int64_t(current.rowExtent) - a, 0, kMaxRows);
+        const int32_t lines = within(source.colExtent, source.col, sheetCols);
+        for (int32_t i = 0; i < lines; ++i)
             RepeatCellsAlongLine(source.col + i, source.row, a, direction, n);
     }
     m_lastAutofillRegion = current;

@@ -656,6 +656,11 @@ TEST(GridAutofill, PullingBackRestoresAndTheFileHoldsTheSeries)
     edge.view->AutoFillCells(RegionMake(0, 0, 1, 1, false, false), RegionMake(0, 0, 1, 5, false, false), 1);
     EXPECT_EQ(Text(*edge.sheet, 0, 0), "1");
     edge.view->AutoFillCells(RegionMake(0, 16383, 1, 1, false, false), RegionMake(0, 16383, 1, 4, false, false), 3);
+    EXPECT_EQ(Text(*edge.sheet, 16383, 0), "");
+    // Regions of any size stay within the sheet and end.
+    edge.view->AutoFillCells(
+        RegionMake(0, 0, INT32_MAX, 1, false, false), RegionMake(0, 0, INT32_MAX, 3, false, false), 3);
+    EXPECT_EQ(Text(*edge.sheet, 2, 0), "1");
 }
 
 TEST(GridMenu, ItemsFollowTheSelectionAndReadOnlyOffersOnlyGoTo)
