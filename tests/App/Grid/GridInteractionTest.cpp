@@ -10,6 +10,7 @@
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Unicode.h"
 #include "Platform/UI/UIMenuController.h"
@@ -689,6 +690,17 @@ TEST(GridMenu, ItemsFollowTheSelectionAndReadOnlyOffersOnlyGoTo)
     f.view.showMenu();
     f.harness.advance(0.5);
     EXPECT_EQ(menu.menuItems().size(), 1u);
+    EXPECT_EQ(titles(), "copy:");
+    // A link to a place in the workbook is offered; a defined name is not.
+    f.sheet->SetCellValue(5, 5, S(u"link").get(), nullptr);
+    Ref<SpreadsheetHyperlink> link = SpreadsheetHyperlink::Create();
+    link->SetHyperlinkType(SpreadsheetHyperlink::kTypePlaceInWorkbook);
+    f.sheet->GetCell(5, 5)->SetHyperlink_(link.get());
+    f.view.setSelectedRegion(RegionMake(5, 5, 1, 1, false, false));
+    f.view.showMenu();
+    f.harness.advance(0.5);
+    EXPECT_EQ(titles(), "copy: openFieldURL");
+    link->SetHyperlinkType(SpreadsheetHyperlink::kTypeDefinedName);
     EXPECT_EQ(titles(), "copy:");
 }
 
