@@ -8,6 +8,7 @@
 #include "App/Classes/iPhone/DrawingHelpers.h"
 
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRegion.h"
 #include "Platform/Foundation/RunLoop.h"
 
 #include <algorithm>
@@ -57,9 +58,18 @@ void GridView::selectRegion(Region& region)
 {
     // Extents and ends in 64 bits: a region from outside may be huge.
     const int64_t r0 = region.row, c0 = region.col;
-    const int64_t rowEnd = std::min<int64_t>(r0 + std::max(region.rowExtent, 0), kMaxRows);
-    const int64_t colEnd = std::min<int64_t>(c0 + std::max(region.colExtent, 0), kMaxColumns);
     Worksheet* sheet = worksheet();
+    // No cell past the last merged block can grow the region: the scan ends
+    // there, however large the region.
+    int64_t mergedRows = 0, mergedCols = 0;
+    if (const std::vector<CellHolder>* merges = sheet ? sheet->GetMergeInfo() : nullptr) {
+        for (const CellHolder& merge : *merges) {
+            mergedRows = std::max<int64_t>(mergedRows, int64_t(merge.m_uiRow) + merge.m_uiRowsMerged + 1);
+            mergedCols = std::max<int64_t>(mergedCols, int64_t(merge.m_uiCol) + merge.m_uiColsMerged + 1);
+        }
+    }
+    const int64_t rowEnd = std::min<int64_t>({ r0 + std::max(region.rowExtent, 0), kMaxRows, mergedRows });
+    const int64_t colEnd = std::min<int64_t>({ c0 + std::max(region.colExtent, 0), kMaxColumns, mergedCols });
     bool stop = false;
     for (int64_t i = std::max<int64_t>(r0, 0); sheet && i < rowEnd && !stop; ++i) {
         for (int64_t j = std::max<int64_t>(c0, 0); j < colEnd && !stop; ++j) {

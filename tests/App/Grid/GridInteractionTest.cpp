@@ -127,10 +127,21 @@ TEST(GridSelection, RegionsGrowOverMergedBlocksUpToTheFirstCoveredCell)
     EXPECT_FALSE(grid.view->rowSelected(6));
     EXPECT_FALSE(grid.view->colSelected(0));
 
-    // Regions from outside may be huge: the scan stops at the sheet's end.
+    // Regions from outside may be huge: the scan ends past the last block.
     Region huge = RegionMake(0, 0, INT32_MAX, INT32_MAX, false, false);
     grid.view->selectRegion(huge);
     EXPECT_EQ(huge.rowExtent, INT32_MAX);
+    GridFixture far;
+    far.sheet->MergeCells(5, 5000, 1, 1);
+    Region below = RegionMake(0, 0, INT32_MAX, INT32_MAX, false, false);
+    far.view->selectRegion(below);
+    ExpectRegion(below, 0, 0, INT32_MAX, INT32_MAX);
+    Region past = RegionMake(6000, 0, INT32_MAX, INT32_MAX, false, false);
+    far.view->selectRegion(past); // would walk 17 billion cells
+    ExpectRegion(past, 6000, 0, INT32_MAX, INT32_MAX);
+    Region meeting = RegionMake(5001, 0, 1, 7, false, false);
+    far.view->selectRegion(meeting);
+    ExpectRegion(meeting, 5000, 0, 2, 7);
 }
 
 TEST(GridSelection, ScrollToRangeMovesOnlyForTheTopLeftCell)
