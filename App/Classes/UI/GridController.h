@@ -4,6 +4,7 @@
 // current worksheet and that sheet's displayed cell values. The editor's
 // own controller grows from this one; the grid needs no more of it.
 
+#include "App/Classes/UI/Region.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Platform/Foundation/Object.h"
 #include "Platform/Foundation/String.h"
@@ -26,6 +27,18 @@ public:
     void setWorksheetIndex(int32_t index) { m_worksheetIndex = index; }
     // The displayed value; empty without a worksheet.
     Ref<String> GetCellValue(int32_t col, int32_t row) const;
+    // Inserts (or with perform NO only checks) the region's whole rows or
+    // whole columns at its place; a plain range does nothing. Answers the
+    // sheet's refusal code, 0 allowed.
+    int32_t perform(bool perform, const Region& region);
+    // Text units; the region's columns, every column for whole rows. Sizes
+    // are clamped to what a sheet holds.
+    void setColWidths(uint32_t width, const Region& region);
+    // The region's rows, every used row for whole columns.
+    void setRowHeights(uint32_t height, const Region& region);
+    // 255 characters of the fallback 7-unit digit, and 409 points.
+    static constexpr uint32_t kMaxColumnWidth = 255 * 7;
+    static constexpr uint32_t kMaxRowHeight = 409;
 
 protected:
     explicit GridController(Workbook* workbook);

@@ -11,6 +11,7 @@
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Foundation/RunLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,13 @@ GridView::GridView(GraphicsRect frame) : FloatingItemContainerView(frame)
     setTopLevelView(true);
 }
 
-GridView::~GridView() = default;
+GridView::~GridView()
+{
+    // The timers hold the view by address: they must not outlive it.
+    stopRangeTimer();
+    stopScrollTimer();
+    menuWasHidden();
+}
 
 Ref<GridView> GridView::initWithFrame(GraphicsRect frame)
 {
@@ -281,13 +288,6 @@ bool GridView::headerRowClicked(GraphicsPoint point) const
 {
     const double oy = GetContentOffset().y;
     return oy <= point.y && point.y < oy + getHeaderRowHeight();
-}
-
-void GridView::SetContentOffset(GraphicsPoint offset, bool)
-{
-    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
-        return;
-    m_contentOffset = offset;
 }
 
 void GridView::setScaleFactor(double scale)

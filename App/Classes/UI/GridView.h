@@ -22,8 +22,10 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelmo {
@@ -33,7 +35,19 @@ class CellDisplayFormat;
 class CellFontFormat;
 class CellBorderLineInfo;
 class SpreadsheetGraphicWrapper;
+class SpreadsheetHyperlink;
+class Timer;
+class UIImage;
+class UIScrollView;
+class WorkSheetViewController;
 class Worksheet;
+class WorksheetScrollView;
+
+// The text of a refusal code's message in "Quv_Localizable"; null for codes
+// with none.
+const char16_t* MessageKeyForAllowedState(int32_t code);
+// An alert with the code's message and an "OK" button; nothing waits on it.
+void ShowDisallowedError(int32_t code);
 
 // One column's drawing record for the row being drawn.
 struct CellDrawingInfo {
@@ -119,10 +133,18 @@ public:
     bool headerColumnClicked(GraphicsPoint point) const;
     bool headerRowClicked(GraphicsPoint point) const;
 
-    // ---- Scrolling surface (the scroll view's, held here when headless)
-    GraphicsPoint GetContentOffset() const { return m_contentOffset; }
+    // ---- Scrolling surface: the worksheet scroll view's when the grid is in
+    // one, else held here (printing and headless rendering)
+    GraphicsPoint GetContentOffset() const;
+    // Also moves the grid's frame over the visible area.
     void SetContentOffset(GraphicsPoint offset, bool animated = false);
     GraphicsSize contentSize() const { return m_contentSize; }
+    WorksheetScrollView* worksheetScrollView() const { return m_scrollView; }
+    void setWorksheetScrollView(WorksheetScrollView* scrollView) { m_scrollView = scrollView; }
+    void notifyHardwareKeyboardNotInUse() { m_hardwareKeyboardNotUsed = true; }
+    double keyboardHeight() const { return m_keyboardHeight; }
+    void setKeyboardHeight(double height) { m_keyboardHeight = std::isfinite(height) && height > 0 ? height : 0; }
+    void SetZoomMinMax(double minimum, double maximum);
     void setScaleFactor(double scale) override;
     // The frame, then the floating-object layer over the cell area.
     void setFrame(GraphicsRect frame);
@@ -141,6 +163,116 @@ public:
     void setReadOnly(bool value) { m_readOnly = value; }
     const Region& selectedRegion() const { return m_selectedRegion; }
     void setSelectedRegion(const Region& region) { m_selectedRegion = region; }
+    const Region& selectedFormulaRegion() const { return m_selectedFormulaRegion; }
+    void setSelectedFormulaRegion(const Region& region) { m_selectedFormulaRegion = region; }
+    bool selectedFormulaRegionVisible() const { return m_selectedFormulaRegionVisible; }
+    void setSelectedFormulaRegionVisible(bool on) { m_selectedFormulaRegionVisible = on; }
+    // The editor screen the selection and commands go through (borrowed).
+    WorkSheetViewController* worksheetViewController() const { return m_viewController; }
+    void setWorksheetViewController(WorkSheetViewController* controller) { m_viewController = controller; }
+
+    // ---- Selection, scrolling and zoom
+    // Grows the region over the merged blocks it meets, then hands it to
+    // the editor screen.
+    void selectRegion(Region& region);
+    void selectCellAtRow(int32_t row, int32_t col);
+    void selectRow(int32_t row, int32_t extent);
+    void selectColumn(int32_t col, int32_t extent);
+    void scrollToRange(const Region& region);
+    void scrollToSelection() { scrollToRange(m_selectedRegion); }
+    void scrollViewDidScroll();
+    void scrollViewDidEndDragging(bool willDecelerate);
+    void scrollViewDidEndDecelerating();
+    void scrollViewWillBeginZooming();
+    void scrollViewDidZoom(double zoomScale);
+    void scrollViewDidEndZooming(double scale);
+    void ensureColumnWidthAfterCellChange(const Region& region);
+    void ensureColumnHeightAfterCellChange(const Region& region);
+    bool justFinishedZooming() const { return m_justFinishedZooming; }
+    bool selectionActive() const { return m_selectionActive; }
+    bool selectionDragging() const { return m_selectionDragging; }
+
+    // ---- Touches
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    // Extends the selection (or the fill) to a point in content coordinates.
+    void handleTouchMoved(GraphicsPoint point, bool autoscrolled);
+    void startScrollTimer();
+    void stopScrollTimer();
+    void checkForAutoScroll();
+    void rangeTimerFired();
+    // A header separator within reach of the point (content coordinates):
+    // the row or column below or right of it.
+    bool overColumnSeparatorOrRowSeparator(GraphicsPoint point, bool& rowSeparator, int32_t& index) const;
+    bool point(GraphicsPoint viewPoint, const Region& region) const;
+    void animateSizingImages();
+    int32_t heightChangeRow() const { return m_heightChangeRow; }
+    int32_t widthChangeCol() const { return m_widthChangeCol; }
+    // The resize arrows on show: left, right, up, down; null when hidden.
+    UIView* resizeArrow(int index) const { return index >= 0 && index < 4 ? m_arrows[size_t(index)].get() : nullptr; }
+    bool scrollTimerRunning() const;
+    bool rangeTimerRunning() const;
+
+    // ---- Selection drawing
+    void drawSelectedRegions(Canvas& canvas);
+    void drawSelectionRectangle(Canvas& canvas, const Region& region, const Paint* fill, const Paint* stroke);
+    void drawSelectionHandlesNew(Canvas& canvas);
+    void drawSelectionHandleBlobAt(Canvas& canvas, double x, double y, uint32_t color);
+    // On the context the canvas draws on (none: the current one).
+    void drawAutofillRegion(GraphicsRect rect, GraphicsContext* context = nullptr);
+    void drawFrozenPanes(Canvas& canvas, GraphicsRect rect);
+
+    // ---- Commands
+    // Hardware keys and the edit menu's commands come to the grid.
+    bool canBecomeFirstResponder() override { return true; }
+    bool canPerformAction(const std::string& action, Object* sender) override;
+    bool performAction(const std::string& action, Object* sender) override;
+    void copy();
+    void cut();
+    void paste();
+    void insertRows();
+    void insertColumns();
+    void clearCells();
+    void deleteRowsOrColumns();
+    SpreadsheetHyperlink* getHyperlinkAtSelectedRegion() const;
+    bool shouldPerformHyperLinkAction() const;
+    void openFieldURL();
+    void rememberCoveredCells(int32_t col, int32_t row, int32_t count, bool horizontal);
+    void replaceUncoveredCells(int32_t col, int32_t row, int32_t count, bool horizontal);
+    size_t coveredCellCount() const { return m_autoFillCoveredCells ? m_autoFillCoveredCells->size() : 0; }
+    bool coveredCellRemembered(const std::u16string& title) const
+    {
+        return m_autoFillCoveredCells && m_autoFillCoveredCells->count(title);
+    }
+
+    // ---- Autofill
+    void autofill();
+    void TurnOnAutofill(bool on);
+    bool autofilling() const { return m_autofilling; }
+    int32_t autofillDirection() const { return m_autofillDirection; }
+    void setAutofillDirection(int32_t direction) { m_autofillDirection = direction; }
+    void handleTouchMovedForAutofill(GraphicsPoint point, bool autoscrolled);
+    void doAutoFill();
+    void AutoFillCells(const Region& source, const Region& current, int32_t direction);
+    void RepeatCellsAlongLine(int32_t col, int32_t row, int32_t length, int32_t direction, int32_t count);
+    void FillSeries(int32_t col, int32_t row, int32_t length, int32_t targetCol, int32_t targetRow, int32_t count,
+        int32_t direction);
+    void GetAutoFillArrays(std::vector<RefPtr<Cell>>& sources, std::vector<RefPtr<Cell>>& targets, int32_t col,
+        int32_t row, int32_t count, int32_t targetCol, int32_t targetRow, int32_t targetCount, int32_t direction);
+    bool rangeContainsData() const;
+
+    // ---- Edit menu and new objects
+    void showMenu();
+    void showMenuAtSelectedRange();
+    void hideMenu();
+    void menuWasHidden();
+    RefPtr<BaseOfficeDocumentFrameView> insertDorvelObject(KelmoObjectBase* object) override;
+    RefPtr<BaseOfficeDocumentFrameView> insertDorvelObjectFromObject(KelmoObjectBase* object);
+    GraphicsPoint GetAppropriatePositionForNewObject() const;
+    RefPtr<BaseOfficeDocumentFrameView> insertImage(const UIImage& picture);
+    RefPtr<BaseOfficeDocumentFrameView> makeImageFrameAtPoint(GraphicsPoint point, const UIImage& picture);
     int32_t m_b3AnyBorders() const { return m_anyBorders; }
     void setM_b3AnyBorders(int32_t value) { m_anyBorders = value; }
 
@@ -244,6 +376,21 @@ protected:
 
 private:
     Worksheet* worksheet() const { return m_gridController ? m_gridController->currentWorksheet() : nullptr; }
+    GraphicsPoint touchPointInContent(const UITouch& touch) const;
+    void endResize();
+    void setScrollingEnabled(bool on);
+    void scheduleRangeTimer();
+    void stopRangeTimer();
+    // Timers, resize and fill mode end with the finger.
+    void endTouch();
+    void cancelDrag();
+    void continueNameSeries(const std::vector<RefPtr<Cell>>& sources, const std::vector<RefPtr<Cell>>& targets,
+        int32_t list, int32_t direction);
+    std::u16string cellTitle(int32_t col, int32_t row) const;
+    // The positions from (col, row) along the line while inside the sheet,
+    // each with its title; only while filling.
+    void forEachFillPosition(int32_t col, int32_t row, int32_t count, bool horizontal,
+        const std::function<void(Worksheet&, int32_t, int32_t, const std::u16string&)>& visit);
     CellDrawingInfo& cacheEntry(int32_t col);
     void strokeSlantedDash(GraphicsContext& context, uint32_t color, double x1, double y1, double x2, double y2);
 
@@ -275,6 +422,27 @@ private:
     GraphicsPoint m_contentOffset;
     GraphicsSize m_contentSize;
     std::vector<CanvasRecord>* m_canvasRecorder = nullptr;
+    WorksheetScrollView* m_scrollView = nullptr;
+    WorkSheetViewController* m_viewController = nullptr;
+    double m_keyboardHeight = 0;
+    GraphicsPoint m_offsetWhileZooming;
+    bool m_justFinishedZooming = false;
+    bool m_selectionDragging = false;
+    bool m_selectionActive = false;
+    GraphicsPoint m_lastPoint;
+    GraphicsPoint m_lastPointTouched;
+    GraphicsPoint m_touchDownPoint;
+    Region m_newRegion;
+    RefPtr<Timer> m_rangeTimer;
+    RefPtr<Timer> m_scrollTimer;
+    RefPtr<UIView> m_arrows[4];
+    bool m_autofilling = false;
+    int32_t m_autofillDirection = 0;
+    Region m_initialAutofillRegion;
+    Region m_lastAutofillRegion;
+    std::unique_ptr<std::map<std::u16string, RefPtr<Cell>>> m_autoFillCoveredCells;
+    bool m_observingMenuHide = false;
+    bool m_hardwareKeyboardNotUsed = false;
 };
 
 } // namespace kelmo

@@ -60,8 +60,12 @@ void GridView::doDrawRect(GraphicsContext& context, GraphicsRect rect)
         drawHeaderRowCells(*canvas, rect);
         drawHeaderColumnCells(*canvas, rect);
     }
-    if (worksheet())
+    if (worksheet()) {
         drawGridSections(*canvas, rect);
+        drawFrozenPanes(*canvas, rect);
+        if (!m_renderingForPrint)
+            drawSelectionHandlesNew(*canvas);
+    }
     canvas->restore();
 }
 
@@ -255,6 +259,8 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
         canvas.clipRect(clipLeft, clipTop, clipRight, clipBottom);
         canvas.translate(dx, dy);
         drawCellValues(canvas, firstCol, endCol, firstRow, endRow);
+        if (!m_renderingForPrint)
+            drawSelectedRegions(canvas);
         canvas.restore();
     }
 }

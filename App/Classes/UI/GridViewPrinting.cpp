@@ -11,15 +11,6 @@
 
 namespace kelmo {
 
-namespace {
-
-bool SpansCells(const Region& region)
-{
-    return region.colExtent > 1 || region.rowExtent > 1;
-}
-
-} // namespace
-
 void GridView::prepareForPrintRendering(GraphicsRect)
 {
     m_previousContentOffset = GetContentOffset();

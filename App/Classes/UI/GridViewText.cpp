@@ -282,6 +282,25 @@ void GridView::drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view 
     baseline = adjustBaselineAndFontForSuperSubscript(paint, font, baseline);
     const double x = align == 3 ? right - textWidth : align == 2 ? (left + right - textWidth) / 2 : left;
     paint.setAntiAlias(true);
+    // Characters starting past the clip's right edge are left out, so a
+    // printed page's text holds only what the page shows.
+    if (GraphicsContext* context = canvas.ctx()) {
+        const GraphicsRect clip = context->GetClipBoundingBox();
+        const std::u16string_view widths = textForWidth.size() >= end ? textForWidth : text;
+        end = std::min(end, text.size());
+        if (clip.width > 0 && std::isfinite(clip.width) && end > start
+            && x + paint.measureText(widths, start, end) > clip.MaxX()) {
+            size_t low = start, high = end; // the first character starting past the edge is in (low, high]
+            while (low + 1 < high) {
+                const size_t middle = low + (high - low) / 2;
+                if (x + paint.measureText(widths, start, middle) >= clip.MaxX())
+                    high = middle;
+                else
+                    low = middle;
+            }
+            end = x + paint.measureText(widths, start, low) >= clip.MaxX() ? low : high;
+        }
+    }
     drawDecoratedTextSpacedOut(paint, text, start, end, textForWidth, canvas, flags, x, baseline);
     if (underline != 0 && (underline < 3 || underline > 4 || start == 0))
         drawUnderline(canvas, paint, underline, x, baseline, textWidth, underlineLeft, right);

@@ -27,6 +27,12 @@ inline Region RegionMake(
     return Region { row, col, rowExtent, colExtent, rowSelected, colSelected, nullptr };
 }
 
+// More than one cell, across or down.
+inline bool SpansCells(const Region& region)
+{
+    return region.colExtent > 1 || region.rowExtent > 1;
+}
+
 // The worksheet is not compared.
 inline bool IsRegionSame(const Region& a, const Region& b)
 {

@@ -348,5 +348,25 @@ TEST(GridDrawing, PrintingLeavesOutHeadersAndGridlines)
     EXPECT_FALSE(grid.view->renderingForPrint());
 }
 
+TEST(GridDrawing, TextPastTheClipIsLeftOutOfTheDrawnString)
+{
+    GridFixture grid;
+    std::u16string text;
+    for (int i = 0; i < 80; ++i)
+        text += u"word ";
+    grid.Set(0, 0, text);
+    const auto drawnLength = [&](int width) {
+        grid.Draw(width, 200);
+        for (const CanvasRecord* record : grid.Texts())
+            if (record->text.starts_with(u"word word"))
+                return record->text.size();
+        return size_t(0);
+    };
+    const size_t narrow = drawnLength(300), wide = drawnLength(700);
+    EXPECT_GT(narrow, 10u);
+    EXPECT_LT(narrow, wide);
+    EXPECT_LT(wide, text.size());
+}
+
 } // namespace
 } // namespace kelmo::gridtest
