@@ -177,8 +177,9 @@ public:
     BaseChildObject1* GetNextPeerObject() const;
 
     // Inserts child (may be null: an empty slot) at index; kAppend, or any
-    // index not below the count, appends. Caches are not touched: callers
-    // follow with ContentLengthChanged or ClearCache. A note, comment
+    // index not below the count, appends. A known length sum is kept open
+    // for the new child; callers follow with ChildrenLengthChanged,
+    // ContentLengthChanged or ClearCache. A note, comment
     // reference or anchor entering the document's tree that its content
     // root does not list yet is registered there (new, moved or restored
     // alike), and only then.
