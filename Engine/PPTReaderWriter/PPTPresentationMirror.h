@@ -47,6 +47,13 @@ public:
     RefPtr<Object> AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1, double y1, double x2,
         double y2, bool fHaveMaster, bool fHaveSpt, OfficeProtocolInfo* i) override;
 
+    // A first notes page (or the deck's notes master) and its placeholders.
+    RefPtr<Object> AddSlideNotes(Object* slideContainer, NotesSlide* page, OfficeProtocolInfo* info) override;
+    void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* notesMaster) override;
+    void AddPlaceholdersToNotesSlide(NotesSlide* notes, NotesMasterSlide*) override;
+    RefPtr<Object> AddRectanglePlaceholderToNotesSlide(
+        Object* c, int type, int number, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override;
+
     void MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info) override;
     void DeleteSlide(Object* container, OfficeProtocolInfo* info) override;
     void SetSlideHidden(Object* container, bool hidden, OfficeProtocolInfo*) override;

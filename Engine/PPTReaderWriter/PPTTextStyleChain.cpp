@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t kRGBIndex = 0xFE;
 // Other text (outside placeholders) takes the document's own styles: the
 // main master's style of that type is not what it shows.
-constexpr int32_t kOtherText = 4;
+constexpr int32_t kOtherTextType = 4;
 
 int32_t ClampLevel(int32_t level)
 {
@@ -109,7 +109,8 @@ bool PPTTextStyleChain::Paragraph(const TextPFRun* run, int32_t type, Get get, T
     if (run && get(run->pf, value))
         return true;
     int32_t level = ClampLevel(run ? run->indentLevel : 0);
-    if (m_sources.shapeHasMasterShape && type != kOtherText && Master(m_sources.master, type, level, fromLevel, value))
+    if (m_sources.shapeHasMasterShape && type != kOtherTextType
+        && Master(m_sources.master, type, level, fromLevel, value))
         return true;
     // The document's own master style (its other text) from the level
     // down, then its defaults.
@@ -129,7 +130,7 @@ bool PPTTextStyleChain::Character(int32_t level, const TextCFRun* run, int32_t t
     if (run && get(run->cf, value))
         return true;
     level = ClampLevel(level);
-    if (type != kOtherText && Master(m_sources.master, type, level, fromLevel, value))
+    if (type != kOtherTextType && Master(m_sources.master, type, level, fromLevel, value))
         return true;
     for (int32_t at = level; at >= 0; --at) {
         if (const TextMasterStyleLevel* found = DocumentLevel(at); found && get(found->cf, value))
