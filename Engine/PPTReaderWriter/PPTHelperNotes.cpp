@@ -33,7 +33,8 @@ RefPtr<NotesContainer> NewNotesContainer(PPTInfo& info, uint32_t slideId, bool m
     notes->notesAtom->slideFlags.fMasterBackground = !master;
     notes->drawing->SetOfficeArt(Ref<OfficeArtBase>(*drawing));
     NotesContainer* held = master ? nullptr : PPTHelper::GetNotesMasterContainer(&info);
-    PPTHelper::SetNewPageScheme(*notes->slideSchemeColorSchemeAtom, held ? held->slideSchemeColorSchemeAtom.get() : nullptr);
+    PPTHelper::SetNewPageScheme(
+        *notes->slideSchemeColorSchemeAtom, held ? held->slideSchemeColorSchemeAtom.get() : nullptr);
     return RefPtr<NotesContainer>(notes.get());
 }
 
@@ -196,7 +197,10 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToNotesSlide(
     // A notes page's placeholders follow the notes master's; the master's
     // carry their own geometry.
     OfficeArtSpContainer* shape = NewPlaceholderRecord(*drawing, type >= 16, name, PlaceholderEnumFromShapeType(type),
-        body ? 0 : type == 12 ? 1 : 2, image ? -1 : TextTypeEnumFromShapeType(type), *info);
+        body             ? 0
+            : type == 12 ? 1
+                         : 2,
+        image ? -1 : TextTypeEnumFromShapeType(type), *info);
     if (!shape)
         return nullptr;
     OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();

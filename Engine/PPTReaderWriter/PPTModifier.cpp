@@ -12,7 +12,7 @@ RefPtr<Object> PPTModifier::AddSlideNotes(Object* slideContainer, NotesSlide* pa
         return nullptr;
     // The notes master is tested first: it is a notes page too.
     NotesContainer* notes = DynamicCast<NotesMasterSlide>(page) ? PPTHelper::AddNotesMasterSlide(info)
-                                                                 : PPTHelper::AddEmptyNotesSlide(info, slideContainer);
+                                                                : PPTHelper::AddEmptyNotesSlide(info, slideContainer);
     if (!notes)
         return nullptr;
     page->m_pNotesContainer = notes;

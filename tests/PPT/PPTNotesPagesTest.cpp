@@ -5,12 +5,15 @@
 #include "PPTTestDecks.h"
 
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDocumentLists.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPT/TextSIException.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTModifier.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
@@ -131,16 +134,39 @@ TEST(PPTNotesPages, FirstNotesMakeTheirRecordsAndReadBack)
         EXPECT_EQ(PPTHelper::PersistIdOf(notes, info), entry.persistIdRef);
         uint32_t slideId = 0;
         for (const Ref<SlideListWithTextSubContainerOrAtom>& item : document->slideList->rgChildRec) {
-            if (SlidePersistAtom* atom = item->GetSlidePersistAtom(); atom && atom->persistIdRef == slide.m_persistIdRef)
+            if (SlidePersistAtom* atom = item->GetSlidePersistAtom();
+                atom && atom->persistIdRef == slide.m_persistIdRef)
                 slideId = atom->slideId;
         }
         EXPECT_EQ(notes->notesAtom->slideIdRef, slideId);
         EXPECT_TRUE(notes->notesAtom->slideFlags.fMasterObjects);
-        // Slide image and body.
+        // Slide image and body, in a control group standing for the
+        // drawing's patriarch; asked again, the body step adds none.
         EXPECT_EQ(PlacementsOf(notes), (std::vector<uint8_t> { 11, 12 }));
+        PresentationHelper::AddBodyPlaceholderToNotesIfNeeded(*page);
+        EXPECT_EQ(PlacementsOf(notes), (std::vector<uint8_t> { 11, 12 }));
+        auto* control = DynamicCast<KelmoObjectGroup>(page->GetTopLevelObjects()->GetObjectAtIndex(0));
+        ASSERT_TRUE(control && control->IsOwnControlGroup_());
+        EXPECT_EQ(control->GetSubObjectCount(), 2u);
+        OfficeArtDgContainer* pageDrawing = PPTHelper::GetDrawing(notes);
+        EXPECT_EQ(control->m_pGroupOrShapeContainer.get(), pageDrawing->groupShape->rgfb.front()->GetContainedObject());
         // Drawing ids of their own.
         EXPECT_NE(PPTHelper::GetDrawing(notes)->drawingData->GetInstance(),
             PPTHelper::GetDrawing(notesMaster)->drawingData->GetInstance());
+
+        // The new text's language is the deck's default text language.
+        KelmoGraphicObjectBase* body = PresentationHelper::FindNotesBody(*page, false);
+        auto* record = body ? dynamic_cast<OfficeArtSpContainer*>(body->m_pGroupOrShapeContainer.get()) : nullptr;
+        auto* box = record ? dynamic_cast<PPTOfficeArtClientTextbox*>(record->clientTextbox.get()) : nullptr;
+        ASSERT_TRUE(box);
+        const TextSpecialInfoAtom* language = nullptr;
+        for (const Ref<PPTRecordBase>& child : box->m_children.m_records) {
+            if (!language)
+                language = dynamic_cast<const TextSpecialInfoAtom*>(child.get());
+        }
+        ASSERT_TRUE(language && !language->rgSIRun.empty() && language->rgSIRun.front().si.lid);
+        const auto& defaults = document->documentTextInfo->textSIDefaultsAtom->textSIException.lid;
+        EXPECT_EQ(*language->rgSIRun.front().si.lid, defaults ? *defaults : PPTHelper::kDefaultTextLanguage);
 
         RefPtr<PresentationDocument> reread = Reopen(*deck);
         ASSERT_TRUE(reread);
@@ -177,7 +203,8 @@ TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
 
     // A notes container is no slide: nothing goes; a slide without notes
     // keeps a notes id of 0.
-    PPTModifier::DeleteSlideNotes(deck->GetSlides()[0]->GetSlideNotes()->GetNotesSlide()->m_pNotesContainer.get(), info);
+    PPTModifier::DeleteSlideNotes(
+        deck->GetSlides()[0]->GetSlideNotes()->GetNotesSlide()->m_pNotesContainer.get(), info);
     PPTModifier::DeleteSlideNotes(second, info);
     EXPECT_EQ(document->notesList->rgNotesPersistAtom.size(), 1u);
     EXPECT_EQ(info->GetReadWriteHelper()->m_pLiveRecords.size(), live);
@@ -197,6 +224,40 @@ TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
     EXPECT_FALSE(PPTHelper::GetNotesMasterContainer(info));
     EXPECT_EQ(document->documentAtom->notesMasterPersistIdRef, 0u);
     EXPECT_EQ(info->GetReadWriteHelper()->m_pLiveRecords.size(), live - 2);
+}
+
+// Records lacking what a notes page needs refuse it and change nothing.
+TEST(PPTNotesPages, NotesPagesTheRecordsCannotTake)
+{
+    EXPECT_FALSE(PPTHelper::AddNotesMasterSlide(nullptr));
+    EXPECT_FALSE(PPTHelper::AddEmptyNotesSlide(nullptr, nullptr));
+    EXPECT_FALSE(PPTHelper::DeleteNotesMasterSlide(nullptr));
+    EXPECT_FALSE(PPTHelper::DeleteNotesSlide(nullptr, nullptr));
+    EXPECT_FALSE(PPTHelper::AddPlaceholderToNotesSlide(nullptr, 17, 1, 0, 0, 1, 1, nullptr));
+    RefPtr<Data> bytes = ReadFile(CorpusFile("poi/slideshow/numbers.ppt"));
+    ASSERT_TRUE(bytes);
+    RefPtr<PresentationDocument> deck = Open(*bytes);
+    ASSERT_TRUE(deck && deck->GetSlideCount() >= 1);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    // A container the deck does not list, and a notes container for a slide.
+    Ref<SlideContainer> stray = SlideContainer::Create();
+    EXPECT_FALSE(PPTHelper::AddEmptyNotesSlide(info, stray.get()));
+    Ref<NotesContainer> notes = NotesContainer::Create();
+    EXPECT_FALSE(PPTHelper::AddEmptyNotesSlide(info, notes.get()));
+    // Only a slide number, no placeholder kind of a notes page.
+    EXPECT_FALSE(
+        PPTHelper::AddPlaceholderToNotesSlide(deck->GetSlides()[0]->m_pContainer.get(), 1, 1, 0, 0, 1, 1, info));
+    // Every drawing id taken: no new drawing, so no notes page.
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group && group->drawingGroup);
+    group->drawingGroup->AddIDCL(0xFFF, 1);
+    const size_t live = info->GetReadWriteHelper()->m_pLiveRecords.size();
+    std::string reason;
+    EXPECT_FALSE(PresentationTextEdits::SetNotesText(*deck, 0, u"refused", &reason));
+    EXPECT_NE(reason.find("no notes record"), std::string::npos) << reason;
+    EXPECT_EQ(info->GetReadWriteHelper()->m_pLiveRecords.size(), live);
+    EXPECT_FALSE(PPTHelper::GetDocumentContainer(info)->notesList);
+    EXPECT_EQ(dynamic_cast<SlideContainer*>(deck->GetSlides()[0]->m_pContainer.get())->slideAtom->notesIdRef, 0u);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ LibreOffice reads it from FILE.
   the others unchanged;
 - new-slide S 19: one more slide, at S, holding the Title Slide layout's
   title and subtitle placeholders (empty); every other slide as before;
+- new-slide 1 19, then text typed into its title and subtitle: the new
+  first slide shows "Typed title" and "Typed subtitle" in them;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -232,6 +234,13 @@ def main():
             out = os.path.join(scratch, "edited", "%d-first-notes.ppt" % n)
             jobs.append(["edit", path, "-o", out, "-e", 'notes %d "Kelmo notes"' % bare])
             cases.append((path, theirs, bare, "notes", 'notes %d "Kelmo notes"' % bare, out))
+        if not notes_only:
+            # A new first slide on Title Slide, typed into: its title and
+            # subtitle are the deck's paragraphs 0 and 1.
+            out = os.path.join(scratch, "edited", "%d-typed.ppt" % n)
+            typing = ["new-slide 1 19", 'insert 1:0 "Typed subtitle"', 'insert 0:0 "Typed title"']
+            jobs.append(["edit", path, "-o", out] + [w for op in typing for w in ("-e", op)])
+            cases.append((path, theirs, 1, "typed", "; ".join(typing), out))
         if word and not notes_only:
             out = os.path.join(scratch, "edited", "%d-replace.ppt" % n)
             jobs.append(["edit", path, "-o", out, "-e", "replace %s %s" % (word[1], NEW_WORD)])
@@ -246,7 +255,7 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks, replaced, noted_decks, pictured, new_slides = set(), [], [], [], []
+    decks, replaced, noted_decks, pictured, new_slides, typed_decks = set(), [], [], [], [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
@@ -260,6 +269,21 @@ def main():
             faults.check(kinds in (["subTitle", "title"], ["ctrTitle", "subTitle"]) and texts == "",
                          "%s: the new slide holds %s %r" % (name, kinds, texts))
             new_slides.append(name)
+            decks.add(path)
+            continue
+        if kind == "typed":
+            faults.check(len(mine) == len(theirs) + 1 and all(
+                canonical(a) == canonical(b) for a, b in zip(theirs, mine[1:])),
+                "%s: %d slides, the others not as LibreOffice read them" % (name, len(mine)))
+            texts = {}
+            for sp in mine[0].iter("{%s}sp" % P) if mine else []:
+                ph = sp.find("p:nvSpPr/p:nvPr/p:ph", NS)
+                if ph is not None:
+                    texts[ph.get("type")] = "".join(t.text or "" for t in sp.iter("{%s}t" % A))
+            title = texts.get("ctrTitle", texts.get("title"))
+            faults.check(title == "Typed title" and texts.get("subTitle") == "Typed subtitle",
+                         "%s: the new slide shows %s" % (name, texts))
+            typed_decks.append(name)
             decks.add(path)
             continue
         faults.check(len(mine) == len(theirs), "%s: %d slides, LibreOffice read %d" % (name, len(mine), len(theirs)))
@@ -371,8 +395,9 @@ def main():
     print("notes checked: %s" % (", ".join(noted_decks) or "none"))
     print("pictures checked: %s" % (", ".join(pictured) or "none"))
     print("new slides checked: %s" % (", ".join(new_slides) or "none"))
-    faults.check(replaced and noted_decks and pictured and new_slides,
-                 "no catppt, notes, picture or new-slide case was checked")
+    print("typing into new slides checked: %s" % (", ".join(typed_decks) or "none"))
+    faults.check(replaced and noted_decks and pictured and new_slides and typed_decks,
+                 "no catppt, notes, picture, new-slide or typing case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

@@ -300,10 +300,16 @@ for (d, n, out), result in zip(edits, results):
     elif must_change == "notes":
         faults.check(len(changed) == 1, "%s: %s changed %d notes records" % (r["path"], op, len(changed)))
     elif must_change == "new notes":
-        # A notes page that was there changes alone; a new one changes the
-        # slide that names it and the document's notes list.
-        wanted = {slides[slide - 1], document_id} if added else {p for p in changed if names.get(p) == "notes"}
-        faults.check(changed == wanted and len(wanted) == (2 if added else 1), "%s: %s changed %s" % (r["path"], op, sorted(changed)))
+        # A new notes page changes the slide that names it and the
+        # document's notes list; a notes page that was there changes alone,
+        # or with the document's drawing-group counts when it gets its body.
+        if added:
+            faults.check(changed == {slides[slide - 1], document_id}, "%s: %s changed %s" % (
+                r["path"], op, sorted(changed)))
+        else:
+            pages = {p for p in changed if names.get(p) == "notes"}
+            faults.check(len(pages) == 1 and changed - pages <= {document_id}, "%s: %s changed %s" % (
+                r["path"], op, sorted(changed)))
         per_verb["new-notes"] = per_verb.get("new-notes", 0) + bool(added)
     elif must_change:
         wanted = slides[slide - 1] if must_change == "slide" else document_id
