@@ -31,6 +31,38 @@ public:
     RefPtr<Object> AddShapeToSlide_(
         Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override;
 
+    // The same on a notes page's drawing (pictures stay in the model).
+    RefPtr<Object> AddLineToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddLineToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddRectangleToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddRectangleToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddEllipseToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddEllipseToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddPolygonToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, uint32_t sides, OfficeProtocolInfo* i) override
+    {
+        return AddPolygonToSlide(c, x1, y1, x2, y2, sides, i);
+    }
+    RefPtr<Object> AddTriangleToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, int kind, OfficeProtocolInfo* i) override
+    {
+        return AddTriangleToSlide(c, x1, y1, x2, y2, kind, i);
+    }
+    RefPtr<Object> AddShapeToNotesSlide_(
+        Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override
+    {
+        return AddShapeToSlide_(c, x1, y1, x2, y2, preset, i);
+    }
+
     // A picture frame whose store entry goes to blipEntry; its bytes come
     // through SetImageData.
     RefPtr<Object> AddImageToSlide(

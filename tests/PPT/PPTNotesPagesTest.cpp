@@ -226,6 +226,53 @@ TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
     EXPECT_EQ(info->GetReadWriteHelper()->m_pLiveRecords.size(), live - 2);
 }
 
+// Shapes drawn on a notes page, read or new, reach its drawing.
+TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
+{
+    struct Case {
+        const char* deck;
+        uint32_t slide;
+    } const cases[] = { { "generated/gen-pptx-lo.ppt", 1 }, { "poi/slideshow/numbers.ppt", 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
+        ASSERT_TRUE(bytes);
+        RefPtr<PresentationDocument> deck = Open(*bytes);
+        ASSERT_TRUE(deck && deck->GetSlideCount() > c.slide);
+        std::string reason;
+        ASSERT_TRUE(PresentationTextEdits::SetNotesText(*deck, c.slide, u"with shapes", &reason)) << reason;
+        SlideBase* page = deck->GetSlides()[c.slide]->GetSlideNotes()->GetNotesSlide();
+        ASSERT_TRUE(page && page->m_pNotesContainer);
+        OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(page->m_pNotesContainer.get());
+        ASSERT_TRUE(drawing);
+        const uint32_t csp = drawing->drawingData->csp;
+        auto* rectangle = DynamicCast<KelmoGraphicObjectBase>(page->NewRectangle(1, 1, 2, 2));
+        auto* ellipse = DynamicCast<KelmoGraphicObjectBase>(page->NewEllipse(1, 3, 2, 4));
+        ASSERT_TRUE(rectangle && ellipse);
+        EXPECT_TRUE(rectangle->m_pGroupOrShapeContainer && ellipse->m_pGroupOrShapeContainer);
+        EXPECT_EQ(drawing->drawingData->csp, csp + 2);
+        RefPtr<PresentationDocument> reread = Reopen(*deck);
+        ASSERT_TRUE(reread);
+        SlideBase* read = reread->GetSlides()[c.slide]->GetSlideNotes()->GetNotesSlide();
+        ASSERT_TRUE(read);
+        uint32_t placed = 0;
+        std::vector<KelmoObjectGroup*> work { read->GetTopLevelObjects() };
+        while (!work.empty()) {
+            KelmoObjectGroup* group = work.back();
+            work.pop_back();
+            for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+                KelmoObjectBase* object = group->GetObjectAtIndex(i);
+                if (auto* inner = DynamicCast<KelmoObjectGroup>(object))
+                    work.push_back(inner);
+                else if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(object))
+                    placed += !shape->GetShapeType_() && shape->GetPositionX_() == 1 && shape->GetEndX_() == 2;
+            }
+        }
+        EXPECT_EQ(placed, 2u);
+        EXPECT_EQ(NotesTextOf(*reread->GetSlides()[c.slide]), "with shapes\r");
+    }
+}
+
 // Records lacking what a notes page needs refuse it and change nothing.
 TEST(PPTNotesPages, NotesPagesTheRecordsCannotTake)
 {
