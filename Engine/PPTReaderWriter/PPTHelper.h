@@ -353,7 +353,8 @@ public:
     // The placeholders of a new notes master (header, date, slide image,
     // body, footer, number) and of a new notes page (slide image; its body
     // comes from the model), in a control group standing for the drawing's
-    // patriarch.
+    // patriarch; a drawing holding more than its patriarch (a record the
+    // deck had) gets none.
     static void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster);
     static void AddPlaceholdersToNotesSlide(NotesSlide& notes);
 

@@ -70,6 +70,14 @@ constexpr NotesPlaceholderKind kNotesPlaceholderKinds[] = {
     { 17, "Notes Placeholder %d", 0x02C994E0, 0 },
 };
 
+// Only a drawing just made, holding its patriarch alone, takes the
+// standard placeholders: a notes record the deck already had keeps its own.
+bool HoldsOnlyItsPatriarch(const NotesSlide& page)
+{
+    OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(page.m_pNotesContainer.get());
+    return drawing && drawing->groupShape && drawing->groupShape->rgfb.size() == 1;
+}
+
 KelmoObjectGroup* NewControlGroup(NotesSlide& page)
 {
     Ref<KelmoObjectGroup> group = KelmoObjectGroup::Create(page.GetTopLevelObjects(), true);
@@ -232,7 +240,7 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToNotesSlide(
 
 void PPTHelper::AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster)
 {
-    if (!notesMaster.m_pNotesContainer)
+    if (!HoldsOnlyItsPatriarch(notesMaster))
         return;
     NewControlGroup(notesMaster);
     notesMaster.NewRectanglePlaceholder(0, 0, 3.25, 0.5, 15, 1);
@@ -245,7 +253,7 @@ void PPTHelper::AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster)
 
 void PPTHelper::AddPlaceholdersToNotesSlide(NotesSlide& notes)
 {
-    if (!notes.m_pNotesContainer)
+    if (!HoldsOnlyItsPatriarch(notes))
         return;
     NewControlGroup(notes);
     notes.NewRectanglePlaceholder(1.25, 0.75, 6.25, 4.5, 16, 1);

@@ -201,6 +201,17 @@ TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
     ASSERT_EQ(document->notesList->rgNotesPersistAtom.size(), 1u);
     const size_t live = info->GetReadWriteHelper()->m_pLiveRecords.size();
 
+    // Pages that hold their placeholders take no second set.
+    auto* page = DynamicCast<NotesSlide>(deck->GetSlides()[0]->GetSlideNotes()->GetNotesSlide());
+    auto* notesMaster = PresentationHelper::GetNotesMasterSlide(*deck->GetMasterSlides_().front());
+    ASSERT_TRUE(page && notesMaster);
+    const std::vector<uint8_t> pagePlacements = PlacementsOf(page->m_pNotesContainer.get());
+    const std::vector<uint8_t> masterPlacements = PlacementsOf(notesMaster->m_pNotesContainer.get());
+    PPTHelper::AddPlaceholdersToNotesSlide(*page);
+    PPTHelper::AddPlaceholdersToNotesMasterSlide(*notesMaster);
+    EXPECT_EQ(PlacementsOf(page->m_pNotesContainer.get()), pagePlacements);
+    EXPECT_EQ(PlacementsOf(notesMaster->m_pNotesContainer.get()), masterPlacements);
+
     // A notes container is no slide: nothing goes; a slide without notes
     // keeps a notes id of 0.
     PPTModifier::DeleteSlideNotes(
