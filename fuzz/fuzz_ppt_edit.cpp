@@ -88,6 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 presentation->CreateSlide(made % 2 ? 0 : presentation->GetSlideCount(), layout.get());
         }
     }
+    // Notes on every slide, new ones' included: pages and the notes master
+    // made where missing.
+    for (uint32_t i = 0; i < presentation->GetSlideCount() && i < 32; ++i)
+        PresentationTextEdits::SetNotesText(*presentation, i, u"notes\nof a slide", nullptr);
     if (presentation->GetSlideCount() > 1) {
         presentation->MoveSlide(0, presentation->GetSlideCount());
         presentation->DeleteSlide(1);

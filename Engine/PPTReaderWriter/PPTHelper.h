@@ -38,6 +38,10 @@ class OfficeArtSpContainer;
 struct ColorStruct;
 class KelmoObjectGroup;
 class MasterSlide;
+class NotesContainer;
+class NotesMasterSlide;
+class NotesSlide;
+class SlideSchemeColorSchemeAtom;
 class SlideBase;
 class OfficeUIInfo;
 class PresentationDocument;
@@ -298,9 +302,61 @@ public:
     // with no placement or a drawing kept as bytes. Borrowed.
     static OfficeArtSpContainer* AddPlaceholderToSlide(
         Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
+    // A new placeholder record at the drawing's top level, its place still
+    // to set: a rectangle's FSP (fHaveMaster, else fHaveSpt), its name,
+    // a placeholder atom unless placement is 0, a text box of the text
+    // type unless it is negative. The kind's properties are the caller's.
+    // Borrowed; none without a top group.
+    static OfficeArtSpContainer* NewPlaceholderRecord(OfficeArtDgContainer& drawing, bool fHaveMaster,
+        std::string_view name, uint8_t placement, uint8_t size, int32_t textType, PPTInfo& info);
     // Placement of a model placeholder type (0 for none), its text type.
     static uint8_t PlaceholderEnumFromShapeType(int32_t type);
     static int32_t TextTypeEnumFromShapeType(int32_t type);
+
+    // --- New drawings and notes pages --------------------------------------
+
+    // A new page drawing: a drawing id one past every id in use, its own
+    // cluster in the drawing group (counts kept true) and a patriarch
+    // group holding its first shape id. None, nothing changed, without a
+    // drawing group or past 4,095 drawings.
+    static RefPtr<OfficeArtDgContainer> CreatePageDrawing(PPTInfo& info);
+    // The scheme a new page takes: from's eight colours, else the fixed
+    // default eight.
+    static void SetNewPageScheme(SlideSchemeColorSchemeAtom& into, const SlideSchemeColorSchemeAtom* from);
+    // The deck's notes master record (the one the document atom names), or
+    // none.
+    static NotesContainer* GetNotesMasterContainer(PPTInfo* info);
+    // The notes master's records: the deck's own when it has one (a deck
+    // has one notes master), else a new notes container under the next
+    // persist id, standing before every notes page, named by the document
+    // atom. None without a document container or drawing group. Borrowed.
+    static NotesContainer* AddNotesMasterSlide(PPTInfo* info);
+    // A slide's new notes page: a notes container naming the slide, under
+    // the next persist id, listed last in the notes list (made when
+    // missing) with the next notes id, which the slide's atom takes. None,
+    // nothing changed, for a slide that is not listed, already has notes,
+    // or without a drawing group. Borrowed.
+    static NotesContainer* AddEmptyNotesSlide(PPTInfo* info, Object* slideContainer);
+    // Removes the slide's notes page (its notes list entry and record) and
+    // clears the slide's notes id; false when it has none. The notes master
+    // is never removed this way.
+    static bool DeleteNotesSlide(Object* slideContainer, PPTInfo* info);
+    // Removes the notes master record and the document atom's reference;
+    // false when the deck has none.
+    static bool DeleteNotesMasterSlide(PPTInfo* info);
+    // A notes page's or notes master's placeholder of the model type (10
+    // to 17) with its placeholder atom and the kind's default properties;
+    // slide images hold no text. None for another type or a drawing kept
+    // as bytes. Borrowed.
+    static OfficeArtSpContainer* AddPlaceholderToNotesSlide(
+        Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
+    // The placeholders of a new notes master (header, date, slide image,
+    // body, footer, number) and of a new notes page (slide image; its body
+    // comes from the model), in a control group standing for the drawing's
+    // patriarch; a drawing holding more than its patriarch (a record the
+    // deck had) gets none.
+    static void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster);
+    static void AddPlaceholdersToNotesSlide(NotesSlide& notes);
 
     // --- New slides -------------------------------------------------------
 
@@ -328,6 +384,8 @@ public:
 
     // --- Slides of the document's lists -----------------------------------
 
+    // Drops the live record of the persist id, if any.
+    static void RemoveLiveRecord(PPTInfo* info, uint32_t persistId);
     // The persist id of a live record, or 0.
     static uint32_t PersistIdOf(const Object* record, PPTInfo* info);
     // Moves the slide's entry in the slide list (its persist atom and the

@@ -254,20 +254,6 @@ bool SlideBlock(const SlideEntries& entries, uint32_t persistId, size_t* begin, 
     return false;
 }
 
-void RemoveLiveRecord(PPTInfo* info, uint32_t persistId)
-{
-    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
-    if (!helper || !persistId)
-        return;
-    auto& live = helper->m_pLiveRecords;
-    for (size_t i = 0; i < live.size(); ++i) {
-        if (live[i]->m_persistIdRef == persistId) {
-            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
-    }
-}
-
 } // namespace
 
 uint32_t PPTHelper::PersistIdOf(const Object* record, PPTInfo* info)
@@ -313,6 +299,20 @@ bool PPTHelper::MoveSlide(Object* container, uint32_t index, PPTInfo* info)
     return true;
 }
 
+void PPTHelper::RemoveLiveRecord(PPTInfo* info, uint32_t persistId)
+{
+    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
+    if (!helper || !persistId)
+        return;
+    auto& live = helper->m_pLiveRecords;
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (live[i]->m_persistIdRef == persistId) {
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
 bool PPTHelper::DeleteSlide(Object* container, PPTInfo* info)
 {
     DocumentContainer* document = GetDocumentContainer(info);
@@ -329,20 +329,7 @@ bool PPTHelper::DeleteSlide(Object* container, PPTInfo* info)
         entries.begin() + static_cast<std::ptrdiff_t>(begin), entries.begin() + static_cast<std::ptrdiff_t>(end));
     RemoveLiveRecord(info, persistId);
     // Its notes page too: nothing else shows it.
-    auto* slide = dynamic_cast<SlideContainer*>(container);
-    uint32_t notesId = slide ? slide->slideAtom->notesIdRef : 0;
-    if (notesId && document->notesList) {
-        auto& notes = document->notesList->rgNotesPersistAtom;
-        for (size_t i = 0; i < notes.size(); ++i) {
-            if (notes[i]->notesId != notesId)
-                continue;
-            uint32_t notesPersistId = notes[i]->persistIdRef;
-            notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i));
-            if (notesPersistId != document->documentAtom->notesMasterPersistIdRef)
-                RemoveLiveRecord(info, notesPersistId);
-            break;
-        }
-    }
+    DeleteNotesSlide(container, info);
     return true;
 }
 

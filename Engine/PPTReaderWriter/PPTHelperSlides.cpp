@@ -18,6 +18,7 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/Slide.h"
 
 #include <algorithm>
@@ -86,11 +87,23 @@ int32_t SlidePlaceholderType(int32_t type)
     }
 }
 
-// The drawing group's cluster list grows by one for a new drawing id, one
-// past every id in use.
-RefPtr<OfficeArtDgContainer> NewDrawing(PPTInfo& info)
+// A new placeholder takes typing at once: an empty paragraph in the model
+// and the empty text's atoms in its box.
+void GiveEmptyText(Slide& slide, KelmoObjectBase* made)
 {
-    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(&info);
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(made);
+    auto* info = dynamic_cast<PPTInfo*>(slide.GetPPTInfo());
+    if (!shape || !shape->m_pGroupOrShapeContainer || !info)
+        return;
+    if (EmbeddedDocument* document = PresentationHelper::GetOrCreateShapeDocument(*shape))
+        PPTHelper::SetShapeText(shape->m_pGroupOrShapeContainer.get(), document, slide.m_persistIdRef, info);
+}
+
+} // namespace
+
+RefPtr<OfficeArtDgContainer> PPTHelper::CreatePageDrawing(PPTInfo& info)
+{
+    OfficeArtDggContainer* group = GetDrawingGroup(&info);
     OfficeArtFDGGBlock* counts = group ? group->drawingGroup.get() : nullptr;
     if (!counts)
         return nullptr;
@@ -125,7 +138,18 @@ RefPtr<OfficeArtDgContainer> NewDrawing(PPTInfo& info)
     return RefPtr<OfficeArtDgContainer>(drawing.get());
 }
 
-} // namespace
+void PPTHelper::SetNewPageScheme(SlideSchemeColorSchemeAtom& into, const SlideSchemeColorSchemeAtom* from)
+{
+    if (from && from->rgSchemeColor.size() >= 8) {
+        into.rgSchemeColor = from->rgSchemeColor;
+        return;
+    }
+    static constexpr uint8_t kScheme[8][3] = { { 255, 255, 255 }, { 0, 0, 0 }, { 238, 236, 225 }, { 31, 73, 125 },
+        { 79, 129, 189 }, { 192, 80, 77 }, { 0, 0, 255 }, { 128, 0, 128 } };
+    into.rgSchemeColor.clear();
+    for (const auto& color : kScheme)
+        into.AddColor(color[0], color[1], color[2]);
+}
 
 uint32_t PPTHelper::GetMasterIdRef(Object* masterContainer, PPTInfo* info)
 {
@@ -206,33 +230,25 @@ int32_t PPTHelper::TextTypeEnumFromShapeType(int32_t type)
     }
 }
 
-OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
-    Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info)
+OfficeArtSpContainer* PPTHelper::NewPlaceholderRecord(OfficeArtDgContainer& drawing, bool fHaveMaster,
+    std::string_view name, uint8_t placement, uint8_t size, int32_t textType, PPTInfo& info)
 {
-    const bool title = type == 1 || type == 3 || type == 19;
-    OfficeArtDgContainer* drawing = GetDrawing(container);
-    PPTReadWriteHelper* helper = info ? info->GetReadWriteHelper() : nullptr;
-    const uint8_t placement = PlaceholderEnumFromShapeType(type);
-    if (!drawing || !drawing->groupShape || !helper || !placement)
+    PPTReadWriteHelper* helper = info.GetReadWriteHelper();
+    if (!drawing.groupShape || !helper)
         return nullptr;
     Ref<PPTOfficeArtSpgrContainerFileBlock> block = PPTOfficeArtSpgrContainerFileBlock::Create();
     Ref<PPTOfficeArtSpContainer> shape = PPTOfficeArtSpContainer::Create();
     block->m_uiGroupDepth = 1;
     block->SetContainedObject(Ref<OfficeArtBase>(*shape));
-    // A slide's placeholder takes its geometry from its master's.
     OfficeArtFSP* fsp = shape->GetOrCreateShapeProp(OfficeBinaryHelper::kShapeRectangle);
-    fsp->spid = info->GetNextContainerID();
+    fsp->spid = info.GetNextContainerID();
     fsp->fHaveAnchor = true;
-    fsp->fHaveMaster = true;
-    fsp->fHaveSpt = false;
+    fsp->fHaveMaster = fHaveMaster;
+    fsp->fHaveSpt = !fHaveMaster;
 
-    const char* names[] = { "Title %d", "Text Placeholder %d", "Content Placeholder %d", "Subtitle %d" };
-    const char* format = title ? names[0] : type == 18 ? names[3] : type == 21 ? names[2] : names[1];
-    char name[48];
-    std::snprintf(name, sizeof name, format, number);
     std::vector<uint8_t> nameBytes;
-    for (const char* c = name; *c; ++c) {
-        nameBytes.push_back(static_cast<uint8_t>(*c));
+    for (char c : name) {
+        nameBytes.push_back(static_cast<uint8_t>(c));
         nameBytes.push_back(0);
     }
     nameBytes.push_back(0);
@@ -241,8 +257,51 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
     const auto nameLength = static_cast<uint32_t>(nameBytes.size());
     options->SetComplexData(std::move(nameBytes));
     options->AddProperty(0x0380, true, true, nameLength);
+    options->AddProperty(0x033F, false, false, 0x00080000);
+    options->AddProperty(0x03BF, false, false, 0x00020000);
+
+    shape->clientAnchor = shape->CreateClientAnchor();
+    if (placement) {
+        Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
+        Ref<PlaceholderAtom> atom = PlaceholderAtom::Create(helper->GetNextPlaceholderPosition());
+        atom->placementId = placement;
+        atom->size = size;
+        data->m_children.m_records.push_back(atom);
+        shape->clientData = data;
+    }
+    if (textType >= 0) {
+        Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
+        Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
+        header->textType = textType;
+        box->m_children.m_records.push_back(header);
+        shape->clientTextbox = box;
+    }
+    drawing.groupShape->rgfb.push_back(block);
+    drawing.drawingData->csp += 1;
+    drawing.drawingData->spidCur = fsp->spid;
+    return shape.get();
+}
+
+OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
+    Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info)
+{
+    const bool title = type == 1 || type == 3 || type == 19;
+    OfficeArtDgContainer* drawing = GetDrawing(container);
+    const uint8_t placement = PlaceholderEnumFromShapeType(type);
+    if (!drawing || !info || !placement)
+        return nullptr;
+    const char* names[] = { "Title %d", "Text Placeholder %d", "Content Placeholder %d", "Subtitle %d" };
+    const char* format = title ? names[0] : type == 18 ? names[3] : type == 21 ? names[2] : names[1];
+    char name[48];
+    std::snprintf(name, sizeof name, format, number);
+    // A slide's placeholder takes its geometry from its master's.
+    OfficeArtSpContainer* shape = NewPlaceholderRecord(
+        *drawing, true, name, placement, type == 21 ? 2 : 0, TextTypeEnumFromShapeType(type), *info);
+    if (!shape)
+        return nullptr;
     // No fill and no line of its own; text anchored at the top but for a
     // title.
+    OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();
     options->AddProperty(0x007F, false, false, 0x01EF0001);
     options->AddProperty(0x0080, false, false, title ? 0x053F1360 : 0x053F1D20);
     if (title)
@@ -250,27 +309,8 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
     options->AddProperty(0x00BF, false, false, 0x00040004);
     options->AddProperty(0x01BF, false, false, 0x00110001);
     options->AddProperty(0x01FF, false, false, 0x00190011);
-    options->AddProperty(0x033F, false, false, 0x00080000);
-    options->AddProperty(0x03BF, false, false, 0x00020000);
-
-    shape->clientAnchor = shape->CreateClientAnchor();
-    Ref<PPTOfficeArtClientData> data = PPTOfficeArtClientData::Create();
-    Ref<PlaceholderAtom> atom = PlaceholderAtom::Create(helper->GetNextPlaceholderPosition());
-    atom->placementId = placement;
-    atom->size = type == 21 ? 2 : 0;
-    data->m_children.m_records.push_back(atom);
-    shape->clientData = data;
-    Ref<PPTOfficeArtClientTextbox> box = PPTOfficeArtClientTextbox::Create();
-    Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
-    header->textType = TextTypeEnumFromShapeType(type);
-    box->m_children.m_records.push_back(header);
-    shape->clientTextbox = box;
-
-    drawing->groupShape->rgfb.push_back(block);
-    drawing->drawingData->csp += 1;
-    drawing->drawingData->spidCur = fsp->spid;
     PlaceNewShape(*drawing, *shape, x1, y1, x2, y2, *info);
-    return shape.get();
+    return shape;
 }
 
 SlideContainer* PPTHelper::AddEmptySlide(PPTInfo* info, Object* masterContainer, LayoutSlide* layout)
@@ -285,7 +325,7 @@ SlideContainer* PPTHelper::AddEmptySlide(PPTInfo* info, Object* masterContainer,
     const uint32_t masterId = GetMasterIdRef(own ? own : masterContainer, info);
     if (!masterId)
         return nullptr;
-    RefPtr<OfficeArtDgContainer> drawing = NewDrawing(*info);
+    RefPtr<OfficeArtDgContainer> drawing = CreatePageDrawing(*info);
     if (!drawing)
         return nullptr;
     Ref<SlideContainer> slide = SlideContainer::Create();
@@ -298,14 +338,7 @@ SlideContainer* PPTHelper::AddEmptySlide(PPTInfo* info, Object* masterContainer,
     slide->drawing->SetOfficeArt(Ref<OfficeArtBase>(*drawing));
     // The master's scheme, which the slide follows.
     auto* master = dynamic_cast<SlideContainerBase*>(masterContainer);
-    if (master && master->slideSchemeColorSchemeAtom->rgSchemeColor.size() >= 8) {
-        slide->slideSchemeColorSchemeAtom->rgSchemeColor = master->slideSchemeColorSchemeAtom->rgSchemeColor;
-    } else {
-        static constexpr uint8_t kScheme[8][3] = { { 255, 255, 255 }, { 0, 0, 0 }, { 238, 236, 225 }, { 31, 73, 125 },
-            { 79, 129, 189 }, { 192, 80, 77 }, { 0, 0, 255 }, { 128, 0, 128 } };
-        for (const auto& color : kScheme)
-            slide->slideSchemeColorSchemeAtom->AddColor(color[0], color[1], color[2]);
-    }
+    SetNewPageScheme(*slide->slideSchemeColorSchemeAtom, master ? master->slideSchemeColorSchemeAtom.get() : nullptr);
     const uint32_t persistId = helper->AddNextLiveRecord(Ref<PPTRecordBase>(*slide));
     if (!document->slideList)
         document->slideList = SlideListWithTextContainer::Create();
@@ -347,8 +380,9 @@ void PPTHelper::PopulateSlideFromLayout(Slide& slide, LayoutSlide& layout)
                 const int32_t type = shape ? SlidePlaceholderType(shape->GetShapeType_()) : 0;
                 if (!type)
                     continue;
-                slide.NewRectanglePlaceholder(shape->GetPositionX_(), shape->GetPositionY_(), shape->GetEndX_(),
-                    shape->GetEndY_(), type, number++);
+                GiveEmptyText(slide,
+                    slide.NewRectanglePlaceholder(shape->GetPositionX_(), shape->GetPositionY_(), shape->GetEndX_(),
+                        shape->GetEndY_(), type, number++));
             }
         }
         SetupSlidePlaceholdersParent(slide);
@@ -367,7 +401,8 @@ void PPTHelper::PopulateSlideFromLayout(Slide& slide, LayoutSlide& layout)
         container->slideAtom->rgPlaceholderTypes[k] = plan->placeholderKinds[k];
     for (size_t p = 0; p < plan->count; ++p) {
         const PlannedPlaceholder& planned = plan->placeholders[p];
-        slide.NewRectanglePlaceholder(planned.x1, planned.y1, planned.x2, planned.y2, planned.type, number++);
+        GiveEmptyText(slide,
+            slide.NewRectanglePlaceholder(planned.x1, planned.y1, planned.x2, planned.y2, planned.type, number++));
     }
     SetupSlidePlaceholdersParent(slide);
 }

@@ -13,6 +13,7 @@
 #include "Engine/PPT/PPTDocumentLists.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
+#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ constexpr double kTextUnitsPerInch = 576.0;
 constexpr char16_t kLineBreak = 0x000B;
 constexpr char16_t kParagraphEnd = 0x000D;
 constexpr uint8_t kExplicitRGB = 0xFE;
-constexpr int32_t kOtherText = 4;
 // Sizes the records' readers take.
 constexpr double kLargestFontSize = 4000;
 constexpr size_t kFaceNameUnits = 31;
@@ -169,15 +169,20 @@ Ref<SlideListWithTextSubContainerOrAtom> Entry(Ref<PPTRecordBase> record)
     return entry;
 }
 
-// The language of the first special-info run among records, or the
-// default.
-template <typename Records, typename Get> uint16_t LanguageOf(const Records& records, Get get)
+// The language of the first special-info run among records, else the
+// deck's default text language (readers take a new run's language for the
+// deck's), else the fixed default.
+template <typename Records, typename Get>
+uint16_t LanguageOf(const Records& records, Get get, const DocumentContainer* document)
 {
     for (const auto& record : records) {
         auto* info = dynamic_cast<TextSpecialInfoAtom*>(get(record));
         if (info && !info->rgSIRun.empty() && info->rgSIRun.front().si.lid)
             return *info->rgSIRun.front().si.lid;
     }
+    const TextSIExceptionAtom* defaults = document ? document->documentTextInfo->textSIDefaultsAtom.get() : nullptr;
+    if (defaults && defaults->textSIException.lid)
+        return *defaults->textSIException.lid;
     return PPTHelper::kDefaultTextLanguage;
 }
 
@@ -421,7 +426,7 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
             return false;
         auto* box = static_cast<PPTOfficeArtClientTextbox*>(shape->clientTextbox.get());
         Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
-        header->textType = kOtherText;
+        header->textType = PPTTextStyleChain::kOtherText;
         box->m_children.m_records.push_back(header);
     }
     auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(shape->clientTextbox.get());
@@ -441,7 +446,8 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
         using Entries = std::remove_reference_t<decltype(entries)>;
         auto first = entries.begin() + static_cast<std::ptrdiff_t>(begin) + 1;
         auto last = entries.begin() + static_cast<std::ptrdiff_t>(end);
-        uint16_t language = LanguageOf(Entries(first, last), [](const auto& entry) { return Item(*entry); });
+        uint16_t language = LanguageOf(
+            Entries(first, last), [](const auto& entry) { return Item(*entry); }, documentContainer);
         TextRecords made = CreateTextRecords(document, documentContainer, language);
         Entries block;
         for (auto at = first; at != last; ++at) {
@@ -456,7 +462,8 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
         return true;
     }
 
-    uint16_t language = LanguageOf(children, [](const Ref<PPTRecordBase>& record) { return record.get(); });
+    uint16_t language = LanguageOf(
+        children, [](const Ref<PPTRecordBase>& record) { return record.get(); }, documentContainer);
     // A reference naming no text leaves the box without a header: the
     // text type comes from its placeholder, as it did when read.
     const bool referenced = std::any_of(children.begin(), children.end(),
@@ -468,7 +475,7 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
         [](const Ref<PPTRecordBase>& record) { return record->rh_.recType == TextHeaderAtom::kRecType; });
     if (!hasHeader && !referenced) {
         Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
-        header->textType = kOtherText;
+        header->textType = PPTTextStyleChain::kOtherText;
         children.insert(children.begin(), header);
     }
     TextRecords made = CreateTextRecords(document, documentContainer, language);

@@ -4,6 +4,8 @@
 #include "Engine/OfficeBinary/OfficeArtSpContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTModifier.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -101,6 +103,29 @@ RefPtr<Object> PPTPresentationMirror::AddRectanglePlaceholderToSlide(Object* c, 
     if (!fHaveMaster)
         return nullptr;
     return Added(PPTHelper::AddPlaceholderToSlide(c, type, number, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
+}
+
+RefPtr<Object> PPTPresentationMirror::AddSlideNotes(Object* slideContainer, NotesSlide* page, OfficeProtocolInfo* info)
+{
+    return PPTModifier::AddSlideNotes(slideContainer, page, dynamic_cast<PPTInfo*>(info));
+}
+
+void PPTPresentationMirror::AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* notesMaster)
+{
+    if (notesMaster)
+        PPTHelper::AddPlaceholdersToNotesMasterSlide(*notesMaster);
+}
+
+void PPTPresentationMirror::AddPlaceholdersToNotesSlide(NotesSlide* notes, NotesMasterSlide*)
+{
+    if (notes)
+        PPTHelper::AddPlaceholdersToNotesSlide(*notes);
+}
+
+RefPtr<Object> PPTPresentationMirror::AddRectanglePlaceholderToNotesSlide(
+    Object* c, int type, int number, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i)
+{
+    return Added(PPTHelper::AddPlaceholderToNotesSlide(c, type, number, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
 }
 
 void PPTPresentationMirror::MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info)

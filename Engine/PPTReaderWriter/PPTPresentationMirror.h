@@ -31,6 +31,38 @@ public:
     RefPtr<Object> AddShapeToSlide_(
         Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override;
 
+    // The same on a notes page's drawing (pictures stay in the model).
+    RefPtr<Object> AddLineToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddLineToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddRectangleToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddRectangleToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddEllipseToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
+    {
+        return AddEllipseToSlide(c, x1, y1, x2, y2, i);
+    }
+    RefPtr<Object> AddPolygonToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, uint32_t sides, OfficeProtocolInfo* i) override
+    {
+        return AddPolygonToSlide(c, x1, y1, x2, y2, sides, i);
+    }
+    RefPtr<Object> AddTriangleToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, int kind, OfficeProtocolInfo* i) override
+    {
+        return AddTriangleToSlide(c, x1, y1, x2, y2, kind, i);
+    }
+    RefPtr<Object> AddShapeToNotesSlide_(
+        Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override
+    {
+        return AddShapeToSlide_(c, x1, y1, x2, y2, preset, i);
+    }
+
     // A picture frame whose store entry goes to blipEntry; its bytes come
     // through SetImageData.
     RefPtr<Object> AddImageToSlide(
@@ -46,6 +78,13 @@ public:
     // model.
     RefPtr<Object> AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1, double y1, double x2,
         double y2, bool fHaveMaster, bool fHaveSpt, OfficeProtocolInfo* i) override;
+
+    // A first notes page (or the deck's notes master) and its placeholders.
+    RefPtr<Object> AddSlideNotes(Object* slideContainer, NotesSlide* page, OfficeProtocolInfo* info) override;
+    void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* notesMaster) override;
+    void AddPlaceholdersToNotesSlide(NotesSlide* notes, NotesMasterSlide*) override;
+    RefPtr<Object> AddRectanglePlaceholderToNotesSlide(
+        Object* c, int type, int number, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override;
 
     void MoveSlide(Object* container, uint32_t index, OfficeProtocolInfo* info) override;
     void DeleteSlide(Object* container, OfficeProtocolInfo* info) override;

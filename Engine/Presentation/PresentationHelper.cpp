@@ -51,6 +51,13 @@ NotesMasterSlide* PresentationHelper::GetOrCreateNotesMasterSlide(SlideBase& mas
 {
     if (NotesMasterSlide* held = GetNotesMasterSlide(master))
         return held;
+    // A deck has one notes master, held by whichever master read it.
+    if (PresentationDocument* document = master.GetDocument()) {
+        for (const Ref<MasterSlide>& other : document->GetMasterSlides_()) {
+            if (NotesMasterSlide* held = GetNotesMasterSlide(*other))
+                return held;
+        }
+    }
     return AddNewNotesMasterSlide(*master.GetSlideNotes(), master.GetDocument());
 }
 

@@ -338,6 +338,12 @@ bool PresentationTextEdits::SetNotesText(
         Slide& page = *presentation.GetSlides()[slide];
         SlideBase* notes = page.GetSlideNotes()->GetNotesSlide();
         KelmoGraphicObjectBase* body = notes ? PresentationHelper::FindNotesBody(*notes, false) : nullptr;
+        // A first notes page, or a page's missing body, is made with its
+        // records.
+        if (!body && page.m_pContainer) {
+            notes = PresentationHelper::GetOrCreateNotesSlide(page);
+            body = notes ? PresentationHelper::FindNotesBody(*notes, false) : nullptr;
+        }
         if (!notes || !notes->m_pNotesContainer || !body || !body->m_pGroupOrShapeContainer)
             return Refuse(reason, "slide " + std::to_string(slide + 1) + " has no notes record to write into");
         // A paragraph per line, formatted by the notes master.

@@ -20,6 +20,7 @@
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
+#include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
@@ -611,6 +612,61 @@ TEST(PPTEdit, NewSlidesTakeRecordsAndTheirLayoutsPlaceholders)
         ASSERT_TRUE(parent);
         EXPECT_EQ(parent->GetSlideType(), c.layoutType);
         EXPECT_EQ(read.GetObjects()->GetSubObjectCount(), placements.size());
+    }
+}
+
+TEST(PPTEdit, NewSlidesPlaceholdersTakeTypingAndKeepIt)
+{
+    // A standard plan, and a layout read from master-list records.
+    struct Case {
+        const char* deck;
+        int32_t layoutType;
+        bool recordLayout;
+    } const cases[] = { { kDeck, 19, false }, { "poi/slideshow/numbers2.ppt", 9, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        RefPtr<PresentationDocument> deck = OpenCorpus(c.deck);
+        ASSERT_TRUE(deck);
+        LayoutSlide* layout = nullptr;
+        for (const Ref<LayoutSlide>& candidate : deck->GetMasterSlides_().front()->GetLayoutSlides()) {
+            if (!layout && candidate->GetSlideType() == c.layoutType && !!candidate->m_pContainer == c.recordLayout)
+                layout = candidate.get();
+        }
+        ASSERT_TRUE(layout);
+        RefPtr<Slide> slide = deck->CreateSlide(0, layout);
+        ASSERT_TRUE(slide);
+        // Each placeholder holds one empty paragraph, in the model and, once
+        // saved, in the records.
+        std::vector<PresentationParagraphPlace> places = PresentationTextEdits::GetParagraphPlaces(*deck);
+        size_t own = 0;
+        while (own < places.size() && places[own].page == slide.get())
+            ++own;
+        ASSERT_GE(own, 1u);
+        ASSERT_EQ(own, slide->GetObjects()->GetSubObjectCount());
+        RefPtr<PresentationDocument> empty = Reopen(*deck);
+        ASSERT_TRUE(empty);
+        std::vector<PresentationParagraphPlace> read = PresentationTextEdits::GetParagraphPlaces(*empty);
+        ASSERT_GE(read.size(), own);
+        for (size_t p = 0; p < own; ++p) {
+            EXPECT_EQ(read[p].page, empty->GetSlides()[0].get());
+            EXPECT_TRUE(PresentationTextEdits::GetParagraphText(read[p]).empty());
+        }
+        // Typed text reaches the records.
+        std::string reason;
+        for (size_t p = own; p-- > 0;) {
+            std::u16string typed = u"Typed " + std::u16string(1, static_cast<char16_t>(u'0' + p));
+            ASSERT_TRUE(
+                PresentationTextEdits::ReplaceParagraphText(*deck, static_cast<uint32_t>(p), 0, 0, typed, &reason))
+                << reason;
+        }
+        RefPtr<PresentationDocument> typed = Reopen(*deck);
+        ASSERT_TRUE(typed);
+        read = PresentationTextEdits::GetParagraphPlaces(*typed);
+        ASSERT_GE(read.size(), own);
+        for (size_t p = 0; p < own; ++p) {
+            EXPECT_EQ(PresentationTextEdits::GetParagraphText(read[p]),
+                u"Typed " + std::u16string(1, static_cast<char16_t>(u'0' + p)));
+        }
     }
 }
 

@@ -21,6 +21,8 @@ LibreOffice reads it from FILE.
   the others unchanged;
 - new-slide S 19: one more slide, at S, holding the Title Slide layout's
   title and subtitle placeholders (empty); every other slide as before;
+- new-slide 1 19, then text typed into its title and subtitle: the new
+  first slide shows "Typed title" and "Typed subtitle" in them;
 - hide-slide S: show="0" on that slide only;
 - background S FF00FF: the slide's p:bg a solid FF00FF;
 - replace OLD KELMONEW, OLD a word found once in kelmo's text --json of the
@@ -29,6 +31,9 @@ LibreOffice reads it from FILE.
   (outline text), it prints KELMONEW instead;
 - notes N "Kelmo notes", N the first slide whose notes have text: that
   slide's notes page reads "Kelmo notes", every slide as before.
+- notes M "Kelmo notes", M the first slide whose notes have no text (a
+  slide without a notes page; on numbers.ppt, a deck without any, its
+  notes master too): the same.
 
 S is the first slide on which kelmo's dump shapes and LibreOffice list the
 same number of top-level objects, two or more.
@@ -55,6 +60,8 @@ P = "http://schemas.openxmlformats.org/presentationml/2006/main"
 NS = {"a": A, "p": P}
 DECKS = ["generated/gen-pptx-lo.ppt", "poi/slideshow/42474-2.ppt", "poi/slideshow/bug58144-headers-footers-2007.ppt",
          "poi/slideshow/numbers2.ppt"]
+# Decks for first notes alone: no notes page at all.
+NOTES_DECKS = ["poi/slideshow/numbers.ppt"]
 # LibreOffice keeps lengths in hundredths of a millimetre (360 EMU); a
 # turned shape's offset goes through its turn about the centre and back,
 # which moves it by a few of them.
@@ -85,6 +92,18 @@ def canonical(element):
     # Fields get new ids on every conversion.
     for node in copy.iter("{%s}fld" % A):
         node.attrib.pop("id", None)
+    return etree.tostring(copy, method="c14n")
+
+
+def without_row_heights(element):
+    """canonical, table row heights left out: LibreOffice lays out the rows
+    of a deck's tables anew when the first slide's notes page gets text (on
+    gen-pptx-lo, notes on slide 1 change slide 3's row heights, notes on
+    slide 4 do not), while every record but that notes page's is
+    byte-identical (readers.ppt_edit_locality)."""
+    copy = etree.fromstring(canonical(element))
+    for row in copy.iter("{%s}tr" % A):
+        row.attrib.pop("h", None)
     return etree.tostring(copy, method="c14n")
 
 
@@ -122,7 +141,8 @@ def catppt(path):
 
 
 def notes_text(pptx, number):
-    """The text of the notes page of slide number, or None."""
+    """The text of the body placeholder of slide number's notes page, or
+    None."""
     with zipfile.ZipFile(pptx) as z:
         rels = "ppt/slides/_rels/slide%d.xml.rels" % number
         if rels not in z.namelist():
@@ -130,7 +150,10 @@ def notes_text(pptx, number):
         for rel in etree.fromstring(z.read(rels)):
             if rel.get("Type", "").endswith("/notesSlide"):
                 part = os.path.normpath(os.path.join("ppt/slides", rel.get("Target")))
-                return "".join(t.text or "" for t in etree.fromstring(z.read(part)).iter("{%s}t" % A))
+                page = etree.fromstring(z.read(part))
+                bodies = [sp for sp in page.iter("{%s}sp" % P)
+                          if sp.find("p:nvSpPr/p:nvPr/p:ph[@type='body']", NS) is not None]
+                return "".join(t.text or "" for sp in bodies for t in sp.iter("{%s}t" % A))
     return None
 
 
@@ -170,7 +193,7 @@ def main():
     with open(picture, "wb") as f:
         f.write(kc.grey_png(3, 2))
     faults = kc.Faults()
-    paths = [os.path.join(corpus, d) for d in DECKS if os.path.exists(os.path.join(corpus, d))]
+    paths = [os.path.join(corpus, d) for d in DECKS + NOTES_DECKS if os.path.exists(os.path.join(corpus, d))]
     try:
         read = libreoffice.convert(paths, "pptx", os.path.join(scratch, "read"))
     except libreoffice.PeerFailure as failure:
@@ -181,15 +204,20 @@ def main():
         ours = counts(kc.run(kelmo, "dump", path, "shapes").stdout)
         slide = next((s for s in sorted(ours) if ours[s] >= 2 and s <= len(theirs)
                       and len(objects(theirs[s - 1])) == ours[s]), None)
-        if slide is None:
+        notes_only = os.path.relpath(path, corpus) in NOTES_DECKS
+        if slide is None and not notes_only:
             print("%s: no slide where kelmo and LibreOffice list the same objects" % os.path.basename(path))
             continue
-        for kind, op in (("shape", "shape %d 1 fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in" % slide),
-                         ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
-                         ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
-                         ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
-                         ("picture", "add-picture %d %s 1in 1in 2in 1in" % (slide, picture)),
-                         ("newslide", "new-slide %d 19" % slide), ("hide", "hide-slide %d" % slide), ("background", "background %d FF00FF" % slide)):
+        ops = () if notes_only else (
+            ("shape", "shape %d 1 fill=FF0000 line=0000FF width=2pt rotate=30 x=1in y=1in" % slide),
+            ("frame", "shape %d 1 x=1in y=1in w=2in h=1in" % slide),
+            ("front", "z-order %d 0 front" % slide), ("delete", "delete-shape %d 1" % slide),
+            ("add", "add-shape %d hexagon 1in 1in 2in 1in" % slide),
+            ("picture", "add-picture %d %s 1in 1in 2in 1in" % (slide, picture)),
+            ("newslide", "new-slide %d 19" % slide), ("hide", "hide-slide %d" % slide),
+            ("background", "background %d FF00FF" % slide))
+        os.makedirs(os.path.join(scratch, "edited"), exist_ok=True)
+        for kind, op in ops:
             out = os.path.join(scratch, "edited", "%d-%s.ppt" % (n, kind))
             os.makedirs(os.path.dirname(out), exist_ok=True)
             jobs.append(["edit", path, "-o", out, "-e", op])
@@ -201,7 +229,19 @@ def main():
             out = os.path.join(scratch, "edited", "%d-notes.ppt" % n)
             jobs.append(["edit", path, "-o", out, "-e", 'notes %d "Kelmo notes"' % noted])
             cases.append((path, theirs, noted, "notes", 'notes %d "Kelmo notes"' % noted, out))
-        if word:
+        bare = next((k for k, s in enumerate(json.loads(text)["slides"], 1) if not any(s["notes"])), None)
+        if bare:
+            out = os.path.join(scratch, "edited", "%d-first-notes.ppt" % n)
+            jobs.append(["edit", path, "-o", out, "-e", 'notes %d "Kelmo notes"' % bare])
+            cases.append((path, theirs, bare, "notes", 'notes %d "Kelmo notes"' % bare, out))
+        if not notes_only:
+            # A new first slide on Title Slide, typed into: its title and
+            # subtitle are the deck's paragraphs 0 and 1.
+            out = os.path.join(scratch, "edited", "%d-typed.ppt" % n)
+            typing = ["new-slide 1 19", 'insert 1:0 "Typed subtitle"', 'insert 0:0 "Typed title"']
+            jobs.append(["edit", path, "-o", out] + [w for op in typing for w in ("-e", op)])
+            cases.append((path, theirs, 1, "typed", "; ".join(typing), out))
+        if word and not notes_only:
             out = os.path.join(scratch, "edited", "%d-replace.ppt" % n)
             jobs.append(["edit", path, "-o", out, "-e", "replace %s %s" % (word[1], NEW_WORD)])
             cases.append((path, theirs, word[0], "replace", "replace %s %s" % (word[1], NEW_WORD), out))
@@ -215,7 +255,7 @@ def main():
                                         timeout=600)
     except libreoffice.PeerFailure as failure:
         kc.fail(str(failure))
-    decks, replaced, noted_decks, pictured, new_slides = set(), [], [], [], []
+    decks, replaced, noted_decks, pictured, new_slides, typed_decks = set(), [], [], [], [], []
     for path, theirs, slide, kind, op, out in made:
         name = "%s: %s" % (os.path.basename(path), op)
         mine = slides(converted[os.path.abspath(out)])
@@ -231,10 +271,26 @@ def main():
             new_slides.append(name)
             decks.add(path)
             continue
+        if kind == "typed":
+            faults.check(len(mine) == len(theirs) + 1 and all(
+                canonical(a) == canonical(b) for a, b in zip(theirs, mine[1:])),
+                "%s: %d slides, the others not as LibreOffice read them" % (name, len(mine)))
+            texts = {}
+            for sp in mine[0].iter("{%s}sp" % P) if mine else []:
+                ph = sp.find("p:nvSpPr/p:nvPr/p:ph", NS)
+                if ph is not None:
+                    texts[ph.get("type")] = "".join(t.text or "" for t in sp.iter("{%s}t" % A))
+            title = texts.get("ctrTitle", texts.get("title"))
+            faults.check(title == "Typed title" and texts.get("subTitle") == "Typed subtitle",
+                         "%s: the new slide shows %s" % (name, texts))
+            typed_decks.append(name)
+            decks.add(path)
+            continue
         faults.check(len(mine) == len(theirs), "%s: %d slides, LibreOffice read %d" % (name, len(mine), len(theirs)))
+        same = without_row_heights if kind == "notes" else canonical
         for i, (before, after) in enumerate(zip(theirs, mine)):
             if i + 1 != slide:
-                faults.check(canonical(before) == canonical(after), "%s: slide %d changed" % (name, i + 1))
+                faults.check(same(before) == same(after), "%s: slide %d changed" % (name, i + 1))
         before, after = theirs[slide - 1], mine[slide - 1]
         old, new = objects(before), objects(after)
         if kind == "shape":
@@ -339,8 +395,9 @@ def main():
     print("notes checked: %s" % (", ".join(noted_decks) or "none"))
     print("pictures checked: %s" % (", ".join(pictured) or "none"))
     print("new slides checked: %s" % (", ".join(new_slides) or "none"))
-    faults.check(replaced and noted_decks and pictured and new_slides,
-                 "no catppt, notes, picture or new-slide case was checked")
+    print("typing into new slides checked: %s" % (", ".join(typed_decks) or "none"))
+    faults.check(replaced and noted_decks and pictured and new_slides and typed_decks,
+                 "no catppt, notes, picture, new-slide or typing case was checked")
     faults.check(len(decks) >= 3, "only %d decks were checked" % len(decks))
     faults.finish(len(made), "PPT edits read by LibreOffice")
 

@@ -48,6 +48,10 @@ ROWS = [
     ("replace W KELMONEW", {"slide", "document"}, "slide or document", False),
     # N is the first slide whose notes have text: its notes record alone.
     ('notes N "Kelmo notes\\nsecond line"', {"notes"}, "notes", False),
+    # M is the first slide without notes text: when it has no notes page,
+    # a new notes record (and the notes master for a deck without one),
+    # the slide naming it and the document's notes list.
+    ('notes M "Kelmo first notes"', {"notes", "slide", "document"}, "new notes", False),
 ]
 NEW_WORD = "KELMONEW"
 
@@ -103,6 +107,14 @@ def first_notes(text):
     """The number of the first slide whose notes have text, or None."""
     for number, s in enumerate(json.loads(text)["slides"], 1):
         if any(s["notes"]):
+            return number
+    return None
+
+
+def first_without_notes(text):
+    """The number of the first slide whose notes have no text, or None."""
+    for number, s in enumerate(json.loads(text)["slides"], 1):
+        if not any(s["notes"]):
             return number
     return None
 
@@ -166,6 +178,11 @@ for r in kc.rows(corpus):
             if not noted:
                 continue
             words = op.replace(" N ", " %d " % noted)
+        if " M " in op:
+            bare = first_without_notes(text.stdout) if text.returncode == 0 else None
+            if not bare:
+                continue
+            words = op.replace(" M ", " %d " % bare)
         out = os.path.join(scratch, "%d-%d.ppt" % (len(decks), n))
         jobs.append(["edit"] + pw + [path, "-o", out, "-e", words])
         edits.append((len(decks) - 1, n, out))
@@ -197,14 +214,14 @@ for (d, n, out), result in zip(edits, results):
                      "%s: replace %s: the text read back is not the text with the word replaced: %s" % (
                          r["path"], word[1], differ or "%d slides" % len(got)))
     elif op.startswith("notes"):
-        slide = first_notes(text)
+        slide = first_notes(text) if " N " in op else first_without_notes(text)
         faults.check(result.returncode == 0, "%s: %s: %s" % (r["path"], op, err))
         if result.returncode != 0:
             continue
         reread = kc.run(kelmo, *pw, "text", "--json", out)
         got = json.loads(reread.stdout)["slides"] if reread.returncode == 0 else []
         want = json.loads(text)["slides"]
-        want[slide - 1]["notes"] = ["Kelmo notes\nsecond line"]
+        want[slide - 1]["notes"] = ["Kelmo notes\nsecond line" if " N " in op else "Kelmo first notes"]
         faults.check(got == want, "%s: %s: the notes read back are %s" % (
             r["path"], op, got[slide - 1]["notes"] if len(got) >= slide else None))
     elif result.returncode != 0:
@@ -232,8 +249,8 @@ for (d, n, out), result in zip(edits, results):
                      "%s: %s: no new object is read back" % (r["path"], op))
     names = {slides[slide - 1]: "slide", document_id: "document"}
     if op.startswith("notes"):
-        names = {p: "notes" for p, offset in details["directory"].items()
-                 if header(details["document"], offset)[2] == NOTES}
+        names.update({p: "notes" for p, offset in details["directory"].items()
+                      if header(details["document"], offset)[2] == NOTES})
     before, after = details["directory"], mine["directory"]
     session = {s for _, _, s, _, _ in details["edits"] if s is not None}
     # A save drops persist objects nothing names, and says so.
@@ -257,6 +274,13 @@ for (d, n, out), result in zip(edits, results):
         faults.check(len(kc.lines(kc.run(kelmo, *pw, "text", "--json", out).stdout)) > 0
                      and len(json.loads(kc.run(kelmo, *pw, "text", "--json", out).stdout)["slides"])
                      == len(json.loads(text)["slides"]) + 1, "%s: %s: the new slide is not read" % (r["path"], op))
+    elif must_change == "new notes":
+        # None when the slide had a notes page; else its new notes page, and
+        # the notes master first when the deck had no notes record at all.
+        had_notes = any(header(details["document"], offset)[2] == NOTES for offset in before.values())
+        faults.check(all(header(mine["document"], after[p])[2] == NOTES for p in added)
+                     and len(added) <= (1 if had_notes else 2),
+                     "%s: %s: new persist ids %s" % (r["path"], op, sorted(added)))
     else:
         faults.check(not added, "%s: %s: new persist ids" % (r["path"], op))
     changed = {persist for persist in set(before) & set(after) if persist not in session
@@ -275,6 +299,18 @@ for (d, n, out), result in zip(edits, results):
         faults.check(changed & {slides[slide - 1], document_id}, "%s: %s changed nothing" % (r["path"], op))
     elif must_change == "notes":
         faults.check(len(changed) == 1, "%s: %s changed %d notes records" % (r["path"], op, len(changed)))
+    elif must_change == "new notes":
+        # A new notes page changes the slide that names it and the
+        # document's notes list; a notes page that was there changes alone,
+        # or with the document's drawing-group counts when it gets its body.
+        if added:
+            faults.check(changed == {slides[slide - 1], document_id}, "%s: %s changed %s" % (
+                r["path"], op, sorted(changed)))
+        else:
+            pages = {p for p in changed if names.get(p) == "notes"}
+            faults.check(len(pages) == 1 and changed - pages <= {document_id}, "%s: %s changed %s" % (
+                r["path"], op, sorted(changed)))
+        per_verb["new-notes"] = per_verb.get("new-notes", 0) + bool(added)
     elif must_change:
         wanted = slides[slide - 1] if must_change == "slide" else document_id
         faults.check(wanted in changed, "%s: %s left its %s as it was" % (r["path"], op, must_change))
