@@ -105,7 +105,7 @@ public:
     ~CoreTextScrollView() override;
 
     // ---- Set-up ----
-    void SetDocument(DocumentBase& document);
+    virtual void SetDocument(DocumentBase& document);
     DocumentInfo* documentInfo() const { return m_documentInfo.get(); }
     CoreTextScrollViewDelegate* viewDelegate() const { return m_viewDelegate; }
     void setViewDelegate(CoreTextScrollViewDelegate* delegate) { m_viewDelegate = delegate; }
@@ -114,7 +114,9 @@ public:
     void reset();
     void clearPageViewsReplacingWithStubEntries(bool stubs);
     void clearChildToParentReferences();
-    UIContentView& GetContentWrapperView() const { return *m_contentWrapper; }
+    // The page views' superview: the content wrapper, or the view itself
+    // when it has none.
+    UIView& GetContentWrapperView() { return m_contentWrapper ? static_cast<UIView&>(*m_contentWrapper) : *this; }
     RefPtr<CoreTextPageInfo> containingPageInfo;
     bool viewOnly = false;
     bool readOnly = false;
@@ -145,17 +147,21 @@ public:
     double yFromPage(int64_t index);
     int64_t pageFromY(double y);
     GraphicsPoint GetPointRelativeToTopOfContainingPage(GraphicsPoint point);
-    void positionPage(CoreTextPageView& view);
+    virtual void positionPage(CoreTextPageView& view);
     double GetMaxPageWidth();
-    void recalculateContentSize();
+    virtual void recalculateContentSize();
     static double minimumZoomForShowingCommentsPane() { return 0.85; }
 
     // ---- Page management ----
     int64_t displayedPage() const { return m_displayedPage; }
     void SetDisplayedPage(int64_t page) { m_displayedPage = page; }
     int64_t pageCount() const { return m_pageCount; }
-    static constexpr size_t GetNumberOfCoreTextViews() { return 3; }
+    // Page view slots: three recycled ones, or one for a view of a single
+    // page.
+    virtual size_t GetNumberOfCoreTextViews() const { return 3; }
     CoreTextPageView* pageViewAt(size_t slot) const { return slot < 3 ? m_pageViews[slot].get() : nullptr; }
+    // The slot of the displayed page.
+    size_t displayedSlot() const { return GetNumberOfCoreTextViews() == 1 ? PREVIOUS_PAGE : DISPLAYED_PAGE; }
     CoreTextPageView* GetFirstPageView() const { return pageViewAt(PREVIOUS_PAGE); }
     const std::vector<Ref<CoreTextPageView>>& orphanPageViews() const { return m_orphanPageViews; }
     // Page views made so far (a probe of recycling).
@@ -173,6 +179,10 @@ public:
     void InvalidateAllPages();
     void invalidateAllPages();
     void layoutPages();
+    // Around every relayout of the pages: nothing here; a view whose page
+    // follows its text opens and shrinks it.
+    virtual void willRelayout() { }
+    virtual void didRelayout() { }
     // Off while page views are swapped and for a read-only view.
     bool canBecomeFirstResponder() override { return m_canBecomeFirstResponder && !readOnly; }
     bool becomeFirstResponder() override;
@@ -211,7 +221,14 @@ public:
     void scrollToCaretNeedVisiblePagesUpdate(
         bool update, bool evenIfSelected, bool animated, bool rangeStartChanged, double additionalVerticalScroll);
     void scrollCaretIntoView() { scrollCaretIntoView(false, false, true, 20); }
-    void scrollCaretIntoView(bool evenIfSelected, bool animated, bool rangeStartChanged, double margin);
+    virtual void scrollCaretIntoView(bool evenIfSelected, bool animated, bool rangeStartChanged, double margin);
+    // Where the loupe's picture is taken from: 70 units above the finger
+    // in the visible frame.
+    virtual GraphicsPoint GetLoupeOffset() const { return { contentOffset().x, contentOffset().y + 70 }; }
+    // The view the loupe is shown in; none until set, and none once that
+    // view no longer holds this one.
+    UIView* loopParentView() const;
+    void setLoopParentView(UIView* view) { m_loopParentView = view; }
     GraphicsRect zoomRectForScrollView(const UIScrollView& view, float scale, GraphicsPoint centre) const;
     void zoomToCGRect(const GraphicsRect& rect);
     void zoomToCaret();
@@ -323,7 +340,10 @@ public:
     int32_t pageContentHeight() const override;
 
 protected:
-    explicit CoreTextScrollView(GraphicsRect frame);
+    explicit CoreTextScrollView(GraphicsRect frame) : CoreTextScrollView(frame, true) { }
+    // Without a content wrapper the page views go straight into the view.
+    CoreTextScrollView(GraphicsRect frame, bool withContentWrapper);
+    virtual void AddPageToWrapperView(CoreTextPageView& view);
 
 private:
     Ref<CoreTextPageView> makeStub();
@@ -355,6 +375,8 @@ private:
     std::optional<std::set<uint32_t>> m_visibleParagraphs;
     SelectionDrawingModes m_selectionDrawingModes;
     bool m_canBecomeFirstResponder = true;
+    // Not owned: only compared with the superviews before it is used.
+    UIView* m_loopParentView = nullptr;
 
     // Caret, selection and text input.
     RefPtr<CursorController> m_cursorController;
