@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kelmo {
 namespace {
@@ -36,11 +37,15 @@ struct Session {
     LaidDoc doc;
     Screen screen;
     RefPtr<CoreTextScrollView> view;
-    explicit Session(const std::vector<std::u16string>& paragraphs)
+    // more: adds to the section after the paragraphs.
+    explicit Session(
+        const std::vector<std::u16string>& paragraphs, const std::function<void(LaidDoc&, Section1&)>& more = {})
     {
         Section1& section = doc.AddSection();
         for (const std::u16string& text : paragraphs)
             doc.Add(section, text);
+        if (more)
+            more(doc, section);
         doc.Content().ClearCache();
         view = CoreTextScrollView::initWithFrame(harness.window().bounds());
         view->SetDocument(*doc.document);
@@ -417,6 +422,39 @@ TEST(CoreTextScrollView, CaretAndPointAgreeWithTheLayoutLibraryOnOneLine)
     }
     pango_font_description_free(description);
     g_object_unref(layout);
+}
+
+TEST(CoreTextScrollView, ASelectionFromATablesFirstGlyphPastItsEndCountsAsOutsideIt)
+{
+    Table1* table = nullptr;
+    Session s({ u"before" }, [&](LaidDoc& doc, Section1& section) {
+        Ref<Table1> made = Table1::Create();
+        TableRow1* row = made->NewRow_(testing::kEnd);
+        doc.Add(*row->NewCell_(testing::kEnd), u"one");
+        doc.Add(*row->NewCell_(testing::kEnd), u"two");
+        section.AddObject_(made, testing::kEnd);
+        doc.Add(section, u"after");
+        table = made.get();
+    });
+    ASSERT_NE(table, nullptr);
+    const uint32_t first = table->GetGlyphOffset();
+    const uint32_t after = first + table->GetGlyphLength();
+    struct Case {
+        uint32_t start, end;
+        int32_t level;
+    } cases[] = {
+        { first, after, 0 },
+        { first, after + 2, 0 },
+        { first + 1, after, 1 },
+        { first, after - 1, 1 },
+        { first, first + 2, 1 },
+        { 0, first + 2, 0 },
+    };
+    for (const Case& c : cases) {
+        Ref<DocumentRange> range = DocumentRange::Create(&s.doc.Content(), int32_t(c.start), int32_t(c.end));
+        s.view->setCursorPosition(*range, true, false);
+        EXPECT_EQ(range->GetStart()->GetTableLevel(), c.level) << c.start << ".." << c.end;
+    }
 }
 
 } // namespace
