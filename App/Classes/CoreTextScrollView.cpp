@@ -38,6 +38,11 @@ CoreTextScrollView::CoreTextScrollView(GraphicsRect frame, bool withContentWrapp
 CoreTextScrollView::~CoreTextScrollView()
 {
     clearChildToParentReferences();
+    stopTouchTimers();
+    if (m_loop) {
+        m_loop->setViewref(nullptr);
+        m_loop->removeFromSuperview();
+    }
     if (m_contentWrapper && m_contentWrapper->superview())
         m_contentWrapper->removeFromSuperview();
 }

@@ -14,6 +14,8 @@
 #include "App/Classes/CoreTextRange.h"
 #include "App/Classes/CursorController.h"
 #include "App/Classes/DocumentInfo.h"
+#include "App/Classes/UI/NewMagnifierView.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UITextInput.h"
 
 #include <array>
@@ -65,6 +67,8 @@ public:
     virtual void contentWillDelete() { }
     virtual void contentDeleted() { }
     virtual void coreTextScrollViewDidBecomeFirstResponder() { }
+    virtual void coreTextScrollViewDidResignFirstResponder() { }
+    virtual void touched() { }
     virtual void scrollViewDidEndZooming(UIScrollView& /*view*/, UIView* /*content*/, double /*scale*/) { }
 
 protected:
@@ -194,7 +198,9 @@ public:
     CursorController& cursorController();
     SelectionRangeController& selectionRangeController();
     bool paragraphBasedSelection() const { return m_paragraphBasedSelection; }
-    void SetParagraphBasedSelection(bool on, bool redraw);
+    // updateLoupe: the loupe shows for character selection and hides for
+    // paragraph selection.
+    void SetParagraphBasedSelection(bool on, bool updateLoupe);
     // The x of the middle page view: where page x 0 lies in the content.
     double pageViewsOffset() const;
     // View units: x from the page's left edge, y in the content.
@@ -297,7 +303,61 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     bool selectionDragging() const { return m_selectionDragging; }
-    bool draggingSelectionEnd() const { return m_selectionDragging && !m_draggingStart; }
+    bool draggingSelectionEnd() const { return m_selectionDragging && m_draggedEnd == DraggedEnd::kEnd; }
+    bool shouldAllowSelectionEvents() const { return !viewOnly; }
+    // The live start or end of the selection a finger drags; none while
+    // the caret itself is dragged.
+    DocumentPosition* draggedSelectionStartOrEnd() const;
+    bool fieldSelected() const { return m_fieldSelected; }
+    // point: content view units. nearest: the end nearer the point is
+    // taken for dragging and the answer is false.
+    bool HandlePointWithinSelectionStartOrEnd(GraphicsPoint point, bool nearest);
+    void UpdateSelectionRangeFromDraggedSelectionStartOrEnd(GraphicsPoint point);
+    // Fields are selected whole, a drag across cells of one table stays in
+    // the first cell, a drag out of a table takes it whole, and more than
+    // two paragraphs apart the ends snap to whole paragraphs.
+    void ModifyRangeForDragging(DocumentRange& range, bool draggingEnd);
+    void updateDraggedInsertionPointFromPoint(GraphicsPoint point);
+    void updateInsertionPointFromPoint(GraphicsPoint point);
+    void touched();
+    void enableScrolling() { setScrollEnabled(true); }
+    void disableScrolling() { setScrollEnabled(false); }
+    bool resignFirstResponder() override;
+    // Every 0.1 s while a finger is down: within 30 units of the top or
+    // bottom edge the content moves by a line.
+    void checkForAutoScroll();
+    bool hasValidLastEventPosition() const { return m_hasValidLastEventPosition; }
+    GraphicsPoint lastEventPosition() const { return m_lastEventPosition; }
+
+    // ---- Timers of the touches ----
+    void startSelectionTimer();
+    void stopSelectionTimer();
+    void startKeyboardTimer();
+    void stopKeyboardTimer();
+    void startScrollTimer();
+    void stopScrollTimer();
+    void startLongPressTimer();
+    void stopLongPressTimer();
+    void selectionTimerFired();
+    void keyboardTimerFired();
+    void scrollTimerFired() { checkForAutoScroll(); }
+    void longPressTimerFired();
+    Timer* selectionTimer() const { return m_selectionTimer.get(); }
+    Timer* keyboardTimer() const { return m_keyboardTimer.get(); }
+    Timer* scrollTimer() const { return m_scrollTimer.get(); }
+    Timer* longPressTimer() const { return m_longPressTimer.get(); }
+
+    // ---- The loupe ----
+    NewMagnifierView& loop();
+    bool IsLoupeVisible() const { return m_loop && m_loop->superview() && !m_loupeShrinking; }
+    void showSelectionLoop(bool show);
+    void showSelectionLoop() { showSelectionLoop(true); }
+    void willShowLoupe() { loop().setViewref(this); }
+    void didHideLoupe() { loop().setViewref(nullptr); }
+    // point: content view units.
+    void updateLoopWithLastTouchPoint(GraphicsPoint point);
+    void AnimateLoupeGrowth(bool grow);
+    void LoupeDidFinishShrinking();
 
     // ---- Look-ups and fan-outs ----
     CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
@@ -390,12 +450,24 @@ private:
     bool m_hideSelectionOnNextResignation = false;
     bool m_hasValidLastEventPosition = false;
     int64_t m_pageBeforeRotation = 0;
-    // Touches: a handle held and dragged, the point it went down at.
+    // Touches: which end is dragged, the point the touch went down at.
+    enum class DraggedEnd { kNone, kStart, kEnd };
     bool m_selectionDragging = false;
-    bool m_draggingStart = false;
+    DraggedEnd m_draggedEnd = DraggedEnd::kNone;
     bool m_touchMoved = false;
+    bool m_fieldSelected = false;
     GraphicsPoint m_touchDownPoint;
+    GraphicsPoint m_lastEventPosition;
+    RefPtr<Timer> m_selectionTimer;
+    RefPtr<Timer> m_keyboardTimer;
+    RefPtr<Timer> m_scrollTimer;
+    RefPtr<Timer> m_longPressTimer;
+    RefPtr<NewMagnifierView> m_loop;
+    bool m_loupeShrinking = false;
     RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);
+    // The page under a content point and the point on it (text units).
+    CoreTextPageInfo* pagePointOf(GraphicsPoint content, GraphicsPoint* onPage);
+    void stopTouchTimers();
     Ref<CoreTextPosition> makePosition(const DocumentPosition& position) const
     {
         return CoreTextPosition::initWithDocumentPosition(position);

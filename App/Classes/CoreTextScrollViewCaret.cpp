@@ -59,11 +59,13 @@ SelectionRangeController& CoreTextScrollView::selectionRangeController()
     return *m_selectionRangeController;
 }
 
-void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool redraw)
+void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool updateLoupe)
 {
     m_paragraphBasedSelection = on;
-    if (redraw)
+    if (updateLoupe) {
+        showSelectionLoop(!on);
         redrawPages();
+    }
 }
 
 double CoreTextScrollView::pageViewsOffset() const

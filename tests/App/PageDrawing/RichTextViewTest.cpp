@@ -229,6 +229,7 @@ TEST(UIRichTextView, TapsTypingAndMarkedTextWorkAsOnThePageView)
         = DocumentLayoutHelper::pointFromDocumentPosition(*DocumentPosition::Create(info.mainStory(), 8), page, true);
     const uint32_t expected = DocumentLayoutHelper::documentOffsetFromPoint({ p.x, p.y + 6 }, page, nullptr);
     s.harness.tap(s.inWindow({ p.x, p.y + 6 }));
+    s.harness.advance(0.3);
     EXPECT_TRUE(view.isFirstResponder());
     EXPECT_EQ(info.insertionPoint().GetGlyphOffset(), expected);
     const GraphicsRect caret = view.cursorController().GetCursorView().frame();
