@@ -576,6 +576,32 @@ TEST(CoreTextScrollView, ADraggedRangeStaysInItsCellAndTakesATableWhole)
     }
 }
 
+TEST(CoreTextScrollView, HostileMarkedTextIsCommittedOnceAndLeavesAUsableCaret)
+{
+    const std::u16string big(size_t(1) << 20, u'x');
+    // Lone surrogates, combining marks, a pair and 1 MB.
+    const std::u16string cases[] = { std::u16string(1, char16_t(0xD800)), std::u16string { char16_t(0xDC00), u'a' },
+        u"e\u0301\u0323", u"\U0001F600", big };
+    for (const std::u16string& text : cases) {
+        Session s({ u"one two", u"three" });
+        s.view->becomeFirstResponder();
+        s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 4, 4));
+        s.view->setMarkedText(text, text.size(), 0);
+        s.view->setMarkedText(text + u"z", text.size() + 1, 0);
+        ASSERT_NE(s.view->markedTextRange(), nullptr) << text.size();
+        s.view->insertText(text);
+        EXPECT_EQ(s.view->markedTextRange(), nullptr) << text.size();
+        const std::u16string all = s.text();
+        ASSERT_EQ(all.size(), 14 + text.size()) << text.size();
+        EXPECT_EQ(all.substr(0, 4), u"one ");
+        EXPECT_EQ(all.substr(4, text.size()), text);
+        EXPECT_EQ(all.substr(4 + text.size(), 3), u"two");
+        EXPECT_EQ(s.caret(), int64_t(4 + text.size())) << text.size();
+        const GraphicsRect caret = s.view->caretRectForPosition(s.view->selectedTextRange()->start());
+        EXPECT_TRUE(std::isfinite(caret.x) && std::isfinite(caret.y)) << text.size();
+    }
+}
+
 // On a one-line paragraph the caret's x and the position under a point
 // agree with the text layout library's own answers for the same text,
 // font and width.
