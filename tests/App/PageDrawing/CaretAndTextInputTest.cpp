@@ -602,6 +602,40 @@ TEST(CoreTextScrollView, HostileMarkedTextIsCommittedOnceAndLeavesAUsableCaret)
     }
 }
 
+TEST(CoreTextScrollView, TouchesBesideAndBelowThePageLeaveNoTimerLoupeOrLockedScrolling)
+{
+    Session s({ Words(8), Words(3) });
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 3, 3));
+    // Beside and below the one page, inside the window.
+    const GraphicsPoint off[] = { { 5, 1000 }, { 760, 1000 }, { 5, 5 }, { 760, 400 } };
+    for (const GraphicsPoint& p : off) {
+        s.harness.touchDown(1, p);
+        s.harness.advance(0.35);
+        s.harness.touchMove(1, { p.x - 2, p.y - 2 });
+        s.harness.advance(0.2);
+        s.harness.touchUp(1, { p.x - 2, p.y - 2 });
+        ASSERT_TRUE(s.view->hasValidLastEventPosition());
+        EXPECT_EQ(s.view->lastEventPosition().y, p.y - 2 + s.view->contentOffset().y) << p.x;
+        s.harness.advance(0.3);
+        s.harness.tap(p, 2);
+        s.harness.advance(0.5);
+        EXPECT_FALSE(s.view->longPressTimer() || s.view->scrollTimer() || s.view->selectionTimer()) << p.x;
+        EXPECT_FALSE(s.view->IsLoupeVisible()) << p.x;
+        EXPECT_TRUE(s.view->isScrollEnabled()) << p.x;
+    }
+    // The text is untouched and the caret still on it.
+    EXPECT_EQ(s.text().substr(0, Words(8).size()), Words(8));
+    EXPECT_LE(s.caret(), int64_t(s.doc.document->GetGlyphLength()));
+    // A view without a document takes touches too.
+    Ref<CoreTextScrollView> bare = CoreTextScrollView::initWithFrame({ 0, 0, 300, 300 });
+    UITestHarness other { UIScreenProfile::Tablet() };
+    other.window().addSubview(*bare);
+    other.longPress({ 50, 50 });
+    other.tap({ 50, 50 }, 3);
+    EXPECT_FALSE(bare->IsLoupeVisible());
+}
+
 // On a one-line paragraph the caret's x and the position under a point
 // agree with the text layout library's own answers for the same text,
 // font and width.
