@@ -326,5 +326,34 @@ TEST(TextInputRoundTrip, EveryOffsetOfTheFirstPagesComesBackFromItsCaret)
     EXPECT_GT(checked, 1000u);
 }
 
+// A lone surrogate committed through the input method reaches the saved
+// file as the replacement character, and the file opens again.
+TEST(TextInputRoundTrip, ALoneSurrogateTypedIsSavedAsTheReplacementCharacter)
+{
+    RefPtr<Document1> document = OpenCorpusDocx("generated/gen-docx-pydocx-sections.docx");
+    ASSERT_TRUE(document);
+    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
+    view->SetDocument(*document);
+    view->selectRange(*DocumentRange::Create(document->GetDocumentContent(), 0, 0));
+    const std::u16string lone(1, char16_t(0xDC01));
+    view->setMarkedText(lone, 1, 0);
+    view->insertText(lone);
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), ui.get());
+    ASSERT_TRUE(saved);
+    RefPtr<Document1> back = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), ui.get());
+    ASSERT_TRUE(back && back->GetDocumentContent());
+    Ref<CoreTextScrollView> reader = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });
+    reader->SetDocument(*back);
+    const std::u16string first(
+        reader->documentInfo()->textFromSelection(*DocumentRange::Create(back->GetDocumentContent(), 0, 2))->View());
+    const std::u16string before(
+        view->documentInfo()->textFromSelection(*DocumentRange::Create(document->GetDocumentContent(), 1, 2))->View());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], char16_t(0xFFFD));
+    EXPECT_EQ(first[1], before[0]);
+}
+
 } // namespace
 } // namespace kelmo
