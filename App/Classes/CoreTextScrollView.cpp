@@ -21,12 +21,14 @@ Ref<CoreTextScrollView> CoreTextScrollView::initWithFrame(GraphicsRect frame)
     return adoptRef(new CoreTextScrollView(frame));
 }
 
-CoreTextScrollView::CoreTextScrollView(GraphicsRect frame) : FixScrollView(frame)
+CoreTextScrollView::CoreTextScrollView(GraphicsRect frame, bool withContentWrapper) : FixScrollView(frame)
 {
     clearPageViewsReplacingWithStubEntries(false);
-    m_contentWrapper = UIContentView::Create({});
-    m_contentWrapper->scaleFactor = m_scaleFactor;
-    addSubview(*m_contentWrapper);
+    if (withContentWrapper) {
+        m_contentWrapper = UIContentView::Create({});
+        m_contentWrapper->scaleFactor = m_scaleFactor;
+        addSubview(*m_contentWrapper);
+    }
     reset();
     SetDisplayedPage(0);
     setShowsHorizontalScrollIndicator(false);
@@ -36,6 +38,11 @@ CoreTextScrollView::CoreTextScrollView(GraphicsRect frame) : FixScrollView(frame
 CoreTextScrollView::~CoreTextScrollView()
 {
     clearChildToParentReferences();
+    stopTouchTimers();
+    if (m_loop) {
+        m_loop->setViewref(nullptr);
+        m_loop->removeFromSuperview();
+    }
     if (m_contentWrapper && m_contentWrapper->superview())
         m_contentWrapper->removeFromSuperview();
 }
@@ -57,10 +64,12 @@ Ref<CoreTextPageView> CoreTextScrollView::makeStub()
 void CoreTextScrollView::clearPageViewsReplacingWithStubEntries(bool stubs)
 {
     clearChildToParentReferences();
-    for (RefPtr<CoreTextPageView>& slot : m_pageViews) {
+    const size_t used = GetNumberOfCoreTextViews();
+    for (size_t i = 0; i < m_pageViews.size(); ++i) {
+        RefPtr<CoreTextPageView>& slot = m_pageViews[i];
         if (slot && slot->superview())
             slot->removeFromSuperview();
-        slot = stubs ? RefPtr<CoreTextPageView>(makeStub()) : nullptr;
+        slot = stubs && i < used ? RefPtr<CoreTextPageView>(makeStub()) : nullptr;
     }
     m_orphanPageViews.clear();
 }
@@ -103,7 +112,8 @@ double CoreTextScrollView::GetScaleFactor() const
 void CoreTextScrollView::SetScaleFactor(double scale)
 {
     m_scaleFactor = scale;
-    m_contentWrapper->scaleFactor = scale;
+    if (m_contentWrapper)
+        m_contentWrapper->scaleFactor = scale;
     for (const RefPtr<CoreTextPageView>& slot : m_pageViews)
         if (slot)
             slot->setScaleFactor(scale);
@@ -264,7 +274,9 @@ CoreTextPageView* CoreTextScrollView::loadPage(int64_t index)
 {
     size_t slot = 3;
     const int64_t d = m_displayedPage;
-    if (index == d)
+    if (GetNumberOfCoreTextViews() == 1)
+        slot = index == d ? PREVIOUS_PAGE : 3;
+    else if (index == d)
         slot = DISPLAYED_PAGE;
     else if (index + 1 == d)
         slot = PREVIOUS_PAGE;
@@ -284,7 +296,7 @@ CoreTextPageView* CoreTextScrollView::loadPage(int64_t index)
         view->markContentNeedsRedrawing();
         view->removeFromSuperview();
         positionPage(*view);
-        m_contentWrapper->addSubview(*view);
+        AddPageToWrapperView(*view);
     }
     if (index == m_pageCount) {
         if (index >= m_documentInfo->pageCount())
@@ -292,6 +304,19 @@ CoreTextPageView* CoreTextScrollView::loadPage(int64_t index)
         addPageToScrollView();
     }
     return view;
+}
+
+void CoreTextScrollView::AddPageToWrapperView(CoreTextPageView& view)
+{
+    GetContentWrapperView().addSubview(view);
+}
+
+UIView* CoreTextScrollView::loopParentView() const
+{
+    for (const UIView* at = superview(); at; at = at->superview())
+        if (at == m_loopParentView)
+            return m_loopParentView;
+    return nullptr;
 }
 
 void CoreTextScrollView::addPageToScrollView()
@@ -358,6 +383,7 @@ void CoreTextScrollView::updateVisiblePages(bool updateFloatingObjects)
 {
     if (!m_documentInfo)
         return;
+    willRelayout();
     const int64_t p = pageFromY(contentOffset().y + frame().height / 2);
     if (p != kNotFound) {
         for (int64_t i : { p, p + 1 })
@@ -379,10 +405,12 @@ void CoreTextScrollView::updateVisiblePages(bool updateFloatingObjects)
                 if (slot)
                     slot->UpdateFloatingObjectsFromAnchor();
     }
+    didRelayout();
 }
 
 void CoreTextScrollView::relayoutVisiblePages(bool updateFloatingObjects)
 {
+    willRelayout();
     for (const RefPtr<CoreTextPageView>& slot : m_pageViews)
         if (slot && slot->pageInfo()) {
             slot->pageInfo()->setNeedsLayout(updateFloatingObjects);
@@ -393,6 +421,7 @@ void CoreTextScrollView::relayoutVisiblePages(bool updateFloatingObjects)
     for (size_t slot = 0; slot < 3; ++slot)
         if (m_pageViews[slot] && m_pageViews[slot]->pageInfo())
             loadPage(m_pageViews[slot]->pageInfo()->pageIndex);
+    didRelayout();
 }
 
 void CoreTextScrollView::removeOrphanedPages()

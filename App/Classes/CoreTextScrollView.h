@@ -14,6 +14,8 @@
 #include "App/Classes/CoreTextRange.h"
 #include "App/Classes/CursorController.h"
 #include "App/Classes/DocumentInfo.h"
+#include "App/Classes/UI/NewMagnifierView.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/UITextInput.h"
 
 #include <array>
@@ -65,6 +67,8 @@ public:
     virtual void contentWillDelete() { }
     virtual void contentDeleted() { }
     virtual void coreTextScrollViewDidBecomeFirstResponder() { }
+    virtual void coreTextScrollViewDidResignFirstResponder() { }
+    virtual void touched() { }
     virtual void scrollViewDidEndZooming(UIScrollView& /*view*/, UIView* /*content*/, double /*scale*/) { }
 
 protected:
@@ -105,7 +109,7 @@ public:
     ~CoreTextScrollView() override;
 
     // ---- Set-up ----
-    void SetDocument(DocumentBase& document);
+    virtual void SetDocument(DocumentBase& document);
     DocumentInfo* documentInfo() const { return m_documentInfo.get(); }
     CoreTextScrollViewDelegate* viewDelegate() const { return m_viewDelegate; }
     void setViewDelegate(CoreTextScrollViewDelegate* delegate) { m_viewDelegate = delegate; }
@@ -114,7 +118,9 @@ public:
     void reset();
     void clearPageViewsReplacingWithStubEntries(bool stubs);
     void clearChildToParentReferences();
-    UIContentView& GetContentWrapperView() const { return *m_contentWrapper; }
+    // The page views' superview: the content wrapper, or the view itself
+    // when it has none.
+    UIView& GetContentWrapperView() { return m_contentWrapper ? static_cast<UIView&>(*m_contentWrapper) : *this; }
     RefPtr<CoreTextPageInfo> containingPageInfo;
     bool viewOnly = false;
     bool readOnly = false;
@@ -145,17 +151,21 @@ public:
     double yFromPage(int64_t index);
     int64_t pageFromY(double y);
     GraphicsPoint GetPointRelativeToTopOfContainingPage(GraphicsPoint point);
-    void positionPage(CoreTextPageView& view);
+    virtual void positionPage(CoreTextPageView& view);
     double GetMaxPageWidth();
-    void recalculateContentSize();
+    virtual void recalculateContentSize();
     static double minimumZoomForShowingCommentsPane() { return 0.85; }
 
     // ---- Page management ----
     int64_t displayedPage() const { return m_displayedPage; }
     void SetDisplayedPage(int64_t page) { m_displayedPage = page; }
     int64_t pageCount() const { return m_pageCount; }
-    static constexpr size_t GetNumberOfCoreTextViews() { return 3; }
+    // Page view slots: three recycled ones, or one for a view of a single
+    // page.
+    virtual size_t GetNumberOfCoreTextViews() const { return 3; }
     CoreTextPageView* pageViewAt(size_t slot) const { return slot < 3 ? m_pageViews[slot].get() : nullptr; }
+    // The slot of the displayed page.
+    size_t displayedSlot() const { return GetNumberOfCoreTextViews() == 1 ? PREVIOUS_PAGE : DISPLAYED_PAGE; }
     CoreTextPageView* GetFirstPageView() const { return pageViewAt(PREVIOUS_PAGE); }
     const std::vector<Ref<CoreTextPageView>>& orphanPageViews() const { return m_orphanPageViews; }
     // Page views made so far (a probe of recycling).
@@ -173,6 +183,10 @@ public:
     void InvalidateAllPages();
     void invalidateAllPages();
     void layoutPages();
+    // Around every relayout of the pages: nothing here; a view whose page
+    // follows its text opens and shrinks it.
+    virtual void willRelayout() { }
+    virtual void didRelayout() { }
     // Off while page views are swapped and for a read-only view.
     bool canBecomeFirstResponder() override { return m_canBecomeFirstResponder && !readOnly; }
     bool becomeFirstResponder() override;
@@ -184,7 +198,9 @@ public:
     CursorController& cursorController();
     SelectionRangeController& selectionRangeController();
     bool paragraphBasedSelection() const { return m_paragraphBasedSelection; }
-    void SetParagraphBasedSelection(bool on, bool redraw);
+    // updateLoupe: the loupe shows for character selection and hides for
+    // paragraph selection.
+    void SetParagraphBasedSelection(bool on, bool updateLoupe);
     // The x of the middle page view: where page x 0 lies in the content.
     double pageViewsOffset() const;
     // View units: x from the page's left edge, y in the content.
@@ -211,7 +227,14 @@ public:
     void scrollToCaretNeedVisiblePagesUpdate(
         bool update, bool evenIfSelected, bool animated, bool rangeStartChanged, double additionalVerticalScroll);
     void scrollCaretIntoView() { scrollCaretIntoView(false, false, true, 20); }
-    void scrollCaretIntoView(bool evenIfSelected, bool animated, bool rangeStartChanged, double margin);
+    virtual void scrollCaretIntoView(bool evenIfSelected, bool animated, bool rangeStartChanged, double margin);
+    // Where the loupe's picture is taken from: 70 units above the finger
+    // in the visible frame.
+    virtual GraphicsPoint GetLoupeOffset() const { return { contentOffset().x, contentOffset().y + 70 }; }
+    // The view the loupe is shown in; none until set, and none once that
+    // view no longer holds this one.
+    UIView* loopParentView() const;
+    void setLoopParentView(UIView* view) { m_loopParentView = view; }
     GraphicsRect zoomRectForScrollView(const UIScrollView& view, float scale, GraphicsPoint centre) const;
     void zoomToCGRect(const GraphicsRect& rect);
     void zoomToCaret();
@@ -280,7 +303,61 @@ public:
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
     void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
     bool selectionDragging() const { return m_selectionDragging; }
-    bool draggingSelectionEnd() const { return m_selectionDragging && !m_draggingStart; }
+    bool draggingSelectionEnd() const { return m_selectionDragging && m_draggedEnd == DraggedEnd::kEnd; }
+    bool shouldAllowSelectionEvents() const { return !viewOnly; }
+    // The live start or end of the selection a finger drags; none while
+    // the caret itself is dragged.
+    DocumentPosition* draggedSelectionStartOrEnd() const;
+    bool fieldSelected() const { return m_fieldSelected; }
+    // point: content view units. nearest: the end nearer the point is
+    // taken for dragging and the answer is false.
+    bool HandlePointWithinSelectionStartOrEnd(GraphicsPoint point, bool nearest);
+    void UpdateSelectionRangeFromDraggedSelectionStartOrEnd(GraphicsPoint point);
+    // Fields are selected whole, a drag across cells of one table stays in
+    // the first cell, a drag out of a table takes it whole, and more than
+    // two paragraphs apart the ends snap to whole paragraphs.
+    void ModifyRangeForDragging(DocumentRange& range, bool draggingEnd);
+    void updateDraggedInsertionPointFromPoint(GraphicsPoint point);
+    void updateInsertionPointFromPoint(GraphicsPoint point);
+    void touched();
+    void enableScrolling() { setScrollEnabled(true); }
+    void disableScrolling() { setScrollEnabled(false); }
+    bool resignFirstResponder() override;
+    // Every 0.1 s while a finger is down: within 30 units of the top or
+    // bottom edge the content moves by a line.
+    void checkForAutoScroll();
+    bool hasValidLastEventPosition() const { return m_hasValidLastEventPosition; }
+    GraphicsPoint lastEventPosition() const { return m_lastEventPosition; }
+
+    // ---- Timers of the touches ----
+    void startSelectionTimer();
+    void stopSelectionTimer();
+    void startKeyboardTimer();
+    void stopKeyboardTimer();
+    void startScrollTimer();
+    void stopScrollTimer();
+    void startLongPressTimer();
+    void stopLongPressTimer();
+    void selectionTimerFired();
+    void keyboardTimerFired();
+    void scrollTimerFired() { checkForAutoScroll(); }
+    void longPressTimerFired();
+    Timer* selectionTimer() const { return m_selectionTimer.get(); }
+    Timer* keyboardTimer() const { return m_keyboardTimer.get(); }
+    Timer* scrollTimer() const { return m_scrollTimer.get(); }
+    Timer* longPressTimer() const { return m_longPressTimer.get(); }
+
+    // ---- The loupe ----
+    NewMagnifierView& loop();
+    bool IsLoupeVisible() const { return m_loop && m_loop->superview() && !m_loupeShrinking; }
+    void showSelectionLoop(bool show);
+    void showSelectionLoop() { showSelectionLoop(true); }
+    void willShowLoupe() { loop().setViewref(this); }
+    void didHideLoupe() { loop().setViewref(nullptr); }
+    // point: content view units.
+    void updateLoopWithLastTouchPoint(GraphicsPoint point);
+    void AnimateLoupeGrowth(bool grow);
+    void LoupeDidFinishShrinking();
 
     // ---- Look-ups and fan-outs ----
     CoreTextPageView* GetPageViewFromPageInfo(const CoreTextPageInfo* page) const;
@@ -323,7 +400,10 @@ public:
     int32_t pageContentHeight() const override;
 
 protected:
-    explicit CoreTextScrollView(GraphicsRect frame);
+    explicit CoreTextScrollView(GraphicsRect frame) : CoreTextScrollView(frame, true) { }
+    // Without a content wrapper the page views go straight into the view.
+    CoreTextScrollView(GraphicsRect frame, bool withContentWrapper);
+    virtual void AddPageToWrapperView(CoreTextPageView& view);
 
 private:
     Ref<CoreTextPageView> makeStub();
@@ -355,6 +435,8 @@ private:
     std::optional<std::set<uint32_t>> m_visibleParagraphs;
     SelectionDrawingModes m_selectionDrawingModes;
     bool m_canBecomeFirstResponder = true;
+    // Not owned: only compared with the superviews before it is used.
+    UIView* m_loopParentView = nullptr;
 
     // Caret, selection and text input.
     RefPtr<CursorController> m_cursorController;
@@ -368,12 +450,24 @@ private:
     bool m_hideSelectionOnNextResignation = false;
     bool m_hasValidLastEventPosition = false;
     int64_t m_pageBeforeRotation = 0;
-    // Touches: a handle held and dragged, the point it went down at.
+    // Touches: which end is dragged, the point the touch went down at.
+    enum class DraggedEnd { kNone, kStart, kEnd };
     bool m_selectionDragging = false;
-    bool m_draggingStart = false;
+    DraggedEnd m_draggedEnd = DraggedEnd::kNone;
     bool m_touchMoved = false;
+    bool m_fieldSelected = false;
     GraphicsPoint m_touchDownPoint;
+    GraphicsPoint m_lastEventPosition;
+    RefPtr<Timer> m_selectionTimer;
+    RefPtr<Timer> m_keyboardTimer;
+    RefPtr<Timer> m_scrollTimer;
+    RefPtr<Timer> m_longPressTimer;
+    RefPtr<NewMagnifierView> m_loop;
+    bool m_loupeShrinking = false;
     RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);
+    // The page under a content point and the point on it (text units).
+    CoreTextPageInfo* pagePointOf(GraphicsPoint content, GraphicsPoint* onPage);
+    void stopTouchTimers();
     Ref<CoreTextPosition> makePosition(const DocumentPosition& position) const
     {
         return CoreTextPosition::initWithDocumentPosition(position);

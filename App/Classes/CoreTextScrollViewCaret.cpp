@@ -59,16 +59,18 @@ SelectionRangeController& CoreTextScrollView::selectionRangeController()
     return *m_selectionRangeController;
 }
 
-void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool redraw)
+void CoreTextScrollView::SetParagraphBasedSelection(bool on, bool updateLoupe)
 {
     m_paragraphBasedSelection = on;
-    if (redraw)
+    if (updateLoupe) {
+        showSelectionLoop(!on);
         redrawPages();
+    }
 }
 
 double CoreTextScrollView::pageViewsOffset() const
 {
-    const CoreTextPageView* view = pageViewAt(DISPLAYED_PAGE);
+    const CoreTextPageView* view = pageViewAt(displayedSlot());
     return view ? view->frame().x : 0;
 }
 
@@ -424,11 +426,13 @@ void CoreTextScrollView::insertTextAtCurrentInsertionPoint(std::u16string_view t
     if (!m_documentInfo || readOnly)
         return;
     HideMenuIfShowing();
+    willRelayout();
     const bool full = m_documentInfo->insertTextAtCurrentInsertionPoint(text);
     selectionDidChange();
     if (full) {
         updateVisiblePages(true);
         UpdateTableBeingEdited();
+        didRelayout();
     } else {
         redrawParagraphFrameAtInsertionPoint();
     }
@@ -458,10 +462,13 @@ void CoreTextScrollView::deleteBackwardFromInsertionPoint()
         q = info.GetSelectionRange().GetStart()->Clone();
         q->Move(1);
     }
-    if (info.deleteBackwardFromInsertionPoint())
+    willRelayout();
+    if (info.deleteBackwardFromInsertionPoint()) {
         updateVisiblePages(true);
-    else
+        didRelayout();
+    } else {
         redrawParagraphFrameAtInsertionPoint();
+    }
     updateCursorPosition();
     rememberInsertionPointAsLastTouched(info.GetFavourEarlierPage());
     scrollCaretIntoView();
@@ -493,6 +500,7 @@ void CoreTextScrollView::ReplaceTextInRange(const DocumentRange& range, std::u16
     if (!m_documentInfo || readOnly)
         return;
     HideMenuIfShowing();
+    willRelayout();
     m_documentInfo->replaceTextInRange(range, text);
     updateVisiblePages();
     updateCursorPosition();

@@ -92,7 +92,7 @@ void CoreTextScrollView::finishPrintRendering()
 
 int32_t CoreTextScrollView::pageContentHeight() const
 {
-    const CoreTextPageView* shown = pageViewAt(DISPLAYED_PAGE);
+    const CoreTextPageView* shown = pageViewAt(displayedSlot());
     const double h = shown ? shown->frame().height : 0;
     return std::isfinite(h) && h > 0 && h < INT32_MAX ? static_cast<int32_t>(h) : 0;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kelmo {
 namespace {
@@ -36,11 +37,15 @@ struct Session {
     LaidDoc doc;
     Screen screen;
     RefPtr<CoreTextScrollView> view;
-    explicit Session(const std::vector<std::u16string>& paragraphs)
+    // more: adds to the section after the paragraphs.
+    explicit Session(
+        const std::vector<std::u16string>& paragraphs, const std::function<void(LaidDoc&, Section1&)>& more = {})
     {
         Section1& section = doc.AddSection();
         for (const std::u16string& text : paragraphs)
             doc.Add(section, text);
+        if (more)
+            more(doc, section);
         doc.Content().ClearCache();
         view = CoreTextScrollView::initWithFrame(harness.window().bounds());
         view->SetDocument(*doc.document);
@@ -171,6 +176,11 @@ TEST(CoreTextScrollView, ATapPlacesTheCaretWhereTheLayoutPointsAndTypingGoesTher
         s.view->TextUnitsToPixels(p.y + 6) };
     const uint32_t expected = DocumentLayoutHelper::documentOffsetFromPoint({ p.x, p.y + 6 }, page, nullptr);
     s.harness.tap(s.inWindow(content));
+    // The keys come 0.25 s after the first tap.
+    EXPECT_FALSE(s.view->isFirstResponder());
+    s.harness.advance(0.24);
+    EXPECT_FALSE(s.view->isFirstResponder());
+    s.harness.advance(0.02);
     EXPECT_TRUE(s.view->isFirstResponder());
     EXPECT_EQ(s.caret(), expected);
     const GraphicsRect caret = s.view->cursorController().GetCursorView().frame();
@@ -377,6 +387,255 @@ TEST(CoreTextScrollView, ACancelledHandleDragEndsTheGestureAndScrollingComesBack
     EXPECT_EQ(s.info().GetSelectionRange().GetEnd()->GetGlyphOffset(), extended);
 }
 
+TEST(CoreTextScrollView, ALongPressShowsTheRoundLoupeAfterThreeTenthsAndDragsTheCaret)
+{
+    Session s({ Words(8), Words(8), Words(8) });
+    s.view->becomeFirstResponder();
+    CoreTextPageInfo& page = *s.info().pageInfoForPage(0);
+    const GraphicsPoint word = DocumentLayoutHelper::pointFromDocumentPosition(*s.doc.At(8), page, true);
+    const GraphicsPoint content { s.view->pageViewsOffset() + word.x, word.y + 6 };
+    s.harness.touchDown(1, s.inWindow(content));
+    ASSERT_TRUE(s.view->longPressTimer());
+    s.harness.advance(0.29);
+    EXPECT_FALSE(s.view->IsLoupeVisible());
+    s.harness.advance(0.02);
+    ASSERT_TRUE(s.view->IsLoupeVisible());
+    NewMagnifierView& loupe = s.view->loop();
+    EXPECT_FALSE(loupe.selectionStyle());
+    EXPECT_EQ(loupe.bounds().width, 100);
+    EXPECT_EQ(loupe.magnification(), 1.5);
+    EXPECT_EQ(loupe.viewref(), s.view.get());
+    EXPECT_FALSE(s.view->isScrollEnabled());
+    // 70 units above the finger in the visible frame.
+    const GraphicsPoint centre = loupe.center();
+    EXPECT_NEAR(centre.x, content.x - s.view->contentOffset().x, 1e-9);
+    EXPECT_NEAR(centre.y, content.y - s.view->contentOffset().y - 70, 1e-9);
+    EXPECT_FALSE(s.view->cursorController().GetCursorView().isHidden());
+
+    // The finger drags the caret and the loupe with it.
+    const GraphicsPoint later
+        = DocumentLayoutHelper::pointFromDocumentPosition(*s.doc.At(uint32_t(Words(8).size()) + 4), page, true);
+    const GraphicsPoint moved { s.view->pageViewsOffset() + later.x, later.y + 6 };
+    s.harness.touchMove(1, s.inWindow(moved));
+    EXPECT_EQ(s.caret(), DocumentLayoutHelper::documentOffsetFromPoint({ later.x, later.y + 6 }, page, nullptr));
+    EXPECT_NEAR(loupe.center().y, moved.y - s.view->contentOffset().y - 70, 1e-9);
+    // The loupe draws the page under the finger.
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 100, 100 }, 1);
+    image->Clear({ 1, 1, 1, 1 });
+    loupe.renderInContext(*image);
+    EXPECT_GT(testing::InkIn(*image, { 0, 0, 100, 100 }), 30);
+
+    s.harness.touchUp(1, s.inWindow(moved));
+    s.harness.advance(0.2);
+    EXPECT_FALSE(s.view->IsLoupeVisible());
+    EXPECT_EQ(loupe.superview(), nullptr);
+    EXPECT_EQ(loupe.viewref(), nullptr);
+    EXPECT_TRUE(s.view->isScrollEnabled());
+    EXPECT_FALSE(s.view->longPressTimer() || s.view->scrollTimer());
+
+    // Lifted or cancelled before 0.3 s: no loupe.
+    s.harness.touchDown(1, s.inWindow(content));
+    s.harness.advance(0.1);
+    s.harness.touchCancel(1);
+    s.harness.advance(0.5);
+    EXPECT_FALSE(s.view->IsLoupeVisible());
+    EXPECT_FALSE(s.view->longPressTimer() || s.view->scrollTimer());
+}
+
+TEST(CoreTextScrollView, AFingerNearAnEdgeScrollsALineATickAndStopsAtTheTop)
+{
+    std::vector<std::u16string> lines(200, u"alpha");
+    Session s(lines);
+    s.view->becomeFirstResponder();
+    const double H = s.view->frame().height;
+    // 20 units above the bottom edge.
+    s.harness.touchDown(1, { 100, H - 20 });
+    EXPECT_EQ(s.view->contentOffset().y, 0);
+    // A line as the layout measures it at the caret.
+    const double line = s.info().lineHeightAtDocumentPosition(s.info().insertionPoint(), false);
+    ASSERT_GT(line, 12);
+    s.harness.advance(0.105);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, line);
+    s.harness.advance(0.1);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 2 * line);
+    // The caret follows the finger down the text.
+    const int64_t followed = s.caret();
+    s.harness.advance(0.1);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 3 * line);
+    EXPECT_GT(s.caret(), followed);
+    s.harness.touchUp(1, { 100, H - 20 });
+    s.harness.advance(0.3);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 3 * line);
+
+    // 31 units from the edge: still.
+    s.harness.advance(1);
+    s.harness.touchDown(1, { 100, H - 31 });
+    s.harness.advance(0.25);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 3 * line);
+    s.harness.touchUp(1, { 100, H - 31 });
+
+    // Near the top from 30: up a line, then to 0 and no further.
+    s.view->setContentOffset({ 0, 30 });
+    s.harness.advance(1);
+    s.harness.touchDown(1, { 100, 10 });
+    s.harness.advance(0.105);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 30 - line);
+    s.harness.advance(0.1);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 0);
+    s.harness.advance(0.2);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 0);
+    s.harness.touchUp(1, { 100, 10 });
+}
+
+TEST(CoreTextScrollView, DraggingPastThreeParagraphsSelectsWholeParagraphsWithKnobs)
+{
+    std::vector<std::u16string> lines(6, u"alpha beta gamma");
+    Session s(lines);
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 6, 10));
+    s.view->updateCursorPosition(true);
+    SelectionRangeController& handles = s.view->selectionRangeController();
+    const GraphicsRect end = handles.selectionEndHandle().frame();
+    s.harness.touchDown(1, s.inWindow(s.centre(end)));
+    ASSERT_TRUE(s.view->draggingSelectionEnd());
+    EXPECT_TRUE(s.view->IsLoupeVisible());
+    EXPECT_TRUE(s.view->loop().selectionStyle());
+    EXPECT_EQ(s.view->loop().bounds().width, 140);
+    const uint32_t paragraph = uint32_t(lines[0].size()) + 1;
+    auto dragTo = [&](int index) {
+        const GraphicsRect r = s.view->caretRectForPosition(s.at(uint32_t(index) * paragraph + 8).get());
+        s.harness.advance(0.05);
+        s.harness.touchMove(1, s.inWindow(s.centre(r)));
+    };
+    // Back within two paragraphs, the start stays where it snapped.
+    struct Step {
+        int paragraph;
+        bool whole;
+        int64_t start;
+    } steps[] = { { 1, false, 6 }, { 2, false, 6 }, { 3, true, 0 }, { 4, true, 0 }, { 2, false, 0 } };
+    for (const Step& step : steps) {
+        dragTo(step.paragraph);
+        EXPECT_EQ(s.view->paragraphBasedSelection(), step.whole) << step.paragraph;
+        const DocumentRange& selection = s.info().GetSelectionRange();
+        EXPECT_EQ(selection.GetStart()->GetGlyphOffset(), step.start) << step.paragraph;
+        if (step.whole) {
+            EXPECT_EQ(selection.GetEnd()->GetGlyphOffset(), int64_t(step.paragraph + 1) * paragraph - 1);
+            EXPECT_FALSE(handles.paragraphSelectionEndHandle().isHidden());
+            EXPECT_TRUE(handles.selectionEndHandle().isHidden());
+        } else {
+            EXPECT_GE(selection.GetEnd()->GetGlyphOffset(), int64_t(step.paragraph) * paragraph + 6);
+            EXPECT_FALSE(handles.selectionEndHandle().isHidden());
+        }
+        // The loupe is off while whole paragraphs are selected.
+        s.harness.advance(0.2);
+        EXPECT_EQ(s.view->IsLoupeVisible(), !step.whole) << step.paragraph;
+    }
+    s.harness.touchUp(1, s.inWindow(s.centre(end)));
+    EXPECT_FALSE(s.view->selectionDragging());
+    EXPECT_EQ(s.info().GetSelectionRange().GetStart()->GetGlyphOffset(), 0);
+    EXPECT_GE(s.info().GetSelectionRange().GetEnd()->GetGlyphOffset(), 2 * paragraph + 6);
+}
+
+TEST(CoreTextScrollView, ADraggedRangeStaysInItsCellAndTakesATableWhole)
+{
+    Table1* table = nullptr;
+    Session s({ u"before" }, [&](LaidDoc& doc, Section1& section) {
+        Ref<Table1> made = Table1::Create();
+        TableRow1* row = made->NewRow_(testing::kEnd);
+        doc.Add(*row->NewCell_(testing::kEnd), u"one");
+        doc.Add(*row->NewCell_(testing::kEnd), u"two");
+        section.AddObject_(made, testing::kEnd);
+        doc.Add(section, u"after");
+        table = made.get();
+    });
+    ASSERT_NE(table, nullptr);
+    const uint32_t first = table->GetGlyphOffset();
+    const uint32_t past = first + table->GetGlyphLength();
+    TableCell1& cell = *table->GetRow(0)->GetCell(0);
+    const uint32_t cellEnd = cell.GetGlyphOffset() + cell.GetGlyphLength() - 1;
+    struct Case {
+        uint32_t start, end;
+        bool draggingEnd;
+        uint32_t wantStart, wantEnd;
+    } cases[] = {
+        // From the first cell into the second: clamped to the first.
+        { first + 1, first + 6, true, first + 1, cellEnd },
+        // The start dragged back from the second cell into the first.
+        { first + 1, first + 6, false, first + 4, first + 6 },
+        // From the body into the table: the table is taken whole.
+        { 2, first + 1, true, 2, past + 1 },
+        // From the table out to the body after it.
+        { first + 1, past + 2, true, first, past + 2 },
+    };
+    for (const Case& c : cases) {
+        Ref<DocumentRange> range = DocumentRange::Create(&s.doc.Content(), int32_t(c.start), int32_t(c.end));
+        s.view->ModifyRangeForDragging(*range, c.draggingEnd);
+        EXPECT_EQ(range->GetStart()->GetGlyphOffset(), c.wantStart) << c.start << ".." << c.end;
+        EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.wantEnd) << c.start << ".." << c.end;
+        EXPECT_FALSE(s.view->paragraphBasedSelection());
+    }
+}
+
+TEST(CoreTextScrollView, HostileMarkedTextIsCommittedOnceAndLeavesAUsableCaret)
+{
+    const std::u16string big(size_t(1) << 20, u'x');
+    // Lone surrogates, combining marks, a pair and 1 MB.
+    const std::u16string cases[] = { std::u16string(1, char16_t(0xD800)), std::u16string { char16_t(0xDC00), u'a' },
+        u"e\u0301\u0323", u"\U0001F600", big };
+    for (const std::u16string& text : cases) {
+        Session s({ u"one two", u"three" });
+        s.view->becomeFirstResponder();
+        s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 4, 4));
+        s.view->setMarkedText(text, text.size(), 0);
+        s.view->setMarkedText(text + u"z", text.size() + 1, 0);
+        ASSERT_NE(s.view->markedTextRange(), nullptr) << text.size();
+        s.view->insertText(text);
+        EXPECT_EQ(s.view->markedTextRange(), nullptr) << text.size();
+        const std::u16string all = s.text();
+        ASSERT_EQ(all.size(), 14 + text.size()) << text.size();
+        EXPECT_EQ(all.substr(0, 4), u"one ");
+        EXPECT_EQ(all.substr(4, text.size()), text);
+        EXPECT_EQ(all.substr(4 + text.size(), 3), u"two");
+        EXPECT_EQ(s.caret(), int64_t(4 + text.size())) << text.size();
+        const GraphicsRect caret = s.view->caretRectForPosition(s.view->selectedTextRange()->start());
+        EXPECT_TRUE(std::isfinite(caret.x) && std::isfinite(caret.y)) << text.size();
+    }
+}
+
+TEST(CoreTextScrollView, TouchesBesideAndBelowThePageLeaveNoTimerLoupeOrLockedScrolling)
+{
+    Session s({ Words(8), Words(3) });
+    s.view->becomeFirstResponder();
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 3, 3));
+    // Beside and below the one page, inside the window.
+    const GraphicsPoint off[] = { { 5, 1000 }, { 760, 1000 }, { 5, 5 }, { 760, 400 } };
+    for (const GraphicsPoint& p : off) {
+        s.harness.touchDown(1, p);
+        s.harness.advance(0.35);
+        s.harness.touchMove(1, { p.x - 2, p.y - 2 });
+        s.harness.advance(0.2);
+        s.harness.touchUp(1, { p.x - 2, p.y - 2 });
+        ASSERT_TRUE(s.view->hasValidLastEventPosition());
+        EXPECT_EQ(s.view->lastEventPosition().y, p.y - 2 + s.view->contentOffset().y) << p.x;
+        s.harness.advance(0.3);
+        s.harness.tap(p, 2);
+        s.harness.advance(0.5);
+        EXPECT_FALSE(s.view->longPressTimer() || s.view->scrollTimer() || s.view->selectionTimer()) << p.x;
+        EXPECT_FALSE(s.view->IsLoupeVisible()) << p.x;
+        EXPECT_TRUE(s.view->isScrollEnabled()) << p.x;
+    }
+    // The text is untouched and the caret still on it.
+    EXPECT_EQ(s.text().substr(0, Words(8).size()), Words(8));
+    EXPECT_LE(s.caret(), int64_t(s.doc.document->GetGlyphLength()));
+    // A view without a document takes touches too.
+    Ref<CoreTextScrollView> bare = CoreTextScrollView::initWithFrame({ 0, 0, 300, 300 });
+    UITestHarness other { UIScreenProfile::Tablet() };
+    other.window().addSubview(*bare);
+    other.longPress({ 50, 50 });
+    other.tap({ 50, 50 }, 3);
+    EXPECT_FALSE(bare->IsLoupeVisible());
+}
+
 // On a one-line paragraph the caret's x and the position under a point
 // agree with the text layout library's own answers for the same text,
 // font and width.
@@ -417,6 +676,39 @@ TEST(CoreTextScrollView, CaretAndPointAgreeWithTheLayoutLibraryOnOneLine)
     }
     pango_font_description_free(description);
     g_object_unref(layout);
+}
+
+TEST(CoreTextScrollView, ASelectionFromATablesFirstGlyphPastItsEndCountsAsOutsideIt)
+{
+    Table1* table = nullptr;
+    Session s({ u"before" }, [&](LaidDoc& doc, Section1& section) {
+        Ref<Table1> made = Table1::Create();
+        TableRow1* row = made->NewRow_(testing::kEnd);
+        doc.Add(*row->NewCell_(testing::kEnd), u"one");
+        doc.Add(*row->NewCell_(testing::kEnd), u"two");
+        section.AddObject_(made, testing::kEnd);
+        doc.Add(section, u"after");
+        table = made.get();
+    });
+    ASSERT_NE(table, nullptr);
+    const uint32_t first = table->GetGlyphOffset();
+    const uint32_t after = first + table->GetGlyphLength();
+    struct Case {
+        uint32_t start, end;
+        int32_t level;
+    } cases[] = {
+        { first, after, 0 },
+        { first, after + 2, 0 },
+        { first + 1, after, 1 },
+        { first, after - 1, 1 },
+        { first, first + 2, 1 },
+        { 0, first + 2, 0 },
+    };
+    for (const Case& c : cases) {
+        Ref<DocumentRange> range = DocumentRange::Create(&s.doc.Content(), int32_t(c.start), int32_t(c.end));
+        s.view->setCursorPosition(*range, true, false);
+        EXPECT_EQ(range->GetStart()->GetTableLevel(), c.level) << c.start << ".." << c.end;
+    }
 }
 
 } // namespace
