@@ -29,6 +29,9 @@ struct TextTab {
 struct ParagraphStyleSettings {
     TextAlignment alignment = TextAlignment::kNatural;
     double lineHeightMultiple = 0;
+    // The height a multiple adds goes below the text rather than above it;
+    // lines holding a delegate's object keep it above.
+    bool multipleAddsBelow = false;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     double headIndent = 0;
