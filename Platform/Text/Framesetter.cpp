@@ -302,12 +302,17 @@ void Framesetter::fill(TextFrame& frame) const
                         source.Forget();
                         break;
                     }
-                    double below = 0;
+                    baseline = top - (height - b.descent - b.leading);
                     if (settings.multipleAddsBelow && settings.lineHeightMultiple > 1 && !ObjectSetsAscent(line)) {
+                        // The multiple's extra goes under the text and the
+                        // face's line gap over it, as the faces' OS/2
+                        // ascent counts it.
                         const double natural = b.ascent + b.descent + b.leading;
-                        below = std::clamp(height - natural, 0.0, natural * (settings.lineHeightMultiple - 1));
+                        const double below
+                            = std::clamp(height - natural, 0.0, natural * (settings.lineHeightMultiple - 1));
+                        if (below > 0)
+                            baseline = top - (height - b.descent - below);
                     }
-                    baseline = top - (height - b.descent - b.leading - below);
                 }
                 placed = true;
                 frame.m_lines.push_back(*taken.line);

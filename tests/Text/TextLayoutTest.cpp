@@ -182,7 +182,7 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.lineHeightMultiple = 2;
                 s.multipleAddsBelow = true;
             },
-            2 * natural, ascent },
+            2 * natural, ascent + leading },
         { "adding below without a multiple", [](ParagraphStyleSettings& s) { s.multipleAddsBelow = true; }, natural },
         { "minimum over a multiple adding below",
             [natural](ParagraphStyleSettings& s) {
@@ -190,7 +190,7 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
                 s.minimumLineHeight = 3 * natural;
                 s.multipleAddsBelow = true;
             },
-            3 * natural, 2.5 * natural - descent - leading },
+            3 * natural, 2.5 * natural - descent },
         { "multiple 0 is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 0; }, natural },
         { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
         { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
@@ -214,7 +214,8 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
         ASSERT_GE(frame->lines().size(), 3u);
         const auto& origins = frame->lineOrigins();
         // The first baseline: the top less the line's share above it (a
-        // multiple adding below puts only its own extra under the text).
+        // multiple adding below puts its own extra under the text and the
+        // face's line gap over it).
         EXPECT_NEAR(origins[0].y, 500 - (c.above >= 0 ? c.above : c.height - descent - leading), 1e-9);
         for (size_t i = 1; i < origins.size(); ++i)
             EXPECT_NEAR(origins[i - 1].y - origins[i].y, c.height, 1e-9);
@@ -430,7 +431,7 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
     EXPECT_EQ(delegates, 1u);
     // A multiple adding below: a line whose object stands taller than its
     // text keeps the extra above (the object was sized for it); a small
-    // object leaves only the text's ascent above.
+    // object leaves only the text's ascent and line gap above.
     for (double objectAscent : { 50.0, 1.0 }) {
         SCOPED_TRACE(objectAscent);
         Ref<MutableAttributedString> spaced = Text(u"ab\uFFFCcd", Style([](ParagraphStyleSettings& s) {
@@ -442,7 +443,7 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
         ASSERT_EQ(spacedFrame->lines().size(), 1u);
         const TypographicBounds& b = spacedFrame->lines()[0]->typographicBounds();
         const double natural = b.ascent + b.descent + b.leading;
-        const double above = objectAscent == 50 ? 2 * natural - b.descent - b.leading : b.ascent;
+        const double above = objectAscent == 50 ? 2 * natural - b.descent - b.leading : b.ascent + b.leading;
         EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - above, 1e-9);
     }
     // Hostile answers take no room; a U+FFFC without a delegate neither.

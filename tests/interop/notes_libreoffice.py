@@ -46,7 +46,7 @@ from lxml import etree  # noqa: E402
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"note texts": 1.0, "marks after their words": 1.0, "marks after their words 4 pt": 1.0,
-          "marks within 1.5 pt": 0.41, "marks within 4 pt": 0.5}
+          "marks within 1.5 pt": 0.5, "marks within 4 pt": 0.5}
 NUMERALS = [(1000, "m"), (900, "cm"), (500, "d"), (400, "cd"), (100, "c"), (90, "xc"), (50, "l"), (40, "xl"),
             (10, "x"), (9, "ix"), (5, "v"), (4, "iv"), (1, "i")]
 
