@@ -225,6 +225,9 @@ bool SetupLineHeightSetting(ParagraphStyleSettings& settings, int32_t type, doub
         if (!(multiple > 0) || !std::isfinite(multiple))
             return false;
         settings.lineHeightMultiple = std::min(multiple, 100.0);
+        // Document text sits at the top of a multiplied line, the extra
+        // height under it.
+        settings.multipleAddsBelow = true;
         return true;
     case LineSpacing::kExactly:
     case LineSpacing::kAtLeast:

@@ -2,6 +2,7 @@
 
 #include "Engine/DOCX/DOCXDocumentObject.h"
 #include "Engine/DOCX/DOCXLimits.h"
+#include "Engine/DOCX/DOCXNumbering.h"
 #include "Engine/DOCX/DOCXParagraphWalker.h"
 #include "Engine/DOCXReaderWriter/DOCXDrawingReader.h"
 #include "Engine/DOCXReaderWriter/DOCXPropertyReader.h"
@@ -282,6 +283,15 @@ bool ContentReader::Run()
     m_drawings->setup->SetTextBoxReader([this](XMLTag& content, KelmoGraphicObjectBase& shape) {
         m_pendingTextBoxes.emplace_back(&content, Ref<KelmoGraphicObjectBase>(shape));
     });
+    // Runs that name the theme's fonts ("minorHAnsi", "majorHAnsi") resolve
+    // through the document; without these names they fall to the office
+    // default face.
+    if (DOCXTheme* theme = m_package.GetDOCXTheme()) {
+        if (String* body = theme->GetBodyFontName(); body && body->Length())
+            m_document.SetThemeBodyFontName_(RefPtr<String>(body));
+        if (String* heading = theme->GetHeadingFontName(); heading && heading->Length())
+            m_document.SetThemeHeadingFontName_(RefPtr<String>(heading));
+    }
     DOCXListReader::ReadLists(m_package, m_lists);
     DOCXPropertyReader::ReadStyles(m_package, m_document, m_styles, &m_lists, &m_defaultParagraphStyle);
     if (XMLDocument* settings = m_package.GetSettingsXMLDocument()) {

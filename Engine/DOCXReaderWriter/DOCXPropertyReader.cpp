@@ -144,8 +144,18 @@ void DOCXPropertyReader::ReadRunProperties(
             RefPtr<String> font = GetAttribute(scope, item, u"ascii");
             if (!font)
                 font = GetAttribute(scope, item, u"hAnsi");
-            if (font && !font->IsEmpty())
+            if (font && !font->IsEmpty()) {
                 style.SetFontName_(font.get());
+            } else {
+                // Without a name of its own the run takes the theme's face.
+                RefPtr<String> theme = GetAttribute(scope, item, u"asciiTheme");
+                if (!theme)
+                    theme = GetAttribute(scope, item, u"hAnsiTheme");
+                if (theme && theme->View().starts_with(u"minor"))
+                    style.SetUseThemeBodyFont_(true);
+                else if (theme && theme->View().starts_with(u"major"))
+                    style.SetUseThemeHeadingFont_(true);
+            }
         } else if (name == u"rStyle" && styles) {
             RefPtr<String> id = GetAttribute(scope, item, u"val");
             if (id) {

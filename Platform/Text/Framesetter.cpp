@@ -19,6 +19,22 @@ using TextLayoutDetail::LaidText;
 
 namespace {
 
+// Whether an object stands taller than the line's text: such a line keeps
+// a multiple's extra height above it, where an object sized for the
+// multiple expects the room.
+bool ObjectSetsAscent(const TextLine& line)
+{
+    double text = 0, object = 0;
+    for (const Ref<GlyphRun>& run : line.glyphRuns()) {
+        const double ascent = run->typographicBounds().ascent;
+        if (run->delegate())
+            object = std::max(object, ascent);
+        else
+            text = std::max(text, ascent);
+    }
+    return object > text;
+}
+
 // Room a line may overrun its interval by before it counts as too wide:
 // Pango's own rounding of widths to 1/1024 pt.
 constexpr double kWidthSlack = 1.0 / 512;
@@ -287,6 +303,16 @@ void Framesetter::fill(TextFrame& frame) const
                         break;
                     }
                     baseline = top - (height - b.descent - b.leading);
+                    if (settings.multipleAddsBelow && settings.lineHeightMultiple > 1 && !ObjectSetsAscent(line)) {
+                        // The multiple's extra goes under the text and the
+                        // face's line gap over it, as the faces' OS/2
+                        // ascent counts it.
+                        const double natural = b.ascent + b.descent + b.leading;
+                        const double below
+                            = std::clamp(height - natural, 0.0, natural * (settings.lineHeightMultiple - 1));
+                        if (below > 0)
+                            baseline = top - (height - b.descent - below);
+                    }
                 }
                 placed = true;
                 frame.m_lines.push_back(*taken.line);

@@ -29,6 +29,10 @@ struct TextTab {
 struct ParagraphStyleSettings {
     TextAlignment alignment = TextAlignment::kNatural;
     double lineHeightMultiple = 0;
+    // The height a multiple adds goes below the text rather than above it,
+    // and the face's line gap above the ascent; a line whose object stands
+    // taller than its text keeps both as without it.
+    bool multipleAddsBelow = false;
     double minimumLineHeight = 0;
     double maximumLineHeight = 0;
     double headIndent = 0;

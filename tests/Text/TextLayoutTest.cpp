@@ -173,9 +173,24 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
         const char* what;
         std::function<void(ParagraphStyleSettings&)> set;
         double height; // the expected baseline-to-baseline distance
+        double above = -1; // top to first baseline; below 0: the height less descent and leading
     } cases[] = {
         { "natural", [](ParagraphStyleSettings&) {}, natural },
         { "multiple 2", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 2; }, 2 * natural },
+        { "multiple 2 adding below",
+            [](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 2;
+                s.multipleAddsBelow = true;
+            },
+            2 * natural, ascent + leading },
+        { "adding below without a multiple", [](ParagraphStyleSettings& s) { s.multipleAddsBelow = true; }, natural },
+        { "minimum over a multiple adding below",
+            [natural](ParagraphStyleSettings& s) {
+                s.lineHeightMultiple = 1.5;
+                s.minimumLineHeight = 3 * natural;
+                s.multipleAddsBelow = true;
+            },
+            3 * natural, 2.5 * natural - descent },
         { "multiple 0 is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = 0; }, natural },
         { "multiple NaN is none", [](ParagraphStyleSettings& s) { s.lineHeightMultiple = NAN; }, natural },
         { "minimum 30", [](ParagraphStyleSettings& s) { s.minimumLineHeight = 30; }, 30 },
@@ -198,8 +213,10 @@ TEST(TextLayout, FirstBaselineAndLineSpacingFollowTheFontMetrics)
         Ref<TextFrame> frame = Frame(*Text(Repeat(kProse, 2), Style(c.set)), Rect(10, 20, 200, 500));
         ASSERT_GE(frame->lines().size(), 3u);
         const auto& origins = frame->lineOrigins();
-        // The first baseline: the top less the line's share above it.
-        EXPECT_NEAR(origins[0].y, 500 - (c.height - descent - leading), 1e-9);
+        // The first baseline: the top less the line's share above it (a
+        // multiple adding below puts its own extra under the text and the
+        // face's line gap over it).
+        EXPECT_NEAR(origins[0].y, 500 - (c.above >= 0 ? c.above : c.height - descent - leading), 1e-9);
         for (size_t i = 1; i < origins.size(); ++i)
             EXPECT_NEAR(origins[i - 1].y - origins[i].y, c.height, 1e-9);
         const TypographicBounds& b = frame->lines()[0]->typographicBounds();
@@ -412,6 +429,23 @@ TEST(TextLayout, RunDelegateTakesItsRoomOnOneUnit)
         }
     }
     EXPECT_EQ(delegates, 1u);
+    // A multiple adding below: a line whose object stands taller than its
+    // text keeps the extra above (the object was sized for it); a small
+    // object leaves only the text's ascent and line gap above.
+    for (double objectAscent : { 50.0, 1.0 }) {
+        SCOPED_TRACE(objectAscent);
+        Ref<MutableAttributedString> spaced = Text(u"ab\uFFFCcd", Style([](ParagraphStyleSettings& s) {
+            s.lineHeightMultiple = 2;
+            s.multipleAddsBelow = true;
+        }));
+        spaced->SetAttribute(2, 1, kRunDelegateAttributeName, RunDelegate::CreateWithSize(objectAscent, 0, 100));
+        Ref<TextFrame> spacedFrame = Frame(*spaced, Rect(0, 0, 400, 200));
+        ASSERT_EQ(spacedFrame->lines().size(), 1u);
+        const TypographicBounds& b = spacedFrame->lines()[0]->typographicBounds();
+        const double natural = b.ascent + b.descent + b.leading;
+        const double above = objectAscent == 50 ? 2 * natural - b.descent - b.leading : b.ascent + b.leading;
+        EXPECT_NEAR(spacedFrame->lineOrigins()[0].y, 200 - above, 1e-9);
+    }
     // Hostile answers take no room; a U+FFFC without a delegate neither.
     for (double bad : { double(NAN), -5.0, 1e30 }) {
         Ref<MutableAttributedString> hostile = Text(u"ab\uFFFC\uFFFCcd");

@@ -64,10 +64,12 @@ BORDERS = [("single", 4), ("double", 6), ("dotted", 8), ("dashed", 12), ("dashSm
 # The goals are 0.99 for words, 0.95 and 0.99 for positions and 0.97 (P) or
 # 0.93 (D) for ink; the differences left are the layout's (line placement
 # under proportional and exact spacing, table row heights, border spacing),
-# not the drawing's.
+# not the drawing's. "D xy 1.5" went down from 0.36 when a multiple's extra
+# height moved under the text: D-borders' lines miss the borders' room (not
+# built), which the extra above used to offset by chance.
 FLOORS = {
-    "P words": 0.94, "P xy 1.5": 0.56, "P xy 4": 0.75, "P precision": 0.68, "P recall": 0.68,
-    "D words": 0.94, "D xy 1.5": 0.36, "D xy 4": 0.38, "D precision": 0.54, "D recall": 0.49,
+    "P words": 0.94, "P xy 1.5": 0.78, "P xy 4": 0.97, "P precision": 0.94, "P recall": 0.95,
+    "D words": 0.94, "D xy 1.5": 0.32, "D xy 4": 0.39, "D precision": 0.60, "D recall": 0.51,
     "self pdf pixels": 0.99, "D strokes 192": 0.88,
 }
 

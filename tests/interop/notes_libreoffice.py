@@ -45,10 +45,8 @@ from lxml import etree  # noqa: E402
 
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 # Rates measured when the floor was last raised; they may only rise.
-FLOORS = {"note texts": 1.0, "marks after their words": 0.55, "marks after their words 4 pt": 0.94}
-# Printed, not held to a floor: where the lines break differently the marks
-# cannot stand at the same place.
-SHOWN = ["marks within 1.5 pt", "marks within 4 pt"]
+FLOORS = {"note texts": 1.0, "marks after their words": 1.0, "marks after their words 4 pt": 1.0,
+          "marks within 1.5 pt": 0.5, "marks within 4 pt": 0.5}
 NUMERALS = [(1000, "m"), (900, "cm"), (500, "d"), (400, "cd"), (100, "c"), (90, "xc"), (50, "l"), (40, "xl"),
             (10, "x"), (9, "ix"), (5, "v"), (4, "iv"), (1, "i")]
 
@@ -239,7 +237,7 @@ def main():
         documents.append(copy)
     documents += generated(local)
     theirs = libreoffice.convert(documents, "pdf", os.path.join(work, "lo"), timeout=600)
-    totals = {key: [0, 0] for key in list(FLOORS) + SHOWN}
+    totals = {key: [0, 0] for key in FLOORS}
     placement, failures = [], []
     for path in documents:
         stem = os.path.splitext(os.path.basename(path))[0]
@@ -296,11 +294,8 @@ def main():
     ok = True
     for key, (good, count) in sorted(totals.items()):
         rate = good / count if count else 0.0
-        if key in FLOORS:
-            print("%-28s %.4f (%d of %d; floor %.2f)" % (key, rate, good, count, FLOORS[key]))
-            ok = ok and count > 0 and rate + 1e-9 >= FLOORS[key]
-        else:
-            print("%-28s %.4f (%d of %d)" % (key, rate, good, count))
+        print("%-28s %.4f (%d of %d; floor %.2f)" % (key, rate, good, count, FLOORS[key]))
+        ok = ok and count > 0 and rate + 1e-9 >= FLOORS[key]
     print("placement differences of the layout: %d" % len(placement))
     for line in placement + failures:
         print("  " + line)

@@ -252,12 +252,12 @@ Ref<CharacterStyle> DocumentContent::StyleToForcedStyle(const CharacterStyle* st
     bool themeHeading = false;
     bool themeBody = false;
     if (style) {
-        if (!style->GetFontName(&name, false) || !name || name->IsEmpty()) {
+        // The flag first: the name a theme font resolves to is the theme's.
+        bool flag = false;
+        themeHeading = style->GetUseThemeHeadingFont(&flag) && flag;
+        themeBody = !themeHeading && style->GetUseThemeBodyFont(&flag) && flag;
+        if (themeHeading || themeBody || !style->GetFontName(&name, false) || !name || name->IsEmpty())
             name = nullptr;
-            bool flag = false;
-            themeHeading = style->GetUseThemeHeadingFont(&flag) && flag;
-            themeBody = !themeHeading && style->GetUseThemeBodyFont(&flag) && flag;
-        }
         style->GetFontSize(&size, false);
         style->GetBold(&bold);
         style->GetItalic(&italic);
