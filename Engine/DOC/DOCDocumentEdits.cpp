@@ -1562,7 +1562,9 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading)
             return "table edits";
     }
-    if (!m_itemEdits.empty() || !m_shapeTexts.empty())
+    const bool drawingsWritten
+        = std::all_of(m_itemEdits.begin(), m_itemEdits.end(), [](const ItemEdit& edit) { return edit.written; });
+    if (!drawingsWritten || !m_shapeTexts.empty())
         return "drawing edits";
     return std::string();
 }
