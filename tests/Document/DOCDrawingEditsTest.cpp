@@ -205,3 +205,31 @@ TEST(DOCDrawingEdits, DeletingAPictureLowersItsEntrysUsersAndRenumbersWhenNoneIs
     ASSERT_TRUE(DOCPictures::PictureOfBlipRecord(saved->m_pOAContent->GetBlipRecord(3, scratch), picture));
     EXPECT_EQ(picture.bytes->Vector(), EditPicture(2)->GetData()->Vector());
 }
+
+TEST(DOCDrawingEdits, EditsTheRecordsCannotHoldAreRefusedWithNothingChanged)
+{
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records);
+    const std::vector<uint32_t> lids = EditAnchorLids(*records);
+    // A GIF has no BLIP kind: refused before the text changes.
+    Ref<ImageAttributes1> gif = EditPicture(3);
+    gif->m_type = ImageAttributes1::kImageGIF;
+    const uint32_t length = records->m_cpFullTextLength;
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(2);
+    EXPECT_EQ(model->AddFloatingImage(*place, 0.5, 1, *gif), nullptr);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_EQ(EditAnchorLids(*records), lids);
+    std::string reason;
+    EXPECT_TRUE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason)) << reason;
+    // An anchor moved past the main story's text: the save names why it
+    // refuses rather than writing a character the story cannot hold.
+    const std::vector<DOCAnchor> anchors = DOCPictures::Anchors(*records);
+    ASSERT_FALSE(anchors.empty());
+    records->MoveContent(anchors[0].cp, records->GetMainDocumentSize() + 3, 1);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason.find("drawing edits"), std::string::npos) << reason;
+}

@@ -205,6 +205,13 @@ def record_faults(before, after, shapes_delta):
     return faults
 
 
+def jpeg_cut(data):
+    """A JPEG through its last FF D9: LibreOffice's copy may carry the bytes
+    its record is followed by."""
+    end = data.rfind(b"\xff\xd9")
+    return data[:end + 2] if data.startswith(b"\xff\xd8") and end > 0 else data
+
+
 def jpeg_equal(a, b):
     end = a.rfind(b"\xff\xd9")
     return a == b or (end > 0 and b[:end + 2] == a[:end + 2])
@@ -279,6 +286,14 @@ def main():
             left.subtract(collections.Counter((it[0], it[1], it[2]) for it in b_items))
             if any(v < 0 for v in left.values()):
                 problems.append("drawings lost: %s" % {k: v for k, v in left.items() if v < 0})
+        else:
+            # Resized, moved or deleted: no other picture's bytes change,
+            # and one shared by none other goes.
+            gone = collections.Counter(jpeg_cut(m) for m in b_media.values())
+            gone.subtract(collections.Counter(jpeg_cut(m) for m in a_media.values()))
+            if any(v < 0 for v in gone.values()) or sum(gone.values()) > max(0, -d_inline - d_floating):
+                problems.append("media %d -> %d parts, %d changed" % (len(b_media), len(a_media),
+                                                                      sum(1 for v in gone.values() if v < 0)))
         pics_before, pics_after = antiword_pics(original), antiword_pics(out)
         if pics_before is None or pics_after is None or pics_after - pics_before != d_pics:
             problems.append("antiword [pic] %s -> %s" % (pics_before, pics_after))
