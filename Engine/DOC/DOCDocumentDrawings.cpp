@@ -95,7 +95,10 @@ public:
     }
 
 private:
-    GenericUnknown* Block() const { return kMainAnchorPair < m_blocks.size() ? m_blocks[kMainAnchorPair].get() : nullptr; }
+    GenericUnknown* Block() const
+    {
+        return kMainAnchorPair < m_blocks.size() ? m_blocks[kMainAnchorPair].get() : nullptr;
+    }
     std::vector<RefPtr<GenericUnknown>>& m_blocks;
     uint32_t m_count = 0;
     bool m_valid = false;
@@ -518,7 +521,8 @@ OfficeArtSpContainer* DOCDocument::InsertAnchoredShape(uint32_t cp, int16_t left
         return refuse();
     }
     if (pib) {
-        OfficeArtFOPTE* property = shape->GetOrCreateShapePrimaryOptions()->GetOrCreatePropertyEx(0x0104, true, false, pib);
+        OfficeArtFOPTE* property
+            = shape->GetOrCreateShapePrimaryOptions()->GetOrCreatePropertyEx(0x0104, true, false, pib);
         property->op = pib;
     }
     m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved += 1;
@@ -799,9 +803,9 @@ OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t l
     if (!bytes || !count)
         return nullptr;
     if (WritesDrawingRecords()) {
-        OfficeArtSpContainer* container = InsertAnchoredShape(cp, left, top, width, height,
-            DocHelper1::kPictureFrameShapeType, imageType, std::span<const uint8_t>(bytes, count), false,
-            ItemEdit::kInsertFloatingImage);
+        OfficeArtSpContainer* container
+            = InsertAnchoredShape(cp, left, top, width, height, DocHelper1::kPictureFrameShapeType, imageType,
+                std::span<const uint8_t>(bytes, count), false, ItemEdit::kInsertFloatingImage);
         if (container && blipEntry) {
             const OfficeArtFOPTE* pib = container->GetShapePrimaryOptions()->GetProperty(0x0104);
             *blipEntry = pib ? RefPtr<Object>(m_pOAContent->GetFBSE(pib->op)) : nullptr;
