@@ -703,6 +703,13 @@ private:
     // One user of store entry pib less; the entry goes at none, the later
     // pibs of both drawings moving down.
     void ReleasePicture(uint32_t pib);
+    // The shapes of drawing 0 anchored in [cp, cp + count) of the main
+    // story, their groups' members with them, go before their characters
+    // do; the client anchors after them move down, the store entries they
+    // used lose a user. Not while an anchor moves.
+    void RemoveAnchoredShapes(uint32_t cp, uint32_t count);
+    void RemoveAnchoredShape(uint32_t index, uint32_t lid);
+    bool m_bMovingAnchor = false;
     // The drawn-object character at from, with its anchor entry, to the
     // place `to` (counted before the move); false, nothing changed, for
     // anything else or a place outside the main story's text.

@@ -583,7 +583,9 @@ bool DOCDocument::MoveAnchor(uint32_t from, uint32_t to, uint32_t length)
     // Out at its place and in at the new one, through the text edits: the
     // position tables (bookmarks, comment ranges) move as for any text, and
     // none of their entries changes order.
+    m_bMovingAnchor = true;
     DeleteContent(from, 1);
+    m_bMovingAnchor = false;
     const uint32_t at = to > from ? to - 1 : to;
     if (!InsertDrawingCharacter(at, 0x08, nullptr))
         return false;
@@ -632,27 +634,20 @@ void DOCDocument::SetZOrder(OfficeArtSpContainer* container, uint32_t order)
     m_itemEdits.push_back({ ItemEdit::kZOrder, 0, 0, order, RefPtr<Object>(container), written });
 }
 
-void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry)
+void DOCDocument::RemoveAnchoredShapes(uint32_t cp, uint32_t count)
 {
-    if (!WritesDrawingRecords()) {
-        // The record goes with its character.
-        DropShapeAnchors(cp, 1);
-        if (spid) {
-            std::erase_if(m_blipStore, [spid, blipEntry](const Ref<BlipEntry>& entry) {
-                return entry->m_spid == spid || entry.get() == blipEntry;
-            });
-        }
-        m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry), false });
-        return;
-    }
     AnchorTable table(m_pRawBlocks);
-    const int64_t found = table.IsValid() ? table.Find(cp) : -1;
-    if (found < 0 || cp >= m_pFIB->ccpText || GetCharacter(cp) != 0x08) {
-        MarkUnmirrored("a deletion of a drawing whose anchor the records do not hold");
+    if (m_bMovingAnchor || !WritesDrawingRecords() || !table.IsValid())
         return;
+    for (uint32_t k = table.Count(); k-- > 0;) {
+        if (table.CP(k) < cp || table.CP(k) - cp >= count)
+            continue;
+        RemoveAnchoredShape(k, LittleEndian::LoadU32(table.Element(k)));
     }
-    const auto index = static_cast<uint32_t>(found);
-    const uint32_t lid = LittleEndian::LoadU32(table.Element(index));
+}
+
+void DOCDocument::RemoveAnchoredShape(uint32_t index, uint32_t lid)
+{
     OfficeArtWordDrawing* main = m_pOAContent ? m_pOAContent->GetDrawing(OfficeArtWordDrawing::kMainDocument) : nullptr;
     OfficeArtDgContainer* drawing = main ? main->container.get() : nullptr;
     if (drawing && drawing->groupShape) {
@@ -696,7 +691,28 @@ void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEnt
                 anchor->SetClientAnchor(*value - 1);
         });
     }
-    // The character, and with it the anchor entry.
+}
+
+void DOCDocument::DeleteFloatingItem(uint32_t cp, uint32_t spid, Object* blipEntry)
+{
+    if (!WritesDrawingRecords()) {
+        // The record goes with its character.
+        DropShapeAnchors(cp, 1);
+        if (spid) {
+            std::erase_if(m_blipStore, [spid, blipEntry](const Ref<BlipEntry>& entry) {
+                return entry->m_spid == spid || entry.get() == blipEntry;
+            });
+        }
+        m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry), false });
+        return;
+    }
+    AnchorTable table(m_pRawBlocks);
+    const int64_t found = table.IsValid() ? table.Find(cp) : -1;
+    if (found < 0 || cp >= m_pFIB->ccpText || GetCharacter(cp) != 0x08) {
+        MarkUnmirrored("a deletion of a drawing whose anchor the records do not hold");
+        return;
+    }
+    // The character, and with it the anchor entry and the shape.
     DeleteContent(cp, 1);
     m_itemEdits.push_back({ ItemEdit::kDeleteFloatingItem, cp, spid, 0, RefPtr<Object>(blipEntry), true });
 }

@@ -1286,6 +1286,7 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
         n = m_pFIB->ccpText - cp - 1;
     if (n > 0) {
         const std::vector<bool> held = CommentRangesHeld();
+        RemoveAnchoredShapes(cp, n);
         DoDeleteDocumentText(cp, n);
         m_pFIB->ccpText -= n;
         RemoveEmptiedCommentRanges(held);

@@ -233,3 +233,32 @@ TEST(DOCDrawingEdits, EditsTheRecordsCannotHoldAreRefusedWithNothingChanged)
     EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
     EXPECT_NE(reason.find("drawing edits"), std::string::npos) << reason;
 }
+
+TEST(DOCDrawingEdits, TextDeletedAroundAnAnchorTakesItsShape)
+{
+    RefPtr<Document1> model = EditCorpusModel("FloatingPictures.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records && records->m_pOAContent);
+    const uint32_t savedShapes = records->m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved;
+    const size_t shapes = EditShapesOf(*records).size();
+    // Three characters around the first anchor.
+    const uint32_t at = model->GetDocumentContent()->GetObjectAnchors()[0]->GetGlyphOffset();
+    RefPtr<DocumentPosition> start = model->GetOffsetPosition(at - 1);
+    RefPtr<DocumentPosition> end = model->GetOffsetPosition(at + 2);
+    ASSERT_TRUE(start && end && model->DeleteContent(*start, *end));
+    RefPtr<DOCDocument> saved = EditSavedRecords(*model);
+    ASSERT_TRUE(saved && saved->m_pOAContent);
+    EXPECT_EQ(EditShapesOf(*saved).size(), shapes - 1);
+    EXPECT_EQ(saved->m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved, savedShapes - 1);
+    EXPECT_EQ(saved->m_pOAContent->GetFBSE(2)->cRef, 3u);
+    const std::vector<uint32_t> lids = EditAnchorLids(*saved);
+    ASSERT_EQ(lids.size(), 3u);
+    for (const EditShape& shape : EditShapesOf(*saved)) {
+        if (shape.clientAnchor >= 0 && shape.pib) {
+            ASSERT_LT(static_cast<size_t>(shape.clientAnchor), lids.size());
+            EXPECT_EQ(lids[static_cast<size_t>(shape.clientAnchor)], shape.spid);
+        }
+    }
+}
