@@ -560,8 +560,18 @@ public:
 
     // ---- Floating and inline items ----
     // The shape anchor records by cp, as the reader (or a test) gives them.
-    void AddShapeAnchor_(uint32_t cp, const ShapeAnchorRecord& record) { m_shapeAnchors[cp] = record; }
+    void AddShapeAnchor_(uint32_t cp, const ShapeAnchorRecord& record) { m_shapeAnchors[cp] = { record, record }; }
+    // A record model holding the file's text writes drawing edits into its
+    // records (the main story's anchor table, drawing 0, the picture store,
+    // the Data stream); one without (a new document being built, a test's)
+    // only records them, and a save refuses them.
+    bool WritesDrawingRecords() const { return CanMirrorText(); }
+    // The main story's anchor of the character at cp: borrowed from the
+    // anchor table, its changes written back by WriteShapeAnchors.
     ShapeAnchorRecord* FindMainDocumentSpa(uint32_t cp) override;
+    // Every anchor record changed since it was read or made, into its
+    // anchor table entry; the save calls it first.
+    void WriteShapeAnchors();
     // Item edits as handed over, in the order made, for the writer.
     struct ItemEdit {
         enum Kind {
@@ -585,6 +595,8 @@ public:
         int64_t value;
         // For a floating insertion its shape container.
         RefPtr<Object> object;
+        // Written into the records (else a save refuses it).
+        bool written = false;
     };
     void MoveContent(uint32_t from, uint32_t to, uint32_t length) override;
     void SetZOrder(OfficeArtSpContainer* container, uint32_t order) override;
@@ -672,15 +684,61 @@ private:
     uint32_t m_cpHeaderDocumentOffset = 0;
     // Tables.
     std::vector<TableEdit> m_tableEdits;
-    // Floating and inline items.
-    std::map<uint32_t, ShapeAnchorRecord> m_shapeAnchors;
+    // Floating and inline items. Each anchor record with the values its
+    // table entry holds.
+    struct ShapeAnchorEntry {
+        ShapeAnchorRecord record;
+        ShapeAnchorRecord written;
+    };
+    std::map<uint32_t, ShapeAnchorEntry> m_shapeAnchors;
+    bool m_bShapeAnchorsLoaded = false;
     std::vector<ItemEdit> m_itemEdits;
     std::vector<uint8_t> m_dataStream;
     RefPtr<Object> m_dataStreamHolder;
     std::span<const uint8_t> m_sharedDataStream;
     std::vector<Ref<BlipEntry>> m_blipStore;
-    // The last shape id given out.
+    // The last shape id given out to a record model without drawing
+    // records.
     uint32_t m_spidLast = 1024;
+    // The anchor table's entries as records, once.
+    void LoadShapeAnchors();
+    // The drawn-object (0x08) or picture (0x01) character at cp of the main
+    // story, a special character; a picture's with its record's place in
+    // the Data stream. False, nothing changed, where the text cannot take it.
+    bool InsertDrawingCharacter(uint32_t cp, char16_t character, const uint32_t* location);
+    // The OfficeArt content, drawing group and drawing 0 with its top group
+    // and patriarch, made where missing; null when no shape id is left.
+    OfficeArtDgContainer* SetupForDrawing();
+    // A shape id above every id in use, spidMax and the id counter, in an
+    // id cluster of drawing 0 (noted there); spidMax raised past it. 0 when
+    // none is left.
+    uint32_t NewShapeId();
+    // The floating (or, docked, inline) shape of that type and its
+    // character, anchor entry and picture store entry (with its bytes) for
+    // a picture; null, nothing changed, when the text or the type cannot
+    // take it.
+    OfficeArtSpContainer* InsertAnchoredShape(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+        uint16_t shapeType, int32_t imageType, std::span<const uint8_t> picture, bool docked, ItemEdit::Kind kind);
+    // The picture store entry holding the bytes as its delayed BLIP; its
+    // 1-based index, 0 when the kind has no BLIP.
+    uint32_t AddPictureToStore(int32_t imageType, std::span<const uint8_t> bytes);
+    // One user of store entry pib less; the entry goes at none, the later
+    // pibs of both drawings moving down.
+    void ReleasePicture(uint32_t pib);
+    // The shapes of drawing 0 anchored in [cp, cp + count) of the main
+    // story, their groups' members with them, go before their characters
+    // do; the client anchors after them move down, the store entries they
+    // used lose a user. Not while an anchor moves.
+    void RemoveAnchoredShapes(uint32_t cp, uint32_t count);
+    void RemoveAnchoredShape(uint32_t index, uint32_t lid);
+    bool m_bMovingAnchor = false;
+    // The drawn-object character at from, with its anchor entry, to the
+    // place `to` (counted before the move); false, nothing changed, for
+    // anything else or a place outside the main story's text.
+    bool MoveAnchor(uint32_t from, uint32_t to, uint32_t length);
+    // The inline picture at cp gets a record of its own with the new goal
+    // size; a docked shape's anchor gets the new extent.
+    bool ResizeInlineDrawing(uint32_t cp, int16_t twips, bool width);
 
     // Anchor records at or after cp move by delta characters; those in a
     // deleted range [cp, cp + length) go.

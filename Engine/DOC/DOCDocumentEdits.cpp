@@ -1306,6 +1306,7 @@ void DOCDocument::DeleteMainStoryText(uint32_t cp, uint32_t length)
         n = m_pFIB->ccpText - cp - 1;
     if (n > 0) {
         const std::vector<bool> held = CommentRangesHeld();
+        RemoveAnchoredShapes(cp, n);
         DoDeleteDocumentText(cp, n);
         m_pFIB->ccpText -= n;
         RemoveEmptiedCommentRanges(held);
@@ -1587,7 +1588,9 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && !(edit.kind == TableEdit::kSetColSpan && edit.twips <= 1))
             return "table edits";
     }
-    if (!m_itemEdits.empty() || !m_shapeTexts.empty())
+    const bool drawingsWritten
+        = std::all_of(m_itemEdits.begin(), m_itemEdits.end(), [](const ItemEdit& edit) { return edit.written; });
+    if (!drawingsWritten || !m_shapeTexts.empty())
         return "drawing edits";
     return std::string();
 }

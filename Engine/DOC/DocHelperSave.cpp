@@ -704,6 +704,8 @@ RefPtr<Data> DocHelper::WriteDOCDocumentToDOCData(
         SaveFail(reason, "the drawing of floating pictures could not be read");
         return nullptr;
     }
+    // Anchors moved, resized or rewrapped since they were read.
+    document.WriteShapeAnchors();
     const String* password = uiInfo ? uiInfo->GetPassword() : nullptr;
     DOCEncryptionHeaders header;
     if (!MakeEncryptionHeader(document, password, header, reason))

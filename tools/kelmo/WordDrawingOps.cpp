@@ -13,6 +13,7 @@
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
@@ -396,6 +397,25 @@ void InsertChart(DocumentBase& document, const EditOperation& operation)
         RefuseDrawing(operation, "the chart was refused");
 }
 
+// Inline item N (from 0) of the body, in text order.
+InlineItem& InlineAt(DocumentBase& document, const EditOperation& operation, const std::string& word)
+{
+    uint32_t wanted = ReadOperationCount(operation, word, "N");
+    std::vector<BaseChildObject1*> work { document.GetDocumentContent() };
+    uint32_t seen = 0;
+    while (!work.empty()) {
+        BaseChildObject1* node = work.back();
+        work.pop_back();
+        if (node->IsKind(NodeKind::InlineItem) && seen++ == wanted)
+            return static_cast<InlineItem&>(*node);
+        for (uint32_t i = node->GetObjectCount(); i-- > 0;) {
+            if (BaseChildObject1* child = node->GetObjectEx(i))
+                work.push_back(child);
+        }
+    }
+    RefuseDrawing(operation, "there is no inline item " + std::to_string(wanted) + " (" + std::to_string(seen) + ")");
+}
+
 bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operation)
 {
     const auto& words = operation.words;
@@ -449,6 +469,32 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         item.Delete();
         if (anchor && anchor->GetParent())
             RefuseDrawing(operation, "the floating item was not deleted");
+    } else if (verb == "inline-set") {
+        if (words.size() < 3)
+            RefuseDrawing(operation, "the form is inline-set N width=W height=H");
+        PackageOf(document, operation);
+        InlineItem& item = InlineAt(document, operation, words[1]);
+        Ref<InlineItem> keep(item);
+        for (size_t i = 2; i < words.size(); ++i) {
+            const std::string& pair = words[i];
+            size_t equals = pair.find('=');
+            std::string key = pair.substr(0, equals);
+            if (equals == std::string::npos || (key != "width" && key != "height"))
+                RefuseDrawing(operation, "inline-set takes width=W and height=H (inches)");
+            double value = ReadOperationNumber(operation, pair.substr(equals + 1), key.c_str(), 0.01, kDrawingLimit);
+            if (key == "width")
+                item.SetWidth(value);
+            else
+                item.SetHeight(value);
+        }
+    } else if (verb == "inline-delete") {
+        need(2, "inline-delete N");
+        PackageOf(document, operation);
+        InlineItem& item = InlineAt(document, operation, words[1]);
+        Ref<InlineItem> keep(item);
+        item.Delete();
+        if (item.GetParent())
+            RefuseDrawing(operation, "the inline item was not deleted");
     } else if (verb == "chart-insert") {
         InsertChart(document, operation);
     } else if (verb == "break") {
@@ -484,6 +530,10 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           adj (V1,V2...: the preset's adjust values; an\n"
     "                           empty entry keeps its value)\n"
     "  float-delete N           floating item N deleted\n"
+    "  inline-set N KEY=VALUE...\n"
+    "                           inline item N (from 0, in text order): width,\n"
+    "                           height (inches)\n"
+    "  inline-delete N          inline item N deleted\n"
     "  break P:OFF section|page|column\n"
     "  chart-insert P:OFF col|bar [clustered|stacked|percentStacked] CATEGORIES\n"
     "               NAME=V,V... [NAME=V,V...]...\n"

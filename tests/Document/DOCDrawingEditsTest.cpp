@@ -1,0 +1,264 @@
+// Drawing edits of corpus DOC files through the model, saved and read
+// back: the records hold what the edits made (the drawn-object character,
+// its anchor, the shape in drawing 0, the picture store entry), and the
+// other drawings' references still name their own records.
+
+#include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DOC/DOCOfficeArtRecords.h"
+#include "Engine/DOC/DocHelper.h"
+#include "Engine/DOC/PICFAndOfficeArtData.h"
+#include "Engine/DOCReaderWriter/DOCReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Drawings/FloatingItem.h"
+#include "Engine/Document/Drawings/ObjectAnchor.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+RefPtr<Document1> EditCorpusModel(const std::string& name)
+{
+#ifdef KELMO_SHARED_DIR
+    std::ifstream in(std::string(KELMO_SHARED_DIR) + "/corpus/poi/document/" + name, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RefPtr<DOCDocument> records
+        = DocHelper::ReadDOCDocumentFromDOCData(*Data::Create(std::move(bytes)), nullptr, nullptr, nullptr);
+    return records ? DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull()) : nullptr;
+#else
+    (void)name;
+    return nullptr;
+#endif
+}
+
+// The model saved and its records read again.
+RefPtr<DOCDocument> EditSavedRecords(Document1& model)
+{
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(&model, nullptr, nullptr, &reason);
+    EXPECT_TRUE(saved) << reason;
+    return saved ? DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr) : nullptr;
+}
+
+Ref<ImageAttributes1> EditPicture(uint8_t seed)
+{
+    std::vector<uint8_t> bytes { 0x89, 'P', 'N', 'G', 13, 10, 26, 10 };
+    for (int i = 0; i < 60; ++i)
+        bytes.push_back(static_cast<uint8_t>(seed + i * 3));
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->m_type = ImageAttributes1::kImagePNG;
+    picture->m_uiOriginalWidth = 1440;
+    picture->m_uiOriginalHeight = 720;
+    picture->m_usXRatio = picture->m_usYRatio = 1000;
+    picture->SetData(Data::Create(std::move(bytes)).get());
+    return picture;
+}
+
+struct EditShape {
+    uint32_t spid;
+    uint32_t pib;
+    int64_t clientAnchor;
+};
+
+// The shapes of drawing 0, in file order.
+std::vector<EditShape> EditShapesOf(const DOCDocument& records)
+{
+    std::vector<EditShape> out;
+    OfficeArtWordDrawing* drawing = records.m_pOAContent ? records.m_pOAContent->GetDrawing(0) : nullptr;
+    if (!drawing || !drawing->container->groupShape)
+        return out;
+    DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&out](const OfficeArtSpContainer& shape) {
+        EditShape made { shape.shapeProp ? shape.shapeProp->spid : 0, 0, -1 };
+        if (const OfficeArtFOPT* options = shape.GetShapePrimaryOptions()) {
+            if (const OfficeArtFOPTE* pib = options->GetProperty(0x0104))
+                made.pib = pib->op;
+        }
+        if (auto* anchor = dynamic_cast<const DOCOfficeArtClientAnchor*>(shape.clientAnchor.get()))
+            made.clientAnchor = anchor->GetClientAnchor().value_or(0);
+        out.push_back(made);
+    });
+    return out;
+}
+
+// Each main-story anchor's shape id, in table order.
+std::vector<uint32_t> EditAnchorLids(const DOCDocument& records)
+{
+    std::vector<uint32_t> out;
+    for (const DOCAnchor& anchor : DOCPictures::Anchors(records)) {
+        if (anchor.dgglbl == 0)
+            out.push_back(anchor.spa->lid);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
+{
+    struct Case {
+        const char* file;
+        // The text offset of the new drawings.
+        uint32_t at;
+    };
+    const Case cases[] = { { "FloatingPictures.doc", 40 }, { "pictures_escher.doc", 2 }, { "header_image.doc", 1 } };
+    uint32_t ran = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<Document1> model = EditCorpusModel(c.file);
+        if (!model)
+            continue;
+        ++ran;
+        const size_t floatingBefore = model->GetDocumentContent()->GetObjectAnchors().size();
+        RefPtr<DocumentPosition> place = model->GetOffsetPosition(c.at);
+        ASSERT_TRUE(place);
+        ASSERT_NE(model->AddFloatingShape(6, *place, 1, 1, 2, 1), nullptr) << "an ellipse";
+        place = model->GetOffsetPosition(c.at);
+        ASSERT_NE(model->AddFloatingImage(*place, 0.5, 2, *EditPicture(7)), nullptr);
+        RefPtr<DOCDocument> saved = EditSavedRecords(*model);
+        ASSERT_TRUE(saved && saved->m_pOAContent);
+        const OfficeArtFDGG& head = saved->m_pOAContent->DrawingGroupData->drawingGroup->head;
+        const std::vector<EditShape> shapes = EditShapesOf(*saved);
+        const std::vector<uint32_t> lids = EditAnchorLids(*saved);
+        const uint32_t entries = static_cast<uint32_t>(saved->m_pOAContent->DrawingGroupData->blipStore->rgfb.size());
+        std::map<uint32_t, uint32_t> users;
+        for (const EditShape& shape : shapes) {
+            EXPECT_LT(shape.spid, head.spidMax);
+            if (shape.pib) {
+                EXPECT_LE(shape.pib, entries) << "spid " << shape.spid;
+                ++users[shape.pib];
+            }
+            // A shape's client anchor names its own anchor entry.
+            if (shape.spid >= 2048 && shape.clientAnchor >= 0) {
+                ASSERT_LT(static_cast<size_t>(shape.clientAnchor), lids.size());
+                EXPECT_EQ(lids[static_cast<size_t>(shape.clientAnchor)], shape.spid);
+            }
+        }
+        // The new picture's entry holds its bytes and one user.
+        const OfficeArtFBSE* last = saved->m_pOAContent->GetFBSE(entries);
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->cRef, 1u);
+        EXPECT_EQ(users[entries], 1u);
+        std::vector<uint8_t> scratch;
+        EXPECT_EQ(saved->m_pOAContent->GetBlipRecord(entries, scratch).size(), last->size);
+        // Read as the model again: two floating items more, the picture's
+        // bytes the inserted ones.
+        RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(saved.releaseNonNull());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetDocumentContent()->GetObjectAnchors().size(), floatingBefore + 2);
+    }
+    if (!ran)
+        GTEST_SKIP() << "corpus is missing";
+}
+
+TEST(DOCDrawingEdits, DeletingAPictureLowersItsEntrysUsersAndRenumbersWhenNoneIsLeft)
+{
+    // Four floating items share one store entry: one deleted, the entry
+    // stays for the other three.
+    RefPtr<Document1> shared = EditCorpusModel("FloatingPictures.doc");
+    if (!shared)
+        GTEST_SKIP() << "corpus is missing";
+    ASSERT_EQ(shared->GetDocumentContent()->GetObjectAnchors().size(), 4u);
+    shared->GetDocumentContent()->GetObjectAnchors()[0]->GetFloatingItem()->Delete();
+    RefPtr<DOCDocument> saved = EditSavedRecords(*shared);
+    ASSERT_TRUE(saved && saved->m_pOAContent);
+    ASSERT_EQ(saved->m_pOAContent->DrawingGroupData->blipStore->rgfb.size(), 2u);
+    EXPECT_EQ(saved->m_pOAContent->GetFBSE(2)->cRef, 3u);
+    uint32_t users = 0;
+    for (const EditShape& shape : EditShapesOf(*saved))
+        users += shape.pib == 2;
+    EXPECT_EQ(users, 3u);
+    EXPECT_EQ(EditAnchorLids(*saved).size(), 3u);
+
+    // Two new pictures of their own: the first deleted takes its entry
+    // away, and the second's pib and client anchor move down to it.
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    ASSERT_TRUE(model);
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(2);
+    ObjectAnchor* first = model->AddFloatingImage(*place, 0.5, 1, *EditPicture(1));
+    place = model->GetOffsetPosition(3);
+    ASSERT_NE(model->AddFloatingImage(*place, 0.5, 3, *EditPicture(2)), nullptr);
+    ASSERT_NE(first, nullptr);
+    first->GetFloatingItem()->Delete();
+    saved = EditSavedRecords(*model);
+    ASSERT_TRUE(saved && saved->m_pOAContent);
+    ASSERT_EQ(saved->m_pOAContent->DrawingGroupData->blipStore->rgfb.size(), 3u) << "two of the file's, one new";
+    const std::vector<EditShape> shapes = EditShapesOf(*saved);
+    const std::vector<uint32_t> lids = EditAnchorLids(*saved);
+    ASSERT_EQ(lids.size(), 3u);
+    const EditShape& second = shapes.back();
+    EXPECT_EQ(second.pib, 3u);
+    ASSERT_GE(second.clientAnchor, 0);
+    EXPECT_EQ(lids[static_cast<size_t>(second.clientAnchor)], second.spid);
+    std::vector<uint8_t> scratch;
+    DOCPictureBytes picture;
+    ASSERT_TRUE(DOCPictures::PictureOfBlipRecord(saved->m_pOAContent->GetBlipRecord(3, scratch), picture));
+    EXPECT_EQ(picture.bytes->Vector(), EditPicture(2)->GetData()->Vector());
+}
+
+TEST(DOCDrawingEdits, EditsTheRecordsCannotHoldAreRefusedWithNothingChanged)
+{
+    RefPtr<Document1> model = EditCorpusModel("pictures_escher.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records);
+    const std::vector<uint32_t> lids = EditAnchorLids(*records);
+    // A GIF has no BLIP kind: refused before the text changes.
+    Ref<ImageAttributes1> gif = EditPicture(3);
+    gif->m_type = ImageAttributes1::kImageGIF;
+    const uint32_t length = records->m_cpFullTextLength;
+    RefPtr<DocumentPosition> place = model->GetOffsetPosition(2);
+    EXPECT_EQ(model->AddFloatingImage(*place, 0.5, 1, *gif), nullptr);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_EQ(EditAnchorLids(*records), lids);
+    std::string reason;
+    EXPECT_TRUE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason)) << reason;
+    // An anchor moved past the main story's text: the save names why it
+    // refuses rather than writing a character the story cannot hold.
+    const std::vector<DOCAnchor> anchors = DOCPictures::Anchors(*records);
+    ASSERT_FALSE(anchors.empty());
+    records->MoveContent(anchors[0].cp, records->GetMainDocumentSize() + 3, 1);
+    EXPECT_EQ(records->m_cpFullTextLength, length);
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+    EXPECT_NE(reason.find("drawing edits"), std::string::npos) << reason;
+}
+
+TEST(DOCDrawingEdits, TextDeletedAroundAnAnchorTakesItsShape)
+{
+    RefPtr<Document1> model = EditCorpusModel("FloatingPictures.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    auto* records = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(records && records->m_pOAContent);
+    const uint32_t savedShapes = records->m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved;
+    const size_t shapes = EditShapesOf(*records).size();
+    // Three characters around the first anchor.
+    const uint32_t at = model->GetDocumentContent()->GetObjectAnchors()[0]->GetGlyphOffset();
+    RefPtr<DocumentPosition> start = model->GetOffsetPosition(at - 1);
+    RefPtr<DocumentPosition> end = model->GetOffsetPosition(at + 2);
+    ASSERT_TRUE(start && end && model->DeleteContent(*start, *end));
+    RefPtr<DOCDocument> saved = EditSavedRecords(*model);
+    ASSERT_TRUE(saved && saved->m_pOAContent);
+    EXPECT_EQ(EditShapesOf(*saved).size(), shapes - 1);
+    EXPECT_EQ(saved->m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved, savedShapes - 1);
+    EXPECT_EQ(saved->m_pOAContent->GetFBSE(2)->cRef, 3u);
+    const std::vector<uint32_t> lids = EditAnchorLids(*saved);
+    ASSERT_EQ(lids.size(), 3u);
+    for (const EditShape& shape : EditShapesOf(*saved)) {
+        if (shape.clientAnchor >= 0 && shape.pib) {
+            ASSERT_LT(static_cast<size_t>(shape.clientAnchor), lids.size());
+            EXPECT_EQ(lids[static_cast<size_t>(shape.clientAnchor)], shape.spid);
+        }
+    }
+}

@@ -1,0 +1,319 @@
+"""Drawing edits of corpus DOC files saved by kelmo (`edit FILE.doc -o
+OUT.doc`), one case at a time, each OUT read four ways:
+
+- LibreOffice's DOCX export: the inline and floating counts move by what
+  the case made; a new drawing shows its extent (within a twip), preset,
+  wrap and offsets; a new picture's media bytes are the inserted file's (a
+  JPEG through its last FF D9); every other drawing keeps its extent;
+- antiword: its [pic] count moves by the pictures added or removed;
+- our reader: `dump OUT shapes` counts the same drawings;
+- `dump OUT officeart`: spidMax above every spid, cspSaved and the
+  drawing's csp moved by the shapes added or removed, every store entry's
+  cRef equal to the shapes naming it and every pib naming an entry (where
+  the original held them so), every clientanchor its own anchor's index
+  (likewise).
+
+Usage: doc_drawing_edits_libreoffice.py CORPUS_DIR
+"""
+
+import collections
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "readers"))
+import kelmo_check as kc  # noqa: E402
+import libreoffice  # noqa: E402
+
+from lxml import etree  # noqa: E402
+
+FILES = ["poi/document/FloatingPictures.doc", "poi/document/testPictures.doc",
+         "poi/document/pictures_escher.doc", "poi/document/header_image.doc"]
+EMU = 914400
+TWIP = 635
+
+# Model shape numbers of `float-shape` and the preset LibreOffice writes (for
+# a connector without adjust values the two-segment one).
+SHAPES = [(3, "line", "line"), (4, "elbow connector", "bentConnector2"),
+          (5, "curved connector", "curvedConnector2"), (6, "ellipse", "ellipse"),
+          (7, "triangle", "triangle"), (8, "rectangle", "rect"), (11, "diamond", "diamond"),
+          (12, "pentagon", "pentagon"), (13, "hexagon", "hexagon"), (14, "octagon", "octagon"),
+          (16, "right arrow", "rightArrow")]
+
+
+def pictures(work):
+    """A small PNG and JPEG made for the run."""
+    from PIL import Image
+    png, jpeg = os.path.join(work, "red.png"), os.path.join(work, "blue.jpg")
+    Image.new("RGB", (96, 48), (200, 30, 30)).save(png)
+    Image.new("RGB", (64, 64), (30, 30, 200)).save(jpeg, quality=90)
+    return png, jpeg
+
+
+def cases(png, jpeg):
+    """(name, operations, inline delta, floating delta, antiword's [pic]
+    delta (it counts inline pictures only), the new drawing's (floating, cx,
+    cy, preset or None, media file or None) or None). An inline shape is a
+    docked anchor, which LibreOffice shows floating (LO_FLOATS)."""
+    out = [("inline PNG", ["picture 0:0 " + png], 1, 0, 1, (False, EMU, EMU // 2, None, png)),
+           ("inline JPEG", ["picture 0:0 " + jpeg], 1, 0, 1, (False, 2 * EMU // 3, 2 * EMU // 3, None, jpeg)),
+           ("floating PNG", ["float-picture 0:0 1 2 " + png], 0, 1, 0, (True, EMU, EMU // 2, None, png)),
+           ("inline rectangle", ["shape 0:0 8 1.5 0.5"], 1, 0, 0, (False, 3 * EMU // 2, EMU // 2, "rect", None))]
+    for number, name, preset in SHAPES:
+        out.append(("floating " + name, ["float-shape 0:0 %d 1 1 2 1" % number], 0, 1, 0,
+                    (True, 2 * EMU, EMU, preset, None)))
+    return out
+
+
+def floating_cases(count):
+    """The cases on the file's own floating items."""
+    if not count:
+        return []
+    out = [("float-set size, place, wrap none, behind",
+            ["float-set 0 rotation=0 width=2 height=1 left=1 top=1.5 wrap=none below=1"], 0, 0, 0,
+            (True, 2 * EMU, EMU, None, None)),
+           ("float-set topbottom wrap", ["float-set 0 wrap=topbottom"], 0, 0, 0, None),
+           ("float-delete 0", ["float-delete 0"], 0, -1, 0, None),
+           ("anchor moved back, then forward", ["float-set 0 anchor=0:0", "float-set 0 anchor=2:0"], 0, 0, 0, None)]
+    return out
+
+
+def inline_cases(count):
+    if not count:
+        return []
+    return [("inline-set width 2", ["inline-set 0 width=2"], 0, 0, 0, None),
+            ("inline-delete 0", ["inline-delete 0"], -1, 0, -1, None)]
+
+
+# Cases whose drawing LibreOffice shows floating though the records dock it
+# inline (a LibreOffice difference: it does not read fAnchorDock).
+LO_FLOATS = {"inline rectangle"}
+
+
+def drawings(docx):
+    """(inline count, floating count, [(floating, cx, cy, preset, wrap,
+    behind, x, y)], media bytes by name)."""
+    with zipfile.ZipFile(docx) as z:
+        root = etree.fromstring(z.read("word/document.xml"))
+        media = {n: z.read(n) for n in z.namelist() if n.startswith("word/media/")}
+    items = []
+    for node in root.iter("{*}inline", "{*}anchor"):
+        floating = node.tag.endswith("anchor")
+        ext = node.find("{*}extent")
+        geom = node.find(".//{*}prstGeom")
+        wrap = [c.tag.split("}")[1] for c in node if c.tag.split("}")[1].startswith("wrap")]
+        ph, pv = node.find("{*}positionH"), node.find("{*}positionV")
+        items.append((floating, int(ext.get("cx")), int(ext.get("cy")),
+                      geom.get("prst") if geom is not None else None, wrap[0] if wrap else None,
+                      node.get("behindDoc"),
+                      int(ph.findtext("{*}posOffset") or 0) if ph is not None else 0,
+                      int(pv.findtext("{*}posOffset") or 0) if pv is not None else 0))
+    # A shape LibreOffice writes twice, as a drawing and as its VML
+    # fallback, counts once.
+    picts = sum(1 for p in root.iter("{http://schemas.openxmlformats.org/wordprocessingml/2006/main}pict")
+                if not any(a.tag.endswith("}Fallback") for a in p.iterancestors()))
+    inline = sum(1 for i in items if not i[0])
+    return inline, len(items) - inline + picts, items, media
+
+
+def antiword_pics(path):
+    done = subprocess.run(["antiword", path], capture_output=True, text=True, timeout=120)
+    return done.stdout.count("[pic]") if done.returncode == 0 else None
+
+
+def kelmo(*args):
+    done = subprocess.run([kc.kelmo()] + list(args), capture_output=True, text=True, timeout=300)
+    return done.returncode, done.stdout, done.stderr
+
+
+def shapes_counts(path):
+    rc, out, _ = kelmo("dump", path, "shapes")
+    if rc != 0:
+        return None
+    lines = [l for l in out.splitlines() if l.startswith("drawing ") and " body " in l]
+    return sum(" inline " in l for l in lines), sum(" floating " in l for l in lines)
+
+
+def officeart(path):
+    """The record facts the check compares."""
+    rc, out, _ = kelmo("dump", path, "officeart")
+    if rc != 0:
+        return None
+    facts = {"spids": [], "spidMax": 0, "cspSaved": 0, "csp": 0, "cRefs": [], "users": collections.Counter(),
+             "anchors": [], "spas": []}
+    section = None
+    shape = {}
+    for line in out.splitlines():
+        if line.startswith("# "):
+            section = line
+            continue
+        m = re.search(r"spidMax=(\d+) cidcl=\d+ cspSaved=(\d+)", line)
+        if m:
+            facts["spidMax"], facts["cspSaved"] = int(m.group(1)), int(m.group(2))
+        if section and section.startswith("# drawing-group"):
+            m = re.search(r"OfficeArtFBSE .* cRef=(\d+)", line)
+            if m:
+                facts["cRefs"].append(int(m.group(1)))
+        if not section or not section.startswith("# drawing "):
+            continue
+        m = re.search(r"OfficeArtFDG .*csp=(\d+)", line)
+        if m:
+            facts["csp"] += int(m.group(1))
+        m = re.search(r"OfficeArtFSP .*spid=(\d+)", line)
+        if m:
+            shape = {"spid": int(m.group(1))}
+            facts["spids"].append(shape["spid"])
+        m = re.search(r"OfficeArtFOPT .* 0x4104=(\d+)", line)
+        if m:
+            facts["users"][int(m.group(1))] += 1
+        m = re.search(r"clientanchor=(\d+)", line)
+        if m:
+            shape["anchor"] = int(m.group(1))
+        m = re.search(r"spa story=main cp=(\d+) lid=(\d+)", line)
+        if m:
+            facts["spas"].append(int(m.group(1)))
+            if "anchor" in shape:
+                facts["anchors"].append((int(m.group(1)), shape["anchor"]))
+    return facts
+
+
+def record_faults(before, after, shapes_delta):
+    faults = []
+    if after["spids"] and after["spidMax"] <= max(after["spids"]):
+        faults.append("spidMax %d not above spid %d" % (after["spidMax"], max(after["spids"])))
+    if after["cspSaved"] - before["cspSaved"] != shapes_delta:
+        faults.append("cspSaved %d -> %d for %+d shapes" % (before["cspSaved"], after["cspSaved"], shapes_delta))
+    if after["csp"] - before["csp"] != shapes_delta:
+        faults.append("csp %d -> %d for %+d shapes" % (before["csp"], after["csp"], shapes_delta))
+
+    def refs_hold(facts):
+        return all(facts["users"][i + 1] == c for i, c in enumerate(facts["cRefs"])) \
+            and all(0 < p <= len(facts["cRefs"]) for p in facts["users"])
+    if refs_hold(before) and not refs_hold(after):
+        faults.append("store references: cRef %s, users %s" % (after["cRefs"], dict(after["users"])))
+
+    def anchors_hold(facts):
+        order = sorted(facts["spas"])
+        return all(order.index(cp) == index for cp, index in facts["anchors"])
+    if anchors_hold(before) and not anchors_hold(after):
+        faults.append("clientanchors %s for anchors at %s" % (after["anchors"], sorted(after["spas"])))
+    return faults
+
+
+def jpeg_cut(data):
+    """A JPEG through its last FF D9: LibreOffice's copy may carry the bytes
+    its record is followed by."""
+    end = data.rfind(b"\xff\xd9")
+    return data[:end + 2] if data.startswith(b"\xff\xd8") and end > 0 else data
+
+
+def jpeg_equal(a, b):
+    end = a.rfind(b"\xff\xd9")
+    return a == b or (end > 0 and b[:end + 2] == a[:end + 2])
+
+
+def main():
+    corpus = sys.argv[1]
+    if not shutil.which("antiword"):
+        kc.skip("antiword is missing")
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        kc.skip("python3-pil is missing")
+    work = kc.scratch_dir("kelmo-doc-drawing-edits-")
+    png, jpeg = pictures(work)
+    runs = []
+    originals = {}
+    for name in FILES:
+        source = os.path.join(corpus, name)
+        if not os.path.exists(source):
+            continue
+        original = os.path.join(work, os.path.basename(name))
+        shutil.copyfile(source, original)
+        originals[name] = original
+    if not originals:
+        kc.skip("the corpus is missing")
+    base = libreoffice.convert(list(originals.values()), "docx", os.path.join(work, "before"))
+    for name, original in originals.items():
+        inline, floating, _, _ = drawings(base[original])
+        ours = shapes_counts(original)
+        table = cases(png, jpeg) + floating_cases(ours[1] if ours else 0) + inline_cases(ours[0] if ours else 0)
+        for i, case in enumerate(table):
+            out = os.path.join(work, "%s-%d.doc" % (os.path.splitext(os.path.basename(name))[0], i))
+            args = ["edit", original, "-o", out]
+            for op in case[1]:
+                args += ["-e", op]
+            rc, _, err = kelmo(*args)
+            runs.append((name, case, original, out, rc, err.strip()))
+    saved = [r[3] for r in runs if r[4] == 0]
+    after = libreoffice.convert(saved, "docx", os.path.join(work, "after")) if saved else {}
+    faults = 0
+    compared = 0
+    for name, case, original, out, rc, err in runs:
+        label, ops, d_inline, d_floating, d_pics, new = case
+        if rc != 0:
+            faults += 1
+            print("%s: %s: not saved: %s" % (name, label, err))
+            continue
+        problems = []
+        b_inline, b_floating, b_items, b_media = drawings(base[original])
+        a_inline, a_floating, a_items, a_media = drawings(after[out])
+        lo_inline, lo_floating = (0, d_inline + d_floating) if label in LO_FLOATS else (d_inline, d_floating)
+        if (a_inline - b_inline, a_floating - b_floating) != (lo_inline, lo_floating):
+            problems.append("LibreOffice counts %d/%d -> %d/%d" % (b_inline, b_floating, a_inline, a_floating))
+        if new:
+            floating, cx, cy, preset, media = new
+            floating = floating or label in LO_FLOATS
+            found = [it for it in a_items if it[0] == floating and abs(it[1] - cx) <= TWIP and abs(it[2] - cy) <= TWIP
+                     and (preset is None or it[3] == preset)]
+            if not found:
+                problems.append("no %s drawing %dx%d %s in %s" % ("floating" if floating else "inline", cx, cy, preset,
+                                                                  [it[:4] for it in a_items]))
+            if media:
+                with open(media, "rb") as f:
+                    wanted = f.read()
+                if not any(m == wanted or (media.endswith(".jpg") and jpeg_equal(wanted, m))
+                           for m in a_media.values()):
+                    problems.append("no media part holds %s" % os.path.basename(media))
+        # The drawings the case did not touch keep their extents.
+        if not any(op.startswith(("float-set", "inline-set", "float-delete", "inline-delete")) for op in ops):
+            left = collections.Counter((it[0], it[1], it[2]) for it in a_items)
+            left.subtract(collections.Counter((it[0], it[1], it[2]) for it in b_items))
+            if any(v < 0 for v in left.values()):
+                problems.append("drawings lost: %s" % {k: v for k, v in left.items() if v < 0})
+        else:
+            # Resized, moved or deleted: no other picture's bytes change,
+            # and one shared by none other goes.
+            gone = collections.Counter(jpeg_cut(m) for m in b_media.values())
+            gone.subtract(collections.Counter(jpeg_cut(m) for m in a_media.values()))
+            if any(v < 0 for v in gone.values()) or sum(gone.values()) > max(0, -d_inline - d_floating):
+                problems.append("media %d -> %d parts, %d changed" % (len(b_media), len(a_media),
+                                                                      sum(1 for v in gone.values() if v < 0)))
+        pics_before, pics_after = antiword_pics(original), antiword_pics(out)
+        if pics_before is None or pics_after is None or pics_after - pics_before != d_pics:
+            problems.append("antiword [pic] %s -> %s" % (pics_before, pics_after))
+        ours_before, ours_after = shapes_counts(original), shapes_counts(out)
+        if not ours_after or (ours_after[0] - ours_before[0], ours_after[1] - ours_before[1]) != (d_inline,
+                                                                                                 d_floating):
+            problems.append("our reader %s -> %s" % (ours_before, ours_after))
+        records_before, records_after = officeart(original), officeart(out)
+        if records_after is None:
+            problems.append("dump officeart fails")
+        else:
+            shapes_delta = len(records_after["spids"]) - len(records_before["spids"])
+            problems += record_faults(records_before, records_after, shapes_delta)
+        compared += 1
+        if problems:
+            faults += 1
+            print("%s: %s: %s" % (name, label, "; ".join(problems)))
+    print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo" % (compared,
+                                                                                               len(originals)))
+    kc.compared(compared, "edit cases", faults)
+
+
+main()
