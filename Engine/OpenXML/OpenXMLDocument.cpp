@@ -743,6 +743,13 @@ bool OpenXMLDocument::DoAddZipFile(const String* partName, XMLDocument* tree, Mu
 {
     if (!tree)
         return true;
+    return DoAddZipFile(
+        partName, [tree](BaseBinaryOutputStream& stream) { return tree->WriteToStream(stream, 2); }, files);
+}
+
+bool OpenXMLDocument::DoAddZipFile(
+    const String* partName, const std::function<bool(BaseBinaryOutputStream&)>& write, MutableArray& files)
+{
     if (!partName)
         return false;
     // A part the archive holds keeps the spelling of its entry.
@@ -752,7 +759,7 @@ bool OpenXMLDocument::DoAddZipFile(const String* partName, XMLDocument* tree, Mu
     if (ZipFile::FindZippedFile(name.get(), &files))
         return true;
     Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kSaveStreamCapacity);
-    if (!tree->WriteToStream(*stream, 2))
+    if (!write(*stream))
         return false;
     uint32_t length = 0;
     const uint8_t* bytes = stream->GetBytes(&length);
