@@ -758,12 +758,12 @@ bool OpenXMLDocument::DoAddZipFile(
     // The same part twice (a theme named twice) is written once.
     if (ZipFile::FindZippedFile(name.get(), &files))
         return true;
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kSaveStreamCapacity);
-    if (!write(*stream))
+    // Deflated as written: a large part is never held whole.
+    RefPtr<ZippedFile> entry = ZipHelper::CreateDeflatedZippedFile(name.get(), write);
+    if (!entry)
         return false;
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return DoAddZippedFile(name.get(), std::span<const uint8_t>(bytes, length), files, true);
+    files.Add(RefPtr<Object>(std::move(entry)));
+    return true;
 }
 
 bool OpenXMLDocument::DoAddZippedFile(
