@@ -743,6 +743,13 @@ bool OpenXMLDocument::DoAddZipFile(const String* partName, XMLDocument* tree, Mu
 {
     if (!tree)
         return true;
+    return DoAddZipFile(
+        partName, [tree](BaseBinaryOutputStream& stream) { return tree->WriteToStream(stream, 2); }, files);
+}
+
+bool OpenXMLDocument::DoAddZipFile(
+    const String* partName, const std::function<bool(BaseBinaryOutputStream&)>& write, MutableArray& files)
+{
     if (!partName)
         return false;
     // A part the archive holds keeps the spelling of its entry.
@@ -751,12 +758,12 @@ bool OpenXMLDocument::DoAddZipFile(const String* partName, XMLDocument* tree, Mu
     // The same part twice (a theme named twice) is written once.
     if (ZipFile::FindZippedFile(name.get(), &files))
         return true;
-    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(kSaveStreamCapacity);
-    if (!tree->WriteToStream(*stream, 2))
+    // Deflated as written: a large part is never held whole.
+    RefPtr<ZippedFile> entry = ZipHelper::CreateDeflatedZippedFile(name.get(), write);
+    if (!entry)
         return false;
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return DoAddZippedFile(name.get(), std::span<const uint8_t>(bytes, length), files, true);
+    files.Add(RefPtr<Object>(std::move(entry)));
+    return true;
 }
 
 bool OpenXMLDocument::DoAddZippedFile(

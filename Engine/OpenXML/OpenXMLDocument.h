@@ -27,6 +27,7 @@
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,6 +138,9 @@ public:
     bool AddAdditionalZipFiles(MutableArray& files);
     // A tree (null adds nothing) or bytes as a new entry; name without "/".
     bool DoAddZipFile(const String* partName, XMLDocument* tree, MutableArray& files);
+    // The same for a part written by write (false fails the save).
+    bool DoAddZipFile(
+        const String* partName, const std::function<bool(BaseBinaryOutputStream&)>& write, MutableArray& files);
     bool DoAddZippedFile(const String* partName, std::span<const uint8_t> bytes, MutableArray& files, bool compress);
     bool DoAddZippedFileFromZippedFile(const ZippedFile& entry, MutableArray& files);
     String* DetermineStylesPartName() const;

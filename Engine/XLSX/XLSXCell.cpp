@@ -70,9 +70,8 @@ void XLSXCell::MarkChanged()
 
 XMLTag* XLSXCell::GetXMLCellTag()
 {
-    if (!Element())
-        if (XLSXSheet* sheet = GetSheet())
-            sheet->BindSheetData();
+    if (!Element() && m_pXLSXRow)
+        m_pXLSXRow->GetXMLRowTag();
     return Element();
 }
 

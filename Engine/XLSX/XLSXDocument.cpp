@@ -649,7 +649,9 @@ RefPtr<MutableArray> XLSXDocument::GetSaveZipFiles()
         if (!sheet->GetXMLWorksheetDocument() || !sheet->IsChanged())
             continue;
         RefPtr<String> path = sheet->GetPath();
-        ok = path && AddTreeIfChanged(path.get(), sheet->GetWholeXMLWorksheetDocument(), true, *trees);
+        ok = path
+            && DoAddZipFile(
+                path.get(), [sheet](BaseBinaryOutputStream& stream) { return sheet->WriteWorksheet(stream); }, *trees);
     }
     for (uint32_t i = 0; ok && m_pXLSXWorkbook_ && i < m_pXLSXWorkbook_->GetSheetCount(); ++i)
         for (auto& [name, tree] : m_pXLSXWorkbook_->PeekSheet(i)->GetChangedRelatedTrees())

@@ -24,7 +24,7 @@ int32_t XLSXRow::ColumnOf(std::u16string_view r, int32_t previous)
 XMLTag* XLSXRow::GetXMLRowTag()
 {
     if (!m_pXMLRowTag)
-        m_pXLSXWorksheet->BindSheetData();
+        m_pXLSXWorksheet->BindRow(*this);
     return m_pXMLRowTag;
 }
 

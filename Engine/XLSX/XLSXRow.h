@@ -37,6 +37,8 @@ public:
     // The row read from the text is given its element (and its cells
     // theirs, in part order).
     void BindXMLRowTag(XMLTag* tag);
+    // The offset of the row's element in the sheet's kept text.
+    uint32_t GetTextOffset() const noexcept { return m_uiTextOffset; }
     // An attribute's value as written, whether or not the element is made.
     std::u16string_view GetRawAttribute(std::u16string_view name, bool* present = nullptr) const;
     int32_t GetRowIndex() const noexcept { return m_row; }

@@ -3,6 +3,7 @@
 #include "Engine/Base/Drawing/FontDescription.h"
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/XML/XMLHelper.h"
+#include "Engine/Base/XML/XMLWriter.h"
 #include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXML/OpenXMLNamespaces.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
@@ -173,15 +174,24 @@ XMLDocument* XLSXSheet::GetWholeXMLWorksheetDocument()
     return m_pXMLWorksheetDocument_.get();
 }
 
+Ref<XMLParserOptions> XLSXSheet::RowParserOptions() const
+{
+    Ref<XMLParserOptions> options = XMLParserOptions::Create();
+    options->m_bDefaultPreserveSpaces = m_pXLSXWorkbook->GetDocument()->GetPreserveWhitespace();
+    // The rows alone: prefixes declared on the root are unknown to them.
+    options->m_bStrict = false;
+    return options;
+}
+
 void XLSXSheet::BindSheetData()
 {
     if (!m_pSheetData)
         return;
-    Ref<XMLParserOptions> options = XMLParserOptions::Create();
-    options->m_bDefaultPreserveSpaces = m_pXLSXWorkbook->GetDocument()->GetPreserveWhitespace();
-    // The element alone: prefixes declared on the root are unknown to it.
-    options->m_bStrict = false;
+    Ref<XMLParserOptions> options = RowParserOptions();
     RefPtr<XLSXSheetData> done = std::move(m_pSheetData);
+    std::map<uint32_t, Ref<XMLTag>> apart = std::move(m_boundRows);
+    m_boundRows.clear();
+    const size_t textRows = done->GetRows().size();
     uint32_t units = 0;
     ByteBlock element = done->TakeElementText(units);
     RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(element), units, *options);
@@ -194,25 +204,154 @@ void XLSXSheet::BindSheetData()
     root->InsertTag(Ref<XMLTag>(*rowsTag), uint32_t(index), true);
     root->DeleteSubTag(empty);
     m_pXMLSheetDataTag = rowsTag;
+    // Rows bound on their own keep their elements (and any edit in them):
+    // each takes the place of its freshly parsed copy.
+    uint32_t part = 0;
+    std::vector<bool> kept;
+    for (uint32_t i = 0, count = rowsTag->GetSubTagCount(); i < count; ++i) {
+        if (!Is(*rowsTag->GetSubTag(i), u"row"))
+            continue;
+        auto found = apart.find(part++);
+        const bool replaced = found != apart.end();
+        if (replaced) {
+            rowsTag->InsertTag(Ref<XMLTag>(found->second), i, true);
+            rowsTag->DeleteSubTagAtIndex(i + 1);
+        }
+        kept.push_back(replaced);
+    }
+    if (part != textRows)
+        EngineException::RaiseReadError();
     if (!m_bRowsSetup)
         return;
     // The records were made from the text in part order by the same rule.
     size_t next = 0;
     int64_t previous = -1;
+    part = 0;
     for (uint32_t i = 0, count = rowsTag->GetSubTagCount(); i < count; ++i) {
         XMLTag* tag = rowsTag->GetSubTag(i);
         if (!Is(*tag, u"row"))
             continue;
         const int64_t row = RowIndexOf(XLSXXMLHelper::RawValue(*tag, u"r"), previous);
         previous = row;
+        const bool wasApart = kept[part++];
         if (row >= XLSXLimits::kMaxRows)
             continue;
         if (next >= m_pXLSXRows.size())
             EngineException::RaiseReadError();
-        m_pXLSXRows[next++]->BindXMLRowTag(tag);
+        XLSXRow& record = *m_pXLSXRows[next++];
+        if (!wasApart)
+            record.BindXMLRowTag(tag);
+        else if (record.GetXMLRowTag() != tag)
+            EngineException::RaiseReadError();
     }
     if (next != m_pXLSXRows.size())
         EngineException::RaiseReadError();
+}
+
+uint32_t XLSXSheet::TextRowIndexOf(const XLSXRow& row) const
+{
+    const std::vector<XLSXSheetData::Span>& rows = m_pSheetData->GetRows();
+    auto found = std::lower_bound(rows.begin(), rows.end(), row.GetTextOffset(),
+        [](const XLSXSheetData::Span& span, uint32_t offset) { return span.offset < offset; });
+    if (found == rows.end() || found->offset != row.GetTextOffset())
+        EngineException::RaiseReadError();
+    return uint32_t(found - rows.begin());
+}
+
+RefPtr<XMLDocument> XLSXSheet::ParseTextRows(uint32_t first, uint32_t last) const
+{
+    // A copy of the rows' text inside a wrapper: the kept text stays whole
+    // for the rows not asked for.
+    const std::vector<XLSXSheetData::Span>& rows = m_pSheetData->GetRows();
+    const uint32_t begin = rows[first].offset;
+    const uint32_t end = rows[last - 1].offset + rows[last - 1].length;
+    static constexpr std::u16string_view kOpen = u"<rows>";
+    static constexpr std::u16string_view kClose = u"</rows>";
+    const size_t units = kOpen.size() + (end - begin) + kClose.size();
+    ByteBlock block = ByteBlock::Allocate((units + 1) * sizeof(char16_t));
+    if (!block.Bytes())
+        EngineException::RaiseOutOfMemory();
+    auto* out = reinterpret_cast<char16_t*>(block.Bytes());
+    std::u16string_view text = m_pSheetData->View({ begin, end - begin });
+    std::copy(kOpen.begin(), kOpen.end(), out);
+    std::copy(text.begin(), text.end(), out + kOpen.size());
+    std::copy(kClose.begin(), kClose.end(), out + kOpen.size() + text.size());
+    Ref<XMLParserOptions> options = RowParserOptions();
+    RefPtr<XMLDocument> parsed = XMLHelper::ParseXMLBlock(std::move(block), uint32_t(units), *options);
+    // The text passed the same reader when the part was opened.
+    if (!parsed || !parsed->GetRootTag() || parsed->GetRootTag()->GetSubTagCount() != last - first)
+        EngineException::RaiseReadError();
+    return parsed;
+}
+
+void XLSXSheet::BindRow(XLSXRow& row)
+{
+    if (!m_pSheetData)
+        return;
+    // Each row apart costs a small tree of its own; many edited rows are
+    // cheaper bound in one.
+    if (m_boundRows.size() >= kMaxRowsBoundApart) {
+        BindSheetData();
+        return;
+    }
+    const uint32_t part = TextRowIndexOf(row);
+    auto found = m_boundRows.find(part);
+    if (found == m_boundRows.end()) {
+        RefPtr<XMLDocument> parsed = ParseTextRows(part, part + 1);
+        XMLTag* wrapper = parsed->GetRootTag();
+        RefPtr<XMLTag> tag = wrapper->RemoveSubTag(wrapper->GetSubTag(0));
+        found = m_boundRows.emplace(part, Ref<XMLTag>(*tag)).first;
+    }
+    row.BindXMLRowTag(found->second.get());
+}
+
+bool XLSXSheet::WriteWorksheet(BaseBinaryOutputStream& stream)
+{
+    if (!SetupXMLWorksheetDocument())
+        return false;
+    if (!m_pSheetData)
+        return m_pXMLWorksheetDocument_->WriteToStream(stream, 2);
+    XMLTag* sheetData = FindRootChild(u"sheetData");
+    if (!sheetData)
+        return false;
+    const XLSXSheetData& text = *m_pSheetData;
+    const std::vector<XLSXSheetData::Span>& rows = text.GetRows();
+    // White space between rows is kept by a reader that keeps spaces, so it
+    // goes out as it stood.
+    const bool spaces = m_pXLSXWorkbook->GetDocument()->GetPreserveWhitespace();
+    std::u16string_view element = text.GetElementText();
+    const uint32_t contentBegin = text.SpanOf(element).offset + uint32_t(element.find(u'>')) + 1;
+    const uint32_t contentEnd = text.SpanOf(element).offset + uint32_t(element.rfind(u'<'));
+    auto content = [&](XMLWriter& writer) {
+        uint32_t at = contentBegin;
+        auto put = [&](uint32_t part, const XMLTag& tag) {
+            if (spaces && rows[part].offset > at && !writer.WriteSourceText(text.View({ at, rows[part].offset - at })))
+                return false;
+            at = rows[part].offset + rows[part].length;
+            return writer.WriteTag(tag, 2);
+        };
+        for (uint32_t part = 0; part < rows.size();) {
+            if (auto found = m_boundRows.find(part); found != m_boundRows.end()) {
+                if (!put(part, *found->second))
+                    return false;
+                ++part;
+                continue;
+            }
+            // A run of rows still kept as text, parsed a piece at a time.
+            uint32_t last = part;
+            for (size_t units = 0; last < rows.size() && units < kWriteRunUnits && !m_boundRows.count(last); ++last)
+                units += rows[last].length;
+            RefPtr<XMLDocument> parsed = ParseTextRows(part, last);
+            const XMLTag& run = *parsed->GetRootTag();
+            for (uint32_t i = 0; part < last; ++i, ++part)
+                if (!put(part, *run.GetSubTag(i)))
+                    return false;
+        }
+        return !spaces || contentEnd <= at || writer.WriteSourceText(text.View({ at, contentEnd - at }));
+    };
+    XMLWriter writer(stream);
+    writer.SetContentWriter(sheetData, content);
+    return writer.WriteDocument(*m_pXMLWorksheetDocument_, 2);
 }
 
 int64_t XLSXSheet::RowIndexOf(std::u16string_view r, int64_t previous)

@@ -31,7 +31,9 @@
 
 namespace kelmo {
 
+class BaseBinaryOutputStream;
 class XLSXDxfStyle;
+class XMLParserOptions;
 class XLSXStringTableEntry;
 class XLSXWorkbook;
 
@@ -74,6 +76,13 @@ public:
     // Puts the rows kept as text into the tree and gives each row and cell
     // record its element; nothing when there are none.
     void BindSheetData();
+    // Gives one row kept as text its element, parsed from its slice and held
+    // apart from the tree until the rest binds; past a few such rows the
+    // whole sheet binds instead.
+    void BindRow(XLSXRow& row);
+    // Writes the part as a save does: rows still kept as text are parsed and
+    // written a run at a time, each bound row from its element.
+    bool WriteWorksheet(BaseBinaryOutputStream& stream);
     // A new sheet's tree (made by the workbook).
     void SetXMLWorksheetDocument(Ref<XMLDocument> document);
     // A worksheet (not a chart or dialog sheet): its root is "worksheet".
@@ -414,6 +423,15 @@ private:
     // part's reader would find it, and the rows' unprefixed names are the
     // main namespace's.
     static bool PrefixesDeclared(const XMLDocument& document, const XLSXSheetData& rows);
+    // Rows bound one at a time before the whole sheet binds, and the text a
+    // save parses in one piece.
+    static constexpr size_t kMaxRowsBoundApart = 64;
+    static constexpr size_t kWriteRunUnits = 256 * 1024;
+    Ref<XMLParserOptions> RowParserOptions() const;
+    // The row's index among the kept text's rows.
+    uint32_t TextRowIndexOf(const XLSXRow& row) const;
+    // Text rows first to last (exclusive) parsed under one wrapper element.
+    RefPtr<XMLDocument> ParseTextRows(uint32_t first, uint32_t last) const;
     // A row's index from its "r", else the one after previous.
     static int64_t RowIndexOf(std::u16string_view r, int64_t previous);
     // The child of parent with the local name (main namespace), or null.
@@ -440,6 +458,9 @@ private:
     RefPtr<String> m_psState;
     RefPtr<XMLDocument> m_pXMLWorksheetDocument_;
     RefPtr<XLSXSheetData> m_pSheetData;
+    // Rows bound one at a time while the rest are text: their elements by
+    // their index among the text's rows.
+    std::map<uint32_t, Ref<XMLTag>> m_boundRows;
     bool m_bLoadTried = false;
     double m_dNormalFontWidth = 0;
     double m_dNormalFontHeight = 0;

@@ -299,12 +299,13 @@ void XLSXSheet::MoveCalcChainReferences(
 
 int32_t XLSXSheet::FormulaRangeOf(XLSXCell& cell, MergeRange* range)
 {
-    XMLTag* f = cell.GetFormulaTag();
-    if (!f)
+    // Read where the cell stands (its text or its element): a check over
+    // every cell must not make the sheet's tree.
+    if (!cell.HasFormula())
         return 0;
-    std::u16string_view type = XLSXXMLHelper::RawValue(*f, u"t");
+    std::u16string_view type = cell.GetFormulaAttribute(u"t");
     const int32_t code = type == u"array" ? 1 : type == u"dataTable" ? 2 : 0;
-    if (code == 0 || !StructRangeOf(XLSXXMLHelper::RawValue(*f, u"ref"), range))
+    if (code == 0 || !StructRangeOf(cell.GetFormulaAttribute(u"ref"), range))
         return 0;
     return code;
 }

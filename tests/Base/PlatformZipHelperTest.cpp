@@ -109,6 +109,35 @@ TEST(PlatformZipHelper, DeflateThenInflateGivesBackEveryInput)
     }
 }
 
+TEST(PlatformZipHelper, PiecesDeflateToWhatTheWholeDeflatesTo)
+{
+    // A part written in pieces is saved with the bytes a whole deflate
+    // gives, whatever the pieces' sizes.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t piece;
+    } cases[] = {
+        { "empty", {}, 1 },
+        { "xml in bytes", XmlLike(20000), 1 },
+        { "xml in odd pieces", XmlLike(1000000), 65537 },
+        { "xml in one piece", XmlLike(300000), 300000 },
+        { "noise in pieces", Noise(200000), 4096 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatformZipHelper::PieceDeflater deflater;
+        for (size_t at = 0; at < c.bytes.size(); at += c.piece)
+            ASSERT_TRUE(
+                deflater.Add(std::span<const uint8_t>(c.bytes).subspan(at, std::min(c.piece, c.bytes.size() - at))));
+        RefPtr<Data> packed = deflater.Finish();
+        ASSERT_TRUE(packed);
+        EXPECT_EQ(packed->Vector(), Deflated(c.bytes));
+        EXPECT_EQ(deflater.GetSize(), c.bytes.size());
+        EXPECT_EQ(deflater.GetCRC(), PlatformZipHelper::CalculateCRC(c.bytes));
+    }
+}
+
 TEST(PlatformZipHelper, InflateReadsOnlyTheGivenRangeAndIgnoresWhatFollowsTheStream)
 {
     std::vector<uint8_t> text = XmlLike(5000);

@@ -1,11 +1,13 @@
 // Rows kept as the part's text: what every record reads from the text equals
 // what it reads once the rows are in the tree (built files and every corpus
 // workbook); parts of other shapes are read whole; edits and saves find
-// every row, also when only something outside the rows changed.
+// every row, also when only something outside the rows changed, and a save
+// of rows partly still text writes what the whole tree writes.
 
 #include "XLSXTestSupport.h"
 
 #include "Engine/XLSX/XLSXDocument.h"
+#include "Engine/XLSX/XLSXLimits.h"
 #include "Engine/XLSX/XLSXStringTable.h"
 #include "Engine/XLSX/XLSXXMLHelper.h"
 
@@ -176,7 +178,8 @@ TEST(XLSXSheetDataTest, SavesAndEditsFindEveryRow)
         const std::string before = ReadAll(*sheet);
         if (editCell) {
             sheet->GetXLSXCell(1, 0)->SetNumericValue(42);
-            EXPECT_EQ(sheet->GetSheetData(), nullptr);
+            // Only the edited row leaves the text.
+            ASSERT_NE(sheet->GetSheetData(), nullptr);
         } else {
             sheet->SetColor(0xFF0000FF);
             ASSERT_NE(sheet->GetSheetData(), nullptr);
@@ -202,16 +205,87 @@ TEST(XLSXSheetDataTest, SavesAndEditsFindEveryRow)
     }
 }
 
-TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
+// The edits a save test makes on a sheet: one cell in each listed row (by
+// position among the rows), then, with grow, a new row past the last.
+void EditRows(XLSXSheet& sheet, const std::vector<size_t>& rows, bool grow)
+{
+    const std::vector<XLSXRow*>& all = sheet.GetXLSXRows();
+    for (size_t at : rows) {
+        if (at >= all.size() || all[at]->GetXLSXCells().empty())
+            continue;
+        all[at]->GetXLSXCells().front()->SetNumericValue(double(at) + 0.5);
+    }
+    if (grow && !all.empty() && all.back()->GetRowIndex() + 1 < XLSXLimits::kMaxRows)
+        sheet.GetOrCreateXLSXCell(0, all.back()->GetRowIndex() + 1)->SetNumericValue(-1);
+    sheet.MarkChanged();
+}
+
+// The sheet part saved after the edits, made with the rows kept as text as
+// far as the edits allow (or, with whole, all in the tree first).
+std::string SavedAfterEdits(
+    const Data& bytes, uint32_t index, bool whole, const std::vector<size_t>& rows, bool grow, bool* keptText = nullptr)
+{
+    Ref<XLSXDocument> package = ReadPackage(bytes);
+    XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(index);
+    EXPECT_TRUE(sheet && sheet->SetupXMLWorksheetDocument());
+    if (!sheet)
+        return {};
+    if (whole)
+        sheet->BindSheetData();
+    EditRows(*sheet, rows, grow);
+    if (keptText)
+        *keptText = sheet->GetSheetData() != nullptr;
+    RefPtr<String> path = sheet->GetPath();
+    RefPtr<Data> saved = package->SaveToData();
+    // Some damaged corpus files fail the save either way.
+    return saved && path ? EntriesOf(*saved)[path->UTF8()] : std::string("(not saved)");
+}
+
+TEST(XLSXSheetDataTest, SavesOfRowsKeptAsTextWriteWhatTheTreeWrites)
+{
+    std::string many = "<sheetData>";
+    for (int r = 1; r <= 200; ++r)
+        many += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r)
+            + "</v></c><c r=\"B" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>\n";
+    many += "</sheetData>";
+    std::vector<size_t> everyOther;
+    for (size_t r = 0; r < 200; r += 2)
+        everyOther.push_back(r);
+    const struct Case {
+        const char* name;
+        const std::string& body;
+        std::vector<size_t> rows;
+        bool grow;
+        bool keptText;
+    } cases[] = {
+        { "no row edited", kPlainRows, {}, false, true },
+        { "first and last rows", kPlainRows, { 0, 3 }, false, true },
+        { "a row, then a new one", kPlainRows, { 1 }, true, false },
+        { "rows in runs", many, { 3, 4, 150 }, false, true },
+        { "more rows than are bound apart", many, everyOther, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Data> bytes = MakeZip(MakeWorkbookEntries({ { "S", c.body } }, R"(<si><t>first</t></si>)"));
+        bool keptText = false;
+        const std::string fromText = SavedAfterEdits(*bytes, 0, false, c.rows, c.grow, &keptText);
+        EXPECT_EQ(keptText, c.keptText);
+        ASSERT_NE(fromText.find("</sheetData>"), std::string::npos) << fromText;
+        EXPECT_EQ(fromText, SavedAfterEdits(*bytes, 0, true, c.rows, c.grow));
+        for (size_t at : c.rows)
+            EXPECT_NE(fromText.find("<v>" + std::to_string(at) + ".5</v>"), std::string::npos) << at;
+    }
+}
+
+// Every corpus workbook that reads, with its name.
+template <typename Visit> bool ForEachCorpusWorkbook(Visit visit)
 {
     const std::string corpus = SharedDir() + "/corpus";
     std::ifstream manifest(corpus + "/MANIFEST.tsv");
     if (SharedDir().empty() || !manifest)
-        GTEST_SKIP() << "no corpus at " << corpus;
+        return false;
     std::string line;
     std::getline(manifest, line);
-    int sheetsFromText = 0;
-    int sheetsWhole = 0;
     while (std::getline(manifest, line)) {
         std::vector<std::string> fields;
         std::stringstream split(line);
@@ -225,11 +299,42 @@ TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
         Ref<XLSXDocument> package = XLSXDocument::Create();
         if (!package->ReadFromData(Ref<Data>(*bytes)) || !package->GetXLSXWorkbook())
             continue;
-        for (uint32_t i = 0; i < package->GetXLSXWorkbook()->GetSheetCount(); ++i) {
-            XLSXSheet* sheet = package->GetXLSXWorkbook()->GetSheet(i);
+        visit(fields[0], *bytes, *package);
+    }
+    return true;
+}
+
+TEST(XLSXSheetDataTest, CorpusSheetsSaveTheSameFromTextAndTree)
+{
+    // A save with the middle row edited (the others written from their
+    // text) writes what the same save writes from the whole tree.
+    int compared = 0;
+    const bool found = ForEachCorpusWorkbook([&](const std::string& name, const Data& bytes, XLSXDocument& package) {
+        for (uint32_t i = 0; i < package.GetXLSXWorkbook()->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = package.GetXLSXWorkbook()->GetSheet(i);
+            if (!sheet || !sheet->SetupXMLWorksheetDocument() || !sheet->GetSheetData())
+                continue;
+            SCOPED_TRACE(name + " sheet " + std::to_string(i));
+            const std::vector<size_t> middle { sheet->GetXLSXRows().size() / 2 };
+            EXPECT_EQ(SavedAfterEdits(bytes, i, false, middle, false), SavedAfterEdits(bytes, i, true, middle, false));
+            ++compared;
+        }
+    });
+    if (!found)
+        GTEST_SKIP() << "no corpus";
+    EXPECT_GT(compared, 100);
+}
+
+TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
+{
+    int sheetsFromText = 0;
+    int sheetsWhole = 0;
+    const bool found = ForEachCorpusWorkbook([&](const std::string& name, const Data&, XLSXDocument& package) {
+        for (uint32_t i = 0; i < package.GetXLSXWorkbook()->GetSheetCount(); ++i) {
+            XLSXSheet* sheet = package.GetXLSXWorkbook()->GetSheet(i);
             if (!sheet || !sheet->SetupXMLWorksheetDocument())
                 continue;
-            SCOPED_TRACE(fields[0] + " sheet " + std::to_string(i));
+            SCOPED_TRACE(name + " sheet " + std::to_string(i));
             if (!sheet->GetSheetData()) {
                 ++sheetsWhole;
                 continue;
@@ -237,7 +342,9 @@ TEST(XLSXSheetDataTest, CorpusSheetsReadTheSameFromTextAndTree)
             ++sheetsFromText;
             ExpectSameReadBothWays(*sheet);
         }
-    }
+    });
+    if (!found)
+        GTEST_SKIP() << "no corpus";
     // Most real sheets are of the plain shape.
     EXPECT_GT(sheetsFromText, sheetsWhole);
     std::printf("corpus sheets: %d read from their text, %d whole\n", sheetsFromText, sheetsWhole);

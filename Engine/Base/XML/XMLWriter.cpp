@@ -361,13 +361,14 @@ bool XMLWriter::OpenTag(const XMLTag& tag, int32_t mode)
     if (header)
         Put('?');
     PutName(tag);
-    uint32_t attributes = tag.GetAttributeCount();
-    for (uint32_t i = 0; i < attributes; ++i) {
-        const XMLAttribute* attribute = tag.GetAttribute(i);
-        Put(' ');
-        PutName(*attribute);
-        Put('=');
-        PutValue(attribute->ValueView(), attribute->HasEditedValue());
+    PutAttributes(tag);
+    const uint32_t attributes = tag.GetAttributeCount();
+    if (&tag == m_pContentTag && !header) {
+        Put('>');
+        if (!m_content(*this))
+            m_bFailed = true;
+        CloseTag(tag);
+        return false;
     }
     if (header) {
         Put("?>");
@@ -403,6 +404,17 @@ bool XMLWriter::OpenTag(const XMLTag& tag, int32_t mode)
     PutTextRuns(tag, run, UINT32_MAX);
     CloseTag(tag);
     return false;
+}
+
+void XMLWriter::PutAttributes(const XMLTag& tag)
+{
+    for (uint32_t i = 0, count = tag.GetAttributeCount(); i < count; ++i) {
+        const XMLAttribute* attribute = tag.GetAttribute(i);
+        Put(' ');
+        PutName(*attribute);
+        Put('=');
+        PutValue(attribute->ValueView(), attribute->HasEditedValue());
+    }
 }
 
 void XMLWriter::PutTextRuns(const XMLTag& tag, uint32_t& run, uint32_t index)
@@ -476,6 +488,15 @@ bool XMLWriter::WriteName(const XMLItem& item)
     return !m_bFailed;
 }
 
+bool XMLWriter::WriteSourceText(std::u16string_view text)
+{
+    if (m_bFailed)
+        return false;
+    PutSource(text, 0, false);
+    MaybeFlush();
+    return !m_bFailed;
+}
+
 bool XMLWriter::Flush()
 {
     if (m_bFailed)
@@ -515,23 +536,29 @@ bool XMLTag::WriteToStream(BaseBinaryOutputStream& stream, int32_t mode)
 
 bool XMLDocument::WriteToStream(BaseBinaryOutputStream& stream, int32_t mode)
 {
+    XMLWriter writer(stream);
+    return writer.WriteDocument(*this, mode);
+}
+
+bool XMLWriter::WriteDocument(XMLDocument& document, int32_t mode)
+{
+    XMLTag* header = document.GetHeaderTag();
     // Only an XML declaration names an encoding; another processing
     // instruction read as the header is left as it was.
-    if (m_pHeaderTag->NameView() == u"xml") {
+    if (header->NameView() == u"xml") {
         // A new encoding goes right after the version: a declaration's
         // attributes have a fixed order, and standalone comes last.
-        if (m_pHeaderTag->FindAttribute(KSTR("encoding"))) {
-            m_pHeaderTag->SetAttribute(KSTR("encoding"), KSTR("UTF-8"));
+        if (header->FindAttribute(KSTR("encoding"))) {
+            header->SetAttribute(KSTR("encoding"), KSTR("UTF-8"));
         } else {
             uint32_t index = 0;
-            XMLAttribute* version = m_pHeaderTag->FindAttribute_(KSTR("version"), index);
+            XMLAttribute* version = header->FindAttribute_(KSTR("version"), index);
             RefPtr<String> value = XMLAttribute::MakeValue(KSTR("UTF-8"), false, true);
-            m_pHeaderTag->InsertAttribute(
+            header->InsertAttribute(
                 XMLAttribute::Create(KSTR("encoding"), value.get()), version ? index + 1 : UINT32_MAX);
         }
     }
-    XMLWriter writer(stream);
-    return writer.WriteTag(*m_pHeaderTag, mode) && writer.WriteTag(*m_pRootTag, mode) && writer.Flush();
+    return WriteTag(*header, mode) && WriteTag(*document.GetRootTag(), mode) && Flush();
 }
 
 } // namespace kelmo

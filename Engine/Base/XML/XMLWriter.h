@@ -22,6 +22,7 @@
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,7 @@ namespace kelmo {
 
 class BaseBinaryOutputStream;
 class XMLAttribute;
+class XMLDocument;
 class XMLItem;
 class XMLTag;
 
@@ -43,7 +45,22 @@ public:
     bool WriteTag(const XMLTag& tag, int32_t mode);
     bool WriteAttribute(const XMLAttribute& attribute);
     bool WriteName(const XMLItem& item);
+    // The declaration (its encoding set to UTF-8) and the root, flushed.
+    bool WriteDocument(XMLDocument& document, int32_t mode);
     bool Flush();
+    // Text as it stood in a parsed source (see above).
+    bool WriteSourceText(std::u16string_view text);
+
+    // A tag whose content (sub-tags and texts) the caller writes in place of
+    // the tag's own, for content kept outside the tree: the tag is written
+    // with a start and an end tag around what content writes (false fails
+    // the write).
+    using ContentWriter = std::function<bool(XMLWriter&)>;
+    void SetContentWriter(const XMLTag* tag, ContentWriter content)
+    {
+        m_pContentTag = tag;
+        m_content = std::move(content);
+    }
 
     // Escapes an edited text (attribute false) or attribute value (true:
     // tab and line feed become references too, so they survive the
@@ -56,6 +73,7 @@ private:
     // Opens an element; true when it stays open for its sub-tags.
     bool OpenTag(const XMLTag& tag, int32_t mode);
     void CloseTag(const XMLTag& tag);
+    void PutAttributes(const XMLTag& tag);
     // Writes the tag's text runs from run on that stand before the sub-tag
     // at index (or earlier), moving run past them.
     void PutTextRuns(const XMLTag& tag, uint32_t& run, uint32_t index);
@@ -78,6 +96,8 @@ private:
     static constexpr size_t kFlushSize = 64 * 1024;
     BaseBinaryOutputStream& m_stream;
     std::string m_buffer;
+    const XMLTag* m_pContentTag = nullptr;
+    ContentWriter m_content;
     bool m_bFailed = false;
 };
 

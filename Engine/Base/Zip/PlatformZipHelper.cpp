@@ -283,6 +283,87 @@ bool PlatformZipHelper::Deflate(std::span<const uint8_t> bytes, ZipFileData& fil
     return true;
 }
 
+struct PlatformZipHelper::PieceDeflater::State {
+    DeflateStream z;
+    std::vector<uint8_t> out;
+    size_t produced = 0;
+    uint32_t crc = 0;
+    uint64_t size = 0;
+    bool failed = false;
+};
+
+PlatformZipHelper::PieceDeflater::PieceDeflater() : m_state(std::make_unique<State>())
+{
+    if (deflateInit2(
+            &m_state->z.stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        m_state->failed = true;
+    else
+        m_state->z.ready = true;
+}
+
+PlatformZipHelper::PieceDeflater::~PieceDeflater() = default;
+
+bool PlatformZipHelper::PieceDeflater::Run(int flush)
+{
+    State& s = *m_state;
+    for (;;) {
+        if (s.produced == s.out.size())
+            ResizeExactly(s.out, std::max(kMinDeflateChunk, s.out.size() * 2));
+        s.z.stream.next_out = s.out.data() + s.produced;
+        s.z.stream.avail_out = static_cast<uInt>(std::min<size_t>(s.out.size() - s.produced, UINT32_MAX));
+        const uInt room = s.z.stream.avail_out;
+        const int rc = deflate(&s.z.stream, flush);
+        s.produced += room - s.z.stream.avail_out;
+        if (rc == Z_MEM_ERROR)
+            EngineException::RaiseOutOfMemory();
+        if (rc == Z_STREAM_END)
+            return true;
+        if (rc != Z_OK && rc != Z_BUF_ERROR)
+            return false;
+        // Without finishing, done once the input is taken and output had room.
+        if (flush == Z_NO_FLUSH && s.z.stream.avail_in == 0 && s.z.stream.avail_out != 0)
+            return true;
+    }
+}
+
+bool PlatformZipHelper::PieceDeflater::Add(std::span<const uint8_t> bytes)
+{
+    State& s = *m_state;
+    if (s.failed || s.size + bytes.size() > std::numeric_limits<uint32_t>::max())
+        return !(s.failed = true);
+    if (bytes.empty())
+        return true;
+    s.crc = UpdateCRC(s.crc, bytes);
+    s.size += bytes.size();
+    s.z.stream.next_in = const_cast<Bytef*>(bytes.data());
+    s.z.stream.avail_in = static_cast<uInt>(bytes.size());
+    if (!Run(Z_NO_FLUSH))
+        s.failed = true;
+    return !s.failed;
+}
+
+RefPtr<Data> PlatformZipHelper::PieceDeflater::Finish()
+{
+    State& s = *m_state;
+    if (s.failed || !Run(Z_FINISH))
+        return nullptr;
+    s.out.resize(s.produced);
+    if (s.out.capacity() - s.produced > s.produced / 8)
+        s.out.shrink_to_fit();
+    return Data::Create(std::move(s.out));
+}
+
+uint32_t PlatformZipHelper::PieceDeflater::GetCRC() const noexcept
+{
+    return m_state->crc;
+}
+
+uint64_t PlatformZipHelper::PieceDeflater::GetSize() const noexcept
+{
+    return m_state->size;
+}
+
 uint32_t PlatformZipHelper::CalculateCRC(std::span<const uint8_t> bytes)
 {
     // libdeflate's CRC-32 is the same function as zlib's, computed faster.

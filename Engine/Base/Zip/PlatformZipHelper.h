@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 namespace kelmo {
@@ -51,6 +52,27 @@ public:
     // when the compressor cannot be set up or the input passes 4 GiB; fileData
     // is then left alone.
     static bool Deflate(std::span<const uint8_t> bytes, ZipFileData& fileData);
+
+    // Deflate over bytes handed in pieces: the output equals Deflate's over
+    // the pieces joined, but no piece is kept once deflated.
+    class PieceDeflater {
+    public:
+        PieceDeflater();
+        ~PieceDeflater();
+        PieceDeflater(const PieceDeflater&) = delete;
+        PieceDeflater& operator=(const PieceDeflater&) = delete;
+        // False once the compressor failed or the input passed 4 GiB.
+        bool Add(std::span<const uint8_t> bytes);
+        // Ends the stream: the deflated bytes, or null after a failure.
+        RefPtr<Data> Finish();
+        uint32_t GetCRC() const noexcept;
+        uint64_t GetSize() const noexcept;
+
+    private:
+        struct State;
+        bool Run(int flush);
+        std::unique_ptr<State> m_state;
+    };
 
     // The CRC-32 of ZIP and zlib, from its initial value.
     static uint32_t CalculateCRC(std::span<const uint8_t> bytes);

@@ -611,34 +611,88 @@ RefPtr<Data> ZipHelper::Inflate(
     return PlatformZipHelper::Inflate(uncompressedSize, bytes, offset, length);
 }
 
-RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<const uint8_t> bytes, bool compress)
+namespace {
+
+// The header of a new entry with the time it is made; null when the name
+// cannot be stored.
+RefPtr<ZipLocalFileHeader> NewEntryHeader(const String* path, uint16_t method, uint64_t size, uint32_t crc)
 {
-    if (!path || bytes.size() > std::numeric_limits<uint32_t>::max())
+    if (!path || size > std::numeric_limits<uint32_t>::max())
         return nullptr;
     // UTF-8 with flag bit 11, so names outside ASCII survive a round trip.
     std::string name = Unicode::EncodeUTF8(path->View());
     if (name.size() > kMaxNameBytes)
         return nullptr;
-
     Ref<ZipLocalFileHeader> header = ZipLocalFileHeader::Create();
     header->m_wVersion = kZipVersionNeeded;
     header->m_wFlags = IsASCII(name) ? 0 : kZipFlagUTF8;
-    header->m_wCompressionMethod = compress ? kZipMethodDeflated : kZipMethodStored;
+    header->m_wCompressionMethod = method;
     header->m_usFileNameLength = static_cast<uint16_t>(name.size());
     header->m_szFileName = std::move(name);
-    header->m_ulUncompressedSize = static_cast<uint32_t>(bytes.size());
-    header->m_dwCRC32 = CalculateCRC(bytes);
-    DOSDateAndTime(Date::Now()->SecondsSince1970(), &header->m_wModDate, &header->m_wModTime);
+    header->m_ulUncompressedSize = static_cast<uint32_t>(size);
+    header->m_dwCRC32 = crc;
+    ZipHelper::DOSDateAndTime(Date::Now()->SecondsSince1970(), &header->m_wModDate, &header->m_wModTime);
+    return header;
+}
 
-    Ref<ZipFileData> data = ZipFileData::Create();
-    if (!Compress(*header, bytes, *data))
-        return nullptr;
+RefPtr<ZippedFile> NewEntry(const String* path, Ref<ZipLocalFileHeader>&& header, Ref<ZipFileData>&& data)
+{
     if (data->GetSource() && data->GetSource()->Length() > std::numeric_limits<uint32_t>::max())
         return nullptr;
     header->m_ulCompressedSize = data->GetLength();
     Ref<ZippedFile> entry = ZippedFile::Create(std::move(header), std::move(data), nullptr);
     entry->SetFilePath(path);
     return entry;
+}
+
+// What a writer writes, deflated as it comes.
+class DeflatingOutputStream final : public BaseBinaryOutputStream {
+public:
+    bool HasSpaceAvailable() override { return true; }
+    int64_t WriteData(const uint8_t* bytes, uint32_t offset, uint32_t count) override
+    {
+        return m_deflater.Add(std::span<const uint8_t>(bytes + offset, count)) ? int64_t(count) : -1;
+    }
+    bool WriteByte(uint8_t byte) override { return m_deflater.Add(std::span<const uint8_t>(&byte, 1)); }
+    uint32_t GetPosition() override { return static_cast<uint32_t>(m_deflater.GetSize()); }
+    bool SetPosition(uint32_t) override { return false; }
+    PlatformZipHelper::PieceDeflater& Deflater() noexcept { return m_deflater; }
+
+private:
+    PlatformZipHelper::PieceDeflater m_deflater;
+};
+
+} // namespace
+
+RefPtr<ZippedFile> ZipHelper::CreateZippedFile(const String* path, std::span<const uint8_t> bytes, bool compress)
+{
+    RefPtr<ZipLocalFileHeader> header = NewEntryHeader(path, compress ? kZipMethodDeflated : kZipMethodStored,
+        bytes.size(), bytes.size() <= UINT32_MAX ? CalculateCRC(bytes) : 0);
+    if (!header)
+        return nullptr;
+    Ref<ZipFileData> data = ZipFileData::Create();
+    if (!Compress(*header, bytes, *data))
+        return nullptr;
+    return NewEntry(path, Ref<ZipLocalFileHeader>(*header), std::move(data));
+}
+
+RefPtr<ZippedFile> ZipHelper::CreateDeflatedZippedFile(
+    const String* path, const std::function<bool(BaseBinaryOutputStream&)>& write)
+{
+    if (!path)
+        return nullptr;
+    Ref<DeflatingOutputStream> stream = adoptRef(new DeflatingOutputStream());
+    if (!write(*stream))
+        return nullptr;
+    RefPtr<Data> deflated = stream->Deflater().Finish();
+    RefPtr<ZipLocalFileHeader> header = deflated
+        ? NewEntryHeader(path, kZipMethodDeflated, stream->Deflater().GetSize(), stream->Deflater().GetCRC())
+        : nullptr;
+    if (!header)
+        return nullptr;
+    Ref<ZipFileData> data = ZipFileData::Create();
+    data->SetData(std::move(deflated));
+    return NewEntry(path, Ref<ZipLocalFileHeader>(*header), std::move(data));
 }
 
 void ZipHelper::DOSDateAndTime(double secondsSince1970, uint16_t* date, uint16_t* time)

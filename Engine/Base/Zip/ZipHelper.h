@@ -30,6 +30,7 @@
 #include "Platform/Foundation/Data.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -133,6 +134,10 @@ public:
     // The entry carries the time it was made (Date::Now, in the device's
     // zone as the format's DOS fields are read).
     static RefPtr<ZippedFile> CreateZippedFile(const String* path, std::span<const uint8_t> bytes, bool compress);
+    // The same, deflated, for the bytes write writes (false fails it): they
+    // are deflated as they come and never held whole.
+    static RefPtr<ZippedFile> CreateDeflatedZippedFile(
+        const String* path, const std::function<bool(BaseBinaryOutputStream&)>& write);
     // The DOS date and time fields of an instant in the device's zone;
     // instants outside 1980..2107 are held at the nearer end.
     static void DOSDateAndTime(double secondsSince1970, uint16_t* date, uint16_t* time);
