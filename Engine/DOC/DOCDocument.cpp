@@ -149,11 +149,13 @@ void DOCDocument::DeleteTableRow(uint32_t cp, uint32_t level, uint32_t row)
 void DOCDocument::InsertTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
 {
     m_tableEdits.push_back({ TableEdit::kInsertCell, cp, level, row, cell, 0, 0, false, false, nullptr });
+    MirrorTableCellEdit(cp, level, row, cell, true);
 }
 
 void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t row, uint32_t cell)
 {
     m_tableEdits.push_back({ TableEdit::kDeleteCell, cp, level, row, cell, 0, 0, false, false, nullptr });
+    MirrorTableCellEdit(cp, level, row, cell, false);
 }
 
 void DOCDocument::SetTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)

@@ -31,6 +31,7 @@
 
 namespace kelmo {
 
+struct DefTableShdOperand;
 class DocumentListLevelGroup;
 class FontTableEntry;
 class ListLevelStyleBase;
@@ -335,6 +336,9 @@ public:
     // appends one), its cell edges those of the row beside it when it has
     // as many cells.
     void MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells);
+    // A cell's mark and its place in the row end's definition, inserted or
+    // deleted; a row the marks do not hold refuses the save.
+    void MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, bool insert);
     // Edits the records do not hold yet: the save refuses, naming them.
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
@@ -538,11 +542,14 @@ public:
     const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
     // The row end of a row of the table of that depth starting at start,
     // with its row's cell count; false when the main text ends first.
-    bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells);
+    bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells,
+        std::vector<uint32_t>* cellMarks = nullptr);
     // The row-end mark's own paragraph run (cut out of a shared one) with
     // the row's cell count; none, and the save refuses naming what, where
     // the walk does not find the row.
     PX* TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, uint32_t* cells, const char* what);
+    // The cells' shadings in the raw form and the three parts readers take.
+    void WriteCellShadings(PX& row, const DefTableShdOperand& operand);
     // The row properties written on the row-end run: height
     // (sprmTDyaRowHeight), cell width (the row definition's edges and
     // cells; a width of type 3 moves the cells after it), shading (one

@@ -1576,13 +1576,18 @@ std::string DOCDocument::GetUnmirroredEditReason() const
             && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
             return "tracked changes";
     }
-    // Row heights, cell widths, shadings, new rows and row and table
-    // deletions are in the records; the others are not yet.
+    // Row heights, cell widths, shadings, new and deleted rows and cells
+    // and table deletions are in the records; the others are not yet.
     for (const TableEdit& edit : m_tableEdits) {
         if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
             && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading
             && edit.kind != TableEdit::kDeleteRow && edit.kind != TableEdit::kDeleteTable
-            && edit.kind != TableEdit::kInsertRow
+            && edit.kind != TableEdit::kInsertRow && edit.kind != TableEdit::kInsertCell
+            && edit.kind != TableEdit::kDeleteCell
+            // A DOC row has no grid of its own: its cell edges are the
+            // column, set by the cells' edits and widths.
+            && edit.kind != TableEdit::kInsertGridCol
+            && edit.kind != TableEdit::kDeleteGridCol
             // A cell spanning one column is a row cell of its own: nothing
             // for a DOC row to hold.
             && !(edit.kind == TableEdit::kSetColSpan && edit.twips <= 1))

@@ -35,6 +35,14 @@ constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 // A row holds at most this many cells.
 constexpr uint32_t kMaxCells = 63;
 
+// Modifiers of a range of cells, the range's first cell and its end in
+// their first two operand bytes; sprmTVertMerge names one cell.
+constexpr uint16_t kCellRanges[] = { 0x5624, 0x5625, 0x7627, 0x7629, 0xD620, 0xD62A, 0xD62C, 0xD62D, 0xD62F, 0xD630,
+    0xD631, 0xD632, 0xD635, 0xD639, 0xD63B, 0xD662, 0xF636 };
+constexpr uint16_t sprmTVertMerge = 0xD62B;
+// Per-cell lists or edits of their own this code cannot move with a cell.
+constexpr uint16_t kCellLists[] = { 0x5622, 0x7621, 0x7623, 0xD606, 0xD671, 0xD672 };
+
 int16_t Clamp16(int32_t value)
 {
     return static_cast<int16_t>(std::clamp(value, -32768, 32767));
@@ -50,7 +58,8 @@ uint16_t DocHelper1::DocShadingPatternTypeToIpat(int32_t type)
     return type >= 0 && type <= 37 ? kIpats[type] : 0;
 }
 
-bool DOCDocument::FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells)
+bool DOCDocument::FindTableRowEnd(
+    uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells, std::vector<uint32_t>* cellMarks)
 {
     const uint32_t end = std::min(m_pFIB->ccpText, m_cpFullTextLength);
     const char16_t mark = depth <= 1 ? 7 : 13;
@@ -72,11 +81,16 @@ bool DOCDocument::FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, 
             }
             --row;
             count = 0;
+            if (cellMarks)
+                cellMarks->clear();
             continue;
         }
         value = 0;
-        if (depth <= 1 || (DocHelper::GetPropertyByte(run, tables::sprmPFInnerTableCell, &value) && value))
+        if (depth <= 1 || (DocHelper::GetPropertyByte(run, tables::sprmPFInnerTableCell, &value) && value)) {
             ++count;
+            if (cellMarks)
+                cellMarks->push_back(cp);
+        }
     }
     return false;
 }
@@ -302,12 +316,18 @@ void DOCDocument::MirrorTableCellShading(
         entry.cvBack = color(shading->GetBackgroundColor());
         entry.ipat = DocHelper1::DocShadingPatternTypeToIpat(shading->GetShadingType());
     }
-    OperandBytes written;
-    operand.Write(written);
-    if (written.size() > 255) {
+    if (operand.GetLength() > 255) {
         MarkUnmirrored("a cell shading of a row with more cells than its shading holds");
         return;
     }
+    WriteCellShadings(*run, operand);
+}
+
+void DOCDocument::WriteCellShadings(PX& row, const DefTableShdOperand& operand)
+{
+    PX* run = &row;
+    OperandBytes written;
+    operand.Write(written);
     DocHelper::SetPropertyData(
         *run, tables::sprmTDefTableShdRaw, written.data(), static_cast<uint32_t>(written.size()));
     // Readers that do not know the raw form take the cells' shadings from
@@ -345,6 +365,166 @@ void DOCDocument::MirrorTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowC
     }
     for (uint32_t rowEnd : ends)
         SetParagraphProperty(rowEnd, 1, tables::sprmTFBiDi80, value ? 1 : 0);
+}
+
+namespace tables {
+
+// Moves the cell ranges of a row end past a cell inserted or deleted at
+// `at`; false where the row holds a per-cell list that cannot be moved.
+bool ShiftCellRanges(PX& run, uint32_t at, bool insert)
+{
+    for (const Ref<SPRM>& sprm : run.m_pSPRMs) {
+        if (std::find(std::begin(kCellLists), std::end(kCellLists), sprm->m_usOpCode) != std::end(kCellLists))
+            return false;
+    }
+    SPRMList kept;
+    for (const Ref<SPRM>& sprm : run.m_pSPRMs) {
+        const bool range
+            = std::find(std::begin(kCellRanges), std::end(kCellRanges), sprm->m_usOpCode) != std::end(kCellRanges);
+        std::vector<uint8_t> data = sprm->GetData();
+        if ((!range && sprm->m_usOpCode != sprmTVertMerge) || data.empty()) {
+            kept.push_back(sprm);
+            continue;
+        }
+        uint32_t first = data[0];
+        uint32_t end = range && data.size() > 1 ? data[1] : first + 1;
+        if (insert) {
+            // A range holding the new cell's place grows by it.
+            if (first >= at)
+                ++first;
+            if (end > at || first > at)
+                ++end;
+        } else {
+            if (first > at)
+                --first;
+            if (end > at)
+                --end;
+            if (end <= first)
+                continue;
+        }
+        if (first > 255 || end > 255)
+            return false;
+        data[0] = static_cast<uint8_t>(first);
+        if (range && data.size() > 1)
+            data[1] = static_cast<uint8_t>(end);
+        sprm->SetData(data.data(), static_cast<uint32_t>(data.size()));
+        kept.push_back(sprm);
+    }
+    run.m_pSPRMs = std::move(kept);
+    return true;
+}
+
+} // namespace tables
+
+void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, bool insert)
+{
+    const char* what = insert ? "a new table cell" : "a cell's deletion";
+    uint32_t rowStart = start;
+    uint32_t from = 0;
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    std::vector<uint32_t> marks;
+    if (!CanMirrorText() || (row > 0 && !FindTableRows(start, depth, 0, row, from, rowStart))
+        || !FindTableRows(rowStart, depth, 0, 1, from, rowEnd)
+        || !FindTableRowEnd(rowStart, depth, 0, rowEnd, cells, &marks) || marks.size() != cells
+        || cells > tables::kMaxCells || (insert ? cell > cells || cells == tables::kMaxCells : cell >= cells)
+        || (!insert && cells == 1)) {
+        MarkUnmirrored(std::string(what) + " where the text's marks hold no such cell");
+        return;
+    }
+    PX* end = GetPXAtOffset(*m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+    TDefTableOperand definition;
+    std::vector<uint8_t> bytes;
+    if (!end || !DocHelper::GetPropertyData(end, tables::sprmTDefTable, &bytes)) {
+        MarkUnmirrored(std::string(what) + " of a row without its definition");
+        return;
+    }
+    definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (definition.m_usColumns != cells || definition.m_pXASs.size() != cells + 1u
+        || definition.m_pTC80s.size() != cells) {
+        MarkUnmirrored(std::string(what) + " of a row whose definition does not hold its cells");
+        return;
+    }
+    // The definition is checked whole before the text changes.
+    RefPtr<PX> edited = end->Clone();
+    if (!edited) {
+        MarkUnmirrored(std::string(what) + " of a row without its properties");
+        return;
+    }
+    for (Ref<SPRM>& sprm : edited->m_pSPRMs)
+        sprm = sprm->Clone();
+    DefTableShdOperand shadings;
+    const bool shaded = DocHelper::GetPropertyData(edited.get(), tables::sprmTDefTableShdRaw, &bytes);
+    if (shaded)
+        shadings.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // The old shading form goes when the raw one is written; alone, it
+    // cannot be moved.
+    if (!shaded && DocHelper::GetPropertyData(edited.get(), tables::sprmTDefTableShd80, &bytes)) {
+        MarkUnmirrored(std::string(what) + " of a row whose cells' shadings the records cannot move");
+        return;
+    }
+    std::vector<int16_t>& edges = definition.m_pXASs;
+    if (insert) {
+        // The new cell is as wide as the one beside it; the cells after it
+        // move right by as much.
+        const uint32_t beside = std::min(cell, cells - 1);
+        const int32_t width = int32_t(edges[beside + 1]) - edges[beside];
+        for (size_t i = cell + 1; i < edges.size(); ++i)
+            edges[i] = tables::Clamp16(edges[i] + width);
+        edges.insert(edges.begin() + cell + 1, tables::Clamp16(edges[cell] + width));
+        TC80 automatic;
+        automatic.pTcgrf.SetFtsWidth(1);
+        definition.m_pTC80s.insert(definition.m_pTC80s.begin() + cell, automatic);
+        if (shaded && cell <= shadings.m_pShds.size())
+            shadings.m_pShds.insert(shadings.m_pShds.begin() + cell, { Shd::kAuto, Shd::kAuto, 0 });
+    } else {
+        // The cells after it move left into its room.
+        const int32_t width = int32_t(edges[cell + 1]) - edges[cell];
+        for (size_t i = cell + 1; i < edges.size(); ++i)
+            edges[i] = tables::Clamp16(edges[i] - width);
+        edges.erase(edges.begin() + cell + 1);
+        definition.m_pTC80s.erase(definition.m_pTC80s.begin() + cell);
+        if (shaded && cell < shadings.m_pShds.size())
+            shadings.m_pShds.erase(shadings.m_pShds.begin() + cell);
+    }
+    definition.m_usColumns = static_cast<uint16_t>(definition.m_pTC80s.size());
+    OperandBytes written;
+    if (!tables::ShiftCellRanges(*edited, cell, insert) || !definition.Write(written)
+        || (shaded && shadings.GetLength() > 255)) {
+        MarkUnmirrored(std::string(what) + " of a row whose cells' properties the records cannot move");
+        return;
+    }
+    DocHelper::SetPropertyData(*edited, tables::sprmTDefTable, written.data(), static_cast<uint32_t>(written.size()));
+    if (shaded)
+        WriteCellShadings(*edited, shadings);
+    if (insert) {
+        const uint32_t at = cell == 0 ? rowStart : marks[cell - 1] + 1;
+        const std::u16string mark(1, depth <= 1 ? u'\x07' : u'\r');
+        ShiftShapeAnchors(at, 1);
+        if (!InsertMainDocumentText(mark, at, true)) {
+            MarkUnmirrored("a new table cell where the text cannot take it");
+            return;
+        }
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, at, nullptr, nullptr);
+        if (!run) {
+            MarkUnmirrored("a new table cell without paragraph properties");
+            return;
+        }
+        run->m_pSPRMs.clear();
+        DocHelper::SetPropertyByte(*run, tables::sprmPFInTable, 1);
+        DocHelper::SetPropertyDWORD(*run, tables::sprmPItap, std::max<uint32_t>(depth, 1));
+        if (depth > 1)
+            DocHelper::SetPropertyByte(*run, tables::sprmPFInnerTableCell, 1);
+        ++rowEnd;
+    } else {
+        const uint32_t at = cell == 0 ? rowStart : marks[cell - 1] + 1;
+        const uint32_t length = marks[cell] + 1 - at;
+        DropShapeAnchors(at, length);
+        DeleteMainStoryText(at, length);
+        rowEnd -= length;
+    }
+    if (PX* run = GetPXAtOffset(*m_pPAPXFKPs_, rowEnd, nullptr, nullptr))
+        run->m_pSPRMs = edited->m_pSPRMs;
 }
 
 } // namespace kelmo

@@ -980,6 +980,118 @@ TEST(DOCTableEdits, NewRowsTakeTheirMarksAndTheirNeighboursEdges)
     }
 }
 
+// A cell inserted or deleted takes its mark and its place in the row end's
+// definition: the edges after it move by its width, and the per-cell
+// shadings and cell ranges move with the cells.
+TEST(DOCTableEdits, CellsComeAndGoWithTheirMarksAndEdges)
+{
+    struct Case {
+        const char* name;
+        uint32_t row, cell;
+        bool insert;
+        std::u16string text; // the main text after; empty: unchanged and refused
+        std::vector<int16_t> edges; // of the edited row
+        uint32_t shaded; // where row 0's shaded cell 2 goes
+    };
+    const std::u16string all = u"a\x07"
+                               u"b\x07"
+                               u"c\x07\x07"
+                               u"d\x07\x07\x07\x07"
+                               u"after\r";
+    const Case cases[] = {
+        { "a first cell", 0, 0, true,
+            u"\x07"
+            u"a\x07"
+            u"b\x07"
+            u"c\x07\x07"
+            u"d\x07\x07\x07\x07"
+            u"after\r",
+            { 0, 1000, 2000, 3500, 5500 }, 3 },
+        { "a last cell", 1, 3, true,
+            u"a\x07"
+            u"b\x07"
+            u"c\x07\x07"
+            u"d\x07\x07\x07\x07\x07"
+            u"after\r",
+            { 0, 1000, 2500, 4500, 6500 }, 2 },
+        { "a middle cell's deletion", 0, 1, false,
+            u"a\x07"
+            u"c\x07\x07"
+            u"d\x07\x07\x07\x07"
+            u"after\r",
+            { 0, 1000, 3000 }, 1 },
+        { "a first cell's deletion", 1, 0, false,
+            u"a\x07"
+            u"b\x07"
+            u"c\x07\x07"
+            u"\x07\x07\x07"
+            u"after\r",
+            { 0, 1500, 3500 }, 2 },
+        { "a cell past the row", 0, 4, true, u"", {}, 2 },
+        { "a deletion past the row", 1, 3, false, u"", {}, 2 },
+        { "a row past the table", 2, 0, true, u"", {}, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        // The first width makes the definition, the others move its edges.
+        for (uint32_t row = 0; row < 2; ++row) {
+            document->SetTableCellDisplayedWidth(0, 1, row, 0, 0);
+            document->SetTableCellDisplayedWidth(0, 1, row, 0, 1000);
+            document->SetTableCellDisplayedWidth(0, 1, row, 1, 1500);
+            document->SetTableCellDisplayedWidth(0, 1, row, 2, 2000);
+        }
+        Ref<DocumentShading> orange = DocumentShading::Create(0x000000FF, 0xFF8800FF, true, false, 0);
+        document->SetTableCellBackgroundShading(0, 1, 0, 2, orange.get());
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        if (c.insert)
+            document->InsertTableCell(0, 1, c.row, c.cell);
+        else
+            document->DeleteTableCell(0, 1, c.row, c.cell);
+        std::u16string text;
+        for (uint32_t cp = 0; cp < document->m_pFIB->ccpText; ++cp)
+            text += document->GetCharacter(cp);
+        EXPECT_EQ(text, c.text.empty() ? all : c.text);
+        EXPECT_EQ(document->GetUnmirroredEditReason().empty(), !c.text.empty()) << document->GetUnmirroredEditReason();
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.text.empty())
+            continue;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        uint32_t rowStart = 0;
+        for (uint32_t row = 0; row < 2; ++row) {
+            uint32_t rowEnd = 0;
+            uint32_t cells = 0;
+            ASSERT_TRUE(again->FindTableRowEnd(0, 1, row, rowEnd, cells)) << row;
+            const std::optional<TDefTableOperand> definition = RowDefinition(*again, rowEnd);
+            ASSERT_TRUE(definition);
+            EXPECT_EQ(definition->m_usColumns, cells);
+            if (row == c.row)
+                EXPECT_EQ(definition->m_pXASs, c.edges);
+            else
+                EXPECT_EQ(definition->m_pXASs, std::vector<int16_t>({ 0, 1000, 2500, 4500 }));
+            // Each cell's mark its own paragraph of the table.
+            for (uint32_t cp = rowStart; cp <= rowEnd; ++cp)
+                EXPECT_EQ(OperandAt(*again, true, cp, 0x2416), 1u) << cp;
+            rowStart = rowEnd + 1;
+            if (row != 0)
+                continue;
+            PX* run = again->GetPXAtOffset(*again->m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+            std::vector<uint8_t> raw;
+            ASSERT_TRUE(DocHelper::GetPropertyData(run, 0xD670, &raw));
+            DefTableShdOperand shading;
+            shading.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+            ASSERT_EQ(shading.m_pShds.size(), cells);
+            for (uint32_t cell = 0; cell < cells; ++cell)
+                EXPECT_EQ(shading.m_pShds[cell].cvBack == 0x000088FFu, cell == c.shaded) << cell;
+        }
+        EXPECT_EQ(OperandAt(*again, true, again->m_pFIB->ccpText - 2, 0x2416), std::nullopt);
+    }
+}
+
 TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
 {
     RefPtr<DOCDocument> document = TableFixture();

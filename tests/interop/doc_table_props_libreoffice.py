@@ -13,6 +13,9 @@ of NOOP.doc, and the row and cell counts stay (a width in twips moves the
 cells after it, as a DOC row's cell edges do: LibreOffice may then fill the
 shorter row with a cell of its own). A deleted row leaves NOOP's other
 rows, by their cells' texts and values; an inserted row adds an empty one.
+A column inserted or deleted gives each row one empty cell more or one
+cell less than NOOP's, a cell deleted one cell less in its row, the same
+texts in LibreOffice's reading and in our DOCX.
 
 Usage: doc_table_props_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -45,12 +48,21 @@ CASES = [
     # NOOP's rows with an empty one of the row beside it's cell count.
     ("row-insert above", "row-insert 0 0 above", (0, None), "inserted", None),
     ("row-insert below", "row-insert 0 1 below", (2, None), "inserted", None),
+    # Each row NOOP's with one empty cell more, or one cell less.
+    ("column-insert", "column-insert 0 0 right", (None, None), "column-inserted", None),
+    ("column-delete", "column-delete 0 0", (None, None), "column-deleted", None),
+    # Row 0 NOOP's without its cell 1, the other rows NOOP's.
+    ("cell-delete", "cell-delete 0 0 1", (0, 1), "cell-deleted", None),
 ]
 # By file and case: a save that may refuse, with the words of its reason.
 # The new row copies the merged cells of the row beside it, which a DOC row
 # would hold as cell edges of its own (not built).
 ALLOWED_REFUSALS = {("poi/document/table-merges.doc", case): "table edits"
                     for case in ("row-insert above", "row-insert below")}
+# A column's edit also sets the grid columns' widths, which the records do
+# not hold yet; a column over merged cells is no cell of some rows.
+ALLOWED_REFUSALS.update({(f, case): "table edits" for f in FILES for case in ("column-insert", "column-delete")})
+ALLOWED_REFUSALS[("poi/document/table-merges.doc", "column-delete")] = "no such cell"
 
 
 def attr(parent, path, key):
@@ -138,6 +150,28 @@ def main():
         ours = first_table(os.path.join(work, "out%d_%d.docx" % (k, c)))
         if not theirs or not ours or not noop:
             failures.append((FILES[k], case, "no table in a reading"))
+            continue
+        if key.endswith("ed") and key.startswith(("column", "cell")):
+            # LibreOffice fills a row shorter than the table with empty cells.
+            got_ours = row_texts(ours)
+            got_theirs = [row[:len(mine)] if len(row) > len(mine) and not any(row[len(mine):]) else row
+                          for row, mine in zip(row_texts(theirs), got_ours)]
+            wrong = got_theirs != got_ours or len(got_theirs) != len(noop)
+            for r, (row, before) in enumerate(zip(got_theirs, row_texts(noop))):
+                if key == "column-inserted":
+                    fits = len(row) == len(before) + 1 and any(
+                        row[i] == "" and row[:i] + row[i + 1:] == before for i in range(len(row)))
+                elif key == "column-deleted" or r == where[0]:
+                    fits = any(before[:i] + before[i + 1:] == row for i in range(len(before)))
+                    fits = fits and (key == "column-deleted" or row == before[:where[1]] + before[where[1] + 1:])
+                else:
+                    fits = row == before
+                if not fits:
+                    wrong = True
+                    failures.append((FILES[k], case, "row %d: LibreOffice reads %r, NOOP %r" % (r, row, before)))
+            if wrong and got_theirs != got_ours:
+                failures.append((FILES[k], case, "LibreOffice reads %r, our DOCX has %r" % (got_theirs, got_ours)))
+            equal += 0 if wrong else 1
             continue
         if key == "inserted":
             texts = row_texts(noop)
