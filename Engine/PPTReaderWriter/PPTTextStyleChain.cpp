@@ -106,8 +106,7 @@ bool PPTTextStyleChain::Paragraph(const TextPFRun* run, int32_t type, Get get, T
     if (run && get(run->pf, value))
         return true;
     int32_t level = ClampLevel(run ? run->indentLevel : 0);
-    if (m_sources.shapeHasMasterShape && type != kOtherText
-        && Master(m_sources.master, type, level, fromLevel, value))
+    if (m_sources.shapeHasMasterShape && type != kOtherText && Master(m_sources.master, type, level, fromLevel, value))
         return true;
     // The document's own master style (its other text) from the level
     // down, then its defaults.
