@@ -13,8 +13,8 @@
 #include "Engine/PPT/PPTDocumentLists.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
-#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTTextStyleChain.h"
 
 #include <algorithm>
 #include <cmath>

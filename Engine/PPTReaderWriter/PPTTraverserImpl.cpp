@@ -181,7 +181,9 @@ void PPTTraverserImpl::SetShapeText(
         if (end == std::u16string_view::npos)
             end = text.size();
         const TextPFRun* pf = paragraphs.At(start);
-        RefPtr<Paragraph1> paragraph
+        // A paragraph mark keeps the space after the file gives it, so a
+        // paragraph ends without ResetParagraph clearing it.
+        Paragraph1* paragraph
             = PPTOfficeArtClientTextbox::CreateParagraph(type, *document, atom, pf, answers, true, end == start);
         if (paragraph) {
             int32_t level = pf ? std::min<int32_t>(pf->indentLevel, PPTTextStyleChain::kMaxLevel) : 0;
@@ -196,9 +198,6 @@ void PPTTraverserImpl::SetShapeText(
                 at = until;
             }
         }
-        // A paragraph mark keeps the space after the file gives it.
-        RefPtr<TextRun> none;
-        PPTOfficeArtClientTextbox::ResetParagraph(paragraph, none, false);
         if (end >= text.size())
             break;
         start = end + 1;
