@@ -323,6 +323,9 @@ struct NumberLayout {
     uint64_t fixedDenominator = 0;
     size_t fixedDenominatorEnd = 0;
     bool grouping = false;
+    // Separators after the last placeholder of a run divide by 1000 each
+    // ("0," shows 1234567 as 1235); they are not drawn.
+    std::vector<size_t> scalingSeparators;
 };
 
 template <typename Visit> void WalkCodeCharacters(std::u16string_view s, Visit visit)
@@ -365,25 +368,31 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
     });
     if (slash != std::u16string_view::npos) {
         layout.fraction = true;
-        size_t j = slash;
-        while (j > 0 && s[j - 1] == u' ')
-            --j;
-        size_t runEnd = j;
-        while (j > 0 && IsPlaceholder(s[j - 1]))
-            --j;
-        layout.numeratorStart = j;
-        layout.numeratorPlaceholders = static_cast<int32_t>(runEnd - j);
-        WalkCodeCharacters(s.substr(0, j), [&](size_t, char16_t c) {
-            if (IsPlaceholder(c)) {
-                layout.hasWhole = true;
-                ++layout.integerPlaceholders;
-            }
+        // The numerator is the last run of placeholders before the slash,
+        // literals between them and the slash ("#:#=/=#") notwithstanding;
+        // the placeholders before it take the whole part.
+        std::vector<size_t> before;
+        WalkCodeCharacters(s.substr(0, slash), [&](size_t i, char16_t c) {
+            if (IsPlaceholder(c))
+                before.push_back(i);
         });
+        size_t first = before.size();
+        while (first > 0 && (first == before.size() || before[first - 1] + 1 == before[first]))
+            --first;
+        const size_t j = first < before.size() ? before[first] : slash;
+        layout.numeratorStart = j;
+        layout.numeratorPlaceholders = static_cast<int32_t>(before.size() - first);
+        layout.integerPlaceholders = static_cast<int32_t>(first);
+        layout.hasWhole = first > 0;
         if (!layout.hasWhole)
             layout.integerPlaceholders = layout.numeratorPlaceholders;
-        size_t k = slash + 1;
-        while (k < s.size() && s[k] == u' ')
-            ++k;
+        // The denominator starts at the first placeholder or digit after
+        // the slash.
+        size_t k = s.size();
+        WalkCodeCharacters(s.substr(slash + 1), [&](size_t i, char16_t c) {
+            if (k == s.size() && (IsPlaceholder(c) || (c >= u'1' && c <= u'9')))
+                k = slash + 1 + i;
+        });
         layout.denominatorStart = k;
         if (k < s.size() && s[k] >= u'0' && s[k] <= u'9') {
             uint64_t value = 0;
@@ -428,7 +437,53 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
         if (c == u'%')
             ++layout.percents;
     });
-    layout.grouping = WorkbookHelper::HasThousandSeparator(s, decimal, thousands);
+    if (layout.fraction) {
+        layout.grouping = WorkbookHelper::HasThousandSeparator(s, decimal, thousands);
+        return layout;
+    }
+    // The mantissa's placeholders, decimal separator and thousands
+    // separators in order: a separator after a placeholder (or a scaling
+    // separator) with no placeholder before the next decimal separator or
+    // the end scales; one between placeholders of the integer part groups.
+    struct Mark {
+        size_t at;
+        char16_t kind; // '0' placeholder, '.' decimal, ',' thousands
+    };
+    std::vector<Mark> marks;
+    WalkCodeCharacters(s, [&](size_t i, char16_t c) {
+        if (layout.exponentAt != std::u16string_view::npos && i >= layout.exponentAt)
+            return;
+        if (IsPlaceholder(c))
+            marks.push_back({ i, u'0' });
+        else if (c == decimal)
+            marks.push_back({ i, u'.' });
+        else if (c == thousands)
+            marks.push_back({ i, u',' });
+    });
+    bool mantissaPlaceholderSeen = false;
+    bool inDecimal = false;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const char16_t kind = marks[k].kind;
+        if (kind == u'0') {
+            mantissaPlaceholderSeen = true;
+            continue;
+        }
+        if (kind == u'.') {
+            inDecimal = true;
+            continue;
+        }
+        size_t next = k + 1;
+        while (next < marks.size() && marks[next].kind == u',')
+            ++next;
+        const bool placeholderFollows = next < marks.size() && marks[next].kind == u'0';
+        const bool afterPlaceholder = k > 0
+            && (marks[k - 1].kind == u'0'
+                || (!layout.scalingSeparators.empty() && layout.scalingSeparators.back() == marks[k - 1].at));
+        if (afterPlaceholder && !placeholderFollows)
+            layout.scalingSeparators.push_back(marks[k].at);
+        else if (mantissaPlaceholderSeen && !inDecimal)
+            layout.grouping = true;
+    }
     return layout;
 }
 
@@ -498,6 +553,8 @@ Ref<MutableString> RenderNumberSection(
     }
     for (int32_t i = 0; i < layout.percents && std::isfinite(magnitude); ++i)
         magnitude *= 100;
+    for (size_t i = 0; i < layout.scalingSeparators.size() && magnitude != 0; ++i)
+        magnitude /= 1000;
 
     int32_t exponent = 0;
     if (layout.exponentAt != std::u16string_view::npos) {
@@ -655,6 +712,8 @@ Ref<MutableString> RenderNumberSection(
             continue;
         }
         if (c == thousands) {
+            if (std::binary_search(layout.scalingSeparators.begin(), layout.scalingSeparators.end(), i))
+                continue;
             if (!(layout.grouping && src.started))
                 out.Append(c == thousands ? outThousands : c);
             continue;
