@@ -127,7 +127,22 @@ std::vector<std::u16string> GeneralShortenings(double value)
 bool ShowsAsGeneral(const CellDisplayFormat* format)
 {
     const CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
-    return !number || number->GetDisplayType() == 0;
+    if (!number || number->GetDisplayType() == 0)
+        return true;
+    // A file may spell General as a code of its own ("GENERAL").
+    const String* code = number->GetCustomType();
+    if (!code)
+        return false;
+    std::u16string_view view = ViewOf(code);
+    constexpr std::u16string_view kGeneral = u"general";
+    if (view.size() != kGeneral.size())
+        return false;
+    for (size_t i = 0; i < view.size(); ++i) {
+        char16_t c = view[i] >= u'A' && view[i] <= u'Z' ? char16_t(view[i] + 32) : view[i];
+        if (c != kGeneral[i])
+            return false;
+    }
+    return true;
 }
 
 int FlagsOf(const CellFontFormat* font)
