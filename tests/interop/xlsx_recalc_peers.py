@@ -57,8 +57,8 @@ KNOWN = {
     "generated/gen-xlsx-formulas.xlsx": "functions we do not have give #NAME? (statistics, finance, engineering, "
                                         "lookup); 3-D and union references are not evaluated; NORMDIST differs "
                                         "from the 9th digit",
-    "poi/spreadsheet/NumberFormatTests.xlsx": "commas after the last digit placeholder group the digits and do "
-                                              "not divide by 1,000 (numfmt_divergences.txt, thousands-scaling)",
+    "poi/spreadsheet/NumberFormatTests.xlsx": "a grouping separator among \"?\" placeholders beyond the digits "
+                                              "leaves no space (numfmt_divergences.txt, digit-spaces)",
     "poi/spreadsheet/TextFormatTests.xlsx": "the literal characters of a text section (\"-\"@\"-\") are not "
                                             "written around the text",
     "poi/spreadsheet/XSSFSheet.copyRows.xlsx": "#VALUE! where the peers compute a value",

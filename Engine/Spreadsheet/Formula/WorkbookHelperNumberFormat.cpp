@@ -322,6 +322,14 @@ struct NumberLayout {
     int32_t denominatorPlaceholders = 0;
     uint64_t fixedDenominator = 0;
     size_t fixedDenominatorEnd = 0;
+    // Where the whole part's last placeholder stands and the denominator
+    // ends; which placeholders the numerator and denominator use.
+    size_t lastWholePlaceholder = std::u16string_view::npos;
+    size_t lastNumeratorPlaceholder = std::u16string_view::npos;
+    size_t denominatorEnd = 0;
+    bool numeratorHasSpace = false;
+    bool numeratorHasZero = false;
+    bool denominatorHasSpace = false;
     bool grouping = false;
     // Separators after the last placeholder of a run divide by 1000 each
     // ("0," shows 1234567 as 1235); they are not drawn.
@@ -354,6 +362,41 @@ template <typename Visit> void WalkCodeCharacters(std::u16string_view s, Visit v
     }
 }
 
+// Passes over the code item at at (a character, an escaped one, a quoted
+// text, a bracket), writing a space for each character it would show when
+// out is given; answers the item's last index.
+size_t SkipCodeItem(std::u16string_view s, size_t at, RenderOutput* out)
+{
+    const char16_t c = s[at];
+    size_t last = at;
+    size_t shown = 1;
+    if (c == u'"') {
+        size_t close = s.find(u'"', at + 1);
+        last = close == std::u16string_view::npos ? s.size() - 1 : close;
+        shown = last - at - (close == std::u16string_view::npos ? 0 : 1);
+    } else if (c == u'\\' || c == u'_') {
+        last = std::min(at + 1, s.size() - 1);
+    } else if (c == u'*') {
+        last = std::min(at + 1, s.size() - 1);
+        shown = 0;
+    } else if (c == u'[') {
+        size_t end = BracketEnd(s, at);
+        last = end == std::u16string_view::npos ? s.size() - 1 : end;
+        shown = 0;
+    }
+    if (!out)
+        return last;
+    // A "?" keeps a digit's room, "_x" the room of x, as they do when shown.
+    if (c == u'?')
+        out->CharacterSpace(u'0');
+    else if (c == u'_' && last > at)
+        out->CharacterSpace(s[last]);
+    else
+        for (size_t k = 0; k < shown; ++k)
+            out->Append(u' ');
+    return last;
+}
+
 NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char16_t thousands)
 {
     NumberLayout layout;
@@ -384,6 +427,14 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
         layout.numeratorPlaceholders = static_cast<int32_t>(before.size() - first);
         layout.integerPlaceholders = static_cast<int32_t>(first);
         layout.hasWhole = first > 0;
+        if (layout.hasWhole)
+            layout.lastWholePlaceholder = before[first - 1];
+        if (!before.empty())
+            layout.lastNumeratorPlaceholder = before.back();
+        for (size_t p = first; p < before.size(); ++p) {
+            layout.numeratorHasSpace |= s[before[p]] == u'?';
+            layout.numeratorHasZero |= s[before[p]] == u'0';
+        }
         if (!layout.hasWhole)
             layout.integerPlaceholders = layout.numeratorPlaceholders;
         // The denominator starts at the first placeholder or digit after
@@ -394,7 +445,7 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
                 k = slash + 1 + i;
         });
         layout.denominatorStart = k;
-        if (k < s.size() && s[k] >= u'0' && s[k] <= u'9') {
+        if (k < s.size() && s[k] >= u'1' && s[k] <= u'9') {
             uint64_t value = 0;
             size_t e = k;
             while (e < s.size() && s[e] >= u'0' && s[e] <= u'9') {
@@ -405,11 +456,15 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
             }
             layout.fixedDenominator = value;
             layout.fixedDenominatorEnd = e;
+            layout.denominatorEnd = e;
         } else {
             size_t e = k;
-            while (e < s.size() && IsPlaceholder(s[e]))
+            while (e < s.size() && IsPlaceholder(s[e])) {
+                layout.denominatorHasSpace |= s[e] == u'?';
                 ++e;
+            }
             layout.denominatorPlaceholders = static_cast<int32_t>(e - k);
+            layout.denominatorEnd = e;
         }
     } else {
         bool inDecimal = false;
@@ -539,6 +594,12 @@ Ref<MutableString> RenderNumberSection(
             fractionShown = WorkbookHelper::GetNumeratorDenominatorFromRemAndDecPlaces(
                 remainder, layout.denominatorPlaceholders, &whole, &numerator, &denominator);
         }
+        if (layout.hasWhole && !fractionShown && layout.numeratorHasZero) {
+            // A "0" in the numerator shows a zero fraction too ("1 0/1").
+            fractionShown = true;
+            numerator = 0;
+            denominator = layout.fixedDenominator > 0 ? layout.fixedDenominator : 1;
+        }
         if (!layout.hasWhole) {
             // No whole part: an improper fraction, always shown.
             if (layout.fixedDenominator == 0 && !fractionShown)
@@ -627,9 +688,41 @@ Ref<MutableString> RenderNumberSection(
     bool inDenominator = false;
     bool integerWritten = false;
     int32_t decimalIndex = 0;
+    // A mixed fraction whose whole part is 0 or whose fraction is hidden
+    // leaves out what stands between the parts, or shows it as spaces where
+    // "?" asks for room: "# ?/?" shows 1 as "1" and four spaces, 0.75 as
+    // " 3/4"; "#:#/#" shows 0.75 as "3/4" and 1 as "1".
+    const bool fractionHidden = layout.fraction && layout.hasWhole && !fractionShown;
+    const bool wholeBlank = layout.fraction && layout.hasWhole && fractionShown && whole == 0;
+    const bool zeroFraction = wholeBlank && numerator == 0;
+    bool wholeShowsDigit = false;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
+        if (fractionHidden && i > layout.lastWholePlaceholder && i < layout.denominatorEnd) {
+            const bool room
+                = layout.numeratorHasSpace || layout.denominatorHasSpace || s[layout.lastWholePlaceholder] == u'?';
+            i = SkipCodeItem(s, i, room ? &out : nullptr);
+            continue;
+        }
+        if (wholeBlank && i > layout.lastWholePlaceholder && i < layout.numeratorStart && !wholeShowsDigit) {
+            const bool room = s[layout.lastWholePlaceholder] == u'?' || layout.numeratorHasSpace;
+            i = SkipCodeItem(s, i, room ? &out : nullptr);
+            continue;
+        }
+        if (layout.fraction && layout.hasWhole && i == layout.lastWholePlaceholder && whole == 0
+            && (fractionHidden || (zeroFraction && c == u'?') || c == u'0')) {
+            // The whole part's last place shows its 0 when nothing else will.
+            out.Append(u'0');
+            wholeShowsDigit = true;
+            continue;
+        }
+        if (layout.fraction && layout.hasWhole && fractionShown && numerator == 0
+            && i == layout.lastNumeratorPlaceholder) {
+            // So does a zero numerator's.
+            out.Append(u'0');
+            continue;
+        }
         if (layout.fraction) {
             if (layout.hasWhole && i == layout.numeratorStart && layout.numeratorPlaceholders > 0) {
                 inNumerator = true;
