@@ -48,8 +48,6 @@ KNOWN = {
                                                  "takes shows nothing; the peers show it in General",
     "poi/spreadsheet/FormatChoiceTests.xlsx": "a value that no section of a conditional format takes shows "
                                               "nothing; the peers show it in General",
-    "poi/spreadsheet/ElapsedFormatTests.xlsx": "a letter outside the elapsed bracket shows its clock field "
-                                               "(numfmt_divergences.txt, elapsed-letters)",
     "poi/spreadsheet/61652.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/51998.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/ForShifting.xlsx": "a formula result the peers show as 0 is empty in ours",
@@ -57,8 +55,6 @@ KNOWN = {
     "generated/gen-xlsx-formulas.xlsx": "functions we do not have give #NAME? (statistics, finance, engineering, "
                                         "lookup); 3-D and union references are not evaluated; NORMDIST differs "
                                         "from the 9th digit",
-    "poi/spreadsheet/NumberFormatTests.xlsx": "a grouping separator among \"?\" placeholders beyond the digits "
-                                              "leaves no space (numfmt_divergences.txt, digit-spaces)",
     "poi/spreadsheet/TextFormatTests.xlsx": "the literal characters of a text section (\"-\"@\"-\") are not "
                                             "written around the text",
     "poi/spreadsheet/XSSFSheet.copyRows.xlsx": "#VALUE! where the peers compute a value",

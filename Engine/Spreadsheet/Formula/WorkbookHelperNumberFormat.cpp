@@ -991,6 +991,9 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
     }
 
     bool elapsed = false;
+    // Once a bracket has made a unit elapsed, the unit's letters outside it
+    // show the same total ("[h] h" shows 75 twice).
+    char16_t elapsedUnit = 0;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
@@ -1021,6 +1024,7 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
         if (c == u'[') {
             if (IsElapsedBracket(s, i)) {
                 elapsed = true;
+                elapsedUnit = Lower(s[i + 1]);
                 continue;
             }
             size_t end = BracketEnd(s, i);
@@ -1085,7 +1089,8 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
         case u'h':
         case u's':
         case u'm': {
-            bool minutes = letter == u'm' && (elapsed || (run <= 2 && MeansMinutes(s, i, static_cast<size_t>(run))));
+            const bool total = elapsed || letter == elapsedUnit;
+            bool minutes = letter == u'm' && (total || (run <= 2 && MeansMinutes(s, i, static_cast<size_t>(run))));
             if (letter == u'm' && !minutes) {
                 if (run <= 2) {
                     if (run == 1)
@@ -1104,7 +1109,7 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
                 break;
             }
             int64_t shown = letter == u'h' ? shownHour : (letter == u'm' ? minute : second);
-            if (elapsed) {
+            if (total) {
                 int64_t divisor = letter == u'h' ? 3600 : (letter == u'm' ? 60 : 1);
                 shown = totalSeconds / divisor;
             }
