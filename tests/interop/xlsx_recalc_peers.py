@@ -55,8 +55,6 @@ KNOWN = {
     "generated/gen-xlsx-formulas.xlsx": "functions we do not have give #NAME? (statistics, finance, engineering, "
                                         "lookup); 3-D and union references are not evaluated; NORMDIST differs "
                                         "from the 9th digit",
-    "poi/spreadsheet/TextFormatTests.xlsx": "the literal characters of a text section (\"-\"@\"-\") are not "
-                                            "written around the text",
     "poi/spreadsheet/XSSFSheet.copyRows.xlsx": "#VALUE! where the peers compute a value",
     "poi/spreadsheet/sample-beta.xlsx": "values where the peers show nothing",
 }
