@@ -309,6 +309,9 @@ TEST(NumberFormatCode, SectionChoiceColoursAndConditions)
         { u"[=1]\"one\";0", 1, "one" },
         { u"[=1]\"one\";0", 2, "2" },
         { u"[<>1]\"other\";0", 2, "other" },
+        // A value no condition takes shows in General.
+        { u"[<10]0\" Wow\"", 12.5, "12.5" },
+        { u"[=-10]0\" Wow\"", -9, "-9" },
         { u"[==1]\"one\";0", 1, "one" },
         { u"[RED]0.0", 1.25, "1.3" },
         { u"[Color10]0", 4, "4" },

@@ -44,10 +44,6 @@ KNOWN = {
                                                  "evaluated: the formula's text stays",
     "poi/spreadsheet/FormulaSheetRange.xlsx": "references across a range of sheets are not evaluated",
     "poi/spreadsheet/48703.xlsx": "references across a range of sheets are not evaluated",
-    "poi/spreadsheet/FormatConditionTests.xlsx": "a value that no section of a conditional format ([<10]...) "
-                                                 "takes shows nothing; the peers show it in General",
-    "poi/spreadsheet/FormatChoiceTests.xlsx": "a value that no section of a conditional format takes shows "
-                                              "nothing; the peers show it in General",
     "poi/spreadsheet/61652.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/51998.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/ForShifting.xlsx": "a formula result the peers show as 0 is empty in ours",
