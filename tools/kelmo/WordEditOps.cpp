@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
+#include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
 #include "ReviewViews.h"
 #include "WordTableOps.h"
@@ -664,7 +665,7 @@ bool IsWordDumpView(const std::string& view)
     if (view == "layout")
         return true;
 #endif
-    return view == "tree" || view == "lists" || view == "styles";
+    return view == "tree" || view == "lists" || view == "styles" || view == "shapes";
 }
 
 std::string WordDumpView(DocumentBase& document, const std::string& view)
@@ -674,6 +675,8 @@ std::string WordDumpView(DocumentBase& document, const std::string& view)
         return DumpTree(*content);
     if (view == "lists")
         return DumpLists(*content);
+    if (view == "shapes")
+        return DumpDocumentDrawings(document);
 #if KELMO_HAVE_PAGE_LAYOUT
     if (view == "layout") {
         // The pages as the typing operations' relayouts left them.
