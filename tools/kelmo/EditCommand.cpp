@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
@@ -284,7 +285,9 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
     }
-    if (!dump.empty())
+    if (dump == "shapes")
+        std::fputs(DumpDocumentDrawings(document).c_str(), stdout);
+    else if (!dump.empty())
         std::fputs(WordDumpView(document, dump).c_str(), stdout);
 #if KELMO_HAVE_PAGE_LAYOUT
     // What the layout-state operations cost the layout.

@@ -2,7 +2,6 @@
 
 #include "Command.h"
 #include "DocumentViews.h"
-#include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
 #include "ReviewViews.h"
 #include "WordTableOps.h"
@@ -675,8 +674,6 @@ std::string WordDumpView(DocumentBase& document, const std::string& view)
         return DumpTree(*content);
     if (view == "lists")
         return DumpLists(*content);
-    if (view == "shapes")
-        return DumpDocumentDrawings(document);
 #if KELMO_HAVE_PAGE_LAYOUT
     if (view == "layout") {
         // The pages as the typing operations' relayouts left them.
