@@ -6,7 +6,8 @@ OUT.doc`), one case at a time, each OUT read four ways:
   wrap and offsets; a new picture's media bytes are the inserted file's (a
   JPEG through its last FF D9); every other drawing keeps its extent;
 - antiword: its [pic] count moves by the pictures added or removed;
-- our reader: `dump OUT shapes` counts the same drawings;
+- our reader: `dump OUT shapes` counts the same drawings, and shows them
+  as the edited model did (`edit FILE -e OP --dump shapes`);
 - `dump OUT officeart`: spidMax above every spid, cspSaved and the
   drawing's csp moved by the shapes added or removed, every store entry's
   cRef equal to the shapes naming it and every pib naming an entry (where
@@ -325,6 +326,47 @@ def shapes_counts(path):
     return sum(" inline " in l for l in lines), sum(" floating " in l for l in lines)
 
 
+GRAPHIC_KEYS = ("prst", "off", "ext", "rot", "flipH", "flipV", "box")
+
+
+def shapes_view(text):
+    """`dump shapes` lines as the edited model and our reader of OUT must
+    agree on them: a drawing's placement, its graphic's kind, preset,
+    geometry and flips, and its text. Left out: z (a new item's z-order
+    reads back as the file's default), the picture's own size (a resize
+    changes the item, the record keeps the picture's goal size) and the
+    look of a new shape (the model's default fill and line are written as
+    their values)."""
+    out = []
+    for line in text.splitlines():
+        if line.startswith("drawing "):
+            out.append(" ".join(w for w in line.split() if not w.startswith(("z=", "picture="))))
+        elif line.startswith("  ") and not line.startswith("   "):
+            words = line.split()
+            out.append(" ".join([words[0]] + [w for w in words[1:] if w.split("=")[0] in GRAPHIC_KEYS]))
+        else:
+            out.append(line)
+    return out
+
+
+def model_faults(original, ops, out):
+    """The edited model's drawings against our reader's of OUT."""
+    args = ["edit", original, "--dump", "shapes"]
+    for op in ops:
+        args += ["-e", op]
+    rc, shown, err = kelmo(*args)
+    rc_out, read, _ = kelmo("dump", out, "shapes")
+    if rc != 0 or rc_out != 0:
+        return ["edit --dump shapes: %s" % err.strip()]
+    mine, back = shapes_view(shown), shapes_view(read)
+    if mine == back:
+        return []
+    first = next(i for i in range(max(len(mine), len(back))) if i >= len(mine) or i >= len(back)
+                 or mine[i] != back[i])
+    return ["the edited model shows %r, OUT reads back %r" % (mine[first] if first < len(mine) else None,
+                                                              back[first] if first < len(back) else None)]
+
+
 def officeart(path):
     """The record facts the check compares."""
     rc, out, _ = kelmo("dump", path, "officeart")
@@ -493,6 +535,7 @@ def main():
         if not ours_after or (ours_after[0] - ours_before[0], ours_after[1] - ours_before[1]) != (d_inline,
                                                                                                  d_floating):
             problems.append("our reader %s -> %s" % (ours_before, ours_after))
+        problems += model_faults(original, ops, out)
         records_before, records_after = officeart(original), officeart(out)
         if records_after is None:
             problems.append("dump officeart fails")
