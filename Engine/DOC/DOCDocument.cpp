@@ -17,15 +17,18 @@ void DOCDocument::SetShapeText(OfficeArtSpContainer* container, Object* textDocu
         return;
     auto at = std::find_if(m_shapeTexts.begin(), m_shapeTexts.end(),
         [container](const ShapeText& entry) { return entry.container.get() == container; });
+    const bool written = WritesDrawingRecords() && WriteShapeText(*container, textDocument);
     if (!textDocument) {
         if (at != m_shapeTexts.end())
             m_shapeTexts.erase(at);
         return;
     }
-    if (at != m_shapeTexts.end())
+    if (at != m_shapeTexts.end()) {
         at->textDocument = *textDocument;
-    else
-        m_shapeTexts.push_back({ *container, *textDocument });
+        at->written = at->written && written;
+    } else {
+        m_shapeTexts.push_back({ *container, *textDocument, written });
+    }
 }
 
 Object* DOCDocument::GetShapeText(const OfficeArtSpContainer* container) const

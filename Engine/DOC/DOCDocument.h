@@ -24,6 +24,7 @@
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -208,6 +209,11 @@ public:
     void SetShapeText(OfficeArtSpContainer* container, Object* textDocument) override;
     Object* GetShapeText(const OfficeArtSpContainer* container) const override;
     uint32_t GetShapeTextCount() const override { return static_cast<uint32_t>(m_shapeTexts.size()); }
+    bool ShapeTextsWritten() const
+    {
+        return std::all_of(
+            m_shapeTexts.begin(), m_shapeTexts.end(), [](const ShapeText& entry) { return entry.written; });
+    }
 
     // A property change over a cp range, kept for the writer.
     struct PropertyChange {
@@ -656,7 +662,14 @@ private:
     struct ShapeText {
         Ref<OfficeArtSpContainer> container;
         Ref<Object> textDocument;
+        // In the shape's text-box story (else the save refuses).
+        bool written = false;
     };
+    // The shape's text-box story range replaced by the paragraphs of the
+    // text document (none: one empty paragraph); false, with a reason
+    // marked, when the shape has no story of its own or its text cannot
+    // go (fields, notes, or text the story cannot take).
+    bool WriteShapeText(const OfficeArtSpContainer& container, Object* textDocument);
     std::vector<ShapeText> m_shapeTexts;
     std::vector<PropertyChange> m_propertyChanges;
     std::vector<TabsChange> m_tabsChanges;

@@ -1325,17 +1325,27 @@ struct DOCDocument::StoryTables {
     uint32_t fieldPair;
     uint32_t anchorPair;
     uint32_t FIB::*size;
+    // The text table's element length; for text boxes, their break table,
+    // whose positions move as the text table's do.
+    uint32_t textLength = 0;
+    uint32_t breakPair = UINT32_MAX;
 };
 
 namespace {
 
 constexpr uint32_t kNoPair = UINT32_MAX;
+constexpr uint32_t kTextBoxBreakPair = 75;
+constexpr uint32_t kHeaderTextBoxBreakPair = 76;
+constexpr uint32_t kBreakLength = 6;
 
 constexpr DOCDocument::StoryTables kStoryTables[] = {
     { DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, FIB::kPlcffldFtn, kNoPair, &FIB::ccpFtn },
     { DOCDocument::kHeaderStory, FIB::kPlcfhdd, FIB::kPlcffldHdr, 41, &FIB::ccpHdd },
     { DOCDocument::kAnnotationStory, FIB::kPlcfandTxt, FIB::kPlcffldAtn, kNoPair, &FIB::ccpAtn },
     { DOCDocument::kEndnoteStory, FIB::kPlcfendTxt, FIB::kPlcffldEdn, kNoPair, &FIB::ccpEdn },
+    { DOCDocument::kTextboxStory, FIB::kPlcftxbxTxt, FIB::kPlcffldTxbx, kNoPair, &FIB::ccpTxbx, 22, kTextBoxBreakPair },
+    { DOCDocument::kHeaderTextboxStory, FIB::kPlcfHdrtxbxTxt, FIB::kPlcffldHdrTxbx, kNoPair, &FIB::ccpHdrTxbx, 22,
+        kHeaderTextBoxBreakPair },
 };
 
 } // namespace
@@ -1349,7 +1359,7 @@ const DOCDocument::StoryTables* DOCDocument::FindStoryTables(
         if (cp < offset || cp - offset >= size)
             continue;
         GenericUnknown* block = tables.textPair < m_pRawBlocks.size() ? m_pRawBlocks[tables.textPair].get() : nullptr;
-        RawTable ranges(block, 0);
+        RawTable ranges(block, tables.textLength);
         if (!ranges.IsValid() || ranges.Count() < 2)
             return nullptr;
         // The range holding the place; the last one is the story's
@@ -1372,8 +1382,8 @@ std::string DOCDocument::StoryTableFaults() const
     std::string out;
     for (const StoryTables& tables : kStoryTables) {
         const uint32_t size = GetStorySize(tables.story);
-        const std::pair<uint32_t, uint32_t> kinds[]
-            = { { tables.textPair, 0 }, { tables.fieldPair, 2 }, { tables.anchorPair, 26 } };
+        const std::pair<uint32_t, uint32_t> kinds[] = { { tables.textPair, tables.textLength }, { tables.fieldPair, 2 },
+            { tables.anchorPair, 26 }, { tables.breakPair, kBreakLength } };
         for (const auto& [pair, length] : kinds) {
             GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
             if (!block)
@@ -1410,10 +1420,12 @@ bool DOCDocument::InsertStoryText(std::u16string_view text, uint32_t cp, bool sp
     DoInsertedDocumentContent(cp, n, mode);
     (*m_pFIB).*(tables->size) = size + n;
     const uint32_t rel = cp - offset;
-    ExpandRawTable(tables->textPair, 0, rel, n, kNeverAtPoint);
+    ExpandRawTable(tables->textPair, tables->textLength, rel, n, kNeverAtPoint);
     ExpandRawTable(tables->fieldPair, 2, rel, n, 0);
     if (tables->anchorPair != kNoPair)
         ExpandRawTable(tables->anchorPair, 26, rel, n, 0);
+    if (tables->breakPair != kNoPair)
+        ExpandRawTable(tables->breakPair, kBreakLength, rel, n, kNeverAtPoint);
     if (split)
         SplitParagraphFKPAndPXAtOffset(cp + n);
     return true;
@@ -1551,10 +1563,12 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
     DoDeleteDocumentText(cp, count);
     (*m_pFIB).*(tables->size) -= count;
     const uint32_t rel = cp - offset;
-    ContractRawTable(tables->textPair, 0, rel, count, static_cast<uint8_t>(Contraction::kPositions));
+    ContractRawTable(tables->textPair, tables->textLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     ContractRawTable(tables->fieldPair, 2, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
     if (tables->anchorPair != kNoPair)
         ContractRawTable(tables->anchorPair, 26, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
+    if (tables->breakPair != kNoPair)
+        ContractRawTable(tables->breakPair, kBreakLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     return true;
 }
 
@@ -1595,7 +1609,7 @@ std::string DOCDocument::GetUnmirroredEditReason() const
     }
     const bool drawingsWritten
         = std::all_of(m_itemEdits.begin(), m_itemEdits.end(), [](const ItemEdit& edit) { return edit.written; });
-    if (!drawingsWritten || !m_shapeTexts.empty())
+    if (!drawingsWritten || !ShapeTextsWritten())
         return "drawing edits";
     return std::string();
 }

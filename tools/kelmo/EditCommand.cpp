@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
@@ -284,7 +285,9 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
     }
-    if (!dump.empty())
+    if (dump == "shapes")
+        std::fputs(DumpDocumentDrawings(document).c_str(), stdout);
+    else if (!dump.empty())
         std::fputs(WordDumpView(document, dump).c_str(), stdout);
 #if KELMO_HAVE_PAGE_LAYOUT
     // What the layout-state operations cost the layout.
@@ -517,7 +520,7 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
                     && !IsWordDumpView(args[i + 1])))
-                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles or layout" };
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles, shapes or layout" };
             dump = args[++i];
         } else if (args[i] == "--width") {
             // The width plain text's --dump layout lays out at.
@@ -757,8 +760,8 @@ std::string EditDetails()
                        "whose records follow its edits from the start: it takes the\n"
                        "operations a DOC file takes.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
-                       "these operations through its undoable edit pipeline; --dump tree, lists\n"
-                       "or styles prints that kelmo dump view of the edited document. A DOCX\n"
+                       "these operations through its undoable edit pipeline; --dump tree, lists,\n"
+                       "styles or shapes prints that kelmo dump view of the edited document. A DOCX\n"
                        "FILE is saved to OUT (FILE itself without -o; with --dump and no -o it\n"
                        "is only shown): each edit reaches the package's XML, and every part it\n"
                        "did not touch keeps the bytes it was read with. --new docx -o OUT\n"
@@ -804,7 +807,7 @@ std::string EditDetails()
 KelmoCommandRegistration s_edit({ "edit",
     "[--password-file F] (FILE | --new csv|xlsx|xls|docx|doc|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
     "[--script F] [--dump "
-    "cells|tree|lists|styles|layout]",
+    "cells|tree|lists|styles|shapes|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace
