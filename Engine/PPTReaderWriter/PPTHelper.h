@@ -36,7 +36,9 @@ class SlideContainer;
 class OfficeArtDggContainer;
 class OfficeArtSpContainer;
 struct ColorStruct;
+struct TextMasterStyleLevel;
 class KelmoObjectGroup;
+class MasterOrSlideContainer;
 class MasterSlide;
 class NotesContainer;
 class NotesMasterSlide;
@@ -295,12 +297,20 @@ public:
     // cluster, counted by the drawing group.
     static void PlaceNewShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, double x1, double y1,
         double x2, double y2, PPTInfo& info);
+    // The id alone, for a shape without an anchor (a background).
+    static void NumberDrawingShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, PPTInfo& info);
     // A slide's placeholder of the model type (title 1, body 2, centre title
     // 3, subtitle 18, vertical title and body 19 and 20, object 21...) with
     // its placeholder atom, an empty text box of its text type, no fill and
     // no line of its own, its geometry from its master's; none for a type
     // with no placement or a drawing kept as bytes. Borrowed.
     static OfficeArtSpContainer* AddPlaceholderToSlide(
+        Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
+    // A master's placeholder (title 6, body 7, date 12, slide number 13,
+    // footer 14) with its own rectangle geometry, placeholder atom, text
+    // box and the kind's default properties; none for another type or a
+    // drawing kept as bytes. Borrowed.
+    static OfficeArtSpContainer* AddPlaceholderToMasterSlide(
         Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
     // A new placeholder record at the drawing's top level, its place still
     // to set: a rectangle's FSP (fHaveMaster, else fHaveSpt), its name,
@@ -357,6 +367,43 @@ public:
     // deck had) gets none.
     static void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster);
     static void AddPlaceholdersToNotesSlide(NotesSlide& notes);
+
+    // --- New decks --------------------------------------------------------
+
+    // A new presentation on records of its own, as a read deck's: current
+    // user and first user edit atoms, a document container (persist id 1),
+    // one main master (persist id 2) with its placeholders and the standard
+    // layouts, and one slide on the Title Slide layout; a compound file of
+    // its own (the deck's class id, fresh summary streams) for its saves.
+    // None when its records cannot be made.
+    static RefPtr<PresentationDocument> CreateNewPresentation();
+    // The document container of a new deck: slide size 10 x 7.5 in, the
+    // fonts Calibri and Arial, text defaults, a drawing group without
+    // drawings, view settings, headers and footers, an empty slide list.
+    // None when the view settings do not read.
+    static RefPtr<DocumentContainer> CreateDocumentContainer(PPTReadWriteHelper& helper);
+    // A new main master's records, live under persistId and listed with
+    // masterId: slide atom, scheme, eight text styles, a drawing holding
+    // its background. None without a document container or a drawing id.
+    static MasterOrSlideContainer* CreateMainMasterSlide(
+        PresentationDocument& presentation, uint32_t persistId, uint32_t masterId);
+    // The five placeholders of a new master (title, body, date, footer,
+    // slide number) in a control group standing for the drawing's
+    // patriarch; a drawing holding more than its patriarch gets none.
+    static void AddPlaceholdersToMasterSlide(MasterSlide& master);
+    // The atoms a new file starts its edit chain with.
+    static void CreateCurrentUserAtom(PPTReadWriteHelper& helper);
+    static void CreateUserEditAtom(PPTReadWriteHelper& helper);
+    // Text style levels: the first level's full default; a level holding
+    // margin and indent; a later level's bullet (none for 0), margin,
+    // indent and size (none for 0); a centred bullet-font level; a level
+    // holding its size alone.
+    static void SetupTextMasterStyleLevel1(TextMasterStyleLevel& level);
+    static void SetupTextMasterStyleIndentLevel(TextMasterStyleLevel& level, uint16_t margin);
+    static void SetupTextMasterStyleNonFirstLevel(
+        TextMasterStyleLevel& level, uint16_t bulletChar, int16_t leftMargin, int16_t indent, int16_t size);
+    static void SetupBulletLevel(TextMasterStyleLevel& level, uint16_t levelNumber, uint16_t leftMargin);
+    static TextMasterStyleLevel CreateSizeStyleLevel(uint16_t levelNumber, int16_t size);
 
     // --- New slides -------------------------------------------------------
 

@@ -313,6 +313,49 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
     return shape;
 }
 
+OfficeArtSpContainer* PPTHelper::AddPlaceholderToMasterSlide(
+    Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info)
+{
+    struct MasterKind {
+        int32_t type;
+        const char* name;
+        uint8_t size;
+        uint32_t textId;
+    };
+    static constexpr MasterKind kKinds[] = {
+        { 6, "Title Placeholder %d", 0, 0x053F1360 },
+        { 7, "Text Placeholder %d", 0, 0x053F1D20 },
+        { 12, "Date Placeholder %d", 1, 0x0614C180 },
+        { 13, "Slide Number Placeholder %d", 2, 0x0614C3C0 },
+        { 14, "Footer Placeholder %d", 2, 0x0614C2A0 },
+    };
+    const MasterKind* kind = nullptr;
+    for (const MasterKind& candidate : kKinds) {
+        if (candidate.type == type)
+            kind = &candidate;
+    }
+    OfficeArtDgContainer* drawing = GetDrawing(container);
+    if (!drawing || !info || !kind)
+        return nullptr;
+    char name[48];
+    std::snprintf(name, sizeof name, kind->name, number);
+    OfficeArtSpContainer* shape = NewPlaceholderRecord(
+        *drawing, false, name, PlaceholderEnumFromShapeType(type), kind->size, TextTypeEnumFromShapeType(type), *info);
+    if (!shape)
+        return nullptr;
+    OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();
+    options->AddProperty(0x007F, false, false, 0x01EF0001);
+    options->AddProperty(0x0080, false, false, kind->textId);
+    // The body's text hangs from the top; every other kind is centred.
+    if (type != 7)
+        options->AddProperty(0x0087, false, false, 1);
+    options->AddProperty(0x00BF, false, false, 0x00040004);
+    options->AddProperty(0x01BF, false, false, 0x00110001);
+    options->AddProperty(0x01FF, false, false, 0x00190011);
+    PlaceNewShape(*drawing, *shape, x1, y1, x2, y2, *info);
+    return shape;
+}
+
 SlideContainer* PPTHelper::AddEmptySlide(PPTInfo* info, Object* masterContainer, LayoutSlide* layout)
 {
     DocumentContainer* document = GetDocumentContainer(info);

@@ -74,7 +74,7 @@ public:
     RefPtr<Object> AddEmptySlide(
         OfficeProtocolInfo* info, Object* masterContainer, LayoutSlide* layout, Slide* slide) override;
     void PopulateSlideFromLayout(Slide* slide, LayoutSlide* layout) override;
-    // A slide's placeholder only: masters and layouts keep theirs in the
+    // A slide's or a master's placeholder: layouts keep theirs in the
     // model.
     RefPtr<Object> AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1, double y1, double x2,
         double y2, bool fHaveMaster, bool fHaveSpt, OfficeProtocolInfo* i) override;
