@@ -272,9 +272,10 @@ public:
     // drawing kept as bytes or a type of 0. Borrowed.
     static OfficeArtSpContainer* AddDrawingShape(Object* container, uint16_t shapeType, uint32_t connectorStyle,
         double x1, double y1, double x2, double y2, PPTInfo* info);
-    // A picture frame on a slide's drawing, framed as AddDrawingShape, with
-    // a new entry of the blip store (made when missing) for its picture and
-    // the slide's persist atom marked as holding more than outline text.
+    // A picture frame on a slide's or notes page's drawing, framed as
+    // AddDrawingShape, with a new entry of the blip store (made when
+    // missing) for its picture and a slide's persist atom marked as holding
+    // more than outline text.
     // None, nothing changed, without a drawing group or a drawing.
     static OfficeArtSpContainer* AddImageToSlide(
         Object* container, double x1, double y1, double x2, double y2, PPTInfo* info, RefPtr<OfficeArtFBSE>& entry);

@@ -9,6 +9,7 @@
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -438,10 +439,11 @@ namespace kelmo {
 void PPTInfo::SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
     Data* bytes, int32_t imageType, const String* description)
 {
-    // Only a picture on a slide of this presentation: masters, layouts and
-    // notes pages keep their pictures in the model.
-    auto* slide = picture ? DynamicCast<Slide>(picture->GetRootParent()) : nullptr;
-    if (!slide || !m_pPresentation || slide->GetDocument() != m_pPresentation)
+    // Only a picture on a slide or notes page of this presentation:
+    // masters and layouts keep their pictures in the model.
+    auto* page = picture ? DynamicCast<SlideBase>(picture->GetRootParent()) : nullptr;
+    if (!page || (!DynamicCast<Slide>(page) && !DynamicCast<NotesSlide>(page)) || !m_pPresentation
+        || page->GetDocument() != m_pPresentation)
         return;
     PPTHelper::SetImageData(shapeContainer, property, blipEntry, bytes, imageType, description, this);
 }
