@@ -25,6 +25,7 @@
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
 
 #include <string_view>
 #include <vector>

@@ -15,10 +15,13 @@ LibreOffice's reading of it (its PPTX conversion, read with lxml).
   every placeholder: four slides, each placeholder showing its text, of
   the kinds the layouts give (title and subtitle; a title and one, then
   two, content placeholders, which LibreOffice shows as text shapes once
-  they hold text; nothing on the blank slide); kelmo reads the texts back.
+  they hold text; nothing on the blank slide); kelmo reads the texts back;
+  a picture added to the blank slide is its one p:pic, at (914400,
+  914400), its media the PNG (SHA-1).
 
 Usage: ppt_new_libreoffice.py KELMO
 """
+import hashlib
 import json
 import os
 import struct
@@ -111,6 +114,10 @@ def main():
     typed = os.path.join(scratch, "typed.ppt")
     ops = ["new-slide 2 10", "new-slide 3 22", "new-slide 4 0"]
     ops += ['insert %d:0 "%s"' % (i, text) for i, text in enumerate(TYPED)]
+    picture = os.path.join(scratch, "grey.png")
+    with open(picture, "wb") as f:
+        f.write(kc.grey_png(3, 2))
+    ops.append("add-picture 4 %s 1in 1in 2in 1in" % picture)
     for result in kc.batch(kelmo, [["edit", "--new", "ppt", "-o", new],
                                    ["edit", "--new", "ppt", "-o", typed] + [w for op in ops for w in ("-e", op)]]):
         if result.returncode != 0:
@@ -144,6 +151,16 @@ def main():
         faults.check(got[1] == [("title", TYPED[2]), ("text", TYPED[3])], "slide 2 %s" % got[1])
         faults.check(got[2] == [("title", TYPED[4]), ("text", TYPED[5]), ("text", TYPED[6])], "slide 3 %s" % got[2])
         faults.check(got[3] == [], "slide 4 %s" % got[3])
+        pictures = shown[3].findall(".//p:pic", NS)
+        off = pictures[0].find("p:spPr/a:xfrm/a:off", NS) if pictures else None
+        faults.check(len(pictures) == 1 and off is not None and (off.get("x"), off.get("y")) == ("914400", "914400"),
+                     "slide 4 holds %d pictures" % len(pictures))
+        with zipfile.ZipFile(converted[os.path.abspath(typed)]) as z:
+            media = [z.read(n) for n in z.namelist() if n.startswith("ppt/media/")]
+        with open(picture, "rb") as f:
+            want = hashlib.sha1(f.read()).hexdigest()
+        faults.check([hashlib.sha1(m).hexdigest() for m in media] == [want], "media %s, not %s" % (
+            [hashlib.sha1(m).hexdigest() for m in media], want))
     faults.finish(2, "new PPT decks read by LibreOffice")
 
 
