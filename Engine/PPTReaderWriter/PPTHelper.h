@@ -37,6 +37,7 @@ class OfficeArtDggContainer;
 class OfficeArtSpContainer;
 struct ColorStruct;
 struct TextMasterStyleLevel;
+class KelmoComplexShape;
 class KelmoObjectGroup;
 class MasterOrSlideContainer;
 class MasterSlide;
@@ -470,6 +471,28 @@ public:
     // when the result is not finite: such a value is not stored.
     static bool GetCorrectedAdjustorValueForShapeRead(
         const String* preset, uint32_t id, double x, double width, double height, double* value);
+
+    // The write side, the inverse of the read for the same shape: the id a
+    // model adjust id is stored under, and the PPT value of the model value
+    // x (both in the model's scale) for the model id; false, leaving value
+    // alone, when the result is not finite.
+    static uint32_t GetCorrectedAdjustorIdForShapeToWrite(const String* preset, uint32_t id);
+    static bool GetCorrectedAdjustorValueForShapeToWrite(
+        const String* preset, uint32_t id, double x, double width, double height, double* value);
+    // x as a fraction of the preset handle's scale that drives this id:
+    // 100000 for a position handle, 60000 for an angle; x unchanged when no
+    // handle of the preset drives it, or the shape has no preset.
+    static double GetCorrectedAdjustorValueToWrite(const KelmoComplexShape& shape, uint32_t id, double x);
+    // One model adjust value into the shape's records: corrected and scaled
+    // as above, stored out of 21600 (rounded, signed: adjust values may be
+    // negative) in adjustValue to adjust8Value by the corrected id (other
+    // ids the first). The flip guides (ids 11 and 12) and values that are
+    // not finite or do not fit change nothing; false then.
+    static bool SetShapeAdjustValue(OfficeArtSpContainer* records, KelmoComplexShape& shape, uint32_t id, double x);
+    // The text type of the model placeholder type on the shape's first text
+    // header; a box without one gains a header first. The placeholder atom
+    // stays as it is. False when the shape cannot take a text box.
+    static bool SetShapeType(Object* shapeContainer, int32_t placeholderType);
 };
 
 } // namespace kelmo
