@@ -321,6 +321,13 @@ public:
     // Borrowed; none without a top group.
     static OfficeArtSpContainer* NewPlaceholderRecord(OfficeArtDgContainer& drawing, bool fHaveMaster,
         std::string_view name, uint8_t placement, uint8_t size, int32_t textType, PPTInfo& info);
+    // The name of a new placeholder of a model placeholder type, its number
+    // in place of the format's "%d" (" %d" for the kinds without a name of
+    // their own); none for a type outside 0 to 29.
+    static RefPtr<String> GetPlaceholderName(int32_t type, int32_t number);
+    // The placeholder atom's size of a model placeholder type: 0 full, 1
+    // half, 2 quarter; 0 outside 0 to 29.
+    static uint8_t GetPlaceholderSize(int32_t type);
     // Placement of a model placeholder type (0 for none), its text type.
     static uint8_t PlaceholderEnumFromShapeType(int32_t type);
     static int32_t TextTypeEnumFromShapeType(int32_t type);

@@ -1,4 +1,4 @@
-// The PPT reader's tables: placeholder kinds to the model's shape types,
+// The PPT reader's and writer's tables: placeholder kinds, names and sizes,
 // text alignments, paragraph spacing in master units or in hundredths of a
 // line, and the arrows' adjust values read and written.
 
@@ -21,6 +21,37 @@ TEST(PPTHelperTables, PlaceholderKindsGiveTheModelsShapeTypes)
         EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(kind), expected[kind]) << kind;
     for (uint32_t past : { 27u, 200u, UINT_MAX })
         EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(past), 0) << past;
+}
+
+TEST(PPTHelperTables, PlaceholderNamesSizesAndPlacements)
+{
+    struct Case {
+        int32_t type, number;
+        const char* name;
+        uint8_t size;
+    } cases[] = {
+        { 13, 2, "Slide Number Placeholder 2", 2 },
+        { 19, 1, " 1", 0 },
+        { 0, 4, " 4", 0 },
+        { 2, 3, "Body 3", 0 },
+        { 12, 1, "Date Placeholder 1", 1 },
+        { 21, 7, "Content Placeholder 7", 2 },
+        { 29, 1, "Slide Number Placeholder 1", 2 },
+        { 30, 1, nullptr, 0 },
+        { -1, 1, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        RefPtr<String> name = PPTHelper::GetPlaceholderName(c.type, c.number);
+        EXPECT_EQ(name ? name->UTF8() : "(none)", c.name ? c.name : "(none)") << c.type;
+        EXPECT_EQ(PPTHelper::GetPlaceholderSize(c.type), c.size) << c.type;
+    }
+    // Every kind with a placement of its own comes back from it.
+    for (int32_t type = 0; type <= 30; ++type) {
+        const bool own = (type >= 1 && type <= 3) || (type >= 6 && type <= 28);
+        EXPECT_EQ(
+            PPTHelper::ShapeTypeFromPlaceholderEnum(PPTHelper::PlaceholderEnumFromShapeType(type)), own ? type : 0)
+            << type;
+    }
 }
 
 TEST(PPTHelperTables, TextAlignments)
