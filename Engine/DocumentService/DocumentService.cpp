@@ -791,6 +791,13 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
         DocumentOpening::SetWorkbook(*document, workbook);
         break;
     }
+    case OfficeFileKind::PPT: {
+        RefPtr<PresentationDocument> deck = PPTReaderWriter::NewPresentationForPPT();
+        if (!deck)
+            return nullptr;
+        DocumentOpening::SetPresentation(*document, deck.releaseNonNull());
+        break;
+    }
     case OfficeFileKind::PPTX: {
         Ref<PresentationDocument> deck = PPTXReaderWriter::NewPresentationForPPTX();
         DocumentOpening::SetPackage(*document, PPTXReaderWriter::GetPPTXDocument(deck.get()));

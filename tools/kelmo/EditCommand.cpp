@@ -329,6 +329,19 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
 // them, which keep every byte no edit touched. A protected deck is saved under the password it opened with. A deck
 // the records cannot save (damaged) is refused in one line before anything
 // is written.
+// Each operation through the deck's model; a refused one stops the run
+// with its line, nothing written.
+void ApplyRecordOperations(PresentationDocument& deck, const std::vector<std::string>& operations)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplyRecordSlideOperation(deck, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
+}
+
 int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
     const std::vector<std::string>& operations, const std::string& dump)
 {
@@ -342,17 +355,27 @@ int SavePPTFile(const std::string& input, const PasswordOptions& options, const 
     if (!opened.document)
         throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
     PresentationDocument& deck = RequirePresentation(*opened.document, input);
-    for (size_t i = 0; i < operations.size(); ++i) {
-        try {
-            ApplyRecordSlideOperation(deck, operations[i]);
-        } catch (const CommandError& error) {
-            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
-        }
-    }
+    ApplyRecordOperations(deck, operations);
     DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
     PrintPPTNotes(*opened.document, input);
     if (!saved.bytes)
         throw CommandError { input + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
+    WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
+    if (dump == "text")
+        std::fputs(PresentationJsonText(deck).c_str(), stdout);
+    return kExitOK;
+}
+
+// A new PPT deck: the record operations as on an opened deck's model,
+// then its records saved.
+int SaveNewPPT(ServiceDocument& created, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump)
+{
+    PresentationDocument& deck = RequirePresentation(created, output);
+    ApplyRecordOperations(deck, operations);
+    DocumentSaveResult saved = DocumentService::Write(created, DocumentWriteFormat::Same);
+    if (!saved.bytes)
+        throw CommandError { output + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
     WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
     if (dump == "text")
         std::fputs(PresentationJsonText(deck).c_str(), stdout);
@@ -541,8 +564,8 @@ int RunEdit(const std::vector<std::string>& args)
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
             if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
-                && newKind != "doc" && newKind != "xls")
-                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx or txt" };
+                && newKind != "doc" && newKind != "xls" && newKind != "ppt")
+                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx, ppt or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -574,6 +597,16 @@ int RunEdit(const std::vector<std::string>& args)
         ApplyDeckOperations(RequirePresentation(*created, output), operations);
         SaveEdited(*created, output);
         return kExitOK;
+    }
+    if (newKind == "ppt") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        if (!dump.empty() && dump != "text")
+            throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump OUT VIEW" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::PPT);
+        return SaveNewPPT(*created, output, operations, dump);
     }
     if (newKind == "doc") {
         if (!rest.empty())
@@ -744,7 +777,10 @@ std::string EditDetails()
                        "(its placeholders take typing), move-slide and delete-slide; each\n"
                        "changes only the records it names.\n"
                        "The other deck operations are refused with the reason; a damaged deck\n"
-                       "is refused, OUT untouched.\n\n"
+                       "is refused, OUT untouched. --new ppt -o OUT makes a new PPT deck on its\n"
+                       "own records (10 x 7.5 in slides, one master with its placeholders, the\n"
+                       "standard layouts, one slide on the title-slide layout) and takes the\n"
+                       "same operations.\n\n"
                        "A DOC file is saved as a new DOC file from its records: the text, the\n"
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"
