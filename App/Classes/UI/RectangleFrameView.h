@@ -13,6 +13,14 @@ class RectangleFrameView : public ShapeFrameView {
 public:
     static RefPtr<RectangleFrameView> initWithFrame(GraphicsRect frame);
 
+    // The font size that makes a watermark's one line, measuring
+    // measured at size, fill the frame's width or height, whichever comes
+    // first. A measure that is not positive (empty text) or a frame side
+    // of no size leaves that side's factor 1; the answer never passes the
+    // largest size a font takes.
+    static double FittedWatermarkFontSize(GraphicsSize frame, GraphicsSize measured, double size);
+    static constexpr double kMaximumFontSize = 1638;
+
 protected:
     using ShapeFrameView::ShapeFrameView;
 };
