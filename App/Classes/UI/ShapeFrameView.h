@@ -80,7 +80,7 @@ public:
     virtual void didFinishEditing() { }
     void SetTextScaleFactor(double factor);
     double GetTextScaleFactor() const { return m_fTextScaleFactor; }
-    void SetPixelsPerLogicalUnit(double pixels);
+    virtual void SetPixelsPerLogicalUnit(double pixels);
     // Draws the text view into a context in this frame's coordinates.
     void drawShapeText(GraphicsContext& context);
 

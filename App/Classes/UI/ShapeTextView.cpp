@@ -6,6 +6,7 @@
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/ParagraphLayoutHelper.h"
 #include "App/Classes/QuvAdaptors.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
@@ -170,6 +171,72 @@ double ShapeTextView::trailingParagraphSpace() const
     return std::isfinite(space) && space > 0 ? std::min(space, GetContentHeight()) : 0;
 }
 
+std::pair<uint32_t, uint32_t> ShapeTextView::selectedOffsets() const
+{
+    DocumentInfo* info = documentInfo();
+    if (!info)
+        return { 0, 0 };
+    DocumentRange& range = info->GetSelectionRange();
+    const int64_t a = range.GetStart() ? range.GetStart()->GetGlyphOffset() : 0;
+    const int64_t b = range.GetEnd() ? range.GetEnd()->GetGlyphOffset() : a;
+    const auto clamp = [](int64_t v) { return uint32_t(std::clamp<int64_t>(v, 0, UINT32_MAX)); };
+    return { clamp(std::min(a, b)), clamp(std::max(a, b)) };
+}
+
+void ShapeTextView::alignParagraphs(int32_t alignment)
+{
+    DocumentBase* document = GetDocument();
+    if (!document)
+        return;
+    const bool whole = !isFirstResponder();
+    if (whole)
+        SelectDocument();
+    auto [from, to] = selectedOffsets();
+    if (whole)
+        to = document->GetGlyphLength();
+    if (RefPtr<ParagraphStyleBase> style = document->CreateParagraphStyle()) {
+        style->SetAlignment_(alignment);
+        document->SetParagraphStyleEx(from, to, *style, false);
+    }
+    if (whole)
+        CollapseSelectionRange();
+    relayoutVisiblePages();
+    UpdateDocument();
+}
+
+void ShapeTextView::SetTextStyle(uint32_t from, uint32_t to, const CharacterStyle& style)
+{
+    DocumentBase* document = GetDocument();
+    if (!document)
+        return;
+    if (isFirstResponder()) {
+        document->SetTextStyle(from, to, style, false);
+    } else {
+        SelectDocument();
+        document->SetTextStyle(from, to, style, false);
+        CollapseSelectionRange();
+        if (document->IsEmpty()) {
+            // The style's own fields over the defaults already there.
+            Ref<CharacterStyle> typed = CharacterStyle::Create();
+            if (CharacterStyle* current = document->GetDocumentDefaultCharacterStyle())
+                typed->CopyStyles(*current);
+            typed->ModifyStyle(&style, false);
+            document->SetDefaultCharacterStyle(typed.get());
+        }
+    }
+    relayoutVisiblePages();
+    UpdateDocument();
+}
+
+RefPtr<Object> CopyOfShapeText(DocumentBase& document)
+{
+    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
+    std::vector<uint8_t> content;
+    if (!form || !form->WriteContent(document, content))
+        return nullptr;
+    return form->ReadContent(content);
+}
+
 void ShapeTextView::UpdateDocument()
 {
     KelmoGraphicObjectBase* shape = m_editDelegate ? m_editDelegate->shapeOfTextView() : nullptr;
@@ -177,11 +244,7 @@ void ShapeTextView::UpdateDocument()
     if (!shape || !document)
         return;
     RefPtr<KelmoDocumentObject> text = QuvAdaptors::embeddedText(*shape, true);
-    const EmbeddedTextForm* form = EmbeddedTextForm::Get();
-    std::vector<uint8_t> content;
-    RefPtr<Object> copy;
-    if (form && form->WriteContent(*document, content))
-        copy = form->ReadContent(content);
+    RefPtr<Object> copy = CopyOfShapeText(*document);
     if (!text || !copy)
         return;
     text->SetEmbeddedDocument(copy.get());

@@ -7,9 +7,13 @@
 // and writes the whole document back into the shape once an edit ends.
 
 #include "App/Classes/UIRichTextView.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+
+#include <utility>
 
 namespace kelmo {
 
+class CharacterStyle;
 class KelmoGraphicObjectBase;
 class ShapeTextView;
 
@@ -60,6 +64,17 @@ public:
     void middleAlign() { setVerticalAlignment(1); }
     void bottomAlign() { setVerticalAlignment(2); }
 
+    // Formatting. While the shape is only selected (this view not first
+    // responder) it takes the whole text; either way the text is written
+    // back once after.
+    void leftAlign() { alignParagraphs(ParagraphStyleBase::kLeft); }
+    void centerAlign() { alignParagraphs(ParagraphStyleBase::kCentre); }
+    void rightAlign() { alignParagraphs(ParagraphStyleBase::kRight); }
+    void justifyAlign() { alignParagraphs(ParagraphStyleBase::kJustified); }
+    // The style over [from, to); in an empty shape that is not being edited
+    // it also becomes the default, so the first typed text takes it.
+    void SetTextStyle(uint32_t from, uint32_t to, const CharacterStyle& style);
+
     // The whole text into the shape's text object, once.
     void UpdateDocument();
     void applyUnsavedChanges();
@@ -78,10 +93,17 @@ private:
     // The alignment of the paragraph holding the insertion point; 0
     // without one.
     int32_t paragraphAlignmentAtInsertionPoint() const;
+    void alignParagraphs(int32_t alignment);
+    // The selection's glyph offsets, start first.
+    std::pair<uint32_t, uint32_t> selectedOffsets() const;
 
     ShapeTextViewDelegate* m_editDelegate = nullptr;
     // The paper width unwrapped text is laid out on, view units.
     static constexpr double kUnwrappedPaperWidth = 1000;
 };
+
+// A full copy of a shape's text, made through the text's own stored form;
+// none when it cannot be written or read back.
+RefPtr<Object> CopyOfShapeText(DocumentBase& document);
 
 } // namespace kelmo

@@ -4,7 +4,12 @@
 #include "Engine/Base/SelfTest/BasicAssertFailed.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "App/Classes/CoreTextPageInfo.h"
+#include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
 #include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"
@@ -263,6 +268,7 @@ TEST(ShapeText, WatermarkFitting)
         double size, want;
     } cases[] = {
         { { 400, 200 }, { 100, 20 }, 36, 144 },
+        { { 50, 200 }, { 100, 20 }, 36, 18 },
         // Height binds first.
         { { 400, 40 }, { 100, 20 }, 36, 72 },
         // Long text shrinks.
@@ -280,6 +286,93 @@ TEST(ShapeText, WatermarkFitting)
     for (const Case& c : cases)
         EXPECT_NEAR(RectangleFrameView::FittedWatermarkFontSize(c.frame, c.measured, c.size), c.want, 1e-9)
             << c.frame.width << "x" << c.frame.height << " " << c.measured.width << "x" << c.measured.height;
+}
+
+TEST(ShapeText, ATightLastLineKeepsItsGlyphs)
+{
+    struct Case {
+        int type;
+        double value;
+        bool grows;
+    } cases[] = {
+        { LineSpacing::kMultiple, 0.8, true },
+        { LineSpacing::kMultiple, 1, false },
+        { LineSpacing::kMultiple, 1.5, false },
+        { LineSpacing::kExactly, 6, true },
+        { LineSpacing::kExactly, 60, false },
+        { LineSpacing::kAtLeast, 6, false },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(300, 100);
+        box->SetTextBox_(true);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        view->SetText(u"Tightly set");
+        DocumentBase* document = view->GetDocument();
+        RefPtr<ParagraphStyleBase> style = document->CreateParagraphStyle();
+        ASSERT_TRUE(style);
+        if (c.type == LineSpacing::kMultiple)
+            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(c.value, 0);
+        else
+            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(c.value, c.type == LineSpacing::kExactly);
+        document->SetParagraphStyleEx(0, document->GetGlyphLength(), *style, false);
+        view->relayoutVisiblePages();
+        const double extra = view->additionalPageHeightBasedOnLineSpacing();
+        EXPECT_EQ(extra > 0, c.grows) << c.type << " " << c.value << ": " << extra;
+        CoreTextPageInfo* page = view->getBackingPage();
+        ASSERT_TRUE(page && !page->columnInfos().empty());
+        const double b = view->TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(
+            CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back())));
+        if (c.type == LineSpacing::kMultiple && c.grows) {
+            EXPECT_NEAR(extra, b * (1 - c.value), 1e-6);
+        }
+        if (c.type == LineSpacing::kExactly && c.grows) {
+            EXPECT_NEAR(extra, b - c.value, 1e-6);
+        }
+        // The page holds it below the text.
+        EXPECT_NEAR(view->pageView()->frame().height, view->GetContentHeight() + extra + view->GetTopMargin(), 1e-6);
+    }
+}
+
+TEST(ShapeText, FormattingASelectedShapeTakesItsWholeText)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(300, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    view->SetText(u"one\ntwo\nthree");
+    view->centerAlign();
+    // Written back: the shape's own text has every paragraph centred.
+    auto* written = DynamicCast<DocumentBase>(box->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(written);
+    std::vector<Paragraph1*> paragraphs = written->GetParagraphsOfRange(0, written->GetGlyphLength());
+    ASSERT_EQ(paragraphs.size(), 3u);
+    for (Paragraph1* paragraph : paragraphs) {
+        int32_t alignment = -1;
+        ASSERT_TRUE(paragraph->GetParagraphStyle());
+        EXPECT_TRUE(paragraph->GetParagraphStyle()->GetAlignment(&alignment));
+        EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+    }
+    EXPECT_FALSE(view->GetDocument()->IsDirty());
+}
+
+TEST(ShapeText, AStyleOnAnEmptyShapeIsWhatTheFirstTypedTextTakes)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(300, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    Ref<CharacterStyle> big = CharacterStyle::Create();
+    big->SetFontSize(30);
+    view->SetTextStyle(0, 1, big);
+    frame.EditShapeText();
+    view->SetText(u"typed");
+    RefPtr<DocumentPosition> start = view->GetDocument()->GetStartPosition();
+    ASSERT_TRUE(start && start->GetCharacterStyle());
+    EXPECT_EQ(start->GetCharacterStyle()->GetFontSize(), 30);
 }
 
 } // namespace
