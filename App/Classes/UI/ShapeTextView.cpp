@@ -167,8 +167,21 @@ double ShapeTextView::trailingParagraphSpace() const
         return 0;
     ParagraphFrame* last = CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back());
     Paragraph1* paragraph = last && last->startPosition() ? last->startPosition()->GetParagraph() : nullptr;
-    const double space = paragraph ? TextUnitsToPixels(ParagraphLayoutHelper::spaceAfterParagraph(*paragraph)) : 0;
-    return std::isfinite(space) && space > 0 ? std::min(space, GetContentHeight()) : 0;
+    double space = paragraph ? TextUnitsToPixels(ParagraphLayoutHelper::spaceAfterParagraph(*paragraph)) : 0;
+    if (!std::isfinite(space) || space < 0)
+        space = 0;
+    // Spacing of more than one line puts its extra below each line; under
+    // the last one it is as empty as the space after.
+    ParagraphStyleBase* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr;
+    if (spacing && spacing->GetLineSpacingType() == LineSpacing::kMultiple) {
+        const double m = spacing->GetMultipler();
+        const double b = TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(last));
+        const double extra = m > 1 && std::isfinite(m) ? b * (1 - 1 / m) : 0;
+        if (std::isfinite(extra) && extra > 0)
+            space += extra;
+    }
+    return std::min(space, GetContentHeight());
 }
 
 std::pair<uint32_t, uint32_t> ShapeTextView::selectedOffsets() const

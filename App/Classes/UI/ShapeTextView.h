@@ -53,8 +53,9 @@ public:
     // its font keeps its glyphs.
     double additionalPageHeightBasedOnLineSpacing() const;
     bool textShouldWrapToShapeBounds() const;
-    // The space after the last paragraph, view units: anchored text lets it
-    // hang below the text frame.
+    // The empty space below the last line's glyphs, view units: the last
+    // paragraph's space after and the extra of spacing above one line.
+    // Anchored text lets it hang below the text frame.
     double trailingParagraphSpace() const;
     bool isCentreAligned() const;
     bool isRightAligned() const;

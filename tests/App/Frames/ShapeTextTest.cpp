@@ -5,6 +5,7 @@
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/MarginInfo.h"
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "App/Classes/CoreTextPageInfo.h"
 #include "App/Classes/CoreTextPageView.h"
@@ -373,6 +374,34 @@ TEST(ShapeText, AStyleOnAnEmptyShapeIsWhatTheFirstTypedTextTakes)
     RefPtr<DocumentPosition> start = view->GetDocument()->GetStartPosition();
     ASSERT_TRUE(start && start->GetCharacterStyle());
     EXPECT_EQ(start->GetCharacterStyle()->GetFontSize(), 30);
+}
+
+TEST(ShapeText, BottomAnchoredTextEndsAtItsLastLinesGlyphs)
+{
+    // Double spacing puts half of the last line below its glyphs: that
+    // half, like the space after, hangs below the frame.
+    for (double multiple : { 1.0, 2.0 }) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(300, 200);
+        box->SetTextBox_(true);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        view->SetText(u"spaced\nlines");
+        DocumentBase* document = view->GetDocument();
+        RefPtr<ParagraphStyleBase> style = document->CreateParagraphStyle();
+        style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(multiple, 0);
+        style->GetMarginInfoForWriting()->SetBottomMargin_(0);
+        document->SetParagraphStyleEx(0, document->GetGlyphLength(), *style, false);
+        view->relayoutVisiblePages();
+        frame.SetVerticalAlign(2);
+        CoreTextPageInfo* page = view->getBackingPage();
+        ASSERT_TRUE(page && !page->columnInfos().empty());
+        const double b = view->TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(
+            CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back())));
+        ASSERT_GT(b, 5);
+        const GraphicsRect f = frame.GetTextFrame(), p = view->frame();
+        EXPECT_NEAR(p.y + p.height - b * (1 - 1 / multiple), f.y + f.height, 1e-6) << multiple;
+    }
 }
 
 } // namespace
