@@ -47,7 +47,7 @@ WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 EMU = 12700  # per point
 
 # Measured when the floors were set; they may only rise.
-FLOORS = {"words": 0.80, "xy 1.5": 1.0, "ink": 0.42, "corpus words": 0.0}
+FLOORS = {"words": 0.80, "xy 1.5": 1.0, "ink": 0.42, "corpus words": 1.0}
 
 WORDS = ["amber", "basalt", "cobalt", "dune", "ember", "fjord", "garnet", "harbor", "indigo", "jasper", "kelp",
          "lagoon", "marble", "nectar", "onyx", "pebble", "quartz", "russet", "saffron", "tundra"]
