@@ -140,8 +140,8 @@ void WorksheetRow::PutMadeCell(int32_t col, Ref<Cell> cell)
 {
     if (col < 0)
         return;
-    // Records out of column order, or two for one column (the later one
-    // wins), end as a whole read leaves them.
+    // Any order from the source ends in column order; a second cell for a
+    // column replaces the first.
     const uint32_t at = uint32_t(col);
     auto it = Find(at);
     if (it != m_cells.end() && it->first == at)
