@@ -67,10 +67,12 @@ void DOCDocument::SetParagraphTabStops(uint32_t cp, const TabInfo* tabs)
 
 // ---- Text edits ----
 
-void DOCDocument::TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+void DOCDocument::TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length, const String* author)
 {
-    if (length)
-        m_textEdits.push_back({ TextEdit::kTrackDelete, cp, length, {}, deleteInfo, false });
+    if (!length)
+        return;
+    m_textEdits.push_back({ TextEdit::kTrackDelete, cp, length, {}, deleteInfo, false });
+    MirrorTrackChange(deleteInfo, cp, length, true, author);
 }
 
 void DOCDocument::ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll)
@@ -80,14 +82,10 @@ void DOCDocument::ModifyCharacterStyle(uint32_t cp, uint32_t length, const Chara
     MirrorCharacterStyle(cp, length, style, writeAll);
 }
 
-void DOCDocument::RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
-{
-    m_textEdits.push_back({ TextEdit::kRejectTrackDelete, cp, length, {}, deleteInfo, false });
-}
-
-void DOCDocument::TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo)
+void DOCDocument::TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo, const String* author)
 {
     m_textEdits.push_back({ TextEdit::kTrackInsert, cp, length, {}, insertInfo, false });
+    MirrorTrackChange(insertInfo, cp, length, false, author);
 }
 
 // ---- Tables ----
@@ -126,6 +124,7 @@ uint16_t DOCDocument::TableEdit::GetCellWidthValue() const
 void DOCDocument::InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uint32_t rows)
 {
     m_tableEdits.push_back({ TableEdit::kInsertTable, cp, level, rows, columns, 0, 0, false, false, nullptr });
+    MirrorTableInsert(cp, level, columns, rows);
 }
 
 void DOCDocument::DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount)
@@ -161,6 +160,8 @@ void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t row, uin
 void DOCDocument::SetTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
 {
     m_tableEdits.push_back({ TableEdit::kSetGridCol, cp, level, 0, col, twips, 0, false, false, nullptr });
+    // Nothing to write: a DOC row's cell edges are its columns, and the
+    // model sets every cell's width with a column's.
 }
 
 void DOCDocument::InsertTableGridCol(uint32_t cp, uint32_t level, uint32_t col, int32_t twips)
@@ -192,6 +193,10 @@ void DOCDocument::SetTableCellColSpan(uint32_t cp, uint32_t level, uint32_t row,
 {
     int32_t value = span > INT32_MAX ? INT32_MAX : static_cast<int32_t>(span);
     m_tableEdits.push_back({ TableEdit::kSetColSpan, cp, level, row, cell, value, 0, false, false, nullptr });
+    // A DOC row keeps no spans: a cell's edges carry them, or the save
+    // refuses.
+    if (span > 1 && !TableCellSpanHeld(cp, level, row, cell, span))
+        MarkUnmirrored("a cell spanning columns its row's cell edges do not span");
 }
 
 void DOCDocument::SetTableRowHeight(

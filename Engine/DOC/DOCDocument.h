@@ -318,6 +318,9 @@ public:
     // cp, taking none of the special or revision properties around it;
     // false, and the save refuses, where the text cannot take it.
     bool InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark);
+    // Marks put into the text take none of the special or revision
+    // character properties of the run they join.
+    void DropMarkCharacterProperties(uint32_t cp, uint32_t count);
     // A new section after the section mark just inserted at cp, with the
     // properties of the one holding it and that break kind.
     void SplitSectionAtMark(uint32_t cp, uint8_t sbkc);
@@ -336,10 +339,34 @@ public:
     // appends one), its cell edges those of the row beside it when it has
     // as many cells.
     void MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells);
+    // Rows of empty cells at cp: each mark a paragraph in the table at the
+    // depth, each row end defined for its cells; false, and the save
+    // refuses naming what, where the text cannot take them.
+    bool InsertTableMarks(uint32_t at, uint32_t depth, uint32_t cells, uint32_t rows, const char* what);
+    // Whether a cell's edges span that many of the table's columns (every
+    // edge of its rows); false where the marks or definitions do not read.
+    bool TableCellSpanHeld(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, uint32_t span);
+    // A new table of empty cells at the start of the paragraph at cp.
+    void MirrorTableInsert(uint32_t cp, uint32_t depth, uint32_t columns, uint32_t rows);
     // A cell's mark and its place in the row end's definition, inserted or
     // deleted; a row the marks do not hold refuses the save.
     void MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, bool insert);
-    // Edits the records do not hold yet: the save refuses, naming them.
+    // A revision's marks (flag, author, date) taken off the range: its
+    // insertion, or its deletion.
+    void RemoveRevisionMarks(uint32_t cp, uint32_t length, bool deletion, const char* what);
+    // Whether the character at mark is a paragraph mark carrying the same
+    // revision (flag, author, date) as the character at of.
+    bool MarkHoldsRevision(uint32_t mark, uint32_t of, bool deletion);
+    // A change taken or undone: its marks off the range (and off a mark
+    // beside it carrying the same change), or its text out.
+    void ResolveRevision(uint32_t cp, uint32_t length, bool deletion, bool removeText, const char* what);
+    // A revision's marks put on the range: the flag, the author's index in
+    // the revision authors (added when new) and the record's date (UTC,
+    // to the minute).
+    void MirrorTrackChange(Object* record, uint32_t cp, uint32_t length, bool deletion, const String* author);
+    // The author's index in the revision authors, appended when new; false
+    // where the table cannot take it (kept as read, or full).
+    bool GetOrCreateRevisionAuthor(std::u16string_view name, uint16_t* index);
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
     void DeleteSectionBreak(uint32_t cp) override;
@@ -374,10 +401,10 @@ public:
     void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override;
     void DeleteContent(uint32_t cp, uint32_t length) override;
     void TextEditNotPlaced(const char* what) override;
-    void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
+    void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length, const String* author) override;
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
     void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
-    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;
+    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo, const String* author) override;
     const std::vector<TextEdit>& GetTextEdits() const { return m_textEdits; }
 
     // ---- Text mirrors ----

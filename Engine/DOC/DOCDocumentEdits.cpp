@@ -695,13 +695,18 @@ bool DOCDocument::InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t 
                 : "a section break outside the main story's text or inside a field's instructions");
         return false;
     }
-    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
-        sprmCIbstRMarkDel, sprmCDttmRMarkDel };
-    for (uint16_t opcode : kDropped)
-        DeleteCharacterProperty(cp, 1, opcode);
+    DropMarkCharacterProperties(cp, 1);
     if (!inStory)
         SetParagraphTableLevel(cp, tableLevel);
     return true;
+}
+
+void DOCDocument::DropMarkCharacterProperties(uint32_t cp, uint32_t count)
+{
+    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
+        sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    for (uint16_t opcode : kDropped)
+        DeleteCharacterProperty(cp, count, opcode);
 }
 
 // ---- Deletion ----
@@ -1571,28 +1576,6 @@ std::string DOCDocument::GetUnmirroredEditReason() const
 {
     if (!m_unmirroredReason.empty())
         return m_unmirroredReason;
-    for (const TextEdit& edit : m_textEdits) {
-        if (edit.kind != TextEdit::kInsertText && edit.kind != TextEdit::kInsertParagraphBreak
-            && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
-            return "tracked changes";
-    }
-    // Row heights, cell widths, shadings, new and deleted rows and cells
-    // and table deletions are in the records; the others are not yet.
-    for (const TableEdit& edit : m_tableEdits) {
-        if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
-            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading
-            && edit.kind != TableEdit::kDeleteRow && edit.kind != TableEdit::kDeleteTable
-            && edit.kind != TableEdit::kInsertRow && edit.kind != TableEdit::kInsertCell
-            && edit.kind != TableEdit::kDeleteCell
-            // A DOC row has no grid of its own: its cell edges are the
-            // column, set by the cells' edits and widths.
-            && edit.kind != TableEdit::kInsertGridCol
-            && edit.kind != TableEdit::kDeleteGridCol
-            // A cell spanning one column is a row cell of its own: nothing
-            // for a DOC row to hold.
-            && !(edit.kind == TableEdit::kSetColSpan && edit.twips <= 1))
-            return "table edits";
-    }
     const bool drawingsWritten
         = std::all_of(m_itemEdits.begin(), m_itemEdits.end(), [](const ItemEdit& edit) { return edit.written; });
     if (!drawingsWritten || !m_shapeTexts.empty())

@@ -8,13 +8,17 @@
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -306,6 +310,129 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
         EXPECT_NE(document->GetUnmirroredEditReason().find(c.reason), std::string::npos)
             << document->GetUnmirroredEditReason();
         EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+}
+
+// Accepting an insertion or rejecting a deletion takes the revision's
+// three marks off its range, nothing else; accepting a deletion or
+// rejecting an insertion takes the text out.
+TEST(DOCReviewEdits, AcceptAndRejectTakeMarksOrText)
+{
+    constexpr uint16_t kInsertion[] = { 0x0801, 0x4804, 0x6805 };
+    constexpr uint16_t kDeletion[] = { 0x0800, 0x4863, 0x6864 };
+    struct Case {
+        const char* name;
+        bool deletion; // the marks the range carries
+        std::function<void(DOCDocument&)> edit;
+        bool marksGo, textGoes;
+    };
+    const Case cases[] = {
+        { "an accepted insertion", false, [](DOCDocument& d) { d.AcceptTrackInsertTextChange(nullptr, 0, 4); }, true,
+            false },
+        { "a rejected deletion", true, [](DOCDocument& d) { d.RejectTrackDeleteContentChange(nullptr, 0, 4); }, true,
+            false },
+        { "an accepted deletion", true, [](DOCDocument& d) { d.AcceptTrackDeleteContentChange(nullptr, 0, 4); }, false,
+            true },
+        { "a rejected insertion", false, [](DOCDocument& d) { d.RejectTrackInsertTextChange(nullptr, 0, 4); }, false,
+            true },
+        // The other kind's marks are not the change's to take.
+        { "an accepted insertion over a deletion", true,
+            [](DOCDocument& d) { d.AcceptTrackInsertTextChange(nullptr, 0, 4); }, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        const uint16_t* marks = c.deletion ? kDeletion : kInsertion;
+        document->SetCharacterProperty(0, 4, marks[0], 1);
+        document->SetCharacterProperty(0, 4, marks[1], 0);
+        document->SetCharacterProperty(0, 4, marks[2], 0x12345678);
+        c.edit(*document);
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        std::u16string text;
+        for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
+            text += again->GetCharacter(cp);
+        EXPECT_EQ(text, c.textGoes ? u" text\rplain text\rthird\r" : u"Bold text\rplain text\rthird\r");
+        for (uint32_t k = 0; k < 3 && !c.textGoes; ++k) {
+            EXPECT_EQ(OperandAt(*again, false, 1, marks[k]).has_value(), !c.marksGo) << k;
+            // The run keeps its other properties: bold.
+            EXPECT_EQ(OperandAt(*again, false, 1, 0x0835), 1u);
+        }
+        EXPECT_EQ(OperandAt(*again, false, c.textGoes ? 0 : 4, marks[0]), std::nullopt);
+    }
+}
+
+// A tracked change puts its flag, its author's index in the revision
+// authors (a new name appended, a known one reused) and its date in UTC to
+// the minute on its range.
+TEST(DOCReviewEdits, TrackedChangesMarkTheirRangeWithAuthorAndDate)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+    info->SetTimestamp(MobileHelperDates::CreateDate(2012, 3, 4, 5, 6, 7));
+    Ref<String> ann = String::Create(u"Ann");
+    Ref<String> bob = String::Create(u"Bob");
+    document->TrackInsertTextChange(0, 4, info.get(), ann.get());
+    document->TrackDeleteContentChange(info.get(), 10, 5, bob.get());
+    document->TrackInsertTextChange(21, 2, info.get(), ann.get());
+    // A change without a date: none.
+    document->TrackInsertTextChange(24, 1, nullptr, bob.get());
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    auto* authors = dynamic_cast<DOCStringTable*>(again->m_pStructures[FIB::kSttbfRMark].get());
+    ASSERT_TRUE(authors);
+    const uint32_t first = authors->GetEntryCount() - 2;
+    EXPECT_EQ(authors->GetString(first), u"Ann");
+    EXPECT_EQ(authors->GetString(first + 1), u"Bob");
+    const uint32_t when = DTTM::init(6, 5, 4, 3, 112).ToDWORD();
+    struct Mark {
+        uint32_t cp;
+        uint16_t flag, author, date;
+        std::optional<uint32_t> index, dttm;
+    };
+    const Mark marks[] = {
+        { 0, 0x0801, 0x4804, 0x6805, first, when },
+        { 3, 0x0801, 0x4804, 0x6805, first, when },
+        { 4, 0x0801, 0x4804, 0x6805, std::nullopt, std::nullopt },
+        { 10, 0x0800, 0x4863, 0x6864, first + 1, when },
+        { 14, 0x0800, 0x4863, 0x6864, first + 1, when },
+        { 15, 0x0800, 0x4863, 0x6864, std::nullopt, std::nullopt },
+        { 22, 0x0801, 0x4804, 0x6805, first, when },
+        { 24, 0x0801, 0x4804, 0x6805, first + 1, 0u },
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.cp);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.flag), m.index ? std::optional<uint32_t>(1) : std::nullopt);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.author), m.index);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.date), m.dttm);
+    }
+}
+
+// The revision-marking setting is the document properties' flag, saved.
+TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    for (bool value : { true, false }) {
+        document->EnableTrackChanges(value);
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        auto* dop = dynamic_cast<DOP*>(again->m_pStructures[FIB::kDop].get());
+        ASSERT_TRUE(dop);
+        EXPECT_EQ((dop->m_pDOP.m_ulFlags1 >> 15) & 1, value ? 1u : 0u);
     }
 }
 
@@ -1089,6 +1216,105 @@ TEST(DOCTableEdits, CellsComeAndGoWithTheirMarksAndEdges)
                 EXPECT_EQ(shading.m_pShds[cell].cvBack == 0x000088FFu, cell == c.shaded) << cell;
         }
         EXPECT_EQ(OperandAt(*again, true, again->m_pFIB->ccpText - 2, 0x2416), std::nullopt);
+    }
+}
+
+// A new table is rows of marks at a paragraph's start, each mark its own
+// paragraph of the table at its depth, each row end defined for its
+// cells; the paragraph it stands before keeps its own properties.
+TEST(DOCTableEdits, NewTablesAreRowsOfMarksAtAParagraphStart)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp, depth, columns, rows;
+        bool made;
+    };
+    // The text after the table split: "aft" (12 to 15), "er" (16 to 18).
+    const Case cases[] = {
+        { "two rows of three before the last paragraph", 16, 1, 3, 2, true },
+        { "a table inside a cell", 2, 2, 2, 1, true },
+        { "a table at the text's start", 0, 1, 1, 1, true },
+        { "right after a table, which its rows would join", 12, 1, 3, 2, false },
+        { "inside a paragraph", 17, 1, 3, 2, false },
+        { "no columns", 16, 1, 0, 2, false },
+        { "more cells than a row holds", 16, 1, 64, 1, false },
+        { "past the main text", 19, 1, 2, 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        document->InsertParagraphBreak(15, 0);
+        const uint32_t length = document->m_pFIB->ccpText;
+        document->InsertTable(c.cp, c.depth, c.columns, c.rows);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (!c.made) {
+            EXPECT_NE(document->GetUnmirroredEditReason().find("new table"), std::string::npos)
+                << document->GetUnmirroredEditReason();
+            EXPECT_EQ(document->m_pFIB->ccpText, length);
+            continue;
+        }
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        const uint32_t n = (c.columns + 1) * c.rows;
+        ASSERT_EQ(document->m_pFIB->ccpText, length + n);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        const char16_t mark = c.depth == 1 ? u'\x07' : u'\r';
+        for (uint32_t k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            const uint32_t cp = c.cp + k;
+            const bool rowEnd = (k + 1) % (c.columns + 1) == 0;
+            EXPECT_EQ(again->GetCharacter(cp), mark);
+            EXPECT_EQ(RunBounds(*again, true, cp), std::make_pair(cp, cp + 1));
+            EXPECT_EQ(OperandAt(*again, true, cp, 0x2416), 1u);
+            EXPECT_EQ(OperandAt(*again, true, cp, 0x6649), c.depth);
+            EXPECT_EQ(OperandAt(*again, true, cp, c.depth == 1 ? 0x2417 : 0x244C),
+                rowEnd ? std::optional<uint32_t>(1) : std::nullopt);
+            if (rowEnd) {
+                const std::optional<TDefTableOperand> definition = RowDefinition(*again, cp);
+                ASSERT_TRUE(definition);
+                EXPECT_EQ(definition->m_usColumns, c.columns);
+            }
+        }
+        uint32_t found = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(again->FindTableRowEnd(c.cp, c.depth, c.rows - 1, found, cells));
+        EXPECT_EQ(std::make_pair(found, cells), std::make_pair(c.cp + n - 1, c.columns));
+        // The paragraph after keeps its place: out of any table, or in the
+        // cell at depth 1 it was in.
+        EXPECT_EQ(OperandAt(*again, true, c.cp + n, 0x2416), c.cp == 16 ? std::nullopt : std::optional<uint32_t>(1));
+        EXPECT_EQ(OperandAt(*again, true, c.cp + n, 0x244B), std::nullopt);
+    }
+}
+
+// A DOC row keeps no column spans: a span is held where the cell's edges
+// span that many of the table's columns (every edge of its rows), and
+// refuses the save otherwise.
+TEST(DOCTableEdits, SpansAreHeldByTheCellsEdges)
+{
+    struct Case {
+        uint32_t row, cell, span;
+        bool held;
+    };
+    // Row 0's edges 0, 1000, 2500, 4500; row 1's 0, 2500, 3500, 4500: row
+    // 1's first cell spans two columns, row 0's last one two.
+    const Case cases[] = { { 1, 0, 2, true }, { 0, 2, 2, true }, { 0, 0, 1, true }, { 1, 1, 1, true },
+        { 1, 0, 3, false }, { 0, 0, 2, false }, { 1, 3, 2, false }, { 2, 0, 2, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " cell " << c.cell << " span " << c.span);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        const int32_t widths[2][3] = { { 1000, 1500, 2000 }, { 2500, 1000, 1000 } };
+        for (uint32_t row = 0; row < 2; ++row) {
+            document->SetTableCellDisplayedWidth(0, 1, row, 0, 0);
+            for (uint32_t cell = 0; cell < 3; ++cell)
+                document->SetTableCellDisplayedWidth(0, 1, row, cell, widths[row][cell]);
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        document->SetTableCellColSpan(0, 1, c.row, c.cell, c.span);
+        EXPECT_EQ(document->GetUnmirroredEditReason().empty(), c.held) << document->GetUnmirroredEditReason();
     }
 }
 
