@@ -491,11 +491,10 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
 
 void DOCDocument::SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace)
 {
+    // The style's own fields, as a copy tied to no paragraph gives them.
     RefPtr<ParagraphStyleBase> copy = style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr;
-    // The copy outlives the paragraph it came from: it keeps no owner.
     if (copy)
         copy->SetOwner(nullptr);
-    m_paragraphStyleChanges.push_back({ cp, length, copy, replace });
     // The model makes this call alone when it restores a paragraph's style
     // (undo, paste), and before the range's fields otherwise: writing them
     // twice leaves the same records.
@@ -556,7 +555,6 @@ static bool SetSectionModifier(SEPX* sepx, uint16_t opcode, uint16_t value, bool
 
 void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
 {
-    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
     const std::vector<uint32_t>& cps = m_pSectionTable->m_pCPs;
     const uint64_t end = static_cast<uint64_t>(cp) + std::max<uint32_t>(length, 1);
     for (size_t i = 0; i + 1 < cps.size(); ++i) {
@@ -592,7 +590,6 @@ void DOCDocument::SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count)
 
 void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
 {
-    m_propertyChanges.push_back({ PropertyChange::kParagraphRTL, cp, length, 0, value });
     SetParagraphProperty(cp, length, formatting::sprmPFBiDi, value ? 1 : 0);
     SetCharacterProperty(cp, length, formatting::sprmCFBiDi, value ? 1 : 0);
 }
@@ -841,9 +838,8 @@ void DOCDocument::ResolveRevision(uint32_t cp, uint32_t length, bool deletion, b
         RemoveRevisionMarks(from, count, deletion, what);
 }
 
-void DOCDocument::RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+void DOCDocument::RejectTrackDeleteContentChange(Object*, uint32_t cp, uint32_t length)
 {
-    m_textEdits.push_back({ TextEdit::kRejectTrackDelete, cp, length, {}, deleteInfo, false });
     ResolveRevision(cp, length, true, false, "a rejected deletion");
 }
 

@@ -18,6 +18,7 @@
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/DocumentShading.h"
@@ -32,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace kelmo {
@@ -296,7 +298,7 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
             [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
         { "a section break past the main story", [](DOCDocument& d) { d.AddSectionBreak(5000, 2); }, "section break" },
-        { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
+        { "a footnote past the main story", [](DOCDocument& d) { d.AddFootnote(5000, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
         { "the direction of a table the marks do not hold", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); },
@@ -436,6 +438,63 @@ TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
     }
 }
 
+// A new note is its reference mark in the main story and its text in its
+// story, in the order of the marks: a story made when it is the first, its
+// closing mark after the notes.
+TEST(DOCNoteEdits, NotesTakeTheirMarkAndTheirPlaceInTheStory)
+{
+    struct Case {
+        const char* name;
+        bool endnote;
+        std::vector<std::pair<uint32_t, std::u16string>> notes; // added in this order
+        std::u16string main, story; // empty main: refused
+    };
+    const Case cases[] = {
+        { "a first footnote", false, { { 4, u"note" } }, u"Bold\x02 text\rplain text\rthird\r", u"\x02 note\r\r" },
+        { "a footnote before another", false, { { 10, u"later" }, { 2, u"one\x2028two" } },
+            u"Bo\x02ld text\r\x02plain text\rthird\r", u"\x02 one\rtwo\r\x02 later\r\r" },
+        { "an endnote", true, { { 0, u"" } },
+            u"\x02"
+            u"Bold text\rplain text\rthird\r",
+            u"\x02 \r\r" },
+        { "past the main story", false, { { 27, u"x" } }, u"", u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        for (const auto& [cp, text] : c.notes)
+            c.endnote ? document->AddEndnote(cp, text) : document->AddFootnote(cp, text);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.main.empty()) {
+            EXPECT_NE(document->GetUnmirroredEditReason().find("footnote"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        std::u16string main;
+        for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
+            main += again->GetCharacter(cp);
+        EXPECT_EQ(main, c.main);
+        const DOCDocument::Story story = c.endnote ? DOCDocument::kEndnoteStory : DOCDocument::kFootnoteStory;
+        std::u16string text;
+        const uint32_t offset = again->GetStoryOffset(story);
+        for (uint32_t cp = 0; cp < again->GetStorySize(story); ++cp)
+            text += again->GetCharacter(offset + cp);
+        EXPECT_EQ(text, c.story);
+        // Each mark special, in the main story and the note's own.
+        for (uint32_t cp = 0; cp < main.size(); ++cp) {
+            if (main[cp] == 2) {
+                EXPECT_EQ(OperandAt(*again, false, cp, 0x0855), 1u) << cp;
+            }
+        }
+        EXPECT_EQ(OperandAt(*again, false, offset, 0x0855), 1u);
+    }
+}
+
 // ---- Through the model, saved and read back ----
 
 TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
@@ -488,6 +547,77 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
     int32_t alignment = 0;
     EXPECT_TRUE(shown->GetParagraphStyle()->GetAlignment(&alignment));
     EXPECT_EQ(alignment, ParagraphStyleBase::kRight);
+}
+
+// A new comment through the model: its mark at the range's end, its text,
+// author and initials in the comment tables, its range a bookmark when it
+// has one; the file's own comments keep theirs. Read back, the model shows
+// each comment over its range with its text.
+TEST(DOCFormatEditsCorpus, NewCommentsReachTheCommentTables)
+{
+    struct Case {
+        const char* file;
+        uint32_t start, end; // glyph offsets in the main text
+    };
+    const Case cases[] = {
+        { "/poi/document/test2.doc", 2, 6 }, { "/poi/document/test2.doc", 3, 3 }, // no range
+        { "/generated/gen-docx-lo.doc", 1, 5 }, // beside the file's own comment
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.start << ".." << c.end);
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + c.file);
+        if (!bytes)
+            GTEST_SKIP() << "the corpus is absent";
+        Ref<Data> original = Data::Create(std::move(*bytes));
+        RefPtr<DOCDocument> read = ReadRecords(original);
+        ASSERT_TRUE(read);
+        // The file's own faults, wherever the new text moves them.
+        auto faultsOf = [](DOCDocument& records) {
+            return std::regex_replace(records.CheckConsistency_(), std::regex("[0-9]+"), "N");
+        };
+        const std::string faults = faultsOf(*read);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        std::vector<std::pair<std::u16string, std::u16string>> expected; // text, covered text
+        auto covered = [](Document1& document, const CommentX& comment) {
+            const std::u16string text(document.GetDocumentContent()->GetText()->View());
+            return text.substr(std::min<size_t>(comment.GetGlyphOffset(), text.size()), comment.GetGlyphLength());
+        };
+        Ref<String> words = String::Create(u"Two\x2028lines");
+        CommentX* made = model->AddComment(c.start, c.end, words.get());
+        ASSERT_TRUE(made);
+        for (const Ref<CommentX>& comment : model->GetComments())
+            expected.push_back(
+                { comment->GetText() ? std::u16string(comment->GetText()->View()) : u"", covered(*model, *comment) });
+        DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(faultsOf(*records), faults);
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(faultsOf(*again), faults);
+        RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(reread);
+        std::vector<std::pair<std::u16string, std::u16string>> shown;
+        for (const Ref<CommentX>& comment : reread->GetComments())
+            shown.push_back(
+                { comment->GetText() ? std::u16string(comment->GetText()->View()) : u"", covered(*reread, *comment) });
+        EXPECT_EQ(shown, expected);
+        // The new one's author and initials.
+        bool found = false;
+        for (const Ref<CommentX>& comment : reread->GetComments()) {
+            if (!comment->GetText() || comment->GetText()->View() != words->View())
+                continue;
+            found = true;
+            auto name = [](const String* author) { return author ? std::u16string(author->View()) : u""; };
+            EXPECT_EQ(name(comment->GetAuthor()), name(made->GetAuthor()));
+            EXPECT_EQ(name(comment->GetAuthorInitials().get()), name(made->GetAuthorInitials().get()));
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 // Right to left: a section's flag lands in its own modifiers, written

@@ -6,10 +6,11 @@ For each file, `kelmo text OUT` must equal `kelmo text FILE` (accept) or
 must hold no w:ins or w:del and the same words as `kelmo text OUT`; and
 antiword's words of OUT must be kelmo's (its notes, table rules and
 picture marks aside). Then tracked insertions and deletions, accepting and
-rejecting one change, a comment's new text and a comment's deletion, saved
-to DOC, must give in LibreOffice's DOCX export the revisions (kind, author,
-date to the minute, text) and comments (author, initials, text) our DOCX
-of the same edits holds.
+rejecting one change, a new comment, a comment's new text and a comment's
+deletion, a new footnote and endnote, saved to DOC, must give in
+LibreOffice's DOCX export the revisions (kind, author, date to the minute,
+text), comments (author, initials, text, the text their range holds) and
+note texts our DOCX of the same edits holds.
 
 Usage: doc_review_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -68,26 +69,60 @@ EDIT_CASES = (
     ("track delete", ["track on", "delete 1:0 4"]),
     ("accept", ["accept 2"]),
     ("reject", ["reject 3"]),
+    ("comment", ['comment 1:0 4 "Fresh words"']),
+    ("comment empty range", ['comment 2:3 0 "At a point"']),
     ("comment-text", ['comment-text 1 "New words"']),
     ("comment-delete", ["comment-delete 1"]),
+    ("footnote", ['footnote 1:0 "Note words"']),
+    ("endnote", ['endnote 2:3 "End words"']),
 )
 
 
+def note_texts(z, body, part, tag):
+    """The texts of a notes part's notes, stripped, in the order of their
+    references in the body."""
+    if part not in z.namelist():
+        return []
+    root = etree.fromstring(z.read(part))
+    texts = {n.get(W + "id"): "".join(t.text or "" for t in n.iter(W + "t")).strip() for n in root.findall(W + tag)}
+    return [texts.get(r.get(W + "id")) for r in body.iter(W + tag + "Reference")]
+
+
 def review(path):
-    """The package's revisions (kind, author, date to the minute, text) and
-    comments (author, initials, text)."""
+    """The package's revisions (kind, author, date to the minute, text),
+    comments (author, initials, text, the text of their range) and foot-
+    and endnote texts."""
     with zipfile.ZipFile(path) as z:
         body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
         notes = etree.fromstring(z.read("word/comments.xml")) if "word/comments.xml" in z.namelist() else None
+        texts = (note_texts(z, body, "word/footnotes.xml", "footnote"),
+                 note_texts(z, body, "word/endnotes.xml", "endnote"))
     changes = []
     for e in body.iter(W + "ins", W + "del"):
         text = "".join(t.text or "" for t in e.iter(W + "t", W + "delText"))
         if text:
             changes.append((e.tag[len(W):], e.get(W + "author") or "", (e.get(W + "date") or "")[:16], text))
-    comments = [] if notes is None else [
-        (c.get(W + "author") or "", c.get(W + "initials") or "", "".join(t.text or "" for t in c.iter(W + "t")))
-        for c in notes.findall(W + "comment")]
-    return changes, comments
+    # The text each comment's range holds, by its id.
+    anchored, open_ranges = {}, set()
+    for e in body.iter(W + "commentRangeStart", W + "commentRangeEnd", W + "t"):
+        if e.tag == W + "commentRangeStart":
+            open_ranges.add(e.get(W + "id"))
+            anchored.setdefault(e.get(W + "id"), "")
+        elif e.tag == W + "commentRangeEnd":
+            open_ranges.discard(e.get(W + "id"))
+        else:
+            for i in open_ranges:
+                anchored[i] += e.text or ""
+    # In the order of their references in the body: a package may list
+    # them in any order.
+    by_id = {} if notes is None else {c.get(W + "id"): c for c in notes.findall(W + "comment")}
+    comments = []
+    for r in body.iter(W + "commentReference"):
+        c = by_id.get(r.get(W + "id"))
+        if c is not None:
+            comments.append((c.get(W + "author") or "", c.get(W + "initials") or "",
+                             "".join(t.text or "" for t in c.iter(W + "t")), anchored.get(c.get(W + "id"), "")))
+    return changes, comments, texts
 
 
 def check_edits(kelmo, corpus, work, failures):
@@ -119,6 +154,25 @@ def check_edits(kelmo, corpus, work, failures):
         else:
             equal += 1
     return equal
+
+
+# Bookmarks a DOC's records do not take: the edit is refused with its
+# reason and nothing is written.
+REFUSED_CASES = (
+    ("bookmark", ["bookmark 1:0 4 Fresh"]),
+    ("bookmark-delete", ["bookmark 1:0 4 Fresh", "bookmark-delete Fresh"]),
+)
+
+
+def check_refusals(kelmo, corpus, work, failures):
+    source = os.path.join(corpus, EDIT_FILE)
+    outs = [os.path.join(work, "refused%d.doc" % c) for c in range(len(REFUSED_CASES))]
+    results = kc.batch(kelmo, [["edit", source] + [w for op in ops for w in ("-e", op)] + ["-o", out]
+                               for (_, ops), out in zip(REFUSED_CASES, outs)])
+    for (name, _), out, r in zip(REFUSED_CASES, outs, results):
+        if r.returncode != 1 or "bookmark" not in r.stderr.decode() or os.path.exists(out):
+            failures.append((EDIT_FILE, name, "not refused with its reason (status %d, %r, written: %s)"
+                             % (r.returncode, r.stderr.decode()[-200:], os.path.exists(out))))
 
 
 def main():
@@ -163,6 +217,7 @@ def main():
             failures.append((FILES[k], case, w))
         equal += 0 if wrong else 1
     edits = check_edits(kelmo, corpus, work, failures)
+    check_refusals(kelmo, corpus, work, failures)
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
     print("cases equal in kelmo's, LibreOffice's and antiword's readings: %d of %d" % (equal, len(FILES) * len(CASES)))
