@@ -26,8 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <functional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -997,6 +998,58 @@ TEST(DOCTextEditsCorpus, NewCommentsAndNotesSaveBesideTheFilesOwn)
         EXPECT_EQ(after.size(), before.size() + added);
         EXPECT_EQ(std::regex_replace(again->CheckConsistency_(), std::regex("[0-9]+"), "N"),
             std::regex_replace(faults, std::regex("[0-9]+"), "N"));
+    }
+}
+
+// A new comment where the file's comment tables do not read as they must
+// (the text table out of step with the references, the extras kept as
+// bytes, the range bookmarks without their names): refused with its reason,
+// the records as they were.
+TEST(DOCTextEditsCorpus, NewCommentsOnUnreadableCommentTablesAreRefused)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/generated/gen-docx-lo.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> spoil;
+    };
+    const Case cases[] = {
+        { "a text table one range short",
+            [](DOCDocument& d) {
+                GenericUnknown& block = *d.m_pRawBlocks[FIB::kPlcfandTxt];
+                block.m_pData.resize(block.m_pData.size() - 4);
+                block.m_ulDataLength = static_cast<uint32_t>(block.m_pData.size());
+            } },
+        { "extras kept as bytes",
+            [](DOCDocument& d) {
+                Ref<GenericUnknown> raw = GenericUnknown::init();
+                raw->m_pData.assign(18, 0);
+                raw->m_ulDataLength = 18;
+                d.m_pRawBlocks[FIB::kAtrdExtra] = std::move(raw);
+            } },
+        { "range bookmarks without their names",
+            [](DOCDocument& d) { d.m_pStructures[FIB::kSttbfAtnbkmk] = nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        ASSERT_GT(records->m_pRawBlocks.size(), static_cast<size_t>(FIB::kAtrdExtra));
+        ASSERT_GT(records->m_pStructures.size(), static_cast<size_t>(FIB::kAtrdExtra));
+        ASSERT_TRUE(records->m_pRawBlocks[FIB::kPlcfandTxt]);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        c.spoil(*records);
+        const uint32_t text = records->m_pFIB->ccpText;
+        const uint32_t comments = records->m_pFIB->ccpAtn;
+        ASSERT_TRUE(model->AddComment(1, 3, String::Create(u"added").get()));
+        EXPECT_NE(records->GetUnmirroredEditReason().find("comment tables"), std::string::npos)
+            << records->GetUnmirroredEditReason();
+        EXPECT_EQ(records->m_pFIB->ccpText, text);
+        EXPECT_EQ(records->m_pFIB->ccpAtn, comments);
+        std::string reason;
+        EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
     }
 }
 
