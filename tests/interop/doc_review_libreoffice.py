@@ -10,7 +10,9 @@ rejecting one change, a new comment, a comment's new text and a comment's
 deletion, a new footnote and endnote, saved to DOC, must give in
 LibreOffice's DOCX export the revisions (kind, author, date to the minute,
 text), comments (author, initials, text, the text their range holds) and
-note texts our DOCX of the same edits holds.
+note texts our DOCX of the same edits holds, on gen-docx-lo.doc and (the
+cases naming none of the file's own changes) on test2.doc; bookmarks are
+refused with their reason and nothing written.
 
 Usage: doc_review_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -125,35 +127,44 @@ def review(path):
     return changes, comments, texts
 
 
+# A file of another producer: the cases that name none of the file's own
+# changes or comments.
+OTHER_EDIT_FILES = ("poi/document/test2.doc",)
+OWN_CASES = ("accept", "reject", "comment-text", "comment-delete")
+
+
 def check_edits(kelmo, corpus, work, failures):
     """Each review edit saved to DOC and read by LibreOffice gives the
     revisions and comments our DOCX of the same edit holds."""
-    source, docx = os.path.join(corpus, EDIT_FILE), os.path.join(work, "edit-src.docx")
-    jobs = [["convert", source, docx]]
-    for c, (_, ops) in enumerate(EDIT_CASES):
-        edits = [w for op in ops for w in ("-e", op)]
-        jobs.append(["edit", source] + edits + ["-o", os.path.join(work, "edit%d.doc" % c)])
-    first = kc.batch(kelmo, jobs[:1])
-    results = kc.batch(kelmo, jobs[1:] + [["edit", docx] + [w for op in ops for w in ("-e", op)]
-                                          + ["-o", os.path.join(work, "edit%d.docx" % c)]
-                                          for c, (_, ops) in enumerate(EDIT_CASES)])
-    n = len(EDIT_CASES)
+    runs = [(EDIT_FILE, c) for c in range(len(EDIT_CASES))]
+    runs += [(f, c) for f in OTHER_EDIT_FILES for c, (name, _) in enumerate(EDIT_CASES) if name not in OWN_CASES]
+    files = [EDIT_FILE] + list(OTHER_EDIT_FILES)
+    converted = [os.path.join(work, "edit-src%d.docx" % k) for k in range(len(files))]
+    first = kc.batch(kelmo, [["convert", os.path.join(corpus, f), x] for f, x in zip(files, converted)])
+    jobs = []
+    for r, (f, c) in enumerate(runs):
+        edits = [w for op in EDIT_CASES[c][1] for w in ("-e", op)]
+        jobs.append(["edit", os.path.join(corpus, f)] + edits + ["-o", os.path.join(work, "edit%d.doc" % r)])
+        jobs.append(["edit", converted[files.index(f)]] + edits + ["-o", os.path.join(work, "edit%d.docx" % r)])
+    results = kc.batch(kelmo, jobs)
     saved = []
-    for c, (name, _) in enumerate(EDIT_CASES):
-        if first[0].returncode != 0 or results[c].returncode != 0 or results[n + c].returncode != 0:
-            failures.append((EDIT_FILE, name, "not saved: " + (results[c].stderr + results[n + c].stderr).decode()[-200:]))
+    for r, (f, c) in enumerate(runs):
+        a, b = results[2 * r], results[2 * r + 1]
+        if first[files.index(f)].returncode != 0 or a.returncode != 0 or b.returncode != 0:
+            failures.append((f, EDIT_CASES[c][0], "not saved: " + (a.stderr + b.stderr).decode()[-200:]))
         else:
-            saved.append(c)
-    lo = libreoffice.convert([os.path.join(work, "edit%d.doc" % c) for c in saved], "docx", os.path.join(work, "lo-edit"))
+            saved.append(r)
+    lo = libreoffice.convert([os.path.join(work, "edit%d.doc" % r) for r in saved], "docx", os.path.join(work, "lo-edit"))
     equal = 0
-    for c in saved:
-        theirs = review(lo[os.path.join(work, "edit%d.doc" % c)])
-        ours = review(os.path.join(work, "edit%d.docx" % c))
+    for r in saved:
+        f, c = runs[r]
+        theirs = review(lo[os.path.join(work, "edit%d.doc" % r)])
+        ours = review(os.path.join(work, "edit%d.docx" % r))
         if theirs != ours:
-            failures.append((EDIT_FILE, EDIT_CASES[c][0], "LibreOffice reads %r, our DOCX has %r" % (theirs, ours)))
+            failures.append((f, EDIT_CASES[c][0], "LibreOffice reads %r, our DOCX has %r" % (theirs, ours)))
         else:
             equal += 1
-    return equal
+    return equal, len(runs)
 
 
 # Bookmarks a DOC's records do not take: the edit is refused with its
@@ -221,7 +232,7 @@ def main():
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
     print("cases equal in kelmo's, LibreOffice's and antiword's readings: %d of %d" % (equal, len(FILES) * len(CASES)))
-    print("review edits equal in LibreOffice's reading and our DOCX: %d of %d" % (edits, len(EDIT_CASES)))
+    print("review edits equal in LibreOffice's reading and our DOCX: %d of %d" % edits)
     return 1 if failures else 0
 
 
