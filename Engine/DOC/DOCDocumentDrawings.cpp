@@ -408,14 +408,12 @@ bool DOCDocument::InsertDrawingCharacter(uint32_t cp, char16_t character, const 
 {
     if (!CanMirrorText() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
         return false;
-    const std::size_t edits = m_textEdits.size();
     const bool wasMirrored = m_unmirroredReason.empty();
     InsertText(cp, std::u16string_view(&character, 1));
     if (wasMirrored && !m_unmirroredReason.empty()) {
         // Not placed: the text is as it was, and the drawing is refused
         // rather than the save.
         m_unmirroredReason.clear();
-        m_textEdits.erase(m_textEdits.begin() + static_cast<std::ptrdiff_t>(edits), m_textEdits.end());
         ShiftShapeAnchors(cp + 1, -1);
         return false;
     }
