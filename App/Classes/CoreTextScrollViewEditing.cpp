@@ -337,10 +337,9 @@ void CoreTextScrollView::PasteAtDocumentPosition(DocumentPosition& position)
                     return;
                 const std::string_view name(type);
                 const bool utf16 = name == kTypeUTF16ExternalPlainText || name == kTypeUTF16PlainText;
-                const std::u16string text = utf16
-                    ? DecodeUTF16(bytes->Span(), name == kTypeUTF16ExternalPlainText)
-                    : Unicode::DecodeUTF8Lossy(
-                          std::string_view(reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()));
+                const std::u16string text = utf16 ? DecodeUTF16(bytes->Span(), name == kTypeUTF16ExternalPlainText)
+                                                  : Unicode::DecodeUTF8Lossy(std::string_view(
+                                                      reinterpret_cast<const char*>(bytes->Bytes()), bytes->Length()));
                 data = DataOf(text);
                 break;
             }

@@ -54,8 +54,8 @@ bool IsSpellingAction(std::string_view name)
     if (name == "noReplacementsFound")
         return true;
     constexpr std::string_view kChosen = "spellCorrectionChosen";
-    return name.size() == kChosen.size() + 1 && name.substr(0, kChosen.size()) == kChosen
-        && name.back() >= '0' && name.back() <= '6';
+    return name.size() == kChosen.size() + 1 && name.substr(0, kChosen.size()) == kChosen && name.back() >= '0'
+        && name.back() <= '6';
 }
 
 } // namespace
@@ -78,8 +78,8 @@ bool CoreTextScrollView::canPerformAction(const std::string& action, Object*)
     const std::string_view name = ActionName(action);
     if (m_spellErrorSelectionRange)
         return IsSpellingAction(name);
-    Object* link = name == "openFieldURL" && m_hasValidLastEventPosition ? getHyperlinkAtPoint(m_lastEventPosition)
-                                                                        : nullptr;
+    Object* link
+        = name == "openFieldURL" && m_hasValidLastEventPosition ? getHyperlinkAtPoint(m_lastEventPosition) : nullptr;
     if (m_fieldSelected || link) {
         if (name != "openFieldURL" || !link || !m_documentDelegate)
             return false;
@@ -108,8 +108,7 @@ bool CoreTextScrollView::canPerformAction(const std::string& action, Object*)
         return (A || !S) && !C;
     if (name == "delete")
         return F || O;
-    if (name == "insertTab" || name == "insertPageBreak" || name == "insertColumnBreak"
-        || name == "insertSectionBreak")
+    if (name == "insertTab" || name == "insertPageBreak" || name == "insertColumnBreak" || name == "insertSectionBreak")
         return S && !O;
     if (name == "insertFootnote" || name == "insertEndnote" || name == "insertComment")
         return !S && !O;

@@ -325,6 +325,11 @@ void UIX11Window::handle(void* raw)
             root.setInputTime(double(event.xbutton.time) / 1000);
             root.sendTouches({ { 1, at, press ? UITouchPhase::kBegan : UITouchPhase::kEnded } });
             root.setInputTime(-1);
+        } else if (event.type == ButtonPress && event.xbutton.button == Button3) {
+            if (m_secondaryClick && !impl.buttonDown) {
+                m_secondaryClick(at);
+                impl.dirty = true;
+            }
         } else if (event.type == ButtonPress && event.xbutton.button >= Button4 && event.xbutton.button <= 7) {
             UIView* hit = root.hitTest(at, nullptr);
             UIScrollView* scroll = nullptr;

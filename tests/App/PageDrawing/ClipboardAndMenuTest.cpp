@@ -132,7 +132,10 @@ void PutItem(std::vector<std::pair<std::string, std::string>> representations)
     UIPasteboard::generalPasteboard().setItems({ std::move(item) });
 }
 
-std::string Bytes(const Data& data) { return std::string(reinterpret_cast<const char*>(data.Bytes()), data.Length()); }
+std::string Bytes(const Data& data)
+{
+    return std::string(reinterpret_cast<const char*>(data.Bytes()), data.Length());
+}
 
 std::string Utf16LE(std::u16string_view text)
 {
@@ -229,8 +232,8 @@ TEST(PageViewClipboard, PasteTakesTheFirstTypeInOrder)
     PutItem({ { "public.utf16-external-plain-text", std::string("\xfe\xff\x00X\x00Y", 6) } });
     s.view->paste();
     EXPECT_EQ(s.text().substr(0, 2), u"XY");
-    PutItem({ { UIPasteboard::kTypeUTF8PlainText, "\xc3\xa9t\xc3\xa9" },
-        { "public.utf16-plain-text", Utf16LE(u"no") } });
+    PutItem(
+        { { UIPasteboard::kTypeUTF8PlainText, "\xc3\xa9t\xc3\xa9" }, { "public.utf16-plain-text", Utf16LE(u"no") } });
     s.caret(0);
     s.view->paste();
     EXPECT_EQ(s.text().substr(0, 5), u"\u00e9t\u00e9XY");
@@ -249,7 +252,8 @@ TEST(PageViewClipboard, ARowOnThePasteboardWinsOverTextAndGoesToTheSelectedRow)
     Table1& table = s.addTable(6, 2, 2);
     s.overlay(table, 0, 0, true, false);
     s.view->copy();
-    RefPtr<Data> row = UIPasteboard::generalPasteboard().dataForPasteboardType(CoreTextScrollView::kTableRowPasteboardType);
+    RefPtr<Data> row
+        = UIPasteboard::generalPasteboard().dataForPasteboardType(CoreTextScrollView::kTableRowPasteboardType);
     ASSERT_TRUE(row);
     PutItem({ { CoreTextScrollView::kTableRowPasteboardType, Bytes(*row) },
         { UIPasteboard::kTypeUTF8PlainText, "plain words" } });
@@ -406,8 +410,8 @@ TEST(PageViewMenu, RulesFollowTheSelection)
     };
     const std::vector<std::string> actions { "cut:", "copy:", "paste:", "select:", "selectAll:", "delete:",
         "insertFootnote", "insertEndnote", "insertComment", "insertTab", "insertPageBreak", "insertColumnBreak",
-        "insertSectionBreak", "openFieldURL", "acceptSelectedChange", "spellCorrectionChosen3",
-        "noReplacementsFound", "makeTextWritingDirectionRightToLeft:" };
+        "insertSectionBreak", "openFieldURL", "acceptSelectedChange", "spellCorrectionChosen3", "noReplacementsFound",
+        "makeTextWritingDirectionRightToLeft:" };
     const Case cases[] = {
         { "caret", [](Session& s) { s.caret(3); },
             { "paste:", "select:", "selectAll:", "insertTab", "insertPageBreak", "insertColumnBreak",
@@ -498,8 +502,8 @@ TEST(PageViewMenu, InsertionsGoToTheScreenAndDirectionToTheTouchedParagraphs)
              "insertColumnBreak", "insertSectionBreak" })
         EXPECT_TRUE(s.view->performAction(action, nullptr));
     EXPECT_EQ(s.screen.asked,
-        (std::vector<std::string> { "footnote 8", "endnote 8", "comment 2-8", "break 0", "break 2", "break 3",
-            "break 4" }));
+        (std::vector<std::string> {
+            "footnote 8", "endnote 8", "comment 2-8", "break 0", "break 2", "break 3", "break 4" }));
 
     // From the first paragraph into the second: those two only.
     s.view->makeTextWritingDirectionRightToLeft();
