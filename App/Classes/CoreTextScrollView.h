@@ -572,8 +572,8 @@ private:
     RefPtr<TrackChangeInfo> m_selectedTrackChange;
     RefPtr<DocumentRange> m_spellErrorSelectionRange;
     std::optional<TableOverlaySelection> m_tableOverlay;
-    // The paragraphs' layout and the caret after a paragraph edit.
-    void relayoutAfterParagraphChange();
+    // The direction of the selection's paragraphs, laid out again.
+    void setSelectionWritingDirection(bool rtl);
     RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);
     // The page under a content point and the point on it (text units).
     CoreTextPageInfo* pagePointOf(GraphicsPoint content, GraphicsPoint* onPage);

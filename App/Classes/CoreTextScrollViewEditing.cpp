@@ -436,33 +436,26 @@ void CoreTextScrollView::SetRTLForDocumentRange(DocumentRange& range, bool rtl)
     }
 }
 
-void CoreTextScrollView::relayoutAfterParagraphChange()
+void CoreTextScrollView::setSelectionWritingDirection(bool rtl)
 {
-    if (!m_documentInfo)
+    if (!m_documentInfo || readOnly)
         return;
+    SetRTLForDocumentRange(m_documentInfo->GetSelectionRange(), rtl);
     m_documentInfo->invalidateLayoutFrom(0);
     relayoutVisiblePages();
     updateCursorPosition();
+    if (m_viewDelegate)
+        m_viewDelegate->selectionChanged();
 }
 
 void CoreTextScrollView::makeTextWritingDirectionRightToLeft()
 {
-    if (!m_documentInfo || readOnly)
-        return;
-    SetRTLForDocumentRange(m_documentInfo->GetSelectionRange(), true);
-    relayoutAfterParagraphChange();
-    if (m_viewDelegate)
-        m_viewDelegate->selectionChanged();
+    setSelectionWritingDirection(true);
 }
 
 void CoreTextScrollView::makeTextWritingDirectionLeftToRight()
 {
-    if (!m_documentInfo || readOnly)
-        return;
-    SetRTLForDocumentRange(m_documentInfo->GetSelectionRange(), false);
-    relayoutAfterParagraphChange();
-    if (m_viewDelegate)
-        m_viewDelegate->selectionChanged();
+    setSelectionWritingDirection(false);
 }
 
 // ---- Hyperlinks ----

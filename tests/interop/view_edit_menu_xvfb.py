@@ -1,8 +1,8 @@
 """kelmo view's clipboard keys and edit menu under Xvfb, driven through the
 X server with xdotool on corpus DOCX files whose body paragraphs python-docx
-and kelmo read alike. On each, four words of page 1 in four different
-paragraphs, handled from the last paragraph to the first (so no edit moves
-a word still to be clicked):
+and kelmo read alike. On each, four words of page 1 on four different
+lines, handled from the last in the text to the first (so no edit moves a
+word still to be clicked):
   1. double click word A, Control+B, Control+C: `xclip -o -selection
      clipboard` gives A's text;
   2. a click inside word B, Control+V: A is pasted there;
@@ -39,19 +39,25 @@ def fail(message):
 
 
 def pick_words(kelmo, path, model, seed):
-    """Four steps (next_step's double-click plans) in four different
-    paragraphs, last paragraph first; None when the page has too few."""
+    """Four steps (next_step's double-click plans) on four different lines,
+    last in the text first; None when the page has too few."""
     rng = random.Random(seed)
     found = {}
-    for k in range(10):
+    for k in range(12):
         step = window_check.next_step(kelmo, path, model, "double", rng, k)
-        if step and step["block"] not in found:
-            found[step["block"]] = step
+        if step and step["wy"] not in found:
+            found[step["wy"]] = step
         if len(found) >= 4:
             break
     if len(found) < 4:
         return None
-    return [found[b] for b in sorted(found, reverse=True)[:4]]
+    return sorted(found.values(), key=lambda s: (s["block"], s["off"]), reverse=True)[:4]
+
+
+def shifted(block, off, edits):
+    """Where (block, off) of F stands after the edits, each (block, offset,
+    length change); every edit is at or before off."""
+    return off + sum(change for (b, at, change) in edits if b == block and at <= off)
 
 
 def clipboard(env):
@@ -164,6 +170,7 @@ def main():
             if not steps:
                 continue
             name = os.path.relpath(path, os.path.dirname(os.path.dirname(path)))
+            print("%s: words %s" % (name, ", ".join(repr(s["text"]) for s in steps)), flush=True)
             out = os.path.join(work, "menu%d.docx" % done)
             marker = "outsidemk%d" % done
             copied = session(kelmo, env, path, out, steps, marker)
@@ -187,9 +194,13 @@ def main():
                     name, at, got[at] if at < len(got) else None, want[at] if at < len(want) else None))
                 continue
             index = {i: k for k, i in enumerate(i for i, blk in enumerate(model) if blk[0] == "p")}
-            # Block indexes of the model before the edits equal those after:
-            # each edit stays inside its paragraph.
-            for what, block, start in (("bold word", a["block"], a["off"]), ("pasted copy", b["block"], b["at"])):
+            # Each edit stands before the earlier ones in the text; the
+            # paragraphs keep their indexes (no edit adds or joins one).
+            later = [(c["block"], c["off"], -len(c["text"])), (d["block"], d["at"], len(marker))]
+            places = (("bold word", a["block"], shifted(a["block"], a["off"], [(b["block"], b["at"], len(a["text"]))]
+                                                            + later)),
+                      ("pasted copy", b["block"], shifted(b["block"], b["at"], later)))
+            for what, block, start in places:
                 if not all_bold(document.paragraphs[index[block]], start, len(a["text"])):
                     failures.append("%s: the %s %r is not bold" % (name, what, a["text"]))
             outs.append(out)

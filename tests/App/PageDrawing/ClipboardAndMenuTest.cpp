@@ -5,6 +5,7 @@
 // writing direction.
 
 #include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/PageItemRecords.h"
 #include "App/OtherSources/EditionSwitches.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
@@ -410,7 +411,8 @@ TEST(PageViewMenu, RulesFollowTheSelection)
     };
     const std::vector<std::string> actions { "cut:", "copy:", "paste:", "select:", "selectAll:", "delete:",
         "insertFootnote", "insertEndnote", "insertComment", "insertTab", "insertPageBreak", "insertColumnBreak",
-        "insertSectionBreak", "openFieldURL", "acceptSelectedChange", "spellCorrectionChosen3", "noReplacementsFound",
+        "insertSectionBreak", "openFieldURL", "acceptSelectedChange", "rejectSelectedChange",
+        "ShowTrackChangeReviewPane", "spellCorrectionChosen3", "noReplacementsFound",
         "makeTextWritingDirectionRightToLeft:" };
     const Case cases[] = {
         { "caret", [](Session& s) { s.caret(3); },
@@ -430,11 +432,34 @@ TEST(PageViewMenu, RulesFollowTheSelection)
                 s.view->readOnly = true;
             },
             { "copy:" } },
+        { "tracked change",
+            [](Session& s) {
+                s.select(0, 5);
+                s.view->setSelectedTrackChange(TrackChangeInfo::init());
+            },
+            { "acceptSelectedChange", "rejectSelectedChange" } },
+        { "tracked change, comments shown",
+            [](Session& s) {
+                s.select(0, 5);
+                s.view->setSelectedTrackChange(TrackChangeInfo::init());
+                s.view->SetShowCommentsPanel(true);
+            },
+            { "acceptSelectedChange", "rejectSelectedChange", "ShowTrackChangeReviewPane" } },
+        // A field without a link and no document delegate: nothing at all.
+        { "field",
+            [](Session& s) {
+                s.select(0, 5);
+                s.view->setFieldSelected(true);
+            },
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         s.view->readOnly = false;
         s.view->setSpellErrorSelectionRange(nullptr);
+        s.view->setSelectedTrackChange(nullptr);
+        s.view->setFieldSelected(false);
+        s.view->SetShowCommentsPanel(false);
         c.set(s);
         std::vector<std::string> offered;
         for (const std::string& action : actions)
