@@ -10,6 +10,15 @@
 //                                         extension's type) into a new
 //                                         document and writes the floating
 //                                         picture's bytes to OUT
+//   kelmo_clipboard_probe script FILE SEEDS DIR
+//                                         for each seed 1..SEEDS, a seeded
+//                                         run of copies, cuts and pastes of
+//                                         whole top-level paragraphs within
+//                                         FILE and into a new second
+//                                         document, both saved as
+//                                         DIR/SEED.docx and DIR/SEED-second.docx;
+//                                         each step printed as SEED, op and
+//                                         its paragraph indexes, tab-separated
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
@@ -32,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,7 +73,7 @@ std::string Hex(const std::string& bytes)
     return out;
 }
 
-int Copy(const std::string& path, int count)
+RefPtr<Document1> Open(const std::string& path)
 {
     RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 28);
     Ref<ErrorOb> error = ErrorOb::Create();
@@ -72,10 +82,16 @@ int Copy(const std::string& path, int count)
         = bytes ? DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get()) : nullptr;
     if (!document || !document->GetDocumentContent()) {
         std::fprintf(stderr, "%s: cannot be opened\n", path.c_str());
-        return 1;
+        return nullptr;
     }
-    DocumentContent& content = *document->GetDocumentContent();
-    // The top-level paragraphs' starts, and the document's end after them.
+    return document;
+}
+
+// The top-level paragraphs' starts, then the document's end: a selection
+// ends at most before the document's last mark.
+std::vector<uint32_t> ParagraphStarts(Document1& document)
+{
+    DocumentContent& content = *document.GetDocumentContent();
     std::vector<uint32_t> starts;
     for (uint32_t s = 0; s < content.GetChildSlotCount(); ++s) {
         BaseChildObject1* section = content.GetChildSlot(s);
@@ -83,12 +99,23 @@ int Copy(const std::string& path, int count)
             if (BaseChildObject1* child = section->GetChildSlot(i); child && child->IsKind(NodeKind::Paragraph))
                 starts.push_back(child->GetGlyphOffset());
     }
-    // A selection ends at most before the document's last mark.
-    RefPtr<DocumentPosition> last = document->GetStartPosition();
+    RefPtr<DocumentPosition> last = document.GetStartPosition();
     if (!last)
-        return 1;
+        return {};
     last->MoveToEnd();
     starts.push_back(uint32_t(last->GetGlyphOffset()));
+    return starts;
+}
+
+int Copy(const std::string& path, int count)
+{
+    RefPtr<Document1> document = Open(path);
+    if (!document)
+        return 1;
+    DocumentContent& content = *document->GetDocumentContent();
+    const std::vector<uint32_t> starts = ParagraphStarts(*document);
+    if (starts.empty())
+        return 1;
     View shown(*document);
     for (size_t k = 0; k + size_t(count) < starts.size(); ++k) {
         shown.view->selectRange(*DocumentRange::Create(&content, int32_t(starts[k]), int32_t(starts[k + count])));
@@ -136,6 +163,90 @@ int Picture(const std::string& in, const std::string& out)
     return 1;
 }
 
+bool Save(Document1& document, const std::string& path)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Data> saved = DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), ui.get());
+    if (!saved) {
+        std::fprintf(stderr, "%s: the writer failed (code %d)\n", path.c_str(), int(error->GetErrorCode()));
+        return false;
+    }
+    int failure = 0;
+    if (!FileManager::WriteAtomically(path, std::span<const uint8_t>(saved->Bytes(), saved->Length()),
+            AtomicFileWriter::Content::Plain, &failure)) {
+        std::fprintf(stderr, "%s: not written (errno %d)\n", path.c_str(), failure);
+        return false;
+    }
+    return true;
+}
+
+// One seed's run: steps of copy or cut of a whole-paragraph range of the
+// first document, or a paste at a paragraph's start in either document.
+int Script(const std::string& path, unsigned seed, const std::string& dir)
+{
+    RefPtr<Document1> first = Open(path);
+    if (!first)
+        return 1;
+    Ref<Document1> second = DOCXReaderWriter::NewDocumentForDOCX();
+    // Both views in one window, as two open documents share the pasteboard.
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    auto show = [&](Document1& document) {
+        RefPtr<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(harness.window().bounds());
+        view->SetDocument(document);
+        harness.window().addSubview(*view);
+        view->setPage(0);
+        view->loadPage(0);
+        return view;
+    };
+    RefPtr<CoreTextScrollView> firstView = show(*first);
+    RefPtr<CoreTextScrollView> secondView = show(*second);
+    std::mt19937 rng(seed);
+    auto below = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    UIPasteboard::generalPasteboard().setItems({});
+    bool held = false;
+    bool pastedSecond = false;
+    for (int step = 0; step < 6; ++step) {
+        const std::vector<uint32_t> starts = ParagraphStarts(*first);
+        // starts holds every paragraph's start and the end: a range takes
+        // whole paragraphs but never the last.
+        const size_t paragraphs = starts.size() - 1;
+        if (paragraphs < 2)
+            break;
+        // Every run pastes into the second document at least once.
+        const int op = !held ? int(below(2)) : step == 5 && !pastedSecond ? 3 : int(below(4));
+        pastedSecond = pastedSecond || op == 3;
+        if (op < 2) {
+            const size_t i = below(paragraphs - 1);
+            const size_t n = 1 + below(std::min<size_t>(3, paragraphs - 1 - i));
+            firstView->selectRange(
+                *DocumentRange::Create(first->GetDocumentContent(), int32_t(starts[i]), int32_t(starts[i + n])));
+            if (op == 0)
+                firstView->copy();
+            else
+                firstView->cut();
+            held = true;
+            std::printf("%u\t%s\t%zu\t%zu\n", seed, op == 0 ? "copy" : "cut", i, n);
+        } else {
+            Document1& target = op == 2 ? *first : *second;
+            CoreTextScrollView& view = op == 2 ? *firstView : *secondView;
+            const std::vector<uint32_t> at = op == 2 ? starts : ParagraphStarts(*second);
+            if (at.size() < 2)
+                return 1;
+            const size_t j = below(at.size() - 1);
+            view.selectRange(*DocumentRange::Create(target.GetDocumentContent(), int32_t(at[j]), int32_t(at[j])));
+            view.paste();
+            std::printf("%u\t%s\t%zu\n", seed, op == 2 ? "paste" : "paste-second", j);
+        }
+    }
+    const std::string stem = dir + "/" + std::to_string(seed);
+    if (!Save(*first, stem + ".docx") || !Save(*second, stem + "-second.docx")) {
+        std::fprintf(stderr, "%s: seed %u not saved\n", path.c_str(), seed);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,6 +256,13 @@ int main(int argc, char** argv)
         return Copy(args[1], std::max(1, std::atoi(args[2].c_str())));
     if (args.size() == 3 && args[0] == "picture")
         return Picture(args[1], args[2]);
-    std::fprintf(stderr, "usage: kelmo_clipboard_probe copy FILE N | picture IN OUT\n");
+    if (args.size() == 4 && args[0] == "script") {
+        const int seeds = std::atoi(args[2].c_str());
+        for (int seed = 1; seed <= seeds; ++seed)
+            if (Script(args[1], unsigned(seed), args[3]) != 0)
+                return 1;
+        return 0;
+    }
+    std::fprintf(stderr, "usage: kelmo_clipboard_probe copy FILE N | picture IN OUT | script FILE SEEDS DIR\n");
     return 2;
 }
