@@ -38,20 +38,35 @@ def fail(message):
     sys.exit(1)
 
 
+# Window pixels between word A's line and word B's: a selection handle
+# reaches a line's height and a touch's slop above and below its end.
+HANDLE_CLEARANCE = 60
+
+
 def pick_words(kelmo, path, model, seed):
     """Four steps (next_step's double-click plans) on four different lines,
     last in the text first; None when the page has too few."""
     rng = random.Random(seed)
     found = {}
-    for k in range(12):
+    for k in range(16):
         step = window_check.next_step(kelmo, path, model, "double", rng, k)
         if step and step["wy"] not in found:
             found[step["wy"]] = step
-        if len(found) >= 4:
+        if len(found) >= 6:
             break
-    if len(found) < 4:
+    ordered = sorted(found.values(), key=lambda s: (s["block"], s["off"]), reverse=True)
+    if len(ordered) < 4:
         return None
-    return sorted(found.values(), key=lambda s: (s["block"], s["off"]), reverse=True)[:4]
+    # B is clicked while A is selected: far enough from A's lines that the
+    # click cannot grab one of A's selection handles.
+    a = ordered[0]
+    rest = [s for s in ordered[1:] if abs(s["wy"] - a["wy"]) >= HANDLE_CLEARANCE]
+    if not rest:
+        return None
+    later = ordered[ordered.index(rest[0]) + 1:]
+    if len(later) < 2:
+        return None
+    return [a, rest[0]] + later[:2]
 
 
 def shifted(block, off, edits):
