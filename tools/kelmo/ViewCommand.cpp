@@ -6,6 +6,7 @@
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "ViewEditMenu.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/CoreTextScrollView.h"
@@ -18,6 +19,7 @@
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -84,6 +86,8 @@ public:
             undo(!key.shift);
             return true;
         }
+        if (key.control && editKey(key.name))
+            return true;
         if (key.control)
             return true;
         if (key.shift && (key.name == "Left" || key.name == "Right" || key.name == "Up" || key.name == "Down")) {
@@ -94,6 +98,19 @@ public:
         return false;
     }
     bool unsaved() const { return m_unsaved; }
+
+    // The right button: the edit menu at the pointer.
+    void secondaryClick(UIWindow& window, GraphicsPoint at)
+    {
+        closeMenu();
+        m_menu = EditMenuPopup::Open(window, m_view, at);
+    }
+    void closeMenu()
+    {
+        if (m_menu && m_menu->isOpen())
+            m_menu->close();
+        m_menu = nullptr;
+    }
 
 private:
     void save()
@@ -138,6 +155,30 @@ private:
         m_view.updateCursorPosition();
     }
 
+    // Control + C, X, V through the pasteboard (its text is the X
+    // clipboard's); Control + B toggles bold.
+    bool editKey(const std::string& name)
+    {
+        closeMenu();
+        const std::string key = name.size() == 1 ? std::string(1, char(std::tolower(name[0]))) : name;
+        if (key == "c") {
+            m_view.copy();
+        } else if (key == "x" || key == "v" || key == "b") {
+            if (m_view.readOnly)
+                return true;
+            if (key == "x")
+                m_view.cut();
+            else if (key == "v")
+                m_view.paste();
+            else
+                ToggleBoldOfSelection(m_view);
+            m_unsaved = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // Shift and an arrow: the selection's free end moves through the
     // protocol; the other end stays where the extension began.
     void extend(const std::string& arrow)
@@ -171,6 +212,7 @@ private:
     std::string m_out;
     bool m_unsaved = false;
     RefPtr<CoreTextPosition> m_anchor, m_free;
+    RefPtr<EditMenuPopup> m_menu;
 };
 
 int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out)
@@ -209,7 +251,9 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
         view->updateCursorPosition();
     }
     x11->setKeyCommandHandler([&screen](const UIX11Window::KeyCommand& key) { return screen.key(key); });
+    x11->setSecondaryClickHandler([&screen, &window](GraphicsPoint at) { screen.secondaryClick(*window, at); });
     const int status = x11->run();
+    screen.closeMenu();
     if (screen.unsaved())
         std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
     view->setDelegate(nullptr);
@@ -269,6 +313,11 @@ const KelmoCommandRegistration s_viewCommand({
     "  Control + S          saves to OUT (a temporary file renamed over it)\n"
     "  Control + Z          undoes the last edit\n"
     "  Control + Shift + Z  redoes it\n"
+    "  Control + C, X, V    copy, cut and paste (text also to and from the X\n"
+    "                       clipboard)\n"
+    "  Control + B          bold on the selection, or off when it starts bold\n"
+    "  right button         the edit menu of what can be done there; a click\n"
+    "                       on an item chooses it\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
     "OUT cannot be written, 2 for usage.\n",
