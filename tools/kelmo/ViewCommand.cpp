@@ -9,6 +9,7 @@
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/CoreTextScrollView.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIApplication.h"
