@@ -128,14 +128,11 @@ def queued_keys(kelmo, work, display, path):
         before = capture(env, window, os.path.join(work, "before.png"))
         view.send_signal(signal.SIGSTOP)
         # xdotool types "\n" as Linefeed, which no keyboard's Return sends,
-        # and its type takes every later word as text: one call a line.
+        # and its type takes every later word as text: every key by its
+        # name, in one call.
+        names = ["Return" if c == "\n" else "space" if c == " " else c for c in text]
         queued = time.time()
-        for n, line in enumerate(text.split("\n")):
-            if n:
-                subprocess.run(["xdotool", "key", "Return"], env=env, check=True, timeout=60)
-            if line:
-                subprocess.run(["xdotool", "type", "--delay", "0", line], env=env, check=True, timeout=60)
-        subprocess.run(["xdotool", "key", "ctrl+s"], env=env, check=True, timeout=60)
+        subprocess.run(["xdotool", "key", "--delay", "0"] + names + ["ctrl+s"], env=env, check=True, timeout=600)
         queued = time.time() - queued
         start = time.time()
         view.send_signal(signal.SIGCONT)
