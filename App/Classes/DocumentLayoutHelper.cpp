@@ -604,6 +604,16 @@ double DocumentLayoutHelper::RedistributeLinesAcrossColumns(SectionInfo& section
                 column->setEnd(at.get());
             }
         }
+        // An empty column takes its first line whatever its height: a
+        // probe below that line fits nothing, else the next section is laid
+        // over the line.
+        for (ColumnInfo* column : columns) {
+            const auto* first = column->columnFrames().empty()
+                ? nullptr
+                : dynamic_cast<const ParagraphFrame*>(column->columnFrames().front().get());
+            if (first && lineHeightInFrame(*first, 0) > height)
+                return false;
+        }
         ColumnInfo* last = columns.back();
         return !last->end() || OffsetOf(*last->end()) >= endOffset;
     };

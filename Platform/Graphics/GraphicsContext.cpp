@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace kelmo {
 
@@ -889,6 +890,52 @@ void GraphicsContext::BlurAlpha(cairo_surface_t* surface, double deviation)
     cairo_surface_mark_dirty(surface);
 }
 
+namespace {
+
+// A window repainted with the same shapes (a keystroke, the caret's blink)
+// asks for the same shadow masks again, and blurring a page-sized mask is
+// most of a repaint: the last few are kept, by their bytes before the blur.
+struct BlurredMask {
+    int width = 0, height = 0, stride = 0;
+    double deviation = 0;
+    std::vector<uint8_t> source, blurred;
+};
+constexpr size_t kBlurredMasksKept = 4;
+constexpr size_t kMaxBlurredMaskBytes = size_t(16) << 20;
+
+void BlurAlphaRemembered(cairo_surface_t* alpha, double deviation)
+{
+    cairo_surface_flush(alpha);
+    unsigned char* data = cairo_image_surface_get_data(alpha);
+    const int width = cairo_image_surface_get_width(alpha);
+    const int height = cairo_image_surface_get_height(alpha);
+    const int stride = cairo_image_surface_get_stride(alpha);
+    const size_t bytes = size_t(stride) * size_t(height);
+    if (!data || bytes == 0 || bytes > kMaxBlurredMaskBytes) {
+        GraphicsContext::BlurAlpha(alpha, deviation);
+        return;
+    }
+    thread_local std::vector<BlurredMask> kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->width == width && it->height == height && it->stride == stride && it->deviation == deviation
+            && std::memcmp(it->source.data(), data, bytes) == 0) {
+            std::memcpy(data, it->blurred.data(), bytes);
+            cairo_surface_mark_dirty(alpha);
+            std::rotate(kept.begin(), it, it + 1);
+            return;
+        }
+    }
+    BlurredMask mask { width, height, stride, deviation, std::vector<uint8_t>(data, data + bytes), {} };
+    GraphicsContext::BlurAlpha(alpha, deviation);
+    cairo_surface_flush(alpha);
+    mask.blurred.assign(data, data + bytes);
+    kept.insert(kept.begin(), std::move(mask));
+    if (kept.size() > kBlurredMasksKept)
+        kept.pop_back();
+}
+
+} // namespace
+
 void GraphicsContext::PaintShadow(PaintOp op)
 {
     const Shadow& shadow = m_state.shadow;
@@ -921,7 +968,7 @@ void GraphicsContext::PaintShadow(PaintOp op)
     op(cr);
     cairo_destroy(cr);
     cairo_surface_set_device_offset(alpha, 0, 0);
-    BlurAlpha(alpha, deviation);
+    BlurAlphaRemembered(alpha, deviation);
     cairo_save(m_cairo);
     cairo_identity_matrix(m_cairo);
     cairo_new_path(m_cairo);

@@ -242,3 +242,30 @@ TEST(GraphicsShadows, TangentArcsMatchPostScriptArct)
         }
     }
 }
+
+// Blurred shadow masks are kept between paints by their bytes: a shape
+// painted again, after more other shapes than are kept, gets the same
+// shadow, and a shape one unit wider never gets its neighbour's.
+TEST(GraphicsShadows, AShadowPaintedAgainIsTheSameAndANeighbourDiffers)
+{
+    auto paint = [](int width) {
+        RefPtr<GraphicsContext> c = GraphicsContext::CreateImageContext({ 100, 100 }, 1);
+        c->Clear({ 1, 1, 1, 1 });
+        c->SetShadow({ 3, 3 }, 8, { 0, 0, 0, 1 });
+        c->SetFillColor({ 0.2, 0.4, 1, 1 });
+        c->FillRect({ 20, 20, double(width), 40 });
+        return FromContext(*c).pixels;
+    };
+    std::vector<std::vector<std::array<uint8_t, 3>>> first;
+    for (int width = 30; width < 40; ++width)
+        first.push_back(paint(width));
+    for (int width = 30; width < 40; ++width) {
+        SCOPED_TRACE(width);
+        EXPECT_TRUE(paint(width) == first[size_t(width - 30)]);
+        if (width > 30) {
+            EXPECT_FALSE(first[size_t(width - 30)] == first[size_t(width - 31)]);
+        }
+    }
+    // The same shape twice in a row (a kept mask) equals its first paint.
+    EXPECT_TRUE(paint(39) == first.back());
+}

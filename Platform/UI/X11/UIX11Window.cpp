@@ -16,8 +16,10 @@
 #include <chrono>
 #include <climits>
 #include <optional>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/select.h>
 
 #include "Platform/Foundation/Unicode.h"
@@ -67,6 +69,8 @@ struct UIX11Window::Impl {
     // The pasteboard's change count when another program's text was last
     // asked for: an answer arriving after a copy here is stale.
     long importAskedAt = -1;
+    // The character type in force before the window took a UTF-8 one.
+    std::string savedCharacterType;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
     ~Impl()
     {
@@ -81,6 +85,8 @@ struct UIX11Window::Impl {
                 XDestroyWindow(display, window);
             XCloseDisplay(display);
         }
+        if (!savedCharacterType.empty())
+            std::setlocale(LC_CTYPE, savedCharacterType.c_str());
     }
 };
 
@@ -130,6 +136,27 @@ template <typename F> XIMProc AsIMProc(F* function)
     return reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(function));
 }
 
+// Input methods are found through XMODIFIERS and speak the locale's
+// multibyte text, which the pre-edit is decoded from as UTF-8: the
+// environment's character type when it is UTF-8, else C.UTF-8, while the
+// window is open. In the C locale Xlib offers only its own compose table.
+void UseInputMethodLocale(UIX11Window::Impl& impl)
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    impl.savedCharacterType = current ? current : "C";
+    auto utf8 = [](const char* name) {
+        return name && (std::strstr(name, "UTF-8") || std::strstr(name, "utf8") || std::strstr(name, "UTF8"));
+    };
+    const char* chosen = std::setlocale(LC_CTYPE, "");
+    if (!utf8(chosen))
+        chosen = std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (!chosen || !XSupportsLocale()) {
+        std::setlocale(LC_CTYPE, impl.savedCharacterType.c_str());
+        return;
+    }
+    XSetLocaleModifiers("");
+}
+
 } // namespace
 
 std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* displayName, std::string* error)
@@ -157,6 +184,7 @@ std::unique_ptr<UIX11Window> UIX11Window::Open(UIWindow& window, const char* dis
         ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask
             | LeaveWindowMask | EnterWindowMask | FocusChangeMask | PropertyChangeMask);
     XSetWMProtocols(d, impl->window, &impl->deleteWindow, 1);
+    UseInputMethodLocale(*impl);
     impl->im = XOpenIM(d, nullptr, nullptr, nullptr);
     if (impl->im) {
         // An input method that shows its pre-edit through us gets the

@@ -4,10 +4,13 @@
 // renderer as headless renders, in an X11 window, and turns the X server's
 // events into the UI layer's: button 1 press, motion and release as one
 // touch (tap counts by the window's rule), a button 3 press to the
-// program's handler, the wheel as scroll-view offsets (with Control as zoom), key presses through the input method
-// (XIM, when there is one; an input method drawing its pre-edit through us gives marked text, its commit the text) or
-// XKB's translation into text and key calls, a resize as a frame change, and the close button as a quit. The run loop
-// runs on the real clock here. Losing the pointer grab cancels the touch.
+// program's handler, the wheel as scroll-view offsets (with Control as
+// zoom), key presses through the input method (XIM, the one XMODIFIERS
+// names, in a UTF-8 character type while the window is open; an input
+// method drawing its pre-edit through us gives marked text, its commit the
+// text) or XKB's translation into text and key calls, a resize as a frame
+// change, and the close button as a quit. The run loop runs on the real
+// clock here. Losing the pointer grab cancels the touch.
 //
 // The pasteboard's UTF-8 text is the X clipboard: offered when it changes
 // here, taken when another program owns the clipboard and the pointer,

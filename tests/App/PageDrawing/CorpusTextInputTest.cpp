@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -54,15 +56,20 @@ std::vector<std::string> CorpusDocx()
     return files;
 }
 
-RefPtr<Document1> OpenCorpusDocx(const std::string& name)
+RefPtr<Document1> OpenDocx(const std::string& path)
 {
-    RefPtr<Data> bytes = FileManager::ReadFileData(CorpusDir() + name, uint64_t(1) << 28);
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 28);
     if (!bytes)
         return nullptr;
     Ref<ErrorOb> error = ErrorOb::Create();
     Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
     RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get());
     return document && document->GetDocumentContent() ? document : nullptr;
+}
+
+RefPtr<Document1> OpenCorpusDocx(const std::string& name)
+{
+    return OpenDocx(CorpusDir() + name);
 }
 
 bool IsAlnum(char16_t c)
@@ -247,9 +254,91 @@ TEST(TextInputBoundaries, WordsAndSentencesMatchIcuWhereTheRulesAgree)
     EXPECT_GT(sentenceAgreed, 0u);
 }
 
+// The offsets a caret round trip compared, those that did not come back,
+// and the first of these described.
+struct RoundTrip {
+    size_t checked = 0;
+    int misses = 0;
+    // Offsets whose caret another line's shares: lines the layout laid over
+    // each other, where no point can tell the two apart.
+    int overlaid = 0;
+    std::string first;
+};
+
 // closestPositionToPoint at the middle of caretRectForPosition(o) gives o
 // back, or o + 1 at a wrapped line's end (the next line's start is the same
 // place), on every offset of up to 20 pages.
+RoundTrip CaretRoundTrip(Document1& document)
+{
+    RoundTrip result;
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(harness.window().bounds());
+    view->SetDocument(document);
+    harness.window().addSubview(*view);
+    view->setPage(0);
+    DocumentInfo& info = *view->documentInfo();
+    DocumentContent* content = &*document.GetDocumentContent();
+    int64_t last = 0;
+    for (int64_t i = 0; i < 20; ++i) {
+        CoreTextPageInfo* page = info.pageInfoForPage(i);
+        if (!page || !page->endingDocumentPositionForInfo())
+            break;
+        last = page->endingDocumentPositionForInfo()->GetGlyphOffset();
+    }
+    last = std::min<int64_t>(last, int64_t(info.textLength()) - 1);
+    auto rectAt = [&](long offset) {
+        Ref<DocumentPosition> q = DocumentPosition::Create(content, 0);
+        q->MoveTo(uint32_t(offset));
+        return view->caretRectForPosition(CoreTextPosition::initWithDocumentPosition(*q).get());
+    };
+    for (int64_t o = 0; o < last; ++o) {
+        Ref<DocumentPosition> at = DocumentPosition::Create(content, 0);
+        at->MoveTo(uint32_t(o));
+        const GraphicsRect r = rectAt(long(o));
+        // Glyphs no line shows (hidden text, anchors) have no caret; a
+        // table's cell and row marks are no place in the text.
+        if (!(r.height > 0))
+            continue;
+        const std::u16string glyph(
+            info.textFromSelection(*DocumentRange::Create(content, int32_t(o), int32_t(o + 1)))->View());
+        if (!glyph.empty() && (glyph[0] == 0 || glyph[0] == 7))
+            continue;
+        ++result.checked;
+        RefPtr<UITextPosition> back = view->closestPositionToPoint({ r.x + r.width / 2, r.y + r.height / 2 });
+        const long got = back ? view->offsetFromPosition(view->beginningOfDocument().get(), back.get()) : -1;
+        const bool lineEnd = DocumentLayoutHelper::isPositionAtEndOfLine(*at, info);
+        // After a glyph of no width the offsets either side are one caret
+        // place.
+        auto samePlace = [&](long other) {
+            if (other < 0)
+                return false;
+            const GraphicsRect s = rectAt(other);
+            return s.x == r.x && s.y == r.y;
+        };
+        if (got == long(o) || (lineEnd && got == long(o) + 1) || samePlace(got))
+            continue;
+        if (const GraphicsRect g = rectAt(got); std::fabs(g.x - r.x) < 0.5 && std::fabs(g.y - r.y) < 0.5) {
+            ++result.overlaid;
+            continue;
+        }
+        if (!result.misses++) {
+            const std::u16string around(
+                info.textFromSelection(
+                        *DocumentRange::Create(content, int32_t(std::max<int64_t>(0, o - 3)), int32_t(o + 3)))
+                    ->View());
+            std::string codes;
+            for (char16_t c : around)
+                codes += std::to_string(int(c)) + " ";
+            const GraphicsRect g = got >= 0 ? rectAt(got) : GraphicsRect {};
+            result.first = codes + " got rect " + std::to_string(g.x) + "," + std::to_string(g.y) + ","
+                + std::to_string(g.height) + " " + std::to_string(o) + " -> " + std::to_string(got) + " ["
+                + std::string(around.begin(), around.end()) + "] rect " + std::to_string(r.x) + ","
+                + std::to_string(r.y) + "," + std::to_string(r.height);
+        }
+    }
+    return result;
+}
+
 TEST(TextInputRoundTrip, EveryOffsetOfTheFirstPagesComesBackFromItsCaret)
 {
     const char* const files[] = { "generated/gen-docx-pydocx-sections.docx", "poi/document/57312.docx",
@@ -259,71 +348,43 @@ TEST(TextInputRoundTrip, EveryOffsetOfTheFirstPagesComesBackFromItsCaret)
     for (const char* name : files) {
         RefPtr<Document1> document = OpenCorpusDocx(name);
         ASSERT_TRUE(document) << name;
-        UITestHarness harness { UIScreenProfile::Tablet() };
-        Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(harness.window().bounds());
-        view->SetDocument(*document);
-        harness.window().addSubview(*view);
-        view->setPage(0);
-        DocumentInfo& info = *view->documentInfo();
-        int64_t last = 0;
-        for (int64_t i = 0; i < 20; ++i) {
-            CoreTextPageInfo* page = info.pageInfoForPage(i);
-            if (!page || !page->endingDocumentPositionForInfo())
-                break;
-            last = page->endingDocumentPositionForInfo()->GetGlyphOffset();
-        }
-        last = std::min<int64_t>(last, int64_t(info.textLength()) - 1);
-        int misses = 0;
-        std::string first;
-        for (int64_t o = 0; o < last; ++o) {
-            Ref<DocumentPosition> at = DocumentPosition::Create(&*document->GetDocumentContent(), 0);
-            at->MoveTo(uint32_t(o));
-            Ref<CoreTextPosition> p = CoreTextPosition::initWithDocumentPosition(*at);
-            const GraphicsRect r = view->caretRectForPosition(p.get());
-            // Glyphs no line shows (hidden text, anchors) have no caret;
-            // a table's cell and row marks are no place in the text.
-            if (!(r.height > 0))
-                continue;
-            const std::u16string glyph(info.textFromSelection(*DocumentRange::Create(&*document->GetDocumentContent(),
-                                                                  int32_t(o), int32_t(o + 1)))
-                                           ->View());
-            if (!glyph.empty() && (glyph[0] == 0 || glyph[0] == 7))
-                continue;
-            ++checked;
-            RefPtr<UITextPosition> back = view->closestPositionToPoint({ r.x + r.width / 2, r.y + r.height / 2 });
-            const long got = back ? view->offsetFromPosition(view->beginningOfDocument().get(), back.get()) : -1;
-            const bool lineEnd = DocumentLayoutHelper::isPositionAtEndOfLine(*at, info);
-            // After a glyph of no width the offsets either side are one
-            // caret place.
-            auto samePlace = [&](long other) {
-                if (other < 0)
-                    return false;
-                Ref<DocumentPosition> q = DocumentPosition::Create(&*document->GetDocumentContent(), 0);
-                q->MoveTo(uint32_t(other));
-                const GraphicsRect s = view->caretRectForPosition(CoreTextPosition::initWithDocumentPosition(*q).get());
-                return s.x == r.x && s.y == r.y;
-            };
-            if (got != long(o) && !(lineEnd && got == long(o) + 1) && !samePlace(got) && !misses++) {
-                const std::u16string around(
-                    info.textFromSelection(*DocumentRange::Create(&*document->GetDocumentContent(),
-                                               int32_t(std::max<int64_t>(0, o - 3)), int32_t(o + 3)))
-                        ->View());
-                std::string codes;
-                for (char16_t c : around)
-                    codes += std::to_string(int(c)) + " ";
-                Ref<DocumentPosition> q = DocumentPosition::Create(&*document->GetDocumentContent(), 0);
-                q->MoveTo(uint32_t(got));
-                const GraphicsRect g = view->caretRectForPosition(CoreTextPosition::initWithDocumentPosition(*q).get());
-                codes
-                    += " got rect " + std::to_string(g.x) + "," + std::to_string(g.y) + "," + std::to_string(g.height);
-                first = codes + std::to_string(o) + " -> " + std::to_string(got) + " ["
-                    + std::string(around.begin(), around.end()) + "] rect " + std::to_string(r.x) + ","
-                    + std::to_string(r.y) + "," + std::to_string(r.height);
-            }
-        }
-        EXPECT_EQ(misses, 0) << name << ": first " << first;
+        const RoundTrip trip = CaretRoundTrip(*document);
+        checked += trip.checked;
+        EXPECT_EQ(trip.misses, 0) << name << ": first " << trip.first;
+        EXPECT_EQ(trip.overlaid, 0) << name;
     }
     EXPECT_GT(checked, 1000u);
+}
+
+// The same on every DOCX of the folder KELMO_ROUNDTRIP_DOCX names (the
+// pagination check's generated documents, made by the reader check
+// caret_roundtrip_generated).
+TEST(TextInputRoundTrip, EveryOffsetOfTheGivenFilesComesBackFromItsCaret)
+{
+    const char* folder = std::getenv("KELMO_ROUNDTRIP_DOCX");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "KELMO_ROUNDTRIP_DOCX names no folder (the reader check caret_roundtrip_generated does)";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".docx")
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << folder;
+    size_t checked = 0, missed = 0, overlaid = 0;
+    for (const std::string& path : files) {
+        RefPtr<Document1> document = OpenDocx(path);
+        ASSERT_TRUE(document) << path;
+        const RoundTrip trip = CaretRoundTrip(*document);
+        checked += trip.checked;
+        missed += trip.misses > 0;
+        overlaid += trip.overlaid > 0;
+        EXPECT_EQ(trip.misses, 0) << path << ": first " << trip.first;
+        // Lines of balanced columns laid over the next section's.
+        EXPECT_EQ(trip.overlaid, 0) << path;
+    }
+    std::printf("round trip: %zu offsets of %zu files, %zu files with a miss, %zu with overlaid lines\n", checked,
+        files.size(), missed, overlaid);
 }
 
 // A lone surrogate committed through the input method reaches the saved
