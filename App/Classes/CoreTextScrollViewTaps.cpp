@@ -383,7 +383,9 @@ bool CoreTextScrollView::setWidth(double width, uint32_t column)
     const uint32_t count = table->GetColumnCount();
     if (column >= count)
         return false;
-    double a = UnitToLogicalUnit(width);
+    // Widths are kept in twips: the floor is checked on what will be kept.
+    auto kept = [](double inches) { return std::isfinite(inches) ? std::round(inches * 1440) / 1440 : inches; };
+    double a = kept(UnitToLogicalUnit(width));
     // NaN fails every comparison: refused with the rest.
     if (!(a > kMinimumColumnWidth))
         return false;
@@ -392,7 +394,7 @@ bool CoreTextScrollView::setWidth(double width, uint32_t column)
     double preferred = 0;
     const bool last = column + 1 == count;
     if (!last) {
-        next = table->GetColumnWidth(column + 1) + (current - a);
+        next = kept(table->GetColumnWidth(column + 1) + (current - a));
         if (!(next > kMinimumColumnWidth))
             return false;
     } else {
@@ -410,7 +412,9 @@ bool CoreTextScrollView::setWidth(double width, uint32_t column)
                     textColumn = info->rect.width / 72;
         preferred = static_cast<float>(std::max(table->GetMaxWidth(), textColumn));
         if (before + a > preferred) {
-            a = table->GetMaxWidth() - before;
+            // Clamped to the preferred width just set, which is never less
+            // than the table's maximum.
+            a = kept(preferred - before);
             // The clamp may leave nothing: the floor holds after it too.
             if (!(a > kMinimumColumnWidth) || a == current)
                 return false;
