@@ -17,6 +17,7 @@
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -83,6 +84,8 @@ public:
             undo(!key.shift);
             return true;
         }
+        if (key.control && format(key.name))
+            return true;
         if (key.control)
             return true;
         if (key.shift && (key.name == "Left" || key.name == "Right" || key.name == "Up" || key.name == "Down")) {
@@ -95,6 +98,35 @@ public:
     bool unsaved() const { return m_unsaved; }
 
 private:
+    // Control + B, I, U: the character traits; E, L, R, J: the alignments.
+    bool format(const std::string& name)
+    {
+        if (m_view.readOnly || name.size() != 1)
+            return false;
+        static const struct {
+            char key;
+            void (CoreTextScrollView::*command)();
+        } kCommands[] = {
+            { 'b', &CoreTextScrollView::performBold },
+            { 'i', &CoreTextScrollView::performItalic },
+            { 'u', &CoreTextScrollView::performUnderline },
+            { 'e', &CoreTextScrollView::centerAlign },
+            { 'l', &CoreTextScrollView::leftAlign },
+            { 'r', &CoreTextScrollView::rightAlign },
+            { 'j', &CoreTextScrollView::justifyAlign },
+        };
+        const char lower = char(std::tolower(static_cast<unsigned char>(name[0])));
+        for (const auto& each : kCommands) {
+            if (each.key != lower)
+                continue;
+            m_view.SetUndoBoundary();
+            (m_view.*each.command)();
+            m_unsaved = true;
+            return true;
+        }
+        return false;
+    }
+
     void save()
     {
         if (m_out.empty()) {
@@ -268,6 +300,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  Control + S          saves to OUT (a temporary file renamed over it)\n"
     "  Control + Z          undoes the last edit\n"
     "  Control + Shift + Z  redoes it\n"
+    "  Control + B, I, U    bold, italic, underline of the selection (or of\n"
+    "                       what is typed next at the caret)\n"
+    "  Control + E, L, R, J centres, left-aligns, right-aligns, justifies\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
     "OUT cannot be written, 2 for usage.\n",
