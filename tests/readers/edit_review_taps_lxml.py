@@ -30,15 +30,24 @@ def body(path):
         return etree.fromstring(package.read("word/document.xml")).find(W + "body")
 
 
+# What each kind of change is written as: text moved away is deleted text.
+TAGS = {"ins": (W + "ins", W + "moveTo"), "del": (W + "del", W + "moveFrom")}
+
+
 def changes(root, kind):
-    """The w:ins or w:del elements of the body that hold text."""
-    tag = W + kind
-    text = W + ("t" if kind == "ins" else "delText")
-    return [e for e in root.iter(tag) if any(t.text for t in e.iter(text))]
+    """The outermost elements of the body of that kind that hold text."""
+    found = []
+    for e in root.iter(*TAGS[kind]):
+        outer = e.getparent()
+        while outer is not None and outer.tag not in TAGS[kind]:
+            outer = outer.getparent()
+        if outer is None and change_text(e, kind).strip():
+            found.append(e)
+    return found
 
 
 def change_text(element, kind):
-    return "".join(t.text or "" for t in element.iter(W + ("t" if kind == "ins" else "delText")))
+    return "".join(t.text or "" for t in element.iter(W + "t", W + "delText"))
 
 
 def visible(root):
@@ -83,9 +92,16 @@ for name in FILES:
         kc.fail("kelmo_edit_scripts review %s: status %d: %s" % (name, done.returncode, done.stderr[-300:]))
     records = [json.loads(line) for line in kc.lines(done.stdout)]
     source = body(path)
-    wanted = len(changes(source, "ins")) + len(changes(source, "del"))
-    if not records or len(records) < wanted:
-        faults.append("%s: %d changes tapped, the source holds %d with text" % (name, len(records), wanted))
+    # Every change of the source is part of one the taps reached (the
+    # engine joins neighbouring deletions of a paragraph into one).
+    said = "".join(r["text"] for r in records).replace(" ", "")
+    for kind in TAGS:
+        for element in changes(source, kind):
+            if change_text(element, kind).replace(" ", "") not in said:
+                faults.append("%s: no tap reached the w:%s %r" % (
+                    name, element.tag[len(W):], change_text(element, kind)[:30]))
+    if not records:
+        faults.append("%s: no tracked change to tap" % name)
     for record in records:
         where = "%s change %d (%s %r)" % (name, record["change"], record["kind"], record["text"][:30])
         compared += 1

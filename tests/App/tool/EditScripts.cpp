@@ -10,7 +10,7 @@
 //       every tracked change of FILE, each in a fresh copy: a tap on its
 //       first glyph, then accept (even changes) or reject (odd ones) of what
 //       the tap selected, saved as OUTDIR/<name>-change<N>.docx; one JSON
-//       line each: its kind, text, whether the tap selected it and the menu
+//       line each: its kind, its balloon's text, whether the tap selected it and the menu
 //       showed, and what was done.
 //   kelmo_edit_scripts guesses WORD...
 //       the spelling menu's items for each word, one JSON line each:
@@ -337,7 +337,9 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                     break;
                 }
                 case 15: {
-                    if (view.GetListStyle() != 0 || paras[index].count("list"))
+                    // A list paragraph changes its level instead.
+                    ParagraphStyleBase* own = p.paragraph->GetOrCreateParagraphStyle();
+                    if (view.GetListStyle() != 0 || (own && own->IsList()) || paras[index].count("list"))
                         continue;
                     const bool right = pick(2) == 0;
                     const double before = p.paragraph->GetOrCreateParagraphStyle()->GetEffectiveLeftMargin();
@@ -416,6 +418,8 @@ struct Change {
 // The changes the laid-out pages record, in page order, comments left out.
 std::vector<Change> Changes(View& v)
 {
+    // With the markup shown, deleted text takes glyphs a tap can reach.
+    v.view->setShowTrackChangesMarkup(true);
     std::vector<Change> found;
     for (int64_t page = 0; page < v.view->pageCount(); ++page) {
         v.view->setPage(page);
@@ -425,7 +429,7 @@ std::vector<Change> Changes(View& v)
             continue;
         for (const Ref<TrackChangeInfo>& record : info->trackChanges()) {
             auto* change = dynamic_cast<TrackChangeObject*>(record->reviewObject());
-            if (!change || record->type == TrackChangeInfo::kComment || !change->GetGlyphLength())
+            if (!change || record->type == TrackChangeInfo::kComment)
                 continue;
             const Change each { page, change->GetGlyphOffset(), change->GetGlyphLength(), change->IsDelete() };
             bool seen = false;
@@ -458,10 +462,13 @@ int Review(const std::string& path, const std::string& outdir)
         view.setPage(change.page);
         view.loadPage(change.page);
         CoreTextPageInfo& page = *v.info().pageInfoForPage(change.page);
-        const std::string text = Utf8(v.info()
-                                          .textFromSelection(*DocumentRange::Create(v.info().mainStory(),
-                                              int32_t(change.offset), int32_t(change.offset + change.length)))
-                                          ->View());
+        // What the balloon says of it ("Deleted: ..."): a deletion keeps
+        // no glyphs of the story.
+        std::string text;
+        for (const Ref<TrackChangeInfo>& record : page.trackChanges())
+            if (record->reviewObject() && record->reviewObject()->GetGlyphOffset() == change.offset)
+                if (RefPtr<String> said = record->reviewObject()->GetDescription(4096))
+                    text = said->UTF8();
         const GraphicsPoint at = DocumentLayoutHelper::pointFromDocumentPosition(
             *DocumentPosition::Create(v.info().mainStory(), change.offset), page, true);
         const GraphicsPoint content { view.pageViewsOffset() + view.TextUnitsToPixels(at.x + 1),
