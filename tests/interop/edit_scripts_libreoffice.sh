@@ -1,6 +1,6 @@
 #!/bin/sh
 # LibreOffice converts every DOCX the page view's edit scripts saved to PDF,
-# and its text holds each paragraph the scripts formatted
+# and its text holds the words of each paragraph the scripts formatted
 # (tests/interop/edit_scripts_libreoffice.py, the scripts of
 # tests/readers/edit_scripts.py). Exits 77 (skipped) without soffice or the
 # corpus.

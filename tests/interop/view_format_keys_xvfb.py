@@ -1,5 +1,5 @@
 """kelmo view's formatting keys under Xvfb: on corpus DOCX files a word of
-page 1 is double-clicked, Control + B, I and U and one of Control + E, R, J
+page 1 that is not bold, italic or underlined yet is double-clicked, Control + B, I and U and one of Control + E, R, J
 pressed, then Control + S; python-docx reads every run of that word bold,
 italic and underlined and its paragraph with the alignment the key asked.
 
@@ -22,13 +22,38 @@ FILES = ["poi/document/SampleDoc.docx", "poi/document/footnotes.docx", "generate
 ALIGNMENTS = [("ctrl+e", 1), ("ctrl+r", 2), ("ctrl+j", 3)]
 
 
+def _effective(run, paragraph, name):
+    value = getattr(run.font, name)
+    for style in (run.style, paragraph.style):
+        while value is None and style is not None:
+            value = getattr(style.font, name)
+            style = style.base_style
+    return bool(value)
+
+
+def plain_words(path):
+    """Words of the source's runs that are not bold, italic or underlined
+    (the keys then turn each on)."""
+    import docx
+    found, marked = set(), set()
+    for paragraph in docx.Document(path).paragraphs:
+        for run in paragraph.runs:
+            words = set(run.text.split())
+            if any(_effective(run, paragraph, n) for n in ("bold", "italic", "underline")):
+                marked |= words
+            else:
+                found |= words
+    return found - marked
+
+
 def word_on_page_one(kelmo, path):
     paper, words = vw.words_of_page_one(kelmo, path)
     if not paper or paper[0] * vw.PX > vw.WINDOW[0]:
         return None
     page_x = math.floor((vw.WINDOW[0] - paper[0] * vw.PX) / 2)
+    plain = plain_words(path)
     candidates = [w for w in words if w[4].isascii() and w[4].isalpha() and len(w[4]) >= 4
-                  and w[3] * vw.PX < 700][:6]
+                  and w[3] * vw.PX < 700 and w[4] in plain][:6]
     points = vw.click_points(kelmo, path, page_x, candidates)
     for c in candidates:
         if (c[0], c[1]) in points:

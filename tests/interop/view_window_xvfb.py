@@ -342,4 +342,5 @@ def main():
     kelmo_check.compared(done, "files of 23 window edits each")
 
 
-main()
+if __name__ == "__main__":
+    main()
