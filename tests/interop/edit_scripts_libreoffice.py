@@ -1,7 +1,7 @@
 """LibreOffice reads what the page view's edit scripts saved: the twenty
 seeded scripts on each of ten corpus DOCX files (tests/readers/
 edit_scripts.py) are converted to PDF by one soffice, each must be
-written, and pdftotext of it must hold every word (four letters or more,
+written, and pdftotext -raw (content order) of it must hold every word (four letters or more,
 case aside) of each paragraph a script formatted that LibreOffice prints
 of the source too.
 
@@ -25,6 +25,11 @@ def words(text):
     return re.findall(r"\w{4,}", text.replace("\u00ad", "").casefold())
 
 
+def flat(text):
+    """The printed text without white space: narrow columns break words."""
+    return re.sub(r"[\s\u00ad-]+", "", text).casefold()
+
+
 out = k.scratch_dir("kelmo-edit-scripts-lo-")
 records = [r for r in edit_scripts.run(out) if "error" not in r]
 try:
@@ -41,8 +46,8 @@ except libreoffice.PeerFailure as error:
 in_source = {}
 for source in sources:
     pdf = source_pdfs.get(os.path.abspath(source))
-    shown = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout if pdf else ""
-    in_source[source] = set(words(shown))
+    shown = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout if pdf else ""
+    in_source[source] = flat(shown)
 faults = []
 for record in records:
     where = "%s seed %d" % (os.path.basename(record["file"]), record["seed"])
@@ -50,9 +55,9 @@ for record in records:
     if not pdf:
         faults.append("%s: LibreOffice wrote no PDF" % where)
         continue
-    text = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout
-    # Word by word: columns and caps may reorder or recase the lines.
-    printed = set(words(text))
+    text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout
+    # Word by word: columns and caps may reorder, break or recase the lines.
+    printed = flat(text)
     for item in record["runs"] + record["paras"]:
         lacking = [w for w in words(item["text"]) if w not in printed and w in in_source[record["file"]]]
         if lacking:
