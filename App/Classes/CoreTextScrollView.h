@@ -84,10 +84,32 @@ public:
     virtual void touched() { }
     virtual void characterStyleDidChange() { }
     virtual void scrollViewDidEndZooming(UIScrollView& /*view*/, UIView* /*content*/, double /*scale*/) { }
+    // Insertions the edit menu asks of the screen, which shows its own
+    // panel or inserts: a footnote or endnote, a comment on the range, a
+    // break (0 tab, 2 page, 3 column, 4 section).
+    virtual void showInsertEndFootnoteAt(const DocumentPosition& /*position*/, bool /*endnote*/) { }
+    virtual void showInsertCommentAt(const DocumentRange& /*range*/) { }
+    virtual void InsertBreakOfType(int32_t /*kind*/) { }
 
 protected:
     ~CoreTextScrollViewDelegate() = default;
 };
+
+// What the table overlay has selected, as the table's own indexes: a
+// whole row, a whole column, one cell (spans 1) or the whole table; the
+// overlay's frame and the region's rectangle in it (view units).
+struct TableOverlaySelection {
+    Table1* table = nullptr;
+    uint32_t row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+    bool wholeRow = false, wholeColumn = false;
+    GraphicsRect frame;
+    GraphicsRect regionRect;
+    bool isOneCell() const { return !wholeRow && !wholeColumn && rowSpan == 1 && columnSpan == 1; }
+};
+
+// Whether the page may hand a link on to be opened: a web or mail address
+// (http, https, mailto), or a bookmark of the document.
+bool IsOpenableHyperlink(const Object& link);
 
 // How the print page renderer and the PDF export draw a document.
 class OfficeDocumentPrintingProtocol {
@@ -275,6 +297,76 @@ public:
     void SelectDocument();
     // The caret's text point into lastTouchedPoint.
     void rememberInsertionPointAsLastTouched(bool favourEarlierPage);
+
+    // ---- Clipboard, edit menu and insertions ----
+    static constexpr const char* kDocumentPasteboardType = "com.vantrel.doc2.2";
+    static constexpr const char* kTableRowPasteboardType = "com.vantrel.doc2.2.tablerow";
+    static constexpr const char* kTableCellPasteboardType = "com.vantrel.doc2.2.tablecell";
+    void CopyTextRange(DocumentRange& range);
+    void CopyCell(TableCell1& cell);
+    void CopyRow(TableRow1& row);
+    void CopyTable(Table1& table);
+    void DoCopyContent();
+    void copy() { DoCopyContent(); }
+    void cut();
+    void deleteSelection() { DeleteSelection(); }
+    void DeleteSelection();
+    void paste();
+    bool supportsRichPasteboard() const { return true; }
+    // The pasteboard's first item at the position: the app's own forms,
+    // then a picture, then text; nothing for anything else.
+    void PasteAtDocumentPosition(DocumentPosition& position);
+    void deleteSelectedTable();
+    // The editor screen's insertions.
+    void insertFootnote();
+    void insertEndnote();
+    void insertComment();
+    void insertTab();
+    void insertPageBreak();
+    void insertColumnBreak();
+    void insertSectionBreak();
+    // Writing direction of the paragraphs the range touches.
+    void SetRTLForDocumentRange(DocumentRange& range, bool rtl);
+    void makeTextWritingDirectionRightToLeft();
+    void makeTextWritingDirectionLeftToRight();
+    // point: content view units; none without a valid last event.
+    Object* getHyperlinkAtPoint(GraphicsPoint point);
+    void openFieldURL();
+    // The edit menu.
+    void addCustomMenuItems();
+    bool canPerformAction(const std::string& action, Object* sender) override;
+    bool performAction(const std::string& action, Object* sender) override;
+    void showMenu();
+    void showMenuWithDelay();
+    void showMenuAtInsertionPoint();
+    void showMenuAtSelectedRange();
+    GraphicsRect getTargetRectFromPoint(GraphicsPoint a, GraphicsPoint b) const;
+    void showMenuForTable();
+    void hideMenu(bool animated = false);
+    void hideMenuIfShowing();
+    bool willShowMenu() const { return m_willShowMenu; }
+    bool reshowMenuAfterScroll() const { return m_reshowMenuAfterScroll; }
+    void setReshowMenuAfterScroll(bool reshow) { m_reshowMenuAfterScroll = reshow; }
+    // Scroll notifications the editor screen forwards.
+    void scrollViewDidScroll();
+    void scrollViewDidEndDragging(bool willDecelerate);
+    void scrollViewDidEndDecelerating();
+    void scrollViewDidEndScrollingAnimation();
+    void select();
+    void selectAll();
+    void moveCaretToEnd();
+    // What the taps select, read by the menu rules and the clipboard; set
+    // here without a page to draw it on.
+    void setSelectedTrackChange(RefPtr<TrackChangeInfo> change) { m_selectedTrackChange = std::move(change); }
+    void setSpellErrorSelectionRange(RefPtr<DocumentRange> range) { m_spellErrorSelectionRange = std::move(range); }
+    void setFieldSelected(bool selected) { m_fieldSelected = selected; }
+    void setLastEventPosition(GraphicsPoint point, bool valid)
+    {
+        m_lastEventPosition = point;
+        m_hasValidLastEventPosition = valid;
+    }
+    // The frame view active on a page view, if any.
+    BaseOfficeDocumentFrameView* activeFloatingFrameView() const;
 
     // ---- Text input ----
     bool hasText() override;
@@ -500,6 +592,10 @@ public:
     void setSelectedRegion(const TableOverlayRegion& region) { m_tableOverlayRegion = region; }
     bool IsTableColumnSelected() const { return m_tableOverlayShown && m_tableOverlayRegion.wholeColumn; }
     bool isTableCellRowOrColumnSelected() const;
+    // The overlay's region as the table's own indexes (an index the frame
+    // does not have becomes one the table lacks too); none while no overlay
+    // shows.
+    std::optional<TableOverlaySelection> tableOverlaySelection();
     // The engine rows or cells of the region, each once; none for indexes
     // outside the frame's rows and cells.
     void PerformActionOnTable(
@@ -667,6 +763,11 @@ private:
     RefPtr<Timer> m_longPressTimer;
     RefPtr<NewMagnifierView> m_loop;
     bool m_loupeShrinking = false;
+    // Clipboard and menu.
+    bool m_willShowMenu = false;
+    bool m_reshowMenuAfterScroll = false;
+    // The direction of the selection's paragraphs, laid out again.
+    void setSelectionWritingDirection(bool rtl);
     RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);
     // The page under a content point and the point on it (text units).
     CoreTextPageInfo* pagePointOf(GraphicsPoint content, GraphicsPoint* onPage);

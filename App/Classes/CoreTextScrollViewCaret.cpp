@@ -285,8 +285,12 @@ void CoreTextScrollView::scrollCaretIntoView(bool evenIfSelected, bool animated,
             moved = true;
         }
     }
-    if (moved)
+    if (moved) {
+        // A menu shown or about to show comes back once the scroll ends.
+        if (m_willShowMenu || UIMenuController::sharedMenuController().isMenuVisible())
+            m_reshowMenuAfterScroll = true;
         HideMenuIfShowing();
+    }
 }
 
 // ---- Zoom ----

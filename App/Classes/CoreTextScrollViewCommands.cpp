@@ -612,7 +612,54 @@ bool CoreTextScrollView::isTableCellRowOrColumnSelected() const
     if (!m_tableOverlayShown)
         return false;
     const TableOverlayRegion& r = m_tableOverlayRegion;
-    return r.wholeRow || r.wholeColumn || r.rowSpan > 0 || r.columnSpan > 0;
+    return r.wholeRow || r.wholeColumn || (r.rowSpan == 1 && r.columnSpan == 1);
+}
+
+std::optional<TableOverlaySelection> CoreTextScrollView::tableOverlaySelection()
+{
+    if (!m_tableOverlayShown || !m_tableOverlayTable)
+        return std::nullopt;
+    const TableOverlayRegion& region = m_tableOverlayRegion;
+    TableOverlaySelection selection;
+    selection.table = m_tableOverlayTable.get();
+    selection.wholeRow = region.wholeRow;
+    selection.wholeColumn = region.wholeColumn;
+    selection.rowSpan = uint32_t(std::max(region.rowSpan, 0));
+    selection.columnSpan = uint32_t(std::max(region.columnSpan, 0));
+    selection.frame = m_tableOverlayRect;
+    constexpr uint32_t kMissing = UINT32_MAX;
+    selection.row = kMissing;
+    selection.column = region.column >= 0 ? uint32_t(region.column) : kMissing;
+    TableFrame* frame = tableOverlayFrame();
+    const auto* rows = frame ? &frame->rows() : nullptr;
+    const bool rowShown = rows && region.row >= 0 && size_t(region.row) < rows->size();
+    if (rowShown)
+        selection.row = (*rows)[size_t(region.row)]->rowIndex;
+    else if (region.wholeColumn)
+        selection.row = 0;
+    // The region's rectangle in the overlay's frame, for the menu's target.
+    if (frame) {
+        const GraphicsRect table = textRectToPixelRect(frame->rect);
+        auto inOverlay = [&](const GraphicsRect& rect) {
+            const GraphicsRect r = textRectToPixelRect(rect);
+            return GraphicsRect { r.x - table.x + kTableOverlayMargin, r.y - table.y + kTableOverlayMargin, r.width,
+                r.height };
+        };
+        if (rowShown && region.wholeRow) {
+            selection.regionRect = inOverlay((*rows)[size_t(region.row)]->rect);
+        } else if (rowShown && region.column >= 0
+            && size_t(region.column) < (*rows)[size_t(region.row)]->cells().size()) {
+            selection.regionRect
+                = inOverlay((*rows)[size_t(region.row)]->cells()[size_t(region.column)]->containerFrameRect);
+        } else if (region.wholeColumn && !rows->empty() && region.column >= 0
+            && size_t(region.column) < rows->front()->cells().size()) {
+            GraphicsRect column = inOverlay(rows->front()->cells()[size_t(region.column)]->containerFrameRect);
+            column.y = kTableOverlayMargin;
+            column.height = m_tableOverlayRect.height - 2 * kTableOverlayMargin;
+            selection.regionRect = column;
+        }
+    }
+    return selection;
 }
 
 void CoreTextScrollView::PerformActionOnTable(

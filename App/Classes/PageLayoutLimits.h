@@ -16,4 +16,8 @@ inline constexpr uint32_t kMaxReviewTextUnits = 1u << 16;
 // (DocumentLayoutHelper::kMaxTableLevel), so nothing deeper ever has frames.
 inline constexpr uint32_t kMaxFrameWalkDepth = 64;
 
+// Text pasted into a page view from the pasteboard (bytes): as much as the
+// window takes from the X clipboard; more is refused whole, not cut.
+inline constexpr uint32_t kMaxPastedTextBytes = 16u << 20;
+
 } // namespace kelmo

@@ -24,6 +24,7 @@
 #include "Engine/OfficeBinary/OfficeBinaryInfo.h"
 #include "Engine/OfficeBinary/RC4_Encryption_Header.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -208,50 +209,26 @@ public:
     void SetShapeText(OfficeArtSpContainer* container, Object* textDocument) override;
     Object* GetShapeText(const OfficeArtSpContainer* container) const override;
     uint32_t GetShapeTextCount() const override { return static_cast<uint32_t>(m_shapeTexts.size()); }
+    bool ShapeTextsWritten() const
+    {
+        return std::all_of(
+            m_shapeTexts.begin(), m_shapeTexts.end(), [](const ShapeText& entry) { return entry.written; });
+    }
 
-    // A property change over a cp range, kept for the writer.
-    struct PropertyChange {
-        enum Kind { kSectionRTL, kParagraphRTL, kTableRTL } kind;
-        uint32_t cp;
-        // The range's length; for a table its level.
-        uint32_t length;
-        uint32_t rowCount;
-        bool value;
-    };
+    // Right to left, written onto the sections, paragraphs and row ends.
     void SetSectionRTL(uint32_t cp, uint32_t length, bool value) override;
     void SetParagraphRTL(uint32_t cp, uint32_t length, bool value) override;
     // Nothing for a table of 0 rows.
     void SetTableRTL(uint32_t cp, uint32_t tableLevel, uint32_t rowCount, bool value) override;
-    const std::vector<PropertyChange>& GetPropertyChanges() const { return m_propertyChanges; }
 
-    // A paragraph's tab stops as handed over (clear markers included), kept
-    // for the writer's tabs property at that cp; the latest per cp wins.
-    struct TabStopValue {
-        double position;
-        int32_t type;
-        int32_t leader;
-        bool clear;
-    };
-    struct TabsChange {
-        uint32_t cp;
-        std::vector<TabStopValue> stops;
-    };
+    // The paragraph's own tab stops, written as its tabs property.
     void SetParagraphTabStops(uint32_t cp, const TabInfo* tabs) override;
-    const std::vector<TabsChange>& GetTabsChanges() const { return m_tabsChanges; }
 
     // ---- Paragraph formatting ----
-    // Paragraph formatting over a cp range as handed over, in the order
-    // made, for the writer's paragraph properties: a copy of the style
-    // merged in, or with replace the paragraphs' whole own style (none:
-    // their own properties dropped).
-    struct ParagraphStyleChange {
-        uint32_t cp;
-        uint32_t length;
-        RefPtr<ParagraphStyleBase> style;
-        bool replace;
-    };
+    // Paragraph formatting over a cp range: the style's fields merged in,
+    // or with replace the paragraphs' whole own style (none: their own
+    // properties dropped), written onto the paragraph runs.
     void SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace) override;
-    const std::vector<ParagraphStyleChange>& GetParagraphStyleChanges() const { return m_paragraphStyleChanges; }
 
     // ---- Formatting mirrors ----
     // Each formatting edit is written onto the record level at once, as
@@ -318,6 +295,9 @@ public:
     // cp, taking none of the special or revision properties around it;
     // false, and the save refuses, where the text cannot take it.
     bool InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark);
+    // Marks put into the text take none of the special or revision
+    // character properties of the run they join.
+    void DropMarkCharacterProperties(uint32_t cp, uint32_t count);
     // A new section after the section mark just inserted at cp, with the
     // properties of the one holding it and that break kind.
     void SplitSectionAtMark(uint32_t cp, uint8_t sbkc);
@@ -336,10 +316,34 @@ public:
     // appends one), its cell edges those of the row beside it when it has
     // as many cells.
     void MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells);
+    // Rows of empty cells at cp: each mark a paragraph in the table at the
+    // depth, each row end defined for its cells; false, and the save
+    // refuses naming what, where the text cannot take them.
+    bool InsertTableMarks(uint32_t at, uint32_t depth, uint32_t cells, uint32_t rows, const char* what);
+    // Whether a cell's edges span that many of the table's columns (every
+    // edge of its rows); false where the marks or definitions do not read.
+    bool TableCellSpanHeld(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, uint32_t span);
+    // A new table of empty cells at the start of the paragraph at cp.
+    void MirrorTableInsert(uint32_t cp, uint32_t depth, uint32_t columns, uint32_t rows);
     // A cell's mark and its place in the row end's definition, inserted or
     // deleted; a row the marks do not hold refuses the save.
     void MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, bool insert);
-    // Edits the records do not hold yet: the save refuses, naming them.
+    // A revision's marks (flag, author, date) taken off the range: its
+    // insertion, or its deletion.
+    void RemoveRevisionMarks(uint32_t cp, uint32_t length, bool deletion, const char* what);
+    // Whether the character at mark is a paragraph mark carrying the same
+    // revision (flag, author, date) as the character at of.
+    bool MarkHoldsRevision(uint32_t mark, uint32_t of, bool deletion);
+    // A change taken or undone: its marks off the range (and off a mark
+    // beside it carrying the same change), or its text out.
+    void ResolveRevision(uint32_t cp, uint32_t length, bool deletion, bool removeText, const char* what);
+    // A revision's marks put on the range: the flag, the author's index in
+    // the revision authors (added when new) and the record's date (UTC,
+    // to the minute).
+    void MirrorTrackChange(Object* record, uint32_t cp, uint32_t length, bool deletion, const String* author);
+    // The author's index in the revision authors, appended when new; false
+    // where the table cannot take it (kept as read, or full).
+    bool GetOrCreateRevisionAuthor(std::u16string_view name, uint16_t* index);
     void SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count) override;
     void AddSectionBreak(uint32_t cp, int32_t sbkc) override;
     void DeleteSectionBreak(uint32_t cp) override;
@@ -350,39 +354,18 @@ public:
     void EditNotHeld(const char* what) override;
 
     // ---- Text edits ----
-    // Kept for the writer in the order made, as handed over.
-    struct TextEdit {
-        enum Kind {
-            kInsertText,
-            kModifyCharacterStyle,
-            kRejectTrackDelete,
-            kTrackInsert,
-            kInsertParagraphBreak,
-            kDeleteContent,
-            kTrackDelete,
-        } kind;
-        uint32_t cp;
-        // The range's length (the text's for an insertion; for a paragraph
-        // break the table level, 0xFFFFFFFF for none).
-        uint32_t length;
-        std::u16string text;
-        // The style (a clone) or the revision record, shared.
-        RefPtr<Object> value;
-        bool writeAll;
-    };
     void InsertText(uint32_t cp, std::u16string_view text) override;
     void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override;
     void DeleteContent(uint32_t cp, uint32_t length) override;
     void TextEditNotPlaced(const char* what) override;
-    void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
+    void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length, const String* author) override;
     void ModifyCharacterStyle(uint32_t cp, uint32_t length, const CharacterStyle* style, bool writeAll) override;
     void RejectTrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length) override;
-    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo) override;
-    const std::vector<TextEdit>& GetTextEdits() const { return m_textEdits; }
+    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo, const String* author) override;
 
     // ---- Text mirrors ----
-    // The three text edits above are applied to the record level at once
-    // (their record stays for views): the text buffer, the runs, pieces,
+    // The three text edits above are applied to the record level at once:
+    // the text buffer, the runs, pieces,
     // sections and every position table behind the edit move in the same
     // call. Which run new characters join: the one before the insertion
     // point, the one holding it (at a boundary the one beginning there), or
@@ -467,6 +450,10 @@ public:
     void SetCommentText(Object* comment, const String* text) override;
     void AddComment(Object* comment) override;
     void AddFootnote(uint32_t cp, std::u16string_view text) override;
+    // A note's reference mark at cp and its text in its story, among the
+    // other notes in the order of their marks; the save refuses where the
+    // text or the note tables cannot take it.
+    void MirrorNoteInsert(uint32_t cp, std::u16string_view text, bool endnote);
     void AddEndnote(uint32_t cp, std::u16string_view text) override;
 
     // The reader's header story offset, or the one a test set.
@@ -477,9 +464,9 @@ public:
     void SetHeaderDocumentOffset_(uint32_t cp) { m_cpHeaderDocumentOffset = cp; }
 
     // ---- Tables ----
-    // The table edits as handed over, in the order made, for the writer:
-    // the table's cp and level, the row, the cell (or grid column) and the
-    // values of the kind (a clone of the shading, none when cleared).
+    // One table edit's values: the table's cp and level, the row, the cell
+    // (or grid column) and the values of the kind (the shading, none when
+    // cleared), with the forms the row records store them in.
     struct TableEdit {
         enum Kind {
             kInsertRow,
@@ -539,7 +526,6 @@ public:
         uint32_t cp, uint32_t level, uint32_t row, bool specified, double inches, bool exact) override;
     void SetTableCellBackgroundShading(
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
-    const std::vector<TableEdit>& GetTableEdits() const { return m_tableEdits; }
     // The row end of a row of the table of that depth starting at start,
     // with its row's cell count; false when the main text ends first.
     bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells,
@@ -656,13 +642,16 @@ private:
     struct ShapeText {
         Ref<OfficeArtSpContainer> container;
         Ref<Object> textDocument;
+        // In the shape's text-box story (else the save refuses).
+        bool written = false;
     };
+    // The shape's text-box story range replaced by the paragraphs of the
+    // text document (none: one empty paragraph); false, with a reason
+    // marked, when the shape has no story of its own or its text cannot
+    // go (fields, notes, or text the story cannot take).
+    bool WriteShapeText(const OfficeArtSpContainer& container, Object* textDocument);
     std::vector<ShapeText> m_shapeTexts;
-    std::vector<PropertyChange> m_propertyChanges;
-    std::vector<TabsChange> m_tabsChanges;
-    std::vector<ParagraphStyleChange> m_paragraphStyleChanges;
 
-    std::vector<TextEdit> m_textEdits;
     std::string m_unmirroredReason;
     uint16_t AppendFontTableEntry(Ref<FontTableEntry> entry);
     // The tables of the story whose text range holds cp (its start and
@@ -690,7 +679,6 @@ private:
     void RemoveEmptiedCommentRanges(const std::vector<bool>& held);
     uint32_t m_cpHeaderDocumentOffset = 0;
     // Tables.
-    std::vector<TableEdit> m_tableEdits;
     // Floating and inline items. Each anchor record with the values its
     // table entry holds.
     struct ShapeAnchorEntry {

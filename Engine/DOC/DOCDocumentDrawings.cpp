@@ -14,6 +14,10 @@
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/Spa.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -28,6 +32,8 @@ constexpr uint32_t kMainAnchorPair = 40;
 constexpr uint16_t kSpecialSprm = 0x0855;
 constexpr uint16_t kPictureLocationSprm = 0x6A03;
 constexpr uint16_t kDhgt = 0x03AA;
+constexpr uint16_t kTextBoxId = 0x0080;
+constexpr char16_t kShapeLineBreak = 0x2028;
 constexpr uint32_t kClusterSize = 1024;
 // The most a shape id may be.
 constexpr uint32_t kMaxShapeId = 0x03FFD7FF;
@@ -248,7 +254,88 @@ OfficeArtSpContainer* MakeDrawingShape(OfficeArtDgContainer& drawing, uint16_t t
     }
 }
 
+// The paragraphs of a shape's text document, marks left out; false for
+// one holding anything but paragraphs.
+bool ShapeTextLines(Object* textDocument, std::vector<std::u16string>& lines)
+{
+    auto* document = DynamicCast<DocumentBase>(textDocument);
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+    if (!section)
+        return !textDocument;
+    if (content->GetObjectCount() != 1)
+        return false;
+    for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+        auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+        if (!paragraph)
+            return false;
+        std::u16string line(paragraph->GetText()->View());
+        while (!line.empty() && line.back() == 13)
+            line.pop_back();
+        // A line break inside the paragraph stays one.
+        std::replace(line.begin(), line.end(), kShapeLineBreak, u'\v');
+        lines.push_back(std::move(line));
+    }
+    return true;
+}
+
 } // namespace
+
+// ---- Shape text ----
+
+bool DOCDocument::WriteShapeText(const OfficeArtSpContainer& container, Object* textDocument)
+{
+    const OfficeArtFOPT* options = container.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
+    // Header drawings keep their boxes in the header text-box story.
+    bool inHeaders = false;
+    if (OfficeArtWordDrawing* headers = m_pOAContent ? m_pOAContent->GetDrawing(1) : nullptr) {
+        if (headers->container->groupShape)
+            DOCOfficeArtDgContainer::ForEachShape(*headers->container->groupShape,
+                [&](const OfficeArtSpContainer& shape) { inHeaders = inHeaders || &shape == &container; });
+    }
+    const uint32_t pair = inHeaders ? FIB::kPlcfHdrtxbxTxt : FIB::kPlcftxbxTxt;
+    GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
+    uint32_t count = 0;
+    const bool valid = block && block->m_pData.size() == block->m_ulDataLength
+        && PositionTableCount(block->m_pData.size(), FTXBXS::kLength, count);
+    const uint32_t number = textBox ? textBox->op >> 16 : 0;
+    // The last range names no box.
+    if (!textBox || number == 0 || !valid || number >= count) {
+        MarkUnmirrored("a shape's text where the file holds no text box for that shape");
+        return false;
+    }
+    const Story story = inHeaders ? kHeaderTextboxStory : kTextboxStory;
+    const uint32_t offset = GetStoryOffset(story);
+    const uint32_t from = LittleEndian::LoadU32(block->m_pData.data() + 4 * size_t { number - 1 });
+    const uint32_t to = LittleEndian::LoadU32(block->m_pData.data() + 4 * size_t { number });
+    std::vector<std::u16string> lines;
+    if (from >= to || to > GetStorySize(story) || !ShapeTextLines(textDocument, lines)) {
+        MarkUnmirrored("a shape's text the file's text box cannot hold");
+        return false;
+    }
+    // The box's last mark stays and closes the last line.
+    if (to - from > 1 && !DeleteStoryText(offset + from, to - 1 - from)) {
+        MarkUnmirrored("a shape's text box holding fields, notes or drawings");
+        return false;
+    }
+    uint32_t at = offset + from;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) {
+            if (!InsertStoryText(u"\r", at, true)) {
+                MarkUnmirrored("a shape's text the file could not take");
+                return false;
+            }
+            ++at;
+        }
+        if (!lines[i].empty() && !InsertStoryText(lines[i], at, false)) {
+            MarkUnmirrored("a shape's text the file could not take");
+            return false;
+        }
+        at += static_cast<uint32_t>(lines[i].size());
+    }
+    return true;
+}
 
 // ---- Anchor records ----
 
@@ -321,14 +408,12 @@ bool DOCDocument::InsertDrawingCharacter(uint32_t cp, char16_t character, const 
 {
     if (!CanMirrorText() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp))
         return false;
-    const std::size_t edits = m_textEdits.size();
     const bool wasMirrored = m_unmirroredReason.empty();
     InsertText(cp, std::u16string_view(&character, 1));
     if (wasMirrored && !m_unmirroredReason.empty()) {
         // Not placed: the text is as it was, and the drawing is refused
         // rather than the save.
         m_unmirroredReason.clear();
-        m_textEdits.erase(m_textEdits.begin() + static_cast<std::ptrdiff_t>(edits), m_textEdits.end());
         ShiftShapeAnchors(cp + 1, -1);
         return false;
     }

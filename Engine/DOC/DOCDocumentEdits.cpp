@@ -8,9 +8,13 @@
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DOCTableStructure.h"
 
+#include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/DOC/SmallRecords.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Tree/ParagraphObject.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 
@@ -123,6 +127,21 @@ public:
         data.erase(
             data.begin() + 4 * static_cast<std::ptrdiff_t>(i), data.begin() + 4 * static_cast<std::ptrdiff_t>(i) + 4);
         --m_count;
+        m_block->m_ulDataLength = static_cast<uint32_t>(data.size());
+    }
+    // A CP at index i and an element (elementLength bytes) at index i, the
+    // later ones after them.
+    void Insert(uint32_t i, uint32_t cp, const uint8_t* element)
+    {
+        if (i > m_count + 1)
+            return;
+        std::vector<uint8_t>& data = m_block->m_pData;
+        const size_t at = 4 * static_cast<size_t>(m_count + 1) + static_cast<size_t>(std::min(i, m_count)) * m_length;
+        data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), element, element + m_length);
+        uint8_t bytes[4];
+        LittleEndian::StoreU32(bytes, cp);
+        data.insert(data.begin() + 4 * static_cast<std::ptrdiff_t>(i), bytes, bytes + 4);
+        ++m_count;
         m_block->m_ulDataLength = static_cast<uint32_t>(data.size());
     }
     uint8_t* Element(uint32_t i)
@@ -650,8 +669,6 @@ void DOCDocument::InsertText(uint32_t cp, std::u16string_view text)
 {
     if (text.empty())
         return;
-    m_textEdits.push_back(
-        { TextEdit::kInsertText, cp, static_cast<uint32_t>(text.size()), std::u16string(text), nullptr, false });
     ShiftShapeAnchors(cp, static_cast<int64_t>(text.size()));
     const bool placed = CanMirrorText()
         && ((cp >= m_pFIB->ccpText && InsertStoryText(text, cp, false)) || InsertMainDocumentText(text, cp, false));
@@ -684,8 +701,6 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel)
 bool DOCDocument::InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t mark)
 {
     const std::u16string text(1, mark);
-    m_textEdits.push_back(
-        { TextEdit::kInsertParagraphBreak, cp, static_cast<uint32_t>(tableLevel), text, nullptr, false });
     ShiftShapeAnchors(cp, 1);
     // A section's mark belongs to the main story only.
     const bool inStory = mark == u'\r' && CanMirrorText() && cp >= m_pFIB->ccpText && InsertStoryText(text, cp, true);
@@ -695,13 +710,18 @@ bool DOCDocument::InsertParagraphMark(uint32_t cp, int32_t tableLevel, char16_t 
                 : "a section break outside the main story's text or inside a field's instructions");
         return false;
     }
-    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
-        sprmCIbstRMarkDel, sprmCDttmRMarkDel };
-    for (uint16_t opcode : kDropped)
-        DeleteCharacterProperty(cp, 1, opcode);
+    DropMarkCharacterProperties(cp, 1);
     if (!inStory)
         SetParagraphTableLevel(cp, tableLevel);
     return true;
+}
+
+void DOCDocument::DropMarkCharacterProperties(uint32_t cp, uint32_t count)
+{
+    static constexpr uint16_t kDropped[] = { sprmCFSpec, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, sprmCFRMarkDel,
+        sprmCIbstRMarkDel, sprmCDttmRMarkDel };
+    for (uint16_t opcode : kDropped)
+        DeleteCharacterProperty(cp, count, opcode);
 }
 
 // ---- Deletion ----
@@ -1267,7 +1287,6 @@ void DOCDocument::DeleteContent(uint32_t cp, uint32_t length)
 {
     if (!length)
         return;
-    m_textEdits.push_back({ TextEdit::kDeleteContent, cp, length, {}, nullptr, false });
     DropShapeAnchors(cp, length);
     if (CanMirrorText() && cp >= m_pFIB->ccpText) {
         if (!DeleteStoryText(cp, length))
@@ -1325,17 +1344,27 @@ struct DOCDocument::StoryTables {
     uint32_t fieldPair;
     uint32_t anchorPair;
     uint32_t FIB::*size;
+    // The text table's element length; for text boxes, their break table,
+    // whose positions move as the text table's do.
+    uint32_t textLength = 0;
+    uint32_t breakPair = UINT32_MAX;
 };
 
 namespace {
 
 constexpr uint32_t kNoPair = UINT32_MAX;
+constexpr uint32_t kTextBoxBreakPair = 75;
+constexpr uint32_t kHeaderTextBoxBreakPair = 76;
+constexpr uint32_t kBreakLength = 6;
 
 constexpr DOCDocument::StoryTables kStoryTables[] = {
     { DOCDocument::kFootnoteStory, FIB::kPlcffndTxt, FIB::kPlcffldFtn, kNoPair, &FIB::ccpFtn },
     { DOCDocument::kHeaderStory, FIB::kPlcfhdd, FIB::kPlcffldHdr, 41, &FIB::ccpHdd },
     { DOCDocument::kAnnotationStory, FIB::kPlcfandTxt, FIB::kPlcffldAtn, kNoPair, &FIB::ccpAtn },
     { DOCDocument::kEndnoteStory, FIB::kPlcfendTxt, FIB::kPlcffldEdn, kNoPair, &FIB::ccpEdn },
+    { DOCDocument::kTextboxStory, FIB::kPlcftxbxTxt, FIB::kPlcffldTxbx, kNoPair, &FIB::ccpTxbx, 22, kTextBoxBreakPair },
+    { DOCDocument::kHeaderTextboxStory, FIB::kPlcfHdrtxbxTxt, FIB::kPlcffldHdrTxbx, kNoPair, &FIB::ccpHdrTxbx, 22,
+        kHeaderTextBoxBreakPair },
 };
 
 } // namespace
@@ -1349,7 +1378,7 @@ const DOCDocument::StoryTables* DOCDocument::FindStoryTables(
         if (cp < offset || cp - offset >= size)
             continue;
         GenericUnknown* block = tables.textPair < m_pRawBlocks.size() ? m_pRawBlocks[tables.textPair].get() : nullptr;
-        RawTable ranges(block, 0);
+        RawTable ranges(block, tables.textLength);
         if (!ranges.IsValid() || ranges.Count() < 2)
             return nullptr;
         // The range holding the place; the last one is the story's
@@ -1372,8 +1401,8 @@ std::string DOCDocument::StoryTableFaults() const
     std::string out;
     for (const StoryTables& tables : kStoryTables) {
         const uint32_t size = GetStorySize(tables.story);
-        const std::pair<uint32_t, uint32_t> kinds[]
-            = { { tables.textPair, 0 }, { tables.fieldPair, 2 }, { tables.anchorPair, 26 } };
+        const std::pair<uint32_t, uint32_t> kinds[] = { { tables.textPair, tables.textLength }, { tables.fieldPair, 2 },
+            { tables.anchorPair, 26 }, { tables.breakPair, kBreakLength } };
         for (const auto& [pair, length] : kinds) {
             GenericUnknown* block = pair < m_pRawBlocks.size() ? m_pRawBlocks[pair].get() : nullptr;
             if (!block)
@@ -1410,10 +1439,12 @@ bool DOCDocument::InsertStoryText(std::u16string_view text, uint32_t cp, bool sp
     DoInsertedDocumentContent(cp, n, mode);
     (*m_pFIB).*(tables->size) = size + n;
     const uint32_t rel = cp - offset;
-    ExpandRawTable(tables->textPair, 0, rel, n, kNeverAtPoint);
+    ExpandRawTable(tables->textPair, tables->textLength, rel, n, kNeverAtPoint);
     ExpandRawTable(tables->fieldPair, 2, rel, n, 0);
     if (tables->anchorPair != kNoPair)
         ExpandRawTable(tables->anchorPair, 26, rel, n, 0);
+    if (tables->breakPair != kNoPair)
+        ExpandRawTable(tables->breakPair, kBreakLength, rel, n, kNeverAtPoint);
     if (split)
         SplitParagraphFKPAndPXAtOffset(cp + n);
     return true;
@@ -1516,22 +1547,321 @@ void DOCDocument::SetCommentText(Object* comment, const String* text)
     }
 }
 
+namespace {
+
+// A time as its DTTM, in UTC and to the minute; 0 (none) without one.
+uint32_t PackedDTTM(const Date* date)
+{
+    if (!date)
+        return 0;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    MobileHelperDates::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, nullptr, true);
+    return DTTM::init(static_cast<uint16_t>(minute), static_cast<uint16_t>(hour), static_cast<uint16_t>(day),
+        static_cast<uint16_t>(month), static_cast<uint16_t>(std::clamp(year - 1900, 0, 511)))
+        .ToDWORD();
+}
+
+// A position table of no entries whose closing CP is cp.
+Ref<GenericUnknown> EmptyPositionTable(uint32_t cp)
+{
+    Ref<GenericUnknown> made = GenericUnknown::init();
+    made->m_pData.assign(4, 0);
+    LittleEndian::StoreU32(made->m_pData.data(), cp);
+    made->m_ulDataLength = 4;
+    return made;
+}
+
+} // namespace
+
 void DOCDocument::AddComment(Object* comment)
 {
-    (void)comment;
-    MarkUnmirrored("a new comment");
+    auto* model = dynamic_cast<CommentX*>(comment);
+    CommentReference* reference = model ? model->GetCommentReference() : nullptr;
+    Document1* owner = model ? model->GetDocument() : nullptr;
+    if (!reference || !owner || !reference->GetParent() || !CanMirrorText()) {
+        MarkUnmirrored("a new comment without its place in the text");
+        return;
+    }
+    // The range's start skips empty objects; its end is where the
+    // reference mark goes.
+    const uint32_t e = reference->GetDOCOffset();
+    const uint32_t s = std::min(owner->ConvertGlyphOffsetToDOCOffset(model->GetGlyphOffset(), nullptr, true), e);
+    const size_t pairs = std::max<size_t>(m_pFIB->GetPairCount(), FIB::kAtrdExtra + 1);
+    if (m_pRawBlocks.size() < pairs)
+        m_pRawBlocks.resize(pairs);
+    if (m_pStructures.size() < pairs)
+        m_pStructures.resize(pairs);
+    GenericUnknown* refs = m_pRawBlocks[FIB::kPlcfandRef].get();
+    GenericUnknown* texts = m_pRawBlocks[FIB::kPlcfandTxt].get();
+    const uint32_t storySize = m_pFIB->ccpAtn;
+    const bool fresh = !refs && !texts && storySize == 0;
+    RawTable references(refs, ATRDPre10::kLength);
+    RawTable stories(texts, 0);
+    const bool sound = fresh
+        || (references.IsValid() && stories.IsValid() && stories.Count() == references.Count() + 1
+            && stories.CP(stories.Count()) == storySize && storySize > 0);
+    // The tables a comment adds to must read as their classes, or be
+    // missing together.
+    auto* authors = dynamic_cast<GrpXstAtnOwners*>(m_pStructures[FIB::kGrpXstAtnOwners].get());
+    auto* names = dynamic_cast<DOCStringTable*>(m_pStructures[FIB::kSttbfAtnbkmk].get());
+    auto* extras = dynamic_cast<AtrdExtra*>(m_pStructures[FIB::kAtrdExtra].get());
+    GenericUnknown* startBlock = m_pRawBlocks[FIB::kPlcfAtnbkf].get();
+    GenericUnknown* endBlock = m_pRawBlocks[FIB::kPlcfAtnbkl].get();
+    RawTable starts(startBlock, FBKF::kLength);
+    RawTable ends(endBlock, 0);
+    const bool ranged = s < e;
+    const bool bookmarksSound = !ranged || (!startBlock && !endBlock && !names && !m_pRawBlocks[FIB::kSttbfAtnbkmk])
+        || (starts.IsValid() && ends.IsValid() && names && names->GetEntryCount() == starts.Count());
+    const bool authorsSound = authors || !m_pRawBlocks[FIB::kGrpXstAtnOwners];
+    const bool extrasSound
+        = !m_pRawBlocks[FIB::kAtrdExtra] && (!extras || fresh || extras->commentTree.size() == references.Count());
+    const String* authorName = model->GetAuthor();
+    const std::u16string_view name = authorName ? authorName->View() : std::u16string_view();
+    std::u16string story16 = u"\x05";
+    if (const String* text = model->GetText()) {
+        for (char16_t ch : text->View())
+            story16 += ch == kLineSeparator || ch == u'\n' ? u'\r' : ch;
+    }
+    story16 += u'\r';
+    if (!sound || !bookmarksSound || !authorsSound || !extrasSound || e >= m_pFIB->ccpText || IsInFieldInstructions(e)
+        || name.size() > 0x7FFF || story16.size() > kMaxTextPosition
+        || (authors && authors->m_pAuthors.size() >= 0xFFFF)) {
+        MarkUnmirrored("a new comment where the text or the comment tables cannot take it");
+        return;
+    }
+    // The author, by name ignoring case.
+    if (!authors) {
+        Ref<GrpXstAtnOwners> made = GrpXstAtnOwners::Create();
+        authors = made.get();
+        m_pStructures[FIB::kGrpXstAtnOwners] = std::move(made);
+    }
+    uint32_t ibst = 0;
+    while (ibst < authors->m_pAuthors.size() && !Unicode::EqualsIgnoringCase(authors->m_pAuthors[ibst], name))
+        ++ibst;
+    if (ibst == authors->m_pAuthors.size())
+        authors->m_pAuthors.emplace_back(name);
+    // The reference mark: a special character of its own run.
+    ShiftShapeAnchors(e, 1);
+    if (!InsertMainDocumentText(u"\x05", e, false)) {
+        MarkUnmirrored("a new comment where the text cannot take it");
+        return;
+    }
+    DropMarkCharacterProperties(e, 1);
+    SetCharacterProperty(e, 1, sprmCFSpec, 1);
+    // Its range, when it has one: a bookmark whose name entry carries the
+    // tag the comment's record names, one more than any tag in use.
+    uint32_t tag = kNoCommentRange;
+    if (ranged) {
+        tag = 0;
+        RawTable held(refs, ATRDPre10::kLength);
+        for (uint32_t i = 0; !fresh && i < held.Count(); ++i) {
+            const uint32_t used = LittleEndian::LoadU32(held.Element(i) + kATRDTagOffset);
+            if (used < 0x7FFFFFFF && used >= tag)
+                tag = used + 1;
+        }
+        ATNBE atnbe;
+        for (uint32_t j = 0; names && j < names->GetEntryCount(); ++j) {
+            if (names->GetATNBE(j, &atnbe) && atnbe.lTag < 0x7FFFFFFF && atnbe.lTag >= tag)
+                tag = atnbe.lTag + 1;
+        }
+        if (!startBlock) {
+            m_pRawBlocks[FIB::kPlcfAtnbkf] = EmptyPositionTable(m_pFIB->ccpText);
+            m_pRawBlocks[FIB::kPlcfAtnbkl] = EmptyPositionTable(m_pFIB->ccpText);
+            Ref<DOCStringTable> made = DOCStringTable::Create("SttbfAtnBkmk");
+            made->m_bExtended = true;
+            made->m_cbExtra = ATNBE::kLength;
+            names = made.get();
+            m_pStructures[FIB::kSttbfAtnbkmk] = std::move(made);
+        }
+        RawTable startTable(m_pRawBlocks[FIB::kPlcfAtnbkf].get(), FBKF::kLength);
+        RawTable endTable(m_pRawBlocks[FIB::kPlcfAtnbkl].get(), 0);
+        // The end before those past e (moved on by the mark); the starts
+        // naming later ends follow them.
+        uint32_t k = 0;
+        while (k < endTable.Count() && endTable.CP(k) <= e)
+            ++k;
+        endTable.Insert(k, e, nullptr);
+        for (uint32_t i = 0; i < startTable.Count(); ++i) {
+            const uint16_t ibkl = LittleEndian::LoadU16(startTable.Element(i));
+            if (ibkl >= k)
+                LittleEndian::StoreU16(startTable.Element(i), static_cast<uint16_t>(ibkl + 1));
+        }
+        uint32_t j = 0;
+        while (j < startTable.Count() && startTable.CP(j) <= s)
+            ++j;
+        uint8_t fbkf[FBKF::kLength] = {};
+        LittleEndian::StoreU16(fbkf, static_cast<uint16_t>(k));
+        startTable.Insert(j, s, fbkf);
+        std::vector<uint8_t> extra(std::max<size_t>(names->m_cbExtra, ATNBE::kLength), 0);
+        LittleEndian::StoreU16(extra.data(), 0x0100);
+        LittleEndian::StoreU32(extra.data() + 2, tag);
+        LittleEndian::StoreU32(extra.data() + 6, 0xFFFFFFFF);
+        names->m_entries.insert(
+            names->m_entries.begin() + static_cast<std::ptrdiff_t>(j), { std::u16string(), std::move(extra) });
+    }
+    // The comment's record among the others, in the order of their marks.
+    if (fresh) {
+        m_pRawBlocks[FIB::kPlcfandRef] = EmptyPositionTable(m_pFIB->ccpText);
+        Ref<GenericUnknown> ranges = GenericUnknown::init();
+        ranges->m_pData.assign(8, 0);
+        ranges->m_ulDataLength = 8;
+        m_pRawBlocks[FIB::kPlcfandTxt] = std::move(ranges);
+    }
+    RawTable refTable(m_pRawBlocks[FIB::kPlcfandRef].get(), ATRDPre10::kLength);
+    RawTable textTable(m_pRawBlocks[FIB::kPlcfandTxt].get(), 0);
+    uint32_t m = 0;
+    while (m < refTable.Count() && refTable.CP(m) < e)
+        ++m;
+    uint8_t atrd[ATRDPre10::kLength] = {};
+    const Ref<String> initials = model->GetAuthorInitials();
+    const std::u16string_view initials16 = initials->View().substr(0, LPXCharBuffer9::kMaxUnits);
+    LittleEndian::StoreU16(atrd, static_cast<uint16_t>(initials16.size()));
+    for (size_t i = 0; i < initials16.size(); ++i)
+        LittleEndian::StoreU16(atrd + 2 + 2 * i, initials16[i]);
+    LittleEndian::StoreU16(atrd + LPXCharBuffer9::kLength, static_cast<uint16_t>(ibst));
+    LittleEndian::StoreU32(atrd + kATRDTagOffset, tag);
+    refTable.Insert(m, e, atrd);
+    // Its text in the comment story: its mark, the text (a paragraph a
+    // line) and its paragraph mark; a new story also its closing mark.
+    const uint32_t n = static_cast<uint32_t>(story16.size());
+    const uint32_t at = textTable.CP(m);
+    const uint32_t offset = GetStoryOffset(kAnnotationStory);
+    const std::u16string inserted = fresh ? story16 + u"\r" : story16;
+    if (!InsertTextIntoTextBuffer(inserted, offset + at)) {
+        MarkUnmirrored("a new comment whose text the file cannot take");
+        return;
+    }
+    const uint32_t total = static_cast<uint32_t>(inserted.size());
+    DoInsertedDocumentContent(offset + at, total, kRunOwn);
+    m_pFIB->ccpAtn = storySize + total;
+    ExpandRawTable(FIB::kPlcffldAtn, 2, at, total, 0);
+    for (uint32_t k = m; k <= textTable.Count(); ++k)
+        textTable.SetCP(k, textTable.CP(k) + n);
+    textTable.Insert(m, at, nullptr);
+    if (fresh)
+        textTable.SetCP(textTable.Count(), storySize + total);
+    for (uint32_t k = 0; k < total; ++k) {
+        if (inserted[k] == u'\r' && offset + at + k + 1 < m_cpFullTextLength)
+            SplitParagraphFKPAndPXAtOffset(offset + at + k + 1);
+    }
+    SetCharacterProperty(offset + at, 1, sprmCFSpec, 1);
+    AddOrDeleteDocumentTerminatorAsNecessary();
+    // The comment's time, where the file keeps its comments' extras (or
+    // this is its first comment).
+    if (!extras && fresh) {
+        Ref<AtrdExtra> made = AtrdExtra::Create();
+        extras = made.get();
+        m_pStructures[FIB::kAtrdExtra] = std::move(made);
+    }
+    if (extras) {
+        ATRDPost10 entry;
+        entry.dttm = PackedDTTM(model->GetTimestamp());
+        extras->commentTree.insert(
+            extras->commentTree.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(m, extras->commentTree.size())),
+            entry);
+    }
 }
 
 void DOCDocument::AddFootnote(uint32_t cp, std::u16string_view text)
 {
-    (void)cp, (void)text;
-    MarkUnmirrored("a new footnote");
+    MirrorNoteInsert(cp, text, false);
 }
 
 void DOCDocument::AddEndnote(uint32_t cp, std::u16string_view text)
 {
-    (void)cp, (void)text;
-    MarkUnmirrored("a new endnote");
+    MirrorNoteInsert(cp, text, true);
+}
+
+void DOCDocument::MirrorNoteInsert(uint32_t cp, std::u16string_view text, bool endnote)
+{
+    const std::string what = endnote ? "a new endnote" : "a new footnote";
+    const uint32_t refPair = endnote ? FIB::kPlcfendRef : FIB::kPlcffndRef;
+    const uint32_t textPair = endnote ? FIB::kPlcfendTxt : FIB::kPlcffndTxt;
+    const uint32_t fieldPair = endnote ? FIB::kPlcffldEdn : FIB::kPlcffldFtn;
+    const Story story = endnote ? kEndnoteStory : kFootnoteStory;
+    uint32_t FIB::*size = endnote ? &FIB::ccpEdn : &FIB::ccpFtn;
+    if (m_pRawBlocks.size() <= std::max(refPair, textPair))
+        m_pRawBlocks.resize(std::max<size_t>(m_pFIB->GetPairCount(), std::max(refPair, textPair) + 1));
+    GenericUnknown* refs = m_pRawBlocks[refPair].get();
+    GenericUnknown* texts = m_pRawBlocks[textPair].get();
+    const uint32_t storySize = (*m_pFIB).*size;
+    // The note's story text: its mark, a space, the text (a paragraph a
+    // line) and its paragraph mark.
+    std::u16string story16 = u"\x02 ";
+    for (char16_t ch : text)
+        story16 += ch == kLineSeparator || ch == u'\n' ? u'\r' : ch;
+    story16 += u'\r';
+    const bool fresh = !refs && !texts && storySize == 0;
+    RawTable references(refs, 2);
+    RawTable stories(texts, 0);
+    // Each note has its text range, and the story its closing mark.
+    const bool sound = fresh
+        || (references.IsValid() && stories.IsValid() && stories.Count() == references.Count() + 1
+            && stories.CP(stories.Count()) == storySize && storySize > 0);
+    if (!CanMirrorText() || cp >= m_pFIB->ccpText || IsInFieldInstructions(cp) || !sound
+        || story16.size() > 0x7FFFFFFF) {
+        MarkUnmirrored(what + " where the text or the note tables cannot take it");
+        return;
+    }
+    // The reference mark in the main story: a special character of its
+    // own run; the tables after it move.
+    ShiftShapeAnchors(cp, 1);
+    if (!InsertMainDocumentText(u"\x02", cp, false)) {
+        MarkUnmirrored(what + " where the text cannot take it");
+        return;
+    }
+    DropMarkCharacterProperties(cp, 1);
+    SetCharacterProperty(cp, 1, sprmCFSpec, 1);
+    if (fresh) {
+        Ref<GenericUnknown> made = GenericUnknown::init();
+        made->m_pData.assign(4, 0);
+        LittleEndian::StoreU32(made->m_pData.data(), m_pFIB->ccpText);
+        made->m_ulDataLength = 4;
+        refs = made.get();
+        m_pRawBlocks[refPair] = std::move(made);
+        Ref<GenericUnknown> ranges = GenericUnknown::init();
+        ranges->m_pData.assign(8, 0);
+        ranges->m_ulDataLength = 8;
+        texts = ranges.get();
+        m_pRawBlocks[textPair] = std::move(ranges);
+    }
+    RawTable refTable(refs, 2);
+    RawTable textTable(texts, 0);
+    // Its place among the notes: after every reference before it (those at
+    // cp moved on by the mark).
+    uint32_t index = 0;
+    while (index < refTable.Count() && refTable.CP(index) < cp)
+        ++index;
+    // Numbered automatically.
+    const uint8_t frd[2] = { 1, 0 };
+    refTable.Insert(index, cp, frd);
+    const uint32_t n = static_cast<uint32_t>(story16.size());
+    const uint32_t at = textTable.CP(index);
+    const uint32_t offset = GetStoryOffset(story);
+    // A new story also gets its closing mark.
+    const std::u16string inserted = fresh ? story16 + u"\r" : story16;
+    if (!InsertTextIntoTextBuffer(inserted, offset + at)) {
+        MarkUnmirrored(what + " whose text the file cannot take");
+        return;
+    }
+    const uint32_t total = static_cast<uint32_t>(inserted.size());
+    DoInsertedDocumentContent(offset + at, total, kRunOwn);
+    (*m_pFIB).*size = storySize + total;
+    ExpandRawTable(fieldPair, 2, at, total, 0);
+    for (uint32_t k = index; k <= textTable.Count(); ++k)
+        textTable.SetCP(k, textTable.CP(k) + n);
+    const uint8_t none[1] = { 0 };
+    textTable.Insert(index, at, none);
+    if (fresh)
+        textTable.SetCP(textTable.Count(), storySize + total);
+    // Each paragraph of the note (and the closing mark) its own, taking
+    // the story's plain properties; the note's mark special.
+    for (uint32_t k = 0; k < total; ++k) {
+        if (inserted[k] == u'\r' && offset + at + k + 1 < m_cpFullTextLength)
+            SplitParagraphFKPAndPXAtOffset(offset + at + k + 1);
+    }
+    SetCharacterProperty(offset + at, 1, sprmCFSpec, 1);
+    AddOrDeleteDocumentTerminatorAsNecessary();
 }
 
 bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
@@ -1551,10 +1881,12 @@ bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
     DoDeleteDocumentText(cp, count);
     (*m_pFIB).*(tables->size) -= count;
     const uint32_t rel = cp - offset;
-    ContractRawTable(tables->textPair, 0, rel, count, static_cast<uint8_t>(Contraction::kPositions));
+    ContractRawTable(tables->textPair, tables->textLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     ContractRawTable(tables->fieldPair, 2, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
     if (tables->anchorPair != kNoPair)
         ContractRawTable(tables->anchorPair, 26, rel, count, static_cast<uint8_t>(Contraction::kCharacters));
+    if (tables->breakPair != kNoPair)
+        ContractRawTable(tables->breakPair, kBreakLength, rel, count, static_cast<uint8_t>(Contraction::kPositions));
     return true;
 }
 
@@ -1571,31 +1903,9 @@ std::string DOCDocument::GetUnmirroredEditReason() const
 {
     if (!m_unmirroredReason.empty())
         return m_unmirroredReason;
-    for (const TextEdit& edit : m_textEdits) {
-        if (edit.kind != TextEdit::kInsertText && edit.kind != TextEdit::kInsertParagraphBreak
-            && edit.kind != TextEdit::kDeleteContent && edit.kind != TextEdit::kModifyCharacterStyle)
-            return "tracked changes";
-    }
-    // Row heights, cell widths, shadings, new and deleted rows and cells
-    // and table deletions are in the records; the others are not yet.
-    for (const TableEdit& edit : m_tableEdits) {
-        if (edit.kind != TableEdit::kSetRowHeight && edit.kind != TableEdit::kSetCellWidth
-            && edit.kind != TableEdit::kSetCellDisplayedWidth && edit.kind != TableEdit::kSetCellShading
-            && edit.kind != TableEdit::kDeleteRow && edit.kind != TableEdit::kDeleteTable
-            && edit.kind != TableEdit::kInsertRow && edit.kind != TableEdit::kInsertCell
-            && edit.kind != TableEdit::kDeleteCell
-            // A DOC row has no grid of its own: its cell edges are the
-            // column, set by the cells' edits and widths.
-            && edit.kind != TableEdit::kInsertGridCol
-            && edit.kind != TableEdit::kDeleteGridCol
-            // A cell spanning one column is a row cell of its own: nothing
-            // for a DOC row to hold.
-            && !(edit.kind == TableEdit::kSetColSpan && edit.twips <= 1))
-            return "table edits";
-    }
     const bool drawingsWritten
         = std::all_of(m_itemEdits.begin(), m_itemEdits.end(), [](const ItemEdit& edit) { return edit.written; });
-    if (!drawingsWritten || !m_shapeTexts.empty())
+    if (!drawingsWritten || !ShapeTextsWritten())
         return "drawing edits";
     return std::string();
 }

@@ -7,10 +7,15 @@
 #include "Engine/DOC/DOCDocument.h"
 
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
+#include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/CLX.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/STTB_FontTable.h"
+#include "Engine/DOC/SmallRecords.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
@@ -486,11 +491,10 @@ void DOCDocument::DoWriteParagraphFields(uint32_t cp, uint32_t length, const Par
 
 void DOCDocument::SetParagraphStyle(uint32_t cp, uint32_t length, const ParagraphStyleBase* style, bool replace)
 {
+    // The style's own fields, as a copy tied to no paragraph gives them.
     RefPtr<ParagraphStyleBase> copy = style ? RefPtr<ParagraphStyleBase>(style->Clone()) : nullptr;
-    // The copy outlives the paragraph it came from: it keeps no owner.
     if (copy)
         copy->SetOwner(nullptr);
-    m_paragraphStyleChanges.push_back({ cp, length, copy, replace });
     // The model makes this call alone when it restores a paragraph's style
     // (undo, paste), and before the range's fields otherwise: writing them
     // twice leaves the same records.
@@ -551,7 +555,6 @@ static bool SetSectionModifier(SEPX* sepx, uint16_t opcode, uint16_t value, bool
 
 void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool value)
 {
-    m_propertyChanges.push_back({ PropertyChange::kSectionRTL, cp, length, 0, value });
     const std::vector<uint32_t>& cps = m_pSectionTable->m_pCPs;
     const uint64_t end = static_cast<uint64_t>(cp) + std::max<uint32_t>(length, 1);
     for (size_t i = 0; i + 1 < cps.size(); ++i) {
@@ -587,7 +590,6 @@ void DOCDocument::SetSectionColumns(uint32_t cp, uint32_t cpEnd, uint32_t count)
 
 void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool value)
 {
-    m_propertyChanges.push_back({ PropertyChange::kParagraphRTL, cp, length, 0, value });
     SetParagraphProperty(cp, length, formatting::sprmPFBiDi, value ? 1 : 0);
     SetCharacterProperty(cp, length, formatting::sprmCFBiDi, value ? 1 : 0);
 }
@@ -680,26 +682,180 @@ void DOCDocument::DeleteSectionBreak(uint32_t cp)
     DeleteContent(cp, 1);
 }
 
-// ---- Not held yet ----
+// ---- Review ----
 
-void DOCDocument::EnableTrackChanges(bool)
+namespace review {
+
+// A revision's flag, author and date modifiers.
+constexpr uint16_t kInsertionMarks[] = { 0x0801, 0x4804, 0x6805 };
+constexpr uint16_t kDeletionMarks[] = { 0x0800, 0x4863, 0x6864 };
+// fRevMarking of the document properties' flag dword.
+constexpr uint32_t kRevMarkingBit = 1u << 15;
+
+} // namespace review
+
+void DOCDocument::EnableTrackChanges(bool value)
 {
-    MarkUnmirrored("the track-changes setting");
+    if (m_pStructures.size() <= FIB::kDop)
+        m_pStructures.resize(std::max<size_t>(m_pFIB->GetPairCount(), FIB::kDop + 1));
+    auto* dop = dynamic_cast<DOP*>(m_pStructures[FIB::kDop].get());
+    GenericUnknown* raw = FIB::kDop < m_pRawBlocks.size() ? m_pRawBlocks[FIB::kDop].get() : nullptr;
+    if (!dop && raw) {
+        // Kept as read: the flag dword follows the first two words.
+        if (raw->m_pData.size() < 8) {
+            MarkUnmirrored("the track-changes setting of a file whose document properties are cut short");
+            return;
+        }
+        uint8_t& flags = raw->m_pData[5];
+        flags = static_cast<uint8_t>(
+            value ? flags | (review::kRevMarkingBit >> 8) : flags & ~(review::kRevMarkingBit >> 8));
+        return;
+    }
+    if (!dop) {
+        // A file without properties is saved with a new document's.
+        Ref<DOP> made = DOP::CreateNew();
+        dop = made.get();
+        m_pStructures[FIB::kDop] = std::move(made);
+    }
+    if (value)
+        dop->m_pDOP.m_ulFlags1 |= review::kRevMarkingBit;
+    else
+        dop->m_pDOP.m_ulFlags1 &= ~review::kRevMarkingBit;
 }
 
-void DOCDocument::AcceptTrackDeleteContentChange(Object*, uint32_t, uint32_t)
+void DOCDocument::RemoveRevisionMarks(uint32_t cp, uint32_t length, bool deletion, const char* what)
 {
-    MarkUnmirrored("an accepted change");
+    if (!length)
+        return;
+    if (!CanMirrorText() || cp > m_cpFullTextLength || length > m_cpFullTextLength - cp) {
+        MarkUnmirrored(std::string(what) + " at a place the records do not hold");
+        return;
+    }
+    for (uint16_t opcode : deletion ? review::kDeletionMarks : review::kInsertionMarks)
+        DeleteCharacterProperty(cp, length, opcode);
 }
 
-void DOCDocument::AcceptTrackInsertTextChange(Object*, uint32_t, uint32_t)
+bool DOCDocument::GetOrCreateRevisionAuthor(std::u16string_view name, uint16_t* index)
 {
-    MarkUnmirrored("an accepted change");
+    if (m_pStructures.size() <= FIB::kSttbfRMark)
+        m_pStructures.resize(std::max<size_t>(m_pFIB->GetPairCount(), FIB::kSttbfRMark + 1));
+    auto* authors = dynamic_cast<DOCStringTable*>(m_pStructures[FIB::kSttbfRMark].get());
+    if (!authors) {
+        // A table kept as bytes that did not read is not this code's to
+        // change.
+        if (FIB::kSttbfRMark < m_pRawBlocks.size() && m_pRawBlocks[FIB::kSttbfRMark])
+            return false;
+        Ref<DOCStringTable> made = DOCStringTable::Create("SttbfRMark");
+        made->m_bExtended = true;
+        authors = made.get();
+        m_pStructures[FIB::kSttbfRMark] = std::move(made);
+    }
+    const uint32_t count = authors->GetEntryCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (authors->GetString(i) == name) {
+            *index = static_cast<uint16_t>(std::min<uint32_t>(i, 0xFFFF));
+            return i < 0xFFFF;
+        }
+    }
+    // An entry's count is a 16-bit field; the index a word.
+    if (count >= 0xFFFF || name.size() > 0x7FFF)
+        return false;
+    authors->m_entries.push_back({ std::u16string(name), std::vector<uint8_t>(authors->m_cbExtra, 0) });
+    *index = static_cast<uint16_t>(count);
+    return true;
 }
 
-void DOCDocument::RejectTrackInsertTextChange(Object*, uint32_t, uint32_t)
+void DOCDocument::MirrorTrackChange(Object* record, uint32_t cp, uint32_t length, bool deletion, const String* author)
 {
-    MarkUnmirrored("a rejected change");
+    if (!length)
+        return;
+    if (!CanMirrorText() || cp > m_cpFullTextLength || length > m_cpFullTextLength - cp) {
+        MarkUnmirrored("a tracked change at a place the records do not hold");
+        return;
+    }
+    uint16_t index = 0;
+    if (!GetOrCreateRevisionAuthor(author ? author->View() : std::u16string_view(), &index)) {
+        MarkUnmirrored("a tracked change whose author the revision authors cannot take");
+        return;
+    }
+    // No date: a DTTM of 0, which readers take as none.
+    uint32_t when = 0;
+    auto* info = dynamic_cast<Quv_TrackChangeInfo*>(record);
+    if (info && info->GetTimestamp()) {
+        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        MobileHelperDates::GetDateTimeInfo(info->GetTimestamp(), &year, &month, &day, &hour, &minute, nullptr, true);
+        when = DTTM::init(static_cast<uint16_t>(minute), static_cast<uint16_t>(hour), static_cast<uint16_t>(day),
+            static_cast<uint16_t>(month), static_cast<uint16_t>(std::clamp(year - 1900, 0, 511)))
+                   .ToDWORD();
+    }
+    const uint16_t* marks = deletion ? review::kDeletionMarks : review::kInsertionMarks;
+    SetCharacterProperty(cp, length, marks[0], 1);
+    SetCharacterProperty(cp, length, marks[1], index);
+    SetCharacterProperty(cp, length, marks[2], when);
+}
+
+bool DOCDocument::MarkHoldsRevision(uint32_t mark, uint32_t of, bool deletion)
+{
+    if (!CanMirrorText() || mark >= m_cpFullTextLength || of >= m_cpFullTextLength || GetCharacter(mark) != 13)
+        return false;
+    PX* text = GetPXAtOffset(*m_pCHPXFKPs_, of, nullptr, nullptr);
+    PX* its = GetPXAtOffset(*m_pCHPXFKPs_, mark, nullptr, nullptr);
+    if (!text || !its)
+        return false;
+    for (uint16_t opcode : deletion ? review::kDeletionMarks : review::kInsertionMarks) {
+        uint32_t ours = 0;
+        uint32_t theirs = 0;
+        if (!DocHelper::GetSPRMValue(text->m_pSPRMs, opcode, &ours)
+            || !DocHelper::GetSPRMValue(its->m_pSPRMs, opcode, &theirs) || ours != theirs)
+            return false;
+    }
+    return true;
+}
+
+void DOCDocument::ResolveRevision(uint32_t cp, uint32_t length, bool deletion, bool removeText, const char* what)
+{
+    if (!length)
+        return;
+    if (!CanMirrorText() || cp > m_cpFullTextLength || length > m_cpFullTextLength - cp) {
+        MarkUnmirrored(std::string(what) + " at a place the records do not hold");
+        return;
+    }
+    // A paragraph inserted or deleted whole carries the change on a mark
+    // beside its text (its own, or the one before it that the new paragraph
+    // split off), which the model does not show: that mark is a plain one
+    // once the change is taken or undone.
+    const bool before = cp > 0 && MarkHoldsRevision(cp - 1, cp, deletion);
+    const bool after = MarkHoldsRevision(cp + length, cp + length - 1, deletion);
+    uint32_t from = before ? cp - 1 : cp;
+    uint32_t count = length + (before ? 1 : 0) + (after ? 1 : 0);
+    if (removeText) {
+        // The change's text goes, as any deletion: its runs, notes and
+        // ranges.
+        DeleteContent(cp, length);
+        count -= length;
+    }
+    if (count)
+        RemoveRevisionMarks(from, count, deletion, what);
+}
+
+void DOCDocument::RejectTrackDeleteContentChange(Object*, uint32_t cp, uint32_t length)
+{
+    ResolveRevision(cp, length, true, false, "a rejected deletion");
+}
+
+void DOCDocument::AcceptTrackInsertTextChange(Object*, uint32_t cp, uint32_t length)
+{
+    ResolveRevision(cp, length, false, false, "an accepted insertion");
+}
+
+void DOCDocument::AcceptTrackDeleteContentChange(Object*, uint32_t cp, uint32_t length)
+{
+    ResolveRevision(cp, length, true, true, "an accepted deletion");
+}
+
+void DOCDocument::RejectTrackInsertTextChange(Object*, uint32_t cp, uint32_t length)
+{
+    ResolveRevision(cp, length, false, true, "a rejected insertion");
 }
 
 void DOCDocument::EditNotHeld(const char* what)

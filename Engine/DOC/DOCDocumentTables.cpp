@@ -34,6 +34,8 @@ constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 
 // A row holds at most this many cells.
 constexpr uint32_t kMaxCells = 63;
+// The most rows a new table takes at once.
+constexpr uint32_t kMaxNewRows = 32767;
 
 // Modifiers of a range of cells, the range's first cell and its end in
 // their first two operand bytes; sprmTVertMerge names one cell.
@@ -137,6 +139,100 @@ void DOCDocument::DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first
     DeleteMainStoryText(from, to - from);
 }
 
+bool DOCDocument::InsertTableMarks(uint32_t at, uint32_t depth, uint32_t cells, uint32_t rows, const char* what)
+{
+    const uint32_t level = std::max<uint32_t>(depth, 1);
+    const std::u16string marks(static_cast<size_t>(cells + 1) * rows, level <= 1 ? u'\x07' : u'\r');
+    const uint32_t n = static_cast<uint32_t>(marks.size());
+    ShiftShapeAnchors(at, n);
+    if (!InsertMainDocumentText(marks, at, true)) {
+        MarkUnmirrored(std::string(what) + " where the text cannot take it");
+        return false;
+    }
+    DropMarkCharacterProperties(at, n);
+    // Each mark a paragraph of its own: the cells' marks in the table at
+    // its depth, each row's last its end with its definition.
+    for (uint32_t k = 1; k < n; ++k)
+        SplitParagraphFKPAndPXAtOffset(at + k);
+    for (uint32_t k = 0; k < n; ++k) {
+        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, at + k, nullptr, nullptr);
+        if (!run) {
+            MarkUnmirrored(std::string(what) + " without paragraph properties");
+            return false;
+        }
+        run->m_pSPRMs.clear();
+        DocHelper::SetPropertyByte(*run, tables::sprmPFInTable, 1);
+        DocHelper::SetPropertyDWORD(*run, tables::sprmPItap, level);
+        if (level > 1)
+            DocHelper::SetPropertyByte(*run, tables::sprmPFInnerTableCell, 1);
+        std::string reason;
+        if ((k + 1) % (cells + 1) == 0 && !DocHelper::SetupRowEndParagraphProperties1(*run, level, cells, &reason)) {
+            MarkUnmirrored(std::string(what) + ": " + reason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DOCDocument::MirrorTableInsert(uint32_t cp, uint32_t depth, uint32_t columns, uint32_t rows)
+{
+    // The model puts a new table at a paragraph's start, ending the
+    // paragraph before it first; elsewhere the marks would take in text.
+    if (!CanMirrorText() || columns == 0 || columns > tables::kMaxCells || rows == 0 || rows > tables::kMaxNewRows
+        || cp >= m_pFIB->ccpText || !IsStartOfParagraph(cp)) {
+        MarkUnmirrored("a new table at a place or of a size the records cannot take");
+        return;
+    }
+    // Rows right after a row end of that depth are rows of its table: the
+    // marks hold no boundary between two tables.
+    if (cp > 0) {
+        PX* before = GetPXAtOffset(*m_pPAPXFKPs_, cp - 1, nullptr, nullptr);
+        uint8_t inTable = 0;
+        uint32_t itap = 1;
+        DocHelper::GetPropertyDWORD(before, tables::sprmPItap, &itap);
+        if (before && DocHelper::GetPropertyByte(before, tables::sprmPFInTable, &inTable) && inTable
+            && itap >= std::max<uint32_t>(depth, 1)) {
+            MarkUnmirrored("a new table right after a table of its depth, which its rows would join");
+            return;
+        }
+    }
+    InsertTableMarks(cp, depth, columns, rows, "a new table");
+}
+
+bool DOCDocument::TableCellSpanHeld(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, uint32_t span)
+{
+    // The table's columns are every cell edge of its rows; a cell spans
+    // the columns between its own two edges.
+    std::vector<int16_t> grid;
+    std::vector<int16_t> ownEdges;
+    uint32_t from = start;
+    for (uint32_t r = 0; from < m_pFIB->ccpText; ++r) {
+        uint32_t first = 0;
+        uint32_t next = 0;
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        if (!FindTableRows(from, depth, 0, 1, first, next) || !FindTableRowEnd(from, depth, 0, rowEnd, cells))
+            break;
+        std::vector<uint8_t> bytes;
+        PX* end = GetPXAtOffset(*m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+        if (!end || !DocHelper::GetPropertyData(end, tables::sprmTDefTable, &bytes))
+            return false;
+        TDefTableOperand definition;
+        definition.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        grid.insert(grid.end(), definition.m_pXASs.begin(), definition.m_pXASs.end());
+        if (r == row)
+            ownEdges = definition.m_pXASs;
+        from = next;
+    }
+    if (static_cast<uint64_t>(cell) + 1 >= ownEdges.size() || ownEdges[cell] >= ownEdges[cell + 1])
+        return false;
+    std::sort(grid.begin(), grid.end());
+    grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+    const auto inside = std::count_if(
+        grid.begin(), grid.end(), [&](int16_t edge) { return edge > ownEdges[cell] && edge < ownEdges[cell + 1]; });
+    return static_cast<uint64_t>(inside) + 1 == span;
+}
+
 void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t row, uint32_t cells)
 {
     // Where the row goes: the table's start, or after the row before it,
@@ -148,35 +244,9 @@ void DOCDocument::MirrorTableRowInsert(uint32_t start, uint32_t depth, uint32_t 
         MarkUnmirrored("a new table row where the text's marks hold no such row");
         return;
     }
-    const uint32_t level = std::max<uint32_t>(depth, 1);
-    const std::u16string marks(cells + 1, level <= 1 ? u'\x07' : u'\r');
-    const uint32_t n = static_cast<uint32_t>(marks.size());
-    ShiftShapeAnchors(at, n);
-    if (!InsertMainDocumentText(marks, at, true)) {
-        MarkUnmirrored("a new table row where the text cannot take it");
+    if (!InsertTableMarks(at, depth, cells, 1, "a new table row"))
         return;
-    }
-    // Each mark a paragraph of its own: the cells' marks in the table at
-    // its depth, the last the row's end with its definition.
-    for (uint32_t k = 1; k < n; ++k)
-        SplitParagraphFKPAndPXAtOffset(at + k);
-    for (uint32_t k = 0; k < n; ++k) {
-        PX* run = GetPXAtOffset(*m_pPAPXFKPs_, at + k, nullptr, nullptr);
-        if (!run) {
-            MarkUnmirrored("a new table row without paragraph properties");
-            return;
-        }
-        run->m_pSPRMs.clear();
-        DocHelper::SetPropertyByte(*run, tables::sprmPFInTable, 1);
-        DocHelper::SetPropertyDWORD(*run, tables::sprmPItap, level);
-        if (level > 1)
-            DocHelper::SetPropertyByte(*run, tables::sprmPFInnerTableCell, 1);
-        std::string reason;
-        if (k + 1 == n && !DocHelper::SetupRowEndParagraphProperties1(*run, level, cells, &reason)) {
-            MarkUnmirrored("a new table row: " + reason);
-            return;
-        }
-    }
+    const uint32_t n = cells + 1;
     // The row beside it gives its cell edges when it has as many cells.
     PX* made = GetPXAtOffset(*m_pPAPXFKPs_, at + n - 1, nullptr, nullptr);
     uint32_t besideEnd = 0;
@@ -427,9 +497,12 @@ void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t r
     if (!CanMirrorText() || (row > 0 && !FindTableRows(start, depth, 0, row, from, rowStart))
         || !FindTableRows(rowStart, depth, 0, 1, from, rowEnd)
         || !FindTableRowEnd(rowStart, depth, 0, rowEnd, cells, &marks) || marks.size() != cells
-        || cells > tables::kMaxCells || (insert ? cell > cells || cells == tables::kMaxCells : cell >= cells)
-        || (!insert && cells == 1)) {
+        || cells > tables::kMaxCells || (insert ? cell > cells || cells == tables::kMaxCells : cell >= cells)) {
         MarkUnmirrored(std::string(what) + " where the text's marks hold no such cell");
+        return;
+    }
+    if (!insert && cells == 1) {
+        MarkUnmirrored("a row's only cell's deletion: a row of the records holds at least one cell");
         return;
     }
     PX* end = GetPXAtOffset(*m_pPAPXFKPs_, rowEnd, nullptr, nullptr);

@@ -20,6 +20,7 @@ namespace kelmo {
 namespace {
 
 constexpr uint16_t sprmCFData = 0x0806;
+constexpr uint16_t kTextBoxId = 0x0080;
 
 // A picture object's picture: the kind and bytes, with the size it was
 // drawn at in twips.
@@ -109,6 +110,10 @@ void DOCModelDrawings::Prepare()
                 if (DOCPictures::PictureOfShape(*content, *shape, picture))
                     SetPicture(*image, picture, 0, 0);
             }
+            const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
+            const OfficeArtFOPTE* textBox = options ? options->GetProperty(kTextBoxId) : nullptr;
+            if (auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object); graphic && textBox)
+                m_textBoxes.push_back({ Ref<KelmoGraphicObjectBase>(*graphic), dgglbl, textBox->op });
             const OfficeArtFSP* fsp = shape->GetShapeProp();
             // A member of a group goes with its group.
             if (fsp && object->GetParent() == holder.get())
@@ -119,6 +124,15 @@ void DOCModelDrawings::Prepare()
         for (auto& [spid, object] : m_objects[dgglbl])
             object->SetParent_(nullptr);
     }
+}
+
+std::vector<DOCModelDrawings::TextBox> DOCModelDrawings::TakeTextBoxes()
+{
+    if (!m_prepared)
+        Prepare();
+    std::vector<TextBox> out;
+    out.swap(m_textBoxes);
+    return out;
 }
 
 RefPtr<KelmoObjectBase> DOCModelDrawings::TakeObject(uint8_t dgglbl, uint32_t spid)

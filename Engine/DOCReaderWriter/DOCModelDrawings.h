@@ -10,15 +10,19 @@
 //
 // The drawings are walked once, when the first drawn object is asked for,
 // and each spid is indexed: an anchor finds its shape without a search.
+// A shape naming a text box (lTxid) is kept with its number, for the
+// story's text to be read into it once the stories are done.
 
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/Spa.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 namespace kelmo {
 
@@ -35,6 +39,17 @@ public:
     // The item of the drawn-object character at cp (absolute); null when no
     // anchor of its story stands there.
     RefPtr<BaseChildObject1> DrawnObjectItem(uint32_t cp);
+
+    // A shape with a text box: its drawing (0 main, 1 headers) and lTxid,
+    // whose high word counts the box's story from 1.
+    struct TextBox {
+        Ref<KelmoGraphicObjectBase> shape;
+        uint8_t dgglbl;
+        uint32_t lTxid;
+    };
+    // The text boxes of the drawings, in walk order (walked now if no drawn
+    // object asked before); each is given once.
+    std::vector<TextBox> TakeTextBoxes();
 
     // The anchor's size and place in inches: each edge a signed 16-bit
     // number of twips, as the records keep them.
@@ -57,6 +72,7 @@ private:
     bool m_prepared = false;
     std::map<uint32_t, Anchor> m_anchors;
     std::array<std::unordered_map<uint32_t, Ref<KelmoObjectBase>>, 2> m_objects;
+    std::vector<TextBox> m_textBoxes;
 };
 
 } // namespace kelmo

@@ -9,6 +9,7 @@
 #include "Engine/DOC/Spa.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Lists/DocumentListInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
@@ -32,6 +33,7 @@
 #include "Engine/Document/Tree/ParagraphObject.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -236,6 +238,9 @@ private:
     void ReadCommentReferences();
     void ReadComments();
     void ReadHeadersFooters();
+    // The text of each shape's text box, from the text-box story of its
+    // drawing (the header one for header drawings).
+    void ReadTextBoxes();
     // A row's cell edges (twips from the row's start, one more than its
     // cells) and vertical merges, from its end mark's sprmTDefTable.
     struct RowGeometry {
@@ -345,6 +350,7 @@ void ModelReader::Run()
     ReadNotes();
     ReadComments();
     ReadHeadersFooters();
+    ReadTextBoxes();
     if (m_content.GetObjectCount() == 0) {
         m_section = m_content.NewSection_(BaseChildObject1::kAppend);
         m_section->SetBreakIsParagraphMark(true);
@@ -825,6 +831,53 @@ void ModelReader::ReadHeadersFooters()
             if (own)
                 previous[slot] = own;
         }
+    }
+    m_root = nullptr;
+}
+
+void ModelReader::ReadTextBoxes()
+{
+    std::vector<DOCModelDrawings::TextBox> boxes = m_drawings.TakeTextBoxes();
+    if (boxes.empty())
+        return;
+    const PLCRead stories[2]
+        = { ReadPLC(FIB::kPlcftxbxTxt, FTXBXS::kLength), ReadPLC(FIB::kPlcfHdrtxbxTxt, FTXBXS::kLength) };
+    const DOCDocument::Story kinds[2] = { DOCDocument::kTextboxStory, DOCDocument::kHeaderTextboxStory };
+    for (DOCModelDrawings::TextBox& box : boxes) {
+        const uint32_t number = box.lTxid >> 16;
+        const uint32_t kind = box.dgglbl ? 1 : 0;
+        const std::vector<uint32_t>& cps = stories[kind].cps;
+        // Box k runs from CP k to CP k + 1 of its story; the closing entry
+        // names no box.
+        if (number == 0 || number >= cps.size())
+            continue;
+        const uint32_t from = cps[number - 1];
+        const uint32_t to = cps[number];
+        const uint64_t size = m_source.GetStorySize(kinds[kind]);
+        if (from >= to || to > size)
+            continue;
+        const uint64_t offset = m_source.GetStoryOffset(kinds[kind]);
+        // The box's last mark ends its text and shows no paragraph.
+        uint64_t end = offset + to;
+        if (m_source.GetCharacter(static_cast<uint32_t>(end - 1)) == 13)
+            --end;
+        if (offset + from >= end)
+            continue;
+        RefPtr<KelmoDocumentObject> text = box.shape->GetEmbeddedText(true);
+        if (!text)
+            continue;
+        Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
+        text->SetEmbeddedDocument_(document.get());
+        document->SetEmbeddedText(text.get());
+        InternalCallsScope<DocumentBase> calls(*document);
+        DocumentContent* content = document->GetDocumentContent();
+        auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+        if (!section)
+            continue;
+        ReadStoryRange(static_cast<uint32_t>(offset + from), static_cast<uint32_t>(end), section);
+        CloseTables(0);
+        if (section->GetObjectCount() == 0)
+            section->NewParagraph(BaseChildObject1::kAppend);
     }
     m_root = nullptr;
 }

@@ -1,7 +1,10 @@
 #include "Engine/DOCXReaderWriter/DOCXSetupShapeHelper.h"
 
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/OpenXML/OpenXMLHelper.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
+
+#include <cmath>
 
 namespace kelmo {
 
@@ -30,10 +33,78 @@ XMLDocument* DOCXSetupShapeHelper::GetThemeXMLDocument()
     return m_pTheme.get();
 }
 
+namespace {
+
+constexpr double kEMUPerInch = 914400;
+// Body rotations count 60,000ths of a degree.
+constexpr double kBodyRotationUnitsPerRadian = 60000 * 180 / 3.14159265358979323846;
+
+// A Word shape's "bodyPr" sits beside its text box, not in a text body:
+// its anchoring, insets, direction, wrapping and turn.
+void ReadWordShapeBodyProperties(const DrawingMLScope& scope, XMLTag* shape, KelmoGraphicObjectBase& graphic)
+{
+    XMLTag* body = scope.OwnChild(shape, u"bodyPr");
+    if (!body)
+        return;
+    KelmoTextBoxInfo* info = graphic.GetTextBoxInfo();
+    auto number = [&](const char16_t* name, double* out) {
+        RefPtr<String> value = DrawingMLScope::Attr(body, name);
+        if (!value)
+            return false;
+        const double v = OpenXMLHelper::NumberFromString(value.get());
+        if (!std::isfinite(v))
+            return false;
+        *out = v;
+        return true;
+    };
+    struct Inset {
+        const char16_t* name;
+        void (KelmoTextBoxInfo::*info)(double);
+        void (KelmoDocumentObject::*text)(double);
+    };
+    static constexpr Inset kInsets[] = {
+        { u"lIns", &KelmoTextBoxInfo::SetInternalMarginLeft_, &KelmoDocumentObject::SetLeftInset_ },
+        { u"tIns", &KelmoTextBoxInfo::SetInternalMarginTop_, &KelmoDocumentObject::SetTopInset_ },
+        { u"rIns", &KelmoTextBoxInfo::SetInternalMarginRight_, &KelmoDocumentObject::SetRightInset_ },
+        { u"bIns", &KelmoTextBoxInfo::SetInternalMarginBottom_, &KelmoDocumentObject::SetBottomInset_ },
+    };
+    RefPtr<KelmoDocumentObject> text = graphic.GetEmbeddedText(true);
+    for (const Inset& inset : kInsets) {
+        double emu = 0;
+        if (number(inset.name, &emu)) {
+            (info->*inset.info)(emu / kEMUPerInch);
+            (text.get()->*inset.text)(emu / kEMUPerInch);
+        }
+    }
+    RefPtr<String> anchor = DrawingMLScope::Attr(body, u"anchor");
+    RefPtr<String> centred = DrawingMLScope::Attr(body, u"anchorCtr");
+    info->SetVerticalAlignmentFromString_(anchor.get());
+    int alignment = info->GetVerticalAlignment();
+    if (!anchor)
+        alignment = 0;
+    if (centred && OpenXMLHelper::BoolFromString(centred.get()))
+        alignment += 3;
+    text->SetTextAlignment_(alignment);
+    if (RefPtr<String> vert = DrawingMLScope::Attr(body, u"vert"))
+        info->SetTextDirectionFromString_(vert.get());
+    if (RefPtr<String> wrap = DrawingMLScope::Attr(body, u"wrap"))
+        info->SetWrapTextInShape_(wrap->View() != u"none");
+    if (RefPtr<String> upright = DrawingMLScope::Attr(body, u"upright"))
+        info->SetDoNotRotateText_(OpenXMLHelper::BoolFromString(upright.get()));
+    double turn = 0;
+    if (number(u"rot", &turn))
+        info->SetTextRotation_(turn / kBodyRotationUnitsPerRadian);
+}
+
+} // namespace
+
 void DOCXSetupShapeHelper::ShapeObjectRead(XMLTag* shape, KelmoObjectBase* object)
 {
     auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
-    if (!shape || !graphic || !m_textBoxReader || DrawingMLScope::Local(shape) != u"wsp")
+    if (!shape || !graphic || DrawingMLScope::Local(shape) != u"wsp")
+        return;
+    ReadWordShapeBodyProperties(GetScope(), shape, *graphic);
+    if (!m_textBoxReader)
         return;
     XMLTag* box = GetScope().OwnChild(shape, u"txbx");
     XMLTag* content = nullptr;

@@ -293,7 +293,7 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
     RefPtr<KelmoImage> image = NewPictureGraphic(picture, item.get());
     if (!image)
         return nullptr;
-    image->SetExtent_(x, y, x + width, y + height);
+    image->SetExtent_(0, 0, width, height);
     if (!EnterFloatingItem(*this, content, *anchor, *item, *image, x, y, width, height, *home, index, position))
         return nullptr;
     return anchor.get();

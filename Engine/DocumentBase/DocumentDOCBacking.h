@@ -95,12 +95,14 @@ public:
         (void)length;
     }
     // Marks [cp, cp + length) as a tracked deletion with the revision
-    // record (change number, author, date); the characters stay.
-    virtual void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length)
+    // record (change number, author, date) and the author's name; the
+    // characters stay.
+    virtual void TrackDeleteContentChange(Object* deleteInfo, uint32_t cp, uint32_t length, const String* author)
     {
         (void)deleteInfo;
         (void)cp;
         (void)length;
+        (void)author;
     }
     // Writes the character style over [cp, cp + length): every property
     // with writeAll, a property the style leaves unset as cleared.
@@ -119,12 +121,14 @@ public:
         (void)cp;
         (void)length;
     }
-    // Marks the range as a tracked insertion with the revision record.
-    virtual void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo)
+    // Marks the range as a tracked insertion with the revision record and
+    // the author's name.
+    virtual void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* insertInfo, const String* author)
     {
         (void)cp;
         (void)length;
         (void)insertInfo;
+        (void)author;
     }
 
     // ---- Review ----

@@ -185,8 +185,17 @@ void DocumentInfo_::SetRectangleTextBox(KelmoObjectBase* object, bool flag)
 
 void DocumentInfo_::SetTextAlignment(KelmoObjectBase* object, int alignment)
 {
-    if (OfficeArtSpContainer* records = GroupedRecords(object))
+    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object))
+        wrapper->LowLevelSetEmbeddedTextAlignment(alignment);
+    else if (OfficeArtSpContainer* records = GroupedRecords(object))
         OfficeBinaryHelper::SetShapeAlignment(records, alignment);
+}
+
+void DocumentInfo_::SetShapeText(KelmoObjectBase* object, Object* document, Object*)
+{
+    auto* text = DynamicCast<DocumentBase>(document);
+    if (DocumentGraphicWrapper* wrapper = OwnWrapper(object); wrapper && text)
+        wrapper->LowLevelSetShapeText(text);
 }
 
 } // namespace kelmo

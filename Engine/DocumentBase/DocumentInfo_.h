@@ -44,6 +44,9 @@ public:
     void SetRectangleRoundedCorners(KelmoObjectBase* object, bool flag) override;
     void SetRectangleTextBox(KelmoObjectBase* object, bool flag) override;
     void SetTextAlignment(KelmoObjectBase* object, int alignment) override;
+    // A floating or inline item's shape given a new text (an edit of its
+    // text view ended): the text is written into the backing.
+    void SetShapeText(KelmoObjectBase* object, Object* document, Object* root) override;
 
 protected:
     // The DOC helper, whose counter hands out the file's next shape ids.

@@ -242,7 +242,7 @@ bool OpenXLSX(DocumentOpening& opening, OfficeFileKind format)
         return opening.FailWith(*error, "not a readable package");
     DocumentOpening::SetPackage(*document, package);
     if (opening.request.depth == DocumentDepth::Model) {
-        RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+        RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package, opening.request.readOnly);
         // Cells read their shared strings when first shown: the table is
         // read now, so that its refusal is the open's.
         package->GetStringTable();
@@ -789,6 +789,13 @@ RefPtr<ServiceDocument> DocumentService::NewDocument(OfficeFileKind format, bool
         if (!workbook)
             return nullptr;
         DocumentOpening::SetWorkbook(*document, workbook);
+        break;
+    }
+    case OfficeFileKind::PPT: {
+        RefPtr<PresentationDocument> deck = PPTReaderWriter::NewPresentationForPPT();
+        if (!deck)
+            return nullptr;
+        DocumentOpening::SetPresentation(*document, deck.releaseNonNull());
         break;
     }
     case OfficeFileKind::PPTX: {

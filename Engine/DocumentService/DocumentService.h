@@ -180,6 +180,9 @@ public:
         // *.txt, read as plain text (empty ones too) when a plain-text
         // format is registered.
         std::string name;
+        // The caller only reads the model: a workbook package's cells are
+        // made as they are read (XLSXReaderWriter::WorkbookFromXLSXDocument).
+        bool readOnly = false;
     };
 
     // The plain-text model's format (borrowed, kept for the process); null

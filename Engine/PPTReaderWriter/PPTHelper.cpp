@@ -1,5 +1,9 @@
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
+#include "Engine/OfficeBinary/OfficeBinaryHelper.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinition.h"
+#include "Engine/OfficeDocument/Presets/PresetShapeDefinitionsHelper.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/Presentation/PresentationDocument.h"
 
 #include <array>
@@ -106,6 +110,76 @@ bool PPTHelper::GetCorrectedAdjustorValueForShapeRead(
         return false;
     if (value)
         *value = result;
+    return true;
+}
+
+uint32_t PPTHelper::GetCorrectedAdjustorIdForShapeToWrite(const String* preset, uint32_t id)
+{
+    // The mappings are their own inverses.
+    return GetCorrectedAdjustorIdForShapeRead(preset, id);
+}
+
+bool PPTHelper::GetCorrectedAdjustorValueForShapeToWrite(
+    const String* preset, uint32_t id, double x, double width, double height, double* value)
+{
+    double result = x;
+    switch (ArrowPresetOf(preset)) {
+    case ArrowPreset::Right:
+        result = id == 1 ? (100000 - x) / 2 : 100000 - x / SideRatio(width, height);
+        break;
+    case ArrowPreset::Left:
+        result = id == 1 ? (100000 - x) / 2 : x / SideRatio(width, height);
+        break;
+    case ArrowPreset::Up:
+        result = id == 1 ? (100000 - x) / 2 : x / SideRatio(height, width);
+        break;
+    case ArrowPreset::Callout:
+        result = id == 1 ? (100000 - x) / 2 : id == 2 ? 50000 - x : id == 4 ? 100000 - x : x;
+        break;
+    case ArrowPreset::None:
+        break;
+    }
+    if (!std::isfinite(result))
+        return false;
+    if (value)
+        *value = result;
+    return true;
+}
+
+double PPTHelper::GetCorrectedAdjustorValueToWrite(const KelmoComplexShape& shape, uint32_t id, double x)
+{
+    // The handles alone decide: a shape's first value reaches the records
+    // before the model holds any adjustor.
+    const auto* handles
+        = PresetShapeDefinitionsHelper::GetOriginalPresetShapeAdjustorHandles(shape.GetPresetShapeType());
+    if (!handles)
+        return x;
+    auto drives = [id](const String* name) { return name && PresetShapeDefinitionsHelper::GetAdjustorId(name) == id; };
+    for (const RefPtr<AdjustorHandleBase>& handle : *handles) {
+        if (handle && (drives(handle->GetGuideAdjustor1Name()) || drives(handle->GetGuideAdjustor2Name())))
+            return x / (handle->IsPolar() ? 60000 : 100000);
+    }
+    return x;
+}
+
+bool PPTHelper::SetShapeAdjustValue(OfficeArtSpContainer* records, KelmoComplexShape& shape, uint32_t id, double x)
+{
+    constexpr uint32_t kHorizontalFlipGuide = 11, kVerticalFlipGuide = 12;
+    if (!records || id == kHorizontalFlipGuide || id == kVerticalFlipGuide)
+        return false;
+    double width = 0, height = 0;
+    shape.GetInternalSize(&width, &height);
+    const String* preset = shape.GetPresetShapeType();
+    double corrected = 0;
+    if (!GetCorrectedAdjustorValueForShapeToWrite(preset, id, x, width, height, &corrected))
+        return false;
+    const double stored = GetCorrectedAdjustorValueToWrite(shape, id, corrected) * OfficeBinaryHelper::kAdjustUnits;
+    if (!std::isfinite(stored) || stored < INT32_MIN || stored > INT32_MAX)
+        return false;
+    const uint32_t target = GetCorrectedAdjustorIdForShapeToWrite(preset, id);
+    const uint16_t property
+        = static_cast<uint16_t>(OfficeBinaryHelper::kPropAdjustValue + (target >= 1 && target <= 8 ? target - 1 : 0));
+    OfficeBinaryHelper::SetShapePropertyValue(records, property, OfficeBinaryHelper::RoundedSigned(stored));
     return true;
 }
 

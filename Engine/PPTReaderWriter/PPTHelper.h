@@ -36,7 +36,10 @@ class SlideContainer;
 class OfficeArtDggContainer;
 class OfficeArtSpContainer;
 struct ColorStruct;
+struct TextMasterStyleLevel;
+class KelmoComplexShape;
 class KelmoObjectGroup;
+class MasterOrSlideContainer;
 class MasterSlide;
 class NotesContainer;
 class NotesMasterSlide;
@@ -270,9 +273,10 @@ public:
     // drawing kept as bytes or a type of 0. Borrowed.
     static OfficeArtSpContainer* AddDrawingShape(Object* container, uint16_t shapeType, uint32_t connectorStyle,
         double x1, double y1, double x2, double y2, PPTInfo* info);
-    // A picture frame on a slide's drawing, framed as AddDrawingShape, with
-    // a new entry of the blip store (made when missing) for its picture and
-    // the slide's persist atom marked as holding more than outline text.
+    // A picture frame on a slide's or notes page's drawing, framed as
+    // AddDrawingShape, with a new entry of the blip store (made when
+    // missing) for its picture and a slide's persist atom marked as holding
+    // more than outline text.
     // None, nothing changed, without a drawing group or a drawing.
     static OfficeArtSpContainer* AddImageToSlide(
         Object* container, double x1, double y1, double x2, double y2, PPTInfo* info, RefPtr<OfficeArtFBSE>& entry);
@@ -295,12 +299,20 @@ public:
     // cluster, counted by the drawing group.
     static void PlaceNewShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, double x1, double y1,
         double x2, double y2, PPTInfo& info);
+    // The id alone, for a shape without an anchor (a background).
+    static void NumberDrawingShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, PPTInfo& info);
     // A slide's placeholder of the model type (title 1, body 2, centre title
     // 3, subtitle 18, vertical title and body 19 and 20, object 21...) with
     // its placeholder atom, an empty text box of its text type, no fill and
     // no line of its own, its geometry from its master's; none for a type
     // with no placement or a drawing kept as bytes. Borrowed.
     static OfficeArtSpContainer* AddPlaceholderToSlide(
+        Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
+    // A master's placeholder (title 6, body 7, date 12, slide number 13,
+    // footer 14) with its own rectangle geometry, placeholder atom, text
+    // box and the kind's default properties; none for another type or a
+    // drawing kept as bytes. Borrowed.
+    static OfficeArtSpContainer* AddPlaceholderToMasterSlide(
         Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info);
     // A new placeholder record at the drawing's top level, its place still
     // to set: a rectangle's FSP (fHaveMaster, else fHaveSpt), its name,
@@ -309,6 +321,13 @@ public:
     // Borrowed; none without a top group.
     static OfficeArtSpContainer* NewPlaceholderRecord(OfficeArtDgContainer& drawing, bool fHaveMaster,
         std::string_view name, uint8_t placement, uint8_t size, int32_t textType, PPTInfo& info);
+    // The name of a new placeholder of a model placeholder type, its number
+    // in place of the format's "%d" (" %d" for the kinds without a name of
+    // their own); none for a type outside 0 to 29.
+    static RefPtr<String> GetPlaceholderName(int32_t type, int32_t number);
+    // The placeholder atom's size of a model placeholder type: 0 full, 1
+    // half, 2 quarter; 0 outside 0 to 29.
+    static uint8_t GetPlaceholderSize(int32_t type);
     // Placement of a model placeholder type (0 for none), its text type.
     static uint8_t PlaceholderEnumFromShapeType(int32_t type);
     static int32_t TextTypeEnumFromShapeType(int32_t type);
@@ -357,6 +376,43 @@ public:
     // deck had) gets none.
     static void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide& notesMaster);
     static void AddPlaceholdersToNotesSlide(NotesSlide& notes);
+
+    // --- New decks --------------------------------------------------------
+
+    // A new presentation on records of its own, as a read deck's: current
+    // user and first user edit atoms, a document container (persist id 1),
+    // one main master (persist id 2) with its placeholders and the standard
+    // layouts, and one slide on the Title Slide layout; a compound file of
+    // its own (the deck's class id, fresh summary streams) for its saves.
+    // None when its records cannot be made.
+    static RefPtr<PresentationDocument> CreateNewPresentation();
+    // The document container of a new deck: slide size 10 x 7.5 in, the
+    // fonts Calibri and Arial, text defaults, a drawing group without
+    // drawings, view settings, headers and footers, an empty slide list.
+    // None when the view settings do not read.
+    static RefPtr<DocumentContainer> CreateDocumentContainer(PPTReadWriteHelper& helper);
+    // A new main master's records, live under persistId and listed with
+    // masterId: slide atom, scheme, eight text styles, a drawing holding
+    // its background. None without a document container or a drawing id.
+    static MasterOrSlideContainer* CreateMainMasterSlide(
+        PresentationDocument& presentation, uint32_t persistId, uint32_t masterId);
+    // The five placeholders of a new master (title, body, date, footer,
+    // slide number) in a control group standing for the drawing's
+    // patriarch; a drawing holding more than its patriarch gets none.
+    static void AddPlaceholdersToMasterSlide(MasterSlide& master);
+    // The atoms a new file starts its edit chain with.
+    static void CreateCurrentUserAtom(PPTReadWriteHelper& helper);
+    static void CreateUserEditAtom(PPTReadWriteHelper& helper);
+    // Text style levels: the first level's full default; a level holding
+    // margin and indent; a later level's bullet (none for 0), margin,
+    // indent and size (none for 0); a centred bullet-font level; a level
+    // holding its size alone.
+    static void SetupTextMasterStyleLevel1(TextMasterStyleLevel& level);
+    static void SetupTextMasterStyleIndentLevel(TextMasterStyleLevel& level, uint16_t margin);
+    static void SetupTextMasterStyleNonFirstLevel(
+        TextMasterStyleLevel& level, uint16_t bulletChar, int16_t leftMargin, int16_t indent, int16_t size);
+    static void SetupBulletLevel(TextMasterStyleLevel& level, uint16_t levelNumber, uint16_t leftMargin);
+    static TextMasterStyleLevel CreateSizeStyleLevel(uint16_t levelNumber, int16_t size);
 
     // --- New slides -------------------------------------------------------
 
@@ -422,6 +478,28 @@ public:
     // when the result is not finite: such a value is not stored.
     static bool GetCorrectedAdjustorValueForShapeRead(
         const String* preset, uint32_t id, double x, double width, double height, double* value);
+
+    // The write side, the inverse of the read for the same shape: the id a
+    // model adjust id is stored under, and the PPT value of the model value
+    // x (both in the model's scale) for the model id; false, leaving value
+    // alone, when the result is not finite.
+    static uint32_t GetCorrectedAdjustorIdForShapeToWrite(const String* preset, uint32_t id);
+    static bool GetCorrectedAdjustorValueForShapeToWrite(
+        const String* preset, uint32_t id, double x, double width, double height, double* value);
+    // x as a fraction of the preset handle's scale that drives this id:
+    // 100000 for a position handle, 60000 for an angle; x unchanged when no
+    // handle of the preset drives it, or the shape has no preset.
+    static double GetCorrectedAdjustorValueToWrite(const KelmoComplexShape& shape, uint32_t id, double x);
+    // One model adjust value into the shape's records: corrected and scaled
+    // as above, stored out of 21600 (rounded, signed: adjust values may be
+    // negative) in adjustValue to adjust8Value by the corrected id (other
+    // ids the first). The flip guides (ids 11 and 12) and values that are
+    // not finite or do not fit change nothing; false then.
+    static bool SetShapeAdjustValue(OfficeArtSpContainer* records, KelmoComplexShape& shape, uint32_t id, double x);
+    // The text type of the model placeholder type on the shape's first text
+    // header; a box without one gains a header first. The placeholder atom
+    // stays as it is. False when the shape cannot take a text box.
+    static bool SetShapeType(Object* shapeContainer, int32_t placeholderType);
 };
 
 } // namespace kelmo

@@ -17,10 +17,13 @@ namespace {
 // Shape ids of drawing n lie in n * 1024 and the 1023 after it.
 constexpr uint32_t kClusterSize = 1024;
 
-// The largest shape id the drawing holds, 0 without one.
+// The largest shape id the drawing holds, its background's included; 0
+// without one.
 uint32_t HighestShapeId(const OfficeArtDgContainer& drawing, const OfficeArtSpContainer* except)
 {
     uint32_t highest = 0;
+    if (drawing.shape && drawing.shape.get() != except && drawing.shape->shapeProp)
+        highest = drawing.shape->shapeProp->spid;
     if (auto* group = dynamic_cast<const PPTOfficeArtSpgrContainer*>(drawing.groupShape.get())) {
         group->ForEachShape([&](const PPTOfficeArtSpContainer& shape) {
             if (&shape != except && shape.shapeProp)
@@ -127,6 +130,12 @@ void PPTHelper::PlaceNewShape(OfficeArtDgContainer& drawing, OfficeArtSpContaine
         shape.shapeProp->fFlipV = y2 < y1;
     }
     NumberNewShape(drawing, shape, info);
+}
+
+void PPTHelper::NumberDrawingShape(OfficeArtDgContainer& drawing, OfficeArtSpContainer& shape, PPTInfo& info)
+{
+    NumberNewShape(drawing, shape, info);
+    drawing.drawingData->csp += 1;
 }
 
 } // namespace kelmo

@@ -199,16 +199,12 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToNotesSlide(
     if (!drawing || !info || !kind)
         return nullptr;
     const bool image = type == 10 || type == 16;
-    const bool body = type == 11 || type == 17;
     char name[48];
     std::snprintf(name, sizeof name, kind->name, number);
     // A notes page's placeholders follow the notes master's; the master's
     // carry their own geometry.
     OfficeArtSpContainer* shape = NewPlaceholderRecord(*drawing, type >= 16, name, PlaceholderEnumFromShapeType(type),
-        body             ? 0
-            : type == 12 ? 1
-                         : 2,
-        image ? -1 : TextTypeEnumFromShapeType(type), *info);
+        GetPlaceholderSize(type), image ? -1 : TextTypeEnumFromShapeType(type), *info);
     if (!shape)
         return nullptr;
     OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();

@@ -193,6 +193,44 @@ int32_t PPTHelper::GetSlideLayoutTypeFromHighLevelType(int32_t type)
     }
 }
 
+namespace {
+
+struct PlaceholderKind {
+    const char* name;
+    uint8_t size;
+};
+// By model placeholder type, 0 to 29.
+constexpr PlaceholderKind kPlaceholderKinds[] = { { " %d", 0 }, { "Title %d", 0 }, { "Body %d", 0 },
+    { "Center Title %d", 0 }, { " %d", 0 }, { " %d", 0 }, { "Title Placeholder %d", 0 }, { "Text Placeholder %d", 0 },
+    { " %d", 2 }, { " %d", 0 }, { "Slide Image Placeholder %d", 2 }, { "Notes Placeholder %d", 0 },
+    { "Date Placeholder %d", 1 }, { "Slide Number Placeholder %d", 2 }, { "Footer Placeholder %d", 2 },
+    { "Header Placeholder %d", 2 }, { "Slide Image Placeholder %d", 2 }, { "Notes Placeholder %d", 0 },
+    { "Subtitle %d", 0 }, { " %d", 0 }, { " %d", 0 }, { "Content Placeholder %d", 2 }, { " %d", 2 }, { " %d", 2 },
+    { " %d", 2 }, { " %d", 2 }, { " %d", 2 }, { " %d", 2 }, { " %d", 2 }, { "Slide Number Placeholder %d", 2 } };
+
+const PlaceholderKind* PlaceholderKindOf(int32_t type)
+{
+    return type >= 0 && static_cast<size_t>(type) < std::size(kPlaceholderKinds) ? &kPlaceholderKinds[type] : nullptr;
+}
+
+} // namespace
+
+RefPtr<String> PPTHelper::GetPlaceholderName(int32_t type, int32_t number)
+{
+    const PlaceholderKind* kind = PlaceholderKindOf(type);
+    if (!kind)
+        return nullptr;
+    char name[48];
+    std::snprintf(name, sizeof name, kind->name, number);
+    return RefPtr<String>(String::CreateFromLatin1(name));
+}
+
+uint8_t PPTHelper::GetPlaceholderSize(int32_t type)
+{
+    const PlaceholderKind* kind = PlaceholderKindOf(type);
+    return kind ? kind->size : 0;
+}
+
 uint8_t PPTHelper::PlaceholderEnumFromShapeType(int32_t type)
 {
     static constexpr uint8_t kEnums[]
@@ -305,6 +343,48 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToSlide(
     options->AddProperty(0x007F, false, false, 0x01EF0001);
     options->AddProperty(0x0080, false, false, title ? 0x053F1360 : 0x053F1D20);
     if (title)
+        options->AddProperty(0x0087, false, false, 1);
+    options->AddProperty(0x00BF, false, false, 0x00040004);
+    options->AddProperty(0x01BF, false, false, 0x00110001);
+    options->AddProperty(0x01FF, false, false, 0x00190011);
+    PlaceNewShape(*drawing, *shape, x1, y1, x2, y2, *info);
+    return shape;
+}
+
+OfficeArtSpContainer* PPTHelper::AddPlaceholderToMasterSlide(
+    Object* container, int32_t type, int32_t number, double x1, double y1, double x2, double y2, PPTInfo* info)
+{
+    struct MasterKind {
+        int32_t type;
+        const char* name;
+        uint32_t textId;
+    };
+    static constexpr MasterKind kKinds[] = {
+        { 6, "Title Placeholder %d", 0x053F1360 },
+        { 7, "Text Placeholder %d", 0x053F1D20 },
+        { 12, "Date Placeholder %d", 0x0614C180 },
+        { 13, "Slide Number Placeholder %d", 0x0614C3C0 },
+        { 14, "Footer Placeholder %d", 0x0614C2A0 },
+    };
+    const MasterKind* kind = nullptr;
+    for (const MasterKind& candidate : kKinds) {
+        if (candidate.type == type)
+            kind = &candidate;
+    }
+    OfficeArtDgContainer* drawing = GetDrawing(container);
+    if (!drawing || !info || !kind)
+        return nullptr;
+    char name[48];
+    std::snprintf(name, sizeof name, kind->name, number);
+    OfficeArtSpContainer* shape = NewPlaceholderRecord(*drawing, false, name, PlaceholderEnumFromShapeType(type),
+        GetPlaceholderSize(type), TextTypeEnumFromShapeType(type), *info);
+    if (!shape)
+        return nullptr;
+    OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();
+    options->AddProperty(0x007F, false, false, 0x01EF0001);
+    options->AddProperty(0x0080, false, false, kind->textId);
+    // The body's text hangs from the top; every other kind is centred.
+    if (type != 7)
         options->AddProperty(0x0087, false, false, 1);
     options->AddProperty(0x00BF, false, false, 0x00040004);
     options->AddProperty(0x01BF, false, false, 0x00110001);

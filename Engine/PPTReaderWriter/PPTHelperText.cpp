@@ -487,3 +487,28 @@ bool PPTHelper::SetShapeText(Object* shapeContainer, EmbeddedDocument* document,
 }
 
 } // namespace kelmo
+
+namespace kelmo {
+
+bool PPTHelper::SetShapeType(Object* shapeContainer, int32_t placeholderType)
+{
+    auto* shape = dynamic_cast<OfficeArtSpContainer*>(shapeContainer);
+    bool made = false;
+    auto* box = shape ? dynamic_cast<PPTOfficeArtClientTextbox*>(shape->GetOrCreateClientTextBox(&made)) : nullptr;
+    if (!box)
+        return false;
+    const int32_t textType = TextTypeEnumFromShapeType(placeholderType);
+    std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+    for (const Ref<PPTRecordBase>& child : children) {
+        if (auto* header = dynamic_cast<TextHeaderAtom*>(child.get())) {
+            header->textType = textType;
+            return true;
+        }
+    }
+    Ref<TextHeaderAtom> header = TextHeaderAtom::Create();
+    header->textType = textType;
+    children.insert(children.begin(), header);
+    return true;
+}
+
+} // namespace kelmo

@@ -1,14 +1,17 @@
 #include "Engine/PPTReaderWriter/PPTInfo.h"
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
@@ -22,6 +25,8 @@ namespace {
 constexpr uint16_t kPropGroupShapeBooleans = 0x03BF;
 constexpr uint32_t kFHidden = 0x00000002;
 constexpr uint32_t kFUsefHidden = 0x00020000;
+// The geometry properties a complex shape's edits write.
+constexpr uint16_t kPropGeoLeft = 0x0140, kPropGeoBottom = 0x0143, kPropShapePath = 0x0144, kPropVertices = 0x0145;
 
 } // namespace
 
@@ -112,6 +117,11 @@ void PPTInfo::SetShapeFlipY(KelmoObjectBase* object, bool value)
 
 void PPTInfo::SetShapeAdjustValue(KelmoObjectBase* object, uint32_t value, double other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (auto* complex = DynamicCast<KelmoComplexShape>(object))
+            PPTHelper::SetShapeAdjustValue(records, *complex, value, other);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeAdjustValue(object, value, other);
 }
@@ -301,24 +311,49 @@ void PPTInfo::SetShapeFillOpacity(KelmoObjectBase* object, double value)
 
 void PPTInfo::SetComplexShapeType(KelmoObjectBase* object, const String* value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        // A preset the records have no shape type for keeps the one stored.
+        int32_t type = 0;
+        OfficeArtFSP* fsp = records->GetShapeProp();
+        if (fsp && OfficeDocumentHelper::MSOSPTFromPrst(value, &type) && type > 0)
+            fsp->SetInstance(static_cast<uint16_t>(type));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetComplexShapeType(object, value);
 }
 
 void PPTInfo::SetShapeGeometryValue(KelmoObjectBase* object, int32_t value, uint16_t other)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        // Only the geometry's own box: the id comes from the caller.
+        if (other >= kPropGeoLeft && other <= kPropGeoBottom)
+            OfficeBinaryHelper::SetShapePropertyValue(records, other, static_cast<uint32_t>(value));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeGeometryValue(object, value, other);
 }
 
 void PPTInfo::SetShapePath(KelmoObjectBase* object, int32_t value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        OfficeBinaryHelper::SetShapePropertyValue(records, kPropShapePath, static_cast<uint32_t>(value));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapePath(object, value);
 }
 
 void PPTInfo::SetShapeVertices(KelmoObjectBase* object, IMsoArray* value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        if (value)
+            records->GetOrCreateShapePrimaryOptions()->SetPropertyWithComplexData(kPropVertices, value->ToBytes());
+        else if (OfficeArtFOPT* options = records->GetShapePrimaryOptions())
+            options->DeleteProperty(kPropVertices);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeVertices(object, value);
 }
@@ -394,6 +429,10 @@ void PPTInfo::SetShapeHidden(KelmoObjectBase* object, bool value)
 
 void PPTInfo::SetShapeType(KelmoObjectBase* object, int value)
 {
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        PPTHelper::SetShapeType(records, value);
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeType(object, value);
 }
@@ -438,10 +477,11 @@ namespace kelmo {
 void PPTInfo::SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
     Data* bytes, int32_t imageType, const String* description)
 {
-    // Only a picture on a slide of this presentation: masters, layouts and
-    // notes pages keep their pictures in the model.
-    auto* slide = picture ? DynamicCast<Slide>(picture->GetRootParent()) : nullptr;
-    if (!slide || !m_pPresentation || slide->GetDocument() != m_pPresentation)
+    // Only a picture on a slide or notes page of this presentation:
+    // masters and layouts keep their pictures in the model.
+    auto* page = picture ? DynamicCast<SlideBase>(picture->GetRootParent()) : nullptr;
+    if (!page || (!DynamicCast<Slide>(page) && !DynamicCast<NotesSlide>(page)) || !m_pPresentation
+        || page->GetDocument() != m_pPresentation)
         return;
     PPTHelper::SetImageData(shapeContainer, property, blipEntry, bytes, imageType, description, this);
 }

@@ -65,7 +65,8 @@ public:
     void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value) override;
     void SetShapeHidden(KelmoObjectBase* object, bool value) override;
     void SetShapeType(KelmoObjectBase* object, int value) override;
-    // For a picture on a slide of this presentation: PPTHelper::SetImageData.
+    // For a picture on a slide or notes page of this presentation:
+    // PPTHelper::SetImageData.
     void SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
         Data* bytes, int32_t imageType, const String* description) override;
     // New shape containers of the PPT kind, with a client anchor; their

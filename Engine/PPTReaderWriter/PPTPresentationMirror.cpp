@@ -101,7 +101,8 @@ RefPtr<Object> PPTPresentationMirror::AddRectanglePlaceholderToSlide(Object* c, 
     double y1, double x2, double y2, bool fHaveMaster, bool, OfficeProtocolInfo* i)
 {
     if (!fHaveMaster)
-        return nullptr;
+        return Added(
+            PPTHelper::AddPlaceholderToMasterSlide(c, type, number, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
     return Added(PPTHelper::AddPlaceholderToSlide(c, type, number, x1, y1, x2, y2, dynamic_cast<PPTInfo*>(i)));
 }
 

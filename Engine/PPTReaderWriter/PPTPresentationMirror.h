@@ -31,7 +31,7 @@ public:
     RefPtr<Object> AddShapeToSlide_(
         Object* c, double x1, double y1, double x2, double y2, const String* preset, OfficeProtocolInfo* i) override;
 
-    // The same on a notes page's drawing (pictures stay in the model).
+    // The same on a notes page's drawing.
     RefPtr<Object> AddLineToNotesSlide(
         Object* c, double x1, double y1, double x2, double y2, OfficeProtocolInfo* i) override
     {
@@ -67,6 +67,11 @@ public:
     // through SetImageData.
     RefPtr<Object> AddImageToSlide(
         Object* c, double x1, double y1, double x2, double y2, ObjectRef& blipEntry, OfficeProtocolInfo* i) override;
+    RefPtr<Object> AddImageToNotesSlide(
+        Object* c, double x1, double y1, double x2, double y2, ObjectRef& blipEntry, OfficeProtocolInfo* i) override
+    {
+        return AddImageToSlide(c, x1, y1, x2, y2, blipEntry, i);
+    }
     bool SetImageData(Object* container, uint16_t property, Object* blipEntry, Data* bytes, int32_t imageType,
         const String* description, OfficeProtocolInfo* info) override;
 
@@ -74,7 +79,7 @@ public:
     RefPtr<Object> AddEmptySlide(
         OfficeProtocolInfo* info, Object* masterContainer, LayoutSlide* layout, Slide* slide) override;
     void PopulateSlideFromLayout(Slide* slide, LayoutSlide* layout) override;
-    // A slide's placeholder only: masters and layouts keep theirs in the
+    // A slide's or a master's placeholder: layouts keep theirs in the
     // model.
     RefPtr<Object> AddRectanglePlaceholderToSlide(Object* c, int type, int number, double x1, double y1, double x2,
         double y2, bool fHaveMaster, bool fHaveSpt, OfficeProtocolInfo* i) override;

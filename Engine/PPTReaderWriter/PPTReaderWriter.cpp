@@ -21,6 +21,14 @@ RefPtr<PresentationDocument> PPTReaderWriter::documentFromFile(const String* pat
     return bytes ? PresentationFromPPTData(bytes.get(), error, info) : nullptr;
 }
 
+RefPtr<PresentationDocument> PPTReaderWriter::NewPresentationForPPT()
+{
+    RefPtr<PresentationDocument> presentation = PPTHelper::CreateNewPresentation();
+    if (presentation)
+        presentation->SetClean(true);
+    return presentation;
+}
+
 PPTInfo* PPTReaderWriter::GetPPTInfo(const PresentationDocument* presentation)
 {
     auto* info = presentation ? DynamicCast<PPTInfo>(presentation->m_pPPTInfo.get()) : nullptr;

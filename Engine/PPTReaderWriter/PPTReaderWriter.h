@@ -62,6 +62,11 @@ public:
     }
     static RefPtr<PresentationDocument> documentFromFile(const String* path, ErrorOb* error, OfficeUIInfo* info);
 
+    // A new deck on its own records (PPTHelper::CreateNewPresentation),
+    // clean; none when they cannot be made. The host's adaptor: document.
+    static RefPtr<PresentationDocument> NewPresentationForPPT();
+    static RefPtr<PresentationDocument> document() { return NewPresentationForPPT(); }
+
     // The PPT side of a presentation read from PPT (borrowed), or none.
     static PPTInfo* GetPPTInfo(const PresentationDocument* presentation);
     // The deck's file from its records: "PowerPoint Document" and "Current

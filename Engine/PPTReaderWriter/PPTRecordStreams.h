@@ -53,6 +53,10 @@ public:
     static RefPtr<PPTRecordStreams> ReadStreams(std::span<const uint8_t> document, std::span<const uint8_t> currentUser,
         const String* password, Status& status, std::string& reason);
 
+    // Records of a deck no file holds: a fresh helper (persist ids from 1,
+    // no edit atoms yet) and an empty directory, written as a read deck's.
+    static Ref<PPTRecordStreams> CreateNew() { return adoptRef(new PPTRecordStreams()); }
+
     PPTReadWriteHelper& GetHelper() const noexcept { return *m_pHelper; }
     const PersistObjectDirectory& GetDirectory() const noexcept { return *m_pDirectory; }
     // The stream offset of each user edit read, oldest first.

@@ -108,7 +108,8 @@ void Cell::SetupCellFromLowLevel()
     Ref<LowLevelCell> lowLevel = *m_pLowLevelCell_;
     uint32_t count = lowLevel->GetFormulaUpdateCount();
     m_bSettingUp = true;
-    if (!m_bValueSet) {
+    const bool first = !m_bValueSet;
+    if (first) {
         lowLevel->SetupCellFromLowLevelCell();
     } else if (count != lowLevel->m_ulCachedFormulaUpdateCount) {
         // The count changed since the content was taken: the back-end
@@ -121,8 +122,29 @@ void Cell::SetupCellFromLowLevel()
     }
     m_bSettingUp = false;
     m_bValueSet = true;
+    m_bContentFromLowLevel = first;
     lowLevel->m_ulCachedFormulaUpdateCount = count;
     ClearCache_();
+}
+
+bool Cell::IsAsMade_() const
+{
+    return RefCount() == 1 && !m_bValueSet && !m_pContent__ && !m_pRare && !m_pDisplayFormat
+        && m_b3ContentArrayFormula == -1 && m_newFormatIndex == 0xFFFFFFFF && m_pLowLevelCell_
+        && m_pLowLevelCell_->RefCount() == 1;
+}
+
+bool Cell::ReleaseStoredValue_()
+{
+    if (!m_bContentFromLowLevel || !m_pLowLevelCell_ || m_bSettingUp || m_bOnEvaluationStack
+        || m_b3ContentArrayFormula != -1 || m_pLowLevelCell_->IsFormula())
+        return false;
+    DropContent();
+    ClearCache_();
+    m_eCachedCellType = -1;
+    m_bValueSet = false;
+    m_bContentFromLowLevel = false;
+    return true;
 }
 
 CellContentBase* Cell::GetCellContentEx(bool setup)
@@ -136,6 +158,7 @@ CellContentBase* Cell::GetCellContentEx(bool setup)
 RefPtr<CellContentBase> Cell::TakeCellContent()
 {
     GetCellContent_();
+    m_bContentFromLowLevel = false;
     RefPtr<CellContentBase> content = std::move(m_pContent__);
     if (content)
         content->SetParent(nullptr);
@@ -174,6 +197,7 @@ bool Cell::IsFormula() const
 
 void Cell::DropContent()
 {
+    m_bContentFromLowLevel = m_bContentFromLowLevel && m_bSettingUp;
     if (m_pContent__)
         m_pContent__->SetParent(nullptr);
     m_pContent__ = nullptr;

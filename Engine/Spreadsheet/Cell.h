@@ -66,7 +66,11 @@ public:
     bool IsFormula() const;
     // -1 not a formula, 0 a formula, 1 an array formula.
     int32_t GetFormulaState() const { return m_b3ContentArrayFormula; }
-    void SetFormulaState_(int32_t state) { m_b3ContentArrayFormula = int8_t(state); }
+    void SetFormulaState_(int32_t state)
+    {
+        m_b3ContentArrayFormula = int8_t(state);
+        m_bContentFromLowLevel = m_bContentFromLowLevel && m_bSettingUp;
+    }
 
     // ---- Setting the value
     // A value of a type from its text (0 empty, 1 text, 2 number, 6 logical,
@@ -175,6 +179,15 @@ public:
     void SetLowLevelCell(LowLevelCell* cell);
     void DetachLowLevelCell();
     bool GetValueSet() const { return m_bValueSet; }
+    // A value taken from the back-end and not changed since goes back to
+    // unread (content and caches dropped, taken again on the next read), so
+    // a reader walking a large sheet once holds its values a row at a time.
+    // False, changing nothing, for any other cell: a formula, an edited
+    // value, one being read or evaluated.
+    bool ReleaseStoredValue_();
+    // Whether the cell is as its row's source made it (unread, nothing of
+    // its own, held by its row alone), so the row may let it go.
+    bool IsAsMade_() const;
 
     // ---- fmt2: the display format and the details of the display text
     // (CellDisplay.cpp). The display format is made on first request for a
@@ -232,6 +245,8 @@ private:
     // recalc: a value that evaluated to nothing is cached too.
     bool m_bEvaluatedValueCached : 1 = false;
     bool m_bOnEvaluationStack : 1 = false;
+    // The content is the back-end's, untouched since its set-up.
+    bool m_bContentFromLowLevel : 1 = false;
     static inline uint64_t s_uiEvaluationCount = 0;
     // ---- fmt2: display format and the display text's details (kept only
     // when not all defaults)

@@ -179,6 +179,27 @@ Ref<String> Worksheet::GetCellValue(int32_t col, int32_t row)
     return text ? text.releaseNonNull() : String::Create();
 }
 
+Worksheet::RowReading::RowReading(const Worksheet& sheet, int32_t row)
+{
+    WorksheetRow* rowObject = sheet.GetRow_(row);
+    if (!rowObject)
+        return;
+    if (rowObject->HasSource() && !rowObject->CellsMade())
+        m_pMade = rowObject;
+    for (const auto& slot : rowObject->GetOccupiedCells()) {
+        if (slot.second && !slot.second->GetValueSet())
+            m_unread.push_back(slot.second.get());
+    }
+}
+
+Worksheet::RowReading::~RowReading()
+{
+    for (Cell* cell : m_unread)
+        cell->ReleaseStoredValue_();
+    if (m_pMade)
+        m_pMade->LetMadeCellsGo();
+}
+
 Ref<String> Worksheet::GetEditStringEx(int32_t col, int32_t row, bool)
 {
     Cell* cell = GetCell(col, row);

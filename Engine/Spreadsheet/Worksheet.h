@@ -75,6 +75,9 @@ public:
     RefPtr<WorksheetRow> GetRow(int32_t row) const { return GetRow_(row); }
     // The row, made when missing; null outside the grid.
     RefPtr<WorksheetRow> GetOrCreateRow(int32_t row);
+    // For a row source: the sheet's columns reach col (as a cell made there
+    // would make them).
+    void NoteColumnInUse_(int32_t col) { RaiseColumns(col); }
     WorksheetColInfo* GetColInfo_(int32_t col) const;
     RefPtr<WorksheetColInfo> GetColInfo(int32_t col) const { return GetColInfo_(col); }
     RefPtr<WorksheetColInfo> GetOrCreateColInfo(int32_t col);
@@ -99,6 +102,23 @@ public:
     Ref<String> GetCellValue(int32_t col, int32_t row);
     Ref<String> GetEditString(int32_t col, int32_t row) { return GetEditStringEx(col, row, true); }
     Ref<String> GetEditStringEx(int32_t col, int32_t row, bool);
+    // While it lives, a reader walks a row; then the row's cells it found
+    // unread go back to unread (Cell::ReleaseStoredValue_), and cells a row
+    // source made for it go (WorksheetRow::LetMadeCellsGo), so one pass over
+    // a large sheet holds its values a row at a time and leaves cells read
+    // before as they were. The reader changes nothing in the row meanwhile.
+    class RowReading {
+    public:
+        RowReading(const Worksheet& sheet, int32_t row);
+        ~RowReading();
+        RowReading(const RowReading&) = delete;
+        RowReading& operator=(const RowReading&) = delete;
+
+    private:
+        std::vector<Cell*> m_unread;
+        // A row whose cells its source made for this reading, to let go.
+        WorksheetRow* m_pMade = nullptr;
+    };
 
     // ---- Default formats (borrowed)
     CellFormat* GetDefaultCellFormat() const;

@@ -6,6 +6,7 @@ namespace kelmo {
 
 void WorksheetRow::InsertSlots(int32_t col, uint32_t count, uint32_t limit)
 {
+    OwnCells();
     if (col < 0 || uint32_t(col) >= m_uiSlotCount || count == 0)
         return;
     auto first = Find(uint32_t(col));
@@ -20,6 +21,7 @@ void WorksheetRow::InsertSlots(int32_t col, uint32_t count, uint32_t limit)
 
 void WorksheetRow::RemoveSlots(int32_t col, uint32_t count)
 {
+    OwnCells();
     if (col < 0 || uint32_t(col) >= m_uiSlotCount || count == 0)
         return;
     const uint32_t removed = std::min(count, m_uiSlotCount - uint32_t(col));

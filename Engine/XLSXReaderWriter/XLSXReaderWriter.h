@@ -62,8 +62,11 @@ public:
     // The model of a package, bound to it: the workbook's modifier keeps the
     // package, every worksheet its part, every cell its record; values are
     // read on first use. Null when the package has no workbook part. A
-    // failure beneath answers null.
-    static RefPtr<Workbook> WorkbookFromXLSXDocument(XLSXDocument& package);
+    // failure beneath answers null. For a caller that only reads (readOnly),
+    // a row's model cells are made when the row is first asked for and may
+    // be let go once read (Worksheet::RowReading); the model must then not
+    // be edited.
+    static RefPtr<Workbook> WorkbookFromXLSXDocument(XLSXDocument& package, bool readOnly = false);
     static RefPtr<Workbook> WorkbookFromXLSXData(const Data* data, ErrorOb* error, OfficeUIInfo* uiInfo);
     // The bytes of the workbook's package after the model's new formats
     // went into the styles part; null when the workbook has no package or
@@ -96,8 +99,8 @@ public:
     // hyperlinks. Runs with no back-end installed on the worksheet, so
     // nothing is written back. The workbook read sets the drawings up
     // itself (withDrawings false), once every sheet has its cells.
-    static void SetupWorksheetFromXLSXWorksheet(
-        Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings = true);
+    static void SetupWorksheetFromXLSXWorksheet(Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel,
+        bool withDrawings = true, bool readOnly = false);
     // ---- Worksheet drawings (XLSXReaderWriterDrawings.cpp)
     // Each drawing part the sheet's "drawing" elements name becomes a model
     // Drawing keeping the part's tree and relationships, with a wrapper per

@@ -290,8 +290,46 @@ void XLSXReaderWriter::SetupWorksheetTables(Worksheet& worksheet, XLSXSheet& par
     }
 }
 
+namespace {
+
+// A row's model cells made from its record: each linked to its cell record,
+// its format the record's, its value left unread.
+class XLSXRowSource final : public WorksheetRowSource {
+public:
+    XLSXRowSource(Worksheet& sheet, LowLevelWorksheet* lowLevel, XLSXRow& record)
+        : m_sheet(sheet),
+          m_lowLevel(lowLevel),
+          m_record(record)
+    {
+    }
+    void MakeCells(WorksheetRow& row) override { Make(m_sheet, m_lowLevel, *m_record, row); }
+
+    static void Make(Worksheet& sheet, LowLevelWorksheet* lowLevel, XLSXRow& record, WorksheetRow& row)
+    {
+        const int32_t r = record.GetRowIndex();
+        for (XLSXCell* cellRecord : record.GetXLSXCells()) {
+            const int32_t c = cellRecord->GetColumnIndex();
+            if (!sheet.IsInsideGrid(c, r))
+                continue;
+            Ref<Cell> cell = Cell::Create(&sheet);
+            cell->SetContext(CellContext::Create(&sheet, c, r));
+            cell->SetLowLevelCell(LowLevelXLSXCell::Create(lowLevel, cell.get(), cellRecord).get());
+            const int32_t s = cellRecord->GetStyleIndex();
+            cell->SetFormatIndex(s < 0 ? 0 : uint32_t(s));
+            row.PutMadeCell(c, std::move(cell));
+        }
+    }
+
+private:
+    Worksheet& m_sheet;
+    LowLevelWorksheet* m_lowLevel;
+    Ref<XLSXRow> m_record;
+};
+
+} // namespace
+
 void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
-    Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings)
+    Worksheet& worksheet, XLSXSheet& part, LowLevelWorksheet* lowLevel, bool withDrawings, bool readOnly)
 {
     if (!part.SetupXMLWorksheetDocument())
         return;
@@ -375,6 +413,20 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
             row->SetHidden(true);
         if (style >= 0)
             row->SetDefaultFormatIndex(uint32_t(style));
+        if (readOnly && !cells.empty() && row->GetOccupiedCount() == 0) {
+            // Made when asked for; the row's slots and the sheet's columns
+            // reach the last one now, as making them would.
+            int32_t last = -1;
+            for (XLSXCell* cellRecord : cells) {
+                if (worksheet.IsInsideGrid(cellRecord->GetColumnIndex(), r))
+                    last = std::max(last, cellRecord->GetColumnIndex());
+            }
+            if (last >= 0) {
+                row->SetSource(adoptRef(new XLSXRowSource(worksheet, lowLevel, *record)), uint32_t(last) + 1);
+                worksheet.NoteColumnInUse_(last);
+            }
+            continue;
+        }
         row->ReserveCells(row->GetOccupiedCount() + uint32_t(cells.size()));
         for (XLSXCell* cellRecord : cells) {
             const int32_t c = cellRecord->GetColumnIndex();
@@ -447,7 +499,7 @@ void XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(
 
 // ---- Workbooks
 
-RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& package)
+RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& package, bool readOnly)
 {
     try {
         // A workbook part whose root is not a workbook holds no workbook.
@@ -482,7 +534,8 @@ RefPtr<Workbook> XLSXReaderWriter::WorkbookFromXLSXDocument(XLSXDocument& packag
                 ~DeferredClears() { workbook.EndDeferredSheetClears_(); }
             } deferred(*workbook);
             for (auto& [worksheet, lowLevel] : sheets)
-                SetupWorksheetFromXLSXWorksheet(*worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false);
+                SetupWorksheetFromXLSXWorksheet(
+                    *worksheet, *lowLevel->GetXLSXWorksheet(), lowLevel.get(), false, readOnly);
         }
         // A sheet whose part was refused says which sheet it was.
         for (uint32_t i = 0; !package.GetPartFailure().empty() && i < part->GetSheetCount(); ++i) {

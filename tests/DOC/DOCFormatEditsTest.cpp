@@ -8,13 +8,18 @@
 
 #include "Engine/Base/Drawing/KelmoColor.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
 #include "Engine/DOC/LowLevelDOCDocumentList.h"
+#include "Engine/DOC/AnnotationStructures.h"
+#include "Engine/DOC/DOP.h"
 #include "Engine/DOC/ModifierOperands.h"
 #include "Engine/DOC/PlfLst.h"
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/CommentX.h"
+#include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
@@ -28,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 
 namespace kelmo {
@@ -292,7 +298,7 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
             [](DOCDocument& d) { d.WriteParagraphFields(0, 3, { Field(ParagraphFieldWrite::kList, 1) }); }, "list" },
         { "a style the sheet lacks", [](DOCDocument& d) { d.SetParagraphNamedStyle(0, 3, nullptr); }, "style" },
         { "a section break past the main story", [](DOCDocument& d) { d.AddSectionBreak(5000, 2); }, "section break" },
-        { "a footnote", [](DOCDocument& d) { d.AddFootnote(3, u"note"); }, "footnote" },
+        { "a footnote past the main story", [](DOCDocument& d) { d.AddFootnote(5000, u"note"); }, "footnote" },
         { "a comment", [](DOCDocument& d) { d.AddComment(nullptr); }, "comment" },
         { "a bookmark", [](DOCDocument& d) { d.EditNotHeld("a bookmark"); }, "bookmark" },
         { "the direction of a table the marks do not hold", [](DOCDocument& d) { d.SetTableRTL(0, 1, 1, true); },
@@ -306,6 +312,186 @@ TEST(DOCFormatEdits, EditsTheRecordsCannotHoldMakeTheSaveRefuse)
         EXPECT_NE(document->GetUnmirroredEditReason().find(c.reason), std::string::npos)
             << document->GetUnmirroredEditReason();
         EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+}
+
+// Accepting an insertion or rejecting a deletion takes the revision's
+// three marks off its range, nothing else; accepting a deletion or
+// rejecting an insertion takes the text out.
+TEST(DOCReviewEdits, AcceptAndRejectTakeMarksOrText)
+{
+    constexpr uint16_t kInsertion[] = { 0x0801, 0x4804, 0x6805 };
+    constexpr uint16_t kDeletion[] = { 0x0800, 0x4863, 0x6864 };
+    struct Case {
+        const char* name;
+        bool deletion; // the marks the range carries
+        std::function<void(DOCDocument&)> edit;
+        bool marksGo, textGoes;
+    };
+    const Case cases[] = {
+        { "an accepted insertion", false, [](DOCDocument& d) { d.AcceptTrackInsertTextChange(nullptr, 0, 4); }, true,
+            false },
+        { "a rejected deletion", true, [](DOCDocument& d) { d.RejectTrackDeleteContentChange(nullptr, 0, 4); }, true,
+            false },
+        { "an accepted deletion", true, [](DOCDocument& d) { d.AcceptTrackDeleteContentChange(nullptr, 0, 4); }, false,
+            true },
+        { "a rejected insertion", false, [](DOCDocument& d) { d.RejectTrackInsertTextChange(nullptr, 0, 4); }, false,
+            true },
+        // The other kind's marks are not the change's to take.
+        { "an accepted insertion over a deletion", true,
+            [](DOCDocument& d) { d.AcceptTrackInsertTextChange(nullptr, 0, 4); }, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        const uint16_t* marks = c.deletion ? kDeletion : kInsertion;
+        document->SetCharacterProperty(0, 4, marks[0], 1);
+        document->SetCharacterProperty(0, 4, marks[1], 0);
+        document->SetCharacterProperty(0, 4, marks[2], 0x12345678);
+        c.edit(*document);
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        std::u16string text;
+        for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
+            text += again->GetCharacter(cp);
+        EXPECT_EQ(text, c.textGoes ? u" text\rplain text\rthird\r" : u"Bold text\rplain text\rthird\r");
+        for (uint32_t k = 0; k < 3 && !c.textGoes; ++k) {
+            EXPECT_EQ(OperandAt(*again, false, 1, marks[k]).has_value(), !c.marksGo) << k;
+            // The run keeps its other properties: bold.
+            EXPECT_EQ(OperandAt(*again, false, 1, 0x0835), 1u);
+        }
+        EXPECT_EQ(OperandAt(*again, false, c.textGoes ? 0 : 4, marks[0]), std::nullopt);
+    }
+}
+
+// A tracked change puts its flag, its author's index in the revision
+// authors (a new name appended, a known one reused) and its date in UTC to
+// the minute on its range.
+TEST(DOCReviewEdits, TrackedChangesMarkTheirRangeWithAuthorAndDate)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    Ref<Quv_TrackChangeInfo> info = Quv_TrackChangeInfo::Create();
+    info->SetTimestamp(MobileHelperDates::CreateDate(2012, 3, 4, 5, 6, 7));
+    Ref<String> ann = String::Create(u"Ann");
+    Ref<String> bob = String::Create(u"Bob");
+    document->TrackInsertTextChange(0, 4, info.get(), ann.get());
+    document->TrackDeleteContentChange(info.get(), 10, 5, bob.get());
+    document->TrackInsertTextChange(21, 2, info.get(), ann.get());
+    // A change without a date: none.
+    document->TrackInsertTextChange(24, 1, nullptr, bob.get());
+    EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(document->CheckConsistency_(), "");
+    RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(saved);
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    auto* authors = dynamic_cast<DOCStringTable*>(again->m_pStructures[FIB::kSttbfRMark].get());
+    ASSERT_TRUE(authors);
+    const uint32_t first = authors->GetEntryCount() - 2;
+    EXPECT_EQ(authors->GetString(first), u"Ann");
+    EXPECT_EQ(authors->GetString(first + 1), u"Bob");
+    const uint32_t when = DTTM::init(6, 5, 4, 3, 112).ToDWORD();
+    struct Mark {
+        uint32_t cp;
+        uint16_t flag, author, date;
+        std::optional<uint32_t> index, dttm;
+    };
+    const Mark marks[] = {
+        { 0, 0x0801, 0x4804, 0x6805, first, when },
+        { 3, 0x0801, 0x4804, 0x6805, first, when },
+        { 4, 0x0801, 0x4804, 0x6805, std::nullopt, std::nullopt },
+        { 10, 0x0800, 0x4863, 0x6864, first + 1, when },
+        { 14, 0x0800, 0x4863, 0x6864, first + 1, when },
+        { 15, 0x0800, 0x4863, 0x6864, std::nullopt, std::nullopt },
+        { 22, 0x0801, 0x4804, 0x6805, first, when },
+        { 24, 0x0801, 0x4804, 0x6805, first + 1, 0u },
+    };
+    for (const Mark& m : marks) {
+        SCOPED_TRACE(m.cp);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.flag), m.index ? std::optional<uint32_t>(1) : std::nullopt);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.author), m.index);
+        EXPECT_EQ(OperandAt(*again, false, m.cp, m.date), m.dttm);
+    }
+}
+
+// The revision-marking setting is the document properties' flag, saved.
+TEST(DOCReviewEdits, TrackingTheChangesIsADocumentSetting)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    for (bool value : { true, false }) {
+        document->EnableTrackChanges(value);
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        auto* dop = dynamic_cast<DOP*>(again->m_pStructures[FIB::kDop].get());
+        ASSERT_TRUE(dop);
+        EXPECT_EQ((dop->m_pDOP.m_ulFlags1 >> 15) & 1, value ? 1u : 0u);
+    }
+}
+
+// A new note is its reference mark in the main story and its text in its
+// story, in the order of the marks: a story made when it is the first, its
+// closing mark after the notes.
+TEST(DOCNoteEdits, NotesTakeTheirMarkAndTheirPlaceInTheStory)
+{
+    struct Case {
+        const char* name;
+        bool endnote;
+        std::vector<std::pair<uint32_t, std::u16string>> notes; // added in this order
+        std::u16string main, story; // empty main: refused
+    };
+    const Case cases[] = {
+        { "a first footnote", false, { { 4, u"note" } }, u"Bold\x02 text\rplain text\rthird\r", u"\x02 note\r\r" },
+        { "a footnote before another", false, { { 10, u"later" }, { 2, u"one\x2028two" } },
+            u"Bo\x02ld text\r\x02plain text\rthird\r", u"\x02 one\rtwo\r\x02 later\r\r" },
+        { "an endnote", true, { { 0, u"" } },
+            u"\x02"
+            u"Bold text\rplain text\rthird\r",
+            u"\x02 \r\r" },
+        { "past the main story", false, { { 27, u"x" } }, u"", u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        for (const auto& [cp, text] : c.notes)
+            c.endnote ? document->AddEndnote(cp, text) : document->AddFootnote(cp, text);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (c.main.empty()) {
+            EXPECT_NE(document->GetUnmirroredEditReason().find("footnote"), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        std::u16string main;
+        for (uint32_t cp = 0; cp < again->m_pFIB->ccpText; ++cp)
+            main += again->GetCharacter(cp);
+        EXPECT_EQ(main, c.main);
+        const DOCDocument::Story story = c.endnote ? DOCDocument::kEndnoteStory : DOCDocument::kFootnoteStory;
+        std::u16string text;
+        const uint32_t offset = again->GetStoryOffset(story);
+        for (uint32_t cp = 0; cp < again->GetStorySize(story); ++cp)
+            text += again->GetCharacter(offset + cp);
+        EXPECT_EQ(text, c.story);
+        // Each mark special, in the main story and the note's own.
+        for (uint32_t cp = 0; cp < main.size(); ++cp) {
+            if (main[cp] == 2) {
+                EXPECT_EQ(OperandAt(*again, false, cp, 0x0855), 1u) << cp;
+            }
+        }
+        EXPECT_EQ(OperandAt(*again, false, offset, 0x0855), 1u);
     }
 }
 
@@ -361,6 +547,77 @@ TEST(DOCFormatEditsCorpus, ModelEditsSaveAndReadBack)
     int32_t alignment = 0;
     EXPECT_TRUE(shown->GetParagraphStyle()->GetAlignment(&alignment));
     EXPECT_EQ(alignment, ParagraphStyleBase::kRight);
+}
+
+// A new comment through the model: its mark at the range's end, its text,
+// author and initials in the comment tables, its range a bookmark when it
+// has one; the file's own comments keep theirs. Read back, the model shows
+// each comment over its range with its text.
+TEST(DOCFormatEditsCorpus, NewCommentsReachTheCommentTables)
+{
+    struct Case {
+        const char* file;
+        uint32_t start, end; // glyph offsets in the main text
+    };
+    const Case cases[] = {
+        { "/poi/document/test2.doc", 2, 6 }, { "/poi/document/test2.doc", 3, 3 }, // no range
+        { "/generated/gen-docx-lo.doc", 1, 5 }, // beside the file's own comment
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.start << ".." << c.end);
+        auto bytes = test::ReadFileBytes(test::CorpusDir() + c.file);
+        if (!bytes)
+            GTEST_SKIP() << "the corpus is absent";
+        Ref<Data> original = Data::Create(std::move(*bytes));
+        RefPtr<DOCDocument> read = ReadRecords(original);
+        ASSERT_TRUE(read);
+        // The file's own faults, wherever the new text moves them.
+        auto faultsOf = [](DOCDocument& records) {
+            return std::regex_replace(records.CheckConsistency_(), std::regex("[0-9]+"), "N");
+        };
+        const std::string faults = faultsOf(*read);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        std::vector<std::pair<std::u16string, std::u16string>> expected; // text, covered text
+        auto covered = [](Document1& document, const CommentX& comment) {
+            const std::u16string text(document.GetDocumentContent()->GetText()->View());
+            return text.substr(std::min<size_t>(comment.GetGlyphOffset(), text.size()), comment.GetGlyphLength());
+        };
+        Ref<String> words = String::Create(u"Two\x2028lines");
+        CommentX* made = model->AddComment(c.start, c.end, words.get());
+        ASSERT_TRUE(made);
+        for (const Ref<CommentX>& comment : model->GetComments())
+            expected.push_back(
+                { comment->GetText() ? std::u16string(comment->GetText()->View()) : u"", covered(*model, *comment) });
+        DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+        ASSERT_TRUE(records);
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(faultsOf(*records), faults);
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(faultsOf(*again), faults);
+        RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(reread);
+        std::vector<std::pair<std::u16string, std::u16string>> shown;
+        for (const Ref<CommentX>& comment : reread->GetComments())
+            shown.push_back(
+                { comment->GetText() ? std::u16string(comment->GetText()->View()) : u"", covered(*reread, *comment) });
+        EXPECT_EQ(shown, expected);
+        // The new one's author and initials.
+        bool found = false;
+        for (const Ref<CommentX>& comment : reread->GetComments()) {
+            if (!comment->GetText() || comment->GetText()->View() != words->View())
+                continue;
+            found = true;
+            auto name = [](const String* author) { return author ? std::u16string(author->View()) : u""; };
+            EXPECT_EQ(name(comment->GetAuthor()), name(made->GetAuthor()));
+            EXPECT_EQ(name(comment->GetAuthorInitials().get()), name(made->GetAuthorInitials().get()));
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 // Right to left: a section's flag lands in its own modifiers, written
@@ -1089,6 +1346,105 @@ TEST(DOCTableEdits, CellsComeAndGoWithTheirMarksAndEdges)
                 EXPECT_EQ(shading.m_pShds[cell].cvBack == 0x000088FFu, cell == c.shaded) << cell;
         }
         EXPECT_EQ(OperandAt(*again, true, again->m_pFIB->ccpText - 2, 0x2416), std::nullopt);
+    }
+}
+
+// A new table is rows of marks at a paragraph's start, each mark its own
+// paragraph of the table at its depth, each row end defined for its
+// cells; the paragraph it stands before keeps its own properties.
+TEST(DOCTableEdits, NewTablesAreRowsOfMarksAtAParagraphStart)
+{
+    struct Case {
+        const char* name;
+        uint32_t cp, depth, columns, rows;
+        bool made;
+    };
+    // The text after the table split: "aft" (12 to 15), "er" (16 to 18).
+    const Case cases[] = {
+        { "two rows of three before the last paragraph", 16, 1, 3, 2, true },
+        { "a table inside a cell", 2, 2, 2, 1, true },
+        { "a table at the text's start", 0, 1, 1, 1, true },
+        { "right after a table, which its rows would join", 12, 1, 3, 2, false },
+        { "inside a paragraph", 17, 1, 3, 2, false },
+        { "no columns", 16, 1, 0, 2, false },
+        { "more cells than a row holds", 16, 1, 64, 1, false },
+        { "past the main text", 19, 1, 2, 2, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        document->InsertParagraphBreak(15, 0);
+        const uint32_t length = document->m_pFIB->ccpText;
+        document->InsertTable(c.cp, c.depth, c.columns, c.rows);
+        EXPECT_EQ(document->CheckConsistency_(), "");
+        if (!c.made) {
+            EXPECT_NE(document->GetUnmirroredEditReason().find("new table"), std::string::npos)
+                << document->GetUnmirroredEditReason();
+            EXPECT_EQ(document->m_pFIB->ccpText, length);
+            continue;
+        }
+        EXPECT_EQ(document->GetUnmirroredEditReason(), "");
+        const uint32_t n = (c.columns + 1) * c.rows;
+        ASSERT_EQ(document->m_pFIB->ccpText, length + n);
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        const char16_t mark = c.depth == 1 ? u'\x07' : u'\r';
+        for (uint32_t k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            const uint32_t cp = c.cp + k;
+            const bool rowEnd = (k + 1) % (c.columns + 1) == 0;
+            EXPECT_EQ(again->GetCharacter(cp), mark);
+            EXPECT_EQ(RunBounds(*again, true, cp), std::make_pair(cp, cp + 1));
+            EXPECT_EQ(OperandAt(*again, true, cp, 0x2416), 1u);
+            EXPECT_EQ(OperandAt(*again, true, cp, 0x6649), c.depth);
+            EXPECT_EQ(OperandAt(*again, true, cp, c.depth == 1 ? 0x2417 : 0x244C),
+                rowEnd ? std::optional<uint32_t>(1) : std::nullopt);
+            if (rowEnd) {
+                const std::optional<TDefTableOperand> definition = RowDefinition(*again, cp);
+                ASSERT_TRUE(definition);
+                EXPECT_EQ(definition->m_usColumns, c.columns);
+            }
+        }
+        uint32_t found = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(again->FindTableRowEnd(c.cp, c.depth, c.rows - 1, found, cells));
+        EXPECT_EQ(std::make_pair(found, cells), std::make_pair(c.cp + n - 1, c.columns));
+        // The paragraph after keeps its place: out of any table, or in the
+        // cell at depth 1 it was in.
+        EXPECT_EQ(OperandAt(*again, true, c.cp + n, 0x2416), c.cp == 16 ? std::nullopt : std::optional<uint32_t>(1));
+        EXPECT_EQ(OperandAt(*again, true, c.cp + n, 0x244B), std::nullopt);
+    }
+}
+
+// A DOC row keeps no column spans: a span is held where the cell's edges
+// span that many of the table's columns (every edge of its rows), and
+// refuses the save otherwise.
+TEST(DOCTableEdits, SpansAreHeldByTheCellsEdges)
+{
+    struct Case {
+        uint32_t row, cell, span;
+        bool held;
+    };
+    // Row 0's edges 0, 1000, 2500, 4500; row 1's 0, 2500, 3500, 4500: row
+    // 1's first cell spans two columns, row 0's last one two.
+    const Case cases[] = { { 1, 0, 2, true }, { 0, 2, 2, true }, { 0, 0, 1, true }, { 1, 1, 1, true },
+        { 1, 0, 3, false }, { 0, 0, 2, false }, { 1, 3, 2, false }, { 2, 0, 2, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " cell " << c.cell << " span " << c.span);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        const int32_t widths[2][3] = { { 1000, 1500, 2000 }, { 2500, 1000, 1000 } };
+        for (uint32_t row = 0; row < 2; ++row) {
+            document->SetTableCellDisplayedWidth(0, 1, row, 0, 0);
+            for (uint32_t cell = 0; cell < 3; ++cell)
+                document->SetTableCellDisplayedWidth(0, 1, row, cell, widths[row][cell]);
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        document->SetTableCellColSpan(0, 1, c.row, c.cell, c.span);
+        EXPECT_EQ(document->GetUnmirroredEditReason().empty(), c.held) << document->GetUnmirroredEditReason();
     }
 }
 

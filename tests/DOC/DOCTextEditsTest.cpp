@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -951,16 +953,29 @@ TEST(DOCTextEditsCorpus, ModelEditsInTheOtherStoriesSave)
         GTEST_SKIP() << "the corpus is absent";
 }
 
-// A new comment or note is not in the records yet: the save refuses with
-// the reason rather than dropping it.
-TEST(DOCTextEditsCorpus, NewCommentsAndNotesRefuseTheSave)
+// A new comment or note on a file that has notes of its own reaches the
+// records: the save reads back with the new text in its story beside the
+// file's own notes, and the records stay sound.
+TEST(DOCTextEditsCorpus, NewCommentsAndNotesSaveBesideTheFilesOwn)
 {
     auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/footnote.doc");
     if (!bytes)
         GTEST_SKIP() << "the corpus is absent";
+    const DOCDocument::Story stories[]
+        = { DOCDocument::kAnnotationStory, DOCDocument::kFootnoteStory, DOCDocument::kEndnoteStory };
+    auto storyText = [](DOCDocument& records, DOCDocument::Story story) {
+        std::u16string text;
+        const uint32_t offset = records.GetStoryOffset(story);
+        for (uint32_t cp = 0; cp < records.GetStorySize(story); ++cp)
+            text += records.GetCharacter(offset + cp);
+        return text;
+    };
     for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
         RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
         ASSERT_TRUE(records);
+        const std::string faults = records->CheckConsistency_();
+        const std::u16string before = storyText(*records, stories[kind]);
         RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
         ASSERT_TRUE(model);
         Ref<DocumentPosition> at = DocumentPosition::Create(model->GetDocumentContent(), 2);
@@ -968,10 +983,73 @@ TEST(DOCTextEditsCorpus, NewCommentsAndNotesRefuseTheSave)
             ASSERT_TRUE(model->AddComment(1, 3, String::Create(u"added").get()));
         else
             (kind == 1 ? model->AddFootnote(*at, u"added") : model->AddEndnote(*at, u"added"));
-        EXPECT_NE(records->GetUnmirroredEditReason(), "") << kind;
+        EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        const std::u16string after = storyText(*again, stories[kind]);
+        EXPECT_NE(after.find(u"added\r"), std::u16string::npos);
+        // The file's own keep their text: only the new one is added (its
+        // mark, for a note a space, the text and its paragraph mark; a new
+        // story also its closing mark).
+        const size_t added = (kind == 0 ? 7 : 8) + (before.empty() ? 1 : 0);
+        EXPECT_EQ(after.size(), before.size() + added);
+        EXPECT_EQ(std::regex_replace(again->CheckConsistency_(), std::regex("[0-9]+"), "N"),
+            std::regex_replace(faults, std::regex("[0-9]+"), "N"));
+    }
+}
+
+// A new comment where the file's comment tables do not read as they must
+// (the text table out of step with the references, the extras kept as
+// bytes, the range bookmarks without their names): refused with its reason,
+// the records as they were.
+TEST(DOCTextEditsCorpus, NewCommentsOnUnreadableCommentTablesAreRefused)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/generated/gen-docx-lo.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> spoil;
+    };
+    const Case cases[] = {
+        { "a text table one range short",
+            [](DOCDocument& d) {
+                GenericUnknown& block = *d.m_pRawBlocks[FIB::kPlcfandTxt];
+                block.m_pData.resize(block.m_pData.size() - 4);
+                block.m_ulDataLength = static_cast<uint32_t>(block.m_pData.size());
+            } },
+        { "extras kept as bytes",
+            [](DOCDocument& d) {
+                Ref<GenericUnknown> raw = GenericUnknown::init();
+                raw->m_pData.assign(18, 0);
+                raw->m_ulDataLength = 18;
+                d.m_pRawBlocks[FIB::kAtrdExtra] = std::move(raw);
+            } },
+        { "range bookmarks without their names",
+            [](DOCDocument& d) { d.m_pStructures[FIB::kSttbfAtnbkmk] = nullptr; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> records = ReadRecords(Data::Create(std::vector<uint8_t>(*bytes)));
+        ASSERT_TRUE(records);
+        ASSERT_GT(records->m_pRawBlocks.size(), static_cast<size_t>(FIB::kAtrdExtra));
+        ASSERT_GT(records->m_pStructures.size(), static_cast<size_t>(FIB::kAtrdExtra));
+        ASSERT_TRUE(records->m_pRawBlocks[FIB::kPlcfandTxt]);
+        RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*records);
+        ASSERT_TRUE(model);
+        c.spoil(*records);
+        const uint32_t text = records->m_pFIB->ccpText;
+        const uint32_t comments = records->m_pFIB->ccpAtn;
+        ASSERT_TRUE(model->AddComment(1, 3, String::Create(u"added").get()));
+        EXPECT_NE(records->GetUnmirroredEditReason().find("comment tables"), std::string::npos)
+            << records->GetUnmirroredEditReason();
+        EXPECT_EQ(records->m_pFIB->ccpText, text);
+        EXPECT_EQ(records->m_pFIB->ccpAtn, comments);
         std::string reason;
         EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
-        EXPECT_NE(reason.find("new"), std::string::npos) << reason;
     }
 }
 

@@ -10,9 +10,14 @@
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +107,120 @@ std::vector<uint32_t> EditAnchorLids(const DOCDocument& records)
     return out;
 }
 
+// A shape text of these paragraphs.
+Ref<EmbeddedDocument> EditShapeText(const std::vector<std::u16string>& lines)
+{
+    Ref<EmbeddedDocument> text = EmbeddedDocument::Create();
+    auto* section = static_cast<Section1*>(text->GetDocumentContent()->GetChildSlot(0));
+    for (const std::u16string& line : lines) {
+        Paragraph1* paragraph = section->NewParagraph(BaseChildObject1::kAppend);
+        if (!line.empty())
+            paragraph->AddObject_(TextRun::Create(line), BaseChildObject1::kAppend);
+    }
+    text->GetDocumentContent()->ClearCache();
+    return text;
+}
+
+// The paragraphs of a floating item's shape text, marks left out.
+std::vector<std::u16string> EditShapeLines(FloatingItem& item)
+{
+    std::vector<std::u16string> out;
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic());
+    RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    auto* document = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+    auto* section = document ? DynamicCast<Section1>(document->GetDocumentContent()->GetObject(0)) : nullptr;
+    for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+        std::u16string line(section->GetObjectEx(i)->GetText()->View());
+        while (!line.empty() && line.back() == 13)
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+FloatingItem* EditFloating(Document1& model, size_t index)
+{
+    const auto& anchors = model.GetDocumentContent()->GetObjectAnchors();
+    return index < anchors.size() ? anchors[index]->GetFloatingItem() : nullptr;
+}
+
 } // namespace
+
+TEST(DOCDrawingEdits, ShapeTextGoesIntoTheShapesTextBoxStory)
+{
+    RefPtr<Document1> model = EditCorpusModel("ob_is.doc");
+    if (!model)
+        GTEST_SKIP() << "corpus is missing";
+    FloatingItem* item = EditFloating(*model, 0);
+    ASSERT_TRUE(item);
+    ASSERT_GT(EditShapeLines(*item).size(), 2u);
+    auto* original = dynamic_cast<DOCDocument*>(model->m_pDOCDocument.get());
+    ASSERT_TRUE(original);
+    // The file's own faults (tables closing past their text) stay as they
+    // were, their positions moved by the edit; no new kind of fault comes.
+    auto kinds = [](const std::string& faults) {
+        std::string out;
+        for (char c : faults) {
+            const bool digit = c >= '0' && c <= '9';
+            if (!digit || out.empty() || out.back() != '#')
+                out.push_back(digit ? '#' : c);
+        }
+        return out;
+    };
+    const std::string faults = kinds(original->CheckConsistency_());
+    const std::vector<std::u16string> lines { u"First line", u"", u"Third \u00e9" };
+    item->SetShapeText(EditShapeText(lines).get());
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(records);
+    EXPECT_EQ(kinds(records->CheckConsistency_()), faults);
+    RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull());
+    ASSERT_TRUE(again);
+    FloatingItem* read = EditFloating(*again, 0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(EditShapeLines(*read), lines);
+    // The main text is as it was.
+    EXPECT_EQ(again->GetDocumentContent()->GetText()->View(), model->GetDocumentContent()->GetText()->View());
+}
+
+TEST(DOCDrawingEdits, ShapeTextTheRecordsCannotHoldRefusesTheSave)
+{
+    struct Case {
+        const char* file;
+        // A new rectangle takes the text (it has no text box of its own).
+        bool newShape;
+        const char* reason;
+    } cases[] = {
+        { "test-fields.doc", false, "holding fields" },
+        { "ob_is.doc", true, "no text box" },
+    };
+    uint32_t ran = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RefPtr<Document1> model = EditCorpusModel(c.file);
+        if (!model)
+            continue;
+        ++ran;
+        FloatingItem* item = nullptr;
+        if (c.newShape) {
+            RefPtr<DocumentPosition> place = model->GetOffsetPosition(0);
+            ObjectAnchor* anchor = model->AddFloatingShape(8, *place, 1, 1, 2, 1);
+            ASSERT_TRUE(anchor);
+            item = anchor->GetFloatingItem();
+        } else {
+            item = EditFloating(*model, 0);
+        }
+        ASSERT_TRUE(item);
+        item->SetShapeText(EditShapeText({ u"Replaced" }).get());
+        std::string reason;
+        EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason));
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+    if (!ran)
+        GTEST_SKIP() << "corpus is missing";
+}
 
 TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
 {

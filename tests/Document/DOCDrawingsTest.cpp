@@ -6,6 +6,7 @@
 #include "Engine/Base/CompoundFile/CompoundFileHelper.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/Base/Streams/MemoryOutputStream.h"
+#include "Document/RecordingDOCDocument.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOC/DOCPicture.h"
 #include "Engine/DOC/DOCWriterWalks.h"
@@ -92,7 +93,7 @@ struct DOCDrawingPage {
     Ref<Document1> document = Document1::CreateEmpty();
     DocumentContent* content = document->GetDocumentContent();
     std::vector<Paragraph1*> paragraphs;
-    Ref<DOCDocument> doc = DOCDocument::Create();
+    Ref<recording::RecordingDOCDocument> doc = recording::RecordingDOCDocument::Create();
     size_t taken = 0;
 };
 
@@ -614,9 +615,9 @@ TEST(DOCDrawings, ConversionsReachTheRecordModelOrAreRefusedBeforeAnythingGoes)
         ObjectAnchor* anchor = item->ConvertToFloatingItem(0.5, 0.25);
         ASSERT_NE(anchor, nullptr);
         EXPECT_GT(page.UndoCount(), before);
-        std::vector<DOCDocument::TextEdit> text = page.doc->GetTextEdits();
+        std::vector<recording::TextCall> text = page.doc->textCalls;
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text.back().kind, DOCDocument::TextEdit::kDeleteContent);
+        EXPECT_EQ(text.back().kind, recording::TextCall::kDeleteContent);
         EXPECT_EQ(text.back().cp, 1u);
         std::vector<DOCDocument::ItemEdit> edits = page.TakeEdits();
         ASSERT_FALSE(edits.empty());
@@ -659,12 +660,12 @@ TEST(DOCDrawings, ConversionsReachTheRecordModelOrAreRefusedBeforeAnythingGoes)
         InlineItem* item = page.document->InsertImage(*at, *DOCDrawingPicture(ImageAttributes1::kImagePNG));
         ASSERT_NE(item, nullptr);
         page.TakeEdits();
-        size_t textEdits = page.doc->GetTextEdits().size();
+        size_t textEdits = page.doc->textCalls.size();
         uint32_t before = page.UndoCount();
         EXPECT_EQ(item->ConvertToFloatingItem(22.5, 0), nullptr);
         EXPECT_EQ(page.UndoCount(), before);
         EXPECT_NE(item->GetParent(), nullptr);
         EXPECT_TRUE(page.TakeEdits().empty());
-        EXPECT_EQ(page.doc->GetTextEdits().size(), textEdits);
+        EXPECT_EQ(page.doc->textCalls.size(), textEdits);
     }
 }

@@ -4,18 +4,26 @@
 // drawing group stay in the stream they were read from.
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
+#include "Engine/DOC/DOCOfficeArtRecords.h"
 #include "Engine/DOC/DOCPicture.h"
+#include "Engine/DOC/FIB.h"
+#include "Engine/DOC/GenericUnknown.h"
+#include "Engine/DOC/OfficeArtContent.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/PICFAndOfficeArtData.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/InlineItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/OfficeBinary/OfficeArtSpContainer.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 
@@ -121,7 +129,125 @@ std::multiset<std::vector<uint8_t>> PicturesOf(const std::vector<ModelDrawing>& 
     return out;
 }
 
+// The paragraphs of the text boxes of the body's drawings (body) or of
+// the headers' and footers' (not body), group members' too, marks and
+// empty paragraphs left out.
+std::vector<std::u16string> TextBoxParagraphs(Document1& document, bool body)
+{
+    std::vector<std::u16string> out;
+    for (const ModelDrawing& drawing : ModelDrawingsOf(document)) {
+        if (drawing.body != body)
+            continue;
+        std::vector<KelmoObjectBase*> work;
+        if (KelmoObjectBase* graphic = GraphicOf(*drawing.node))
+            work.push_back(graphic);
+        while (!work.empty()) {
+            KelmoObjectBase* object = work.front();
+            work.erase(work.begin());
+            if (auto* group = DynamicCast<KelmoObjectGroup>(object)) {
+                for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i)
+                    work.push_back(group->GetObjectAtIndex(i));
+            }
+            auto* shape = DynamicCast<KelmoGraphicObjectBase>(object);
+            RefPtr<KelmoDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+            auto* embedded = text ? DynamicCast<EmbeddedDocument>(text->GetEmbeddedDocument()) : nullptr;
+            DocumentContent* content = embedded ? embedded->GetDocumentContent() : nullptr;
+            auto* section = content ? DynamicCast<Section1>(content->GetObject(0)) : nullptr;
+            for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+                auto* paragraph = DynamicCast<Paragraph1>(section->GetObject(i));
+                if (!paragraph)
+                    continue;
+                std::u16string line(paragraph->GetText()->View());
+                while (!line.empty() && line.back() == 13)
+                    line.pop_back();
+                if (!line.empty())
+                    out.push_back(line);
+            }
+        }
+    }
+    return out;
+}
+
+RefPtr<Document1> ModelOf(Ref<DOCDocument> records)
+{
+    return DOCReaderWriter::DocumentFromDOCDocument(std::move(records));
+}
+
 } // namespace
+
+TEST(DOCModelDrawings, TextBoxesShowTheirOwnStorysText)
+{
+    // Header drawings read the header text-box story, whose boxes count
+    // from its own start, not the main one's.
+    struct Case {
+        const char* file;
+        bool body;
+        std::vector<std::u16string> paragraphs;
+    } cases[] = {
+        { "test-fields.doc", true, { u"Field in text box: 2" } },
+        { "test-fields.doc", false, { u"Textbox in header with field: 3:18 PM" } },
+        { "Bug41898.doc", true, { u"すれはテキスト行です。", u"This is a line of text." } },
+        { "64132.doc", false, { u"Página1" } },
+        { "testPictures.doc", true, {} },
+        { "header_image.doc", false, {} },
+    };
+    uint32_t files = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.body ? " body" : " headers"));
+        RefPtr<Data> bytes = ModelDrawingsCorpusFile(c.file);
+        if (!bytes)
+            continue;
+        ++files;
+        RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(records);
+        RefPtr<Document1> model = ModelOf(records.releaseNonNull());
+        ASSERT_TRUE(model);
+        EXPECT_EQ(TextBoxParagraphs(*model, c.body), c.paragraphs);
+    }
+    if (!files)
+        GTEST_SKIP() << "corpus is missing";
+}
+
+TEST(DOCModelDrawings, TextBoxNumbersOutsideTheirStoryGiveNoText)
+{
+    RefPtr<Data> bytes = ModelDrawingsCorpusFile("test-fields.doc");
+    if (!bytes)
+        GTEST_SKIP() << "corpus is missing";
+    // lTxid's high word counts the boxes from 1: 0 names none, a number
+    // past the table none either; a box whose range runs backwards is
+    // skipped too. The header box keeps its text throughout.
+    enum Fault { kNumberZero, kNumberPastTable, kRangeBackwards };
+    for (Fault fault : { kNumberZero, kNumberPastTable, kRangeBackwards }) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(records && records->m_pOAContent);
+        OfficeArtWordDrawing* drawing = records->m_pOAContent->GetDrawing(0);
+        ASSERT_TRUE(drawing && drawing->container->groupShape);
+        uint32_t patched = 0;
+        DOCOfficeArtDgContainer::ForEachShape(*drawing->container->groupShape, [&](const OfficeArtSpContainer& shape) {
+            OfficeArtFOPT* options = shape.GetShapePrimaryOptions();
+            OfficeArtFOPTE* id = options ? options->GetProperty(0x0080) : nullptr;
+            if (!id)
+                return;
+            if (fault == kNumberZero)
+                id->op &= 0xFFFF;
+            else if (fault == kNumberPastTable)
+                id->op = 0x7FFF0000;
+            ++patched;
+        });
+        ASSERT_EQ(patched, 1u);
+        if (fault == kRangeBackwards) {
+            GenericUnknown* table = records->m_pRawBlocks[FIB::kPlcftxbxTxt].get();
+            ASSERT_TRUE(table && table->m_pData.size() >= 8);
+            std::swap_ranges(table->m_pData.begin(), table->m_pData.begin() + 4, table->m_pData.begin() + 4);
+        }
+        RefPtr<Document1> model = ModelOf(records.releaseNonNull());
+        ASSERT_TRUE(model);
+        EXPECT_TRUE(TextBoxParagraphs(*model, true).empty());
+        EXPECT_EQ(
+            TextBoxParagraphs(*model, false), std::vector<std::u16string> { u"Textbox in header with field: 3:18 PM" });
+    }
+}
 
 TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
 {

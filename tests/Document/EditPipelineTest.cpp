@@ -122,7 +122,7 @@ public:
     {
         calls.push_back("DeleteContent(" + std::to_string(cp) + "," + std::to_string(length) + ")");
     }
-    void TrackDeleteContentChange(Object* info, uint32_t cp, uint32_t length) override
+    void TrackDeleteContentChange(Object* info, uint32_t cp, uint32_t length, const String*) override
     {
         calls.push_back("TrackDeleteContentChange(" + std::string(info ? "record" : "none") + "," + std::to_string(cp)
             + "," + std::to_string(length) + ")");

@@ -1073,11 +1073,13 @@ TEST(FloatingItems, NewDrawingsAreOneStepMirroredAndUndoneWithTheirGraphic)
             "Insert Image", "InsertImage(2)", 1, 0.5, { 0, 0, 1, 0.5 }, false },
         { "an inline shape", [](Document1& d, DocumentPosition& p) { return d.InsertShape(p, 8, 1.5, 0.5); },
             "Insert Image", "AddShape(2,8,1,0,0,1.5,0.5)", 1.5, 0.5, { 0, 0, 1.5, 0.5 }, false },
-        { "a floating picture at its place",
+        // The item holds the place; its graphic lies at the item's corner,
+        // as a shape's does and as every reader makes it.
+        { "a floating picture from (0, 0)",
             [](Document1& d, DocumentPosition& p) {
                 return d.AddFloatingImage(p, 0.25, 0.5, *PictureBytes(2160, 1440, 1000));
             },
-            "Add Floating Image", "AddFloatingImage(2,0.25,0.5)", 1.5, 1, { 0.25, 0.5, 1.75, 1.5 }, true },
+            "Add Floating Image", "AddFloatingImage(2,0.25,0.5)", 1.5, 1, { 0, 0, 1.5, 1 }, true },
         { "a floating line from (0, 0)",
             [](Document1& d, DocumentPosition& p) { return d.AddFloatingShape(3, p, 1, 2, 1.5, 0.25); },
             "Add Floating Shape", "AddShape(2,3,0,1,2,1.5,0.25)", 1.5, 0.25, { 0, 0, 1.5, 0.25 }, true },

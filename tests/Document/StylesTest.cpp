@@ -720,8 +720,11 @@ TEST(Tabs, EditsRegisterUndoAndReachTheDOCBacking)
     EXPECT_EQ(tabs->GetTabStops()->size(), 0u);
     undo.Undo(nullptr);
     EXPECT_EQ(tabs->GetTabStops()->size(), 2u);
-    ASSERT_EQ(doc->GetTabsChanges().size(), 1u);
-    EXPECT_EQ(doc->GetTabsChanges()[0].stops.size(), 2u);
+    // The undo hands the backing the stops the paragraph shows again.
+    std::string shown = "tabs@5:";
+    for (const Ref<TabStop1>& stop : *tabs->GetTabStops())
+        shown += " " + std::to_string(stop->GetPosition()).substr(0, 3) + (stop->m_bIgnoreStop ? "x" : "");
+    EXPECT_EQ(doc->calls.back(), shown);
 }
 
 // ---- Public paragraph edits ----
@@ -845,9 +848,9 @@ TEST(ParagraphEdits, EachSetterIsOneUndoableEditMirroredToTheDOCBacking)
         undo.Redo(nullptr);
         EXPECT_TRUE(c.applied(*second->GetParagraphStyle()));
         EXPECT_EQ(undo.GetUndoActionCount(), 1u);
-        ASSERT_EQ(doc->GetParagraphStyleChanges().size(), 3u);
-        // The backing keeps its own copy, tied to no paragraph.
-        EXPECT_EQ(doc->GetParagraphStyleChanges()[0].style->GetOwner(), nullptr);
+        // The redo hands the edit over again.
+        ASSERT_EQ(doc->calls.size(), 3u);
+        EXPECT_EQ(doc->calls[2], doc->calls[0]);
     }
 }
 

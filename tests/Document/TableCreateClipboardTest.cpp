@@ -2,6 +2,7 @@
 // DOCX backings), the values the DOC record model gets for heights and
 // widths, copy and paste, and the clipboard forms read from outside bytes.
 
+#include "Document/RecordingDOCDocument.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Editing/DocData.h"
@@ -31,7 +32,7 @@ namespace tableclipboard_test {
 
 struct WordDoc {
     Ref<DocumentBase> document = tool::NewWordDocument();
-    RefPtr<DOCDocument> doc;
+    RefPtr<recording::RecordingDOCDocument> doc;
 
     explicit WordDoc(const char* text = nullptr)
     {
@@ -41,7 +42,7 @@ struct WordDoc {
     void Op(const std::string& op) { tool::ApplyWordOperation(*document, op); }
     void BackWithDOC()
     {
-        doc = DOCDocument::Create();
+        doc = recording::RecordingDOCDocument::Create();
         document->m_pDOCDocument = doc.get();
     }
     DocumentContent& Content() { return *document->GetDocumentContent(); }
@@ -121,7 +122,7 @@ TEST(TableCreate, AtStartMiddleAndEndWithUndoRedoAndTheDOCMirror)
         for (uint32_t col = 0; col < 3; ++col)
             EXPECT_EQ(table->GetColumnWidthTWIPSEx(col, false), 2310);
         EXPECT_EQ(LastUndoName(w.Undo()), "Create Table");
-        const auto& texts = w.doc->GetTextEdits();
+        const auto& texts = w.doc->textCalls;
         if (*c.docText) {
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0].text, u"\r");
@@ -129,8 +130,8 @@ TEST(TableCreate, AtStartMiddleAndEndWithUndoRedoAndTheDOCMirror)
         } else {
             EXPECT_TRUE(texts.empty());
         }
-        ASSERT_FALSE(w.doc->GetTableEdits().empty());
-        const DOCDocument::TableEdit& made = w.doc->GetTableEdits().back();
+        ASSERT_FALSE(w.doc->tableCalls.empty());
+        const DOCDocument::TableEdit& made = w.doc->tableCalls.back();
         EXPECT_EQ(made.kind, DOCDocument::TableEdit::kInsertTable);
         EXPECT_EQ(made.cp, c.tableCp);
         EXPECT_EQ(made.level, 1u);
@@ -139,7 +140,7 @@ TEST(TableCreate, AtStartMiddleAndEndWithUndoRedoAndTheDOCMirror)
         // Undo takes the table (and a mark made before it) out again.
         w.Undo().Undo(nullptr);
         EXPECT_EQ(w.Shape(), "P(abcdef)");
-        EXPECT_EQ(w.doc->GetTableEdits().back().kind, DOCDocument::TableEdit::kDeleteTable);
+        EXPECT_EQ(w.doc->tableCalls.back().kind, DOCDocument::TableEdit::kDeleteTable);
         w.Undo().Redo(nullptr);
         EXPECT_EQ(w.Shape(), c.shape);
         w.Undo().Undo(nullptr);
@@ -154,12 +155,12 @@ TEST(TableCreate, TheFirstLayoutDerivesTheGridAndMirrorsItIntoDOC)
     Ref<DocumentPosition> at = w.At(0);
     Table1* table = w.document->CreateTable(*at, 3, 2);
     ASSERT_TRUE(table);
-    size_t before = w.doc->GetTableEdits().size();
+    size_t before = w.doc->tableCalls.size();
     table->LayoutTable(6.5);
     // Each grid column reaches the record model with its derived width.
     std::vector<int32_t> last(3, 0);
-    for (size_t i = before; i < w.doc->GetTableEdits().size(); ++i) {
-        const DOCDocument::TableEdit& edit = w.doc->GetTableEdits()[i];
+    for (size_t i = before; i < w.doc->tableCalls.size(); ++i) {
+        const DOCDocument::TableEdit& edit = w.doc->tableCalls[i];
         if (edit.kind == DOCDocument::TableEdit::kSetGridCol && edit.index < 3)
             last[edit.index] = edit.twips;
     }
@@ -178,8 +179,8 @@ TEST(TableCreate, RefusesCountsOutOfRangeWithoutTouchingTheBacking)
         Ref<DocumentPosition> at = w.At(1);
         EXPECT_FALSE(w.document->CreateTable(*at, count[0], count[1]));
         EXPECT_EQ(w.Shape(), "P(ab)");
-        EXPECT_TRUE(w.doc->GetTableEdits().empty());
-        EXPECT_TRUE(w.doc->GetTextEdits().empty());
+        EXPECT_TRUE(w.doc->tableCalls.empty());
+        EXPECT_TRUE(w.doc->textCalls.empty());
     }
 }
 
@@ -222,7 +223,7 @@ TEST(TableDOCValues, RowHeightsAndCellWidths)
     };
     for (const HeightCase& c : heights) {
         w.Op(c.op);
-        const DOCDocument::TableEdit& edit = w.doc->GetTableEdits().back();
+        const DOCDocument::TableEdit& edit = w.doc->tableCalls.back();
         ASSERT_EQ(edit.kind, DOCDocument::TableEdit::kSetRowHeight) << c.op;
         EXPECT_EQ(edit.GetRowHeightValue(), c.value) << c.op;
     }
@@ -238,12 +239,12 @@ TEST(TableDOCValues, RowHeightsAndCellWidths)
         { "cell-width 0 0 0 auto", 1, 0 },
     };
     for (const WidthCase& c : widths) {
-        size_t before = w.doc->GetTableEdits().size();
+        size_t before = w.doc->tableCalls.size();
         w.Op(c.op);
         const DOCDocument::TableEdit* width = nullptr;
-        for (size_t i = before; i < w.doc->GetTableEdits().size(); ++i) {
-            if (w.doc->GetTableEdits()[i].kind == DOCDocument::TableEdit::kSetCellWidth)
-                width = &w.doc->GetTableEdits()[i];
+        for (size_t i = before; i < w.doc->tableCalls.size(); ++i) {
+            if (w.doc->tableCalls[i].kind == DOCDocument::TableEdit::kSetCellWidth)
+                width = &w.doc->tableCalls[i];
         }
         ASSERT_TRUE(width) << c.op;
         EXPECT_EQ(width->GetCellWidthType(), c.type) << c.op;

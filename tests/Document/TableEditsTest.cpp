@@ -1,6 +1,7 @@
 // Table edits: rows, columns, cells, split and merge, row-wide formatting,
 // with their undo steps and what reaches the DOC and DOCX backings.
 
+#include "Document/RecordingDOCDocument.h"
 #include "Engine/DOC/DOCDocument.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/DOCXReaderWriter/DOCXDocumentModifier.h"
@@ -74,9 +75,9 @@ std::string Describe(const DOCDocument::TableEdit& edit)
     return out;
 }
 
-// A DOC-backed table document; edits are read back from the backing.
+// A DOC-backed table document; the calls its backing got are read back.
 struct DOCTable : TableDocument {
-    Ref<DOCDocument> doc = DOCDocument::Create();
+    Ref<recording::RecordingDOCDocument> doc = recording::RecordingDOCDocument::Create();
     DOCTable(uint32_t rows, uint32_t cells) : TableDocument(rows, cells) { document->m_pDOCDocument = doc.get(); }
     std::string Where()
     {
@@ -86,8 +87,8 @@ struct DOCTable : TableDocument {
     std::vector<std::string> Edits(size_t from = 0)
     {
         std::vector<std::string> out;
-        for (size_t i = from; i < doc->GetTableEdits().size(); ++i)
-            out.push_back(Describe(doc->GetTableEdits()[i]));
+        for (size_t i = from; i < doc->tableCalls.size(); ++i)
+            out.push_back(Describe(doc->tableCalls[i]));
         return out;
     }
 };
@@ -214,7 +215,7 @@ TEST(TableEdits, EachEditMirrorsItsCallsAndUndoesToTheTableAsItWas)
             t.Content().ClearCache();
         }
         std::string before = Snapshot(*t.table);
-        size_t mark = t.doc->GetTableEdits().size();
+        size_t mark = t.doc->tableCalls.size();
         OfficeUndoManager& undo = *t.document->GetUndoManager();
         c.edit(t);
         std::string after = Snapshot(*t.table);
@@ -286,7 +287,7 @@ TEST(TableEdits, RowTextFormattingIsOneGroupOfCellSteps)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DOCTable t(2, 3);
-        size_t edits = t.doc->GetTextEdits().size();
+        size_t edits = t.doc->textCalls.size();
         c.edit(*t.table->GetRow(1));
         OfficeUndoManager& undo = *t.document->GetUndoManager();
         ASSERT_EQ(undo.GetUndoActionCount(), 1u);
@@ -298,10 +299,10 @@ TEST(TableEdits, RowTextFormattingIsOneGroupOfCellSteps)
             }
         }
         // One backing write per cell, over the cell's glyphs.
-        ASSERT_EQ(t.doc->GetTextEdits().size(), edits + 3);
-        EXPECT_EQ(t.doc->GetTextEdits()[edits].kind, DOCDocument::TextEdit::kModifyCharacterStyle);
-        EXPECT_EQ(t.doc->GetTextEdits()[edits].cp, t.Cell(1, 0).GetDOCOffset());
-        EXPECT_EQ(t.doc->GetTextEdits()[edits].length, t.Cell(1, 0).GetGlyphLength());
+        ASSERT_EQ(t.doc->textCalls.size(), edits + 3);
+        EXPECT_EQ(t.doc->textCalls[edits].kind, recording::TextCall::kModifyCharacterStyle);
+        EXPECT_EQ(t.doc->textCalls[edits].cp, t.Cell(1, 0).GetDOCOffset());
+        EXPECT_EQ(t.doc->textCalls[edits].length, t.Cell(1, 0).GetGlyphLength());
         undo.Undo(nullptr);
         for (uint32_t i = 0; i < 3; ++i) {
             auto& run = static_cast<TextRun&>(*t.Cell(1, i).GetObject(0)->GetObject(0));

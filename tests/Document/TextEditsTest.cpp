@@ -401,7 +401,7 @@ public:
         calls.push_back("RejectTrackDeleteContentChange(" + std::string(info ? "record" : "none") + ","
             + std::to_string(cp) + "," + std::to_string(length) + ")");
     }
-    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* info) override
+    void TrackInsertTextChange(uint32_t cp, uint32_t length, Object* info, const String*) override
     {
         calls.push_back("TrackInsertTextChange(" + std::to_string(cp) + "," + std::to_string(length) + ","
             + (info ? "record" : "none") + ")");

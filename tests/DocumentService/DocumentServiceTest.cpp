@@ -555,9 +555,10 @@ TEST(DocumentService, SavesAnEditedDOCAsDOC)
         ASSERT_TRUE(back);
         EXPECT_EQ(back->GetGlyphLength(), word->GetGlyphLength());
 
-        // A new footnote is not mirrored yet: the save says so.
+        // A footnote the records cannot place (past the main story) refuses
+        // the save, which says so.
         if (DocumentDOCBacking* records = word->m_pDOCDocument.get())
-            records->AddFootnote(0, u"note");
+            records->AddFootnote(1u << 30, u"note");
         DocumentSaveResult refused = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
         EXPECT_FALSE(refused.bytes);
         EXPECT_NE(refused.reason.find("not in the DOC records"), std::string::npos) << refused.reason;

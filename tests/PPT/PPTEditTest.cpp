@@ -9,14 +9,17 @@
 #include "Engine/OfficeBinary/OfficeArtBlipStore.h"
 #include "Engine/OfficeBinary/OfficeArtDgContainer.h"
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
+#include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
@@ -112,6 +115,94 @@ TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
     // The slide's other shape is as read.
     EXPECT_EQ(RecordsOf(*ObjectAt(*back, 1, 0))->GetShapePrimaryOptions()->GetBodyLength(),
         RecordsOf(*ObjectAt(*deck, 1, 0))->GetShapePrimaryOptions()->GetBodyLength());
+}
+
+// A preset shape's own edits: adjust values corrected and stored out of
+// 21600, its kind, geometry box, path and vertices, and a placeholder
+// kind's text type.
+TEST(PPTEdit, PresetShapeEditsReachTheRecords)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    Ref<String> arrow = String::Create(u"rightArrow");
+    auto* shape = DynamicCast<KelmoComplexShape>(slide.NewComplexShape_(1, 1, 2, 1, arrow.get()));
+    ASSERT_TRUE(shape);
+    OfficeArtSpContainer* records = RecordsOf(*shape);
+    ASSERT_TRUE(records && records->GetShapeProp());
+    auto stored = [&](uint16_t id) { return OfficeBinaryHelper::GetShapePropertyValue(records, id, 0xDEADBEEF); };
+
+    // The arrow's shaft (model id 2) is PPT's first value, its head the
+    // second; a shaft past the point is a negative value.
+    shape->SetAdjustValue(2, 140000);
+    shape->SetAdjustValue(1, 40000);
+    EXPECT_EQ(stored(0x0147), 6480u);
+    EXPECT_EQ(stored(0x0148), 6480u);
+    shape->SetAdjustValue(2, 250000);
+    EXPECT_EQ(stored(0x0147), static_cast<uint32_t>(-5400));
+    for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300 })
+        shape->SetAdjustValue(2, bad);
+    EXPECT_EQ(stored(0x0147), static_cast<uint32_t>(-5400));
+    // The flip guides are no adjust values of the records.
+    shape->SetAdjustValue(11, 50000);
+    shape->SetAdjustValue(12, 50000);
+    EXPECT_EQ(stored(0x0147), static_cast<uint32_t>(-5400));
+    EXPECT_EQ(stored(0x0148), 6480u);
+
+    Ref<String> ellipse = String::Create(u"ellipse");
+    Ref<String> unknown = String::Create(u"noSuchPreset");
+    shape->SetPresetShapeType(ellipse.get());
+    EXPECT_EQ(records->GetShapeProp()->GetInstance(), 3);
+    shape->SetPresetShapeType(unknown.get());
+    EXPECT_EQ(records->GetShapeProp()->GetInstance(), 3);
+
+    shape->SetGeometryValue(43200, 0x0142);
+    EXPECT_EQ(stored(0x0142), 43200u);
+    // Only the geometry box takes a caller's property id.
+    shape->SetGeometryValue(7, 0x0004);
+    EXPECT_EQ(stored(0x0004), 0xDEADBEEFu);
+    shape->SetShapePath(4);
+    EXPECT_EQ(stored(0x0144), 4u);
+    const uint8_t points[] = { 0, 0, 0, 0, 0x10, 0, 0x20, 0 };
+    Ref<IMsoArray> vertices = IMsoArray::Create(4, points);
+    shape->SetVertices(vertices.get());
+    const OfficeArtFOPTE* entry = records->GetShapePrimaryOptions()->GetProperty(0x0145);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->opid.fComplex);
+    EXPECT_EQ(entry->op, vertices->GetLength());
+
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoObjectGroup* objects = back->GetSlides()[0]->GetObjects();
+    auto* read = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(objects->GetSubObjectCount() - 1));
+    ASSERT_TRUE(read && RecordsOf(*read));
+    OfficeArtSpContainer* readRecords = RecordsOf(*read);
+    EXPECT_EQ(readRecords->GetShapeProp()->GetInstance(), 3);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(readRecords, 0x0147, 0), static_cast<uint32_t>(-5400));
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(readRecords, 0x0142, 0), 43200u);
+    const OfficeArtFOPTE* readEntry = readRecords->GetShapePrimaryOptions()->GetProperty(0x0145);
+    ASSERT_TRUE(readEntry);
+    EXPECT_EQ(readEntry->op, vertices->GetLength());
+
+    shape->SetVertices(nullptr);
+    EXPECT_FALSE(records->GetShapePrimaryOptions()->GetProperty(0x0145));
+
+    // A placeholder kind sets the text type of the box's header, made when
+    // the shape had no text.
+    auto* box = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(0, 0, 1, 1));
+    ASSERT_TRUE(box && RecordsOf(*box));
+    auto headerType = [](KelmoGraphicObjectBase& object) {
+        auto* text = dynamic_cast<PPTOfficeArtClientTextbox*>(RecordsOf(object)->clientTextbox.get());
+        for (const Ref<PPTRecordBase>& child : text ? text->m_children.m_records : std::vector<Ref<PPTRecordBase>>()) {
+            if (auto* header = dynamic_cast<TextHeaderAtom*>(child.get()))
+                return header->textType;
+        }
+        return -1;
+    };
+    box->SetShapeType(1);
+    EXPECT_EQ(headerType(*box), 0);
+    box->SetShapeType(17);
+    EXPECT_EQ(headerType(*box), 2);
 }
 
 // Frames in inches and what the anchor holds after the save.

@@ -1,6 +1,6 @@
-// The PPT reader's tables: placeholder kinds to the model's shape types,
+// The PPT reader's and writer's tables: placeholder kinds, names and sizes,
 // text alignments, paragraph spacing in master units or in hundredths of a
-// line, and the arrows' adjust values.
+// line, and the arrows' adjust values read and written.
 
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 
@@ -21,6 +21,37 @@ TEST(PPTHelperTables, PlaceholderKindsGiveTheModelsShapeTypes)
         EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(kind), expected[kind]) << kind;
     for (uint32_t past : { 27u, 200u, UINT_MAX })
         EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(past), 0) << past;
+}
+
+TEST(PPTHelperTables, PlaceholderNamesSizesAndPlacements)
+{
+    struct Case {
+        int32_t type, number;
+        const char* name;
+        uint8_t size;
+    } cases[] = {
+        { 13, 2, "Slide Number Placeholder 2", 2 },
+        { 19, 1, " 1", 0 },
+        { 0, 4, " 4", 0 },
+        { 2, 3, "Body 3", 0 },
+        { 12, 1, "Date Placeholder 1", 1 },
+        { 21, 7, "Content Placeholder 7", 2 },
+        { 29, 1, "Slide Number Placeholder 1", 2 },
+        { 30, 1, nullptr, 0 },
+        { -1, 1, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        RefPtr<String> name = PPTHelper::GetPlaceholderName(c.type, c.number);
+        EXPECT_EQ(name ? name->UTF8() : "(none)", c.name ? c.name : "(none)") << c.type;
+        EXPECT_EQ(PPTHelper::GetPlaceholderSize(c.type), c.size) << c.type;
+    }
+    // Every kind with a placement of its own comes back from it.
+    for (int32_t type = 0; type <= 30; ++type) {
+        const bool own = (type >= 1 && type <= 3) || (type >= 6 && type <= 28);
+        EXPECT_EQ(
+            PPTHelper::ShapeTypeFromPlaceholderEnum(PPTHelper::PlaceholderEnumFromShapeType(type)), own ? type : 0)
+            << type;
+    }
 }
 
 TEST(PPTHelperTables, TextAlignments)
@@ -91,6 +122,54 @@ TEST(PPTHelperTables, ArrowAdjustValuesOnRead)
         EXPECT_DOUBLE_EQ(value, c.value.value_or(-1)) << preset->UTF8() << " " << c.rawId;
     }
     EXPECT_EQ(PPTHelper::GetCorrectedAdjustorIdForShapeRead(nullptr, 3), 3u);
+}
+
+TEST(PPTHelperTables, ArrowAdjustValuesOnWrite)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char16_t* preset;
+        uint32_t id;
+        double x, width, height;
+        uint32_t storedId;
+        std::optional<double> value;
+    } cases[] = {
+        { u"rightArrow", 2, 140000, 2, 1, 1, 30000 },
+        { u"rightArrow", 1, 40000, 2, 1, 2, 30000 },
+        { u"leftRightArrow", 2, 30000, 1, 1, 1, 30000 },
+        { u"leftArrow", 2, 60000, 2, 1, 1, 30000 },
+        { u"upArrow", 2, 60000, 1, 2, 1, 30000 },
+        { u"upArrowCallout", 3, 1234, 1, 1, 3, 1234 },
+        { u"leftArrowCallout", 1, 40000, 1, 1, 4, 30000 },
+        { u"leftArrowCallout", 4, 70000, 1, 1, 1, 30000 },
+        { u"leftArrowCallout", 2, 20000, 1, 1, 2, 30000 },
+        { u"roundRect", 1, 30000, 2, 1, 1, 30000 },
+        // Past the arrow's point the stored value goes negative.
+        { u"rightArrow", 2, 250000, 2, 1, 1, -25000 },
+        { u"rightArrow", 2, 30000, 2, 0, 1, 70000 },
+        { u"rightArrow", 2, kNaN, 2, 1, 1, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        Ref<String> preset = String::Create(c.preset);
+        const std::string name = preset->UTF8() + " " + std::to_string(c.id);
+        EXPECT_EQ(PPTHelper::GetCorrectedAdjustorIdForShapeToWrite(preset.get(), c.id), c.storedId) << name;
+        double value = -1;
+        EXPECT_EQ(
+            PPTHelper::GetCorrectedAdjustorValueForShapeToWrite(preset.get(), c.id, c.x, c.width, c.height, &value),
+            c.value.has_value())
+            << name;
+        EXPECT_DOUBLE_EQ(value, c.value.value_or(-1)) << name;
+        if (!c.value)
+            continue;
+        // Read back from where it was stored, it is the model's value again.
+        const uint32_t readId = PPTHelper::GetCorrectedAdjustorIdForShapeRead(preset.get(), c.storedId);
+        EXPECT_EQ(readId, c.id) << name;
+        double read = -1;
+        EXPECT_TRUE(
+            PPTHelper::GetCorrectedAdjustorValueForShapeRead(preset.get(), readId, value, c.width, c.height, &read))
+            << name;
+        EXPECT_NEAR(read, c.x, 1e-6) << name;
+    }
 }
 
 } // namespace

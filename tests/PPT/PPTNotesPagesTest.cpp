@@ -8,6 +8,7 @@
 #include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/PPTDocumentLists.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
@@ -244,6 +245,20 @@ TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
         const char* deck;
         uint32_t slide;
     } const cases[] = { { "generated/gen-pptx-lo.ppt", 1 }, { "poi/slideshow/numbers.ppt", 0 } };
+    // A deck's PNG, drawn on the notes pages.
+    RefPtr<Data> pictured = ReadFile(CorpusFile("poi/slideshow/ppt_with_png.ppt"));
+    ASSERT_TRUE(pictured);
+    RefPtr<PresentationDocument> source = Open(*pictured);
+    auto* sourceInfo = source ? dynamic_cast<PPTInfo*>(source->m_pPPTInfo.get()) : nullptr;
+    ImageAttributes1* image = nullptr;
+    for (uint32_t i = 0; sourceInfo && !image && i < 8; ++i) {
+        ImageAttributes1* candidate = sourceInfo->GetPicture(i);
+        if (candidate && candidate->GetData() && candidate->m_type == ImageAttributes1::kImagePNG)
+            image = candidate;
+    }
+    ASSERT_TRUE(image);
+    RefPtr<Data> png = image->GetData();
+    const std::span<const uint8_t> pngBytes = png->Span();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deck);
         RefPtr<Data> bytes = ReadFile(CorpusFile(c.deck));
@@ -259,14 +274,18 @@ TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
         const uint32_t csp = drawing->drawingData->csp;
         auto* rectangle = DynamicCast<KelmoGraphicObjectBase>(page->NewRectangle(1, 1, 2, 2));
         auto* ellipse = DynamicCast<KelmoGraphicObjectBase>(page->NewEllipse(1, 3, 2, 4));
-        ASSERT_TRUE(rectangle && ellipse);
+        auto* picture = DynamicCast<KelmoGraphicObjectBase>(
+            page->NewImageWithData(1, 5, 1, 1, png.get(), ImageAttributes1::kImagePNG));
+        ASSERT_TRUE(rectangle && ellipse && picture);
         EXPECT_TRUE(rectangle->m_pGroupOrShapeContainer && ellipse->m_pGroupOrShapeContainer);
-        EXPECT_EQ(drawing->drawingData->csp, csp + 2);
+        EXPECT_TRUE(picture->m_pGroupOrShapeContainer);
+        EXPECT_EQ(drawing->drawingData->csp, csp + 3);
         RefPtr<PresentationDocument> reread = Reopen(*deck);
         ASSERT_TRUE(reread);
         SlideBase* read = reread->GetSlides()[c.slide]->GetSlideNotes()->GetNotesSlide();
         ASSERT_TRUE(read);
         uint32_t placed = 0;
+        uint32_t pictures = 0;
         std::vector<KelmoObjectGroup*> work { read->GetTopLevelObjects() };
         while (!work.empty()) {
             KelmoObjectGroup* group = work.back();
@@ -275,11 +294,17 @@ TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
                 KelmoObjectBase* object = group->GetObjectAtIndex(i);
                 if (auto* inner = DynamicCast<KelmoObjectGroup>(object))
                     work.push_back(inner);
+                else if (auto* image = DynamicCast<KelmoImage>(object))
+                    pictures += image->GetImageAttributes() && image->GetImageAttributes()->GetData()
+                        && image->GetImageAttributes()->GetData()->Span().size() == pngBytes.size()
+                        && std::equal(
+                            pngBytes.begin(), pngBytes.end(), image->GetImageAttributes()->GetData()->Span().begin());
                 else if (auto* shape = DynamicCast<KelmoGraphicObjectBase>(object))
                     placed += !shape->GetShapeType_() && shape->GetPositionX_() == 1 && shape->GetEndX_() == 2;
             }
         }
         EXPECT_EQ(placed, 2u);
+        EXPECT_EQ(pictures, 1u);
         EXPECT_EQ(NotesTextOf(*reread->GetSlides()[c.slide]), "with shapes\r");
     }
 }

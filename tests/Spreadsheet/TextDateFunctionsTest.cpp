@@ -271,6 +271,10 @@ TEST(TextDateFunctions, CallsInsideOperatorsAndDisplayedValues)
         { u"=TIME(13,30,0)", "1:30 PM" },
         { u"=DATE(2024,2,29)", "2/29/2024" },
         { u"=\"[\"&TEXT(3,\"0.00\")&\"]\"", "[3.00]" },
+        // Text and logical values go through the code's text section.
+        { u"=TEXT(A1,\";;;-@-@\")", "-hello-hello" },
+        { u"=TEXT(TRUE,\"\\@@\")", "@TRUE" },
+        { u"=TEXT(A1,\"0.00\")", "hello" },
         { u"=-N(TRUE)", "-1" },
     };
     int32_t row = 0;

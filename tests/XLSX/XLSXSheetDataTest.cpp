@@ -277,33 +277,6 @@ TEST(XLSXSheetDataTest, SavesOfRowsKeptAsTextWriteWhatTheTreeWrites)
     }
 }
 
-// Every corpus workbook that reads, with its name.
-template <typename Visit> bool ForEachCorpusWorkbook(Visit visit)
-{
-    const std::string corpus = SharedDir() + "/corpus";
-    std::ifstream manifest(corpus + "/MANIFEST.tsv");
-    if (SharedDir().empty() || !manifest)
-        return false;
-    std::string line;
-    std::getline(manifest, line);
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() < 2 || (fields[1] != "xlsx" && fields[1] != "XLSX"))
-            continue;
-        RefPtr<Data> bytes = ReadCorpusFile(fields[0]);
-        if (!bytes)
-            continue;
-        Ref<XLSXDocument> package = XLSXDocument::Create();
-        if (!package->ReadFromData(Ref<Data>(*bytes)) || !package->GetXLSXWorkbook())
-            continue;
-        visit(fields[0], *bytes, *package);
-    }
-    return true;
-}
-
 TEST(XLSXSheetDataTest, CorpusSheetsSaveTheSameFromTextAndTree)
 {
     // A save with the middle row edited (the others written from their

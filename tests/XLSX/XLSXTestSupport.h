@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,34 @@ inline RefPtr<Data> ReadCorpusFile(const std::string& relative)
         return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Data::Create(std::move(bytes));
+}
+
+// Every corpus workbook that reads, with its name.
+// False when there is no corpus.
+template <typename Visit> bool ForEachCorpusWorkbook(Visit visit)
+{
+    const std::string corpus = SharedDir() + "/corpus";
+    std::ifstream manifest(corpus + "/MANIFEST.tsv");
+    if (SharedDir().empty() || !manifest)
+        return false;
+    std::string line;
+    std::getline(manifest, line);
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() < 2 || (fields[1] != "xlsx" && fields[1] != "XLSX"))
+            continue;
+        RefPtr<Data> bytes = ReadCorpusFile(fields[0]);
+        if (!bytes)
+            continue;
+        Ref<XLSXDocument> package = XLSXDocument::Create();
+        if (!package->ReadFromData(Ref<Data>(*bytes)) || !package->GetXLSXWorkbook())
+            continue;
+        visit(fields[0], *bytes, *package);
+    }
+    return true;
 }
 
 inline std::string Text(const String* text)

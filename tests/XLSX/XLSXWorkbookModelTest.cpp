@@ -33,13 +33,22 @@ struct OpenBook {
     Ref<Workbook> workbook;
 };
 
-OpenBook Open(const Entries& entries)
+OpenBook Open(const Entries& entries, bool readOnly = false)
 {
     Ref<Data> zip = MakeZip(entries);
     Ref<XLSXDocument> package = ReadPackage(*zip);
-    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package);
+    RefPtr<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXDocument(*package, readOnly);
     EXPECT_TRUE(workbook);
     return { package, workbook ? workbook.releaseNonNull() : Workbook::Create() };
+}
+
+std::string CSVOf(Worksheet& sheet, SpreadsheetCSV::Values values = SpreadsheetCSV::Values::Displayed)
+{
+    Ref<MemoryOutputStream> stream = MemoryOutputStream::Create(0);
+    EXPECT_TRUE(SpreadsheetCSV::WriteWorksheetToCSVStream(sheet, *stream.get(), values));
+    uint32_t length = 0;
+    const uint8_t* bytes = stream->GetBytes(&length);
+    return std::string(reinterpret_cast<const char*>(bytes), length);
 }
 
 std::string Value(Worksheet& sheet, int32_t col, int32_t row)
@@ -179,6 +188,150 @@ TEST(XLSXWorkbookModel, StoredResultsShownWhileTheWorkbookAsks)
     plain->SetShowStoredResults(true);
     EXPECT_EQ(other->GetShownCell(0, 0).get(), other->GetCell(0, 0));
     EXPECT_EQ(Value(*other, 0, 0), "2");
+}
+
+TEST(XLSXWorkbookModel, ReadOnlyOpensMakeARowsCellsWhenAskedAndLetReadOnesGo)
+{
+    const Entries entries = MakeWorkbookEntries(
+        { { "S",
+            "<sheetData>"
+            R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1"><v>2.5</v></c><c r="D1"><f>C1*2</f><v>5</v></c></row>)"
+            R"(<row r="2" ht="30" customHeight="1"><c r="A2" t="b"><v>1</v></c><c r="XFD2"><v>7</v></c></row>)"
+            R"(<row r="3"><c r="B3"><f>SUM(C1:C1)+A9</f><v>2.5</v></c></row>)"
+            R"(<row r="5"><c r="A5" t="s"><v>1</v></c></row>)"
+            "</sheetData>" } },
+        "<si><t>first</t></si><si><t>second</t></si>");
+    OpenBook whole = Open(entries);
+    OpenBook lazy = Open(entries, true);
+    Worksheet& sheet = *lazy.workbook->FindWorksheetByIndex(0);
+    Worksheet& wholeSheet = *whole.workbook->FindWorksheetByIndex(0);
+    // Rows and their sizes are there; cells not made yet, the columns as
+    // wide as the cells would make them.
+    for (int32_t row : { 0, 1, 2, 4 }) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(sheet.GetRow_(row));
+        EXPECT_TRUE(sheet.GetRow_(row)->HasSource());
+        EXPECT_FALSE(sheet.GetRow_(row)->CellsMade());
+    }
+    EXPECT_EQ(sheet.GetRow_(1)->GetHeight(), wholeSheet.GetRow_(1)->GetHeight());
+    EXPECT_EQ(sheet.GetRowExtent(), wholeSheet.GetRowExtent());
+    EXPECT_EQ(sheet.GetColCount(), wholeSheet.GetColCount());
+
+    // Written through row readings, every row is unmade again (a formula
+    // shown by its stored result is never read, nor what it names).
+    lazy.workbook->SetShowStoredResults(true);
+    whole.workbook->SetShowStoredResults(true);
+    EXPECT_EQ(CSVOf(sheet), CSVOf(wholeSheet));
+    for (int32_t row : { 0, 1, 2, 4 })
+        EXPECT_FALSE(sheet.GetRow_(row)->CellsMade()) << row;
+
+    // A row asked for outside a reading keeps its cells; a cell read before
+    // a reading keeps its value after it, and its row its cells.
+    ASSERT_TRUE(sheet.GetCell(0, 0));
+    EXPECT_TRUE(sheet.GetRow_(0)->CellsMade());
+    EXPECT_EQ(sheet.GetCellValue(0, 0)->UTF8(), "first");
+    {
+        const Worksheet::RowReading reading(sheet, 0);
+        EXPECT_EQ(sheet.GetCellValue(2, 0)->UTF8(), "2.5");
+    }
+    EXPECT_TRUE(sheet.GetRow_(0)->CellsMade());
+    EXPECT_TRUE(sheet.GetCell(0, 0)->GetValueSet());
+    EXPECT_FALSE(sheet.GetCell(2, 0)->GetValueSet());
+    // A cell someone holds keeps its row's cells.
+    {
+        RefPtr<Cell> held;
+        {
+            const Worksheet::RowReading reading(sheet, 4);
+            held = sheet.GetCell(0, 4);
+        }
+        EXPECT_TRUE(sheet.GetRow_(4)->CellsMade());
+    }
+    // A reading lets go only the cells it made: a row made before it may
+    // have lent its cells out.
+    {
+        const Worksheet::RowReading reading(sheet, 4);
+        EXPECT_EQ(sheet.GetCellValue(0, 4)->UTF8(), "second");
+    }
+    EXPECT_TRUE(sheet.GetRow_(4)->CellsMade());
+    {
+        const Worksheet::RowReading reading(sheet, 1);
+        EXPECT_EQ(sheet.GetCellValue(0, 1)->UTF8(), "TRUE");
+    }
+    EXPECT_FALSE(sheet.GetRow_(1)->CellsMade());
+
+    // Every view is the same from both opens, formulas computed or not;
+    // a formula computed reads the rows it names, which stay made.
+    for (bool stored : { false, true }) {
+        SCOPED_TRACE(stored);
+        lazy.workbook->SetShowStoredResults(stored);
+        whole.workbook->SetShowStoredResults(stored);
+        EXPECT_EQ(CSVOf(sheet), CSVOf(wholeSheet));
+        EXPECT_EQ(
+            CSVOf(sheet, SpreadsheetCSV::Values::Unformatted), CSVOf(wholeSheet, SpreadsheetCSV::Values::Unformatted));
+    }
+    EXPECT_EQ(sheet.GetRowCount(), wholeSheet.GetRowCount());
+    EXPECT_TRUE(sheet.GetRow_(0)->CellsMade());
+    // Changing a row's slots makes its cells first; the row is the model's
+    // from then on.
+    sheet.GetRow_(1)->InsertSlots(0, 1, SpreadsheetLimits::kMaxSheetCols);
+    EXPECT_FALSE(sheet.GetRow_(1)->HasSource());
+    EXPECT_TRUE(sheet.GetCell(1, 1));
+    EXPECT_FALSE(sheet.GetCell(0, 1));
+}
+
+TEST(XLSXWorkbookModel, ReadOnlyOpensOfOddRowsShowWhatWholeOpensShow)
+{
+    // Cells out of column order, two records for one column, and a row
+    // given twice: the rows made when asked end as a whole read leaves them.
+    const char* sheets[] = {
+        R"(<row r="1"><c r="C1"><v>3</v></c><c r="A1"><v>1</v></c></row>)",
+        R"(<row r="1"><c r="B1"><v>1</v></c><c r="B1"><v>2</v></c><c r="A1"><v>0</v></c></row>)",
+        R"(<row r="2"><c r="A2"><v>1</v></c></row><row r="2"><c r="D2"><v>4</v></c></row>)",
+    };
+    for (const char* rows : sheets) {
+        SCOPED_TRACE(rows);
+        const Entries entries = MakeWorkbookEntries({ { "S", std::string("<sheetData>") + rows + "</sheetData>" } });
+        OpenBook whole = Open(entries);
+        OpenBook lazy = Open(entries, true);
+        Worksheet& sheet = *lazy.workbook->FindWorksheetByIndex(0);
+        Worksheet& wholeSheet = *whole.workbook->FindWorksheetByIndex(0);
+        EXPECT_EQ(sheet.GetColCount(), wholeSheet.GetColCount());
+        EXPECT_EQ(sheet.GetRowCount(), wholeSheet.GetRowCount());
+        EXPECT_EQ(CSVOf(sheet), CSVOf(wholeSheet));
+        // Made outside a reading, the cells are the same too.
+        for (int32_t row = 0; row < 2; ++row) {
+            for (int32_t col = 0; col < 5; ++col)
+                EXPECT_EQ(Value(sheet, col, row), Value(wholeSheet, col, row)) << col << "," << row;
+        }
+    }
+}
+
+TEST(XLSXWorkbookModel, CorpusWorkbooksShowTheSameFromAReadOnlyOpen)
+{
+    int sheets = 0;
+    const bool found = ForEachCorpusWorkbook([&](const std::string& name, const Data& bytes, XLSXDocument&) {
+        Ref<XLSXDocument> wholePackage = XLSXDocument::Create();
+        Ref<XLSXDocument> lazyPackage = XLSXDocument::Create();
+        if (!wholePackage->ReadFromData(Ref<Data>(const_cast<Data&>(bytes)))
+            || !lazyPackage->ReadFromData(Ref<Data>(const_cast<Data&>(bytes))))
+            return;
+        RefPtr<Workbook> whole = XLSXReaderWriter::WorkbookFromXLSXDocument(*wholePackage);
+        RefPtr<Workbook> lazy = XLSXReaderWriter::WorkbookFromXLSXDocument(*lazyPackage, true);
+        ASSERT_EQ(bool(whole), bool(lazy)) << name;
+        if (!whole)
+            return;
+        whole->SetShowStoredResults(true);
+        lazy->SetShowStoredResults(true);
+        ASSERT_EQ(whole->GetWorksheetCount(), lazy->GetWorksheetCount());
+        for (uint32_t i = 0; i < whole->GetWorksheetCount(); ++i) {
+            SCOPED_TRACE(name + " sheet " + std::to_string(i));
+            EXPECT_EQ(CSVOf(*lazy->FindWorksheetByIndex(i)), CSVOf(*whole->FindWorksheetByIndex(i)));
+            ++sheets;
+        }
+    });
+    if (!found)
+        GTEST_SKIP() << "no corpus";
+    EXPECT_GT(sheets, 200);
 }
 
 TEST(XLSXWorkbookModel, FormatsFromTheStylesPart)

@@ -6,12 +6,25 @@ OUT.doc`), one case at a time, each OUT read four ways:
   wrap and offsets; a new picture's media bytes are the inserted file's (a
   JPEG through its last FF D9); every other drawing keeps its extent;
 - antiword: its [pic] count moves by the pictures added or removed;
-- our reader: `dump OUT shapes` counts the same drawings;
+- our reader: `dump OUT shapes` counts the same drawings, and shows them
+  as the edited model did (`edit FILE -e OP --dump shapes`);
 - `dump OUT officeart`: spidMax above every spid, cspSaved and the
   drawing's csp moved by the shapes added or removed, every store entry's
   cRef equal to the shapes naming it and every pib naming an entry (where
   the original held them so), every clientanchor its own anchor's index
   (likewise).
+
+The shape cases restyle and re-text a shape of its own file: `float-set N
+text=` replaces its text box's paragraphs (in LibreOffice's export that
+drawing's `w:txbxContent` holds the new paragraphs and every other text box
+its old ones; our reader shows the same paragraphs); `fill=` and `border=`
+show as the drawing's `a:solidFill` colour and `a:ln` width, `wrap=square`
+as `wp:wrapSquare`, and `z=` in our reader's z-order. For each, antiword's
+[pic] count and the drawing counts stay.
+
+Every case keeps the text each bookmark and comment range holds in
+LibreOffice's export; two new DOC files (`edit --new doc`, one with a
+floating and an inline picture) take the cases too.
 
 Usage: doc_drawing_edits_libreoffice.py CORPUS_DIR
 """
@@ -79,7 +92,8 @@ def floating_cases(count):
             (True, 2 * EMU, EMU, None, None)),
            ("float-set topbottom wrap", ["float-set 0 wrap=topbottom"], 0, 0, 0, None),
            ("float-delete 0", ["float-delete 0"], 0, -1, 0, None),
-           ("anchor moved back, then forward", ["float-set 0 anchor=0:0", "float-set 0 anchor=2:0"], 0, 0, 0, None)]
+           ("anchor moved back, then forward", ["float-set 0 anchor=0:0", "float-set 0 anchor=2:0"], 0, 0, 0, None),
+           ("anchor moved forward, then back", ["float-set 0 anchor=2:0", "float-set 0 anchor=0:0"], 0, 0, 0, None)]
     return out
 
 
@@ -88,6 +102,158 @@ def inline_cases(count):
         return []
     return [("inline-set width 2", ["inline-set 0 width=2"], 0, 0, 0, None),
             ("inline-delete 0", ["inline-delete 0"], -1, 0, -1, None)]
+
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
+SHAPE_FILE = "poi/document/ob_is.doc"
+NEW_TEXT = ["Kelmo text box", "", "second line \u00e9"]
+
+
+def box_texts(docx):
+    """The paragraphs of each text box of the body, in document order (a
+    drawing's VML fallback left out)."""
+    with zipfile.ZipFile(docx) as z:
+        root = etree.fromstring(z.read("word/document.xml"))
+    out = []
+    for box in root.iter("{%s}txbxContent" % W):
+        if any(a.tag.endswith("}Fallback") for a in box.iterancestors()):
+            continue
+        out.append(["".join(t.text or "" for t in p.iter("{%s}t" % W)) for p in box.iter("{%s}p" % W)])
+    return out
+
+
+def our_box_texts(path):
+    """The text-box paragraphs `dump shapes` shows, per drawing with any."""
+    rc, out, _ = kelmo("dump", path, "shapes")
+    if rc != 0:
+        return None
+    boxes, current = [], None
+    for line in out.splitlines():
+        if line.startswith("drawing "):
+            current = None
+        elif re.match(r"^\s+para\b", line):
+            if current is None:
+                current = []
+                boxes.append(current)
+            current.append("")
+        elif current is not None:
+            m = re.match(r'^\s+run "((?:[^"\\]|\\.)*)"', line)
+            if m:
+                current[-1] += re.sub(r"\\(.)", r"\1", m.group(1))
+    return boxes
+
+
+def first_drawing_look(docx):
+    """The first body drawing's fill colour and line width."""
+    with zipfile.ZipFile(docx) as z:
+        root = etree.fromstring(z.read("word/document.xml"))
+    anchor = next(root.iter("{*}anchor"), None)
+    props = anchor.find(".//{*}spPr") if anchor is not None else None
+    if props is None:
+        return None, None
+    fill = props.find("{%s}solidFill/{%s}srgbClr" % (A, A))
+    line = props.find("{%s}ln" % A)
+    return (fill.get("val").upper() if fill is not None else None,
+            int(line.get("w")) if line is not None and line.get("w") else None)
+
+
+def check_text(before, after, out):
+    problems = []
+    old, new = box_texts(before), box_texts(after)
+    changed = [i for i in range(min(len(old), len(new))) if old[i] != new[i]]
+    if len(old) != len(new) or len(changed) != 1 or new[changed[0]] != NEW_TEXT:
+        problems.append("LibreOffice's text boxes %s -> %s" % (old, new))
+    mine = our_box_texts(out)
+    if not mine or NEW_TEXT not in mine:
+        problems.append("our reader shows %s" % mine)
+    return problems
+
+
+def check_look(wanted):
+    def check(before, after, out):
+        old, new = first_drawing_look(before), first_drawing_look(after)
+        got = tuple(n if w is not None else o for n, o, w in zip(new, old, wanted))
+        expected = tuple(w if w is not None else o for w, o in zip(wanted, old))
+        return [] if got == expected and new == expected else ["LibreOffice's fill and line %s -> %s" % (old, new)]
+    return check
+
+
+def check_wrap(before, after, out):
+    """Square wrap is the anchor's square code: LibreOffice shows wrapSquare."""
+    anchor = next(etree.fromstring(zipfile.ZipFile(after).read("word/document.xml")).iter("{*}anchor"), None)
+    kinds = [c.tag.split("}")[1] for c in anchor] if anchor is not None else []
+    return [] if "wrapSquare" in kinds else ["LibreOffice's first anchor %s" % kinds]
+
+
+def check_z(before, after, out):
+    """LibreOffice does not read a shape's own z-order property (a
+    LibreOffice difference): our reader shows it."""
+    rc, text, _ = kelmo("dump", out, "shapes")
+    first = next((l for l in text.splitlines() if l.startswith("drawing ") and " floating " in l), "")
+    return [] if rc == 0 and " z=3000 " in first + " " else ["our reader shows %s" % first]
+
+
+# (label, operation, check) on the first floating item of SHAPE_FILE; a
+# quoted TEXT keeps its blanks, \p starts a paragraph.
+SHAPE_CASES = [("text", 'float-set 0 text="%s"' % "\\p".join(NEW_TEXT), check_text),
+               ("fill", "float-set 0 fill=FF0000", check_look(("FF0000", None))),
+               ("border", "float-set 0 border=3", check_look((None, 38100))),
+               ("wrap square", "float-set 0 wrap=square", check_wrap),
+               ("z-order", "float-set 0 z=3000", check_z)]
+
+
+def text_cases(corpus, work):
+    """Runs the shape cases; the number compared and the faults."""
+    source = os.path.join(corpus, SHAPE_FILE)
+    if not os.path.exists(source):
+        return 0, 0
+    runs = []
+    for label, operation, check in SHAPE_CASES:
+        out = os.path.join(work, "shape-%s.doc" % label)
+        rc, _, err = kelmo("edit", source, "-o", out, "-e", operation)
+        runs.append((SHAPE_FILE, source, label, check, out, rc, err.strip()))
+    saved = [r[4] for r in runs if r[5] == 0]
+    before = libreoffice.convert([source], "docx", os.path.join(work, "shape-before"))
+    after = libreoffice.convert(saved, "docx", os.path.join(work, "shape-after")) if saved else {}
+    faults = 0
+    for name, source, label, check, out, rc, err in runs:
+        if rc != 0:
+            faults += 1
+            print("%s: %s: not saved: %s" % (name, label, err))
+            continue
+        problems = check(before[source], after[out], out)
+        if drawings(before[source])[:2] != drawings(after[out])[:2]:
+            problems.append("LibreOffice counts %s -> %s" % (drawings(before[source])[:2], drawings(after[out])[:2]))
+        if antiword_pics(source) != antiword_pics(out):
+            problems.append("antiword [pic] %s -> %s" % (antiword_pics(source), antiword_pics(out)))
+        if problems:
+            faults += 1
+            print("%s: %s: %s" % (name, label, "; ".join(problems)))
+    return len(saved), faults
+
+
+# Made with `edit --new doc`: three paragraphs, and in the second file a
+# floating and an inline picture among them.
+NEW_TEXT_OPS = ["-e", 'insert 0:0 "Alpha beta gamma\\pDelta epsilon zeta\\pEta theta iota"']
+
+# Cases of one file: FloatingPictures.doc's comment range is in paragraph
+# 183, so its first floating item's anchor goes past it and back.
+FILE_CASES = {"poi/document/FloatingPictures.doc": [
+    ("anchor moved across a comment range and back", ["float-set 0 anchor=186:0", "float-set 0 anchor=0:0"],
+     0, 0, 0, None)]}
+
+
+def new_documents(work, png):
+    made = {}
+    for name, ops in (("new.doc", []), ("new-drawn.doc", ["-e", "float-picture 0:2 1 1 " + png,
+                                                          "-e", "picture 0:4 " + png])):
+        path = os.path.join(work, name)
+        rc, _, err = kelmo("edit", "--new", "doc", "-o", path, *(NEW_TEXT_OPS + ops))
+        if rc != 0:
+            kc.fail("edit --new doc of %s: %s" % (name, err.strip()))
+        made[name] = path
+    return made
 
 
 # Cases whose drawing LibreOffice shows floating though the records dock it
@@ -121,6 +287,27 @@ def drawings(docx):
     return inline, len(items) - inline + picts, items, media
 
 
+def ranges(docx):
+    """The text each bookmark and each comment range holds in the body."""
+    with zipfile.ZipFile(docx) as z:
+        root = etree.fromstring(z.read("word/document.xml"))
+    body = root.find("{%s}body" % W)
+    open_ranges, texts = {}, collections.Counter()
+    for node in body.iter():
+        kind = node.tag.split("}")[1]
+        key = (node.get("{%s}name" % W) or node.get("{%s}id" % W))
+        if kind in ("bookmarkStart", "commentRangeStart"):
+            open_ranges[(kind[:-5], node.get("{%s}id" % W))] = [key, ""]
+        elif kind in ("bookmarkEnd", "commentRangeEnd"):
+            held = open_ranges.pop((kind[:-3], node.get("{%s}id" % W)), None)
+            if held:
+                texts[(kind[:-3], held[0] if kind == "bookmarkEnd" else "", held[1])] += 1
+        elif kind == "t" and node.text:
+            for held in open_ranges.values():
+                held[1] += node.text
+    return texts
+
+
 def antiword_pics(path):
     done = subprocess.run(["antiword", path], capture_output=True, text=True, timeout=120)
     return done.stdout.count("[pic]") if done.returncode == 0 else None
@@ -137,6 +324,47 @@ def shapes_counts(path):
         return None
     lines = [l for l in out.splitlines() if l.startswith("drawing ") and " body " in l]
     return sum(" inline " in l for l in lines), sum(" floating " in l for l in lines)
+
+
+GRAPHIC_KEYS = ("prst", "off", "ext", "rot", "flipH", "flipV", "box")
+
+
+def shapes_view(text):
+    """`dump shapes` lines as the edited model and our reader of OUT must
+    agree on them: a drawing's placement, its graphic's kind, preset,
+    geometry and flips, and its text. Left out: z (a new item's z-order
+    reads back as the file's default), the picture's own size (a resize
+    changes the item, the record keeps the picture's goal size) and the
+    look of a new shape (the model's default fill and line are written as
+    their values)."""
+    out = []
+    for line in text.splitlines():
+        if line.startswith("drawing "):
+            out.append(" ".join(w for w in line.split() if not w.startswith(("z=", "picture="))))
+        elif line.startswith("  ") and not line.startswith("   "):
+            words = line.split()
+            out.append(" ".join([words[0]] + [w for w in words[1:] if w.split("=")[0] in GRAPHIC_KEYS]))
+        else:
+            out.append(line)
+    return out
+
+
+def model_faults(original, ops, out):
+    """The edited model's drawings against our reader's of OUT."""
+    args = ["edit", original, "--dump", "shapes"]
+    for op in ops:
+        args += ["-e", op]
+    rc, shown, err = kelmo(*args)
+    rc_out, read, _ = kelmo("dump", out, "shapes")
+    if rc != 0 or rc_out != 0:
+        return ["edit --dump shapes: %s" % err.strip()]
+    mine, back = shapes_view(shown), shapes_view(read)
+    if mine == back:
+        return []
+    first = next(i for i in range(max(len(mine), len(back))) if i >= len(mine) or i >= len(back)
+                 or mine[i] != back[i])
+    return ["the edited model shows %r, OUT reads back %r" % (mine[first] if first < len(mine) else None,
+                                                              back[first] if first < len(back) else None)]
 
 
 def officeart(path):
@@ -238,11 +466,13 @@ def main():
         originals[name] = original
     if not originals:
         kc.skip("the corpus is missing")
+    originals.update(new_documents(work, png))
     base = libreoffice.convert(list(originals.values()), "docx", os.path.join(work, "before"))
     for name, original in originals.items():
         inline, floating, _, _ = drawings(base[original])
         ours = shapes_counts(original)
-        table = cases(png, jpeg) + floating_cases(ours[1] if ours else 0) + inline_cases(ours[0] if ours else 0)
+        table = cases(png, jpeg) + floating_cases(ours[1] if ours else 0) + inline_cases(ours[0] if ours else 0) \
+            + FILE_CASES.get(name, [])
         for i, case in enumerate(table):
             out = os.path.join(work, "%s-%d.doc" % (os.path.splitext(os.path.basename(name))[0], i))
             args = ["edit", original, "-o", out]
@@ -294,6 +524,10 @@ def main():
             if any(v < 0 for v in gone.values()) or sum(gone.values()) > max(0, -d_inline - d_floating):
                 problems.append("media %d -> %d parts, %d changed" % (len(b_media), len(a_media),
                                                                       sum(1 for v in gone.values() if v < 0)))
+        # Drawings come and go between the text: every bookmark and comment
+        # range holds the text it held.
+        if ranges(base[original]) != ranges(after[out]):
+            problems.append("ranges %s -> %s" % (dict(ranges(base[original])), dict(ranges(after[out]))))
         pics_before, pics_after = antiword_pics(original), antiword_pics(out)
         if pics_before is None or pics_after is None or pics_after - pics_before != d_pics:
             problems.append("antiword [pic] %s -> %s" % (pics_before, pics_after))
@@ -301,6 +535,7 @@ def main():
         if not ours_after or (ours_after[0] - ours_before[0], ours_after[1] - ours_before[1]) != (d_inline,
                                                                                                  d_floating):
             problems.append("our reader %s -> %s" % (ours_before, ours_after))
+        problems += model_faults(original, ops, out)
         records_before, records_after = officeart(original), officeart(out)
         if records_after is None:
             problems.append("dump officeart fails")
@@ -311,8 +546,11 @@ def main():
         if problems:
             faults += 1
             print("%s: %s: %s" % (name, label, "; ".join(problems)))
-    print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo" % (compared,
-                                                                                               len(originals)))
+    texts, text_faults = text_cases(corpus, work)
+    compared += texts
+    faults += text_faults
+    print("%d edit cases over %d DOC files saved and read by LibreOffice, antiword and kelmo (%d shape cases)"
+          % (compared, len(originals), texts))
     kc.compared(compared, "edit cases", faults)
 
 

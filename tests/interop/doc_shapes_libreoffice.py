@@ -6,7 +6,10 @@ text order: the counts of inline items (`wp:inline`) and floating ones
 (`wp:anchor`, or a VML shape where LibreOffice writes `w:pict`), then for
 each pair: an inline item's extent (`wp:extent`, within one twip); a
 floating item's size, its offsets and their `relativeFrom`, its wrap kind
-and `behindDoc`. Drawings inside text boxes are not counted on either side.
+and `behindDoc`; for either, the preset of a drawing that is not a group
+(`a:prstGeom/@prst`) and its text boxes' paragraphs (`w:txbxContent`, in
+document order, blanks and empty paragraphs aside). Drawings inside text
+boxes are not counted on either side.
 Prints the rate and every difference. Files that differ today are listed
 in KNOWN with what differs and its cause where it is known; any other
 difference fails, and so does a listed file that then agrees, so the list
@@ -30,8 +33,10 @@ import olefile  # noqa: E402
 from lxml import etree  # noqa: E402
 
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+WPG = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"
 TWIP = 635
 
 # The files that differ today, with what differs and its cause where known.
@@ -50,7 +55,8 @@ KNOWN = {
                                      "header story: not yet traced",
     "poi/document/ob_is.doc": LINE_IN_EXTENT + "; and one vertical offset not yet traced",
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
-    "poi/document/test-fields.doc": LINE_IN_EXTENT,
+    "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
+                                    "writes as SAVEDATE with its own date",
     "poi/document/testPictures.doc": "one inline picture fewer in LibreOffice (it stores one PNG as GIF): not yet "
                                      "traced",
 }
@@ -96,13 +102,29 @@ def frames(element, out):
             frames(child, out)
 
 
+def paragraphs_of(texts):
+    """Paragraph texts without blanks, empty ones left out."""
+    return [t for t in ("".join(p.split()) for p in texts) if t]
+
+
+def their_text(frame):
+    out = []
+    for box in frame.iter(q(W, "txbxContent")):
+        for paragraph in box.iter(q(W, "p")):
+            out.append("".join(t.text or "" for t in paragraph.iter(q(W, "t"))))
+    return paragraphs_of(out)
+
+
 def theirs(frame):
     if frame.tag == q(W, "object"):
         # An embedded object shows its picture in the line.
         return ("inline", {})
     if frame.tag == q(W, "pict"):
         return ("floating", None)
-    fields = {}
+    fields = {"text": their_text(frame)}
+    geometry = None if frame.find(".//{%s}wgp" % WPG) is not None else frame.find(".//" + q(A, "prstGeom"))
+    if geometry is not None:
+        fields["prst"] = geometry.get("prst")
     extent = frame.find(q(WP, "extent"))
     if extent is not None:
         fields["ext"] = (int(extent.get("cx", "0")), int(extent.get("cy", "0")))
@@ -120,14 +142,41 @@ def theirs(frame):
 
 
 LINE = re.compile(r"^drawing \d+ (\w+) (inline|floating)(.*)$")
+GRAPHIC = re.compile(r"^  (\w+) prst=(\S+)")
+PARA = re.compile(r"^\s+para\b")
+RUN = re.compile(r'^\s+run "((?:[^"\\]|\\.)*)"')
+
+
+def unquote(text):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n", "v": "\v"}.get(m.group(1), m.group(1)), text)
 
 
 def ours(stdout):
-    out = []
+    """The body's drawings: kind and fields, with the graphic's preset
+    (none for a group) and its text boxes' paragraphs."""
+    out, paragraphs, current = [], [], None
     for line in stdout.decode("utf-8", "replace").splitlines():
         m = LINE.match(line)
-        if m and m.group(1) == "body":
-            out.append((m.group(2), dict(re.findall(r" (\w+)=(\S*)", m.group(3).split(" descr=")[0]))))
+        if m:
+            if current is not None:
+                current[1]["text"] = paragraphs_of(paragraphs)
+            paragraphs = []
+            current = None
+            if m.group(1) == "body":
+                current = (m.group(2), dict(re.findall(r" (\w+)=(\S*)", m.group(3).split(" descr=")[0])))
+                out.append(current)
+            continue
+        if current is None:
+            continue
+        graphic = GRAPHIC.match(line)
+        if graphic and "prst" not in current[1] and graphic.group(1) != "group":
+            current[1]["prst"] = graphic.group(2)
+        elif PARA.match(line):
+            paragraphs.append("")
+        elif paragraphs and RUN.match(line):
+            paragraphs[-1] += unquote(RUN.match(line).group(1))
+    if current is not None:
+        current[1]["text"] = paragraphs_of(paragraphs)
     return out
 
 
@@ -144,6 +193,10 @@ def compare(mine, their):
     if other is None:
         return []
     out = []
+    if "prst" in other and "prst" in fields and fields["prst"] != other["prst"]:
+        out.append("preset kelmo %s, LibreOffice %s" % (fields["prst"], other["prst"]))
+    if fields.get("text", []) != other.get("text", []):
+        out.append("text-box text kelmo %r, LibreOffice %r" % (fields.get("text"), other.get("text")))
     if kind == "inline":
         ext = fields.get("ext", ",").split(",")
         if "ext" in other and not all(near(ext[k], other["ext"][k]) for k in (0, 1)):
@@ -208,7 +261,7 @@ def main():
             if not differences:
                 failures.append("%s: listed as differing (%s) but agrees" % (label, KNOWN[label]))
             else:
-                print("known: %s: %s" % (label, KNOWN[label]))
+                print("known: %s: %s [%s]" % (label, KNOWN[label], "; ".join(differences)))
             continue
         if differences:
             failures.append("%s: %s" % (label, "; ".join(differences)))

@@ -15,7 +15,8 @@ shorter row with a cell of its own). A deleted row leaves NOOP's other
 rows, by their cells' texts and values; an inserted row adds an empty one.
 A column inserted or deleted gives each row one empty cell more or one
 cell less than NOOP's, a cell deleted one cell less in its row, the same
-texts in LibreOffice's reading and in our DOCX.
+texts in LibreOffice's reading and in our DOCX. A new table is one more
+table of empty cells among NOOP's tables, in both readings.
 
 Usage: doc_table_props_libreoffice.py KELMO CORPUS_DIR WORKDIR
 Prints one line per difference and the rate; exits 1 on any difference.
@@ -53,16 +54,18 @@ CASES = [
     ("column-delete", "column-delete 0 0", (None, None), "column-deleted", None),
     # Row 0 NOOP's without its cell 1, the other rows NOOP's.
     ("cell-delete", "cell-delete 0 0 1", (0, 1), "cell-deleted", None),
+    # NOOP's tables with a new one of two rows of three empty cells, at a
+    # body paragraph's start ({P}: the file's, below).
+    ("table", "table {P} 3 2", (None, None), "table-inserted", [[""] * 3] * 2),
 ]
+# By file: the body paragraph a new table goes before.
+TABLE_PLACES = {"poi/document/table-merges.doc": "12:0", "generated/gen-docx-lo.doc": "0:0"}
 # By file and case: a save that may refuse, with the words of its reason.
-# The new row copies the merged cells of the row beside it, which a DOC row
-# would hold as cell edges of its own (not built).
-ALLOWED_REFUSALS = {("poi/document/table-merges.doc", case): "table edits"
-                    for case in ("row-insert above", "row-insert below")}
-# A column's edit also sets the grid columns' widths, which the records do
-# not hold yet; a column over merged cells is no cell of some rows.
-ALLOWED_REFUSALS.update({(f, case): "table edits" for f in FILES for case in ("column-insert", "column-delete")})
-ALLOWED_REFUSALS[("poi/document/table-merges.doc", "column-delete")] = "no such cell"
+# The model deletes row 3's one cell (it spans every column) with column 0,
+# leaving a row of no cells; its new table follows the table with no
+# paragraph between, where a DOC's rows would join the table before.
+ALLOWED_REFUSALS = {("poi/document/table-merges.doc", "column-delete"): "holds at least one cell",
+                    ("poi/document/table-merges.doc", "table"): "its rows would join"}
 
 
 def attr(parent, path, key):
@@ -91,6 +94,13 @@ def first_table(path):
         body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
     table = body.find(".//" + W + "tbl")
     return [(tr, tr.findall(W + "tc")) for tr in table.findall(W + "tr")] if table is not None else None
+
+
+def tables(path):
+    """Each table of the body, outer ones only, as its rows' cell texts."""
+    with zipfile.ZipFile(path) as z:
+        body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
+    return [row_texts([(tr, tr.findall(W + "tc")) for tr in t.findall(W + "tr")]) for t in body.findall(W + "tbl")]
 
 
 def row_texts(rows):
@@ -124,6 +134,7 @@ def main():
     jobs = []
     for k, f in enumerate(FILES):
         for c, (_, op, _, _, _) in enumerate(CASES):
+            op = op.replace("{P}", TABLE_PLACES[f])
             jobs.append(["edit", os.path.join(corpus, f), "-e", op, "-o", os.path.join(work, "out%d_%d.doc" % (k, c))])
             jobs.append(["edit", os.path.join(work, "src%d.docx" % k), "-e", op,
                          "-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
@@ -150,6 +161,18 @@ def main():
         ours = first_table(os.path.join(work, "out%d_%d.docx" % (k, c)))
         if not theirs or not ours or not noop:
             failures.append((FILES[k], case, "no table in a reading"))
+            continue
+        if key == "table-inserted":
+            # The new table among NOOP's, in both readings.
+            got = {"LibreOffice": tables(lo[os.path.join(work, "out%d_%d.doc" % (k, c))]),
+                   "our DOCX": tables(os.path.join(work, "out%d_%d.docx" % (k, c)))}
+            before = tables(lo[os.path.join(work, "noop%d.doc" % k)])
+            wrong = False
+            for reader, found in got.items():
+                if not any(t == asked and found[:i] + found[i + 1:] == before for i, t in enumerate(found)):
+                    wrong = True
+                    failures.append((FILES[k], case, "%s reads tables %r, NOOP %r" % (reader, found, before)))
+            equal += 0 if wrong else 1
             continue
         if key.endswith("ed") and key.startswith(("column", "cell")):
             # LibreOffice fills a row shorter than the table with empty cells.

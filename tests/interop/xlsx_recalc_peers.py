@@ -44,12 +44,6 @@ KNOWN = {
                                                  "evaluated: the formula's text stays",
     "poi/spreadsheet/FormulaSheetRange.xlsx": "references across a range of sheets are not evaluated",
     "poi/spreadsheet/48703.xlsx": "references across a range of sheets are not evaluated",
-    "poi/spreadsheet/FormatConditionTests.xlsx": "a value that no section of a conditional format ([<10]...) "
-                                                 "takes shows nothing; the peers show it in General",
-    "poi/spreadsheet/FormatChoiceTests.xlsx": "a value that no section of a conditional format takes shows "
-                                              "nothing; the peers show it in General",
-    "poi/spreadsheet/ElapsedFormatTests.xlsx": "a letter outside the elapsed bracket shows its clock field "
-                                               "(numfmt_divergences.txt, elapsed-letters)",
     "poi/spreadsheet/61652.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/51998.xlsx": "a formula result the peers show as 0 is empty in ours",
     "poi/spreadsheet/ForShifting.xlsx": "a formula result the peers show as 0 is empty in ours",
@@ -57,10 +51,6 @@ KNOWN = {
     "generated/gen-xlsx-formulas.xlsx": "functions we do not have give #NAME? (statistics, finance, engineering, "
                                         "lookup); 3-D and union references are not evaluated; NORMDIST differs "
                                         "from the 9th digit",
-    "poi/spreadsheet/NumberFormatTests.xlsx": "commas after the last digit placeholder group the digits and do "
-                                              "not divide by 1,000 (numfmt_divergences.txt, thousands-scaling)",
-    "poi/spreadsheet/TextFormatTests.xlsx": "the literal characters of a text section (\"-\"@\"-\") are not "
-                                            "written around the text",
     "poi/spreadsheet/XSSFSheet.copyRows.xlsx": "#VALUE! where the peers compute a value",
     "poi/spreadsheet/sample-beta.xlsx": "values where the peers show nothing",
 }

@@ -256,7 +256,9 @@ int RunConvert(const std::vector<std::string>& args)
         throw UsageError { "--fresh goes with a DOCX or plain-text OUT" };
     if ((format == DocumentWriteFormat::XLSX || format == DocumentWriteFormat::XLS) && (!sheetName.empty() || raw))
         throw UsageError { "--sheet and --raw choose what CSV holds" };
-    Ref<ServiceDocument> opened = OpenDocumentFile(in, options, DocumentDepth::Model, "convert");
+    // A CSV OUT only reads the workbook.
+    Ref<ServiceDocument> opened
+        = OpenDocumentFile(in, options, DocumentDepth::Model, "convert", false, format == DocumentWriteFormat::CSV);
     if (format == DocumentWriteFormat::FreshDOCX)
         return ConvertToDOCX(*opened, in, out, fresh);
     if (format == DocumentWriteFormat::Text) {

@@ -33,11 +33,12 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept
     return kExitFailure;
 }
 
-Ref<ServiceDocument> OpenDocumentFile(
-    const std::string& path, const PasswordOptions& options, DocumentDepth depth, const char* verb, bool typedText)
+Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options, DocumentDepth depth,
+    const char* verb, bool typedText, bool readOnly)
 {
     DocumentService::OpenRequest request;
     request.depth = depth;
+    request.readOnly = readOnly;
     request.name = path;
     request.password = [&]() { return ObtainPasswordText(options, path); };
     request.beforeReading = [typedText](DocumentKind kind, OfficeFileKind format) {

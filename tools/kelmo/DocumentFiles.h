@@ -26,9 +26,11 @@ int ExitStatusOf(DocumentOutcome outcome) noexcept;
 // The document in the file. Text read as a workbook whose sheet's limits
 // cut it is said on stderr, prefixed by verb. A workbook file's dates read
 // in the user's order; text's too when typedText (its fields are typed
-// entries the user edits).
+// entries the user edits). A verb that only reads the model (readOnly)
+// gets a workbook whose cells are made as it reads them.
 Ref<ServiceDocument> OpenDocumentFile(const std::string& path, const PasswordOptions& options,
-    DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false);
+    DocumentDepth depth = DocumentDepth::Model, const char* verb = "open", bool typedText = false,
+    bool readOnly = false);
 
 // A new document (DocumentService::NewDocument).
 Ref<ServiceDocument> NewDocumentOf(OfficeFileKind format, bool letter = false);

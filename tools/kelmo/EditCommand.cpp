@@ -5,6 +5,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "DOCXDrawingViews.h"
 #include "EditOperationWords.h"
 #include "EntryFormats.h"
 #include "DocumentFiles.h"
@@ -284,7 +285,9 @@ int EditWordDocument(DocumentBase& document, const std::vector<std::string>& ope
             throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
         }
     }
-    if (!dump.empty())
+    if (dump == "shapes")
+        std::fputs(DumpDocumentDrawings(document).c_str(), stdout);
+    else if (!dump.empty())
         std::fputs(WordDumpView(document, dump).c_str(), stdout);
 #if KELMO_HAVE_PAGE_LAYOUT
     // What the layout-state operations cost the layout.
@@ -326,6 +329,19 @@ void SaveEdited(ServiceDocument& document, const std::string& output, bool asRea
 // them, which keep every byte no edit touched. A protected deck is saved under the password it opened with. A deck
 // the records cannot save (damaged) is refused in one line before anything
 // is written.
+// Each operation through the deck's model; a refused one stops the run
+// with its line, nothing written.
+void ApplyRecordOperations(PresentationDocument& deck, const std::vector<std::string>& operations)
+{
+    for (size_t i = 0; i < operations.size(); ++i) {
+        try {
+            ApplyRecordSlideOperation(deck, operations[i]);
+        } catch (const CommandError& error) {
+            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
+        }
+    }
+}
+
 int SavePPTFile(const std::string& input, const PasswordOptions& options, const std::string& output,
     const std::vector<std::string>& operations, const std::string& dump)
 {
@@ -339,17 +355,27 @@ int SavePPTFile(const std::string& input, const PasswordOptions& options, const 
     if (!opened.document)
         throw CommandError { input + ": " + opened.reason, ExitStatusOf(opened.outcome) };
     PresentationDocument& deck = RequirePresentation(*opened.document, input);
-    for (size_t i = 0; i < operations.size(); ++i) {
-        try {
-            ApplyRecordSlideOperation(deck, operations[i]);
-        } catch (const CommandError& error) {
-            throw CommandError { "operation " + std::to_string(i + 1) + " " + error.message };
-        }
-    }
+    ApplyRecordOperations(deck, operations);
     DocumentSaveResult saved = DocumentService::Write(*opened.document, DocumentWriteFormat::Same);
     PrintPPTNotes(*opened.document, input);
     if (!saved.bytes)
         throw CommandError { input + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
+    WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
+    if (dump == "text")
+        std::fputs(PresentationJsonText(deck).c_str(), stdout);
+    return kExitOK;
+}
+
+// A new PPT deck: the record operations as on an opened deck's model,
+// then its records saved.
+int SaveNewPPT(ServiceDocument& created, const std::string& output, const std::vector<std::string>& operations,
+    const std::string& dump)
+{
+    PresentationDocument& deck = RequirePresentation(created, output);
+    ApplyRecordOperations(deck, operations);
+    DocumentSaveResult saved = DocumentService::Write(created, DocumentWriteFormat::Same);
+    if (!saved.bytes)
+        throw CommandError { output + ": not saved: " + saved.reason, ExitStatusOf(saved.outcome) };
     WriteWholeFile(output, saved.bytes->Bytes(), saved.bytes->Length());
     if (dump == "text")
         std::fputs(PresentationJsonText(deck).c_str(), stdout);
@@ -517,7 +543,7 @@ int RunEdit(const std::vector<std::string>& args)
             if (i + 1 >= args.size()
                 || (args[i + 1] != "cells" && args[i + 1] != "text" && args[i + 1] != "layout"
                     && !IsWordDumpView(args[i + 1])))
-                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles or layout" };
+                throw UsageError { "--dump takes cells, text (a deck's), tree, lists, styles, shapes or layout" };
             dump = args[++i];
         } else if (args[i] == "--width") {
             // The width plain text's --dump layout lays out at.
@@ -538,8 +564,8 @@ int RunEdit(const std::vector<std::string>& args)
                 throw UsageError { "--new needs a kind (csv, xlsx, docx, pptx)" };
             newKind = args[++i];
             if (newKind != "csv" && newKind != "docx" && newKind != "xlsx" && newKind != "pptx" && newKind != "txt"
-                && newKind != "doc" && newKind != "xls")
-                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx or txt" };
+                && newKind != "doc" && newKind != "xls" && newKind != "ppt")
+                throw UsageError { "--new makes csv, xlsx, xls, docx, doc, pptx, ppt or txt" };
         } else
             rest.push_back(args[i]);
     }
@@ -571,6 +597,16 @@ int RunEdit(const std::vector<std::string>& args)
         ApplyDeckOperations(RequirePresentation(*created, output), operations);
         SaveEdited(*created, output);
         return kExitOK;
+    }
+    if (newKind == "ppt") {
+        if (!rest.empty())
+            throw UsageError { "--new takes no FILE" };
+        if (output.empty())
+            throw UsageError { "--new needs -o OUT" };
+        if (!dump.empty() && dump != "text")
+            throw UsageError { "--dump shows the text of a PPT deck (--dump text); use kelmo dump OUT VIEW" };
+        Ref<ServiceDocument> created = NewDocumentOf(OfficeFileKind::PPT);
+        return SaveNewPPT(*created, output, operations, dump);
     }
     if (newKind == "doc") {
         if (!rest.empty())
@@ -741,7 +777,10 @@ std::string EditDetails()
                        "(its placeholders take typing), move-slide and delete-slide; each\n"
                        "changes only the records it names.\n"
                        "The other deck operations are refused with the reason; a damaged deck\n"
-                       "is refused, OUT untouched.\n\n"
+                       "is refused, OUT untouched. --new ppt -o OUT makes a new PPT deck on its\n"
+                       "own records (10 x 7.5 in slides, one master with its placeholders, the\n"
+                       "standard layouts, one slide on the title-slide layout) and takes the\n"
+                       "same operations.\n\n"
                        "A DOC file is saved as a new DOC file from its records: the text, the\n"
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"
@@ -757,8 +796,8 @@ std::string EditDetails()
                        "whose records follow its edits from the start: it takes the\n"
                        "operations a DOC file takes.\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
-                       "these operations through its undoable edit pipeline; --dump tree, lists\n"
-                       "or styles prints that kelmo dump view of the edited document. A DOCX\n"
+                       "these operations through its undoable edit pipeline; --dump tree, lists,\n"
+                       "styles or shapes prints that kelmo dump view of the edited document. A DOCX\n"
                        "FILE is saved to OUT (FILE itself without -o; with --dump and no -o it\n"
                        "is only shown): each edit reaches the package's XML, and every part it\n"
                        "did not touch keeps the bytes it was read with. --new docx -o OUT\n"
@@ -804,7 +843,7 @@ std::string EditDetails()
 KelmoCommandRegistration s_edit({ "edit",
     "[--password-file F] (FILE | --new csv|xlsx|xls|docx|doc|pptx|txt [--paper a4|letter]) [-o OUT] [-e OP]... "
     "[--script F] [--dump "
-    "cells|tree|lists|styles|layout]",
+    "cells|tree|lists|styles|shapes|layout]",
     "open a document and save it back", RunEdit, nullptr, EditDetails });
 
 } // namespace

@@ -120,6 +120,7 @@ template <typename Row> void ForEachShownRow(Worksheet& sheet, Row&& row)
         WorksheetRow* rowObject = sheet.GetRow_(r);
         if (!rowObject)
             continue;
+        const Worksheet::RowReading reading(sheet, r);
         values.clear();
         for (const auto& slot : rowObject->GetOccupiedCells()) {
             if (!slot.second)
@@ -259,6 +260,7 @@ void PrintSheetJson(Workbook& workbook, std::FILE* file)
             WorksheetRow* rowObject = sheet.GetRow_(row);
             if (!rowObject)
                 continue;
+            const Worksheet::RowReading reading(sheet, row);
             for (const auto& slot : rowObject->GetOccupiedCells()) {
                 std::string cell = CellJson(sheet, int32_t(slot.first), row);
                 if (cell.empty())

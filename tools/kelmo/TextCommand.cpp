@@ -60,7 +60,7 @@ int RunText(const std::vector<std::string>& args)
         std::fwrite(deck->data(), 1, deck->size(), stdout);
         return kExitOK;
     }
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text");
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "text", false, true);
     if (Workbook* workbook = opened->GetWorkbook()) {
         // A formula cell shows the result its file stores (text stores none).
         workbook->SetShowStoredResults(

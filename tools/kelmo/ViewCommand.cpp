@@ -6,9 +6,11 @@
 #include "CommandFiles.h"
 #include "DocumentFiles.h"
 #include "PasswordInput.h"
+#include "ViewEditMenu.h"
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/CoreTextScrollView.h"
+#include "Engine/Document/Document1.h"
 #include "Engine/Document/Undo/DocumentUndoCookie.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/UI/UIApplication.h"
@@ -84,7 +86,7 @@ public:
             undo(!key.shift);
             return true;
         }
-        if (key.control && format(key.name))
+        if (key.control && (editKey(key.name) || format(key.name)))
             return true;
         if (key.control)
             return true;
@@ -96,6 +98,19 @@ public:
         return false;
     }
     bool unsaved() const { return m_unsaved; }
+
+    // The right button: the edit menu at the pointer.
+    void secondaryClick(UIWindow& window, GraphicsPoint at)
+    {
+        closeMenu();
+        m_menu = EditMenuPopup::Open(window, m_view, at);
+    }
+    void closeMenu()
+    {
+        if (m_menu && m_menu->isOpen())
+            m_menu->close();
+        m_menu = nullptr;
+    }
 
 private:
     // Control + B, I, U: the character traits; E, L, R, J: the alignments.
@@ -169,6 +184,28 @@ private:
         m_view.updateCursorPosition();
     }
 
+    // Control + C, X, V through the pasteboard (its text is the X
+    // clipboard's).
+    bool editKey(const std::string& name)
+    {
+        closeMenu();
+        const std::string key = name.size() == 1 ? std::string(1, char(std::tolower(name[0]))) : name;
+        if (key == "c") {
+            m_view.copy();
+        } else if (key == "x" || key == "v") {
+            if (m_view.readOnly)
+                return true;
+            if (key == "x")
+                m_view.cut();
+            else
+                m_view.paste();
+            m_unsaved = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // Shift and an arrow: the selection's free end moves through the
     // protocol; the other end stays where the extension began.
     void extend(const std::string& arrow)
@@ -202,6 +239,7 @@ private:
     std::string m_out;
     bool m_unsaved = false;
     RefPtr<CoreTextPosition> m_anchor, m_free;
+    RefPtr<EditMenuPopup> m_menu;
 };
 
 int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string& out)
@@ -240,7 +278,9 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
         view->updateCursorPosition();
     }
     x11->setKeyCommandHandler([&screen](const UIX11Window::KeyCommand& key) { return screen.key(key); });
+    x11->setSecondaryClickHandler([&screen, &window](GraphicsPoint at) { screen.secondaryClick(*window, at); });
     const int status = x11->run();
+    screen.closeMenu();
     if (screen.unsaved())
         std::fprintf(stderr, "kelmo view: closed with unsaved changes: nothing saved\n");
     view->setDelegate(nullptr);
@@ -300,9 +340,13 @@ const KelmoCommandRegistration s_viewCommand({
     "  Control + S          saves to OUT (a temporary file renamed over it)\n"
     "  Control + Z          undoes the last edit\n"
     "  Control + Shift + Z  redoes it\n"
+    "  Control + C, X, V    copy, cut and paste (text also to and from the X\n"
+    "                       clipboard)\n"
     "  Control + B, I, U    bold, italic, underline of the selection (or of\n"
     "                       what is typed next at the caret)\n"
     "  Control + E, L, R, J centres, left-aligns, right-aligns, justifies\n"
+    "  right button         the edit menu of what can be done there; a click\n"
+    "                       on an item chooses it\n"
     "Closing the window with unsaved changes saves nothing.\n"
     "Exit: 0 when the window is closed, 1 when the file cannot be opened or\n"
     "OUT cannot be written, 2 for usage.\n",

@@ -177,7 +177,13 @@ bool SetFloatingPlacement(
     else if (key == "text") {
         if (!DynamicCast<KelmoGraphicObjectBase>(item.GetGraphic()) || DynamicCast<KelmoImage>(item.GetGraphic()))
             RefuseDrawing(operation, "only a shape takes text");
-        Ref<EmbeddedDocument> text = ShapeTextDocument(value);
+        // A quoted TEXT keeps its blanks; each \p or \r starts a paragraph.
+        std::string plain = value;
+        if (!value.empty() && value.front() == '"') {
+            const TextBreaks breaks { 0, u'\n', "a shape's text" };
+            plain = String::Create(ReadOperationText(operation, value, breaks))->UTF8();
+        }
+        Ref<EmbeddedDocument> text = ShapeTextDocument(plain);
         item.SetShapeText(text.get());
     } else
         return false;
@@ -212,6 +218,41 @@ void SetFloatingAdjustValues(const EditOperation& operation, FloatingItem& item,
     if (given.empty())
         RefuseDrawing(operation, "adj names no value");
     item.SetAdjustValues(given);
+}
+
+// The KEY=VALUE words of a float-set, after its verb and N: a VALUE
+// opening with a quote runs to its closing quote, blanks and all.
+std::vector<std::string> SettingWords(const EditOperation& operation)
+{
+    const std::string& text = operation.text;
+    std::vector<std::string> out;
+    size_t i = 0;
+    for (int skipped = 0; i < text.size(); ++skipped) {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (skipped == 2)
+            break;
+        while (i < text.size() && text[i] != ' ')
+            ++i;
+    }
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ') {
+            if (text[i] == '"' && i > start && text[i - 1] == '=') {
+                for (++i; i < text.size() && text[i] != '"';)
+                    i += text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+                if (i >= text.size())
+                    RefuseDrawing(operation, "the text has no closing quote");
+            }
+            ++i;
+        }
+        out.push_back(text.substr(start, i - start));
+    }
+    return out;
 }
 
 void SetFloating(DocumentBase& document, const EditOperation& operation, FloatingItem& item, const std::string& setting)
@@ -458,8 +499,8 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         PackageOf(document, operation);
         FloatingItem& item = FloatingAt(document, operation, words[1]);
         Ref<FloatingItem> keep(item);
-        for (size_t i = 2; i < words.size(); ++i)
-            SetFloating(document, operation, item, words[i]);
+        for (const std::string& setting : SettingWords(operation))
+            SetFloating(document, operation, item, setting);
     } else if (verb == "float-delete") {
         need(2, "float-delete N");
         PackageOf(document, operation);
@@ -525,7 +566,9 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "                           halign, valign, wrap (square|topbottom|none),\n"
     "                           below (1|0; also behind), z, rotation (degrees),\n"
     "                           flipH, flipV (1|0; also flipx, flipy), opacity,\n"
-    "                           fill (RRGGBB), border (points), text, anchor\n"
+    "                           fill (RRGGBB), border (points), text (a word or\n"
+    "                           a quoted TEXT, blanks kept, \\p a new\n"
+    "                           paragraph), anchor\n"
     "                           (P:OFF: the anchor moves there, the item stays),\n"
     "                           adj (V1,V2...: the preset's adjust values; an\n"
     "                           empty entry keeps its value)\n"

@@ -664,7 +664,7 @@ bool IsWordDumpView(const std::string& view)
     if (view == "layout")
         return true;
 #endif
-    return view == "tree" || view == "lists" || view == "styles";
+    return view == "tree" || view == "lists" || view == "styles" || view == "shapes";
 }
 
 std::string WordDumpView(DocumentBase& document, const std::string& view)

@@ -255,6 +255,11 @@ public:
     virtual void didRotate() { }
     virtual void addCustomMenuItems() { }
     virtual void doDrawHeaderFrame(GraphicsRect, GraphicsContext&) { }
+    // Drawn into a context after this frame's sub-frames (a table's borders
+    // lie over its cells).
+    virtual void drawOverSubFrames(GraphicsContext&) { }
+    // Whether the text of shapes inside this frame may stay unwrapped.
+    virtual bool TextMayNotWrapInShapeTextTemp() const { return true; }
 
     // ---- Transforms ----
     virtual void AddTransforms();

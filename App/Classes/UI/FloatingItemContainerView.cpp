@@ -5,6 +5,7 @@
 #include "App/Classes/UI/ImageFrameView.h"
 #include "App/Classes/UI/RectangleFrameView.h"
 #include "App/Classes/UI/ShapeFrameView.h"
+#include "App/Classes/UI/TableFrameView.h"
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
@@ -179,7 +180,7 @@ RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addDiagramFrameFr
 
 RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addTableFrameFromKelmoTable(KelmoObjectBase* object)
 {
-    return addShapeFrameFromKelmoShape(object);
+    return addViewOfClass(Make<TableFrameView>, object);
 }
 
 RefPtr<BaseOfficeDocumentFrameView> FloatingItemContainerView::addChartFrameFromKelmoChart(KelmoObjectBase* object)
@@ -233,6 +234,7 @@ void FloatingItemContainerView::drawFrameTree(BaseOfficeDocumentFrameView& top, 
     // Depth-first without recursion; each level's placement is saved on the
     // context's state stack and undone when its frames are drawn.
     struct Level {
+        BaseOfficeDocumentFrameView* owner;
         FrameList frames;
         size_t next;
     };
@@ -247,15 +249,19 @@ void FloatingItemContainerView::drawFrameTree(BaseOfficeDocumentFrameView& top, 
         GraphicsContext::PushCurrent(context);
         frame.drawRect(frame.bounds());
         GraphicsContext::PopCurrent();
+        // A shape's text lies above its drawing.
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(&frame))
+            shape->drawShapeText(context);
         return true;
     };
     if (!draw(top))
         return;
     std::vector<Level> levels;
-    levels.push_back({ top.viewObjects(), 0 });
+    levels.push_back({ &top, top.viewObjects(), 0 });
     while (!levels.empty()) {
         Level& level = levels.back();
         if (level.next >= level.frames.size()) {
+            level.owner->drawOverSubFrames(context);
             levels.pop_back();
             context.RestoreState();
             continue;
@@ -263,7 +269,7 @@ void FloatingItemContainerView::drawFrameTree(BaseOfficeDocumentFrameView& top, 
         BaseOfficeDocumentFrameView& frame = *level.frames[level.next++];
         if (levels.size() >= size_t(kMaxDrawnFrameDepth) || !draw(frame))
             continue;
-        levels.push_back({ frame.viewObjects(), 0 });
+        levels.push_back({ &frame, frame.viewObjects(), 0 });
     }
 }
 

@@ -36,8 +36,7 @@ public:
     virtual RefPtr<BaseOfficeDocumentFrameView> addComplexFrameFromKelmoComplexShape(KelmoObjectBase* object);
     virtual RefPtr<BaseOfficeDocumentFrameView> addShapeFrameFromKelmoShape(KelmoObjectBase* object);
     virtual RefPtr<BaseOfficeDocumentFrameView> addDiagramFrameFromKelmoDiagram(KelmoObjectBase* object);
-    // Tables and charts show as plain shape frames until their own frames
-    // exist.
+    // Charts show as plain shape frames until their own frames exist.
     virtual RefPtr<BaseOfficeDocumentFrameView> addTableFrameFromKelmoTable(KelmoObjectBase* object);
     virtual RefPtr<BaseOfficeDocumentFrameView> addChartFrameFromKelmoChart(KelmoObjectBase* object);
 

@@ -317,6 +317,8 @@ public:
     static int32_t getCellHorizontalMargins(const Paint& paint);
     static int32_t getCellVerticalMargins(const Paint& paint);
     static Ref<String> getTextForWidth(const String* text, Cell* cell);
+    // A General number's shorter text that fits the room, or null.
+    RefPtr<String> generalTextThatFits(const CellDrawingInfo& info, const Paint& paint, int64_t room) const;
     void getTextRectIncludingOverflow(int32_t textWidth, int32_t leftMargin, int32_t rightMargin, int32_t col,
         GraphicsRect& textRect, int32_t align, int32_t firstCol, int32_t endCol);
     static void drawLineOfText(Canvas& canvas, Paint& paint, std::u16string_view text, size_t start, size_t end,

@@ -4,10 +4,13 @@
 
 #include "App/Classes/UI/GridView.h"
 
+#include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Spreadsheet/Cell.h"
 #include "Engine/Spreadsheet/Formats/CellAlignmentFormat.h"
 #include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
+#include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
+#include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 
 #include <algorithm>
@@ -49,6 +52,97 @@ const CellFontFormat* FontOf(const CellDisplayFormat* format)
 const CellAlignmentFormat* AlignmentOf(const CellDisplayFormat* format)
 {
     return format ? format->GetAlignmentFormat() : nullptr;
+}
+
+// A number shown by the General format is shortened to what its cell holds,
+// as General does at a column's width: fewer decimals, or the exponent form
+// with fewer mantissa digits, whichever keeps more of the value at a
+// length. The shortenings, longest first.
+std::vector<std::u16string> GeneralShortenings(double value)
+{
+    struct Shortening {
+        std::u16string text;
+        size_t significant;
+    };
+    std::vector<Shortening> found;
+    if (!std::isfinite(value) || value == 0)
+        return {};
+    auto keep = [&](MutableString& text) {
+        std::u16string shown(text.View());
+        // Trailing zeros of the mantissa go; the exponent keeps two digits.
+        const size_t exponentAt = std::min(shown.find_first_of(u"Ee"), shown.size());
+        const size_t point = shown.find_first_of(u".,");
+        if (point < exponentAt) {
+            size_t end = exponentAt;
+            while (end > point + 1 && shown[end - 1] == u'0')
+                --end;
+            if (end == point + 1)
+                end = point;
+            shown.erase(end, exponentAt - end);
+        }
+        const std::u16string_view mantissa = std::u16string_view(shown).substr(0, shown.find_first_of(u"Ee"));
+        size_t significant = 0;
+        bool leading = true;
+        for (char16_t c : mantissa) {
+            if (c < u'0' || c > u'9' || (leading && c == u'0'))
+                continue;
+            leading = false;
+            ++significant;
+        }
+        found.push_back({ std::move(shown), significant });
+    };
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e11 && magnitude >= 1e-9) {
+        for (int32_t places = 15; places >= 0; --places) {
+            Ref<MutableString> text = MutableString::Create();
+            MobileHelper::FormatDoubleStringWithDecimalPlacesEx(*text, value, places, true);
+            // Rounded to nothing: the exponent form keeps the value.
+            if (text->View().find_first_of(u"123456789") == std::u16string_view::npos)
+                break;
+            keep(*text);
+        }
+    }
+    for (int32_t places = 5; places >= 0; --places) {
+        Ref<MutableString> text = MutableString::Create();
+        MobileHelper::FormatDoubleAsEngineeringStringEx(*text, value, places);
+        keep(*text);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Shortening& a, const Shortening& b) {
+        return a.text.size() != b.text.size() ? a.text.size() > b.text.size() : a.significant > b.significant;
+    });
+    std::vector<std::u16string> texts;
+    size_t mostSoFar = 0;
+    // From the shortest up, a text is kept only where it shows more of the
+    // value than every shorter one.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (it->significant <= mostSoFar && !texts.empty())
+            continue;
+        mostSoFar = std::max(mostSoFar, it->significant);
+        texts.push_back(it->text);
+    }
+    std::reverse(texts.begin(), texts.end());
+    return texts;
+}
+
+bool ShowsAsGeneral(const CellDisplayFormat* format)
+{
+    const CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
+    if (!number || number->GetDisplayType() == 0)
+        return true;
+    // A file may spell General as a code of its own ("GENERAL").
+    const String* code = number->GetCustomType();
+    if (!code)
+        return false;
+    std::u16string_view view = ViewOf(code);
+    constexpr std::u16string_view kGeneral = u"general";
+    if (view.size() != kGeneral.size())
+        return false;
+    for (size_t i = 0; i < view.size(); ++i) {
+        char16_t c = view[i] >= u'A' && view[i] <= u'Z' ? char16_t(view[i] + 32) : view[i];
+        if (c != kGeneral[i])
+            return false;
+    }
+    return true;
 }
 
 int FlagsOf(const CellFontFormat* font)
@@ -194,6 +288,14 @@ void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t first
         const int32_t slack = info.hasTextPadding() ? 0 : std::min(leftMargin, rightMargin);
         if (align == 2 && textWidth > int64_t(available) - info.iconWidth)
             align = 1;
+        if (int64_t(textWidth) > int64_t(available) + slack && info.dataType == 2 && !info.hasTextPadding()
+            && ShowsAsGeneral(format)) {
+            if (RefPtr<String> shorter = generalTextThatFits(info, paint, available)) {
+                text = shorter;
+                textForWidth = shorter;
+                textWidth = ToInt(paint.measureText(ViewOf(shorter.get())));
+            }
+        }
         if (int64_t(textWidth) > int64_t(available) + slack) {
             fitted = false;
             const float hashWidth = float(paint.measureText(u"#"));
@@ -238,6 +340,24 @@ void GridView::drawCellText(Canvas& canvas, CellDrawingInfo& info, int32_t first
             cell.x + cell.width - rightMargin, y - paint.ascent());
     }
     canvas.restore();
+}
+
+RefPtr<String> GridView::generalTextThatFits(const CellDrawingInfo& info, const Paint& paint, int64_t room) const
+{
+    Worksheet* sheet = worksheet();
+    RefPtr<Cell> cell = sheet ? sheet->GetShownCell(info.col, info.row) : nullptr;
+    if (!cell)
+        return nullptr;
+    Ref<WorksheetError> errors = WorksheetError::Create();
+    const double value = cell->GetValueAsNumber(errors.get());
+    const std::u16string_view full = ViewOf(info.text.get());
+    for (const std::u16string& candidate : GeneralShortenings(value)) {
+        if (candidate.size() >= full.size())
+            continue;
+        if (int64_t(ToInt(paint.measureText(candidate))) <= room)
+            return String::Create(candidate);
+    }
+    return nullptr;
 }
 
 void GridView::getTextRectIncludingOverflow(int32_t textWidth, int32_t leftMargin, int32_t rightMargin, int32_t col,

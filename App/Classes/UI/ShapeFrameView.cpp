@@ -82,6 +82,7 @@ void ShapeFrameView::SetDorvelObjectBase(KelmoObjectBase* object)
     AnimatableFrameView::SetDorvelObjectBase(object);
     drawShadow(object);
     shapeOpacity = GetOpacity();
+    setupShapeTextView();
 }
 
 double ShapeFrameView::GetOpacity() const
@@ -359,8 +360,11 @@ double ShapeFrameView::GetFrameMargin(double scale) const
 
 void ShapeFrameView::setScaleFactor(double scale)
 {
-    AnimatableFrameView::setScaleFactor(scale);
     m_cachedMargin.reset();
+    AnimatableFrameView::setScaleFactor(scale);
+    if (m_shapeTextView)
+        m_shapeTextView->SetScaleFactor(scale * m_fTextScaleFactor);
+    DoPositionShapeTextView(true);
 }
 
 UIView* ShapeFrameView::hitTest(GraphicsPoint point, UIEvent* event)
@@ -443,6 +447,7 @@ bool ShapeFrameView::hasReflection() const
 void ShapeFrameView::layoutSubviews()
 {
     AnimatableFrameView::layoutSubviews();
+    positionShapeTextView();
     if (hasReflection())
         layoutReflectionLayer();
 }

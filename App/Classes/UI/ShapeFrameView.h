@@ -8,9 +8,12 @@
 // drop shadow is the layer's, the reflection an image view below the
 // shape masked by a fading gradient, and the opacity the fill's.
 //
-// The shape's text is not drawn here: these frames make no text view.
+// The shape's text lies in a ShapeTextView above the drawing, placed in
+// the text frame (the text rectangle less the insets), anchored, turned
+// and, on a word-processing page, clipped to the frame.
 
 #include "App/Classes/UI/AnimatableFrameView.h"
+#include "App/Classes/UI/ShapeTextView.h"
 
 #include <optional>
 
@@ -33,7 +36,7 @@ class KelmoFillStyle;
 class KelmoPath;
 class PathAction;
 
-class ShapeFrameView : public AnimatableFrameView {
+class ShapeFrameView : public AnimatableFrameView, public ShapeTextViewDelegate {
 public:
     static RefPtr<ShapeFrameView> initWithFrame(GraphicsRect frame);
 
@@ -44,6 +47,42 @@ public:
     double shapeOpacity = 1;
     bool takingSnapshot = false;
     bool editing = false;
+    bool clipTextToBounds = false;
+
+    // ---- The shape's text ----
+    ShapeTextView* GetShapeTextView() const { return m_shapeTextView.get(); }
+    ShapeTextView* shapeTextView() const { return m_shapeTextView.get(); }
+    // The text box in this frame's coordinates: the text rectangle less
+    // the insets, never negative; for turned text the box of the turned
+    // frame.
+    GraphicsRect GetTextFrame();
+    // Degrees the text turns by against the frame.
+    float getTextRotationAngle();
+    void AddTransforms() override;
+    void DoPositionShapeTextView(bool flag);
+    void positionShapeTextView() { DoPositionShapeTextView(true); }
+    void DoPositionShapeTextView(ShapeTextView& textView, bool flag);
+    int32_t GetVerticalAlign() const override { return m_eVerticalAlign; }
+    void SetVerticalAlign(int32_t value) override;
+    void textChangedInShapeTextView() override { positionShapeTextView(); }
+    KelmoGraphicObjectBase* shapeOfTextView() const override;
+    bool TextMayNotWrapInShapeTextTemp() const override { return true; }
+    bool parentLetsTextStayUnwrapped() const override
+    {
+        return parentFrame() ? parentFrame()->TextMayNotWrapInShapeTextTemp() : true;
+    }
+    bool IsEditingText() const { return editing; }
+    void EditShapeTextAtPoint(GraphicsPoint point);
+    void EditShapeText() { EditShapeTextAtPoint({ 0, 0 }); }
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void shapeTextViewDidResignFirstResponder(ShapeTextView& textView) override;
+    virtual void didStartEditing() { }
+    virtual void didFinishEditing() { }
+    void SetTextScaleFactor(double factor);
+    double GetTextScaleFactor() const { return m_fTextScaleFactor; }
+    virtual void SetPixelsPerLogicalUnit(double pixels);
+    // Draws the text view into a context in this frame's coordinates.
+    void drawShapeText(GraphicsContext& context);
 
     void drawRect(const GraphicsRect& dirty) override;
     // Between the fill and the stroke pass, and after everything.
@@ -107,6 +146,13 @@ protected:
     explicit ShapeFrameView(GraphicsRect frame);
 
 private:
+    // Makes the text view at the first binding.
+    void setupShapeTextView();
+    void placeShapeTextView(ShapeTextView& textView, bool flag);
+
+    int32_t m_eVerticalAlign = 0;
+    double m_fTextScaleFactor = 1;
+    RefPtr<ShapeTextView> m_shapeTextView;
     mutable std::optional<float> m_cachedMargin;
     RefPtr<UIView> m_reflectionView;
     RefPtr<UIView> m_reflectionMaskView;

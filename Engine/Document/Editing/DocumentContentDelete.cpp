@@ -383,7 +383,8 @@ void DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition& start, Do
                     ? document->ConvertGlyphRangeToDOCSpans(e, g)
                     : std::vector<std::pair<uint32_t, uint32_t>>();
                 if (!spans.empty())
-                    doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), spans.front().first, g - e);
+                    doc->TrackDeleteContentChange(
+                        run->m_pTrackDeleteInfo_.get(), spans.front().first, g - e, GetAuthor());
             } else if (DocumentModifier* modifier = GetDOCXModifier(); modifier && document) {
                 RefPtr<Object> element;
                 uint32_t inside = document->ConvertGlyphOffsetToDOCXOffset(e, element);

@@ -87,7 +87,7 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRun* run, uint32_t offse
         return;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
         uint32_t from = GlyphOffsetToDOCOffsetRelative(offset);
-        doc->TrackInsertTextChange(GetDOCOffset() + from, length, run->m_pTrackInsertInfo.get());
+        doc->TrackInsertTextChange(GetDOCOffset() + from, length, run->m_pTrackInsertInfo.get(), GetAuthor());
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();

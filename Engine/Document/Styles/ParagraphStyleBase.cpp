@@ -62,6 +62,11 @@ ParagraphStyleBase* ParagraphStyleParentIterator::GetNext()
             BaseChildObject1* node = style.GetOwnerNode();
             DocumentBase* document = node ? node->GetDocument() : nullptr;
             ParagraphStyleBase* defaults = document ? document->GetDocumentDefaultParagraphStyle() : nullptr;
+            // A shape's text without defaults of its own takes its host
+            // document's, as the host's own paragraphs do.
+            if (!defaults && document)
+                if (DocumentBase* root = document->GetRootDocument(); root && root != document)
+                    defaults = root->GetDocumentDefaultParagraphStyle();
             if (defaults && defaults != &style)
                 return defaults;
         }

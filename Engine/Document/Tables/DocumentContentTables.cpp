@@ -118,8 +118,9 @@ RefPtr<Object> DocumentContent::LowLevelCreateTable(
         if (cp == DocumentBase::kNoDOCPlace)
             return nullptr;
         if (!table && !TablesAtParagraphStart(position, position.GetDocumentObject(position.GetTableLevel()))) {
-            // The paragraph before the table ends here.
-            doc->InsertText(cp, u"\r");
+            // The paragraph before the table ends here: a mark that splits
+            // its paragraph properties, not a character of its text.
+            doc->InsertParagraphBreak(cp, -1);
             ++cp;
         }
         doc->InsertTable(cp, table ? table->GetTableLevel() : TablesLevelOf(position) + 1, columns, rows);

@@ -576,6 +576,19 @@ Quv_Field* DocumentPosition::GetFieldAtDocumentPositionEx(bool intoFields, BaseC
     return paragraph->DoGetFieldAtOffsetEx(static_cast<uint32_t>(offset), intoFields, after, skip);
 }
 
+Object* DocumentPosition::GetHyperlinkAtDocumentPosition() const
+{
+    for (BaseChildObject1* node = GetFieldAtDocumentPositionEx(true, nullptr, m_bSkipZeroLengthObjects); node;
+         node = node->GetParent()) {
+        if (node->IsKind(NodeKind::Field)) {
+            if (auto* field = static_cast<Quv_Field*>(node); field->HasHyperlink())
+                return field->GetHyperlink();
+        }
+    }
+    TextRun* run = GetTextRunAtDocumentPosition();
+    return run ? run->GetHyperlink() : nullptr;
+}
+
 Table1* DocumentPosition::GetTable_(uint32_t level) const
 {
     BaseChildObject1* top = GetTopLevelParent();

@@ -107,6 +107,9 @@ public:
     InlineItem* GetInlineItemAtDocumentPosition() const;
     Quv_Field* GetFieldAtDocumentPosition() const;
     Quv_Field* GetFieldAtDocumentPositionEx(bool intoFields, BaseChildObject1* after, bool skip) const;
+    // The link of the innermost field around the position that has one,
+    // else the text run's link (a KelmoHyperlink); none when neither.
+    Object* GetHyperlinkAtDocumentPosition() const;
     // Level 0x7FFFFFFF: the innermost table.
     Table1* GetTable_(uint32_t level) const;
     BaseChildObject1* GetDocumentObject() const { return GetDocumentObject(m_uiTableLevel); }

@@ -467,6 +467,20 @@ KelmoTextBoxInfo* KelmoGraphicObjectBase::GetTextBoxInfo()
     return MadeOnFirstUse(m_pTextBoxInfo, this);
 }
 
+Ref<KelmoRect> KelmoGraphicObjectBase::GetEmbeddedTextRect()
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetDisplayExtent(&left, &top, &right, &bottom);
+    double fl = 0, ft = 0, fr = 1, fb = 1;
+    if (m_pTextBoxInfo && m_pTextBoxInfo->HasTextRect())
+        m_pTextBoxInfo->GetTextRect(&fl, &ft, &fr, &fb);
+    const double w = right - left, h = bottom - top;
+    Ref<KelmoRect> rect = KelmoRect::Create();
+    rect->SetOrigin_(left + w * fl, top + h * ft);
+    rect->SetExtent_(w * (fr - fl), h * (fb - ft));
+    return rect;
+}
+
 KelmoShapeComponent* KelmoGraphicObjectBase::HeldComponent(uint32_t part) const
 {
     switch (part) {

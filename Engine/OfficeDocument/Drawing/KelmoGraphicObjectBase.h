@@ -24,6 +24,7 @@
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Drawing/KelmoFillableObjectBase.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
+#include "Engine/OfficeDocument/Drawing/KelmoRect.h"
 #include "Engine/OfficeDocument/Drawing/KelmoTextBoxInfo.h"
 #include "Platform/Foundation/Array.h"
 
@@ -155,6 +156,12 @@ public:
     virtual RefPtr<MutableArray> GetAdjustorHandles() { return nullptr; }
     // The text rectangle is computed again; nothing at this level.
     virtual void ResetEmbeddedTextRect() { }
+    // The rectangle of the shape's text body in the display extent's space
+    // (inches): the text-box settings' fractions of the display extent, the
+    // whole extent without them.
+    Ref<KelmoRect> GetEmbeddedTextRect();
+    // The text body's own turn (radians); 0 without text-box settings.
+    double GetTextRotation() const { return m_pTextBoxInfo ? m_pTextBoxInfo->GetTextRotation() : 0; }
 
     // Edge moves of a handle drag, on the box (left, top, right, bottom):
     // the side moves to the coordinate; a side dragged past the opposite

@@ -50,6 +50,7 @@ void KelmoTextBoxInfo::Copy(KelmoShapeComponent& target) const
     info->m_luInternalMarginTop = m_luInternalMarginTop;
     info->m_luInternalMarginBottom = m_luInternalMarginBottom;
     info->m_bWrapTextInShape = m_bWrapTextInShape;
+    info->m_textRotation = m_textRotation;
     info->m_bTextRect = m_bTextRect;
     std::copy(std::begin(m_textRect), std::end(m_textRect), std::begin(info->m_textRect));
 }

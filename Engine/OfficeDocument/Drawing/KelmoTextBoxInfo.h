@@ -30,6 +30,9 @@ public:
     void SetInternalMarginTop_(double value) { m_luInternalMarginTop = value; }
     double GetInternalMarginBottom() const { return m_luInternalMarginBottom; }
     void SetInternalMarginBottom_(double value) { m_luInternalMarginBottom = value; }
+    // The text body's own turn, radians, on top of the shape's.
+    double GetTextRotation() const { return m_textRotation; }
+    void SetTextRotation_(double radians) { m_textRotation = radians; }
     bool GetWrapTextInShape() const { return m_bWrapTextInShape; }
     void SetWrapTextInShape_(bool value) { m_bWrapTextInShape = value; }
     // The rectangle the text lies in, as fractions of the shape's box
@@ -77,6 +80,7 @@ private:
     double m_luInternalMarginTop = 0.05;
     double m_luInternalMarginBottom = 0.05;
     bool m_bWrapTextInShape = true;
+    double m_textRotation = 0;
     bool m_bTextRect = false;
     double m_textRect[4] = { 0, 0, 1, 1 };
 };

@@ -101,6 +101,7 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
         WorksheetRow* rowObject = sheet.GetRow_(row);
         if (!rowObject)
             continue;
+        const Worksheet::RowReading reading(sheet, row);
         const auto& cells = rowObject->GetOccupiedCells();
         for (auto slot = cells.rbegin(); slot != cells.rend(); ++slot) {
             if (!slot->second || !holdsValue(*slot->second, int32_t(slot->first), row))
@@ -114,6 +115,7 @@ bool SpreadsheetCSV::WriteWorksheetToCSVStream(Worksheet& sheet, BaseBinaryOutpu
     for (int32_t row = 0; row <= lastRow && !writer.Failed(); ++row) {
         int32_t col = 0;
         if (WorksheetRow* rowObject = sheet.GetRow_(row)) {
+            const Worksheet::RowReading reading(sheet, row);
             for (const auto& slot : rowObject->GetOccupiedCells()) {
                 const int32_t at = int32_t(slot.first);
                 if (at > lastCol || writer.Failed())

@@ -74,7 +74,7 @@ public:
     bool Match(const CellNumberFormat* other) const;
 
     // The value as display text by the code, a new string owned by the
-    // caller; none when no section of the code applies to the value.
+    // caller; General when no section of the code applies to the value.
     RefPtr<MutableString> GetNumberValue(FmtDets* details, int32_t valueType, double value, const String* text,
         int32_t typeOverride, bool date1904) const;
     // A text value through the code's text section.

@@ -114,7 +114,9 @@ RefPtr<MutableString> NumberFormatter::GetFmtNumberString(
         return WorkbookHelper::GetFormattedNumberString(
             value, section.GetFormatString(), date1904, nullptr, details, minus);
     }
-    return nullptr;
+    // A value that no condition takes ("[<10]0" for 12) shows in General
+    // rather than as nothing.
+    return WorkbookHelper::GetGeneralNumberFormatString(value, date1904);
 }
 
 RefPtr<String> NumberFormatter::GetFmtTextString(FmtDets* details, const String* text) const

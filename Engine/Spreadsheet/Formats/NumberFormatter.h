@@ -66,8 +66,9 @@ public:
     void Reset(const String* code);
     Ref<NumberFormatter> Clone() const;
 
-    // The text of a number, a new string; none when no section applies. A
-    // value that is not finite never reaches a section: it shows "#NUM!".
+    // The text of a number, a new string: General when no section takes
+    // it, none for a code without sections. A value that is not finite
+    // never reaches a section: it shows "#NUM!".
     RefPtr<MutableString> GetFmtNumberString(
         double value, FmtDets* details, int32_t displayType, int32_t valueType, bool date1904) const;
     // The text of a text value through the text section; the text itself

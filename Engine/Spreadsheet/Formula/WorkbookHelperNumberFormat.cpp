@@ -322,7 +322,18 @@ struct NumberLayout {
     int32_t denominatorPlaceholders = 0;
     uint64_t fixedDenominator = 0;
     size_t fixedDenominatorEnd = 0;
+    // Where the whole part's last placeholder stands and the denominator
+    // ends; which placeholders the numerator and denominator use.
+    size_t lastWholePlaceholder = std::u16string_view::npos;
+    size_t lastNumeratorPlaceholder = std::u16string_view::npos;
+    size_t denominatorEnd = 0;
+    bool numeratorHasSpace = false;
+    bool numeratorHasZero = false;
+    bool denominatorHasSpace = false;
     bool grouping = false;
+    // Separators after the last placeholder of a run divide by 1000 each
+    // ("0," shows 1234567 as 1235); they are not drawn.
+    std::vector<size_t> scalingSeparators;
 };
 
 template <typename Visit> void WalkCodeCharacters(std::u16string_view s, Visit visit)
@@ -351,6 +362,41 @@ template <typename Visit> void WalkCodeCharacters(std::u16string_view s, Visit v
     }
 }
 
+// Passes over the code item at at (a character, an escaped one, a quoted
+// text, a bracket), writing a space for each character it would show when
+// out is given; answers the item's last index.
+size_t SkipCodeItem(std::u16string_view s, size_t at, RenderOutput* out)
+{
+    const char16_t c = s[at];
+    size_t last = at;
+    size_t shown = 1;
+    if (c == u'"') {
+        size_t close = s.find(u'"', at + 1);
+        last = close == std::u16string_view::npos ? s.size() - 1 : close;
+        shown = last - at - (close == std::u16string_view::npos ? 0 : 1);
+    } else if (c == u'\\' || c == u'_') {
+        last = std::min(at + 1, s.size() - 1);
+    } else if (c == u'*') {
+        last = std::min(at + 1, s.size() - 1);
+        shown = 0;
+    } else if (c == u'[') {
+        size_t end = BracketEnd(s, at);
+        last = end == std::u16string_view::npos ? s.size() - 1 : end;
+        shown = 0;
+    }
+    if (!out)
+        return last;
+    // A "?" keeps a digit's room, "_x" the room of x, as they do when shown.
+    if (c == u'?')
+        out->CharacterSpace(u'0');
+    else if (c == u'_' && last > at)
+        out->CharacterSpace(s[last]);
+    else
+        for (size_t k = 0; k < shown; ++k)
+            out->Append(u' ');
+    return last;
+}
+
 NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char16_t thousands)
 {
     NumberLayout layout;
@@ -365,27 +411,41 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
     });
     if (slash != std::u16string_view::npos) {
         layout.fraction = true;
-        size_t j = slash;
-        while (j > 0 && s[j - 1] == u' ')
-            --j;
-        size_t runEnd = j;
-        while (j > 0 && IsPlaceholder(s[j - 1]))
-            --j;
-        layout.numeratorStart = j;
-        layout.numeratorPlaceholders = static_cast<int32_t>(runEnd - j);
-        WalkCodeCharacters(s.substr(0, j), [&](size_t, char16_t c) {
-            if (IsPlaceholder(c)) {
-                layout.hasWhole = true;
-                ++layout.integerPlaceholders;
-            }
+        // The numerator is the last run of placeholders before the slash,
+        // literals between them and the slash ("#:#=/=#") notwithstanding;
+        // the placeholders before it take the whole part.
+        std::vector<size_t> before;
+        WalkCodeCharacters(s.substr(0, slash), [&](size_t i, char16_t c) {
+            if (IsPlaceholder(c))
+                before.push_back(i);
         });
+        size_t first = before.size();
+        while (first > 0 && (first == before.size() || before[first - 1] + 1 == before[first]))
+            --first;
+        const size_t j = first < before.size() ? before[first] : slash;
+        layout.numeratorStart = j;
+        layout.numeratorPlaceholders = static_cast<int32_t>(before.size() - first);
+        layout.integerPlaceholders = static_cast<int32_t>(first);
+        layout.hasWhole = first > 0;
+        if (layout.hasWhole)
+            layout.lastWholePlaceholder = before[first - 1];
+        if (!before.empty())
+            layout.lastNumeratorPlaceholder = before.back();
+        for (size_t p = first; p < before.size(); ++p) {
+            layout.numeratorHasSpace |= s[before[p]] == u'?';
+            layout.numeratorHasZero |= s[before[p]] == u'0';
+        }
         if (!layout.hasWhole)
             layout.integerPlaceholders = layout.numeratorPlaceholders;
-        size_t k = slash + 1;
-        while (k < s.size() && s[k] == u' ')
-            ++k;
+        // The denominator starts at the first placeholder or digit after
+        // the slash.
+        size_t k = s.size();
+        WalkCodeCharacters(s.substr(slash + 1), [&](size_t i, char16_t c) {
+            if (k == s.size() && (IsPlaceholder(c) || (c >= u'1' && c <= u'9')))
+                k = slash + 1 + i;
+        });
         layout.denominatorStart = k;
-        if (k < s.size() && s[k] >= u'0' && s[k] <= u'9') {
+        if (k < s.size() && s[k] >= u'1' && s[k] <= u'9') {
             uint64_t value = 0;
             size_t e = k;
             while (e < s.size() && s[e] >= u'0' && s[e] <= u'9') {
@@ -396,11 +456,15 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
             }
             layout.fixedDenominator = value;
             layout.fixedDenominatorEnd = e;
+            layout.denominatorEnd = e;
         } else {
             size_t e = k;
-            while (e < s.size() && IsPlaceholder(s[e]))
+            while (e < s.size() && IsPlaceholder(s[e])) {
+                layout.denominatorHasSpace |= s[e] == u'?';
                 ++e;
+            }
             layout.denominatorPlaceholders = static_cast<int32_t>(e - k);
+            layout.denominatorEnd = e;
         }
     } else {
         bool inDecimal = false;
@@ -428,7 +492,53 @@ NumberLayout AnalyseNumberSection(std::u16string_view s, char16_t decimal, char1
         if (c == u'%')
             ++layout.percents;
     });
-    layout.grouping = WorkbookHelper::HasThousandSeparator(s, decimal, thousands);
+    if (layout.fraction) {
+        layout.grouping = WorkbookHelper::HasThousandSeparator(s, decimal, thousands);
+        return layout;
+    }
+    // The mantissa's placeholders, decimal separator and thousands
+    // separators in order: a separator after a placeholder (or a scaling
+    // separator) with no placeholder before the next decimal separator or
+    // the end scales; one between placeholders of the integer part groups.
+    struct Mark {
+        size_t at;
+        char16_t kind; // '0' placeholder, '.' decimal, ',' thousands
+    };
+    std::vector<Mark> marks;
+    WalkCodeCharacters(s, [&](size_t i, char16_t c) {
+        if (layout.exponentAt != std::u16string_view::npos && i >= layout.exponentAt)
+            return;
+        if (IsPlaceholder(c))
+            marks.push_back({ i, u'0' });
+        else if (c == decimal)
+            marks.push_back({ i, u'.' });
+        else if (c == thousands)
+            marks.push_back({ i, u',' });
+    });
+    bool mantissaPlaceholderSeen = false;
+    bool inDecimal = false;
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const char16_t kind = marks[k].kind;
+        if (kind == u'0') {
+            mantissaPlaceholderSeen = true;
+            continue;
+        }
+        if (kind == u'.') {
+            inDecimal = true;
+            continue;
+        }
+        size_t next = k + 1;
+        while (next < marks.size() && marks[next].kind == u',')
+            ++next;
+        const bool placeholderFollows = next < marks.size() && marks[next].kind == u'0';
+        const bool afterPlaceholder = k > 0
+            && (marks[k - 1].kind == u'0'
+                || (!layout.scalingSeparators.empty() && layout.scalingSeparators.back() == marks[k - 1].at));
+        if (afterPlaceholder && !placeholderFollows)
+            layout.scalingSeparators.push_back(marks[k].at);
+        else if (mantissaPlaceholderSeen && !inDecimal)
+            layout.grouping = true;
+    }
     return layout;
 }
 
@@ -484,6 +594,12 @@ Ref<MutableString> RenderNumberSection(
             fractionShown = WorkbookHelper::GetNumeratorDenominatorFromRemAndDecPlaces(
                 remainder, layout.denominatorPlaceholders, &whole, &numerator, &denominator);
         }
+        if (layout.hasWhole && !fractionShown && layout.numeratorHasZero) {
+            // A "0" in the numerator shows a zero fraction too ("1 0/1").
+            fractionShown = true;
+            numerator = 0;
+            denominator = layout.fixedDenominator > 0 ? layout.fixedDenominator : 1;
+        }
         if (!layout.hasWhole) {
             // No whole part: an improper fraction, always shown.
             if (layout.fixedDenominator == 0 && !fractionShown)
@@ -498,6 +614,8 @@ Ref<MutableString> RenderNumberSection(
     }
     for (int32_t i = 0; i < layout.percents && std::isfinite(magnitude); ++i)
         magnitude *= 100;
+    for (size_t i = 0; i < layout.scalingSeparators.size() && magnitude != 0; ++i)
+        magnitude /= 1000;
 
     int32_t exponent = 0;
     if (layout.exponentAt != std::u16string_view::npos) {
@@ -570,9 +688,41 @@ Ref<MutableString> RenderNumberSection(
     bool inDenominator = false;
     bool integerWritten = false;
     int32_t decimalIndex = 0;
+    // A mixed fraction whose whole part is 0 or whose fraction is hidden
+    // leaves out what stands between the parts, or shows it as spaces where
+    // "?" asks for room: "# ?/?" shows 1 as "1" and four spaces, 0.75 as
+    // " 3/4"; "#:#/#" shows 0.75 as "3/4" and 1 as "1".
+    const bool fractionHidden = layout.fraction && layout.hasWhole && !fractionShown;
+    const bool wholeBlank = layout.fraction && layout.hasWhole && fractionShown && whole == 0;
+    const bool zeroFraction = wholeBlank && numerator == 0;
+    bool wholeShowsDigit = false;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
+        if (fractionHidden && i > layout.lastWholePlaceholder && i < layout.denominatorEnd) {
+            const bool room
+                = layout.numeratorHasSpace || layout.denominatorHasSpace || s[layout.lastWholePlaceholder] == u'?';
+            i = SkipCodeItem(s, i, room ? &out : nullptr);
+            continue;
+        }
+        if (wholeBlank && i > layout.lastWholePlaceholder && i < layout.numeratorStart && !wholeShowsDigit) {
+            const bool room = s[layout.lastWholePlaceholder] == u'?' || layout.numeratorHasSpace;
+            i = SkipCodeItem(s, i, room ? &out : nullptr);
+            continue;
+        }
+        if (layout.fraction && layout.hasWhole && i == layout.lastWholePlaceholder && whole == 0
+            && (fractionHidden || (zeroFraction && c == u'?') || c == u'0')) {
+            // The whole part's last place shows its 0 when nothing else will.
+            out.Append(u'0');
+            wholeShowsDigit = true;
+            continue;
+        }
+        if (layout.fraction && layout.hasWhole && fractionShown && numerator == 0
+            && i == layout.lastNumeratorPlaceholder) {
+            // So does a zero numerator's.
+            out.Append(u'0');
+            continue;
+        }
         if (layout.fraction) {
             if (layout.hasWhole && i == layout.numeratorStart && layout.numeratorPlaceholders > 0) {
                 inNumerator = true;
@@ -655,6 +805,8 @@ Ref<MutableString> RenderNumberSection(
             continue;
         }
         if (c == thousands) {
+            if (std::binary_search(layout.scalingSeparators.begin(), layout.scalingSeparators.end(), i))
+                continue;
             if (!(layout.grouping && src.started))
                 out.Append(c == thousands ? outThousands : c);
             continue;
@@ -839,6 +991,9 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
     }
 
     bool elapsed = false;
+    // Once a bracket has made a unit elapsed, the unit's letters outside it
+    // show the same total ("[h] h" shows 75 twice).
+    char16_t elapsedUnit = 0;
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         char16_t c = s[i];
@@ -869,6 +1024,7 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
         if (c == u'[') {
             if (IsElapsedBracket(s, i)) {
                 elapsed = true;
+                elapsedUnit = Lower(s[i + 1]);
                 continue;
             }
             size_t end = BracketEnd(s, i);
@@ -933,7 +1089,8 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
         case u'h':
         case u's':
         case u'm': {
-            bool minutes = letter == u'm' && (elapsed || (run <= 2 && MeansMinutes(s, i, static_cast<size_t>(run))));
+            const bool total = elapsed || letter == elapsedUnit;
+            bool minutes = letter == u'm' && (total || (run <= 2 && MeansMinutes(s, i, static_cast<size_t>(run))));
             if (letter == u'm' && !minutes) {
                 if (run <= 2) {
                     if (run == 1)
@@ -952,7 +1109,7 @@ Ref<MutableString> RenderDateTimeSection(double value, std::u16string_view s, bo
                 break;
             }
             int64_t shown = letter == u'h' ? shownHour : (letter == u'm' ? minute : second);
-            if (elapsed) {
+            if (total) {
                 int64_t divisor = letter == u'h' ? 3600 : (letter == u'm' ? 60 : 1);
                 shown = totalSeconds / divisor;
             }

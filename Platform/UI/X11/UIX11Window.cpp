@@ -64,6 +64,9 @@ struct UIX11Window::Impl {
     Atom clipboard = 0, utf8 = 0, targets = 0, property = 0;
     std::u16string preedit;
     long pasteboardSeen = -1;
+    // The pasteboard's change count when another program's text was last
+    // asked for: an answer arriving after a copy here is stale.
+    long importAskedAt = -1;
     explicit Impl(UIWindow& w) : root(w), loop(clock) { }
     ~Impl()
     {
@@ -236,8 +239,10 @@ void UIX11Window::syncPasteboard(bool import)
     }
     if (import) {
         const ::Window owner = XGetSelectionOwner(impl.display, impl.clipboard);
-        if (owner != None && owner != impl.window)
+        if (owner != None && owner != impl.window) {
+            impl.importAskedAt = board.changeCount();
             XConvertSelection(impl.display, impl.clipboard, impl.utf8, impl.property, impl.window, CurrentTime);
+        }
     }
 }
 
@@ -285,7 +290,9 @@ void UIX11Window::receiveSelection(void* raw)
             == Success
         && data && format == 8 && after == 0 && (type == impl.utf8 || type == XA_STRING)) {
         const std::string text(reinterpret_cast<const char*>(data), count);
-        if (UIPasteboard::generalPasteboard().string() != text) {
+        // A copy made here since the request wins over the older text.
+        const bool stale = UIPasteboard::generalPasteboard().changeCount() != impl.importAskedAt;
+        if (!stale && UIPasteboard::generalPasteboard().string() != text) {
             UIPasteboard::generalPasteboard().setString(text);
             impl.pasteboardSeen = UIPasteboard::generalPasteboard().changeCount();
         }
@@ -325,6 +332,11 @@ void UIX11Window::handle(void* raw)
             root.setInputTime(double(event.xbutton.time) / 1000);
             root.sendTouches({ { 1, at, press ? UITouchPhase::kBegan : UITouchPhase::kEnded } });
             root.setInputTime(-1);
+        } else if (event.type == ButtonPress && event.xbutton.button == Button3) {
+            if (m_secondaryClick && !impl.buttonDown) {
+                m_secondaryClick(at);
+                impl.dirty = true;
+            }
         } else if (event.type == ButtonPress && event.xbutton.button >= Button4 && event.xbutton.button <= 7) {
             UIView* hit = root.hitTest(at, nullptr);
             UIScrollView* scroll = nullptr;

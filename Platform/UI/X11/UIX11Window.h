@@ -3,13 +3,11 @@
 // A real window for people: shows a UIWindow's tree, rendered by the same
 // renderer as headless renders, in an X11 window, and turns the X server's
 // events into the UI layer's: button 1 press, motion and release as one
-// touch (tap counts by the window's rule), the wheel as scroll-view offsets
-// (with Control as zoom), key presses through the input method (XIM, when
-// there is one; an input method drawing its pre-edit through us gives
-// marked text, its commit the text) or XKB's translation into text and key
-// calls, a resize as
-// a frame change, and the close button as a quit. The run loop runs on the
-// real clock here. Losing the pointer grab cancels the touch.
+// touch (tap counts by the window's rule), a button 3 press to the
+// program's handler, the wheel as scroll-view offsets (with Control as zoom), key presses through the input method
+// (XIM, when there is one; an input method drawing its pre-edit through us gives marked text, its commit the text) or
+// XKB's translation into text and key calls, a resize as a frame change, and the close button as a quit. The run loop
+// runs on the real clock here. Losing the pointer grab cancels the touch.
 //
 // The pasteboard's UTF-8 text is the X clipboard: offered when it changes
 // here, taken when another program owns the clipboard and the pointer,
@@ -49,6 +47,8 @@ public:
         bool shift = false;
     };
     void setKeyCommandHandler(std::function<bool(const KeyCommand&)> handler) { m_keyCommands = std::move(handler); }
+    // A press of the secondary (right) button, at its window point.
+    void setSecondaryClickHandler(std::function<void(GraphicsPoint)> handler) { m_secondaryClick = std::move(handler); }
 
     struct Impl;
 
@@ -60,6 +60,7 @@ private:
     void receiveSelection(void* event);
     std::unique_ptr<Impl> m_impl;
     std::function<bool(const KeyCommand&)> m_keyCommands;
+    std::function<void(GraphicsPoint)> m_secondaryClick;
     bool m_quit = false;
 };
 

@@ -3,6 +3,7 @@
 #include "App/Classes/UI/FloatingItemContainerView.h"
 #include "App/Classes/UI/ImageFrameView.h"
 #include "App/Classes/UI/RectangleFrameView.h"
+#include "App/Classes/UI/TableFrameView.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Drawing/KelmoDiagram.h"
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
@@ -114,8 +115,7 @@ TEST(FrameContainer, KindTableDecidesTheFrameClass)
         { "preset", [] { return Ref<KelmoObjectBase>(KelmoComplexShape::Create(nullptr, KSTR("star5"))); },
             typeid(ComplexShapeFrameView) },
         { "diagram", [] { return Ref<KelmoObjectBase>(KelmoDiagram::Create(nullptr)); }, typeid(DiagramFrameView) },
-        // Tables and charts wait for their own frames.
-        { "table", [] { return Ref<KelmoObjectBase>(KelmoTable::Create(nullptr)); }, typeid(ShapeFrameView) },
+        { "table", [] { return Ref<KelmoObjectBase>(KelmoTable::Create(nullptr)); }, typeid(TableFrameView) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

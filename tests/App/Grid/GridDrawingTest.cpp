@@ -83,6 +83,7 @@ TEST(GridDrawing, TextFlowsIntoEmptyCellsAndStopsAtTheFirstFullOne)
     grid.Set(7, 1, u"MMMMMMMMMMMMMMMMMMMMMMMM"); // right-aligned: flows left
     grid.sheet->SetCellHAlign(7, 1, 2);
     grid.Set(7, 2, u"12345678901"); // numbers never flow
+    grid.sheet->SetCellCustomFormatType(7, 2, S(u"0").get());
     RefPtr<GraphicsContext> image = grid.Draw();
     const GraphicsRect b1 = grid.CellRect(1, 0), c1 = grid.CellRect(2, 0);
     EXPECT_TRUE(HasInk(*image, { b1.x + 2, b1.y + 2, b1.width - 4, b1.height - 4 }));
@@ -111,6 +112,7 @@ TEST(GridDrawing, NumbersThatDoNotFitShowHashesUpToThirteenNoneWhenOneDoesNotFit
         GridFixture grid;
         grid.sheet->SetColWidths(0, 1, c.width, 1);
         grid.Set(0, 0, u"12345678901");
+        grid.sheet->SetCellCustomFormatType(0, 0, S(u"0").get());
         grid.Draw();
         const CanvasRecord* hashes = nullptr;
         for (const CanvasRecord* text : grid.Texts()) {
@@ -134,6 +136,54 @@ TEST(GridDrawing, NumbersThatDoNotFitShowHashesUpToThirteenNoneWhenOneDoesNotFit
     wide.Set(0, 0, u"12345678901");
     wide.Draw();
     EXPECT_NE(wide.TextDrawn(u"12345678901"), nullptr);
+}
+
+TEST(GridDrawing, GeneralNumbersShortenToWhatTheirCellHolds)
+{
+    // Fewer decimals first, then the exponent form; "#" only when even
+    // that does not fit. Other formats keep their text or show "#".
+    struct Case {
+        const char16_t* value;
+        const char16_t* format; // null: General
+        double width; // text units
+        const char16_t* shown; // null: a "#" run
+    };
+    const Case cases[] = {
+        { u"=1/3", nullptr, 200, u"0.333333333" },
+        { u"=1/3", nullptr, 44, u"0.33333" },
+        { u"=-2/3", nullptr, 44, u"-0.6667" },
+        { u"123456.789", nullptr, 44, u"123457" },
+        { u"12345678901", nullptr, 56, u"1.235E+10" },
+        { u"12345678901", nullptr, 40, u"1E+10" },
+        // Where leading zeros would leave fewer digits, the exponent form.
+        { u"0.0000123", nullptr, 44, u"1.2E-05" },
+        { u"0.0000123", nullptr, 200, u"0.0000123" },
+        { u"12345678901", nullptr, 20, nullptr },
+        { u"=1/3", u"0.000000000", 44, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(S(c.value)->UTF8() + " @ " + std::to_string(c.width));
+        GridFixture grid;
+        grid.sheet->SetColWidths(0, 1, c.width, 1);
+        grid.Set(0, 0, c.value);
+        if (c.format)
+            grid.sheet->SetCellCustomFormatType(0, 0, S(c.format).get());
+        grid.Draw();
+        const CanvasRecord* hashes = nullptr;
+        for (const CanvasRecord* text : grid.Texts()) {
+            if (!text->text.empty() && text->text.find_first_not_of(u'#') == std::u16string::npos)
+                hashes = text;
+        }
+        if (!c.shown) {
+            EXPECT_NE(hashes, nullptr);
+            continue;
+        }
+        EXPECT_EQ(hashes, nullptr);
+        std::string drawn;
+        for (const CanvasRecord* text : grid.Texts())
+            drawn += " \"" + S(text->text)->UTF8() + "\"";
+        EXPECT_NE(grid.TextDrawn(c.shown), nullptr) << "drawn:" << drawn;
+    }
 }
 
 TEST(GridDrawing, FillCharacterRepeatsWhileAnotherCopyFits)

@@ -210,11 +210,18 @@ void TextConvertFunctionHandler::SetupText(CellContext* context, const FunctionA
     const int32_t type = WorkbookHelper::GetCellContentType(argument, context, stack);
     double number = 0;
     const bool numeric = type != 6 && WorkbookHelper::ArgumentAsNumber(argument, context, stack, &number);
-    if (!numeric)
-        return CacheText(WorkbookHelper::ArgumentValueText(argument, context, stack).get());
     RefPtr<CellContentBase> formatValue = WorkbookHelper::GetValueToUse(ArgumentAt(arguments, 1), context);
     Ref<String> code = WorkbookHelper::ArgumentValueText(formatValue.get(), context, stack);
     Ref<NumberFormatter> formatter = NumberFormatter::Create(code.get());
+    if (!numeric) {
+        // Text (and a logical value's word) goes through the code's text
+        // section, when it has one: ";;;-@-" shows "a" as "-a-".
+        Ref<String> value = WorkbookHelper::ArgumentValueText(argument, context, stack);
+        RefPtr<String> shown = formatter->GetFmtTextString(nullptr, value.get());
+        if (shown && shown->Length() > SpreadsheetLimits::kMaxTextResultLength)
+            return CacheError(3);
+        return CacheText(shown ? shown.get() : value.get());
+    }
     RefPtr<MutableString> text
         = formatter->GetFmtNumberString(number, nullptr, 11, 2, WorkbookHelper::Use1904DateSystemOf(context));
     if (text && text->Length() > SpreadsheetLimits::kMaxTextResultLength)

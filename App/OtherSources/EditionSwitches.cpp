@@ -1,0 +1,63 @@
+#include "App/OtherSources/EditionSwitches.h"
+
+#include <map>
+
+namespace kelmo {
+
+namespace {
+
+struct ContainerValues {
+    std::map<std::string, int64_t> configuration;
+    std::map<std::string, int64_t> policy;
+};
+
+ContainerValues& Values()
+{
+    static ContainerValues values;
+    return values;
+}
+
+int64_t ValueOf(const std::map<std::string, int64_t>& values, const std::string& key)
+{
+    auto it = values.find(key);
+    return it == values.end() ? 0 : it->second;
+}
+
+} // namespace
+
+bool IsFeatureEnabled(int32_t feature)
+{
+    const ContainerValues& values = Values();
+    switch (feature) {
+    case kFeatureOpenHandedOverFile:
+        // Data-leakage protection gates only files from outside.
+        return ValueOf(values.configuration, "copyPasteOn") != 1;
+    case kFeaturePrinting:
+        return ValueOf(values.policy, "allowPrinting") > 0;
+    case kFeatureInsertPhoto:
+        return ValueOf(values.policy, "enableInsertPhoto") != 0;
+    case kFeatureSaveAs:
+        return ValueOf(values.policy, "enableSaveAs") != 0;
+    default:
+        // Copy and paste inside the app (100), open-in (101), mail (103)
+        // and every other code stay on whatever the container sets.
+        return true;
+    }
+}
+
+void SetApplicationConfigurationValue(const std::string& key, int64_t value)
+{
+    Values().configuration[key] = value;
+}
+
+void SetApplicationPolicyValue(const std::string& key, int64_t value)
+{
+    Values().policy[key] = value;
+}
+
+void ResetApplicationConfigurationAndPolicy()
+{
+    Values() = {};
+}
+
+} // namespace kelmo

@@ -1,0 +1,33 @@
+#pragma once
+
+// The policy gate: whether a feature may be used now, from the secure
+// container's configuration and policy values. The container's values
+// are held here; absent values read as 0. Tests and the embedding set
+// them.
+
+#include <cstdint>
+#include <string>
+
+namespace kelmo {
+
+// Feature codes the app asks about.
+enum : int32_t {
+    kFeaturePasteFromOutside = 100,
+    kFeatureOpenIn = 101,
+    kFeatureOpenHandedOverFile = 102,
+    kFeatureEmailFile = 103,
+    kFeaturePrinting = 105,
+    kFeatureInsertPhoto = 106,
+    kFeatureSaveAs = 107,
+};
+
+bool IsFeatureEnabled(int32_t feature);
+
+// The container's configuration ("copyPasteOn") and policy ("allowPrinting",
+// "enableInsertPhoto", "enableSaveAs") values.
+void SetApplicationConfigurationValue(const std::string& key, int64_t value);
+void SetApplicationPolicyValue(const std::string& key, int64_t value);
+// Forgets every value set.
+void ResetApplicationConfigurationAndPolicy();
+
+} // namespace kelmo

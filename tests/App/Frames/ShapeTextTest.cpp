@@ -1,0 +1,408 @@
+#include "App/Classes/UI/FloatingItemContainerView.h"
+#include "App/Classes/UI/RectangleFrameView.h"
+#include "App/Classes/UI/ShapeTextView.h"
+#include "Engine/Base/SelfTest/BasicAssertFailed.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/MarginInfo.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "App/Classes/CoreTextPageInfo.h"
+#include "App/Classes/CoreTextPageView.h"
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/OfficeDocument/Drawing/KelmoDocumentObject.h"
+#include "Engine/OfficeDocument/Shapes/DorvelEllipse.h"
+#include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kelmo::shapetext {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// At scale 72 an inch is 72 view units: a point is one view unit.
+Ref<FloatingItemContainerView> Container()
+{
+    RefPtr<FloatingItemContainerView> c = FloatingItemContainerView::initWithFrame({ 0, 0, 2000, 2000 });
+    c->setTopLevelView(true);
+    c->setScaleFactor(72);
+    return c.releaseNonNull();
+}
+
+// A rectangle of w × h points at (72, 72) with the given insets (inches).
+Ref<DorvelRectangle> Box(double w, double h, double l = 0, double t = 0, double r = 0, double b = 0)
+{
+    Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, KSTR("rect"));
+    box->SetExtent_(1, 1, 1 + w / 72, 1 + h / 72);
+    KelmoTextBoxInfo* info = box->GetTextBoxInfo();
+    info->SetInternalMarginLeft_(l);
+    info->SetInternalMarginTop_(t);
+    info->SetInternalMarginRight_(r);
+    info->SetInternalMarginBottom_(b);
+    return box;
+}
+
+ShapeFrameView& FrameOf(FloatingItemContainerView& container, KelmoObjectBase& object)
+{
+    RefPtr<BaseOfficeDocumentFrameView> frame = container.insertDorvelObject(&object);
+    EXPECT_TRUE(frame);
+    return dynamic_cast<ShapeFrameView&>(*frame);
+}
+
+TEST(ShapeText, InsetsNarrowTheTextFrame)
+{
+    struct Case {
+        double width, left, right, want;
+    } cases[] = {
+        { 100, 0.1, 0.1, 85.6 },
+        { 100, 0, 0, 100 },
+        // Insets wider than the shape leave an empty frame, not a negative one.
+        { 100, 1, 1, 0 },
+        { 100, kNaN, 0.1, 92.8 },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(c.width, 50, c.left, 0, c.right, 0);
+        ShapeFrameView& frame = FrameOf(container, box);
+        const GraphicsRect f = frame.GetTextFrame();
+        EXPECT_NEAR(f.width, c.want, 1e-6) << c.left << " " << c.right;
+        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y));
+        ASSERT_TRUE(frame.shapeTextView());
+        EXPECT_NEAR(frame.shapeTextView()->frame().width, c.want, 1e-6);
+    }
+}
+
+TEST(ShapeText, AnchoringPlacesTheTextInTheFrame)
+{
+    // Share of the room left below the text that lies above it.
+    struct Case {
+        int32_t anchoring;
+        double share;
+    } cases[] = { { 0, 0 }, { 1, 0.5 }, { 2, 1 }, { 3, 0 }, { 4, 0.5 }, { 5, 1 } };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(200, 300);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        ASSERT_TRUE(view);
+        view->SetText(u"Anchored text");
+        frame.SetVerticalAlign(c.anchoring);
+        const GraphicsRect f = frame.GetTextFrame(), p = view->frame();
+        const double ch = view->GetContentHeight();
+        ASSERT_GT(ch, 5);
+        ASSERT_LT(ch, 100);
+        EXPECT_NEAR(p.height, ch, 1e-6);
+        EXPECT_NEAR(p.y - f.y, (300 - ch) * c.share, 1e-6) << c.anchoring;
+        // Written to the shape's text object too.
+        EXPECT_EQ(box->GetEmbeddedText(false)->GetTextAlignment(), c.anchoring);
+    }
+    // Outside 0 to 5: nowhere.
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(200, 300);
+    ShapeFrameView& frame = FrameOf(container, box);
+    frame.SetVerticalAlign(9);
+    EXPECT_EQ(frame.shapeTextView()->frame(), GraphicsRect {});
+}
+
+TEST(ShapeText, TextOverflowsByItsAnchoring)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(200, 10);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    view->SetText(u"A line\nand another\nand a third");
+    frame.SetVerticalAlign(2);
+    const GraphicsRect f = frame.GetTextFrame();
+    EXPECT_GT(view->GetContentHeight(), f.height);
+    EXPECT_LT(view->frame().y, f.y);
+    EXPECT_NEAR(view->frame().y + view->frame().height, f.y + f.height, 1e-6);
+}
+
+TEST(ShapeText, TextAngleFollowsDirectionTurnAndFlip)
+{
+    struct Case {
+        int direction;
+        bool upright;
+        double rotationDegrees;
+        bool flipY;
+        float want;
+    } cases[] = {
+        { 0, false, 0, false, 0 },
+        { 2, false, 0, false, 90 }, // "vert"
+        { 1, false, 0, false, -90 }, // "vert270"
+        { 3, false, 0, false, 0 }, // "wordArtVert"
+        { 5, false, 0, false, 90 },
+        // Text that does not turn with a 30-degree shape stays level.
+        { 0, true, 30, false, -30 },
+        { 0, false, 0, true, 180 },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(100, 300);
+        KelmoTextBoxInfo* info = box->GetTextBoxInfo();
+        info->SetDirection_(c.direction);
+        info->SetDoNotRotateText_(c.upright);
+        box->SetRotation_(c.rotationDegrees * 3.14159265358979323846 / 180);
+        if (c.flipY)
+            box->SetFlipY_(true);
+        ShapeFrameView& frame = FrameOf(container, box);
+        EXPECT_NEAR(frame.getTextRotationAngle(), c.want, 1e-3) << c.direction << " " << c.rotationDegrees;
+    }
+}
+
+TEST(ShapeText, TurnedTextLiesAcrossTheShape)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(100, 300);
+    box->GetTextBoxInfo()->SetDirection_(2);
+    ShapeFrameView& frame = FrameOf(container, box);
+    // A 100 × 300 frame turned by 90 degrees is laid out 300 wide.
+    const GraphicsRect f = frame.GetTextFrame();
+    EXPECT_NEAR(f.width, 300, 1e-3);
+    EXPECT_NEAR(f.height, 100, 1e-3);
+    EXPECT_NEAR(frame.shapeTextView()->bounds().width, 300, 1e-3);
+    EXPECT_NE(frame.shapeTextView()->transform(), GraphicsTransform {});
+}
+
+TEST(ShapeText, HostileTurnsAndNaNRectanglesReachNoPlatformCall)
+{
+    for (double turn : { kNaN, 1e300, -1e300 }) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(100, 100);
+        box->GetTextBoxInfo()->SetTextRotation_(turn);
+        ShapeFrameView& frame = FrameOf(container, box);
+        EXPECT_TRUE(std::isfinite(frame.getTextRotationAngle()));
+        const GraphicsRect f = frame.shapeTextView()->frame();
+        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height));
+    }
+}
+
+TEST(ShapeText, NewTextIsAnchoredByKind)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(100, 100);
+    box->SetTextBox_(true);
+    FrameOf(container, box);
+    ASSERT_TRUE(box->GetEmbeddedText(false));
+    EXPECT_EQ(box->GetEmbeddedText(false)->GetTextAlignment(), 0);
+
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, KSTR("ellipse"));
+    ellipse->SetExtent_(1, 1, 2, 2);
+    ShapeFrameView& frame = FrameOf(container, ellipse);
+    ASSERT_TRUE(ellipse->GetEmbeddedText(false));
+    EXPECT_EQ(ellipse->GetEmbeddedText(false)->GetTextAlignment(), 1);
+    EXPECT_EQ(frame.GetVerticalAlign(), 1);
+    auto* document = DynamicCast<DocumentBase>(ellipse->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(document);
+    std::vector<Paragraph1*> paragraphs = document->GetParagraphsOfRange(0, 0);
+    ASSERT_FALSE(paragraphs.empty());
+    Paragraph1* first = paragraphs[0];
+    ASSERT_TRUE(first && first->GetParagraphStyle());
+    int32_t alignment = -1;
+    EXPECT_TRUE(first->GetParagraphStyle()->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+}
+
+TEST(ShapeText, AnEditWritesTheTextBackOnceWhenItEnds)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(200, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    Object* before = box->GetEmbeddedText(false)->GetEmbeddedDocument();
+    // Ending an edit without a change writes nothing.
+    frame.EditShapeText();
+    EXPECT_TRUE(frame.IsEditingText());
+    view->resignFirstResponder();
+    EXPECT_FALSE(frame.IsEditingText());
+    EXPECT_EQ(box->GetEmbeddedText(false)->GetEmbeddedDocument(), before);
+    frame.EditShapeText();
+    view->SetText(u"typed words");
+    // Typing alone leaves the shape's own text alone.
+    EXPECT_EQ(box->GetEmbeddedText(false)->GetEmbeddedDocument(), before);
+    view->resignFirstResponder();
+    auto* after = DynamicCast<DocumentBase>(box->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(after->GetDocumentContent());
+    EXPECT_NE(after->GetDocumentContent()->GetText()->UTF8().find("typed words"), std::string::npos);
+}
+
+TEST(ShapeText, ADoubleTapStartsEditingWhereItLands)
+{
+    UITestHarness harness;
+    Ref<FloatingItemContainerView> container = Container();
+    harness.window().addSubview(*container);
+    harness.advance(0);
+    Ref<DorvelRectangle> box = Box(300, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    view->SetText(u"first second third");
+    view->GetDocument()->SetClean(false);
+    harness.advance(1);
+    // Past "first " on the first line.
+    const GraphicsRect f = frame.GetTextFrame();
+    const GraphicsPoint at = harness.pointInView(frame, { f.x + 60, f.y + 6 });
+    harness.tap(at);
+    harness.advance(1);
+    EXPECT_FALSE(frame.IsEditingText());
+    harness.doubleTap(at);
+    EXPECT_TRUE(frame.IsEditingText());
+    const int64_t offset = view->documentInfo()->insertionPoint().GetGlyphOffset();
+    EXPECT_GT(offset, 3);
+    EXPECT_LT(offset, 14);
+}
+
+TEST(ShapeText, WatermarkFitting)
+{
+    struct Case {
+        GraphicsSize frame, measured;
+        double size, want;
+    } cases[] = {
+        { { 400, 200 }, { 100, 20 }, 36, 144 },
+        { { 50, 200 }, { 100, 20 }, 36, 18 },
+        // Height binds first.
+        { { 400, 40 }, { 100, 20 }, 36, 72 },
+        // Long text shrinks.
+        { { 100, 200 }, { 400, 20 }, 36, 9 },
+        // Empty text (zero width or height) keeps its size.
+        { { 400, 200 }, { 0, 20 }, 36, 36 },
+        { { 400, 10 }, { 0, 20 }, 36, 36 },
+        { { 400, 200 }, { 0, 0 }, 36, 36 },
+        // A frame side of no size does not bind.
+        { { 0, 200 }, { 100, 20 }, 36, 36 },
+        { { 0, 10 }, { 100, 20 }, 36, 18 },
+        // Never past the largest font size.
+        { { 400000, 200000 }, { 1, 1 }, 36, RectangleFrameView::kMaximumFontSize },
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(RectangleFrameView::FittedWatermarkFontSize(c.frame, c.measured, c.size), c.want, 1e-9)
+            << c.frame.width << "x" << c.frame.height << " " << c.measured.width << "x" << c.measured.height;
+}
+
+TEST(ShapeText, ATightLastLineKeepsItsGlyphs)
+{
+    struct Case {
+        int type;
+        double value;
+        bool grows;
+    } cases[] = {
+        { LineSpacing::kMultiple, 0.8, true },
+        { LineSpacing::kMultiple, 1, false },
+        { LineSpacing::kMultiple, 1.5, false },
+        { LineSpacing::kExactly, 6, true },
+        { LineSpacing::kExactly, 60, false },
+        { LineSpacing::kAtLeast, 6, false },
+    };
+    for (const Case& c : cases) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(300, 100);
+        box->SetTextBox_(true);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        view->SetText(u"Tightly set");
+        DocumentBase* document = view->GetDocument();
+        RefPtr<ParagraphStyleBase> style = document->CreateParagraphStyle();
+        ASSERT_TRUE(style);
+        if (c.type == LineSpacing::kMultiple)
+            style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(c.value, 0);
+        else
+            style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(c.value, c.type == LineSpacing::kExactly);
+        document->SetParagraphStyleEx(0, document->GetGlyphLength(), *style, false);
+        view->relayoutVisiblePages();
+        const double extra = view->additionalPageHeightBasedOnLineSpacing();
+        EXPECT_EQ(extra > 0, c.grows) << c.type << " " << c.value << ": " << extra;
+        CoreTextPageInfo* page = view->getBackingPage();
+        ASSERT_TRUE(page && !page->columnInfos().empty());
+        const double b = view->TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(
+            CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back())));
+        if (c.type == LineSpacing::kMultiple && c.grows) {
+            EXPECT_NEAR(extra, b * (1 - c.value), 1e-6);
+        }
+        if (c.type == LineSpacing::kExactly && c.grows) {
+            EXPECT_NEAR(extra, b - c.value, 1e-6);
+        }
+        // The page holds it below the text.
+        EXPECT_NEAR(view->pageView()->frame().height, view->GetContentHeight() + extra + view->GetTopMargin(), 1e-6);
+    }
+}
+
+TEST(ShapeText, FormattingASelectedShapeTakesItsWholeText)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(300, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    view->SetText(u"one\ntwo\nthree");
+    view->centerAlign();
+    // Written back: the shape's own text has every paragraph centred.
+    auto* written = DynamicCast<DocumentBase>(box->GetEmbeddedText(false)->GetEmbeddedDocument());
+    ASSERT_TRUE(written);
+    std::vector<Paragraph1*> paragraphs = written->GetParagraphsOfRange(0, written->GetGlyphLength());
+    ASSERT_EQ(paragraphs.size(), 3u);
+    for (Paragraph1* paragraph : paragraphs) {
+        int32_t alignment = -1;
+        ASSERT_TRUE(paragraph->GetParagraphStyle());
+        EXPECT_TRUE(paragraph->GetParagraphStyle()->GetAlignment(&alignment));
+        EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
+    }
+    EXPECT_FALSE(view->GetDocument()->IsDirty());
+}
+
+TEST(ShapeText, AStyleOnAnEmptyShapeIsWhatTheFirstTypedTextTakes)
+{
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> box = Box(300, 100);
+    box->SetTextBox_(true);
+    ShapeFrameView& frame = FrameOf(container, box);
+    ShapeTextView* view = frame.shapeTextView();
+    Ref<CharacterStyle> big = CharacterStyle::Create();
+    big->SetFontSize(30);
+    view->SetTextStyle(0, 1, big);
+    frame.EditShapeText();
+    view->SetText(u"typed");
+    RefPtr<DocumentPosition> start = view->GetDocument()->GetStartPosition();
+    ASSERT_TRUE(start && start->GetCharacterStyle());
+    EXPECT_EQ(start->GetCharacterStyle()->GetFontSize(), 30);
+}
+
+TEST(ShapeText, BottomAnchoredTextEndsAtItsLastLinesGlyphs)
+{
+    // Double spacing puts half of the last line below its glyphs: that
+    // half, like the space after, hangs below the frame.
+    for (double multiple : { 1.0, 2.0 }) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(300, 200);
+        box->SetTextBox_(true);
+        ShapeFrameView& frame = FrameOf(container, box);
+        ShapeTextView* view = frame.shapeTextView();
+        view->SetText(u"spaced\nlines");
+        DocumentBase* document = view->GetDocument();
+        RefPtr<ParagraphStyleBase> style = document->CreateParagraphStyle();
+        style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(multiple, 0);
+        style->GetMarginInfoForWriting()->SetBottomMargin_(0);
+        document->SetParagraphStyleEx(0, document->GetGlyphLength(), *style, false);
+        view->relayoutVisiblePages();
+        frame.SetVerticalAlign(2);
+        CoreTextPageInfo* page = view->getBackingPage();
+        ASSERT_TRUE(page && !page->columnInfos().empty());
+        const double b = view->TextUnitsToPixels(DocumentLayoutHelper::heightOfLastLineInFrame(
+            CoreTextPageInfo::lastParagraphFrameForColumnInfo(*page->columnInfos().back())));
+        ASSERT_GT(b, 5);
+        const GraphicsRect f = frame.GetTextFrame(), p = view->frame();
+        EXPECT_NEAR(p.y + p.height - b * (1 - 1 / multiple), f.y + f.height, 1e-6) << multiple;
+    }
+}
+
+} // namespace
+} // namespace kelmo::shapetext

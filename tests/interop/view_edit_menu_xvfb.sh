@@ -1,0 +1,24 @@
+#!/bin/sh
+# kelmo view's clipboard keys and right-button edit menu under Xvfb: a word
+# made bold and copied (the X clipboard gives its text), pasted elsewhere,
+# another cut through the menu, text from another program pasted; python-docx
+# reads what was saved and LibreOffice converts it
+# (tests/interop/view_edit_menu_xvfb.py).
+# Exits 77 (skipped) without Xvfb, xdotool, xclip, python-docx or
+# LibreOffice, or the corpus.
+set -eu
+HERE=$(dirname "$0")
+PY=/usr/bin/python3
+for program in Xvfb xdotool xclip pdftotext; do
+    command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
+done
+"$PY" -c 'import docx, lxml, numpy, PIL' 2>/dev/null || { echo "SKIP: python3-docx, lxml, numpy or PIL is missing"; exit 77; }
+"$PY" "$HERE/libreoffice.py" available
+KELMO="${KELMO:-${KELMO_BINARY_DIR:-build/test}/tools/kelmo/kelmo}"
+[ -x "$KELMO" ] || { echo "SKIP: $KELMO is not built"; exit 77; }
+"$KELMO" view --help | grep -q "Control + C, X, V" || { echo "SKIP: kelmo view has no clipboard keys"; exit 77; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export PYTHONDONTWRITEBYTECODE=1
+export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
+exec "$PY" "$HERE/view_edit_menu_xvfb.py" "$KELMO" "$WORK" 2

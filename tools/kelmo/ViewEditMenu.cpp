@@ -1,0 +1,77 @@
+#include "ViewEditMenu.h"
+
+#if KELMO_HAVE_APP && KELMO_HAVE_X11
+#include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Foundation/Unicode.h"
+#include "Platform/Text/Font.h"
+#include "Platform/UI/UILabel.h"
+#include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UIWindow.h"
+
+#include <algorithm>
+
+namespace kelmo::tool {
+
+namespace {
+
+constexpr double kRowHeight = 26;
+constexpr double kListWidth = 160;
+
+} // namespace
+
+RefPtr<EditMenuPopup> EditMenuPopup::Open(UIWindow& window, CoreTextScrollView& view, GraphicsPoint point)
+{
+    view.showMenu();
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    if (!menu.isMenuVisible())
+        return nullptr;
+    std::vector<UIMenuItem> items = menu.visibleItems();
+    if (items.empty()) {
+        menu.setMenuVisible(false);
+        return nullptr;
+    }
+    Ref<EditMenuPopup> popup = adoptRef(new EditMenuPopup(window.bounds()));
+    const GraphicsRect bounds = window.bounds();
+    const double height = kRowHeight * double(items.size());
+    // The list stays inside the window.
+    const double x = std::clamp(point.x, 0.0, std::max(0.0, bounds.width - kListWidth));
+    const double y = std::clamp(point.y, 0.0, std::max(0.0, bounds.height - height));
+    popup->m_list = { x, y, kListWidth, height };
+    Ref<UIView> list = UIView::Create(popup->m_list);
+    list->setBackgroundColor(GraphicsColor { 0.2, 0.2, 0.2, 1 });
+    list->setUserInteractionEnabled(false);
+    for (size_t i = 0; i < items.size(); ++i) {
+        Ref<UILabel> label = UILabel::Create({ 8, kRowHeight * double(i), kListWidth - 16, kRowHeight });
+        label->setText(Unicode::DecodeUTF8Lossy(items[i].title));
+        label->setFont(Font::CreateWithUTF8("DejaVu Sans", 14));
+        label->setTextColor(GraphicsColor { 1, 1, 1, 1 });
+        list->addSubview(label);
+        popup->m_titles.push_back(items[i].title);
+    }
+    popup->addSubview(list);
+    window.addSubview(popup);
+    return popup;
+}
+
+void EditMenuPopup::close()
+{
+    UIMenuController::sharedMenuController().setMenuVisible(false);
+    removeFromSuperview();
+}
+
+void EditMenuPopup::touchesEnded(const UITouchSet& touches, UIEvent*)
+{
+    if (touches.empty())
+        return;
+    const GraphicsPoint p = touches.front()->locationInView(this);
+    const bool inside = p.x >= m_list.x && p.x < m_list.MaxX() && p.y >= m_list.y && p.y < m_list.MaxY();
+    const size_t row = inside ? size_t((p.y - m_list.y) / kRowHeight) : m_titles.size();
+    Ref<EditMenuPopup> kept(*this);
+    if (row < m_titles.size())
+        UIMenuController::sharedMenuController().tapItemWithTitle(m_titles[row]);
+    close();
+}
+
+} // namespace kelmo::tool
+#endif
