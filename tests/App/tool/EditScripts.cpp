@@ -347,7 +347,11 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                         view.indentRight();
                     else
                         view.indentLeft();
-                    paras[index]["left_indent"] = Num(std::max(0.0, before + (right ? 0.5 : -0.5)));
+                    // In by half an inch from wherever it is (a margin left of
+                    // 0 too); out by half an inch but not below 0, and not at
+                    // all from 0 or left of it.
+                    const double after = right ? before + 0.5 : before > 0 ? std::max(0.0, before - 0.5) : before;
+                    paras[index]["left_indent"] = Num(after);
                     name = right ? "indentRight" : "indentLeft";
                     break;
                 }
