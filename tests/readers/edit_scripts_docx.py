@@ -25,6 +25,6 @@ for record in records:
     faults.extend(edit_scripts.check(record))
 for fault in faults[:40]:
     print(fault)
-print("%d scripts, %d expectations, %d clipboard steps skipped (the view has no copy:)" % (
+print("%d scripts, %d expectations, %d clipboard steps skipped" % (
     len(records), checked, skipped))
 k.compared(len(records), "scripts", len(faults))

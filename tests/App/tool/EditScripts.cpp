@@ -161,12 +161,17 @@ std::vector<Plain> PlainParagraphs(Document1& document)
     return found;
 }
 
-// The hook for the clipboard steps: they run once the view copies and
-// pastes, and are skipped with a reason until then.
+// The clipboard step: the selection copied and pasted back over itself,
+// which must leave its text and formatting as they were.
 template <class V> bool Copy(V& view)
 {
-    if constexpr (requires { view.copy(nullptr); }) {
-        view.copy(nullptr);
+    if constexpr (requires {
+                      view.copy();
+                      view.paste();
+                  }) {
+        view.SetUndoBoundary();
+        view.copy();
+        view.paste();
         return true;
     } else {
         return false;
@@ -373,7 +378,7 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                         skipped += (skipped.empty() ? "" : ",") + std::to_string(step);
                         name = "copy (skipped: the view has no copy:)";
                     } else {
-                        name = "copy";
+                        name = "copy, paste over the copied";
                     }
                     break;
                 }
