@@ -1139,7 +1139,10 @@ TrackChangeInfo* CoreTextPageInfo::trackChangeFromDocumentPosition(const Documen
         if (!review)
             continue;
         const uint64_t start = review->GetGlyphOffset();
-        if (start <= at && at < start + review->GetGlyphLength())
+        const uint64_t length = review->GetGlyphLength();
+        // A deletion takes no glyphs of the story: it is held by the
+        // position it sits at, else no tap could reach it.
+        if (start <= at && (at < start + length || (length == 0 && at == start)))
             return record.get();
     }
     return nullptr;

@@ -16,17 +16,30 @@
 #include "App/Classes/DocumentInfo.h"
 #include "App/Classes/UI/NewMagnifierView.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UITextInput.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
 
 namespace kelmo {
 
+class CharacterStyle;
 class DocumentBase;
+class InlineItem;
+class NamedStyle;
+class ParagraphStyleBase;
+class Quv_Field;
+class Table1;
+class TableCell1;
+class TableRow1;
+namespace wp {
+struct TableProperties;
+}
 
 // The content wrapper: the page views' superview, drawn in tiles.
 class UIContentView final : public UIView {
@@ -69,6 +82,7 @@ public:
     virtual void coreTextScrollViewDidBecomeFirstResponder() { }
     virtual void coreTextScrollViewDidResignFirstResponder() { }
     virtual void touched() { }
+    virtual void characterStyleDidChange() { }
     virtual void scrollViewDidEndZooming(UIScrollView& /*view*/, UIView* /*content*/, double /*scale*/) { }
     // Insertions the edit menu asks of the screen, which shows its own
     // panel or inserts: a footnote or endnote, a comment on the range, a
@@ -341,12 +355,9 @@ public:
     void select();
     void selectAll();
     void moveCaretToEnd();
-    // What the taps select, read by the menu rules and the clipboard.
-    InlineItem* selectedInlineImage() const { return m_selectedInlineImage; }
-    void setSelectedInlineImage(InlineItem* item) { m_selectedInlineImage = item; }
-    TrackChangeInfo* selectedTrackChange() const { return m_selectedTrackChange.get(); }
+    // What the taps select, read by the menu rules and the clipboard; set
+    // here without a page to draw it on.
     void setSelectedTrackChange(RefPtr<TrackChangeInfo> change) { m_selectedTrackChange = std::move(change); }
-    DocumentRange* spellErrorSelectionRange() const { return m_spellErrorSelectionRange.get(); }
     void setSpellErrorSelectionRange(RefPtr<DocumentRange> range) { m_spellErrorSelectionRange = std::move(range); }
     void setFieldSelected(bool selected) { m_fieldSelected = selected; }
     void setLastEventPosition(GraphicsPoint point, bool valid)
@@ -354,12 +365,6 @@ public:
         m_lastEventPosition = point;
         m_hasValidLastEventPosition = valid;
     }
-    // The table overlay's selection; none while no overlay shows.
-    const std::optional<TableOverlaySelection>& tableOverlaySelection() const { return m_tableOverlay; }
-    void setTableOverlaySelection(std::optional<TableOverlaySelection> selection) { m_tableOverlay = selection; }
-    bool TableSelectionOverlayVisible() const { return m_tableOverlay.has_value(); }
-    bool isTableCellRowOrColumnSelected() const;
-    bool IsTableColumnSelected() const { return m_tableOverlay && m_tableOverlay->wholeColumn; }
     // The frame view active on a page view, if any.
     BaseOfficeDocumentFrameView* activeFloatingFrameView() const;
 
@@ -500,6 +505,199 @@ public:
     bool isPrinting() const override { return m_isPrinting; }
     int32_t pageContentHeight() const override;
 
+    // ---- Formatting, table, object-selection, spelling and review commands ----
+    // Tri-state answers: 1 on, 0 off, -1 mixed or not found.
+    int32_t CharacterTraitFromInsertionPoint(bool (*getter)(const CharacterStyle&));
+    int32_t boldFromInsertionPoint();
+    int32_t italicFromInsertionPoint();
+    int32_t underlineFromInsertionPoint();
+    int32_t fontSizeFromInsertionPoint();
+    int32_t fontIndexFromInsertionPoint();
+    uint32_t textColorFromInsertionPoint();
+    uint32_t backgroundColorFromInsertionPoint();
+    int32_t textAlignmentFromInsertionPoint();
+    double lineSpacingMultiplierFromInsertionPoint();
+    // Points.
+    double paragraphTopMarginFromInsertionPoint();
+    double paragraphBottomMarginFromInsertionPoint();
+    // 0 none, 1 bullets, 2 numbering.
+    int32_t GetListStyle();
+    uint32_t columnCountAtInsertionPoint();
+    int32_t verticalAlignment() const { return -1; }
+    // The style applied to [start, end) as its own undo step; an empty
+    // range sets only the next-character style.
+    void SetTextStyle(const DocumentPosition& start, const DocumentPosition& end, const CharacterStyle& style);
+    void characterStyleDidChange();
+    void paragraphStyleDidChange();
+    void performBold();
+    void performItalic();
+    void performUnderline();
+    void setFontSize(double points);
+    void setFontFace(const String* name);
+    void setFontIndex(int32_t index);
+    void setTextColor(uint32_t colour);
+    void setTextBackgroundColor(uint32_t colour);
+    void leftAlign();
+    void centerAlign();
+    void rightAlign();
+    void justifyAlign();
+    void topAlign() { }
+    void middleAlign() { }
+    void bottomAlign() { }
+    void setLineSpacingMultiplier(double multiple);
+    void setParagraphTopMargin(double points);
+    void setParagraphBottomMargin(double points);
+    void bulletOrNumberWithToggle(bool toggle, bool bullet);
+    void bullet() { bulletOrNumberWithToggle(true, true); }
+    void numbering() { bulletOrNumberWithToggle(true, false); }
+    void clearBulleting();
+    void indentLeft();
+    void indentRight();
+    void setColumnCountAtInsertionPoint(uint32_t count);
+    // The named style's character formatting over the selection, or the
+    // caret's whole paragraph.
+    void paragraphStyleChooserViewDidChooseNamedStyle(NamedStyle* named);
+    uint32_t GetHeaderRowCount();
+    uint32_t GetHeaderColumnCount();
+    uint32_t GetFooterRowCount();
+    void SetHeaderRowCount(uint32_t count);
+    void SetHeaderColumnCount(uint32_t count);
+    void SetFooterRowCount(uint32_t count);
+    void tableWasSelected(const wp::TableProperties& properties);
+    void tableChooserViewContentSizeDidChange(GraphicsSize) { }
+
+    // The table overlay: the selected table, its rectangle in the scroll
+    // view and the region the overlay reports (indexes of its frame's row
+    // and cell frames; -1 row for a whole column, -1 column for a whole row).
+    struct TableOverlayRegion {
+        int32_t row = 0;
+        int32_t column = 0;
+        int32_t rowSpan = 0;
+        int32_t columnSpan = 0;
+        bool wholeRow = false;
+        bool wholeColumn = false;
+    };
+    static constexpr int32_t kTableOverlayTag = 10000;
+    static constexpr double kTableOverlayMargin = 25;
+    static constexpr double kMinimumColumnWidth = 0.1;
+    bool TableSelectionOverlayVisible() const { return m_tableOverlayShown; }
+    // The overlay table's frame on its page as laid out now; none when that
+    // page no longer shows it.
+    TableFrame* tableOverlayFrame();
+    GraphicsRect tableOverlayRect() const { return m_tableOverlayRect; }
+    TableOverlayRegion GetSelectedRegion() const
+    {
+        return m_tableOverlayShown ? m_tableOverlayRegion : TableOverlayRegion {};
+    }
+    void setSelectedRegion(const TableOverlayRegion& region) { m_tableOverlayRegion = region; }
+    bool IsTableColumnSelected() const { return m_tableOverlayShown && m_tableOverlayRegion.wholeColumn; }
+    bool isTableCellRowOrColumnSelected() const;
+    // The overlay's region as the table's own indexes (an index the frame
+    // does not have becomes one the table lacks too); none while no overlay
+    // shows.
+    std::optional<TableOverlaySelection> tableOverlaySelection();
+    // The engine rows or cells of the region, each once; none for indexes
+    // outside the frame's rows and cells.
+    void PerformActionOnTable(
+        const std::function<void(TableRow1&)>& onRow, const std::function<void(TableCell1&)>& onCell);
+    void SetTableOverlayStyle(const CharacterStyle& style);
+    RefPtr<CharacterStyle> GetCharacterStyleFromTableOverlaySelection();
+    GraphicsRect GetTableOverlayRectForTableFrame(TableFrame& table, CoreTextPageInfo& page);
+    void showSelectionOverlayForTable(TableFrame& table, CoreTextPageInfo& page);
+    void updateTableOverlayPosition();
+    void hideSelectionOverlayForTable(bool animated = true);
+
+    // Taps on objects.
+    bool handleObjectSelected(CoreTextPageInfo& page);
+    bool selectObjectAtDocumentPosition(const DocumentPosition& position, CoreTextPageInfo& page);
+    void selectTable(TableFrame& table, const DocumentPosition& position);
+    void selectInlineImageInfo(InlineImageInfo* info);
+    void setSelectedInlineImage1(InlineItem* item);
+    void deselectSelectedTable(bool animated = true);
+    void deselectSelectedInlineImage();
+    void deselectActiveFrame();
+    void cancelTableEdit() { m_tableBeingEdited = nullptr; }
+    TableFrame* selectedTable() const { return m_selectedTable.get(); }
+    TableFrame* tableBeingEdited() const { return m_tableBeingEdited.get(); }
+    bool isInlineImageSelected() const;
+    InlineImageInfo* GetSelectedInlineImage() const { return m_selectedInlineImage.get(); }
+    bool isFieldSelected() const { return m_fieldSelected; }
+    bool isBreakSelected() const { return m_breakSelected; }
+    Quv_Field* GetFieldAtDocumentPosition(const DocumentPosition& position) const;
+
+    // The overlay's delegate (sizes in view units).
+    bool allowsSelection() const { return !readOnly; }
+    uint32_t GetColumnCount(TableFrame& table);
+    double GetColumnWidth(TableFrame& table, uint32_t column);
+    double GetCellWidth(TableCellFrame& cell);
+    double GetRowHeight(TableRowFrame& row);
+    double maximumWidthForTableFrame();
+    void columnAddedFromtableSelectorOverlayView();
+    void rowAddedFromtableSelectorOverlayView();
+    void lastColumnDeletedFromtableSelectorOverlayView();
+    void lastRowDeletedFromtableSelectorOverlayView();
+    void tableChangedByOverlayView() { relayoutVisiblePages(); }
+    void setHeight(double height, uint32_t row);
+    bool setWidth(double width, uint32_t column);
+    // point: the overlay's own coordinates.
+    void tableSelectionOverlayViewShouldStartEditingAtPoint(GraphicsPoint point);
+    void tableSelectorTapped();
+    void tableTouched()
+    {
+        if (m_viewDelegate)
+            m_viewDelegate->touched();
+    }
+
+    // Misspellings: the checker's guesses as menu items, the first seven
+    // bound to spellCorrectionChosen0 to 6.
+    static constexpr size_t kSpellActionCount = 7;
+    bool SpellErrorTouchHandled(CoreTextPageInfo& page, bool hadSelection);
+    std::vector<std::u16string> guessesForErrorRange(const DocumentRange& range);
+    static std::vector<UIMenuItem> spellMenuItemsForGuesses(const std::vector<std::u16string>& guesses);
+    void showSpellCorrectionChoicesForErrorRange(const DocumentRange& range);
+    void spellCorrectionChosen(const UIMenuItem& item);
+    void spellCorrectionChosenAt(size_t index);
+    void spellCorrectionChosen0() { spellCorrectionChosenAt(0); }
+    void spellCorrectionChosen1() { spellCorrectionChosenAt(1); }
+    void spellCorrectionChosen2() { spellCorrectionChosenAt(2); }
+    void spellCorrectionChosen3() { spellCorrectionChosenAt(3); }
+    void spellCorrectionChosen4() { spellCorrectionChosenAt(4); }
+    void spellCorrectionChosen5() { spellCorrectionChosenAt(5); }
+    void spellCorrectionChosen6() { spellCorrectionChosenAt(6); }
+    void noReplacementsFound();
+    void showSpellMenuAtInsertionPoint();
+    void SetSelectedSpellError(DocumentRange* range, CoreTextPageInfo* page);
+    DocumentRange* spellErrorSelectionRange() const { return m_spellErrorSelectionRange.get(); }
+
+    // Tracked changes.
+    bool TrackChangeTouchHandled(CoreTextPageInfo& page, bool hadSelection);
+    void SetSelectedTrackChange(TrackChangeInfo* change, CoreTextPageInfo* page);
+    TrackChangeInfo* selectedTrackChange() const { return m_selectedTrackChange.get(); }
+    void acceptSelectedChange();
+    void rejectSelectedChange();
+    void trackChangeWasAcceptedOrRejected();
+
+private:
+    void applyParagraphStyle(const std::function<void(ParagraphStyleBase&)>& fill);
+    void applyCharacterStyle(const CharacterStyle& style);
+    void selectGlyphs(int64_t start, int64_t length);
+    void performSelectorOnTableWithUndo(bool (TableFrame::*command)());
+    void showEditMenuForSelection();
+    CharacterStyle* styleForGetters(bool atStart);
+    ParagraphStyleBase* paragraphStyleAtInsertionPoint();
+    // Held: a relayout drops the page records that made them.
+    RefPtr<TableFrame> m_selectedTable;
+    RefPtr<Table1> m_tableOverlayTable;
+    int64_t m_tableOverlayPageIndex = 0;
+    GraphicsRect m_tableOverlayRect;
+    TableOverlayRegion m_tableOverlayRegion;
+    bool m_tableOverlayShown = false;
+    bool m_breakSelected = false;
+    RefPtr<InlineImageInfo> m_selectedInlineImage;
+    RefPtr<DocumentRange> m_spellErrorSelectionRange;
+    // Held: a relayout drops the page record that listed it.
+    RefPtr<TrackChangeInfo> m_selectedTrackChange;
+
 protected:
     explicit CoreTextScrollView(GraphicsRect frame) : CoreTextScrollView(frame, true) { }
     // Without a content wrapper the page views go straight into the view.
@@ -545,7 +743,7 @@ private:
     RefPtr<CoreTextRange> m_rangeOfMarkedText;
     std::u16string m_markedTextString;
     GraphicsPoint m_lastTouchedPoint;
-    TableFrame* m_tableBeingEdited = nullptr;
+    RefPtr<TableFrame> m_tableBeingEdited;
     bool m_paragraphBasedSelection = false;
     bool m_autoZooming = false;
     bool m_hideSelectionOnNextResignation = false;
@@ -568,10 +766,6 @@ private:
     // Clipboard and menu.
     bool m_willShowMenu = false;
     bool m_reshowMenuAfterScroll = false;
-    InlineItem* m_selectedInlineImage = nullptr;
-    RefPtr<TrackChangeInfo> m_selectedTrackChange;
-    RefPtr<DocumentRange> m_spellErrorSelectionRange;
-    std::optional<TableOverlaySelection> m_tableOverlay;
     // The direction of the selection's paragraphs, laid out again.
     void setSelectionWritingDirection(bool rtl);
     RefPtr<DocumentPosition> positionAtContentPoint(GraphicsPoint point, CoreTextPageInfo** page);

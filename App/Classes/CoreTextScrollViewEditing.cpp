@@ -155,20 +155,15 @@ BaseOfficeDocumentFrameView* CoreTextScrollView::activeFloatingFrameView() const
     return nullptr;
 }
 
-bool CoreTextScrollView::isTableCellRowOrColumnSelected() const
-{
-    return m_tableOverlay && (m_tableOverlay->wholeRow || m_tableOverlay->wholeColumn || m_tableOverlay->isOneCell());
-}
-
 void CoreTextScrollView::DoCopyContent()
 {
     if (!m_documentInfo)
         return;
-    if (m_tableOverlay) {
-        Table1* table = m_tableOverlay->table;
+    if (const std::optional<TableOverlaySelection> overlay = tableOverlaySelection()) {
+        Table1* table = overlay->table;
         if (!table)
             return;
-        const TableOverlaySelection& region = *m_tableOverlay;
+        const TableOverlaySelection& region = *overlay;
         // Indexes come from the overlay: one out of the table copies
         // nothing.
         if (region.wholeColumn)
@@ -213,7 +208,7 @@ void CoreTextScrollView::cut()
         return;
     DoCopyContent();
     DeleteSelection();
-    if (!m_tableOverlay)
+    if (!TableSelectionOverlayVisible())
         updateCursorPosition();
 }
 
@@ -222,8 +217,8 @@ void CoreTextScrollView::DeleteSelection()
     if (!m_documentInfo || readOnly)
         return;
     SetUndoBoundary();
-    if (m_tableOverlay) {
-        const TableOverlaySelection region = *m_tableOverlay;
+    if (const std::optional<TableOverlaySelection> overlay = tableOverlaySelection()) {
+        const TableOverlaySelection region = *overlay;
         Table1* table = region.table;
         if (!table)
             return;
@@ -237,7 +232,7 @@ void CoreTextScrollView::DeleteSelection()
                 table->DeleteRow(region.row);
             else
                 table->DeleteColumn(region.column);
-            m_tableOverlay.reset();
+            hideSelectionOverlayForTable(false);
             m_documentInfo->invalidateLayoutFrom(0);
             relayoutVisiblePages();
             if (m_viewDelegate)
@@ -252,9 +247,11 @@ void CoreTextScrollView::DeleteSelection()
 
 void CoreTextScrollView::deleteSelectedTable()
 {
-    if (!m_documentInfo || !m_tableOverlay || !m_tableOverlay->table || readOnly)
+    const std::optional<TableOverlaySelection> overlay = tableOverlaySelection();
+    if (!m_documentInfo || !overlay || !overlay->table || readOnly)
         return;
-    Table1& table = *m_tableOverlay->table;
+    RefPtr<Table1> kept(overlay->table);
+    Table1& table = *kept;
     DocumentBase& document = m_documentInfo->document();
     if (m_viewDelegate)
         m_viewDelegate->contentWillDelete();
@@ -263,7 +260,7 @@ void CoreTextScrollView::deleteSelectedTable()
     start->MoveTo(table.GetGlyphOffset());
     Ref<DocumentPosition> end = DocumentPosition::Create(document.GetDocumentContent(), 0);
     end->MoveTo(table.GetGlyphOffset() + table.GetGlyphLength());
-    m_tableOverlay.reset();
+    hideSelectionOverlayForTable(false);
     document.DeleteContent(*start, *end);
     m_documentInfo->setInsertionPoint(*start);
     m_documentInfo->invalidateLayoutFrom(0);
@@ -303,15 +300,16 @@ void CoreTextScrollView::PasteAtDocumentPosition(DocumentPosition& position)
     RefPtr<Data> data;
     bool documentForm = false, picture = false;
     Ref<DocumentPosition> at = position.Clone();
+    const std::optional<TableOverlaySelection> overlay = tableOverlaySelection();
     if (has(kTableRowPasteboardType)) {
-        if (m_tableOverlay && m_tableOverlay->wholeRow && m_tableOverlay->table)
-            if (TableRow1* row = m_tableOverlay->table->GetRow(m_tableOverlay->row))
+        if (overlay && overlay->wholeRow && overlay->table)
+            if (TableRow1* row = overlay->table->GetRow(overlay->row))
                 at = StartOf(*row, document);
         data = pasteboard.dataForPasteboardType(kTableRowPasteboardType);
         documentForm = true;
     } else if (has(kTableCellPasteboardType)) {
-        if (m_tableOverlay && m_tableOverlay->isOneCell() && m_tableOverlay->table)
-            if (TableCell1* cell = m_tableOverlay->table->GetCell(m_tableOverlay->row, m_tableOverlay->column))
+        if (overlay && overlay->isOneCell() && overlay->table)
+            if (TableCell1* cell = overlay->table->GetCell(overlay->row, overlay->column))
                 at = StartOf(*cell, document);
         data = pasteboard.dataForPasteboardType(kTableCellPasteboardType);
         documentForm = true;

@@ -209,16 +209,17 @@ GraphicsRect CoreTextScrollView::getTargetRectFromPoint(GraphicsPoint a, Graphic
 
 void CoreTextScrollView::showMenuForTable()
 {
-    if (!m_tableOverlay)
+    const std::optional<TableOverlaySelection> overlay = tableOverlaySelection();
+    if (!overlay)
         return;
-    const GraphicsRect& r = m_tableOverlay->regionRect;
-    const GraphicsRect& f = m_tableOverlay->frame;
+    const GraphicsRect& r = overlay->regionRect;
+    const GraphicsRect& f = overlay->frame;
     GraphicsRect target;
-    if (m_tableOverlay->wholeRow)
+    if (overlay->wholeRow)
         target = { f.x + r.x, f.y + r.y, kMenuTargetSide, r.height };
-    else if (m_tableOverlay->wholeColumn)
+    else if (overlay->wholeColumn)
         target = { f.x + r.x, f.y + r.y, r.width, kMenuTargetSide };
-    else if (m_tableOverlay->isOneCell())
+    else if (overlay->isOneCell())
         target = { f.x + r.x, f.y + r.y, kMenuTargetSide, kMenuTargetSide };
     else
         target = { f.x + f.width / 2, f.y, kMenuTargetSide, f.height };
@@ -272,7 +273,7 @@ void CoreTextScrollView::select()
 {
     if (!m_documentInfo)
         return;
-    m_tableOverlay.reset();
+    hideSelectionOverlayForTable(false);
     selectWordAtInsertionPoint();
     showMenuWithDelay();
     m_documentInfo->setFavoursStartOfLine(true);
@@ -283,7 +284,7 @@ void CoreTextScrollView::selectAll()
 {
     if (!m_documentInfo)
         return;
-    m_tableOverlay.reset();
+    hideSelectionOverlayForTable(false);
     SelectDocument();
     showMenuWithDelay();
     m_documentInfo->setFavoursStartOfLine(true);

@@ -504,9 +504,19 @@ void CoreTextScrollView::touchesEnded(const UITouchSet& touches, UIEvent* event)
     // places nothing.
     if (touch->tapCount() == 1 && !(dragged && m_draggedEnd != DraggedEnd::kNone) && (!m_touchMoved || dragged)) {
         GraphicsPoint onPage;
+        const bool hadSelection = !m_documentInfo->GetSelectionRange().IsEmpty();
         if (CoreTextPageInfo* page = pagePointOf(p, &onPage)) {
             setInsertionPointFromPoint(onPage, *page, false);
-            if (shouldAllowSelectionEvents()) {
+            // An object, a misspelling or a tracked change under the finger
+            // takes the tap; otherwise the caret shows where it landed.
+            const bool main = !containingPageInfo;
+            if (shouldAllowSelectionEvents() && !handleObjectSelected(*page)
+                && !(m_documentInfo->spellCheckEnabled && SpellErrorTouchHandled(*page, hadSelection))
+                && !(main && TrackChangeTouchHandled(*page, hadSelection))) {
+                if (main && m_selectedTrackChange)
+                    SetSelectedTrackChange(nullptr, page);
+                if (m_spellErrorSelectionRange)
+                    SetSelectedSpellError(nullptr, page);
                 if (isFirstResponder())
                     showCaretIfSelectionEmpty();
                 else if (canBecomeFirstResponder())

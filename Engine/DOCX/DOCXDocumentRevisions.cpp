@@ -411,11 +411,29 @@ uint32_t DeletedLength(XMLTag& run)
     uint32_t length = 0;
     for (uint32_t i = 0; i < run.GetSubTagCount(); ++i) {
         XMLTag* child = run.GetSubTag(i);
-        if (RevisionLocalIs(*child, u"delText"))
+        if (RevisionLocalIs(*child, u"delText") || RevisionLocalIs(*child, u"t"))
             length += DOCXParagraphWalker::GetTextLength(*child);
         else if (!RevisionLocalIs(*child, u"rPr"))
             ++length;
     }
+    return length;
+}
+
+// Text moved away may hold an insertion of its own (w:moveFrom holding
+// w:ins): such a child stands for its runs as one piece.
+bool IsNestedInsertion(XMLTag& child)
+{
+    return RevisionLocalIs(child, u"ins");
+}
+
+uint32_t PieceLength(XMLTag& child)
+{
+    if (!IsNestedInsertion(child))
+        return DeletedLength(child);
+    uint32_t length = 0;
+    for (uint32_t i = 0; i < child.GetSubTagCount(); ++i)
+        if (RevisionLocalIs(*child.GetSubTag(i), u"r"))
+            length += DeletedLength(*child.GetSubTag(i));
     return length;
 }
 
@@ -447,9 +465,9 @@ bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offse
         std::vector<XMLTag*> runs;
         for (uint32_t i = 0; i < deletion->GetSubTagCount() && left > 0; ++i) {
             XMLTag* run = deletion->GetSubTag(i);
-            if (!RevisionLocalIs(*run, u"r"))
+            if (!RevisionLocalIs(*run, u"r") && !IsNestedInsertion(*run))
                 continue;
-            uint32_t l = DeletedLength(*run);
+            uint32_t l = PieceLength(*run);
             left -= std::min(left, l);
             runs.push_back(run);
         }
@@ -464,7 +482,13 @@ bool DOCXDocument::ResolveDeletionAt(DOCXDocumentObject* element, uint32_t offse
             for (XMLTag* run : runs) {
                 RemoveFrom(*deletion, *run, keep);
                 MoveTag(*run, *holder, ++index);
-                RenameTexts(*element, *run, false);
+                if (!IsNestedInsertion(*run)) {
+                    RenameTexts(*element, *run, false);
+                    continue;
+                }
+                for (uint32_t i = 0; i < run->GetSubTagCount(); ++i)
+                    if (RevisionLocalIs(*run->GetSubTag(i), u"r"))
+                        RenameTexts(*element, *run->GetSubTag(i), false);
             }
         }
         if (deletion->GetSubTagCount() == 0)

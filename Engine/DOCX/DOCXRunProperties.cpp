@@ -359,25 +359,28 @@ void DOCXRunProperties::SetFontSize(double points)
         m_pPart->SetAttribute(size, u"val", text.get());
 }
 
-void DOCXRunProperties::SetOnOff(XMLTag*& held, bool& value, std::u16string_view local, bool flag)
+void DOCXRunProperties::SetOnOff(XMLTag*& held, bool& value, std::u16string_view local, bool flag, bool explicitOff)
 {
     value = flag;
-    if (!flag) {
+    if (!flag && !explicitOff) {
         RemoveChild(held);
         return;
     }
-    if (XMLTag* tag = EnsureChild(held, local))
+    XMLTag* tag = EnsureChild(held, local);
+    if (tag && flag)
         m_pPart->RemoveAttribute(tag, u"val");
+    else if (tag)
+        m_pPart->SetAttribute(tag, u"val", KSTR("0"));
 }
 
-void DOCXRunProperties::SetBold(bool flag)
+void DOCXRunProperties::SetBold(bool flag, bool explicitOff)
 {
-    SetOnOff(m_pXMLBoldTag, m_bBold, u"b", flag);
+    SetOnOff(m_pXMLBoldTag, m_bBold, u"b", flag, explicitOff);
 }
 
-void DOCXRunProperties::SetItalic(bool flag)
+void DOCXRunProperties::SetItalic(bool flag, bool explicitOff)
 {
-    SetOnOff(m_pXMLItalicTag, m_bItalic, u"i", flag);
+    SetOnOff(m_pXMLItalicTag, m_bItalic, u"i", flag, explicitOff);
 }
 
 void DOCXRunProperties::SetUnderlineStyle(int32_t style)
@@ -507,12 +510,14 @@ void DOCXRunProperties::ModifyCharacterStyle(const DOCXCharacterStyleValues* sty
         SetUnderlineColor(DOCXHelper::ColorStringFromColor(style->underlineColor).get());
     else if (replace)
         SetUnderlineColor(nullptr);
+    // An "off" the run states itself is written as such: it overrides a
+    // style that turns the trait on.
     if (mask & 0x01)
-        SetBold(style->bold);
+        SetBold(style->bold, true);
     else if (replace)
         SetBold(false);
     if (mask & 0x02)
-        SetItalic(style->italic);
+        SetItalic(style->italic, true);
     else if (replace)
         SetItalic(false);
     if (mask & 0x80)

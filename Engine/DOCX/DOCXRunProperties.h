@@ -163,8 +163,9 @@ public:
     void SetUseThemeBodyFont();
     void SetUseThemeHeadingFont();
     void SetFontSize(double points);
-    void SetBold(bool flag);
-    void SetItalic(bool flag);
+    // explicitOff: false is written as w:val="0", not by leaving the element out.
+    void SetBold(bool flag, bool explicitOff = false);
+    void SetItalic(bool flag, bool explicitOff = false);
     void SetUnderlineStyle(int32_t style);
     void SetUnderlineColor(const String* color);
     void SetColor(const String* color);
@@ -194,7 +195,7 @@ private:
             *present = tag != nullptr;
         return tag && value;
     }
-    void SetOnOff(XMLTag*& held, bool& value, std::u16string_view local, bool flag);
+    void SetOnOff(XMLTag*& held, bool& value, std::u16string_view local, bool flag, bool explicitOff = false);
     void SetThemeFont(bool body);
 
     XMLTag* m_pXMLFontsTag = nullptr;

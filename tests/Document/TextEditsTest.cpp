@@ -548,11 +548,13 @@ TEST(TextEdits, CharacterStyleRecordsPutBackEveryPiece)
         int32_t start, end;
         std::vector<uint32_t> lengths;
     };
+    // Each record counts the run's glyphs inside the range: the restore
+    // walks from the range's start.
     const Case cases[] = {
-        { "inside one run", 0, 1, { 2 } },
-        { "across three runs", 1, 5, { 2, 2, 2 } },
+        { "inside one run", 0, 1, { 1 } },
+        { "across three runs", 1, 5, { 1, 2, 1 } },
         { "the field's result", 6, 7, { 1 } },
-        { "into the next paragraph", 5, 9, { 2, 1, 2 } },
+        { "into the next paragraph", 5, 9, { 1, 1, 1 } },
         { "an empty range records nothing", 2, 2, {} },
     };
     for (const Case& c : cases) {

@@ -86,7 +86,7 @@ public:
             undo(!key.shift);
             return true;
         }
-        if (key.control && editKey(key.name))
+        if (key.control && (editKey(key.name) || format(key.name)))
             return true;
         if (key.control)
             return true;
@@ -113,6 +113,35 @@ public:
     }
 
 private:
+    // Control + B, I, U: the character traits; E, L, R, J: the alignments.
+    bool format(const std::string& name)
+    {
+        if (m_view.readOnly || name.size() != 1)
+            return false;
+        static const struct {
+            char key;
+            void (CoreTextScrollView::*command)();
+        } kCommands[] = {
+            { 'b', &CoreTextScrollView::performBold },
+            { 'i', &CoreTextScrollView::performItalic },
+            { 'u', &CoreTextScrollView::performUnderline },
+            { 'e', &CoreTextScrollView::centerAlign },
+            { 'l', &CoreTextScrollView::leftAlign },
+            { 'r', &CoreTextScrollView::rightAlign },
+            { 'j', &CoreTextScrollView::justifyAlign },
+        };
+        const char lower = char(std::tolower(static_cast<unsigned char>(name[0])));
+        for (const auto& each : kCommands) {
+            if (each.key != lower)
+                continue;
+            m_view.SetUndoBoundary();
+            (m_view.*each.command)();
+            m_unsaved = true;
+            return true;
+        }
+        return false;
+    }
+
     void save()
     {
         if (m_out.empty()) {
@@ -156,22 +185,20 @@ private:
     }
 
     // Control + C, X, V through the pasteboard (its text is the X
-    // clipboard's); Control + B toggles bold.
+    // clipboard's).
     bool editKey(const std::string& name)
     {
         closeMenu();
         const std::string key = name.size() == 1 ? std::string(1, char(std::tolower(name[0]))) : name;
         if (key == "c") {
             m_view.copy();
-        } else if (key == "x" || key == "v" || key == "b") {
+        } else if (key == "x" || key == "v") {
             if (m_view.readOnly)
                 return true;
             if (key == "x")
                 m_view.cut();
-            else if (key == "v")
-                m_view.paste();
             else
-                ToggleBoldOfSelection(m_view);
+                m_view.paste();
             m_unsaved = true;
         } else {
             return false;
@@ -315,7 +342,9 @@ const KelmoCommandRegistration s_viewCommand({
     "  Control + Shift + Z  redoes it\n"
     "  Control + C, X, V    copy, cut and paste (text also to and from the X\n"
     "                       clipboard)\n"
-    "  Control + B          bold on the selection, or off when it starts bold\n"
+    "  Control + B, I, U    bold, italic, underline of the selection (or of\n"
+    "                       what is typed next at the caret)\n"
+    "  Control + E, L, R, J centres, left-aligns, right-aligns, justifies\n"
     "  right button         the edit menu of what can be done there; a click\n"
     "                       on an item chooses it\n"
     "Closing the window with unsaved changes saves nothing.\n"

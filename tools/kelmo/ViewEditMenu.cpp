@@ -73,31 +73,5 @@ void EditMenuPopup::touchesEnded(const UITouchSet& touches, UIEvent*)
     close();
 }
 
-void ToggleBoldOfSelection(CoreTextScrollView& view)
-{
-    DocumentInfo* info = view.documentInfo();
-    if (!info || view.readOnly)
-        return;
-    DocumentRange& selection = info->GetSelectionRange();
-    if (selection.IsEmpty())
-        return;
-    bool bold = false;
-    Ref<DocumentPosition> first = selection.GetStart()->Clone();
-    first->Move(1);
-    if (const CharacterStyle* style = first->GetCharacterStyle())
-        style->GetBold(&bold);
-    Ref<CharacterStyle> change = CharacterStyle::Create();
-    change->SetBold(!bold);
-    view.SetUndoBoundary();
-    const int64_t start = selection.GetStart()->GetGlyphOffset(), end = selection.GetEnd()->GetGlyphOffset();
-    if (start < 0 || end <= start)
-        return;
-    info->document().SetTextStyle(uint32_t(start), uint32_t(end), *change, false);
-    view.SetUndoBoundary();
-    info->invalidateLayoutFrom(0);
-    view.relayoutVisiblePages(true);
-    view.updateCursorPosition();
-}
-
 } // namespace kelmo::tool
 #endif

@@ -2,8 +2,7 @@
 
 // kelmo view's edit menu: the shared menu's items that the page view can
 // perform now, drawn as a list at the pointer; a click on an item chooses
-// it, a click anywhere else closes the list. And the commands bound to
-// keys that the page view offers through its menu.
+// it, a click anywhere else closes the list.
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 #include "App/Classes/CoreTextScrollView.h"
@@ -29,10 +28,6 @@ private:
     std::vector<std::string> m_titles;
     GraphicsRect m_list;
 };
-
-// Bold on the selection, or off when its first character is bold; the
-// page laid out again.
-void ToggleBoldOfSelection(CoreTextScrollView& view);
 
 } // namespace kelmo::tool
 #endif

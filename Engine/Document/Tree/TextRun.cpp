@@ -265,11 +265,16 @@ Ref<TextRun> HiddenTextRun::CreateTextRun()
 
 // ---- Style records ----
 
-void TextRun::CopyCharacterStyles(const DocumentPosition&, const DocumentPosition&, NodeList& records)
+void TextRun::CopyCharacterStyles(const DocumentPosition& start, const DocumentPosition& end, NodeList& records)
 {
     Ref<TextRunPlaceholder> record = TextRunPlaceholder::Create();
     record->SetStyleClone(GetCharacterStyle());
-    record->SetRecordedLength(GetGlyphLength());
+    // Only the glyphs inside the range: the restore walks from the range's
+    // start, so a run begun before it must not lend its head to the next.
+    const int64_t runStart = GetGlyphOffset();
+    const int64_t from = std::max<int64_t>(start.GetGlyphOffset(), runStart);
+    const int64_t to = std::min<int64_t>(end.GetGlyphOffset(), runStart + GetGlyphLength());
+    record->SetRecordedLength(to > from ? static_cast<uint32_t>(to - from) : GetGlyphLength());
     records.push_back(std::move(record));
 }
 
@@ -290,10 +295,13 @@ void TextRun::SetCharacterStyles(const DocumentPosition& start, const DocumentPo
     LowLevelSetCharacterStyles(start, end, style);
     if (!style)
         SetCharacterStyle_(nullptr);
-    else if (CharacterStyle* own = GetCharacterStyle())
+    else if (CharacterStyle* own = GetCharacterStyle()) {
         style->Copy(*own);
-    else
+        // Copy takes the record's owner too: the run stays the owner.
+        own->SetOwner(this);
+    } else {
         SetCharacterStyle_(style->Clone());
+    }
     uint64_t used = static_cast<uint64_t>(consumed) + GetGlyphLength();
     // A record is used up when its glyphs are; a longer run (which no split
     // makes) uses it up too rather than holding the walk on it.

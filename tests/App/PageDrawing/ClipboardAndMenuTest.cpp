@@ -4,6 +4,7 @@
 // pictures, the menu's rules, when and where it shows, hyperlinks and
 // writing direction.
 
+#include "App/Classes/CoreTextPageInfo.h"
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/PageItemRecords.h"
 #include "App/OtherSources/EditionSwitches.h"
@@ -114,14 +115,16 @@ struct Session {
     }
     void overlay(Table1& table, uint32_t row, uint32_t column, bool wholeRow, bool wholeColumn, uint32_t spans = 1)
     {
-        TableOverlaySelection selection;
-        selection.table = &table;
-        selection.row = row;
-        selection.column = column;
-        selection.rowSpan = selection.columnSpan = spans;
-        selection.wholeRow = wholeRow;
-        selection.wholeColumn = wholeColumn;
-        view->setTableOverlaySelection(selection);
+        // The overlay the page view shows on a tap, its region set as its
+        // delegate sets it (the table fits on page 1: frame rows are the
+        // table's rows).
+        CoreTextPageInfo* page = info().pageInfoForPage(0);
+        ASSERT_TRUE(page);
+        TableFrame* frame = page->tableFrameFromTable(table);
+        ASSERT_TRUE(frame);
+        view->showSelectionOverlayForTable(*frame, *page);
+        view->setSelectedRegion(
+            { int32_t(row), int32_t(column), int32_t(spans), int32_t(spans), wholeRow, wholeColumn });
     }
 };
 

@@ -1,0 +1,539 @@
+// Drives the page view's commands over DOCX files for the checks of what
+// they save (tests/readers/edit_scripts_docx.py, tests/interop/
+// edit_scripts_libreoffice.py):
+//   kelmo_edit_scripts scripts OUTDIR SEEDS FILE...
+//       SEEDS seeded scripts per file: selections by offsets inside plain
+//       body paragraphs and formatting commands; each result saved as
+//       OUTDIR/<name>-<seed>.docx with one JSON line on stdout of what the
+//       script set, per character range and per paragraph.
+//   kelmo_edit_scripts review FILE OUTDIR
+//       every tracked change of FILE, each in a fresh copy: a tap on its
+//       first glyph, then accept (even changes) or reject (odd ones) of what
+//       the tap selected, saved as OUTDIR/<name>-change<N>.docx; one JSON
+//       line each: its kind, its balloon's text, whether the tap selected it and the menu
+//       showed, and what was done.
+//   kelmo_edit_scripts guesses WORD...
+//       the spelling menu's items for each word, one JSON line each:
+//       {"word": WORD, "items": [[title, action], ...]}, "" for no action.
+
+#include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/iPhone/FontManager.h"
+#include "App/Classes/iPhone/SharedHelpers.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
+#include "Engine/Document/Document1.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
+#include "Engine/Document/Styles/ParagraphStyleBase.h"
+#include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
+#include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Text/Spelling/SpellChecker.h"
+#include "Platform/UI/UIMenuController.h"
+#include "Platform/UI/UITestHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kelmo;
+
+namespace {
+
+std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Utf8(std::u16string_view text)
+{
+    return String::Create(text)->UTF8();
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+RefPtr<Document1> Open(const std::string& path)
+{
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 28);
+    if (!bytes)
+        return nullptr;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Document1> document = DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), ui.get());
+    return document && document->GetDocumentContent() ? document : nullptr;
+}
+
+bool Save(Document1& document, const std::string& path)
+{
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<OfficeUIInfo> ui = OfficeUIInfo::Create();
+    RefPtr<Data> out = DOCXReaderWriter::DocumentToDOCXData(&document, error.get(), ui.get());
+    if (!out)
+        return false;
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(out->Bytes()), static_cast<std::streamsize>(out->Length()));
+    return bool(file);
+}
+
+struct View {
+    UITestHarness harness { UIScreenProfile::Tablet() };
+    RefPtr<CoreTextScrollView> view;
+    explicit View(Document1& document)
+    {
+        view = CoreTextScrollView::initWithFrame(harness.window().bounds());
+        view->SetDocument(document);
+        harness.window().addSubview(*view);
+        view->setPage(0);
+        view->loadPage(0);
+    }
+    DocumentInfo& info() { return *view->documentInfo(); }
+    void select(int64_t start, int64_t end)
+    {
+        info().SetSelectionRange(*DocumentRange::Create(info().mainStory(), int32_t(start), int32_t(end)));
+    }
+};
+
+// A body paragraph of plain text runs only, its text and which of the body
+// paragraphs with that text it is.
+struct Plain {
+    Paragraph1* paragraph;
+    std::u16string text;
+    int ordinal;
+};
+
+std::vector<Plain> PlainParagraphs(Document1& document)
+{
+    std::vector<Plain> found;
+    std::map<std::u16string, int> seen;
+    DocumentContent& content = *document.GetDocumentContent();
+    for (uint32_t s = 0; s < content.GetObjectCount(); ++s) {
+        BaseChildObject1* section = content.GetObjectEx(s);
+        if (!section || !section->IsKind(NodeKind::Section))
+            continue;
+        for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
+            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
+            if (!paragraph)
+                continue;
+            std::u16string text;
+            bool plain = true;
+            for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
+                auto* run = dynamic_cast<TextRun*>(paragraph->GetObjectEx(r));
+                if (!run || !run->IsKind(NodeKind::TextRun)) {
+                    plain = false;
+                    break;
+                }
+                text += run->GetText()->View();
+            }
+            for (char16_t c : text)
+                if (c < 0x20 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
+                    plain = false;
+            const int ordinal = seen[text]++;
+            if (plain && text.size() >= 4 && text.size() + 1 == paragraph->GetGlyphLength())
+                found.push_back({ paragraph, text, ordinal });
+        }
+    }
+    return found;
+}
+
+// The clipboard step: the selection copied and pasted back over itself,
+// which must leave its text and formatting as they were.
+template <class V> bool Copy(V& view)
+{
+    if constexpr (requires {
+                      view.copy();
+                      view.paste();
+                  }) {
+        view.SetUndoBoundary();
+        view.copy();
+        view.paste();
+        return true;
+    } else {
+        return false;
+    }
+}
+
+using Attrs = std::map<std::string, std::string>;
+
+std::string AttrsJson(const Attrs& attrs)
+{
+    std::string out = "{";
+    for (const auto& [key, value] : attrs)
+        out += (out.size() > 1 ? "," : "") + Json(key) + ":" + value;
+    return out + "}";
+}
+
+std::string Hex(uint32_t rgba)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%06X", rgba >> 8);
+    return Json(buffer);
+}
+
+std::string Num(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    return buffer;
+}
+
+int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>& files)
+{
+    static const double kSizes[] = { 8, 9, 10.5, 12, 14, 18, 24 };
+    static const uint32_t kColours[] = { 0xFF0000FF, 0x0000FFFF, 0x008000FF, 0x7F7F7FFF };
+    static const uint32_t kHighlights[] = { 0xFFFF00FF, 0x00FF00FF, 0x00FFFFFF };
+    static const char16_t* const kFonts[] = { u"Courier", u"Georgia", u"Verdana" };
+    static const double kSpacings[] = { 1, 1.5, 2 };
+    static const double kMargins[] = { 0, 6, 12, 18 };
+    for (const std::string& path : files) {
+        for (int seed = 0; seed < seeds; ++seed) {
+            RefPtr<Document1> document = Open(path);
+            if (!document) {
+                std::printf("{\"file\":%s,\"skip\":\"unreadable\"}\n", Json(path).c_str());
+                break;
+            }
+            std::vector<Plain> plain = PlainParagraphs(*document);
+            if (plain.size() < 2) {
+                std::printf("{\"file\":%s,\"skip\":\"fewer than two plain paragraphs\"}\n", Json(path).c_str());
+                break;
+            }
+            View v(*document);
+            std::mt19937 rng(uint32_t(seed * 7919 + 17));
+            auto pick = [&](size_t n) { return size_t(rng() % n); };
+            // Expected values: per paragraph, per character, and of the
+            // paragraph; the section column counts by a paragraph in them.
+            std::map<size_t, std::vector<Attrs>> chars;
+            std::map<size_t, Attrs> paras;
+            std::string steps, skipped;
+            const int count = 4 + int(pick(5));
+            for (int step = 0; step < count; ++step) {
+                const size_t index = pick(std::min<size_t>(plain.size(), 40));
+                Plain& p = plain[index];
+                const int64_t base = p.paragraph->GetGlyphOffset();
+                const size_t length = p.text.size();
+                size_t a = pick(length), b = pick(length);
+                if (a > b)
+                    std::swap(a, b);
+                if (a == b)
+                    b = std::min(length, a + 1 + pick(5));
+                v.select(base + int64_t(a), base + int64_t(b));
+                std::vector<Attrs>& mine = chars[index];
+                mine.resize(length);
+                auto setChars = [&](const std::string& key, const std::string& value) {
+                    for (size_t c = a; c < b; ++c)
+                        mine[c][key] = value;
+                };
+                CoreTextScrollView& view = *v.view;
+                const int kind = int(pick(18));
+                std::string name;
+                switch (kind) {
+                case 0:
+                    setChars("bold", view.boldFromInsertionPoint() == 1 ? "false" : "true");
+                    view.performBold();
+                    name = "performBold";
+                    break;
+                case 1:
+                    setChars("italic", view.italicFromInsertionPoint() == 1 ? "false" : "true");
+                    view.performItalic();
+                    name = "performItalic";
+                    break;
+                case 2:
+                    setChars("underline", view.underlineFromInsertionPoint() == 1 ? "false" : "true");
+                    view.performUnderline();
+                    name = "performUnderline";
+                    break;
+                case 3: {
+                    const double size = kSizes[pick(7)];
+                    setChars("size", Num(size));
+                    view.setFontSize(size);
+                    name = "setFontSize " + Num(size);
+                    break;
+                }
+                case 4: {
+                    const int32_t font = FontManager::indexOfFontFamilyName(String::Create(kFonts[pick(3)]).get());
+                    const String* shown = FontDisplayNameFromIndex(font);
+                    if (!shown)
+                        continue;
+                    setChars("name", Json(shown->UTF8()));
+                    view.setFontIndex(font);
+                    name = "setFontIndex " + shown->UTF8();
+                    break;
+                }
+                case 5: {
+                    const uint32_t colour = kColours[pick(4)];
+                    setChars("color", Hex(colour));
+                    view.setTextColor(colour);
+                    name = "setTextColor";
+                    break;
+                }
+                case 6: {
+                    const uint32_t colour = kHighlights[pick(3)];
+                    setChars("highlight", Hex(colour));
+                    view.setTextBackgroundColor(colour);
+                    name = "setTextBackgroundColor";
+                    break;
+                }
+                case 7:
+                case 8:
+                case 9:
+                case 10: {
+                    static void (CoreTextScrollView::*const kAlign[])()
+                        = { &CoreTextScrollView::leftAlign, &CoreTextScrollView::centerAlign,
+                              &CoreTextScrollView::rightAlign, &CoreTextScrollView::justifyAlign };
+                    (view.*kAlign[kind - 7])();
+                    paras[index]["alignment"] = std::to_string(kind - 7);
+                    name = "align " + std::to_string(kind - 7);
+                    break;
+                }
+                case 11: {
+                    const double m = kSpacings[pick(3)];
+                    view.setLineSpacingMultiplier(m);
+                    paras[index]["line_spacing"] = Num(m);
+                    name = "setLineSpacingMultiplier " + Num(m);
+                    break;
+                }
+                case 12:
+                case 13: {
+                    const double points = kMargins[pick(4)];
+                    if (kind == 12)
+                        view.setParagraphTopMargin(points);
+                    else
+                        view.setParagraphBottomMargin(points);
+                    paras[index][kind == 12 ? "space_before" : "space_after"] = Num(points);
+                    name = std::string(kind == 12 ? "setParagraphTopMargin " : "setParagraphBottomMargin ")
+                        + Num(points);
+                    break;
+                }
+                case 14: {
+                    const bool list = view.GetListStyle() != 0;
+                    const bool bullet = pick(2) == 0;
+                    if (bullet)
+                        view.bullet();
+                    else
+                        view.numbering();
+                    paras[index]["list"] = list ? "false" : "true";
+                    paras[index].erase("left_indent");
+                    name = bullet ? "bullet" : "numbering";
+                    break;
+                }
+                case 15: {
+                    // A list paragraph changes its level instead.
+                    ParagraphStyleBase* own = p.paragraph->GetOrCreateParagraphStyle();
+                    if (view.GetListStyle() != 0 || (own && own->IsList()) || paras[index].count("list"))
+                        continue;
+                    const bool right = pick(2) == 0;
+                    const double before = p.paragraph->GetOrCreateParagraphStyle()->GetEffectiveLeftMargin();
+                    if (right)
+                        view.indentRight();
+                    else
+                        view.indentLeft();
+                    // In by half an inch from wherever it is (a margin left of
+                    // 0 too); out by half an inch but not below 0, and not at
+                    // all from 0 or left of it.
+                    const double after = right ? before + 0.5 : before > 0 ? std::max(0.0, before - 0.5) : before;
+                    paras[index]["left_indent"] = Num(after);
+                    name = right ? "indentRight" : "indentLeft";
+                    break;
+                }
+                case 16: {
+                    const uint32_t columns = 1 + uint32_t(pick(3));
+                    v.select(base + int64_t(a), base + int64_t(a));
+                    view.setColumnCountAtInsertionPoint(columns);
+                    // Every paragraph of the section takes it: the latest
+                    // count is what any of them reads.
+                    for (auto& [other, attrs] : paras)
+                        if (plain[other].paragraph->GetParent() == p.paragraph->GetParent())
+                            attrs.erase("cols");
+                    paras[index]["cols"] = std::to_string(columns);
+                    name = "setColumnCountAtInsertionPoint " + std::to_string(columns);
+                    break;
+                }
+                default:
+                    if (!Copy(view)) {
+                        skipped += (skipped.empty() ? "" : ",") + std::to_string(step);
+                        name = "copy (skipped: the view has no copy:)";
+                    } else {
+                        name = "copy, paste over the copied";
+                    }
+                    break;
+                }
+                steps += (steps.empty() ? "" : ",")
+                    + Json(name + " @" + std::to_string(index) + ":" + std::to_string(a) + "-" + std::to_string(b));
+            }
+            const std::string out = outdir + "/" + BaseName(path) + "-" + std::to_string(seed) + ".docx";
+            if (!Save(*document, out)) {
+                std::printf("{\"file\":%s,\"seed\":%d,\"error\":\"save failed\"}\n", Json(path).c_str(), seed);
+                continue;
+            }
+            std::string runs, pjson;
+            for (auto& [index, list] : chars) {
+                // Character ranges of equal expectations.
+                for (size_t c = 0; c < list.size();) {
+                    size_t e = c + 1;
+                    while (e < list.size() && list[e] == list[c])
+                        ++e;
+                    if (!list[c].empty())
+                        runs += (runs.empty() ? "" : ",") + std::string("{\"text\":") + Json(Utf8(plain[index].text))
+                            + ",\"ordinal\":" + std::to_string(plain[index].ordinal) + ",\"start\":" + std::to_string(c)
+                            + ",\"end\":" + std::to_string(e) + ",\"attrs\":" + AttrsJson(list[c]) + "}";
+                    c = e;
+                }
+            }
+            for (auto& [index, attrs] : paras)
+                if (!attrs.empty())
+                    pjson += (pjson.empty() ? "" : ",") + std::string("{\"text\":") + Json(Utf8(plain[index].text))
+                        + ",\"ordinal\":" + std::to_string(plain[index].ordinal) + ",\"attrs\":" + AttrsJson(attrs)
+                        + "}";
+            std::printf(
+                "{\"file\":%s,\"seed\":%d,\"out\":%s,\"steps\":[%s],\"skipped\":[%s],\"runs\":[%s],\"paras\":[%s]}\n",
+                Json(path).c_str(), seed, Json(out).c_str(), steps.c_str(), skipped.c_str(), runs.c_str(),
+                pjson.c_str());
+        }
+    }
+    return 0;
+}
+
+struct Change {
+    int64_t page;
+    uint32_t offset, length;
+    bool deletion;
+};
+
+// The changes the laid-out pages record, in page order, comments left out.
+std::vector<Change> Changes(View& v)
+{
+    // With the markup shown, deleted text takes glyphs a tap can reach.
+    v.view->setShowTrackChangesMarkup(true);
+    std::vector<Change> found;
+    for (int64_t page = 0; page < v.view->pageCount(); ++page) {
+        v.view->setPage(page);
+        v.view->loadPage(page);
+        CoreTextPageInfo* info = v.info().pageInfoForPage(page);
+        if (!info)
+            continue;
+        for (const Ref<TrackChangeInfo>& record : info->trackChanges()) {
+            auto* change = dynamic_cast<TrackChangeObject*>(record->reviewObject());
+            if (!change || record->type == TrackChangeInfo::kComment)
+                continue;
+            const Change each { page, change->GetGlyphOffset(), change->GetGlyphLength(), change->IsDelete() };
+            bool seen = false;
+            for (const Change& other : found)
+                seen = seen || (other.offset == each.offset && other.deletion == each.deletion);
+            if (!seen)
+                found.push_back(each);
+        }
+    }
+    return found;
+}
+
+int Review(const std::string& path, const std::string& outdir)
+{
+    RefPtr<Document1> first = Open(path);
+    if (!first) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return 1;
+    }
+    size_t count = 0;
+    {
+        View v(*first);
+        count = Changes(v).size();
+    }
+    for (size_t n = 0; n < count; ++n) {
+        RefPtr<Document1> document = Open(path);
+        View v(*document);
+        const Change change = Changes(v).at(n);
+        CoreTextScrollView& view = *v.view;
+        view.setPage(change.page);
+        view.loadPage(change.page);
+        CoreTextPageInfo& page = *v.info().pageInfoForPage(change.page);
+        // What the balloon says of it ("Deleted: ..."): a deletion keeps
+        // no glyphs of the story.
+        std::string text;
+        for (const Ref<TrackChangeInfo>& record : page.trackChanges())
+            if (record->reviewObject() && record->reviewObject()->GetGlyphOffset() == change.offset)
+                if (RefPtr<String> said = record->reviewObject()->GetDescription(4096))
+                    text = said->UTF8();
+        const GraphicsPoint at = DocumentLayoutHelper::pointFromDocumentPosition(
+            *DocumentPosition::Create(v.info().mainStory(), change.offset), page, true);
+        const GraphicsPoint content { view.pageViewsOffset() + view.TextUnitsToPixels(at.x + 1),
+            view.yFromPage(change.page) + view.TextUnitsToPixels(at.y + 4) };
+        v.harness.tap({ content.x - view.contentOffset().x, content.y - view.contentOffset().y });
+        v.harness.advance(0.5);
+        TrackChangeInfo* selected = view.selectedTrackChange();
+        const bool hit
+            = selected && selected->reviewObject() && selected->reviewObject()->GetGlyphOffset() == change.offset;
+        const bool menu = UIMenuController::sharedMenuController().isMenuVisible();
+        const bool accept = n % 2 == 0;
+        if (hit) {
+            view.SetUndoBoundary();
+            if (accept)
+                view.acceptSelectedChange();
+            else
+                view.rejectSelectedChange();
+        }
+        const std::string out = outdir + "/" + BaseName(path) + "-change" + std::to_string(n) + ".docx";
+        const bool saved = Save(*document, out);
+        std::printf("{\"file\":%s,\"change\":%zu,\"kind\":\"%s\",\"text\":%s,\"selected\":%s,\"menu\":%s,"
+                    "\"action\":\"%s\",\"out\":%s}\n",
+            Json(path).c_str(), n, change.deletion ? "del" : "ins", Json(text).c_str(), hit ? "true" : "false",
+            menu ? "true" : "false", accept ? "accept" : "reject", saved ? Json(out).c_str() : "null");
+    }
+    return 0;
+}
+
+int Guesses(const std::vector<std::string>& words)
+{
+    for (const std::string& word : words) {
+        RefPtr<String> text = String::CreateFromUTF8(word);
+        const std::u16string_view w = text ? text->View() : std::u16string_view();
+        SpellChecker& checker = SpellChecker::ForLanguage("en_US");
+        const std::vector<UIMenuItem> items
+            = CoreTextScrollView::spellMenuItemsForGuesses(checker.GuessesForWordRange(w, { 0, w.size() }));
+        std::string line = "{\"word\":" + Json(word) + ",\"items\":[";
+        for (size_t i = 0; i < items.size(); ++i)
+            line += (i ? ",[" : "[") + Json(items[i].title) + "," + Json(items[i].action) + "]";
+        std::printf("%s]}\n", line.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 4 && args[0] == "scripts")
+        return Scripts(args[1], std::atoi(args[2].c_str()), { args.begin() + 3, args.end() });
+    if (args.size() == 3 && args[0] == "review")
+        return Review(args[1], args[2]);
+    if (args.size() >= 2 && args[0] == "guesses")
+        return Guesses({ args.begin() + 1, args.end() });
+    std::fprintf(
+        stderr, "usage: kelmo_edit_scripts scripts OUTDIR SEEDS FILE... | review FILE OUTDIR | guesses WORD...\n");
+    return 2;
+}

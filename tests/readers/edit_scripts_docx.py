@@ -1,0 +1,30 @@
+#!/usr/bin/python3
+# kelmo-check
+"""python-docx reads what the page view's formatting commands saved:
+twenty seeded scripts on each of ten corpus DOCX files (selections by
+offsets and the character, paragraph, list and column commands), each
+saved by the engine's DOCX writer and checked run by run and paragraph by
+paragraph against what the script set (the rules: edit_scripts.py).
+Clipboard steps are skipped with a reason until the view copies."""
+
+import edit_scripts
+import kelmo_check as k
+
+k.need_modules("docx", "lxml")
+out = k.scratch_dir("kelmo-edit-scripts-")
+records = edit_scripts.run(out)
+faults = []
+checked = 0
+skipped = 0
+for record in records:
+    if "error" in record:
+        faults.append("%s seed %d: %s" % (record["file"], record["seed"], record["error"]))
+        continue
+    skipped += len(record["skipped"])
+    checked += len(record["runs"]) + len(record["paras"])
+    faults.extend(edit_scripts.check(record))
+for fault in faults[:40]:
+    print(fault)
+print("%d scripts, %d expectations, %d clipboard steps skipped" % (
+    len(records), checked, skipped))
+k.compared(len(records), "scripts", len(faults))
