@@ -104,8 +104,14 @@ def session(kelmo, env, path, out, steps, marker):
         time.sleep(0.4)
         xdo("key", "--window", window, "ctrl+b")
         xdo("key", "--window", window, "ctrl+c")
-        time.sleep(0.5)
-        copied = clipboard(env)
+        # Under load the window may take a while to claim the clipboard
+        # from the last session's outside text: wait for it, within bounds.
+        deadline = time.time() + 10
+        while True:
+            time.sleep(0.25)
+            copied = clipboard(env)
+            if copied == a["text"] or time.time() > deadline:
+                break
         time.sleep(0.5)
         move(b)
         xdo("click", "1")
