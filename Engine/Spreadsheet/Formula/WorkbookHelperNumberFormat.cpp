@@ -182,7 +182,10 @@ void SetBeforePtDigit(RenderOutput& out, DigitSource& src, char16_t placeholder,
             if (src.grouping && (src.left - 1) % 3 == 0 && n > 1)
                 out.Append(thousands);
         } else if (placeholder == u'?') {
+            // A "?" keeps the room of the separator it would be followed by.
             out.CharacterSpace(u'0');
+            if (src.grouping && (src.left - 1) % 3 == 0 && n > 1)
+                out.CharacterSpace(thousands);
         }
         takeDigit = false;
     }
