@@ -12,6 +12,7 @@
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,18 +132,7 @@ bool ShowsAsGeneral(const CellDisplayFormat* format)
         return true;
     // A file may spell General as a code of its own ("GENERAL").
     const String* code = number->GetCustomType();
-    if (!code)
-        return false;
-    std::u16string_view view = ViewOf(code);
-    constexpr std::u16string_view kGeneral = u"general";
-    if (view.size() != kGeneral.size())
-        return false;
-    for (size_t i = 0; i < view.size(); ++i) {
-        char16_t c = view[i] >= u'A' && view[i] <= u'Z' ? char16_t(view[i] + 32) : view[i];
-        if (c != kGeneral[i])
-            return false;
-    }
-    return true;
+    return code && Unicode::EqualsIgnoringCase(ViewOf(code), u"General");
 }
 
 int FlagsOf(const CellFontFormat* font)
