@@ -383,6 +383,8 @@ public:
     // or null when fc is the end of the last run.
     PX* SplitFKPAndPX(PLC& pages, uint32_t page, uint32_t run, uint32_t fc);
     void SplitParagraphFKPAndPXAtOffset(uint32_t cp);
+    // Paragraph splits and the special mark of story text just inserted.
+    void FinishStoryTextInsert(uint32_t start, std::u16string_view inserted);
     void DeleteCharacterProperty(uint32_t cp, uint32_t count, uint16_t opcode);
     // The paragraph run at cp: out of any table (0) or at a table depth.
     void SetParagraphTableLevel(uint32_t cp, int32_t level);

@@ -1740,12 +1740,7 @@ void DOCDocument::AddComment(Object* comment)
     textTable.Insert(m, at, nullptr);
     if (fresh)
         textTable.SetCP(textTable.Count(), storySize + total);
-    for (uint32_t k = 0; k < total; ++k) {
-        if (inserted[k] == u'\r' && offset + at + k + 1 < m_cpFullTextLength)
-            SplitParagraphFKPAndPXAtOffset(offset + at + k + 1);
-    }
-    SetCharacterProperty(offset + at, 1, sprmCFSpec, 1);
-    AddOrDeleteDocumentTerminatorAsNecessary();
+    FinishStoryTextInsert(offset + at, inserted);
     // The comment's time, where the file keeps its comments' extras (or
     // this is its first comment).
     if (!extras && fresh) {
@@ -1856,12 +1851,7 @@ void DOCDocument::MirrorNoteInsert(uint32_t cp, std::u16string_view text, bool e
         textTable.SetCP(textTable.Count(), storySize + total);
     // Each paragraph of the note (and the closing mark) its own, taking
     // the story's plain properties; the note's mark special.
-    for (uint32_t k = 0; k < total; ++k) {
-        if (inserted[k] == u'\r' && offset + at + k + 1 < m_cpFullTextLength)
-            SplitParagraphFKPAndPXAtOffset(offset + at + k + 1);
-    }
-    SetCharacterProperty(offset + at, 1, sprmCFSpec, 1);
-    AddOrDeleteDocumentTerminatorAsNecessary();
+    FinishStoryTextInsert(offset + at, inserted);
 }
 
 bool DOCDocument::DeleteStoryText(uint32_t cp, uint32_t count)
@@ -1908,6 +1898,18 @@ std::string DOCDocument::GetUnmirroredEditReason() const
     if (!drawingsWritten || !ShapeTextsWritten())
         return "drawing edits";
     return std::string();
+}
+
+// Story text just inserted at start (a note's or a comment's: its mark, then
+// paragraphs): each paragraph gets its own properties, the mark is special.
+void DOCDocument::FinishStoryTextInsert(uint32_t start, std::u16string_view inserted)
+{
+    for (uint32_t k = 0; k < inserted.size(); ++k) {
+        if (inserted[k] == u'\r' && start + k + 1 < m_cpFullTextLength)
+            SplitParagraphFKPAndPXAtOffset(start + k + 1);
+    }
+    SetCharacterProperty(start, 1, sprmCFSpec, 1);
+    AddOrDeleteDocumentTerminatorAsNecessary();
 }
 
 } // namespace kelmo
