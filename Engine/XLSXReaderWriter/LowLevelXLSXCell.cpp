@@ -258,6 +258,15 @@ void LowLevelXLSXCell::SetupCellFromLowLevelFormula()
     formula.append(text->View());
     Ref<String> source = String::Create(std::move(formula));
     Ref<Cell> parsed = BNFHelper::CellFromText(sheet, source.get(), NumberFormatOf(*m_pCell), false);
+    // A formula we cannot read (a producer's locale separators, say) shows
+    // the result its producer stored rather than its own text; the record
+    // keeps the formula for the save.
+    if (!parsed->IsFormula()) {
+        if (RefPtr<Cell> stored = CreateStoredResultCell()) {
+            m_pCell->SetValueFromCell(stored.get());
+            return;
+        }
+    }
     if (info->Gettype() == 1)
         parsed->SetFormulaState_(1);
     m_pCell->SetValueFromCell(parsed.get());

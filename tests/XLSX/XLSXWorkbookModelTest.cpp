@@ -177,9 +177,12 @@ TEST(XLSXWorkbookModel, StoredResultsShownWhileTheWorkbookAsks)
     EXPECT_FALSE(logical.logical);
 
     workbook.SetShowStoredResults(false);
-    // The formula this engine does not parse shows as it is written.
-    EXPECT_EQ(csv(SpreadsheetCSV::Values::Displayed),
-        "\"1\",\"2\",\"2\",\"=SUM(Sheet9:Sheet3!A1)\",\"#DIV/0!\",\"TRUE\",\"x1\"\r\n");
+    // The formula this engine does not parse shows the file's result, and
+    // the record keeps its text.
+    EXPECT_EQ(csv(SpreadsheetCSV::Values::Displayed), "\"1\",\"2\",\"2\",\"13\",\"#DIV/0!\",\"TRUE\",\"x1\"\r\n");
+    RefPtr<Data> saved = XLSXReaderWriter::WorkbookToXLSXData(workbook, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(SheetXML(*saved).find("<f>SUM(Sheet9:Sheet3!A1)</f><v>13</v>"), std::string::npos) << SheetXML(*saved);
 
     // A model cell without a back-end record shows itself.
     Ref<Workbook> plain = Workbook::Create();

@@ -77,14 +77,22 @@ def page_rows(pdf):
 
 
 def sheets_of(path):
-    """(name, used range, visible) of each sheet, in order, read by openpyxl."""
+    """(name, used range, visible) of each sheet, in order, read by openpyxl.
+    A chart sheet, which has no cells but takes a page of LibreOffice's
+    print, has no used range."""
     import openpyxl
+    from openpyxl.chartsheet import Chartsheet
     from openpyxl.utils import get_column_letter
     book = openpyxl.load_workbook(path, read_only=False)
     found = []
-    for sheet in book.worksheets:
+    for name in book.sheetnames:
+        sheet = book[name]
+        visible = sheet.sheet_state == "visible"
+        if isinstance(sheet, Chartsheet):
+            found.append((sheet.title, None, visible))
+            continue
         rows, cols = max(sheet.max_row, 1), max(sheet.max_column, 1)
-        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", sheet.sheet_state == "visible"))
+        found.append((sheet.title, f"A1:{get_column_letter(cols)}{rows}", visible))
     return found
 
 
@@ -157,6 +165,8 @@ def main():
                   f"its {lo_rows} rows count as differing")
             continue
         for (sheet, used, _), theirs in zip(printed, lo_pages):
+            if used is None:
+                continue
             jobs.append((name, path, sheet, used, theirs, os.path.join(work, f"ours{len(jobs)}.pdf")))
 
     def ours_of(job):
