@@ -34,18 +34,8 @@ Section1* FirstSection(DocumentBase& document)
     return nullptr;
 }
 
-} // namespace
-
-void EnsureRichTextParagraph(DocumentBase& document)
-{
-    Section1* section = FirstSection(document);
-    if (!section || section->GetObjectCount() != 0)
-        return;
-    section->NewParagraphEx(BaseChildObject1::kAppend, true);
-    if (DocumentContent* content = document.GetDocumentContent())
-        content->ClearCache();
-}
-
+// A first section without a paragraph gets one empty paragraph, so that a
+// new text lays out as one line and takes typing at once.
 Ref<EmbeddedDocument> MakeEmptyRichText()
 {
     Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
@@ -281,4 +271,16 @@ void UIRichTextView::AddPageToWrapperView(CoreTextPageView& view)
     sendSubviewToBack(view);
 }
 
-} // namespace kelmo
+} // namespace kelmo// A first section without a paragraph gets one empty paragraph, so that a
+// new text lays out as one line and takes typing at once.
+void EnsureRichTextParagraph(DocumentBase& document)
+{
+    Section1* section = FirstSection(document);
+    if (!section || section->GetObjectCount() != 0)
+        return;
+    section->NewParagraphEx(BaseChildObject1::kAppend, true);
+    if (DocumentContent* content = document.GetDocumentContent())
+        content->ClearCache();
+}
+
+} // namespace

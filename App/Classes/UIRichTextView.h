@@ -78,8 +78,5 @@ private:
 // A new empty shape text: one section holding one empty paragraph, so it
 // can be typed into at once.
 Ref<EmbeddedDocument> MakeEmptyRichText();
-// A first section without a paragraph gets one empty paragraph, so that a
-// new text lays out as one line and takes typing at once.
-void EnsureRichTextParagraph(DocumentBase& document);
 
 } // namespace kelmo
