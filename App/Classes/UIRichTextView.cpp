@@ -36,6 +36,18 @@ Section1* FirstSection(DocumentBase& document)
 
 // A first section without a paragraph gets one empty paragraph, so that a
 // new text lays out as one line and takes typing at once.
+void EnsureRichTextParagraph(DocumentBase& document)
+{
+    Section1* section = FirstSection(document);
+    if (!section || section->GetObjectCount() != 0)
+        return;
+    section->NewParagraphEx(BaseChildObject1::kAppend, true);
+    if (DocumentContent* content = document.GetDocumentContent())
+        content->ClearCache();
+}
+
+} // namespace
+
 Ref<EmbeddedDocument> MakeEmptyRichText()
 {
     Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
@@ -271,16 +283,4 @@ void UIRichTextView::AddPageToWrapperView(CoreTextPageView& view)
     sendSubviewToBack(view);
 }
 
-} // namespace kelmo// A first section without a paragraph gets one empty paragraph, so that a
-// new text lays out as one line and takes typing at once.
-void EnsureRichTextParagraph(DocumentBase& document)
-{
-    Section1* section = FirstSection(document);
-    if (!section || section->GetObjectCount() != 0)
-        return;
-    section->NewParagraphEx(BaseChildObject1::kAppend, true);
-    if (DocumentContent* content = document.GetDocumentContent())
-        content->ClearCache();
-}
-
-} // namespace
+} // namespace kelmo
