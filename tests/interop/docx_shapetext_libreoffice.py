@@ -21,7 +21,10 @@ out on the box's own width, from the top left corner of the turned box's
 bounds: its words and picture are moved from that corner to the box's own
 corner. Rule 2 then holds in that frame too, and rule 3 compares the ink
 inside the text frame, with the bands where LibreOffice's turned outline
-crosses it blanked in both pictures.
+crosses it blanked in both pictures. One difference stays: LibreOffice
+turns the insets with "vert" and "vert270" text, while we take each inset
+on its own side of the shape, so those boxes' words lie the difference of
+two insets apart (3.6 pt here) and their ink floor is below 0.93.
 Printed: matched/total words per anchoring and turn, and every failing box.
 The totals must stay at or above FLOORS, which may only rise.
 
@@ -59,7 +62,7 @@ WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 EMU = 12700  # per point
 
 # Measured when the floors were set; they may only rise.
-FLOORS = {"words": 0.80, "xy 1.5": 1.0, "ink": 0.42, "corpus words": 1.0}
+FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 0.60, "ink": 0.78, "corpus words": 1.0}
 
 WORDS = ["amber", "basalt", "cobalt", "dune", "ember", "fjord", "garnet", "harbor", "indigo", "jasper", "kelp",
          "lagoon", "marble", "nectar", "onyx", "pebble", "quartz", "russet", "saffron", "tundra"]
