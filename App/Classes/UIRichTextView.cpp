@@ -34,14 +34,24 @@ Section1* FirstSection(DocumentBase& document)
     return nullptr;
 }
 
+// A first section without a paragraph gets one empty paragraph, so that a
+// new text lays out as one line and takes typing at once.
+void EnsureRichTextParagraph(DocumentBase& document)
+{
+    Section1* section = FirstSection(document);
+    if (!section || section->GetObjectCount() != 0)
+        return;
+    section->NewParagraphEx(BaseChildObject1::kAppend, true);
+    if (DocumentContent* content = document.GetDocumentContent())
+        content->ClearCache();
+}
+
 } // namespace
 
 Ref<EmbeddedDocument> MakeEmptyRichText()
 {
     Ref<EmbeddedDocument> document = EmbeddedDocument::Create();
-    if (Section1* section = FirstSection(*document))
-        section->NewParagraphEx(BaseChildObject1::kAppend, true);
-    document->GetDocumentContent()->ClearCache();
+    EnsureRichTextParagraph(*document);
     return document;
 }
 
@@ -93,7 +103,10 @@ void UIRichTextView::placeDocumentIntoRichTextView(DocumentBase& document)
 {
     KELMO_BASIC_ASSERT(DynamicCast<EmbeddedDocument>(&document));
     const double width = frame().width;
-    // A document without a section is laid out with the layout's paper.
+    // A document without a section is laid out with the layout's paper; an
+    // empty section (a table cell without text in the file) gets its one
+    // empty paragraph.
+    EnsureRichTextParagraph(document);
     if (Section1* section = FirstSectionOf(document)) {
         setupMargins(document);
         section->SetHeaderDistance_(0);

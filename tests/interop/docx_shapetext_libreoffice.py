@@ -9,8 +9,22 @@ unwrapped; every box holds words of its own. Plus every corpus DOCX whose
 `kelmo convert F out.pdf` and LibreOffice's PDF of F are compared by the
 page drawing check's rules (docx_pagedraw_libreoffice.py): 1, a box's words
 (lxml's w:txbxContent text, NFKC) matched between the two pages' word
-lists; 2, for boxes that are not turned, matched words placed within
-1.5 pt; 3, for turned boxes, ink on the box's rectangle at 96 dpi at 0.93.
+lists; 2, matched words placed within 1.5 pt; 3, for turned boxes, ink on
+the box's text frame at 96 dpi at 0.93.
+
+Turned boxes are compared in the box's own frame. Our text turns with the
+box (by its turn, and by 90 more for "vert", 90 less for "vert270"), as the
+file asks; so our word boxes and page picture are turned back about the
+box's centre. LibreOffice turns "vert" and "vert270" text the same way,
+which is undone alike; but it draws the text of a turned shape level, laid
+out on the box's own width, from the top left corner of the turned box's
+bounds: its words and picture are moved from that corner to the box's own
+corner. Rule 2 then holds in that frame too, and rule 3 compares the ink
+inside the text frame, with the bands where LibreOffice's turned outline
+crosses it blanked in both pictures. One difference stays: LibreOffice
+turns the insets with "vert" and "vert270" text, while we take each inset
+on its own side of the shape, so those boxes' words lie the difference of
+two insets apart (3.6 pt here) and their ink floor is below 0.93.
 Printed: matched/total words per anchoring and turn, and every failing box.
 The totals must stay at or above FLOORS, which may only rise.
 
@@ -24,6 +38,7 @@ Usage: docx_shapetext_libreoffice.py KELMO WORKDIR
 """
 
 import difflib
+import math
 import os
 import re
 import shutil
@@ -47,7 +62,7 @@ WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 EMU = 12700  # per point
 
 # Measured when the floors were set; they may only rise.
-FLOORS = {"words": 0.80, "xy 1.5": 1.0, "ink": 0.42, "corpus words": 1.0}
+FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 0.60, "ink": 0.78, "corpus words": 1.0}
 
 WORDS = ["amber", "basalt", "cobalt", "dune", "ember", "fjord", "garnet", "harbor", "indigo", "jasper", "kelp",
          "lagoon", "marble", "nectar", "onyx", "pebble", "quartz", "russet", "saffron", "tundra"]
@@ -109,13 +124,7 @@ def generate(path):
         x, y, w, h = 60 + col * 170, 60 + row * 150, 140, 110
         paragraph._p.append(etree.fromstring(anchor_xml(index, x, y, w, h, case)))
         turned = case[3] != 0 or case[4] != "horz"
-        # A turned box's rectangle: its turned bounds about the centre.
-        if case[3] in (90, 270) or case[4] != "horz":
-            cx, cy = x + w / 2, y + h / 2
-            rect = (cx - 75, cy - 75, 150, 150)
-        else:
-            rect = (x, y, w, h)
-        boxes.append((case[0], box_words(index), rect, turned, case))
+        boxes.append((case[0], box_words(index), (x, y, w, h), turned, case))
     document.save(path)
     return boxes
 
@@ -127,8 +136,10 @@ def corpus_boxes(kelmo):
     folder = kelmo_check.corpus_dir()
     if not kelmo_check.available(folder):
         return found
-    for _, path in kelmo_check.files(folder, "docx"):
-        shapes = subprocess.run([kelmo, "dump", path, "shapes"], capture_output=True, timeout=120)
+    paths = [path for _, path in kelmo_check.files(folder, "docx")]
+    # One kelmo for every file: a busy machine starts programs slowly.
+    listings = kelmo_check.batch(kelmo, [["dump", path, "shapes"] for path in paths])
+    for path, shapes in zip(paths, listings):
         if shapes.returncode != 0 or not re.search(rb"^\s+para ", shapes.stdout, re.M):
             continue
         import zipfile
@@ -147,6 +158,102 @@ def corpus_boxes(kelmo):
         if words:
             found.append((path, words))
     return found
+
+
+def word_boxes(pdf):
+    """Per page: (text, xMin, yMin, xMax, yMax) of every word, NFKC."""
+    html = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True).stdout
+    root = etree.fromstring(html, etree.HTMLParser(encoding="utf-8"))
+    pages = []
+    for page in root.iter("page"):
+        words = []
+        for w in page.iter("word"):
+            text = unicodedata.normalize("NFKC", "".join(w.itertext())).strip()
+            if text:
+                words.append((text, float(w.get("xmin")), float(w.get("ymin")), float(w.get("xmax")),
+                              float(w.get("ymax"))))
+        pages.append(words)
+    return pages
+
+
+def text_angle(case):
+    """Degrees our text turns by, clockwise on the page."""
+    return (case[3] + {"vert": 90, "vert270": -90}.get(case[4], 0)) % 360
+
+
+def own_frame(words, centre, angle, shift):
+    """Word boxes turned back by angle about centre, then moved by shift:
+    (text, x, middle y) of each box's level top left, as rule 1 takes
+    them."""
+    cx, cy = centre
+    t = math.radians(-angle)
+    c, s = round(math.cos(t), 9), round(math.sin(t), 9)
+    out = []
+    for text, x0, y0, x1, y1 in words:
+        xs, ys = [], []
+        for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+            dx, dy = x - cx, y - cy
+            xs.append(cx + dx * c - dy * s + shift[0])
+            ys.append(cy + dx * s + dy * c + shift[1])
+        out.append((text, min(xs), (min(ys) + max(ys)) / 2))
+    return out
+
+
+def turned_frames(box, case):
+    """(centre, our angle, their angle, their shift) of a turned box."""
+    x, y, w, h = box
+    centre = (x + w / 2, y + h / 2)
+    angle = text_angle(case)
+    if case[3] == 0:
+        return centre, angle, angle, (0, 0)
+    # LibreOffice: level text from the turned bounds' corner.
+    bw, bh = (h, w) if case[3] in (90, 270) else (w, h)
+    return centre, angle, 0, (x - (centre[0] - bw / 2), y - (centre[1] - bh / 2))
+
+
+def own_frame_ink(ours, theirs, box, case, insets):
+    """Rule 3 in the box's own frame: the share of ink near the other's on
+    the text frame, the smaller of both ways."""
+    import numpy
+    s = 96 / 72.0
+    centre, angle, their_angle, shift = turned_frames(box, case)
+    x, y, w, h = box
+    side = int(math.ceil(math.hypot(w, h) * s)) + 24
+    half = side // 2
+    cx, cy = int(round(centre[0] * s)), int(round(centre[1] * s))
+
+    def crop(image):
+        out = numpy.zeros((side, side), dtype=bool)
+        y0, x0 = cy - half, cx - half
+        ys, xs = max(0, y0), max(0, x0)
+        ye, xe = min(image.shape[0], y0 + side), min(image.shape[1], x0 + side)
+        out[ys - y0:ye - y0, xs - x0:xe - x0] = image[ys:ye, xs:xe]
+        return out
+
+    def level(square, degrees):
+        # Clockwise turns of k quarters undone by k counter-clockwise ones.
+        return numpy.rot90(square, k=int(round(degrees / 90)) % 4)
+
+    a = level(crop(ours), angle)
+    b = crop(theirs)
+    blank = numpy.zeros_like(b)
+    if their_angle == 0 and case[3] in (90, 270):
+        # LibreOffice's outline is the turned one: blank it before moving.
+        bw, bh = h * s, w * s
+        for edge in (half - bw / 2, half + bw / 2):
+            blank[:, max(0, int(edge) - 3):int(edge) + 4] = True
+        for edge in (half - bh / 2, half + bh / 2):
+            blank[max(0, int(edge) - 3):int(edge) + 4, :] = True
+    b = level(b, their_angle)
+    dx, dy = int(round(shift[0] * s)), int(round(shift[1] * s))
+    b, blank = numpy.roll(b, (dy, dx), axis=(0, 1)), numpy.roll(blank, (dy, dx), axis=(0, 1))
+    # The text frame in the square: the box less its insets, 2 px in.
+    left, top = half - w * s / 2, half - h * s / 2
+    fx0, fy0 = int(left + insets[0] * s) + 2, int(top + insets[1] * s) + 2
+    fx1, fy1 = int(left + (w - insets[2]) * s) - 2, int(top + (h - insets[3]) * s) - 2
+    a, b = a & ~blank, b & ~blank
+    a, b = a[fy0:fy1, fx0:fx1], b[fy0:fy1, fx0:fx1]
+    return min(pagedraw.near(a, b), pagedraw.near(b, a))
 
 
 def matched_words(their_pages, our_pages, wanted):
@@ -242,6 +349,8 @@ def main():
         return 1
     their_pages = pagedraw.bbox_pages(theirs[generated])
     our_pages = pagedraw.bbox_pages(os.path.join(work, "ours-0.pdf"))
+    their_boxes = word_boxes(theirs[generated])
+    our_boxes = word_boxes(os.path.join(work, "ours-0.pdf"))
     their_words = {w[0] for page in their_pages for w in page}
     prefix = os.path.join(work, "lo-page")
     subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", "-f", "1", "-l", "1", theirs[generated], prefix])
@@ -250,23 +359,23 @@ def main():
     theirs_ink = pagedraw.ink(os.path.join(work, lo_png[0])) if lo_png else None
     for name, words, rect, turned, case in boxes:
         present = [w for w in words if w in their_words]
-        pairs = matched_words(their_pages, our_pages, words)
+        if turned:
+            centre, angle, their_angle, shift = turned_frames(rect, case)
+            pairs = matched_words([own_frame(p, centre, their_angle, shift) for p in their_boxes],
+                                  [own_frame(p, centre, angle, (0, 0)) for p in our_boxes], words)
+        else:
+            pairs = matched_words(their_pages, our_pages, words)
         key = "anchor %s turn %d %s %s" % (case[1], case[3], case[4], case[5])
         add("words", len(pairs), len(present))
         add(key, len(pairs), len(present))
         line = "%-20s words %d/%d" % (name, len(pairs), len(present))
         bad = len(present) == 0 or len(pairs) < len(present)
-        if not turned:
-            near = sum(1 for (_, tx, ty), (_, ox, oy) in pairs if max(abs(tx - ox), abs(ty - oy)) <= 1.5)
-            add("xy 1.5", near, len(pairs))
-            line += " xy1.5 %d/%d" % (near, len(pairs))
-            bad = bad or near < len(pairs)
-        elif ours_ink is not None and theirs_ink is not None:
-            s = 96 / 72.0
-            x0, y0 = max(0, int((rect[0] - 6) * s)), max(0, int((rect[1] - 6) * s))
-            x1, y1 = int((rect[0] + rect[2] + 6) * s), int((rect[1] + rect[3] + 6) * s)
-            a, b = ours_ink[y0:y1, x0:x1], theirs_ink[y0:y1, x0:x1]
-            score = min(pagedraw.near(a, b), pagedraw.near(b, a))
+        near = sum(1 for (_, tx, ty), (_, ox, oy) in pairs if max(abs(tx - ox), abs(ty - oy)) <= 1.5)
+        add("turned xy 1.5" if turned else "xy 1.5", near, len(pairs))
+        line += " xy1.5 %d/%d" % (near, len(pairs))
+        bad = bad or near < len(pairs)
+        if turned and ours_ink is not None and theirs_ink is not None:
+            score = own_frame_ink(ours_ink, theirs_ink, rect, case, case[2] or (7.2, 3.6, 7.2, 3.6))
             add("ink", score, 1)
             line += " ink %.3f" % score
             bad = bad or score < 0.93

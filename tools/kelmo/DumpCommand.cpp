@@ -22,6 +22,9 @@
 #include "WordDocumentFiles.h"
 
 #include "Engine/Document/DocumentContent.h"
+#if KELMO_HAVE_APP
+#include "SlideFrameViews.h"
+#endif
 #if KELMO_HAVE_PAGE_LAYOUT
 #include "App/Classes/DocumentInfo.h"
 #include "DocumentLayoutView.h"
@@ -363,11 +366,27 @@ int DumpEachFormula(const std::string& path)
     return kExitOK;
 }
 
+// The text each slide's frames lay out: what a slide shows, line by line.
+int DumpFramesView(const std::string& path, const PasswordOptions& options)
+{
+#if KELMO_HAVE_APP
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    const std::string out = SlideFramesViewText(RequirePresentation(*opened, path));
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOK : kExitFailure;
+#else
+    (void)options;
+    throw CommandError { path
+        + ": this kelmo is built without the frame views; frames are shown in a build with them" };
+#endif
+}
+
 const DumpView kDumpViews[] = {
     { "animations", RunDumpAnimations },
     { "cells", DumpCellsView },
     { "charts", DumpChartsView },
     { "formula", DumpFormulaView },
+    { "frames", DumpFramesView },
     { "glyphs", RunDumpGlyphs },
     { "lists", DumpListsView },
     { "officeart", RunDumpOfficeArt },
@@ -483,6 +502,14 @@ const std::string kDumpDetails
                   "  canvas --chart N  the layout of chart N of the charts view (frame W H,\n"
                   "         plot X Y W H, one scale I hor MIN MAX STEP ver MIN MAX STEP line per\n"
                   "         chart-type element), then the recording canvas's calls drawing it\n"
+                  "  frames each slide of a PPTX (\"slide N\", \" hidden\" added) with the\n"
+                  "         frames a slide view makes of its objects, groups as their\n"
+                  "         members: \"frame I text rot=DEGREES rect X Y W H\" (the text\n"
+                  "         frame) or \"frame I table rows=R cols=C rect ...\" with a \"cell\n"
+                  "         R C rect ...\" line per cell; under each, the text as the frame\n"
+                  "         lays it out: \"para N\", \"line X BASELINE WIDTH TEXT\" (a line\n"
+                  "         break as \\n) and \"word X BASELINE TEXT\" per word, in points\n"
+                  "         from the slide's top left, y down, turned with the frame\n"
                   "  glyphs one line per paragraph of a DOCX package's containers (body,\n"
                   "         cells as CONTAINER/tT.rR.cC, header and footer parts by name,\n"
                   "         \"footnote ID\", \"endnote ID\", \"comment ID\"): container, index\n"

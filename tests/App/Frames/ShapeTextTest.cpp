@@ -210,6 +210,30 @@ TEST(ShapeText, NewTextIsAnchoredByKind)
     EXPECT_EQ(alignment, ParagraphStyleBase::kCentre);
 }
 
+TEST(ShapeText, AShapeWithoutTextShowsOneEmptyLine)
+{
+    // A table cell without text in the file has a text object but no
+    // document; a new shape has neither. Both show one empty paragraph.
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<DorvelRectangle> cell = Box(100, 40);
+    ASSERT_TRUE(cell->GetEmbeddedText(true));
+    ASSERT_FALSE(cell->GetEmbeddedText(false)->GetEmbeddedDocument());
+    Ref<DorvelEllipse> ellipse = DorvelEllipse::Create(nullptr, KSTR("ellipse"));
+    ellipse->SetExtent_(1, 1, 2, 2);
+    for (KelmoObjectBase* object :
+        { static_cast<KelmoObjectBase*>(cell.get()), static_cast<KelmoObjectBase*>(ellipse.get()) }) {
+        ShapeTextView* view = FrameOf(container, *object).shapeTextView();
+        ASSERT_TRUE(view && view->GetDocument() && view->getBackingPage());
+        EXPECT_EQ(view->GetDocument()->GetParagraphsOfRange(0, 1000).size(), 1u);
+        const std::vector<ParagraphFrame*> frames
+            = DocumentLayoutHelper::paragraphFramesOfPage(*view->getBackingPage());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0]->lines.size(), 1u);
+        // One line's height, not two.
+        EXPECT_LT(view->GetContentHeight(), 20);
+    }
+}
+
 TEST(ShapeText, AnEditWritesTheTextBackOnceWhenItEnds)
 {
     Ref<FloatingItemContainerView> container = Container();
