@@ -18,7 +18,9 @@
 // spPr and grpSpPr found with the bindings above them (untimed), then the
 // typed pass alone (a context from those bindings, the root parse, its
 // release): the typing against the parse in the same iterations, and the
-// heap blocks it takes per typed element.
+// heap blocks it takes per typed element. A child waits to be typed until
+// a reader takes it, so the pass is timed again taking every child of
+// every field (all_taken), as a reader of everything would.
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -298,7 +300,7 @@ void BM_DrawingMLTyping(benchmark::State& state)
     }
     using Clock = std::chrono::steady_clock;
     uint64_t found = 0, typedElements = 0, allocations = 0;
-    double parseSeconds = 0, typeSeconds = 0;
+    double parseSeconds = 0, typeSeconds = 0, allTakenSeconds = 0;
     size_t roots = 0;
     auto type = [&](const TypedRoot& root, bool count) {
         Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(root.scope);
@@ -337,9 +339,11 @@ void BM_DrawingMLTyping(benchmark::State& state)
             allocations += g_allocations.load(std::memory_order_relaxed) - before;
             typeSeconds += typing;
             iteration += typing;
-            // Untimed: the typed elements of the same roots.
+            // The same roots with every child taken from its field.
+            start = Clock::now();
             for (const TypedRoot& root : found)
                 typedElements += type(root, true);
+            allTakenSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         }
         state.SetIterationTime(iteration);
     }
@@ -349,6 +353,7 @@ void BM_DrawingMLTyping(benchmark::State& state)
     state.counters["elements"] = static_cast<double>(typedElements) / iterations;
     state.counters["parse_ms"] = parseSeconds * 1000 / iterations;
     state.counters["typing_of_parse_%"] = parseSeconds > 0 ? 100 * typeSeconds / parseSeconds : 0;
+    state.counters["all_taken_of_parse_%"] = parseSeconds > 0 ? 100 * allTakenSeconds / parseSeconds : 0;
     state.counters["allocs_per_element"]
         = typedElements ? static_cast<double>(allocations) / static_cast<double>(typedElements) : 0;
     state.counters["ns_per_element"] = typedElements ? typeSeconds * 1e9 / static_cast<double>(typedElements) : 0;
