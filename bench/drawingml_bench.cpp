@@ -18,7 +18,9 @@
 // spPr and grpSpPr found with the bindings above them (untimed), then the
 // typed pass alone (a context from those bindings, the root parse, its
 // release): the typing against the parse in the same iterations, and the
-// heap blocks it takes per typed element.
+// heap blocks it takes per typed element. A child waits to be typed until
+// a reader takes it, so the pass is timed again taking every child of
+// every field (all_taken), as a reader of everything would.
 
 #include "Engine/Base/XML/XMLHelper.h"
 #include "Engine/Base/XML/XMLParser.h"
@@ -298,8 +300,18 @@ void BM_DrawingMLTyping(benchmark::State& state)
     }
     using Clock = std::chrono::steady_clock;
     uint64_t found = 0, typedElements = 0, allocations = 0;
-    double parseSeconds = 0, typeSeconds = 0;
+    uint64_t allTakenAllocations = 0;
+    double parseSeconds = 0, typeSeconds = 0, allTakenSeconds = 0, walkSeconds = 0;
     size_t roots = 0;
+    // With count, every child is taken (typed) while counting; a second
+    // count over the typed tree, timed apart, is the walk's own cost.
+    auto counted = [&](const OpenXMLBase& object) {
+        size_t elements = CountTyped(object);
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(CountTyped(object));
+        walkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        return elements;
+    };
     auto type = [&](const TypedRoot& root, bool count) {
         Ref<OpenXMLParseContext> context = OpenXMLParseContext::CreateWithScope(root.scope);
         size_t elements = 0;
@@ -307,12 +319,12 @@ void BM_DrawingMLTyping(benchmark::State& state)
             Ref<DML_20_1_2_2_grpSpPr> object = DML_20_1_2_2_grpSpPr::ParseGrpSpPr(root.tag, context.get());
             found += object->m_xfrm != nullptr;
             if (count)
-                elements = CountTyped(*object);
+                elements = counted(*object);
         } else {
             Ref<DML_20_1_2_2_spPr> object = DML_20_1_2_2_spPr::ParseSpPr(root.tag, context.get());
             found += object->m_solidFill_ != nullptr;
             if (count)
-                elements = CountTyped(*object);
+                elements = counted(*object);
         }
         return elements;
     };
@@ -337,9 +349,13 @@ void BM_DrawingMLTyping(benchmark::State& state)
             allocations += g_allocations.load(std::memory_order_relaxed) - before;
             typeSeconds += typing;
             iteration += typing;
-            // Untimed: the typed elements of the same roots.
+            // The same roots with every child taken from its field.
+            const uint64_t beforeAll = g_allocations.load(std::memory_order_relaxed);
+            start = Clock::now();
             for (const TypedRoot& root : found)
                 typedElements += type(root, true);
+            allTakenSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            allTakenAllocations += g_allocations.load(std::memory_order_relaxed) - beforeAll;
         }
         state.SetIterationTime(iteration);
     }
@@ -349,6 +365,12 @@ void BM_DrawingMLTyping(benchmark::State& state)
     state.counters["elements"] = static_cast<double>(typedElements) / iterations;
     state.counters["parse_ms"] = parseSeconds * 1000 / iterations;
     state.counters["typing_of_parse_%"] = parseSeconds > 0 ? 100 * typeSeconds / parseSeconds : 0;
+    // Less the second count's walk; the blocks include the counting walks'
+    // own (a vector each).
+    state.counters["all_taken_of_parse_%"]
+        = parseSeconds > 0 ? 100 * (allTakenSeconds - walkSeconds) / parseSeconds : 0;
+    state.counters["all_taken_allocs_per_element"]
+        = typedElements ? static_cast<double>(allTakenAllocations) / static_cast<double>(typedElements) : 0;
     state.counters["allocs_per_element"]
         = typedElements ? static_cast<double>(allocations) / static_cast<double>(typedElements) : 0;
     state.counters["ns_per_element"] = typedElements ? typeSeconds * 1e9 / static_cast<double>(typedElements) : 0;

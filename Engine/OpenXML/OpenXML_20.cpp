@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace kelmo {
 
@@ -70,15 +71,42 @@ Ref<OpenXMLParseContext> OpenXMLParseContext::CreateForElement(const XMLTag* roo
     return context;
 }
 
+void OpenXMLParseContext::ForgetKnownURIs() noexcept
+{
+    for (KnownURI& known : m_known)
+        known = KnownURI();
+}
+
 void OpenXMLParseContext::Enter(const XMLTag& element)
 {
-    if (m_depth == 0) {
-        for (KnownURI& known : m_known)
-            known = KnownURI();
-    }
+    if (m_depth == 0)
+        ForgetKnownURIs();
     ++m_depth;
-    if (!m_drawingScope)
+    if (!m_drawingScope) {
+        const size_t bindings = m_scope.BindingCount();
         m_scope.Enter(element);
+        if (m_scope.BindingCount() != bindings)
+            ++m_declaringEnters;
+    }
+}
+
+Ref<OpenXMLParseContext> OpenXMLParseContext::Frozen()
+{
+    const size_t bindings = m_scope.BindingCount();
+    // Nothing declaring was entered since this copy was made, nor was
+    // anything it holds left: the bindings are the ones it froze.
+    if (m_drawingScope || (m_isFrozenCopy && bindings == m_ownBindings && m_declaringEnters == 0))
+        return Ref<OpenXMLParseContext>(*this);
+    if (m_frozen && bindings == m_frozenBindings && m_declaringEnters == m_frozenEnters)
+        return Ref<OpenXMLParseContext>(*m_frozen);
+    Ref<OpenXMLParseContext> copy = Create();
+    copy->m_scope = m_scope;
+    copy->m_isFrozenCopy = true;
+    copy->m_ownBindings = bindings;
+    m_frozen = copy;
+    m_frozenBindings = bindings;
+    m_frozenEnters = m_declaringEnters;
+    return copy;
 }
 
 void OpenXMLParseContext::Leave()
@@ -161,6 +189,44 @@ DrawingMLBase::DrawingMLBase(XMLTag* element, const char16_t* tagName)
 }
 
 DrawingMLBase::~DrawingMLBase() = default;
+
+void DrawingMLBase::Defer(OpenXMLParseContext& walk)
+{
+    m_deferredContext = walk.Frozen();
+    m_deferredDepth = walk.Depth();
+}
+
+void DrawingMLBase::TypeNow() const
+{
+    if (!m_deferredContext)
+        return;
+    RefPtr<OpenXMLParseContext> context = std::move(m_deferredContext);
+    if (!m_pXMLTag)
+        return;
+    // The frozen walk stands at the parent: entered there, the element's
+    // own declarations come and go with this typing, and the depth limit
+    // counts from where the element is.
+    auto& self = const_cast<DrawingMLBase&>(*this);
+    const uint32_t depth = context->m_depth;
+    context->m_depth = m_deferredDepth;
+    context->ForgetKnownURIs();
+    context->Enter(*m_pXMLTag);
+    self.Parse(context.get());
+    context->Leave();
+    context->m_depth = depth;
+}
+
+void DrawingMLBase::AddAttributes()
+{
+    TypeNow();
+    OpenXMLBase::AddAttributes();
+}
+
+void DrawingMLBase::AddSubTags()
+{
+    TypeNow();
+    OpenXMLBase::AddSubTags();
+}
 
 void DrawingMLBase::ParseElement(OpenXMLBase& object, Object* context)
 {
@@ -287,7 +353,9 @@ bool DrawingMLBase::ParseSubTag(XMLTag& child, Object* context)
     if (walk->Depth() >= DrawingMLElementLimits::kMaxElementNesting)
         return Class().directWalk || OpenXMLBase::ParseSubTag(child, context);
     Ref<OpenXMLBase> object = field->make(&child);
-    if (!field->plain)
+    if (field->deferred && walk->CanDefer())
+        static_cast<DrawingMLBase*>(object.get())->Defer(*walk);
+    else if (!field->plain)
         ParseElement(object, walk);
     field->store(*this, std::move(object));
     return true;

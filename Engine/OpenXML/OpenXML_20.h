@@ -16,7 +16,14 @@
 //
 // Ownership: an object keeps a counted reference to its element and to
 // every unrecognised item, so a held object stays valid after an edit
-// removes its element from the tree; its fields never follow the edit.
+// removes its element from the tree.
+//
+// Typing waits for the reader: a parse walking its own bindings makes the
+// object of a single-child field but types it (its attributes, its
+// children) only when a reader first takes it from the field, under the
+// bindings frozen where it stands. A field first read after an edit of its
+// subtree shows the subtree as it is then; one read before never follows.
+// Lists, and parses under a shape reader's scope, type at once.
 
 #include "Engine/Base/XML/XMLNamespaceScope.h"
 #include "Engine/OpenXML/OpenXMLBase.h"
@@ -24,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 namespace kelmo {
@@ -50,6 +58,7 @@ public:
     static Ref<OpenXMLParseContext> Create() { return adoptRef(new OpenXMLParseContext(nullptr)); }
     // Every element of the parts the scope holds resolves through it: the
     // shape reader's scope, which already knows each part's declarations.
+    // Such a parse types everything at once (the scope lives for one read).
     static Ref<OpenXMLParseContext> CreateForScope(const DrawingMLScope& scope)
     {
         return adoptRef(new OpenXMLParseContext(&scope));
@@ -78,12 +87,31 @@ public:
     // The URI is one of the vocabulary's (transitional or strict).
     bool InVocabulary(std::u16string_view uri, DrawingMLVocabulary vocabulary) const noexcept;
 
+    // Whether a child met now may wait to be typed: the walk tracks its own
+    // bindings, which can be frozen for later.
+    bool CanDefer() const noexcept { return m_drawingScope == nullptr; }
+    // The bindings in force now, in a context no later step of this walk
+    // changes: shared while the walk enters nothing that declares.
+    Ref<OpenXMLParseContext> Frozen();
+
 private:
     explicit OpenXMLParseContext(const DrawingMLScope* scope) : m_drawingScope(scope) { }
+    friend class DrawingMLBase;
+    void ForgetKnownURIs() noexcept;
 
     const DrawingMLScope* m_drawingScope;
     XMLNamespaceScope m_scope;
     uint32_t m_depth = 0;
+    // Declaring Enters so far: with the binding count, tells whether the
+    // bindings are still those a frozen copy was made of.
+    uint64_t m_declaringEnters = 0;
+    // The last frozen copy of this walk and the state it was made at.
+    RefPtr<OpenXMLParseContext> m_frozen;
+    size_t m_frozenBindings = 0;
+    uint64_t m_frozenEnters = 0;
+    // A frozen copy is its own frozen form while it stands where it was made.
+    bool m_isFrozenCopy = false;
+    size_t m_ownBindings = 0;
     // The vocabularies of the URIs last resolved, by the address of their
     // text: a part binds a handful of URIs, each tested for thousands of
     // names. Views into the tree stay put during one root parse; the memo
@@ -118,6 +146,9 @@ struct DrawingMLChildField {
     const OpenXMLBase* (*get)(const OpenXMLBase& parent, size_t index);
     DrawingMLVocabulary vocabulary;
     bool plain;
+    // A single field whose object is typed when first taken from it (a
+    // DrawingMLChild): the walk only makes the object.
+    bool deferred = false;
 };
 
 class OpenXMLParseContext;
@@ -177,11 +208,28 @@ public:
     static Ref<OpenXMLBase> MakePlain(XMLTag* element) { return OpenXMLBase::Create(element); }
 
     // The unrecognised items, for the views that show them.
-    const std::vector<Ref<XMLAttribute>>& GetUnrecognisedAttributes() const noexcept
+    const std::vector<Ref<XMLAttribute>>& GetUnrecognisedAttributes() const
     {
+        TypeNow();
         return m_pUnrecognisedAttributes;
     }
-    const std::vector<Ref<XMLTag>>& GetUnrecognisedSubTags() const noexcept { return m_pUnrecognisedSubTags; }
+    const std::vector<Ref<XMLTag>>& GetUnrecognisedSubTags() const
+    {
+        TypeNow();
+        return m_pUnrecognisedSubTags;
+    }
+    // What is written back includes what typing keeps.
+    void AddAttributes() override;
+    void AddSubTags() override;
+
+    // Whether the object's attributes and children are typed; an object
+    // made for a deferred field waits until it is first taken from it.
+    bool IsTyped() const noexcept { return !m_deferredContext; }
+    // Types a waiting object under the bindings frozen for it; nothing
+    // when typed.
+    void TypeNow() const;
+    // Makes the object wait, under the walk's bindings at this point.
+    void Defer(OpenXMLParseContext& walk);
     // The element, kept alive by the object.
     XMLTag* GetElement() const noexcept { return m_pXMLTag; }
     // Sets the root's "val" text (the scRGB components made from "r", "g"
@@ -200,6 +248,63 @@ protected:
 private:
     // Keeps the element alive for the object's life (the base borrows it).
     RefPtr<XMLTag> m_protectedElement;
+    // A waiting object's bindings and the depth the walk had at its parent.
+    mutable RefPtr<OpenXMLParseContext> m_deferredContext;
+    mutable uint32_t m_deferredDepth = 0;
+};
+
+// A single-child field: the child's object, typed the first time a reader
+// takes it (get, -> or *); testing it only asks whether the child is there.
+template <typename T> class DrawingMLChild {
+public:
+    DrawingMLChild() = default;
+    DrawingMLChild(std::nullptr_t) { }
+    DrawingMLChild& operator=(Ref<T>&& object)
+    {
+        m_object = std::move(object);
+        m_waiting = Waiting(m_object.get());
+        return *this;
+    }
+    DrawingMLChild& operator=(RefPtr<T> object)
+    {
+        m_object = std::move(object);
+        m_waiting = Waiting(m_object.get());
+        return *this;
+    }
+    DrawingMLChild& operator=(std::nullptr_t)
+    {
+        m_object = nullptr;
+        m_waiting = nullptr;
+        return *this;
+    }
+
+    T* get() const
+    {
+        if (m_waiting) {
+            const DrawingMLBase* waiting = m_waiting;
+            m_waiting = nullptr;
+            waiting->TypeNow();
+        }
+        return m_object.get();
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator RefPtr<T>() const { return RefPtr<T>(get()); }
+    explicit operator bool() const noexcept { return m_object != nullptr; }
+    bool operator!() const noexcept { return m_object == nullptr; }
+    friend bool operator==(const DrawingMLChild& field, std::nullptr_t) noexcept { return field.m_object == nullptr; }
+
+private:
+    static const DrawingMLBase* Waiting(T* object)
+    {
+        if constexpr (std::is_base_of_v<DrawingMLBase, T>)
+            return object && !object->IsTyped() ? object : nullptr;
+        else
+            return nullptr;
+    }
+
+    RefPtr<T> m_object;
+    mutable const DrawingMLBase* m_waiting = nullptr;
 };
 
 // Chapter bases: they add nothing, so a consumer can test an object's kind.

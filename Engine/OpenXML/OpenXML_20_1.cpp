@@ -20,7 +20,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_hslClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"prstClr", &DML_20_1_2_3_prstClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_prstClr = adoptRef(static_cast<DML_20_1_2_3_prstClr*>(v.leakRef()));
@@ -28,7 +28,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_prstClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"schemeClr", &DML_20_1_2_3_schemeClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_schemeClr = adoptRef(static_cast<DML_20_1_2_3_schemeClr*>(v.leakRef()));
@@ -36,7 +36,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_schemeClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"scrgbClr", &DML_20_1_2_3_scrgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_scrgbClr = adoptRef(static_cast<DML_20_1_2_3_scrgbClr*>(v.leakRef()));
@@ -44,7 +44,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_scrgbClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"srgbClr", &DML_20_1_2_3_srgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_srgbClr = adoptRef(static_cast<DML_20_1_2_3_srgbClr*>(v.leakRef()));
@@ -52,7 +52,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_srgbClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"sysClr", &DML_20_1_2_3_sysClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_ClrBase&>(o).m_sysClr = adoptRef(static_cast<DML_20_1_2_3_sysClr*>(v.leakRef()));
@@ -60,7 +60,7 @@ static const DrawingMLChildField kDML_20_1_ClrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_ClrBase&>(o).m_sysClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_ClrBase::Class() const
@@ -87,7 +87,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alpha.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaMod", &DML_20_1_2_3_alphaMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_alphaMod
@@ -96,7 +96,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alphaMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaOff", &DML_20_1_2_3_alphaOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_alphaOff
@@ -105,7 +105,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_alphaOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"blue", &DML_20_1_2_3_blue::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blue = adoptRef(static_cast<DML_20_1_2_3_blue*>(v.leakRef()));
@@ -113,7 +113,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blue.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"blueMod", &DML_20_1_2_3_blueMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blueMod
@@ -122,7 +122,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blueMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"blueOff", &DML_20_1_2_3_blueOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_blueOff
@@ -131,7 +131,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_blueOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"comp", &DML_20_1_2_3_comp::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_comp = adoptRef(static_cast<DML_20_1_2_3_comp*>(v.leakRef()));
@@ -139,7 +139,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_comp.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"gamma", &DML_20_1_2_3_gamma::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_gamma = adoptRef(static_cast<DML_20_1_2_3_gamma*>(v.leakRef()));
@@ -147,7 +147,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_gamma.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"gray", &DML_20_1_2_3_gray::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_gray = adoptRef(static_cast<DML_20_1_2_3_gray*>(v.leakRef()));
@@ -155,7 +155,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_gray.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"green", &DML_20_1_2_3_green::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_green = adoptRef(static_cast<DML_20_1_2_3_green*>(v.leakRef()));
@@ -163,7 +163,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_green.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"greenMod", &DML_20_1_2_3_greenMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_greenMod
@@ -172,7 +172,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_greenMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"greenOff", &DML_20_1_2_3_greenOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_greenOff
@@ -181,7 +181,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_greenOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"hue", &DML_20_1_2_3_hue::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hue = adoptRef(static_cast<DML_20_1_2_3_hue*>(v.leakRef()));
@@ -189,7 +189,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hue.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"hueMod", &DML_20_1_2_3_hueMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hueMod = adoptRef(static_cast<DML_20_1_2_3_hueMod*>(v.leakRef()));
@@ -197,7 +197,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hueMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"hueOff", &DML_20_1_2_3_hueOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_hueOff = adoptRef(static_cast<DML_20_1_2_3_hueOff*>(v.leakRef()));
@@ -205,7 +205,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_hueOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"inv", &DML_20_1_2_3_inv::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_inv = adoptRef(static_cast<DML_20_1_2_3_inv*>(v.leakRef()));
@@ -213,7 +213,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_inv.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"invGamma", &DML_20_1_2_3_invGamma::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_invGamma
@@ -222,7 +222,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_invGamma.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lum", &DML_20_1_2_3_lum::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lum = adoptRef(static_cast<DML_20_1_2_3_lum*>(v.leakRef()));
@@ -230,7 +230,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lum.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lumMod", &DML_20_1_2_3_lumMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lumMod = adoptRef(static_cast<DML_20_1_2_3_lumMod*>(v.leakRef()));
@@ -238,7 +238,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lumMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lumOff", &DML_20_1_2_3_lumOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_lumOff = adoptRef(static_cast<DML_20_1_2_3_lumOff*>(v.leakRef()));
@@ -246,7 +246,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_lumOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"red", &DML_20_1_2_3_red::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_red = adoptRef(static_cast<DML_20_1_2_3_red*>(v.leakRef()));
@@ -254,7 +254,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_red.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"redMod", &DML_20_1_2_3_redMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_redMod = adoptRef(static_cast<DML_20_1_2_3_redMod*>(v.leakRef()));
@@ -262,7 +262,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_redMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"redOff", &DML_20_1_2_3_redOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_redOff = adoptRef(static_cast<DML_20_1_2_3_redOff*>(v.leakRef()));
@@ -270,7 +270,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_redOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"sat", &DML_20_1_2_3_sat::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_sat = adoptRef(static_cast<DML_20_1_2_3_sat*>(v.leakRef()));
@@ -278,7 +278,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_sat.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"satMod", &DML_20_1_2_3_satMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_satMod = adoptRef(static_cast<DML_20_1_2_3_satMod*>(v.leakRef()));
@@ -286,7 +286,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_satMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"satOff", &DML_20_1_2_3_satOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_satOff = adoptRef(static_cast<DML_20_1_2_3_satOff*>(v.leakRef()));
@@ -294,7 +294,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_satOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"shade", &DML_20_1_2_3_shade::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_shade = adoptRef(static_cast<DML_20_1_2_3_shade*>(v.leakRef()));
@@ -302,7 +302,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_shade.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tint", &DML_20_1_2_3_tint::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_3_ColorBase&>(o).m_tint = adoptRef(static_cast<DML_20_1_2_3_tint*>(v.leakRef()));
@@ -310,7 +310,7 @@ static const DrawingMLChildField kDML_20_1_2_3_ColorBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_3_ColorBase&>(o).m_tint.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_2_3_ColorBase::Class() const
@@ -466,7 +466,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_blipFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"effectDag", &DML_20_1_8_effectDag::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_effectDag_
@@ -475,7 +475,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_effectDag_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"effectLst", &DML_20_1_8_effectLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_effectLst_
@@ -484,7 +484,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_effectLst_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_extLst_ = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -492,7 +492,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_extLst_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"gradFill", &DML_20_1_8_gradFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_gradFill_
@@ -501,7 +501,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_gradFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"grpFill", &DML_20_1_8_grpFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_grpFill_ = adoptRef(static_cast<DML_20_1_8_grpFill*>(v.leakRef()));
@@ -509,7 +509,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_grpFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"noFill", &DML_20_1_8_noFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_noFill_ = adoptRef(static_cast<DML_20_1_8_noFill*>(v.leakRef()));
@@ -517,7 +517,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_noFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"pattFill", &DML_20_1_8_pattFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_pattFill_
@@ -526,7 +526,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_pattFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"scene3d", &DML_20_1_4_1_scene3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_scene3d_
@@ -535,7 +535,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_scene3d_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"solidFill", &DML_20_1_8_solidFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_SpPrBase&>(o).m_solidFill_
@@ -544,7 +544,7 @@ static const DrawingMLChildField kDML_20_1_2_2_SpPrBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_SpPrBase&>(o).m_solidFill_.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_2_2_SpPrBase::Class() const
@@ -584,7 +584,7 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_custGeom.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"ln", &DML_20_1_2_2_ln::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_ln = adoptRef(static_cast<DML_20_1_2_2_ln*>(v.leakRef()));
@@ -592,7 +592,7 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_ln.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"prstGeom", &DML_20_1_9_prstGeom::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_prstGeom = adoptRef(static_cast<DML_20_1_9_prstGeom*>(v.leakRef()));
@@ -600,7 +600,7 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_prstGeom.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"sp3d", &DML_20_1_5_sp3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_sp3d = adoptRef(static_cast<DML_20_1_5_sp3d*>(v.leakRef()));
@@ -608,7 +608,7 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_sp3d.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"xfrm", &DML_20_1_7_6_xfrm::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_spPr&>(o).m_xfrm = adoptRef(static_cast<DML_20_1_7_6_xfrm*>(v.leakRef()));
@@ -616,7 +616,7 @@ static const DrawingMLChildField kDML_20_1_2_2_spPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_spPr&>(o).m_xfrm.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_2_2_spPr::Class() const
@@ -655,7 +655,7 @@ static const DrawingMLChildField kDML_20_1_2_2_grpSpPrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_grpSpPr&>(o).m_xfrm.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_2_2_grpSpPr::Class() const
@@ -704,7 +704,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_bevel.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"custDash", &DML_20_1_8_custDash::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_custDash = adoptRef(static_cast<DML_20_1_8_custDash*>(v.leakRef()));
@@ -712,7 +712,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_custDash.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -720,7 +720,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"gradFill", &DML_20_1_8_gradFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_gradFill = adoptRef(static_cast<DML_20_1_8_gradFill*>(v.leakRef()));
@@ -728,7 +728,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_gradFill.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"headEnd", &DML_20_1_8_headEnd::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_headEnd = adoptRef(static_cast<DML_20_1_8_headEnd*>(v.leakRef()));
@@ -736,7 +736,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_headEnd.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"miter", &DML_20_1_8_miter::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_miter = adoptRef(static_cast<DML_20_1_8_miter*>(v.leakRef()));
@@ -744,7 +744,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_miter.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"noFill", &DML_20_1_8_noFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_noFill = adoptRef(static_cast<DML_20_1_8_noFill*>(v.leakRef()));
@@ -752,7 +752,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_noFill.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"pattFill", &DML_20_1_8_pattFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_pattFill = adoptRef(static_cast<DML_20_1_8_pattFill*>(v.leakRef()));
@@ -760,7 +760,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_pattFill.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"prstDash", &DML_20_1_8_prstDash::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_prstDash = adoptRef(static_cast<DML_20_1_8_prstDash*>(v.leakRef()));
@@ -768,7 +768,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_prstDash.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"round", &DML_20_1_8_round::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_round = adoptRef(static_cast<DML_20_1_8_round*>(v.leakRef()));
@@ -776,7 +776,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_round.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"solidFill", &DML_20_1_8_solidFill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_solidFill = adoptRef(static_cast<DML_20_1_8_solidFill*>(v.leakRef()));
@@ -784,7 +784,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_solidFill.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tailEnd", &DML_20_1_8_tailEnd::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_2_2_ln&>(o).m_tailEnd = adoptRef(static_cast<DML_20_1_8_tailEnd*>(v.leakRef()));
@@ -792,7 +792,7 @@ static const DrawingMLChildField kDML_20_1_2_2_lnChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_2_2_ln&>(o).m_tailEnd.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_2_2_ln::Class() const
@@ -2766,7 +2766,7 @@ static const DrawingMLChildField kDML_20_1_4_1_scene3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_backdrop.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"camera", &DML_20_1_5_camera::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_camera = adoptRef(static_cast<DML_20_1_5_camera*>(v.leakRef()));
@@ -2774,7 +2774,7 @@ static const DrawingMLChildField kDML_20_1_4_1_scene3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_camera.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -2782,7 +2782,7 @@ static const DrawingMLChildField kDML_20_1_4_1_scene3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lightRig", &DML_20_1_5_lightRig::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_scene3d&>(o).m_lightRig = adoptRef(static_cast<DML_20_1_5_lightRig*>(v.leakRef()));
@@ -2790,7 +2790,7 @@ static const DrawingMLChildField kDML_20_1_4_1_scene3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_scene3d&>(o).m_lightRig.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_scene3d::Class() const
@@ -2838,7 +2838,7 @@ static const DrawingMLChildField kDML_20_1_5_cameraChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_camera&>(o).m_rot.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_5_camera::Class() const
@@ -2885,7 +2885,7 @@ static const DrawingMLChildField kDML_20_1_5_lightRigChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_lightRig&>(o).m_rot.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_5_lightRig::Class() const
@@ -2959,7 +2959,7 @@ static const DrawingMLChildField kDML_20_1_5_backdropChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_anchor.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -2967,7 +2967,7 @@ static const DrawingMLChildField kDML_20_1_5_backdropChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"norm", &DML_20_1_5_norm::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_norm = adoptRef(static_cast<DML_20_1_5_norm*>(v.leakRef()));
@@ -2975,7 +2975,7 @@ static const DrawingMLChildField kDML_20_1_5_backdropChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_norm.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"up", &DML_20_1_5_up::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_backdrop&>(o).m_up = adoptRef(static_cast<DML_20_1_5_up*>(v.leakRef()));
@@ -2983,7 +2983,7 @@ static const DrawingMLChildField kDML_20_1_5_backdropChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_backdrop&>(o).m_up.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_5_backdrop::Class() const
@@ -3134,7 +3134,7 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_bevelB.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"bevelT", &DML_20_1_5_bevelT::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_bevelT = adoptRef(static_cast<DML_20_1_5_bevelT*>(v.leakRef()));
@@ -3142,7 +3142,7 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_bevelT.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"contourClr", &DML_20_1_5_contourClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_contourClr = adoptRef(static_cast<DML_20_1_5_contourClr*>(v.leakRef()));
@@ -3150,7 +3150,7 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_contourClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -3158,7 +3158,7 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extrusionClr", &DML_20_1_5_extrusionClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_5_sp3d&>(o).m_extrusionClr
@@ -3167,7 +3167,7 @@ static const DrawingMLChildField kDML_20_1_5_sp3dChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_5_sp3d&>(o).m_extrusionClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_5_sp3d::Class() const
@@ -3371,7 +3371,7 @@ static const DrawingMLChildField kDML_20_1_7_XfrmBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_XfrmBase&>(o).m_ext.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"off", &DML_20_1_7_off::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_7_XfrmBase&>(o).m_off = adoptRef(static_cast<DML_20_1_7_off*>(v.leakRef()));
@@ -3379,7 +3379,7 @@ static const DrawingMLChildField kDML_20_1_7_XfrmBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_XfrmBase&>(o).m_off.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_7_XfrmBase::Class() const
@@ -3419,7 +3419,7 @@ static const DrawingMLChildField kDML_20_1_7_5_xfrmChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_5_xfrm&>(o).m_chExt.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"chOff", &DML_20_1_7_chOff::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_7_5_xfrm&>(o).m_chOff = adoptRef(static_cast<DML_20_1_7_chOff*>(v.leakRef()));
@@ -3427,7 +3427,7 @@ static const DrawingMLChildField kDML_20_1_7_5_xfrmChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_7_5_xfrm&>(o).m_chOff.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_7_5_xfrm::Class() const
@@ -3877,7 +3877,7 @@ static const DrawingMLChildField kDML_20_1_8_gradFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_gsLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lin", &DML_20_1_8_lin::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_lin = adoptRef(static_cast<DML_20_1_8_lin*>(v.leakRef()));
@@ -3885,7 +3885,7 @@ static const DrawingMLChildField kDML_20_1_8_gradFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_lin.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"path", &DML_20_1_8_path::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_path = adoptRef(static_cast<DML_20_1_8_path*>(v.leakRef()));
@@ -3893,7 +3893,7 @@ static const DrawingMLChildField kDML_20_1_8_gradFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_path.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tileRect", &DML_20_1_8_tileRect::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_gradFill&>(o).m_tileRect = adoptRef(static_cast<DML_20_1_8_tileRect*>(v.leakRef()));
@@ -3901,7 +3901,7 @@ static const DrawingMLChildField kDML_20_1_8_gradFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_gradFill&>(o).m_tileRect.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_gradFill::Class() const
@@ -4052,7 +4052,7 @@ static const DrawingMLChildField kDML_20_1_8_pathChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_path&>(o).m_fillToRect.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_path::Class() const
@@ -4155,7 +4155,7 @@ static const DrawingMLChildField kDML_20_1_8_blipFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_blip.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"srcRect", &DML_20_1_8_srcRect::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_srcRect = adoptRef(static_cast<DML_20_1_8_srcRect*>(v.leakRef()));
@@ -4163,7 +4163,7 @@ static const DrawingMLChildField kDML_20_1_8_blipFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_srcRect.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"stretch", &DML_20_1_8_stretch::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_stretch = adoptRef(static_cast<DML_20_1_8_stretch*>(v.leakRef()));
@@ -4171,7 +4171,7 @@ static const DrawingMLChildField kDML_20_1_8_blipFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_stretch.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tile", &DML_20_1_8_tile::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blipFill&>(o).m_tile = adoptRef(static_cast<DML_20_1_8_tile*>(v.leakRef()));
@@ -4179,7 +4179,7 @@ static const DrawingMLChildField kDML_20_1_8_blipFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blipFill&>(o).m_tile.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_blipFill::Class() const
@@ -4247,7 +4247,7 @@ static const DrawingMLChildField kDML_20_1_8_stretchChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_stretch&>(o).m_fillRect.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_stretch::Class() const
@@ -4358,7 +4358,7 @@ static const DrawingMLChildField kDML_20_1_8_pattFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_pattFill&>(o).m_bgClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fgClr", &DML_20_1_8_fgClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_pattFill&>(o).m_fgClr = adoptRef(static_cast<DML_20_1_8_fgClr*>(v.leakRef()));
@@ -4366,7 +4366,7 @@ static const DrawingMLChildField kDML_20_1_8_pattFillChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_pattFill&>(o).m_fgClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_pattFill::Class() const
@@ -4527,7 +4527,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaBiLevel.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaCeiling", &DML_20_1_8_alphaCeiling::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaCeiling
@@ -4536,7 +4536,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaCeiling.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaFloor", &DML_20_1_8_alphaFloor::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaFloor = adoptRef(static_cast<DML_20_1_8_alphaFloor*>(v.leakRef()));
@@ -4544,7 +4544,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaFloor.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaInv", &DML_20_1_8_alphaInv::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaInv = adoptRef(static_cast<DML_20_1_8_alphaInv*>(v.leakRef()));
@@ -4552,7 +4552,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaInv.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaMod", &DML_20_1_8_alphaMod::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaMod = adoptRef(static_cast<DML_20_1_8_alphaMod*>(v.leakRef()));
@@ -4560,7 +4560,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaMod.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaModFix", &DML_20_1_8_alphaModFix::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaModFix
@@ -4569,7 +4569,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaModFix.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"alphaRepl", &DML_20_1_8_alphaRepl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_alphaRepl = adoptRef(static_cast<DML_20_1_8_alphaRepl*>(v.leakRef()));
@@ -4577,7 +4577,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_alphaRepl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"biLevel", &DML_20_1_8_biLevel::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_biLevel = adoptRef(static_cast<DML_20_1_8_biLevel*>(v.leakRef()));
@@ -4585,7 +4585,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_biLevel.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"blur", &DML_20_1_8_blur::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_blur = adoptRef(static_cast<DML_20_1_8_blur*>(v.leakRef()));
@@ -4593,7 +4593,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_blur.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"clrChange", &DML_20_1_8_clrChange::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_clrChange = adoptRef(static_cast<DML_20_1_8_clrChange*>(v.leakRef()));
@@ -4601,7 +4601,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_clrChange.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"clrRepl", &DML_20_1_8_clrRepl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_clrRepl = adoptRef(static_cast<DML_20_1_8_clrRepl*>(v.leakRef()));
@@ -4609,7 +4609,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_clrRepl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"duotone", &DML_20_1_8_duotone::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_duotone = adoptRef(static_cast<DML_20_1_8_duotone*>(v.leakRef()));
@@ -4617,7 +4617,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_duotone.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -4625,7 +4625,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fillOverlay", &DML_20_1_8_fillOverlay::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_fillOverlay
@@ -4634,7 +4634,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_fillOverlay.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"grayscl", &DML_20_1_8_grayscl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_grayscl = adoptRef(static_cast<DML_20_1_8_grayscl*>(v.leakRef()));
@@ -4642,7 +4642,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_grayscl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"hsl", &DML_20_1_8_hsl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_hsl = adoptRef(static_cast<DML_20_1_8_hsl*>(v.leakRef()));
@@ -4650,7 +4650,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_hsl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lum", &DML_20_1_8_lum::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_lum = adoptRef(static_cast<DML_20_1_8_lum*>(v.leakRef()));
@@ -4658,7 +4658,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_lum.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tint", &DML_20_1_8_tint::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_blip&>(o).m_tint = adoptRef(static_cast<DML_20_1_8_tint*>(v.leakRef()));
@@ -4666,7 +4666,7 @@ static const DrawingMLChildField kDML_20_1_8_blipChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blip&>(o).m_tint.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_blip::Class() const
@@ -4821,7 +4821,7 @@ static const DrawingMLChildField kDML_20_1_8_alphaModChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_alphaMod&>(o).m_cont.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_alphaMod::Class() const
@@ -4998,7 +4998,7 @@ static const DrawingMLChildField kDML_20_1_8_clrChangeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_clrChange&>(o).m_clrFrom.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"clrTo", &DML_20_1_8_clrTo::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_clrChange&>(o).m_clrTo = adoptRef(static_cast<DML_20_1_8_clrTo*>(v.leakRef()));
@@ -5006,7 +5006,7 @@ static const DrawingMLChildField kDML_20_1_8_clrChangeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_clrChange&>(o).m_clrTo.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_clrChange::Class() const
@@ -5350,7 +5350,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_blur.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fillOverlay", &DML_20_1_8_fillOverlay::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_fillOverlay
@@ -5359,7 +5359,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_fillOverlay.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"glow", &DML_20_1_8_glow::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_glow = adoptRef(static_cast<DML_20_1_8_glow*>(v.leakRef()));
@@ -5367,7 +5367,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_glow.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"innerShdw", &DML_20_1_8_innerShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_innerShdw
@@ -5376,7 +5376,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_innerShdw.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"outerShdw", &DML_20_1_8_outerShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_outerShdw
@@ -5385,7 +5385,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_outerShdw.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"prstShdw", &DML_20_1_8_prstShdw::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_prstShdw = adoptRef(static_cast<DML_20_1_8_prstShdw*>(v.leakRef()));
@@ -5393,7 +5393,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_prstShdw.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"reflection", &DML_20_1_8_reflection::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_reflection
@@ -5402,7 +5402,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_reflection.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"softEdge", &DML_20_1_8_softEdge::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_8_effectLst&>(o).m_softEdge = adoptRef(static_cast<DML_20_1_8_softEdge*>(v.leakRef()));
@@ -5410,7 +5410,7 @@ static const DrawingMLChildField kDML_20_1_8_effectLstChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_effectLst&>(o).m_softEdge.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_effectLst::Class() const
@@ -5768,7 +5768,7 @@ static const DrawingMLChildField kDML_20_1_8_blendChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_blend&>(o).m_cont.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_blend::Class() const
@@ -5943,7 +5943,7 @@ static const DrawingMLChildField kDML_20_1_8_custDashChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_8_custDash&>(o).m_ds.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_8_custDash::Class() const
@@ -6857,7 +6857,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_hslClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"prstClr", &DML_20_1_2_3_prstClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_Base&>(o).m_prstClr = adoptRef(static_cast<DML_20_1_2_3_prstClr*>(v.leakRef()));
@@ -6865,7 +6865,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_prstClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"schemeClr", &DML_20_1_2_3_schemeClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_Base&>(o).m_schemeClr
@@ -6874,7 +6874,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_schemeClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"scrgbClr", &DML_20_1_2_3_scrgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_Base&>(o).m_scrgbClr = adoptRef(static_cast<DML_20_1_2_3_scrgbClr*>(v.leakRef()));
@@ -6882,7 +6882,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_scrgbClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"srgbClr", &DML_20_1_2_3_srgbClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_Base&>(o).m_srgbClr = adoptRef(static_cast<DML_20_1_2_3_srgbClr*>(v.leakRef()));
@@ -6890,7 +6890,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_srgbClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"sysClr", &DML_20_1_2_3_sysClr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_Base&>(o).m_sysClr = adoptRef(static_cast<DML_20_1_2_3_sysClr*>(v.leakRef()));
@@ -6898,7 +6898,7 @@ static const DrawingMLChildField kDML_20_1_4_1_BaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_Base&>(o).m_sysClr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_Base::Class() const
@@ -7278,7 +7278,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent1.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"accent2", &DML_20_1_4_1_accent2::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_accent2 = adoptRef(static_cast<DML_20_1_4_1_accent2*>(v.leakRef()));
@@ -7286,7 +7286,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent2.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"accent3", &DML_20_1_4_1_accent3::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_accent3 = adoptRef(static_cast<DML_20_1_4_1_accent3*>(v.leakRef()));
@@ -7294,7 +7294,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent3.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"accent4", &DML_20_1_4_1_accent4::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_accent4 = adoptRef(static_cast<DML_20_1_4_1_accent4*>(v.leakRef()));
@@ -7302,7 +7302,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent4.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"accent5", &DML_20_1_4_1_accent5::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_accent5 = adoptRef(static_cast<DML_20_1_4_1_accent5*>(v.leakRef()));
@@ -7310,7 +7310,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent5.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"accent6", &DML_20_1_4_1_accent6::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_accent6 = adoptRef(static_cast<DML_20_1_4_1_accent6*>(v.leakRef()));
@@ -7318,7 +7318,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_accent6.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"dk1", &DML_20_1_4_1_dk1::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_dk1 = adoptRef(static_cast<DML_20_1_4_1_dk1*>(v.leakRef()));
@@ -7326,7 +7326,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_dk1.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"dk2", &DML_20_1_4_1_dk2::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_dk2 = adoptRef(static_cast<DML_20_1_4_1_dk2*>(v.leakRef()));
@@ -7334,7 +7334,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_dk2.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -7342,7 +7342,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"folHlink", &DML_20_1_4_1_folHlink::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_folHlink
@@ -7351,7 +7351,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_folHlink.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"hlink", &DML_20_1_4_1_hlink::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_hlink = adoptRef(static_cast<DML_20_1_4_1_hlink*>(v.leakRef()));
@@ -7359,7 +7359,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_hlink.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lt1", &DML_20_1_4_1_lt1::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_lt1 = adoptRef(static_cast<DML_20_1_4_1_lt1*>(v.leakRef()));
@@ -7367,7 +7367,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_lt1.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lt2", &DML_20_1_4_1_lt2::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_clrScheme&>(o).m_lt2 = adoptRef(static_cast<DML_20_1_4_1_lt2*>(v.leakRef()));
@@ -7375,7 +7375,7 @@ static const DrawingMLChildField kDML_20_1_6_clrSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_clrScheme&>(o).m_lt2.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_6_clrScheme::Class() const
@@ -7438,7 +7438,7 @@ static const DrawingMLChildField kDML_20_1_4_1_FontBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_cs.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"ea", &DML_21_1_2_3_ea::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_FontBase&>(o).m_ea = adoptRef(static_cast<DML_21_1_2_3_ea*>(v.leakRef()));
@@ -7446,7 +7446,7 @@ static const DrawingMLChildField kDML_20_1_4_1_FontBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_ea.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_FontBase&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -7454,7 +7454,7 @@ static const DrawingMLChildField kDML_20_1_4_1_FontBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"font", &DML_20_1_4_1_font::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_FontBase&>(o).m_pFonts.push_back(
@@ -7472,7 +7472,7 @@ static const DrawingMLChildField kDML_20_1_4_1_FontBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_FontBase&>(o).m_latin.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_FontBase::Class() const
@@ -7573,7 +7573,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fontSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"majorFont", &DML_20_1_4_1_majorFont::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_fontScheme&>(o).m_majorFont
@@ -7582,7 +7582,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fontSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_majorFont.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"minorFont", &DML_20_1_4_1_minorFont::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_fontScheme&>(o).m_minorFont
@@ -7591,7 +7591,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fontSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fontScheme&>(o).m_minorFont.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_fontScheme::Class() const
@@ -7808,7 +7808,7 @@ static const DrawingMLChildField kDML_20_1_4_1_effectStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_effectDag.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"effectLst", &DML_20_1_8_effectLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_effectStyle&>(o).m_effectLst
@@ -7817,7 +7817,7 @@ static const DrawingMLChildField kDML_20_1_4_1_effectStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_effectLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"scene3d", &DML_20_1_4_1_scene3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_effectStyle&>(o).m_scene3d
@@ -7826,7 +7826,7 @@ static const DrawingMLChildField kDML_20_1_4_1_effectStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_scene3d.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"sp3d", &DML_20_1_5_sp3d::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_effectStyle&>(o).m_sp3d = adoptRef(static_cast<DML_20_1_5_sp3d*>(v.leakRef()));
@@ -7834,7 +7834,7 @@ static const DrawingMLChildField kDML_20_1_4_1_effectStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_effectStyle&>(o).m_sp3d.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_effectStyle::Class() const
@@ -7920,7 +7920,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fmtSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_bgFillStyleLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"effectStyleLst", &DML_20_1_4_1_effectStyleLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_fmtScheme&>(o).m_effectStyleLst
@@ -7929,7 +7929,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fmtSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_effectStyleLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fillStyleLst", &DML_20_1_4_1_fillStyleLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_fmtScheme&>(o).m_fillStyleLst
@@ -7938,7 +7938,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fmtSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_fillStyleLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lnStyleLst", &DML_20_1_4_1_lnStyleLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_fmtScheme&>(o).m_lnStyleLst
@@ -7947,7 +7947,7 @@ static const DrawingMLChildField kDML_20_1_4_1_fmtSchemeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_fmtScheme&>(o).m_lnStyleLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_fmtScheme::Class() const
@@ -7975,7 +7975,7 @@ static const DrawingMLChildField kDML_20_1_4_1_DefBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"spPr", &DML_20_1_2_2_spPr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_DefBase&>(o).m_spPr = adoptRef(static_cast<DML_20_1_2_2_spPr*>(v.leakRef()));
@@ -7983,7 +7983,7 @@ static const DrawingMLChildField kDML_20_1_4_1_DefBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_spPr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"style", &DML_20_1_2_2_style::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_1_DefBase&>(o).m_style = adoptRef(static_cast<DML_20_1_2_2_style*>(v.leakRef()));
@@ -7991,7 +7991,7 @@ static const DrawingMLChildField kDML_20_1_4_1_DefBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_1_DefBase&>(o).m_style.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_1_DefBase::Class() const
@@ -8115,7 +8115,7 @@ static const DrawingMLChildField kDML_20_1_6_objectDefaultsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lnDef", &DML_20_1_4_1_lnDef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_objectDefaults&>(o).m_lnDef
@@ -8124,7 +8124,7 @@ static const DrawingMLChildField kDML_20_1_6_objectDefaultsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_lnDef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"spDef", &DML_20_1_4_1_spDef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_objectDefaults&>(o).m_spDef
@@ -8133,7 +8133,7 @@ static const DrawingMLChildField kDML_20_1_6_objectDefaultsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_spDef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"txDef", &DML_20_1_4_1_txDef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_objectDefaults&>(o).m_txDef
@@ -8142,7 +8142,7 @@ static const DrawingMLChildField kDML_20_1_6_objectDefaultsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_objectDefaults&>(o).m_txDef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_6_objectDefaults::Class() const
@@ -8443,7 +8443,7 @@ static const DrawingMLChildField kDML_20_1_6_themeElementsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_clrScheme.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_themeElements&>(o).m_extLst
@@ -8452,7 +8452,7 @@ static const DrawingMLChildField kDML_20_1_6_themeElementsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fmtScheme", &DML_20_1_4_1_fmtScheme::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_themeElements&>(o).m_fmtScheme
@@ -8461,7 +8461,7 @@ static const DrawingMLChildField kDML_20_1_6_themeElementsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_fmtScheme.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fontScheme", &DML_20_1_4_1_fontScheme::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_themeElements&>(o).m_fontScheme
@@ -8470,7 +8470,7 @@ static const DrawingMLChildField kDML_20_1_6_themeElementsChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_themeElements&>(o).m_fontScheme.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_6_themeElements::Class() const
@@ -8524,7 +8524,7 @@ static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_custClrLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_theme&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -8532,7 +8532,7 @@ static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extraClrSchemeLst", &DML_20_1_6_extraClrSchemeLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_theme&>(o).m_extraClrSchemeLst
@@ -8541,7 +8541,7 @@ static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_extraClrSchemeLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"objectDefaults", &DML_20_1_6_objectDefaults::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_theme&>(o).m_objectDefaults
@@ -8550,7 +8550,7 @@ static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_objectDefaults.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"themeElements", &DML_20_1_6_themeElements::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_6_theme&>(o).m_themeElements
@@ -8559,7 +8559,7 @@ static const DrawingMLChildField kDML_20_1_6_themeChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_6_theme&>(o).m_themeElements.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_6_theme::Class() const
@@ -8663,7 +8663,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band1H.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"band1V", &DML_20_1_4_2_band1V::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_band1V = adoptRef(static_cast<DML_20_1_4_2_band1V*>(v.leakRef()));
@@ -8671,7 +8671,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band1V.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"band2H", &DML_20_1_4_2_band2H::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_band2H = adoptRef(static_cast<DML_20_1_4_2_band2H*>(v.leakRef()));
@@ -8679,7 +8679,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band2H.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"band2V", &DML_20_1_4_2_band2V::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_band2V = adoptRef(static_cast<DML_20_1_4_2_band2V*>(v.leakRef()));
@@ -8687,7 +8687,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_band2V.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -8695,7 +8695,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"firstCol", &DML_20_1_4_2_firstCol::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_firstCol
@@ -8704,7 +8704,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_firstCol.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"firstRow", &DML_20_1_4_2_firstRow::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_firstRow
@@ -8713,7 +8713,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_firstRow.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lastCol", &DML_20_1_4_2_lastCol::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_lastCol
@@ -8722,7 +8722,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_lastCol.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lastRow", &DML_20_1_4_2_lastRow::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_lastRow
@@ -8731,7 +8731,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_lastRow.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"neCell", &DML_20_1_4_2_neCell::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_neCell = adoptRef(static_cast<DML_20_1_4_2_neCell*>(v.leakRef()));
@@ -8739,7 +8739,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_neCell.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"nwCell", &DML_20_1_4_2_nwCell::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_nwCell = adoptRef(static_cast<DML_20_1_4_2_nwCell*>(v.leakRef()));
@@ -8747,7 +8747,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_nwCell.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"seCell", &DML_20_1_4_2_seCell::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_seCell = adoptRef(static_cast<DML_20_1_4_2_seCell*>(v.leakRef()));
@@ -8755,7 +8755,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_seCell.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"swCell", &DML_20_1_4_2_swCell::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_swCell = adoptRef(static_cast<DML_20_1_4_2_swCell*>(v.leakRef()));
@@ -8763,7 +8763,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_swCell.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tblBg", &DML_20_1_4_2_tblBg::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_tblBg = adoptRef(static_cast<DML_20_1_4_2_tblBg*>(v.leakRef()));
@@ -8771,7 +8771,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_tblBg.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"wholeTbl", &DML_20_1_4_2_wholeTbl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblStyle&>(o).m_wholeTbl
@@ -8780,7 +8780,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblStyle&>(o).m_wholeTbl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_tblStyle::Class() const
@@ -8821,7 +8821,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblBgChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblBg&>(o).m_effectRef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fillRef", &DML_20_1_4_2_fillRef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tblBg&>(o).m_fillRef = adoptRef(static_cast<DML_20_1_4_2_fillRef*>(v.leakRef()));
@@ -8829,7 +8829,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tblBgChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tblBg&>(o).m_fillRef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_tblBg::Class() const
@@ -8857,7 +8857,7 @@ static const DrawingMLChildField kDML_20_1_4_2_bandBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_bandBase&>(o).m_tcStyle.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tcTxStyle", &DML_20_1_4_2_tcTxStyle::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_bandBase&>(o).m_tcTxStyle
@@ -8866,7 +8866,7 @@ static const DrawingMLChildField kDML_20_1_4_2_bandBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_bandBase&>(o).m_tcTxStyle.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_bandBase::Class() const
@@ -9273,7 +9273,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_cell3D.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fill", &DML_20_1_4_2_fill::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcStyle&>(o).m_fill = adoptRef(static_cast<DML_20_1_4_2_fill*>(v.leakRef()));
@@ -9281,7 +9281,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_fill.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fillRef", &DML_20_1_4_2_fillRef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcStyle&>(o).m_fillRef = adoptRef(static_cast<DML_20_1_4_2_fillRef*>(v.leakRef()));
@@ -9289,7 +9289,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_fillRef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tcBdr", &DML_20_1_4_2_tcBdr::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcStyle&>(o).m_tcBdr = adoptRef(static_cast<DML_20_1_4_2_tcBdr*>(v.leakRef()));
@@ -9297,7 +9297,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcStyle&>(o).m_tcBdr.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_tcStyle::Class() const
@@ -9364,7 +9364,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_bottom.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"extLst", &DML_20_1_2_2_extLst::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_extLst = adoptRef(static_cast<DML_20_1_2_2_extLst*>(v.leakRef()));
@@ -9372,7 +9372,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"insideH", &DML_20_1_4_2_insideH::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_insideH = adoptRef(static_cast<DML_20_1_4_2_insideH*>(v.leakRef()));
@@ -9380,7 +9380,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_insideH.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"insideV", &DML_20_1_4_2_insideV::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_insideV = adoptRef(static_cast<DML_20_1_4_2_insideV*>(v.leakRef()));
@@ -9388,7 +9388,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_insideV.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"left", &DML_20_1_4_2_left::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_left = adoptRef(static_cast<DML_20_1_4_2_left*>(v.leakRef()));
@@ -9396,7 +9396,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_left.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"right", &DML_20_1_4_2_right::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_right = adoptRef(static_cast<DML_20_1_4_2_right*>(v.leakRef()));
@@ -9404,7 +9404,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_right.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tl2br", &DML_20_1_4_2_tl2br::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_tl2br = adoptRef(static_cast<DML_20_1_4_2_tl2br*>(v.leakRef()));
@@ -9412,7 +9412,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_tl2br.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"top", &DML_20_1_4_2_top::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_top = adoptRef(static_cast<DML_20_1_4_2_top*>(v.leakRef()));
@@ -9420,7 +9420,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_top.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"tr2bl", &DML_20_1_4_2_tr2bl::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcBdr&>(o).m_tr2bl = adoptRef(static_cast<DML_20_1_4_2_tr2bl*>(v.leakRef()));
@@ -9428,7 +9428,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcBdrChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcBdr&>(o).m_tr2bl.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_tcBdr::Class() const
@@ -9455,7 +9455,7 @@ static const DrawingMLChildField kDML_20_1_4_2_insideBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_insideBase&>(o).m_ln.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"lnRef", &DML_20_1_4_2_lnRef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_insideBase&>(o).m_lnRef = adoptRef(static_cast<DML_20_1_4_2_lnRef*>(v.leakRef()));
@@ -9463,7 +9463,7 @@ static const DrawingMLChildField kDML_20_1_4_2_insideBaseChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_insideBase&>(o).m_lnRef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_insideBase::Class() const
@@ -9733,7 +9733,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcTxStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_extLst.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"font", &DML_20_1_4_2_font::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcTxStyle&>(o).m_font = adoptRef(static_cast<DML_20_1_4_2_font*>(v.leakRef()));
@@ -9741,7 +9741,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcTxStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_font.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
     { u"fontRef", &DML_20_1_4_1_fontRef::Make,
         [](OpenXMLBase& o, Ref<OpenXMLBase>&& v) {
             static_cast<DML_20_1_4_2_tcTxStyle&>(o).m_fontRef
@@ -9750,7 +9750,7 @@ static const DrawingMLChildField kDML_20_1_4_2_tcTxStyleChildren[] = {
         [](const OpenXMLBase& o, size_t i) -> const OpenXMLBase* {
             return i ? nullptr : static_cast<const DML_20_1_4_2_tcTxStyle&>(o).m_fontRef.get();
         },
-        DrawingMLVocabulary::kDrawingML, false },
+        DrawingMLVocabulary::kDrawingML, false, true },
 };
 
 const DrawingMLClass& DML_20_1_4_2_tcTxStyle::Class() const

@@ -299,12 +299,12 @@ public:
     ~DML_20_1_ClrBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_3_hslClr> m_hslClr;
-    RefPtr<DML_20_1_2_3_prstClr> m_prstClr;
-    RefPtr<DML_20_1_2_3_schemeClr> m_schemeClr;
-    RefPtr<DML_20_1_2_3_scrgbClr> m_scrgbClr;
-    RefPtr<DML_20_1_2_3_srgbClr> m_srgbClr;
-    RefPtr<DML_20_1_2_3_sysClr> m_sysClr;
+    DrawingMLChild<DML_20_1_2_3_hslClr> m_hslClr;
+    DrawingMLChild<DML_20_1_2_3_prstClr> m_prstClr;
+    DrawingMLChild<DML_20_1_2_3_schemeClr> m_schemeClr;
+    DrawingMLChild<DML_20_1_2_3_scrgbClr> m_scrgbClr;
+    DrawingMLChild<DML_20_1_2_3_srgbClr> m_srgbClr;
+    DrawingMLChild<DML_20_1_2_3_sysClr> m_sysClr;
 
 protected:
     explicit DML_20_1_ClrBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -315,34 +315,34 @@ public:
     ~DML_20_1_2_3_ColorBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_3_alpha> m_alpha;
-    RefPtr<DML_20_1_2_3_alphaMod> m_alphaMod;
-    RefPtr<DML_20_1_2_3_alphaOff> m_alphaOff;
-    RefPtr<DML_20_1_2_3_blue> m_blue;
-    RefPtr<DML_20_1_2_3_blueMod> m_blueMod;
-    RefPtr<DML_20_1_2_3_blueOff> m_blueOff;
-    RefPtr<DML_20_1_2_3_comp> m_comp;
-    RefPtr<DML_20_1_2_3_gamma> m_gamma;
-    RefPtr<DML_20_1_2_3_gray> m_gray;
-    RefPtr<DML_20_1_2_3_green> m_green;
-    RefPtr<DML_20_1_2_3_greenMod> m_greenMod;
-    RefPtr<DML_20_1_2_3_greenOff> m_greenOff;
-    RefPtr<DML_20_1_2_3_hue> m_hue;
-    RefPtr<DML_20_1_2_3_hueMod> m_hueMod;
-    RefPtr<DML_20_1_2_3_hueOff> m_hueOff;
-    RefPtr<DML_20_1_2_3_inv> m_inv;
-    RefPtr<DML_20_1_2_3_invGamma> m_invGamma;
-    RefPtr<DML_20_1_2_3_lum> m_lum;
-    RefPtr<DML_20_1_2_3_lumMod> m_lumMod;
-    RefPtr<DML_20_1_2_3_lumOff> m_lumOff;
-    RefPtr<DML_20_1_2_3_red> m_red;
-    RefPtr<DML_20_1_2_3_redMod> m_redMod;
-    RefPtr<DML_20_1_2_3_redOff> m_redOff;
-    RefPtr<DML_20_1_2_3_sat> m_sat;
-    RefPtr<DML_20_1_2_3_satMod> m_satMod;
-    RefPtr<DML_20_1_2_3_satOff> m_satOff;
-    RefPtr<DML_20_1_2_3_shade> m_shade;
-    RefPtr<DML_20_1_2_3_tint> m_tint;
+    DrawingMLChild<DML_20_1_2_3_alpha> m_alpha;
+    DrawingMLChild<DML_20_1_2_3_alphaMod> m_alphaMod;
+    DrawingMLChild<DML_20_1_2_3_alphaOff> m_alphaOff;
+    DrawingMLChild<DML_20_1_2_3_blue> m_blue;
+    DrawingMLChild<DML_20_1_2_3_blueMod> m_blueMod;
+    DrawingMLChild<DML_20_1_2_3_blueOff> m_blueOff;
+    DrawingMLChild<DML_20_1_2_3_comp> m_comp;
+    DrawingMLChild<DML_20_1_2_3_gamma> m_gamma;
+    DrawingMLChild<DML_20_1_2_3_gray> m_gray;
+    DrawingMLChild<DML_20_1_2_3_green> m_green;
+    DrawingMLChild<DML_20_1_2_3_greenMod> m_greenMod;
+    DrawingMLChild<DML_20_1_2_3_greenOff> m_greenOff;
+    DrawingMLChild<DML_20_1_2_3_hue> m_hue;
+    DrawingMLChild<DML_20_1_2_3_hueMod> m_hueMod;
+    DrawingMLChild<DML_20_1_2_3_hueOff> m_hueOff;
+    DrawingMLChild<DML_20_1_2_3_inv> m_inv;
+    DrawingMLChild<DML_20_1_2_3_invGamma> m_invGamma;
+    DrawingMLChild<DML_20_1_2_3_lum> m_lum;
+    DrawingMLChild<DML_20_1_2_3_lumMod> m_lumMod;
+    DrawingMLChild<DML_20_1_2_3_lumOff> m_lumOff;
+    DrawingMLChild<DML_20_1_2_3_red> m_red;
+    DrawingMLChild<DML_20_1_2_3_redMod> m_redMod;
+    DrawingMLChild<DML_20_1_2_3_redOff> m_redOff;
+    DrawingMLChild<DML_20_1_2_3_sat> m_sat;
+    DrawingMLChild<DML_20_1_2_3_satMod> m_satMod;
+    DrawingMLChild<DML_20_1_2_3_satOff> m_satOff;
+    DrawingMLChild<DML_20_1_2_3_shade> m_shade;
+    DrawingMLChild<DML_20_1_2_3_tint> m_tint;
 
 protected:
     explicit DML_20_1_2_3_ColorBase(XMLTag* element, const char16_t* tagName = nullptr)
@@ -434,16 +434,16 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psBwMode_;
-    RefPtr<DML_20_1_8_blipFill> m_blipFill_;
-    RefPtr<DML_20_1_8_effectDag> m_effectDag_;
-    RefPtr<DML_20_1_8_effectLst> m_effectLst_;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst_;
-    RefPtr<DML_20_1_8_gradFill> m_gradFill_;
-    RefPtr<DML_20_1_8_grpFill> m_grpFill_;
-    RefPtr<DML_20_1_8_noFill> m_noFill_;
-    RefPtr<DML_20_1_8_pattFill> m_pattFill_;
-    RefPtr<DML_20_1_4_1_scene3d> m_scene3d_;
-    RefPtr<DML_20_1_8_solidFill> m_solidFill_;
+    DrawingMLChild<DML_20_1_8_blipFill> m_blipFill_;
+    DrawingMLChild<DML_20_1_8_effectDag> m_effectDag_;
+    DrawingMLChild<DML_20_1_8_effectLst> m_effectLst_;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst_;
+    DrawingMLChild<DML_20_1_8_gradFill> m_gradFill_;
+    DrawingMLChild<DML_20_1_8_grpFill> m_grpFill_;
+    DrawingMLChild<DML_20_1_8_noFill> m_noFill_;
+    DrawingMLChild<DML_20_1_8_pattFill> m_pattFill_;
+    DrawingMLChild<DML_20_1_4_1_scene3d> m_scene3d_;
+    DrawingMLChild<DML_20_1_8_solidFill> m_solidFill_;
 
 protected:
     explicit DML_20_1_2_2_SpPrBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -459,11 +459,11 @@ public:
     ~DML_20_1_2_2_spPr() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_9_custGeom> m_custGeom;
-    RefPtr<DML_20_1_2_2_ln> m_ln;
-    RefPtr<DML_20_1_9_prstGeom> m_prstGeom;
-    RefPtr<DML_20_1_5_sp3d> m_sp3d;
-    RefPtr<DML_20_1_7_6_xfrm> m_xfrm;
+    DrawingMLChild<DML_20_1_9_custGeom> m_custGeom;
+    DrawingMLChild<DML_20_1_2_2_ln> m_ln;
+    DrawingMLChild<DML_20_1_9_prstGeom> m_prstGeom;
+    DrawingMLChild<DML_20_1_5_sp3d> m_sp3d;
+    DrawingMLChild<DML_20_1_7_6_xfrm> m_xfrm;
 
 protected:
     explicit DML_20_1_2_2_spPr(XMLTag* element, const char16_t* tagName = nullptr)
@@ -480,7 +480,7 @@ public:
     ~DML_20_1_2_2_grpSpPr() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_7_5_xfrm> m_xfrm;
+    DrawingMLChild<DML_20_1_7_5_xfrm> m_xfrm;
 
 protected:
     explicit DML_20_1_2_2_grpSpPr(XMLTag* element, const char16_t* tagName = nullptr)
@@ -501,18 +501,18 @@ public:
     RefPtr<String> m_psCap;
     RefPtr<String> m_psCmpd;
     RefPtr<String> m_psW;
-    RefPtr<DML_20_1_8_bevel> m_bevel;
-    RefPtr<DML_20_1_8_custDash> m_custDash;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_8_gradFill> m_gradFill;
-    RefPtr<DML_20_1_8_headEnd> m_headEnd;
-    RefPtr<DML_20_1_8_miter> m_miter;
-    RefPtr<DML_20_1_8_noFill> m_noFill;
-    RefPtr<DML_20_1_8_pattFill> m_pattFill;
-    RefPtr<DML_20_1_8_prstDash> m_prstDash;
-    RefPtr<DML_20_1_8_round> m_round;
-    RefPtr<DML_20_1_8_solidFill> m_solidFill;
-    RefPtr<DML_20_1_8_tailEnd> m_tailEnd;
+    DrawingMLChild<DML_20_1_8_bevel> m_bevel;
+    DrawingMLChild<DML_20_1_8_custDash> m_custDash;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_8_gradFill> m_gradFill;
+    DrawingMLChild<DML_20_1_8_headEnd> m_headEnd;
+    DrawingMLChild<DML_20_1_8_miter> m_miter;
+    DrawingMLChild<DML_20_1_8_noFill> m_noFill;
+    DrawingMLChild<DML_20_1_8_pattFill> m_pattFill;
+    DrawingMLChild<DML_20_1_8_prstDash> m_prstDash;
+    DrawingMLChild<DML_20_1_8_round> m_round;
+    DrawingMLChild<DML_20_1_8_solidFill> m_solidFill;
+    DrawingMLChild<DML_20_1_8_tailEnd> m_tailEnd;
 
 protected:
     explicit DML_20_1_2_2_ln(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -1571,10 +1571,10 @@ public:
     ~DML_20_1_4_1_scene3d() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_5_backdrop> m_backdrop;
-    RefPtr<DML_20_1_5_camera> m_camera;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_5_lightRig> m_lightRig;
+    DrawingMLChild<DML_20_1_5_backdrop> m_backdrop;
+    DrawingMLChild<DML_20_1_5_camera> m_camera;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_5_lightRig> m_lightRig;
 
 protected:
     explicit DML_20_1_4_1_scene3d(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -1593,7 +1593,7 @@ public:
     RefPtr<String> m_psFov;
     RefPtr<String> m_psPrst;
     RefPtr<String> m_psZoom;
-    RefPtr<DML_20_1_5_rot> m_rot;
+    DrawingMLChild<DML_20_1_5_rot> m_rot;
 
 protected:
     explicit DML_20_1_5_camera(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -1609,7 +1609,7 @@ public:
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psDir;
     RefPtr<String> m_psRig;
-    RefPtr<DML_20_1_5_rot> m_rot;
+    DrawingMLChild<DML_20_1_5_rot> m_rot;
 
 protected:
     explicit DML_20_1_5_lightRig(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -1641,10 +1641,10 @@ public:
     ~DML_20_1_5_backdrop() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_5_anchor> m_anchor;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_5_norm> m_norm;
-    RefPtr<DML_20_1_5_up> m_up;
+    DrawingMLChild<DML_20_1_5_anchor> m_anchor;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_5_norm> m_norm;
+    DrawingMLChild<DML_20_1_5_up> m_up;
 
 protected:
     explicit DML_20_1_5_backdrop(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -1712,11 +1712,11 @@ public:
     RefPtr<String> m_psExtrusionH;
     RefPtr<String> m_psPrstMaterial;
     RefPtr<String> m_psZ;
-    RefPtr<DML_20_1_5_bevelB> m_bevelB;
-    RefPtr<DML_20_1_5_bevelT> m_bevelT;
-    RefPtr<DML_20_1_5_contourClr> m_contourClr;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_5_extrusionClr> m_extrusionClr;
+    DrawingMLChild<DML_20_1_5_bevelB> m_bevelB;
+    DrawingMLChild<DML_20_1_5_bevelT> m_bevelT;
+    DrawingMLChild<DML_20_1_5_contourClr> m_contourClr;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_5_extrusionClr> m_extrusionClr;
 
 protected:
     explicit DML_20_1_5_sp3d(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -1823,8 +1823,8 @@ public:
     RefPtr<String> m_psFlipH;
     RefPtr<String> m_psFlipV;
     RefPtr<String> m_psRot;
-    RefPtr<DML_20_1_7_ext> m_ext;
-    RefPtr<DML_20_1_7_off> m_off;
+    DrawingMLChild<DML_20_1_7_ext> m_ext;
+    DrawingMLChild<DML_20_1_7_off> m_off;
 
 protected:
     explicit DML_20_1_7_XfrmBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -1840,8 +1840,8 @@ public:
     ~DML_20_1_7_5_xfrm() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_7_chExt> m_chExt;
-    RefPtr<DML_20_1_7_chOff> m_chOff;
+    DrawingMLChild<DML_20_1_7_chExt> m_chExt;
+    DrawingMLChild<DML_20_1_7_chOff> m_chOff;
 
 protected:
     explicit DML_20_1_7_5_xfrm(XMLTag* element, const char16_t* tagName = nullptr)
@@ -2067,10 +2067,10 @@ public:
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psFlip;
     RefPtr<String> m_psRotWithShape;
-    RefPtr<DML_20_1_8_gsLst> m_gsLst;
-    RefPtr<DML_20_1_8_lin> m_lin;
-    RefPtr<DML_20_1_8_path> m_path;
-    RefPtr<DML_20_1_8_tileRect> m_tileRect;
+    DrawingMLChild<DML_20_1_8_gsLst> m_gsLst;
+    DrawingMLChild<DML_20_1_8_lin> m_lin;
+    DrawingMLChild<DML_20_1_8_path> m_path;
+    DrawingMLChild<DML_20_1_8_tileRect> m_tileRect;
 
 protected:
     explicit DML_20_1_8_gradFill(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2130,7 +2130,7 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psPath;
-    RefPtr<DML_20_1_8_fillToRect> m_fillToRect;
+    DrawingMLChild<DML_20_1_8_fillToRect> m_fillToRect;
 
 protected:
     explicit DML_20_1_8_path(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -2178,10 +2178,10 @@ public:
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psDpi;
     RefPtr<String> m_psRotWithShape;
-    RefPtr<DML_20_1_8_blip> m_blip;
-    RefPtr<DML_20_1_8_srcRect> m_srcRect;
-    RefPtr<DML_20_1_8_stretch> m_stretch;
-    RefPtr<DML_20_1_8_tile> m_tile;
+    DrawingMLChild<DML_20_1_8_blip> m_blip;
+    DrawingMLChild<DML_20_1_8_srcRect> m_srcRect;
+    DrawingMLChild<DML_20_1_8_stretch> m_stretch;
+    DrawingMLChild<DML_20_1_8_tile> m_tile;
 
 protected:
     explicit DML_20_1_8_blipFill(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2213,7 +2213,7 @@ public:
     ~DML_20_1_8_stretch() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_8_fillRect> m_fillRect;
+    DrawingMLChild<DML_20_1_8_fillRect> m_fillRect;
 
 protected:
     explicit DML_20_1_8_stretch(XMLTag* element, const char16_t* tagName = nullptr)
@@ -2264,8 +2264,8 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psPrst;
-    RefPtr<DML_20_1_8_bgClr> m_bgClr;
-    RefPtr<DML_20_1_8_fgClr> m_fgClr;
+    DrawingMLChild<DML_20_1_8_bgClr> m_bgClr;
+    DrawingMLChild<DML_20_1_8_fgClr> m_fgClr;
 
 protected:
     explicit DML_20_1_8_pattFill(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2343,24 +2343,24 @@ public:
     RefPtr<String> m_psCstate;
     RefPtr<String> m_psEmbed;
     RefPtr<String> m_psLink;
-    RefPtr<DML_20_1_8_alphaBiLevel> m_alphaBiLevel;
-    RefPtr<DML_20_1_8_alphaCeiling> m_alphaCeiling;
-    RefPtr<DML_20_1_8_alphaFloor> m_alphaFloor;
-    RefPtr<DML_20_1_8_alphaInv> m_alphaInv;
-    RefPtr<DML_20_1_8_alphaMod> m_alphaMod;
-    RefPtr<DML_20_1_8_alphaModFix> m_alphaModFix;
-    RefPtr<DML_20_1_8_alphaRepl> m_alphaRepl;
-    RefPtr<DML_20_1_8_biLevel> m_biLevel;
-    RefPtr<DML_20_1_8_blur> m_blur;
-    RefPtr<DML_20_1_8_clrChange> m_clrChange;
-    RefPtr<DML_20_1_8_clrRepl> m_clrRepl;
-    RefPtr<DML_20_1_8_duotone> m_duotone;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_8_fillOverlay> m_fillOverlay;
-    RefPtr<DML_20_1_8_grayscl> m_grayscl;
-    RefPtr<DML_20_1_8_hsl> m_hsl;
-    RefPtr<DML_20_1_8_lum> m_lum;
-    RefPtr<DML_20_1_8_tint> m_tint;
+    DrawingMLChild<DML_20_1_8_alphaBiLevel> m_alphaBiLevel;
+    DrawingMLChild<DML_20_1_8_alphaCeiling> m_alphaCeiling;
+    DrawingMLChild<DML_20_1_8_alphaFloor> m_alphaFloor;
+    DrawingMLChild<DML_20_1_8_alphaInv> m_alphaInv;
+    DrawingMLChild<DML_20_1_8_alphaMod> m_alphaMod;
+    DrawingMLChild<DML_20_1_8_alphaModFix> m_alphaModFix;
+    DrawingMLChild<DML_20_1_8_alphaRepl> m_alphaRepl;
+    DrawingMLChild<DML_20_1_8_biLevel> m_biLevel;
+    DrawingMLChild<DML_20_1_8_blur> m_blur;
+    DrawingMLChild<DML_20_1_8_clrChange> m_clrChange;
+    DrawingMLChild<DML_20_1_8_clrRepl> m_clrRepl;
+    DrawingMLChild<DML_20_1_8_duotone> m_duotone;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_8_fillOverlay> m_fillOverlay;
+    DrawingMLChild<DML_20_1_8_grayscl> m_grayscl;
+    DrawingMLChild<DML_20_1_8_hsl> m_hsl;
+    DrawingMLChild<DML_20_1_8_lum> m_lum;
+    DrawingMLChild<DML_20_1_8_tint> m_tint;
 
 protected:
     explicit DML_20_1_8_blip(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -2438,7 +2438,7 @@ public:
     ~DML_20_1_8_alphaMod() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_8_cont> m_cont;
+    DrawingMLChild<DML_20_1_8_cont> m_cont;
 
 protected:
     explicit DML_20_1_8_alphaMod(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2518,8 +2518,8 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psUseA;
-    RefPtr<DML_20_1_8_clrFrom> m_clrFrom;
-    RefPtr<DML_20_1_8_clrTo> m_clrTo;
+    DrawingMLChild<DML_20_1_8_clrFrom> m_clrFrom;
+    DrawingMLChild<DML_20_1_8_clrTo> m_clrTo;
 
 protected:
     explicit DML_20_1_8_clrChange(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2688,14 +2688,14 @@ public:
     ~DML_20_1_8_effectLst() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_8_blur> m_blur;
-    RefPtr<DML_20_1_8_fillOverlay> m_fillOverlay;
-    RefPtr<DML_20_1_8_glow> m_glow;
-    RefPtr<DML_20_1_8_innerShdw> m_innerShdw;
-    RefPtr<DML_20_1_8_outerShdw> m_outerShdw;
-    RefPtr<DML_20_1_8_prstShdw> m_prstShdw;
-    RefPtr<DML_20_1_8_reflection> m_reflection;
-    RefPtr<DML_20_1_8_softEdge> m_softEdge;
+    DrawingMLChild<DML_20_1_8_blur> m_blur;
+    DrawingMLChild<DML_20_1_8_fillOverlay> m_fillOverlay;
+    DrawingMLChild<DML_20_1_8_glow> m_glow;
+    DrawingMLChild<DML_20_1_8_innerShdw> m_innerShdw;
+    DrawingMLChild<DML_20_1_8_outerShdw> m_outerShdw;
+    DrawingMLChild<DML_20_1_8_prstShdw> m_prstShdw;
+    DrawingMLChild<DML_20_1_8_reflection> m_reflection;
+    DrawingMLChild<DML_20_1_8_softEdge> m_softEdge;
 
 protected:
     explicit DML_20_1_8_effectLst(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -2869,7 +2869,7 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psBlend;
-    RefPtr<DML_20_1_8_cont> m_cont;
+    DrawingMLChild<DML_20_1_8_cont> m_cont;
 
 protected:
     explicit DML_20_1_8_blend(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -2947,7 +2947,7 @@ public:
     ~DML_20_1_8_custDash() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_8_ds> m_ds;
+    DrawingMLChild<DML_20_1_8_ds> m_ds;
 
 protected:
     explicit DML_20_1_8_custDash(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -3397,12 +3397,12 @@ public:
     ~DML_20_1_4_1_Base() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_3_hslClr> m_hslClr;
-    RefPtr<DML_20_1_2_3_prstClr> m_prstClr;
-    RefPtr<DML_20_1_2_3_schemeClr> m_schemeClr;
-    RefPtr<DML_20_1_2_3_scrgbClr> m_scrgbClr;
-    RefPtr<DML_20_1_2_3_srgbClr> m_srgbClr;
-    RefPtr<DML_20_1_2_3_sysClr> m_sysClr;
+    DrawingMLChild<DML_20_1_2_3_hslClr> m_hslClr;
+    DrawingMLChild<DML_20_1_2_3_prstClr> m_prstClr;
+    DrawingMLChild<DML_20_1_2_3_schemeClr> m_schemeClr;
+    DrawingMLChild<DML_20_1_2_3_scrgbClr> m_scrgbClr;
+    DrawingMLChild<DML_20_1_2_3_srgbClr> m_srgbClr;
+    DrawingMLChild<DML_20_1_2_3_sysClr> m_sysClr;
 
 protected:
     explicit DML_20_1_4_1_Base(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -3605,19 +3605,19 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psName;
-    RefPtr<DML_20_1_4_1_accent1> m_accent1;
-    RefPtr<DML_20_1_4_1_accent2> m_accent2;
-    RefPtr<DML_20_1_4_1_accent3> m_accent3;
-    RefPtr<DML_20_1_4_1_accent4> m_accent4;
-    RefPtr<DML_20_1_4_1_accent5> m_accent5;
-    RefPtr<DML_20_1_4_1_accent6> m_accent6;
-    RefPtr<DML_20_1_4_1_dk1> m_dk1;
-    RefPtr<DML_20_1_4_1_dk2> m_dk2;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_1_folHlink> m_folHlink;
-    RefPtr<DML_20_1_4_1_hlink> m_hlink;
-    RefPtr<DML_20_1_4_1_lt1> m_lt1;
-    RefPtr<DML_20_1_4_1_lt2> m_lt2;
+    DrawingMLChild<DML_20_1_4_1_accent1> m_accent1;
+    DrawingMLChild<DML_20_1_4_1_accent2> m_accent2;
+    DrawingMLChild<DML_20_1_4_1_accent3> m_accent3;
+    DrawingMLChild<DML_20_1_4_1_accent4> m_accent4;
+    DrawingMLChild<DML_20_1_4_1_accent5> m_accent5;
+    DrawingMLChild<DML_20_1_4_1_accent6> m_accent6;
+    DrawingMLChild<DML_20_1_4_1_dk1> m_dk1;
+    DrawingMLChild<DML_20_1_4_1_dk2> m_dk2;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_1_folHlink> m_folHlink;
+    DrawingMLChild<DML_20_1_4_1_hlink> m_hlink;
+    DrawingMLChild<DML_20_1_4_1_lt1> m_lt1;
+    DrawingMLChild<DML_20_1_4_1_lt2> m_lt2;
 
 protected:
     explicit DML_20_1_6_clrScheme(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -3645,11 +3645,11 @@ public:
     ~DML_20_1_4_1_FontBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_21_1_2_3_cs> m_cs;
-    RefPtr<DML_21_1_2_3_ea> m_ea;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_21_1_2_3_cs> m_cs;
+    DrawingMLChild<DML_21_1_2_3_ea> m_ea;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
     std::vector<Ref<DML_20_1_4_1_font>> m_pFonts;
-    RefPtr<DML_21_1_2_3_latin> m_latin;
+    DrawingMLChild<DML_21_1_2_3_latin> m_latin;
 
 protected:
     explicit DML_20_1_4_1_FontBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -3698,9 +3698,9 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psName;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_1_majorFont> m_majorFont;
-    RefPtr<DML_20_1_4_1_minorFont> m_minorFont;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_1_majorFont> m_majorFont;
+    DrawingMLChild<DML_20_1_4_1_minorFont> m_minorFont;
 
 protected:
     explicit DML_20_1_4_1_fontScheme(XMLTag* element, const char16_t* tagName = nullptr)
@@ -3780,10 +3780,10 @@ public:
     ~DML_20_1_4_1_effectStyle() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_8_effectDag> m_effectDag;
-    RefPtr<DML_20_1_8_effectLst> m_effectLst;
-    RefPtr<DML_20_1_4_1_scene3d> m_scene3d;
-    RefPtr<DML_20_1_5_sp3d> m_sp3d;
+    DrawingMLChild<DML_20_1_8_effectDag> m_effectDag;
+    DrawingMLChild<DML_20_1_8_effectLst> m_effectLst;
+    DrawingMLChild<DML_20_1_4_1_scene3d> m_scene3d;
+    DrawingMLChild<DML_20_1_5_sp3d> m_sp3d;
 
 protected:
     explicit DML_20_1_4_1_effectStyle(XMLTag* element, const char16_t* tagName = nullptr)
@@ -3818,10 +3818,10 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psName;
-    RefPtr<DML_20_1_4_1_bgFillStyleLst> m_bgFillStyleLst;
-    RefPtr<DML_20_1_4_1_effectStyleLst> m_effectStyleLst;
-    RefPtr<DML_20_1_4_1_fillStyleLst> m_fillStyleLst;
-    RefPtr<DML_20_1_4_1_lnStyleLst> m_lnStyleLst;
+    DrawingMLChild<DML_20_1_4_1_bgFillStyleLst> m_bgFillStyleLst;
+    DrawingMLChild<DML_20_1_4_1_effectStyleLst> m_effectStyleLst;
+    DrawingMLChild<DML_20_1_4_1_fillStyleLst> m_fillStyleLst;
+    DrawingMLChild<DML_20_1_4_1_lnStyleLst> m_lnStyleLst;
 
 protected:
     explicit DML_20_1_4_1_fmtScheme(XMLTag* element, const char16_t* tagName = nullptr)
@@ -3835,9 +3835,9 @@ public:
     ~DML_20_1_4_1_DefBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_2_2_spPr> m_spPr;
-    RefPtr<DML_20_1_2_2_style> m_style;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_2_2_spPr> m_spPr;
+    DrawingMLChild<DML_20_1_2_2_style> m_style;
 
 protected:
     explicit DML_20_1_4_1_DefBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -3901,10 +3901,10 @@ public:
     ~DML_20_1_6_objectDefaults() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_1_lnDef> m_lnDef;
-    RefPtr<DML_20_1_4_1_spDef> m_spDef;
-    RefPtr<DML_20_1_4_1_txDef> m_txDef;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_1_lnDef> m_lnDef;
+    DrawingMLChild<DML_20_1_4_1_spDef> m_spDef;
+    DrawingMLChild<DML_20_1_4_1_txDef> m_txDef;
 
 protected:
     explicit DML_20_1_6_objectDefaults(XMLTag* element, const char16_t* tagName = nullptr)
@@ -4062,10 +4062,10 @@ public:
     ~DML_20_1_6_themeElements() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_6_clrScheme> m_clrScheme;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_1_fmtScheme> m_fmtScheme;
-    RefPtr<DML_20_1_4_1_fontScheme> m_fontScheme;
+    DrawingMLChild<DML_20_1_6_clrScheme> m_clrScheme;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_1_fmtScheme> m_fmtScheme;
+    DrawingMLChild<DML_20_1_4_1_fontScheme> m_fontScheme;
 
 protected:
     explicit DML_20_1_6_themeElements(XMLTag* element, const char16_t* tagName = nullptr)
@@ -4090,11 +4090,11 @@ public:
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psName;
-    RefPtr<DML_20_1_6_custClrLst> m_custClrLst;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_6_extraClrSchemeLst> m_extraClrSchemeLst;
-    RefPtr<DML_20_1_6_objectDefaults> m_objectDefaults;
-    RefPtr<DML_20_1_6_themeElements> m_themeElements;
+    DrawingMLChild<DML_20_1_6_custClrLst> m_custClrLst;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_6_extraClrSchemeLst> m_extraClrSchemeLst;
+    DrawingMLChild<DML_20_1_6_objectDefaults> m_objectDefaults;
+    DrawingMLChild<DML_20_1_6_themeElements> m_themeElements;
 
 protected:
     explicit DML_20_1_6_theme(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName) { }
@@ -4138,21 +4138,21 @@ public:
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psStyleId;
     RefPtr<String> m_psStyleName;
-    RefPtr<DML_20_1_4_2_band1H> m_band1H;
-    RefPtr<DML_20_1_4_2_band1V> m_band1V;
-    RefPtr<DML_20_1_4_2_band2H> m_band2H;
-    RefPtr<DML_20_1_4_2_band2V> m_band2V;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_2_firstCol> m_firstCol;
-    RefPtr<DML_20_1_4_2_firstRow> m_firstRow;
-    RefPtr<DML_20_1_4_2_lastCol> m_lastCol;
-    RefPtr<DML_20_1_4_2_lastRow> m_lastRow;
-    RefPtr<DML_20_1_4_2_neCell> m_neCell;
-    RefPtr<DML_20_1_4_2_nwCell> m_nwCell;
-    RefPtr<DML_20_1_4_2_seCell> m_seCell;
-    RefPtr<DML_20_1_4_2_swCell> m_swCell;
-    RefPtr<DML_20_1_4_2_tblBg> m_tblBg;
-    RefPtr<DML_20_1_4_2_wholeTbl> m_wholeTbl;
+    DrawingMLChild<DML_20_1_4_2_band1H> m_band1H;
+    DrawingMLChild<DML_20_1_4_2_band1V> m_band1V;
+    DrawingMLChild<DML_20_1_4_2_band2H> m_band2H;
+    DrawingMLChild<DML_20_1_4_2_band2V> m_band2V;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_2_firstCol> m_firstCol;
+    DrawingMLChild<DML_20_1_4_2_firstRow> m_firstRow;
+    DrawingMLChild<DML_20_1_4_2_lastCol> m_lastCol;
+    DrawingMLChild<DML_20_1_4_2_lastRow> m_lastRow;
+    DrawingMLChild<DML_20_1_4_2_neCell> m_neCell;
+    DrawingMLChild<DML_20_1_4_2_nwCell> m_nwCell;
+    DrawingMLChild<DML_20_1_4_2_seCell> m_seCell;
+    DrawingMLChild<DML_20_1_4_2_swCell> m_swCell;
+    DrawingMLChild<DML_20_1_4_2_tblBg> m_tblBg;
+    DrawingMLChild<DML_20_1_4_2_wholeTbl> m_wholeTbl;
 
 protected:
     explicit DML_20_1_4_2_tblStyle(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -4168,8 +4168,8 @@ public:
     ~DML_20_1_4_2_tblBg() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_4_2_effectRef> m_effectRef;
-    RefPtr<DML_20_1_4_2_fillRef> m_fillRef;
+    DrawingMLChild<DML_20_1_4_2_effectRef> m_effectRef;
+    DrawingMLChild<DML_20_1_4_2_fillRef> m_fillRef;
 
 protected:
     explicit DML_20_1_4_2_tblBg(XMLTag* element, const char16_t* tagName = nullptr)
@@ -4181,8 +4181,8 @@ public:
     ~DML_20_1_4_2_bandBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_4_2_tcStyle> m_tcStyle;
-    RefPtr<DML_20_1_4_2_tcTxStyle> m_tcTxStyle;
+    DrawingMLChild<DML_20_1_4_2_tcStyle> m_tcStyle;
+    DrawingMLChild<DML_20_1_4_2_tcTxStyle> m_tcTxStyle;
 
 protected:
     explicit DML_20_1_4_2_bandBase(XMLTag* element, const char16_t* tagName = nullptr) : DML_20_1_Base(element, tagName)
@@ -4406,10 +4406,10 @@ public:
     ~DML_20_1_4_2_tcStyle() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_21_1_3_cell3D> m_cell3D;
-    RefPtr<DML_20_1_4_2_fill> m_fill;
-    RefPtr<DML_20_1_4_2_fillRef> m_fillRef;
-    RefPtr<DML_20_1_4_2_tcBdr> m_tcBdr;
+    DrawingMLChild<DML_21_1_3_cell3D> m_cell3D;
+    DrawingMLChild<DML_20_1_4_2_fill> m_fill;
+    DrawingMLChild<DML_20_1_4_2_fillRef> m_fillRef;
+    DrawingMLChild<DML_20_1_4_2_tcBdr> m_tcBdr;
 
 protected:
     explicit DML_20_1_4_2_tcStyle(XMLTag* element, const char16_t* tagName = nullptr);
@@ -4439,15 +4439,15 @@ public:
     ~DML_20_1_4_2_tcBdr() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_4_2_bottom> m_bottom;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_2_insideH> m_insideH;
-    RefPtr<DML_20_1_4_2_insideV> m_insideV;
-    RefPtr<DML_20_1_4_2_left> m_left;
-    RefPtr<DML_20_1_4_2_right> m_right;
-    RefPtr<DML_20_1_4_2_tl2br> m_tl2br;
-    RefPtr<DML_20_1_4_2_top> m_top;
-    RefPtr<DML_20_1_4_2_tr2bl> m_tr2bl;
+    DrawingMLChild<DML_20_1_4_2_bottom> m_bottom;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_2_insideH> m_insideH;
+    DrawingMLChild<DML_20_1_4_2_insideV> m_insideV;
+    DrawingMLChild<DML_20_1_4_2_left> m_left;
+    DrawingMLChild<DML_20_1_4_2_right> m_right;
+    DrawingMLChild<DML_20_1_4_2_tl2br> m_tl2br;
+    DrawingMLChild<DML_20_1_4_2_top> m_top;
+    DrawingMLChild<DML_20_1_4_2_tr2bl> m_tr2bl;
 
 protected:
     explicit DML_20_1_4_2_tcBdr(XMLTag* element, const char16_t* tagName = nullptr)
@@ -4459,8 +4459,8 @@ public:
     ~DML_20_1_4_2_insideBase() override;
     const DrawingMLClass& Class() const override;
     static const DrawingMLClass& ClassOf();
-    RefPtr<DML_20_1_2_2_ln> m_ln;
-    RefPtr<DML_20_1_4_2_lnRef> m_lnRef;
+    DrawingMLChild<DML_20_1_2_2_ln> m_ln;
+    DrawingMLChild<DML_20_1_4_2_lnRef> m_lnRef;
 
 protected:
     explicit DML_20_1_4_2_insideBase(XMLTag* element, const char16_t* tagName = nullptr)
@@ -4607,9 +4607,9 @@ public:
     static const DrawingMLClass& ClassOf();
     RefPtr<String> m_psB;
     RefPtr<String> m_psI;
-    RefPtr<DML_20_1_2_2_extLst> m_extLst;
-    RefPtr<DML_20_1_4_2_font> m_font;
-    RefPtr<DML_20_1_4_1_fontRef> m_fontRef;
+    DrawingMLChild<DML_20_1_2_2_extLst> m_extLst;
+    DrawingMLChild<DML_20_1_4_2_font> m_font;
+    DrawingMLChild<DML_20_1_4_1_fontRef> m_fontRef;
 
 protected:
     explicit DML_20_1_4_2_tcTxStyle(XMLTag* element, const char16_t* tagName = nullptr)

@@ -18,7 +18,8 @@ bool Named(const XMLAttribute& attribute, std::u16string_view name)
 
 // A component transform made over the colour's own element, holding the
 // attribute's text as its value; it replaces an earlier one.
-template <typename Component> void TakeComponent(RefPtr<Component>& field, OpenXMLBase& colour, XMLAttribute& attribute)
+template <typename Component>
+void TakeComponent(DrawingMLChild<Component>& field, OpenXMLBase& colour, XMLAttribute& attribute)
 {
     Ref<OpenXMLBase> made = Component::Make(colour.GetXMLTag());
     RefPtr<Component> component = adoptRef(static_cast<Component*>(made.leakRef()));

@@ -1502,6 +1502,23 @@ def chart_chapter():
 BY_NAME = {}
 
 
+def declaring_class(cls, field):
+    found = None
+    while cls:
+        if any(kid_field(cls, kid) == field for kid in cls['kids']):
+            found = cls
+        cls = BY_NAME.get(cls['base'])
+    return found
+
+
+def defers(cls, kid):
+    # A single typed child of the main chapter waits to be typed until a
+    # reader takes it from its field (DrawingMLChild).
+    field = kid_field(cls, kid)
+    owner = declaring_class(cls, field)
+    return owner['name'] in DEFERRING and not is_list(field, owner) and not is_plain(kid)
+
+
 def inherited_fields(cls):
     fields = []
     base = BY_NAME.get(cls['base'])
@@ -1566,6 +1583,8 @@ def declare(cls, out):
         seen.add(field)
         if is_list(field, cls):
             out.append(f"    std::vector<Ref<{list_type(cls, kid)}>> {field};\n")
+        elif defers(cls, kid):
+            out.append(f"    DrawingMLChild<{kid[1]}> {field};\n")
         else:
             out.append(f"    RefPtr<{kid[1]}> {field};\n")
     out.append("\nprotected:\n")
@@ -1630,7 +1649,8 @@ def define(cls, out, known):
                        f"static_cast<const {name}&>(o).{field}.get(); }}")
             make = '&DrawingMLBase::MakePlain' if is_plain(kid) else f"&{child}::Make"
             plain = 'true' if is_plain(kid) else 'false'
-            out.append(f"    {{ u\"{kid_local(kid)}\", {make},\n        {store},\n        {get}, {kid_vocabulary(kid)}, {plain} }},\n")
+            deferred = ', true' if defers(cls, kid) else ''
+            out.append(f"    {{ u\"{kid_local(kid)}\", {make},\n        {store},\n        {get}, {kid_vocabulary(kid)}, {plain}{deferred} }},\n")
         out.append("};\n\n")
     hook = cls['opts'].get('hook')
     base_class = 'nullptr' if base in CHAPTER_BASES else f"&{base}::ClassOf()"
@@ -1751,6 +1771,9 @@ def groups():
           + ''.join(f'    case {i}:\n        return {g}::Create();\n' for i, g in enumerate(ATTRIBUTE_GROUPS))
           + '    }\n    return AG_Base::Create();\n}\n\nsize_t AttributeGroupCount()\n{\n'
           + f'    return {len(ATTRIBUTE_GROUPS)};\n}}\n\n}} // namespace kelmo\n')
+
+
+DEFERRING = {cls['name'] for cls in CLASSES}
 
 
 def main():

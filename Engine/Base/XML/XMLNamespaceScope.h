@@ -33,6 +33,8 @@ public:
     // tree under root.
     bool EnterPath(const XMLTag& root, const XMLTag& target);
     uint32_t Depth() const noexcept { return m_depth; }
+    // How many declarations are in force (a declaring Enter adds to it).
+    size_t BindingCount() const noexcept { return m_bindings.size(); }
 
     // The URI bound to a prefix (empty prefix: the default namespace); empty
     // when unbound. "xml" is always bound.
