@@ -54,7 +54,7 @@ std::string Describe(const OpenXMLBase& object)
     return out;
 }
 
-constexpr const char16_t* kMain = u"http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char16_t* kDrawingMain = u"http://schemas.openxmlformats.org/drawingml/2006/main";
 
 // Shape properties whose children wait to be typed read as they read when
 // typed at once (under the shape reader's scope, which types at once):
@@ -62,7 +62,7 @@ constexpr const char16_t* kMain = u"http://schemas.openxmlformats.org/drawingml/
 // repeated children, unknown names and the strict vocabulary.
 TEST(DrawingMLDeferredTyping, ReadsAsTypingAtOnce)
 {
-    const std::u16string main = kMain;
+    const std::u16string main = kDrawingMain;
     const struct {
         const char* what;
         std::u16string text;
@@ -124,7 +124,7 @@ TEST(DrawingMLDeferredTyping, ReadsAsTypingAtOnce)
 // testing the field does not type it.
 TEST(DrawingMLDeferredTyping, TypesAChildWhenFirstTaken)
 {
-    Ref<XMLDocument> document = MustParse(u"<a:spPr xmlns:a=\"" + std::u16string(kMain)
+    Ref<XMLDocument> document = MustParse(u"<a:spPr xmlns:a=\"" + std::u16string(kDrawingMain)
         + u"\"><a:solidFill><a:srgbClr val=\"0A0B0C\"/></a:solidFill><a:xfrm><a:off x=\"5\" y=\"6\"/></a:xfrm>"
           u"</a:spPr>");
     Ref<DML_20_1_2_2_spPr> spPr = DML_20_1_2_2_spPr::ParseSpPr(document->GetRootTag(), nullptr);
@@ -158,7 +158,7 @@ TEST(DrawingMLDeferredTyping, WaitingChildOutlivesItsTree)
     RefPtr<DML_20_1_2_2_spPr> spPr;
     RefPtr<DML_20_1_2_2_ln> line;
     {
-        Ref<XMLDocument> document = MustParse(u"<p:sp xmlns:p=\"urn:p\" xmlns:q=\"" + std::u16string(kMain)
+        Ref<XMLDocument> document = MustParse(u"<p:sp xmlns:p=\"urn:p\" xmlns:q=\"" + std::u16string(kDrawingMain)
             + u"\"><p:spPr><q:ln w=\"25400\"><q:solidFill><q:srgbClr val=\"ABCDEF\"/></q:solidFill></q:ln>"
               u"<q:xfrm><q:off x=\"7\" y=\"8\"/></q:xfrm></p:spPr></p:sp>");
         XMLTag* root = document->GetRootTag();
