@@ -9,6 +9,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/NotesSlide.h"
@@ -412,6 +413,13 @@ void PPTInfo::SetLineConnectorType(KelmoObjectBase* object, int value)
 
 void PPTInfo::SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value)
 {
+    auto* line = DynamicCast<KelmoLine>(object);
+    OfficeArtSpContainer* records = line ? PPTRecords(object) : nullptr;
+    if (records) {
+        OfficeBinaryHelper::SetShapePropertyValue(records, OfficeBinaryHelper::kPropAdjustValue,
+            OfficeBinaryHelper::RoundedSigned(line->GetConnectionPoint() * OfficeBinaryHelper::kAdjustUnits));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineConnectionPoint(object, value);
 }

@@ -62,6 +62,7 @@ public:
     void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double value) override;
     void SetTriangleApexRatio(KelmoObjectBase* object, double value) override;
     void SetLineConnectorType(KelmoObjectBase* object, int value) override;
+    // The point is the line's own, set before the call.
     void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value) override;
     void SetShapeHidden(KelmoObjectBase* object, bool value) override;
     void SetShapeType(KelmoObjectBase* object, int value) override;

@@ -15,6 +15,7 @@
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
@@ -464,6 +465,45 @@ TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
     auto* line = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before + 2));
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->GetFlipX());
+}
+
+// A connector's kind and connection point reach its records: the shape
+// type and cxstyle, the adjust value out of 21600 from the value the model
+// keeps; the saved file holds them.
+TEST(PPTEdit, ConnectorKindAndConnectionPointReachTheRecords)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("generated/gen-pptx-lo.ppt");
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    auto* line = DynamicCast<KelmoLine>(slide.NewLine(1, 1, 3, 2));
+    ASSERT_TRUE(line);
+    OfficeArtSpContainer* records = RecordsOf(*line);
+    ASSERT_TRUE(records && records->GetShapeProp());
+    auto stored = [&](uint16_t id) { return OfficeBinaryHelper::GetShapePropertyValue(records, id, 0xDEADBEEF); };
+    line->SetConnectorType(2);
+    EXPECT_EQ(records->GetShapeProp()->GetInstance(), 34);
+    EXPECT_EQ(stored(0x0303), 1u);
+    struct Point {
+        double set;
+        uint32_t adjust;
+        double kept;
+    };
+    const Point points[] = { { 0.25, 5400, 0.25 }, { 1.0 / 3, 7200, 1.0 / 3 }, { 1.7, 21600, 1 }, { -0.2, 0, 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0, 0 }, { 0.75, 16200, 0.75 } };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.set);
+        line->SetConnectionPoint(point.set);
+        EXPECT_EQ(stored(0x0147), point.adjust);
+        EXPECT_DOUBLE_EQ(line->GetConnectionPoint(), point.kept);
+    }
+    const uint32_t index = slide.GetObjects()->GetSubObjectCount() - 1;
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoGraphicObjectBase* read = ObjectAt(*back, 0, index);
+    ASSERT_TRUE(read && RecordsOf(*read) && RecordsOf(*read)->GetShapeProp());
+    EXPECT_EQ(RecordsOf(*read)->GetShapeProp()->GetInstance(), 34);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*read), 0x0303, 0), 1u);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*read), 0x0147, 0), 16200u);
 }
 
 } // namespace
