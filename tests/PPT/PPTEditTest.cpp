@@ -22,6 +22,10 @@
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPT/PPTDocumentTextInfo.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/TextSIException.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
@@ -797,6 +801,125 @@ TEST(PPTEdit, NewSlidesPlaceholdersTakeTypingAndKeepIt)
         for (size_t p = 0; p < own; ++p) {
             EXPECT_EQ(PresentationTextEdits::GetParagraphText(read[p]),
                 u"Typed " + std::u16string(1, static_cast<char16_t>(u'0' + p)));
+        }
+    }
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+// The record kinds of a client record list, in order.
+std::vector<uint16_t> KindsOf(const std::vector<Ref<PPTRecordBase>>& records)
+{
+    std::vector<uint16_t> kinds;
+    for (const Ref<PPTRecordBase>& record : records)
+        kinds.push_back(record->rh_.recType);
+    return kinds;
+}
+
+// New plain shapes get an empty text box of the other-text kind, white,
+// left-aligned and wrapping, with the deck's language and the standard
+// ruler; rectangles and triangles also the version 9 shape tag. Font 2 is
+// named only where the deck holds it. The records save and read back, and
+// the shapes read back without text.
+TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
+{
+    struct Deck {
+        const char* name; // none: a new deck (two fonts)
+        bool font2;
+    } const decks[] = { { kDeck, true }, { nullptr, false } };
+    enum class Made { Rectangle, Ellipse, Triangle, Preset, Line };
+    struct Shape {
+        Made made;
+        bool textBox, clientData;
+    } const shapes[] = { { Made::Rectangle, true, true }, { Made::Ellipse, true, false },
+        { Made::Triangle, true, true }, { Made::Preset, true, false }, { Made::Line, false, false } };
+    const std::vector<uint16_t> boxKinds = { TextHeaderAtom::kRecType, StyleTextPropAtom::kRecType,
+        TextSpecialInfoAtom::kRecType, TextRulerAtom::kRecType };
+    for (const Deck& d : decks) {
+        SCOPED_TRACE(d.name ? d.name : "new deck");
+        RefPtr<PresentationDocument> deck = d.name ? OpenCorpus(d.name) : PPTReaderWriter::NewPresentationForPPT();
+        ASSERT_TRUE(deck && deck->GetSlideCount());
+        auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+        DocumentContainer* document = PPTHelper::GetDocumentContainer(info);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(!!document->documentTextInfo->fontCollection->GetFont(2), d.font2);
+        Slide& slide = *deck->GetSlides()[0];
+        const uint32_t before = slide.GetObjects()->GetSubObjectCount();
+        Ref<String> star = String::Create(u"star5");
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(static_cast<int>(s.made));
+            KelmoObjectBase* made = s.made == Made::Rectangle ? slide.NewRectangle(1, 1, 2, 2)
+                : s.made == Made::Ellipse                     ? slide.NewEllipse(1, 1, 2, 2)
+                : s.made == Made::Triangle                    ? slide.NewIsoscelesTriangle(1, 1, 2, 2)
+                : s.made == Made::Preset                      ? slide.NewComplexShape_(1, 1, 2, 2, star.get())
+                                                              : slide.NewLine(1, 1, 2, 2);
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(made);
+            ASSERT_TRUE(graphic && RecordsOf(*graphic));
+            OfficeArtSpContainer& records = *RecordsOf(*graphic);
+            auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(records.clientTextbox.get());
+            ASSERT_EQ(!!box, s.textBox);
+            if (box) {
+                const std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+                ASSERT_EQ(KindsOf(children), boxKinds);
+                EXPECT_EQ(static_cast<TextHeaderAtom&>(*children[0]).textType, 4);
+                auto& style = static_cast<StyleTextPropAtom&>(*children[1]);
+                ASSERT_EQ(style.rgTextPFRun.size(), 1u);
+                ASSERT_EQ(style.rgTextCFRun.size(), 1u);
+                const TextPFException& pf = style.rgTextPFRun[0].pf;
+                EXPECT_EQ(style.rgTextPFRun[0].count, 1u);
+                EXPECT_EQ(pf.textAlignment, std::optional<int32_t>(0));
+                ASSERT_TRUE(pf.wrapFlags);
+                EXPECT_TRUE(pf.wrapFlags->charWrap && pf.wrapFlags->wordWrap && pf.wrapFlags->overflow);
+                const TextCFException& cf = style.rgTextCFRun[0].cf;
+                EXPECT_EQ(cf.fontRef, d.font2 ? std::optional<uint16_t>(2) : std::nullopt);
+                EXPECT_EQ(cf.ansiFontRef, d.font2 ? std::optional<uint16_t>(2) : std::nullopt);
+                ASSERT_TRUE(cf.color);
+                EXPECT_EQ(std::vector<int>({ cf.color->red, cf.color->green, cf.color->blue, cf.color->index }),
+                    std::vector<int>({ 255, 255, 255, 0xFE }));
+                auto& special = static_cast<TextSpecialInfoAtom&>(*children[2]);
+                ASSERT_EQ(special.rgSIRun.size(), 1u);
+                EXPECT_EQ(special.rgSIRun[0].si.lid, std::optional<uint16_t>(PPTHelper::DeckTextLanguage(document)));
+                const TextRuler& ruler = static_cast<TextRulerAtom&>(*children[3]).ruler;
+                EXPECT_FALSE(ruler.leftMargin[0]);
+                EXPECT_EQ(ruler.leftMargin[1], std::optional<int16_t>(468));
+                EXPECT_EQ(ruler.leftMargin[4], std::optional<int16_t>(1296));
+                EXPECT_FALSE(ruler.indent[1]);
+            }
+            auto* data = dynamic_cast<PPTOfficeArtClientData*>(records.clientData.get());
+            ASSERT_EQ(!!data, s.clientData);
+            if (data) {
+                ASSERT_EQ(KindsOf(data->m_children.m_records), std::vector<uint16_t>({ 0x1388 }));
+                auto& tags = static_cast<ShapeProgTagsContainer&>(*data->m_children.m_records[0]);
+                ASSERT_EQ(tags.m_children.m_records.size(), 1u);
+                auto* tag = dynamic_cast<ShapeProgBinaryTagContainer*>(tags.m_children.m_records[0].get());
+                ASSERT_TRUE(tag);
+                EXPECT_EQ(tag->GetVersion(), 9);
+            }
+        }
+        RefPtr<PresentationDocument> back = Reopen(*deck);
+        ASSERT_TRUE(back);
+        KelmoObjectGroup* objects = back->GetSlides()[0]->GetObjects();
+        ASSERT_EQ(objects->GetSubObjectCount(), before + std::size(shapes));
+        const std::vector<PresentationParagraphPlace> places = PresentationTextEdits::GetParagraphPlaces(*back);
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            SCOPED_TRACE(i);
+            auto* read = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before + i));
+            ASSERT_TRUE(read && RecordsOf(*read));
+            auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(RecordsOf(*read)->clientTextbox.get());
+            ASSERT_EQ(!!box, shapes[i].textBox);
+            if (box) {
+                EXPECT_EQ(KindsOf(box->m_children.m_records), boxKinds);
+            }
+            auto* data = dynamic_cast<PPTOfficeArtClientData*>(RecordsOf(*read)->clientData.get());
+            EXPECT_EQ(!!data, shapes[i].clientData);
+            EXPECT_FALSE(std::any_of(places.begin(), places.end(),
+                [&](const PresentationParagraphPlace& place) { return place.shape == read; }));
         }
     }
 }
