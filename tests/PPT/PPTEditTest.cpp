@@ -22,6 +22,7 @@
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/TextSIException.h"
@@ -921,6 +922,78 @@ TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
             EXPECT_FALSE(std::any_of(places.begin(), places.end(),
                 [&](const PresentationParagraphPlace& place) { return place.shape == read; }));
         }
+    }
+}
+
+// Gradient fills reach the records with their kind, colours and angle, and
+// pattern fills with their colours, from the fill's own parts when it has
+// them.
+TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    constexpr uint32_t kNone = 0xDEADBEEF, kHalf = 0x8000, kOne = 0x10000;
+    struct Case {
+        const char* name;
+        int type;
+        int gradientStyle; // -1: no gradient part
+        double angle;
+        int direction;
+        bool pattern;
+        uint32_t fillType, fillColor, backColor, fillAngle;
+        // The point a centred kind runs from, as fractions of the box.
+        uint32_t focusX, focusY;
+    } const cases[] = {
+        { "linear down", 3, 0, 90, 0, false, 7, 0x000000FF, 0x00FF0000, 0, kNone, kNone },
+        { "linear across", 3, 0, 0, 0, false, 7, 0x000000FF, 0x00FF0000, 90u << 16, kNone, kNone },
+        { "linear up and left", 3, 0, 225, 0, false, 7, 0x000000FF, 0x00FF0000, 225u << 16, kNone, kNone },
+        { "radial from the centre", 3, 1, 0, 2, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kHalf, kHalf },
+        { "rectangle from top left", 3, 2, 0, 4, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, 0, 0 },
+        { "radial from bottom left", 3, 1, 0, 1, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, 0, kOne },
+        { "radial from top right", 3, 1, 0, 3, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kOne, 0 },
+        { "radial, no direction", 3, 1, 0, 0, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kOne, kOne },
+        { "shape", 3, 3, 0, 2, false, 6, 0x000000FF, 0x00FF0000, 90u << 16, kNone, kNone },
+        { "no gradient part", 3, -1, 0, 0, false, 7, 0x0000FF00, 0x00FFFFFF, 90u << 16, kNone, kNone },
+        // No preset bitmap is made: the foreground colour fills.
+        { "pattern", 4, -1, 0, 0, true, 0, 0x00FFFF00, 0x00000080, kNone, kNone, kNone },
+        { "no pattern part", 4, -1, 0, 0, false, 0, 0x0000FF00, 0x00FFFFFF, kNone, kNone, kNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape && RecordsOf(*shape));
+        KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+        fill->DoSetColor(0x00FF00FF);
+        if (c.gradientStyle >= 0) {
+            KelmoGradient* gradient = fill->GetOrCreateGradient();
+            gradient->SetGradientStyle_(c.gradientStyle);
+            gradient->SetAngle_(c.angle);
+            gradient->SetDirection_(c.direction);
+            gradient->SetGradientColor_(0, 0xFF0000FF);
+            gradient->SetGradientColor_(0.5, 0x00FF00FF);
+            gradient->SetGradientColor_(1, 0x0000FFFF);
+        }
+        if (c.pattern) {
+            KelmoPattern* pattern = fill->GetOrCreatePattern();
+            pattern->SetPatternType(KelmoPattern::PatternTypeFromName(KSTR("dkUpDiag")));
+            pattern->SetForegroundColor_(0x00FFFFFF);
+            pattern->SetBackgroundColor_(0x800000FF);
+        }
+        fill->SetFillType(c.type);
+        OfficeArtSpContainer* records = RecordsOf(*shape);
+        auto stored = [&](uint16_t id) { return OfficeBinaryHelper::GetShapePropertyValue(records, id, 0xDEADBEEF); };
+        EXPECT_EQ(stored(0x0180), c.fillType);
+        EXPECT_EQ(stored(0x0181) & 0x00FFFFFF, c.fillColor);
+        EXPECT_EQ(stored(0x0183) & 0x00FFFFFF, c.backColor);
+        EXPECT_EQ(stored(0x018B), c.fillAngle);
+        EXPECT_EQ(stored(0x018C), c.type == 3 ? 100u : kNone);
+        // Left, top, right, bottom of the focus: a point.
+        EXPECT_EQ(std::vector<uint32_t>({ stored(0x018D), stored(0x018E), stored(0x018F), stored(0x0190) }),
+            std::vector<uint32_t>({ c.focusX, c.focusY, c.focusX, c.focusY }));
+        // Filled, and not the background.
+        EXPECT_EQ(stored(0x01BF) & 0x00100010, 0x00100010u);
+        EXPECT_EQ(stored(0x033F) & 0x00010001, 0x00010000u);
     }
 }
 
