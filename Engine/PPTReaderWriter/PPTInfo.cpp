@@ -17,6 +17,7 @@
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,7 +35,9 @@ constexpr uint16_t kPropGeoLeft = 0x0140, kPropGeoBottom = 0x0143, kPropShapePat
 // Fill kinds and the properties that describe them.
 constexpr uint32_t kFillShadeCenter = 5, kFillShadeShape = 6, kFillShadeScale = 7;
 constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillAngle = 0x018B, kPropFillFocus = 0x018C,
-                   kPropFillToLeft = 0x018D;
+                   kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
+// The stops an array of shade colours holds at most; more are dropped.
+constexpr uint32_t kMaxShadeColors = 1024;
 
 uint32_t ColorReference(uint32_t rgba)
 {
@@ -86,6 +89,25 @@ void WriteGradientFill(OfficeArtSpContainer& records, const KelmoGradient* gradi
     }
     OfficeBinaryHelper::SetShapePropertyValue(&records, OfficeBinaryHelper::kPropFillColor, ColorReference(from));
     OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillBackColor, ColorReference(to));
+    // Stops between the two ends go in the shade colours, each a colour and
+    // its place; with two or fewer an old array would override the ends.
+    OfficeArtFOPT* options = records.GetOrCreateShapePrimaryOptions();
+    std::vector<uint8_t> shades;
+    const uint32_t count = stops ? std::min<uint32_t>(stops->Count(), kMaxShadeColors) : 0;
+    for (uint32_t i = 0; count > 2 && i < count; ++i) {
+        auto* stop = DynamicCast<KelmoGraduationColor>(stops->ObjectAt(i));
+        if (!stop)
+            continue;
+        const double place = std::isfinite(stop->GetPercentage()) ? std::clamp(stop->GetPercentage(), 0.0, 1.0) : 0;
+        for (uint32_t word : { ColorReference(stop->GetColor_()), OfficeBinaryHelper::FixedPointValue(place) }) {
+            for (int shift = 0; shift < 32; shift += 8)
+                shades.push_back(static_cast<uint8_t>(word >> shift));
+        }
+    }
+    if (shades.empty())
+        options->DeleteProperty(kPropFillShadeColors);
+    else
+        options->SetPropertyWithComplexData(kPropFillShadeColors, IMsoArray::Create(8, shades)->ToBytes());
     // The records count the angle from the vertical the other way round,
     // kept within a turn; a focus at the end runs from the fill colour to
     // the back colour.

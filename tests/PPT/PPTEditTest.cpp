@@ -997,6 +997,70 @@ TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
     }
 }
 
+// The complex bytes of a property of a shape's primary table, empty
+// without one.
+std::vector<uint8_t> ComplexBytesOf(OfficeArtSpContainer& records, uint16_t id)
+{
+    const OfficeArtFOPT* options = records.GetShapePrimaryOptions();
+    const Data* block = options ? options->GetComplexData() : nullptr;
+    uint32_t at = 0;
+    for (const OfficeArtFOPTE& entry : options ? options->fopt : std::vector<OfficeArtFOPTE>()) {
+        if (!entry.opid.fComplex)
+            continue;
+        if (entry.opid.opid == id) {
+            if (!block || at + entry.op > block->Length())
+                return {};
+            return std::vector<uint8_t>(block->Bytes() + at, block->Bytes() + at + entry.op);
+        }
+        at += entry.op;
+    }
+    return {};
+}
+
+// Stops between a gradient's ends go in its shade colours, each colour with
+// its place along the gradient; a gradient of two stops leaves none behind,
+// so an earlier array cannot override its ends. The array saves and reads
+// back.
+TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+    ASSERT_TRUE(shape && RecordsOf(*shape));
+    KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(0.25, 0x00FF00FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    fill->SetFillType(KelmoFillStyle::kFillGradient);
+    // Three elements of eight bytes: the colour as the records hold one,
+    // then the place in 16.16.
+    std::vector<uint8_t> three = { 3, 0, 3, 0, 8, 0 };
+    for (const auto& [color, place] : { std::pair<uint32_t, uint32_t>(0xFF0000FF, 0),
+             std::pair<uint32_t, uint32_t>(0x00FF00FF, 0x4000), std::pair<uint32_t, uint32_t>(0x0000FFFF, 0x10000) }) {
+        for (uint32_t word : { OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(color).ToDWORD(), place }) {
+            for (int shift = 0; shift < 32; shift += 8)
+                three.push_back(static_cast<uint8_t>(word >> shift));
+        }
+    }
+    EXPECT_EQ(ComplexBytesOf(*RecordsOf(*shape), 0x0197), three);
+    const uint32_t index = slide.GetObjects()->GetSubObjectCount() - 1;
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoGraphicObjectBase* read = ObjectAt(*back, 0, index);
+    ASSERT_TRUE(read && RecordsOf(*read));
+    EXPECT_EQ(ComplexBytesOf(*RecordsOf(*read), 0x0197), three);
+
+    gradient->DeleteAllGradientColors_();
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    fill->SetFillType(KelmoFillStyle::kFillGradient);
+    EXPECT_FALSE(RecordsOf(*shape)->GetShapePrimaryOptions()->GetProperty(0x0197));
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0181, 0) & 0x00FFFFFF, 0x000000FFu);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0183, 0) & 0x00FFFFFF, 0x00FF0000u);
+}
+
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test

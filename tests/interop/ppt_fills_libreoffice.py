@@ -10,6 +10,9 @@ reads them (tests/PPT/tool/PPTFillDecks.cpp writes the deck):
   red where the gradient starts (the middle, the top left corner), blue at
   the far corner;
 - the pattern: a solid fill of its foreground colour, yellow;
+- the gradient through green: its ends red and blue, and the green stop
+  at 50000 when LibreOffice reads the records' shade colours (the version
+  installed here reads the ends alone);
 - the connector: an elbow (`bentConnector3`) whose bend is a quarter of
   the way along (its guide 25000, give or take LibreOffice's rounding).
 
@@ -116,6 +119,10 @@ def main():
             at = lambda p: image.getpixel((min(int(p[0] * w), w - 1), min(int(p[1] * h), h - 1)))
             faults.check(near(at(start), RED) and near(at(far), BLUE),
                          "%s: %s at the start, %s far from it" % (kind, at(start), at(far)))
+        fill = fill_of("three-stops")
+        got = stops(fill) if fill is not None else None
+        faults.check(got in ([STOPS[0], ("50000", "00ff00"), STOPS[1]], STOPS), "three-stops: %s" % got)
+        print("three stops read as %s" % got)
         fill = fill_of("pattern")
         colour = fill.find("a:srgbClr", NS) if fill is not None else None
         faults.check(fill is not None and fill.tag == "{%s}solidFill" % A and colour is not None

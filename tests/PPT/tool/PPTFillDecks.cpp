@@ -2,7 +2,7 @@
 // deck whose first slide holds, left to right, rectangles filled by the
 // model with a red-to-blue gradient (linear at 0, 90 and 45 degrees, from
 // the centre, from the top left corner, following the shape), one with a
-// yellow-on-navy pattern, then an elbow connector whose point is a quarter
+// yellow-on-navy pattern, a linear one through green half way, then an elbow connector whose point is a quarter
 // of the way along. One line per shape: its kind, its left and top in EMU.
 
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
@@ -25,16 +25,18 @@ struct Gradient {
     int style; // -1: a pattern
     double angle;
     int direction;
+    bool middle; // a green stop half way
 };
 
 constexpr Gradient kFills[] = {
-    { "linear-0", 0, 0, 0 },
-    { "linear-90", 0, 90, 0 },
-    { "linear-45", 0, 45, 0 },
-    { "centre", 1, 0, 2 },
-    { "top-left", 2, 0, 4 },
-    { "shape", 3, 0, 2 },
-    { "pattern", -1, 0, 0 },
+    { "linear-0", 0, 0, 0, false },
+    { "linear-90", 0, 90, 0, false },
+    { "linear-45", 0, 45, 0, false },
+    { "centre", 1, 0, 2, false },
+    { "top-left", 2, 0, 4, false },
+    { "shape", 3, 0, 2, false },
+    { "pattern", -1, 0, 0, false },
+    { "three-stops", 0, 0, 0, true },
 };
 
 long Emu(double inches)
@@ -54,9 +56,9 @@ int main(int argc, char** argv)
     if (!deck || !deck->GetSlideCount())
         return 1;
     Slide& slide = *deck->GetSlides()[0];
-    double left = 0.25;
+    double left = 0.125;
     for (const Gradient& g : kFills) {
-        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(left, 3, left + 1.125, 4.125));
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(left, 3, left + 1.1, 4.1));
         if (!shape)
             return 1;
         KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
             gradient->SetDirection_(g.direction);
             gradient->SetGradientColor_(0, 0xFF0000FF);
             gradient->SetGradientColor_(1, 0x0000FFFF);
+            if (g.middle)
+                gradient->SetGradientColor_(0.5, 0x00FF00FF);
             fill->SetFillType(KelmoFillStyle::kFillGradient);
         } else {
             KelmoPattern* pattern = fill->GetOrCreatePattern();
@@ -77,7 +81,7 @@ int main(int argc, char** argv)
             fill->SetFillType(KelmoFillStyle::kFillPattern);
         }
         std::printf("%s %ld %ld\n", g.kind, Emu(left), Emu(3));
-        left += 1.25;
+        left += 1.2;
     }
     auto* line = DynamicCast<KelmoLine>(slide.NewLine(1, 5, 4, 6.5));
     if (!line)
