@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a PPT deck, applies a fixed list of model edits
 // that reach its records (text typed into and over the first paragraphs,
-// outline text included, new shapes, shape fills, lines, turns and frames far off the
+// outline text included, new shapes and connectors, shape fills
+// (gradients and patterns too), lines, turns and frames far off the
 // slide, stacking order, deleting the last object of every slide, groups
 // included, pictures, hiding, backgrounds, new slides on every layout,
 // moving and deleting slides), saves and
@@ -9,6 +10,8 @@
 
 #include "Engine/OfficeDocument/Drawing/KelmoObjectGroup.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -36,6 +39,16 @@ void EditSlide(Slide& slide)
             continue;
         shape->GetOrCreateFillStyle()->DoSetColor(0xFF0000FF);
         shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+        // Gradients and patterns, with and without their parts.
+        if (i % 4 == 1) {
+            KelmoGradient* gradient = shape->GetOrCreateFillStyle()->GetOrCreateGradient();
+            gradient->SetGradientStyle_(static_cast<int>(i % 5));
+            gradient->SetDirection_(static_cast<int>(i % 7) - 1);
+            gradient->SetAngle_(i % 3 ? -1e300 : std::numeric_limits<double>::infinity());
+            shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillGradient);
+        } else if (i % 4 == 2) {
+            shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+        }
         shape->GetLineStyle()->SetHasLine(true);
         shape->SetLineThickness(2);
         shape->SetRotation(i % 2 ? 0.5 : std::numeric_limits<double>::quiet_NaN());
@@ -49,6 +62,13 @@ void EditSlide(Slide& slide)
     slide.NewEllipse(1, 1, 70, 2);
     slide.NewPolygon(2, 2, 1, 1, 7);
     slide.NewComplexShape_(0, 0, 1, 1, KSTR("rightArrow"));
+    slide.NewRectangle(0, 0, 1, 1);
+    slide.NewIsoscelesTriangle(0, 0, 1, 1);
+    if (auto* line = DynamicCast<KelmoLine>(slide.NewLine(0, 0, 1, 1))) {
+        line->SetConnectorType(2);
+        line->SetConnectionPoint(std::numeric_limits<double>::quiet_NaN());
+        line->SetConnectionPoint(-1e300);
+    }
     // A PNG signature alone: the records keep bytes they never decode.
     static const uint8_t kPicture[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0 };
     slide.NewImageWithData(0, 0, 1, 1, Data::Create(std::span<const uint8_t>(kPicture)).get(), 2);

@@ -236,6 +236,9 @@ public:
     static TextRecords CreateTextRecords(
         EmbeddedDocument* document, DocumentContainer* documentContainer, uint16_t language = kDefaultTextLanguage);
     static constexpr uint16_t kDefaultTextLanguage = 2057;
+    // The deck's default text language (what readers take for a run that
+    // names none), else kDefaultTextLanguage.
+    static uint16_t DeckTextLanguage(const DocumentContainer* document);
     // Puts header, text, style, fields, bookmarks, special info and paired
     // links first, in that order, rulers and master indents after; true
     // when a header, exactly one text atom and a style atom were found and

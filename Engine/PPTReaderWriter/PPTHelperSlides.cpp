@@ -376,10 +376,13 @@ OfficeArtSpContainer* PPTHelper::AddPlaceholderToMasterSlide(
         return nullptr;
     char name[48];
     std::snprintf(name, sizeof name, kind->name, number);
-    OfficeArtSpContainer* shape = NewPlaceholderRecord(*drawing, false, name, PlaceholderEnumFromShapeType(type),
-        GetPlaceholderSize(type), TextTypeEnumFromShapeType(type), *info);
+    const int32_t textType = TextTypeEnumFromShapeType(type);
+    OfficeArtSpContainer* shape = NewPlaceholderRecord(
+        *drawing, false, name, PlaceholderEnumFromShapeType(type), GetPlaceholderSize(type), textType, *info);
     if (!shape)
         return nullptr;
+    // A master's boxes hold their prompt text and fields from the start.
+    info->SetupMasterTextBox(shape, textType, type);
     OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();
     options->AddProperty(0x007F, false, false, 0x01EF0001);
     options->AddProperty(0x0080, false, false, kind->textId);

@@ -180,13 +180,18 @@ uint16_t LanguageOf(const Records& records, Get get, const DocumentContainer* do
         if (info && !info->rgSIRun.empty() && info->rgSIRun.front().si.lid)
             return *info->rgSIRun.front().si.lid;
     }
-    const TextSIExceptionAtom* defaults = document ? document->documentTextInfo->textSIDefaultsAtom.get() : nullptr;
-    if (defaults && defaults->textSIException.lid)
-        return *defaults->textSIException.lid;
-    return PPTHelper::kDefaultTextLanguage;
+    return PPTHelper::DeckTextLanguage(document);
 }
 
 } // namespace
+
+uint16_t PPTHelper::DeckTextLanguage(const DocumentContainer* document)
+{
+    const TextSIExceptionAtom* defaults = document ? document->documentTextInfo->textSIDefaultsAtom.get() : nullptr;
+    if (defaults && defaults->textSIException.lid)
+        return *defaults->textSIException.lid;
+    return kDefaultTextLanguage;
+}
 
 int32_t PPTHelper::TextAlignmentEnumFromTextAlignment(int32_t alignment)
 {

@@ -9,13 +9,17 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/Presentation/NotesSlide.h"
 #include "Engine/Presentation/PresentationDocument.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kelmo {
 
@@ -27,6 +31,106 @@ constexpr uint32_t kFHidden = 0x00000002;
 constexpr uint32_t kFUsefHidden = 0x00020000;
 // The geometry properties a complex shape's edits write.
 constexpr uint16_t kPropGeoLeft = 0x0140, kPropGeoBottom = 0x0143, kPropShapePath = 0x0144, kPropVertices = 0x0145;
+
+// Fill kinds and the properties that describe them.
+constexpr uint32_t kFillShadeCenter = 5, kFillShadeShape = 6, kFillShadeScale = 7;
+constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillAngle = 0x018B, kPropFillFocus = 0x018C,
+                   kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
+// The stops an array of shade colours holds at most; more are dropped.
+constexpr uint32_t kMaxShadeColors = 1024;
+
+uint32_t ColorReference(uint32_t rgba)
+{
+    return OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(rgba).ToDWORD();
+}
+
+// The point of the box a centred gradient runs from, by the model's
+// direction: bottom left, the centre, top right, top left, else bottom right.
+std::pair<double, double> FocusOf(int direction)
+{
+    switch (direction) {
+    case 1:
+        return { 0, 1 };
+    case 2:
+        return { 0.5, 0.5 };
+    case 3:
+        return { 1, 0 };
+    case 4:
+        return { 0, 0 };
+    default:
+        return { 1, 1 };
+    }
+}
+
+// A gradient's first and last stops become the two colours, its angle and
+// style the kind; a fill without a gradient runs from its own colour to
+// white, as a new gradient does.
+void WriteGradientFill(OfficeArtSpContainer& records, const KelmoGradient* gradient, const KelmoFillStyle* fill)
+{
+    uint32_t from = fill ? fill->GetColor_() : 0xFFFFFFFF, to = 0xFFFFFFFF;
+    MutableArray* stops = gradient ? gradient->GetGraduationColors() : nullptr;
+    if (stops && stops->Count()) {
+        if (auto* first = DynamicCast<KelmoGraduationColor>(stops->ObjectAt(0)))
+            from = first->GetColor_();
+        if (auto* last = DynamicCast<KelmoGraduationColor>(stops->ObjectAt(stops->Count() - 1)))
+            to = last->GetColor_();
+    }
+    const int style = gradient ? gradient->GetGradientStyle() : 0;
+    const uint32_t kind = style == 1 || style == 2 ? kFillShadeCenter : style == 3 ? kFillShadeShape : kFillShadeScale;
+    OfficeBinaryHelper::SetShapePropertyValue(&records, OfficeBinaryHelper::kPropFillType, kind);
+    // A centred kind runs out from a point of the box, which the model
+    // keeps as its direction; without the point it runs from the corner.
+    if (kind == kFillShadeCenter) {
+        const auto [x, y] = FocusOf(gradient ? gradient->GetDirection() : 0);
+        const double sides[] = { x, y, x, y };
+        for (uint16_t side = 0; side < 4; ++side)
+            OfficeBinaryHelper::SetShapePropertyValue(
+                &records, kPropFillToLeft + side, OfficeBinaryHelper::FixedPointValue(sides[side]));
+    }
+    OfficeBinaryHelper::SetShapePropertyValue(&records, OfficeBinaryHelper::kPropFillColor, ColorReference(from));
+    OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillBackColor, ColorReference(to));
+    // Stops between the two ends go in the shade colours, each a colour and
+    // its place; with two or fewer an old array would override the ends.
+    OfficeArtFOPT* options = records.GetOrCreateShapePrimaryOptions();
+    std::vector<uint8_t> shades;
+    const uint32_t count = stops ? std::min<uint32_t>(stops->Count(), kMaxShadeColors) : 0;
+    for (uint32_t i = 0; count > 2 && i < count; ++i) {
+        auto* stop = DynamicCast<KelmoGraduationColor>(stops->ObjectAt(i));
+        if (!stop)
+            continue;
+        const double place = std::isfinite(stop->GetPercentage()) ? std::clamp(stop->GetPercentage(), 0.0, 1.0) : 0;
+        for (uint32_t word : { ColorReference(stop->GetColor_()), OfficeBinaryHelper::FixedPointValue(place) }) {
+            for (int shift = 0; shift < 32; shift += 8)
+                shades.push_back(static_cast<uint8_t>(word >> shift));
+        }
+    }
+    if (shades.empty())
+        options->DeleteProperty(kPropFillShadeColors);
+    else
+        options->SetPropertyWithComplexData(kPropFillShadeColors, IMsoArray::Create(8, shades)->ToBytes());
+    // The records count the angle from the vertical the other way round,
+    // kept within a turn; a focus at the end runs from the fill colour to
+    // the back colour.
+    const double angle = gradient && std::isfinite(gradient->GetAngle()) ? gradient->GetAngle() : 0;
+    double turned = std::fmod(90 - angle, 360);
+    if (turned < 0)
+        turned += 360;
+    OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillAngle, OfficeBinaryHelper::FixedPointValue(turned));
+    OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillFocus, 100);
+}
+
+// A pattern kind needs the preset's bitmap, which is not made here: a
+// pattern kind without one reads as an empty picture. The fill is its
+// foreground colour, the background colour kept beside it.
+void WritePatternFill(OfficeArtSpContainer& records, const KelmoPattern* pattern, const KelmoFillStyle* fill)
+{
+    const uint32_t front = pattern ? pattern->GetForegroundColor_() : fill ? fill->GetColor_() : 0x000000FF;
+    const uint32_t back = pattern ? pattern->GetBackgroundColor_() : 0xFFFFFFFF;
+    OfficeBinaryHelper::SetShapePropertyValue(
+        &records, OfficeBinaryHelper::kPropFillType, OfficeBinaryHelper::kFillSolid);
+    OfficeBinaryHelper::SetShapePropertyValue(&records, OfficeBinaryHelper::kPropFillColor, ColorReference(front));
+    OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillBackColor, ColorReference(back));
+}
 
 } // namespace
 
@@ -282,6 +386,14 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
 {
     if (OfficeArtSpContainer* records = PPTRecords(object)) {
         OfficeDocumentHelper::SetShapeFillType(records, value, this);
+        // The shared step sets only the booleans of these kinds: without
+        // their own values the file would keep the old fill.
+        auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
+        KelmoFillStyle* fill = graphic ? graphic->GetFillStyle() : nullptr;
+        if (value == KelmoFillStyle::kFillGradient)
+            WriteGradientFill(*records, fill ? fill->GetGradient() : nullptr, fill);
+        else if (value == KelmoFillStyle::kFillPattern)
+            WritePatternFill(*records, fill ? fill->GetPattern() : nullptr, fill);
         return;
     }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
@@ -412,6 +524,13 @@ void PPTInfo::SetLineConnectorType(KelmoObjectBase* object, int value)
 
 void PPTInfo::SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value)
 {
+    auto* line = DynamicCast<KelmoLine>(object);
+    OfficeArtSpContainer* records = line ? PPTRecords(object) : nullptr;
+    if (records) {
+        OfficeBinaryHelper::SetShapePropertyValue(records, OfficeBinaryHelper::kPropAdjustValue,
+            OfficeBinaryHelper::RoundedSigned(line->GetConnectionPoint() * OfficeBinaryHelper::kAdjustUnits));
+        return;
+    }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetLineConnectionPoint(object, value);
 }

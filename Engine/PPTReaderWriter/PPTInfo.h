@@ -62,6 +62,7 @@ public:
     void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double value) override;
     void SetTriangleApexRatio(KelmoObjectBase* object, double value) override;
     void SetLineConnectorType(KelmoObjectBase* object, int value) override;
+    // The point is the line's own, set before the call.
     void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* value) override;
     void SetShapeHidden(KelmoObjectBase* object, bool value) override;
     void SetShapeType(KelmoObjectBase* object, int value) override;
@@ -69,9 +70,19 @@ public:
     // PPTHelper::SetImageData.
     void SetImageData(KelmoObjectBase* picture, Object* shapeContainer, uint16_t property, Object* blipEntry,
         Data* bytes, int32_t imageType, const String* description) override;
-    // New shape containers of the PPT kind, with a client anchor; their
-    // text box and client data come with their first text or placeholder.
+    // New shape containers of the PPT kind, with a client anchor.
     void SetupClientAnchor(OfficeArtSpContainer* shape) override;
+    // A plain shape's empty text box of the other-text kind: white,
+    // left-aligned wrapping text (in the deck's third font when it has
+    // one), the deck's language and the standard ruler.
+    void SetupClientTextBox(OfficeArtSpContainer* shape) override;
+    // A master placeholder's text box by its text and placeholder types:
+    // the prompt text of a title or body, the grey 12 pt footer, and the
+    // slide number and date as fields.
+    void SetupMasterTextBox(OfficeArtSpContainer* shape, int32_t textType, int32_t placeholderType);
+    // A rectangle's or triangle's client data: the version 9 shape tag with
+    // one empty set of text properties.
+    void SetupClientData(OfficeArtSpContainer* shape) override;
     RefPtr<OfficeArtSpgrContainerFileBlock> CreateOfficeArtSpgrContainerFileBlock() override;
     // The presentation it routes for, or none.
     PresentationDocument* GetPresentation() const noexcept { return m_pPresentation; }

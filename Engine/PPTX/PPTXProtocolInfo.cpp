@@ -3,6 +3,7 @@
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/Document/EmbeddedDocument.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
@@ -241,6 +242,17 @@ void PPTXProtocolInfo::SetLineConnectorType(KelmoObjectBase* object, int type)
     }
     if (String* preset = OpenXMLReaderWriter::PrstFromConnectorType(type))
         PPTXHelper::SetConnector(*target.part, *target.element, preset->View(), 0.5);
+}
+
+void PPTXProtocolInfo::SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition*)
+{
+    // A straight line has no guide to move.
+    Target target = TargetOf(object);
+    auto* line = DynamicCast<KelmoLine>(object);
+    if (!target.part || !line || line->GetConnectorType() == KelmoLine::kConnectorLine)
+        return;
+    if (String* preset = OpenXMLReaderWriter::PrstFromConnectorType(line->GetConnectorType()))
+        PPTXHelper::SetConnector(*target.part, *target.element, preset->View(), line->GetConnectionPoint());
 }
 
 void PPTXProtocolInfo::SetShapeHidden(KelmoObjectBase* object, bool hidden)

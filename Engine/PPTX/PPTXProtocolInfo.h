@@ -48,6 +48,8 @@ public:
     void SetRectangleCornerRadiusRatio(KelmoObjectBase* object, double ratio) override;
     void SetTriangleApexRatio(KelmoObjectBase* object, double ratio) override;
     void SetLineConnectorType(KelmoObjectBase* object, int type) override;
+    // The point is the line's own, set before the call.
+    void SetLineConnectionPoint(KelmoObjectBase* object, DorvelPosition* point) override;
     void SetShapeHidden(KelmoObjectBase* object, bool hidden) override;
     void SetBlipColorChangeFrom(KelmoObjectBase* object, uint32_t color) override;
     void SetBlipColorChangeTo(KelmoObjectBase* object, uint32_t color) override;

@@ -15,12 +15,18 @@
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoLineStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/PPT/PPTDocumentTextInfo.h"
+#include "Engine/PPT/PPTDocumentContainer.h"
+#include "Engine/PPT/TextSIException.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
 #include "Engine/Presentation/LayoutSlide.h"
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
@@ -466,6 +472,45 @@ TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
     EXPECT_TRUE(line->GetFlipX());
 }
 
+// A connector's kind and connection point reach its records: the shape
+// type and cxstyle, the adjust value out of 21600 from the value the model
+// keeps; the saved file holds them.
+TEST(PPTEdit, ConnectorKindAndConnectionPointReachTheRecords)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("generated/gen-pptx-lo.ppt");
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    auto* line = DynamicCast<KelmoLine>(slide.NewLine(1, 1, 3, 2));
+    ASSERT_TRUE(line);
+    OfficeArtSpContainer* records = RecordsOf(*line);
+    ASSERT_TRUE(records && records->GetShapeProp());
+    auto stored = [&](uint16_t id) { return OfficeBinaryHelper::GetShapePropertyValue(records, id, 0xDEADBEEF); };
+    line->SetConnectorType(2);
+    EXPECT_EQ(records->GetShapeProp()->GetInstance(), 34);
+    EXPECT_EQ(stored(0x0303), 1u);
+    struct Point {
+        double set;
+        uint32_t adjust;
+        double kept;
+    };
+    const Point points[] = { { 0.25, 5400, 0.25 }, { 1.0 / 3, 7200, 1.0 / 3 }, { 1.7, 21600, 1 }, { -0.2, 0, 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0, 0 }, { 0.75, 16200, 0.75 } };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.set);
+        line->SetConnectionPoint(point.set);
+        EXPECT_EQ(stored(0x0147), point.adjust);
+        EXPECT_DOUBLE_EQ(line->GetConnectionPoint(), point.kept);
+    }
+    const uint32_t index = slide.GetObjects()->GetSubObjectCount() - 1;
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoGraphicObjectBase* read = ObjectAt(*back, 0, index);
+    ASSERT_TRUE(read && RecordsOf(*read) && RecordsOf(*read)->GetShapeProp());
+    EXPECT_EQ(RecordsOf(*read)->GetShapeProp()->GetInstance(), 34);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*read), 0x0303, 0), 1u);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*read), 0x0147, 0), 16200u);
+}
+
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test
@@ -759,6 +804,261 @@ TEST(PPTEdit, NewSlidesPlaceholdersTakeTypingAndKeepIt)
                 u"Typed " + std::u16string(1, static_cast<char16_t>(u'0' + p)));
         }
     }
+}
+
+} // namespace
+} // namespace pptedit
+} // namespace kelmo::test
+
+namespace kelmo::test {
+namespace pptedit {
+namespace {
+
+// The record kinds of a client record list, in order.
+std::vector<uint16_t> KindsOf(const std::vector<Ref<PPTRecordBase>>& records)
+{
+    std::vector<uint16_t> kinds;
+    for (const Ref<PPTRecordBase>& record : records)
+        kinds.push_back(record->rh_.recType);
+    return kinds;
+}
+
+// New plain shapes get an empty text box of the other-text kind, white,
+// left-aligned and wrapping, with the deck's language and the standard
+// ruler; rectangles and triangles also the version 9 shape tag. Font 2 is
+// named only where the deck holds it. The records save and read back, and
+// the shapes read back without text.
+TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
+{
+    struct Deck {
+        const char* name; // none: a new deck (two fonts)
+        bool font2;
+    } const decks[] = { { kDeck, true }, { nullptr, false } };
+    enum class Made { Rectangle, Ellipse, Triangle, Preset, Line };
+    struct Shape {
+        Made made;
+        bool textBox, clientData;
+    } const shapes[] = { { Made::Rectangle, true, true }, { Made::Ellipse, true, false },
+        { Made::Triangle, true, true }, { Made::Preset, true, false }, { Made::Line, false, false } };
+    const std::vector<uint16_t> boxKinds = { TextHeaderAtom::kRecType, StyleTextPropAtom::kRecType,
+        TextSpecialInfoAtom::kRecType, TextRulerAtom::kRecType };
+    for (const Deck& d : decks) {
+        SCOPED_TRACE(d.name ? d.name : "new deck");
+        RefPtr<PresentationDocument> deck = d.name ? OpenCorpus(d.name) : PPTReaderWriter::NewPresentationForPPT();
+        ASSERT_TRUE(deck && deck->GetSlideCount());
+        auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+        DocumentContainer* document = PPTHelper::GetDocumentContainer(info);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(!!document->documentTextInfo->fontCollection->GetFont(2), d.font2);
+        Slide& slide = *deck->GetSlides()[0];
+        const uint32_t before = slide.GetObjects()->GetSubObjectCount();
+        Ref<String> star = String::Create(u"star5");
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(static_cast<int>(s.made));
+            KelmoObjectBase* made = s.made == Made::Rectangle ? slide.NewRectangle(1, 1, 2, 2)
+                : s.made == Made::Ellipse                     ? slide.NewEllipse(1, 1, 2, 2)
+                : s.made == Made::Triangle                    ? slide.NewIsoscelesTriangle(1, 1, 2, 2)
+                : s.made == Made::Preset                      ? slide.NewComplexShape_(1, 1, 2, 2, star.get())
+                                                              : slide.NewLine(1, 1, 2, 2);
+            auto* graphic = DynamicCast<KelmoGraphicObjectBase>(made);
+            ASSERT_TRUE(graphic && RecordsOf(*graphic));
+            OfficeArtSpContainer& records = *RecordsOf(*graphic);
+            auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(records.clientTextbox.get());
+            ASSERT_EQ(!!box, s.textBox);
+            if (box) {
+                const std::vector<Ref<PPTRecordBase>>& children = box->m_children.m_records;
+                ASSERT_EQ(KindsOf(children), boxKinds);
+                EXPECT_EQ(static_cast<TextHeaderAtom&>(*children[0]).textType, 4);
+                auto& style = static_cast<StyleTextPropAtom&>(*children[1]);
+                ASSERT_EQ(style.rgTextPFRun.size(), 1u);
+                ASSERT_EQ(style.rgTextCFRun.size(), 1u);
+                const TextPFException& pf = style.rgTextPFRun[0].pf;
+                EXPECT_EQ(style.rgTextPFRun[0].count, 1u);
+                EXPECT_EQ(pf.textAlignment, std::optional<int32_t>(0));
+                ASSERT_TRUE(pf.wrapFlags);
+                EXPECT_TRUE(pf.wrapFlags->charWrap && pf.wrapFlags->wordWrap && pf.wrapFlags->overflow);
+                const TextCFException& cf = style.rgTextCFRun[0].cf;
+                EXPECT_EQ(cf.fontRef, d.font2 ? std::optional<uint16_t>(2) : std::nullopt);
+                EXPECT_EQ(cf.ansiFontRef, d.font2 ? std::optional<uint16_t>(2) : std::nullopt);
+                ASSERT_TRUE(cf.color);
+                EXPECT_EQ(std::vector<int>({ cf.color->red, cf.color->green, cf.color->blue, cf.color->index }),
+                    std::vector<int>({ 255, 255, 255, 0xFE }));
+                auto& special = static_cast<TextSpecialInfoAtom&>(*children[2]);
+                ASSERT_EQ(special.rgSIRun.size(), 1u);
+                EXPECT_EQ(special.rgSIRun[0].si.lid, std::optional<uint16_t>(PPTHelper::DeckTextLanguage(document)));
+                const TextRuler& ruler = static_cast<TextRulerAtom&>(*children[3]).ruler;
+                EXPECT_FALSE(ruler.leftMargin[0]);
+                EXPECT_EQ(ruler.leftMargin[1], std::optional<int16_t>(468));
+                EXPECT_EQ(ruler.leftMargin[4], std::optional<int16_t>(1296));
+                EXPECT_FALSE(ruler.indent[1]);
+            }
+            auto* data = dynamic_cast<PPTOfficeArtClientData*>(records.clientData.get());
+            ASSERT_EQ(!!data, s.clientData);
+            if (data) {
+                ASSERT_EQ(KindsOf(data->m_children.m_records), std::vector<uint16_t>({ 0x1388 }));
+                auto& tags = static_cast<ShapeProgTagsContainer&>(*data->m_children.m_records[0]);
+                ASSERT_EQ(tags.m_children.m_records.size(), 1u);
+                auto* tag = dynamic_cast<ShapeProgBinaryTagContainer*>(tags.m_children.m_records[0].get());
+                ASSERT_TRUE(tag);
+                EXPECT_EQ(tag->GetVersion(), 9);
+            }
+        }
+        RefPtr<PresentationDocument> back = Reopen(*deck);
+        ASSERT_TRUE(back);
+        KelmoObjectGroup* objects = back->GetSlides()[0]->GetObjects();
+        ASSERT_EQ(objects->GetSubObjectCount(), before + std::size(shapes));
+        const std::vector<PresentationParagraphPlace> places = PresentationTextEdits::GetParagraphPlaces(*back);
+        for (size_t i = 0; i < std::size(shapes); ++i) {
+            SCOPED_TRACE(i);
+            auto* read = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(before + i));
+            ASSERT_TRUE(read && RecordsOf(*read));
+            auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(RecordsOf(*read)->clientTextbox.get());
+            ASSERT_EQ(!!box, shapes[i].textBox);
+            if (box) {
+                EXPECT_EQ(KindsOf(box->m_children.m_records), boxKinds);
+            }
+            auto* data = dynamic_cast<PPTOfficeArtClientData*>(RecordsOf(*read)->clientData.get());
+            EXPECT_EQ(!!data, shapes[i].clientData);
+            EXPECT_FALSE(std::any_of(places.begin(), places.end(),
+                [&](const PresentationParagraphPlace& place) { return place.shape == read; }));
+        }
+    }
+}
+
+// Gradient fills reach the records with their kind, colours and angle, and
+// pattern fills with their colours, from the fill's own parts when it has
+// them.
+TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    constexpr uint32_t kNone = 0xDEADBEEF, kHalf = 0x8000, kOne = 0x10000;
+    struct Case {
+        const char* name;
+        int type;
+        int gradientStyle; // -1: no gradient part
+        double angle;
+        int direction;
+        bool pattern;
+        uint32_t fillType, fillColor, backColor, fillAngle;
+        // The point a centred kind runs from, as fractions of the box.
+        uint32_t focusX, focusY;
+    } const cases[] = {
+        { "linear down", 3, 0, 90, 0, false, 7, 0x000000FF, 0x00FF0000, 0, kNone, kNone },
+        { "linear across", 3, 0, 0, 0, false, 7, 0x000000FF, 0x00FF0000, 90u << 16, kNone, kNone },
+        { "linear up and left", 3, 0, 225, 0, false, 7, 0x000000FF, 0x00FF0000, 225u << 16, kNone, kNone },
+        { "radial from the centre", 3, 1, 0, 2, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kHalf, kHalf },
+        { "rectangle from top left", 3, 2, 0, 4, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, 0, 0 },
+        { "radial from bottom left", 3, 1, 0, 1, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, 0, kOne },
+        { "radial from top right", 3, 1, 0, 3, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kOne, 0 },
+        { "radial, no direction", 3, 1, 0, 0, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kOne, kOne },
+        { "shape", 3, 3, 0, 2, false, 6, 0x000000FF, 0x00FF0000, 90u << 16, kNone, kNone },
+        { "no gradient part", 3, -1, 0, 0, false, 7, 0x0000FF00, 0x00FFFFFF, 90u << 16, kNone, kNone },
+        // No preset bitmap is made: the foreground colour fills.
+        { "pattern", 4, -1, 0, 0, true, 0, 0x00FFFF00, 0x00000080, kNone, kNone, kNone },
+        { "no pattern part", 4, -1, 0, 0, false, 0, 0x0000FF00, 0x00FFFFFF, kNone, kNone, kNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape && RecordsOf(*shape));
+        KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+        fill->DoSetColor(0x00FF00FF);
+        if (c.gradientStyle >= 0) {
+            KelmoGradient* gradient = fill->GetOrCreateGradient();
+            gradient->SetGradientStyle_(c.gradientStyle);
+            gradient->SetAngle_(c.angle);
+            gradient->SetDirection_(c.direction);
+            gradient->SetGradientColor_(0, 0xFF0000FF);
+            gradient->SetGradientColor_(0.5, 0x00FF00FF);
+            gradient->SetGradientColor_(1, 0x0000FFFF);
+        }
+        if (c.pattern) {
+            KelmoPattern* pattern = fill->GetOrCreatePattern();
+            pattern->SetPatternType(KelmoPattern::PatternTypeFromName(KSTR("dkUpDiag")));
+            pattern->SetForegroundColor_(0x00FFFFFF);
+            pattern->SetBackgroundColor_(0x800000FF);
+        }
+        fill->SetFillType(c.type);
+        OfficeArtSpContainer* records = RecordsOf(*shape);
+        auto stored = [&](uint16_t id) { return OfficeBinaryHelper::GetShapePropertyValue(records, id, 0xDEADBEEF); };
+        EXPECT_EQ(stored(0x0180), c.fillType);
+        EXPECT_EQ(stored(0x0181) & 0x00FFFFFF, c.fillColor);
+        EXPECT_EQ(stored(0x0183) & 0x00FFFFFF, c.backColor);
+        EXPECT_EQ(stored(0x018B), c.fillAngle);
+        EXPECT_EQ(stored(0x018C), c.type == 3 ? 100u : kNone);
+        // Left, top, right, bottom of the focus: a point.
+        EXPECT_EQ(std::vector<uint32_t>({ stored(0x018D), stored(0x018E), stored(0x018F), stored(0x0190) }),
+            std::vector<uint32_t>({ c.focusX, c.focusY, c.focusX, c.focusY }));
+        // Filled, and not the background.
+        EXPECT_EQ(stored(0x01BF) & 0x00100010, 0x00100010u);
+        EXPECT_EQ(stored(0x033F) & 0x00010001, 0x00010000u);
+    }
+}
+
+// The complex bytes of a property of a shape's primary table, empty
+// without one.
+std::vector<uint8_t> ComplexBytesOf(OfficeArtSpContainer& records, uint16_t id)
+{
+    const OfficeArtFOPT* options = records.GetShapePrimaryOptions();
+    const Data* block = options ? options->GetComplexData() : nullptr;
+    uint32_t at = 0;
+    for (const OfficeArtFOPTE& entry : options ? options->fopt : std::vector<OfficeArtFOPTE>()) {
+        if (!entry.opid.fComplex)
+            continue;
+        if (entry.opid.opid == id) {
+            if (!block || at + entry.op > block->Length())
+                return {};
+            return std::vector<uint8_t>(block->Bytes() + at, block->Bytes() + at + entry.op);
+        }
+        at += entry.op;
+    }
+    return {};
+}
+
+// Stops between a gradient's ends go in its shade colours, each colour with
+// its place along the gradient; a gradient of two stops leaves none behind,
+// so an earlier array cannot override its ends. The array saves and reads
+// back.
+TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+    ASSERT_TRUE(shape && RecordsOf(*shape));
+    KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(0.25, 0x00FF00FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    fill->SetFillType(KelmoFillStyle::kFillGradient);
+    // Three elements of eight bytes: the colour as the records hold one,
+    // then the place in 16.16.
+    std::vector<uint8_t> three = { 3, 0, 3, 0, 8, 0 };
+    for (const auto& [color, place] : { std::pair<uint32_t, uint32_t>(0xFF0000FF, 0),
+             std::pair<uint32_t, uint32_t>(0x00FF00FF, 0x4000), std::pair<uint32_t, uint32_t>(0x0000FFFF, 0x10000) }) {
+        for (uint32_t word : { OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(color).ToDWORD(), place }) {
+            for (int shift = 0; shift < 32; shift += 8)
+                three.push_back(static_cast<uint8_t>(word >> shift));
+        }
+    }
+    EXPECT_EQ(ComplexBytesOf(*RecordsOf(*shape), 0x0197), three);
+    const uint32_t index = slide.GetObjects()->GetSubObjectCount() - 1;
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    KelmoGraphicObjectBase* read = ObjectAt(*back, 0, index);
+    ASSERT_TRUE(read && RecordsOf(*read));
+    EXPECT_EQ(ComplexBytesOf(*RecordsOf(*read), 0x0197), three);
+
+    gradient->DeleteAllGradientColors_();
+    gradient->SetGradientColor_(0, 0xFF0000FF);
+    gradient->SetGradientColor_(1, 0x0000FFFF);
+    fill->SetFillType(KelmoFillStyle::kFillGradient);
+    EXPECT_FALSE(RecordsOf(*shape)->GetShapePrimaryOptions()->GetProperty(0x0197));
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0181, 0) & 0x00FFFFFF, 0x000000FFu);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0183, 0) & 0x00FFFFFF, 0x00FF0000u);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "Engine/PPT/PPTDrawingRecords.h"
 #include "Engine/PPT/PPTSlideContainers.h"
 #include "Engine/PPT/PlaceholderAtom.h"
+#include "Engine/PPT/TextSIException.h"
+#include "Engine/PPT/StyleTextPropAtom.h"
+#include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/LayoutSlide.h"
@@ -262,6 +265,98 @@ TEST(PPTNewDeck, TakesSlidesAndTypingAcrossSaves)
     EXPECT_EQ(document->notesList->rgNotesPersistAtom.size(), 1u);
     EXPECT_NE(document->documentAtom->notesMasterPersistIdRef, 0u);
     ExpectDrawingCountsTrue(rereadInfo);
+}
+
+// A new master's placeholders hold their ready-made text from the start:
+// the title and body prompts with their levels, the grey footer, and the
+// slide number and date as fields; each reads back from the saved file.
+TEST(PPTNewDeck, MasterPlaceholdersHoldTheirReadyMadeText)
+{
+    struct Expected {
+        uint8_t placement;
+        int32_t textType;
+        std::vector<uint16_t> kinds;
+        std::string text;
+        std::vector<uint32_t> specialRuns;
+        std::vector<MasterTextPropAtom::Run> levels;
+        int align; // -1: none
+        int red; // -1: no style record
+    };
+    const uint16_t header = TextHeaderAtom::kRecType, bytes = TextBytesAtom::kRecType, chars = TextCharsAtom::kRecType,
+                   style = StyleTextPropAtom::kRecType, special = TextSpecialInfoAtom::kRecType,
+                   levels = MasterTextPropAtom::kRecType;
+    const std::string body = "Click to edit Master text styles\rSecond level\rThird level\rFourth level\rFifth level";
+    const std::vector<Expected> expected = {
+        { 1, 0, { header, bytes, levels, special }, "Click to edit Master title style", { 32, 1 }, { { 33, 0 } }, -1,
+            -1 },
+        { 2, 1, { header, bytes, levels, special }, body, { 82, 1 },
+            { { 33, 0 }, { 13, 1 }, { 12, 2 }, { 13, 3 }, { 12, 4 } }, -1, -1 },
+        { 7, 4, { header, chars, style, 0x0FF8, special }, "*", { 2 }, {}, -1, 127 },
+        { 9, 4, { header, style, special }, "", { 1 }, {}, 1, 137 },
+        { 8, 4, { header, chars, style, 0x0FD8, special }, "*", { 2 }, {}, 2, 137 },
+    };
+    RefPtr<PresentationDocument> deck = PPTReaderWriter::NewPresentationForPPT();
+    ASSERT_TRUE(deck);
+    RefPtr<PresentationDocument> reread = Reopen(*deck);
+    ASSERT_TRUE(reread);
+    for (PresentationDocument* d : { deck.get(), reread.get() }) {
+        auto* info = dynamic_cast<PPTInfo*>(d->m_pPPTInfo.get());
+        MainMasterContainer* master = MasterRecords(info);
+        ASSERT_TRUE(master);
+        OfficeArtDgContainer* drawing = PPTHelper::GetDrawing(master);
+        auto* group = drawing ? dynamic_cast<const PPTOfficeArtSpgrContainer*>(drawing->groupShape.get()) : nullptr;
+        ASSERT_TRUE(group);
+        std::vector<const PPTOfficeArtSpContainer*> placeholders;
+        group->ForEachShape([&](const PPTOfficeArtSpContainer& shape) {
+            auto* data = dynamic_cast<const PPTOfficeArtClientData*>(shape.clientData.get());
+            if (data && data->GetPlaceholderAtom())
+                placeholders.push_back(&shape);
+        });
+        ASSERT_EQ(placeholders.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Expected& e = expected[i];
+            SCOPED_TRACE(static_cast<int>(e.placement));
+            const PPTOfficeArtSpContainer& shape = *placeholders[i];
+            EXPECT_EQ(static_cast<const PPTOfficeArtClientData&>(*shape.clientData).GetPlaceholderAtom()->placementId,
+                e.placement);
+            auto* box = dynamic_cast<const PPTOfficeArtClientTextbox*>(shape.clientTextbox.get());
+            ASSERT_TRUE(box);
+            std::vector<uint16_t> kinds;
+            std::string text;
+            for (const Ref<PPTRecordBase>& record : box->m_children.m_records) {
+                kinds.push_back(record->rh_.recType);
+                std::u16string described;
+                if ((record->rh_.recType == bytes || record->rh_.recType == chars) && record->DescribeText(described))
+                    text.assign(described.begin(), described.end());
+                if (auto* h = dynamic_cast<const TextHeaderAtom*>(record.get())) {
+                    EXPECT_EQ(h->textType, e.textType);
+                }
+                if (auto* s = dynamic_cast<const TextSpecialInfoAtom*>(record.get())) {
+                    std::vector<uint32_t> runs;
+                    for (const TextSIRun& run : s->rgSIRun)
+                        runs.push_back(run.count);
+                    EXPECT_EQ(runs, e.specialRuns);
+                }
+                if (auto* m = dynamic_cast<const MasterTextPropAtom*>(record.get())) {
+                    EXPECT_EQ(m->runs, e.levels);
+                }
+                if (auto* s = dynamic_cast<const StyleTextPropAtom*>(record.get())) {
+                    ASSERT_EQ(s->rgTextPFRun.size(), 1u);
+                    ASSERT_EQ(s->rgTextCFRun.size(), 1u);
+                    EXPECT_EQ(s->rgTextPFRun[0].count, text.size() + 1);
+                    EXPECT_EQ(s->rgTextPFRun[0].pf.textAlignment,
+                        e.align < 0 ? std::nullopt : std::optional<int32_t>(e.align));
+                    const TextCFException& cf = s->rgTextCFRun[0].cf;
+                    EXPECT_EQ(cf.fontSize, std::optional<int16_t>(12));
+                    ASSERT_TRUE(cf.color);
+                    EXPECT_EQ(std::vector<int>({ cf.color->red, cf.color->green, cf.color->blue }),
+                        std::vector<int>({ e.red, 137, 137 }));
+                }
+            }
+            EXPECT_EQ(kinds, e.kinds);
+            EXPECT_EQ(text, e.text);
+        }
+    }
 }
 
 } // namespace

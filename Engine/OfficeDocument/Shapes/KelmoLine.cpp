@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/OfficeDocument/Drawing/KelmoPath.h"
+#include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/OfficeProtocolInfo.h"
 
 namespace kelmo {
 
@@ -19,13 +21,20 @@ KelmoPath* KelmoLine::GetLinePath()
 
 void KelmoLine::SetConnectorType(int type)
 {
+    InternalCallsScope<KelmoObjectBase> scope(*this);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetLineConnectorType(this, type);
     SetConnectorType_(type);
     SetParentDirty();
 }
 
 void KelmoLine::SetConnectionPoint(double value)
 {
+    InternalCallsScope<KelmoObjectBase> scope(*this);
+    // The backing reads the point the model keeps, set first.
     SetConnectionPoint_(value);
+    if (OfficeProtocolInfo* info = GetProtocolInfo())
+        info->SetLineConnectionPoint(this, nullptr);
     SetParentDirty();
 }
 
