@@ -59,6 +59,19 @@ Ref<DocData> PasteBenchSource(uint32_t rows)
     return data;
 }
 
+// Counts the tables a paste hands to the DOC records, which it mirrors as
+// before.
+class CountingDOC final : public DOCDocument {
+public:
+    static Ref<CountingDOC> Create() { return adoptRef(new CountingDOC()); }
+    void InsertTable(uint32_t cp, uint32_t level, uint32_t columns, uint32_t rows) override
+    {
+        ++tables;
+        DOCDocument::InsertTable(cp, level, columns, rows);
+    }
+    uint32_t tables = 0;
+};
+
 void BM_PasteTable(benchmark::State& state)
 {
     uint32_t rows = static_cast<uint32_t>(state.range(0));
@@ -66,13 +79,13 @@ void BM_PasteTable(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Ref<Document1> target = PasteBenchDocument();
-        Ref<DOCDocument> doc = DOCDocument::Create();
+        Ref<CountingDOC> doc = CountingDOC::Create();
         target->m_pDOCDocument = doc.get();
         RefPtr<DocumentPosition> at = target->GetStartPosition();
         state.ResumeTiming();
         benchmark::DoNotOptimize(target->PasteData(*at, *data));
         state.PauseTiming();
-        if (doc->GetTableEdits().empty())
+        if (doc->tables == 0)
             state.SkipWithError("nothing reached the backing");
         target = PasteBenchDocument();
         state.ResumeTiming();
