@@ -37,18 +37,19 @@ A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
 WPG = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"
+V = "urn:schemas-microsoft-com:vml"
 TWIP = 635
 
 # The files that differ today, with what differs and its cause where known.
 LINE_IN_EXTENT = "LibreOffice's extent includes the shape's line (its offsets move by half of it)"
 KNOWN = {
-    "poi/document/58804.doc": "LibreOffice puts a drawing behind the text that neither its anchor nor its "
-                              "shape puts there: not yet traced",
+    "poi/document/58804.doc": "LibreOffice writes an anchor's below-text flag as behindDoc under tight wrapping "
+                              "(wr 4), where behind-text does nothing; we take it only without wrapping",
     "poi/document/58804_1.doc": "as 58804.doc",
     "poi/document/64132.doc": "LibreOffice does not keep a 179-byte PNG (as in the picture check)",
-    "poi/document/Bug41898.doc": "one inline picture fewer in LibreOffice: not yet traced",
+    "poi/document/Bug41898.doc": "ours: the empty picture character after a docked drawing in a SHAPE field's "
+                                 "result (a stand-in for the drawing) shows as an inline item of its own",
     "poi/document/Bug50936_1.doc": "LibreOffice drops its WMF pictures with their drawings (as in the picture check)",
-    "poi/document/Bug53380_1.doc": "LibreOffice shows a docked drawing as floating and it as inline: not yet traced",
     "poi/document/FloatingPictures.doc": "two groups: LibreOffice's extent and offsets are its own bounds of the "
                                          "members, ours the anchor's: not yet traced",
     "poi/document/header_image.doc": "LibreOffice has a floating drawing in the body that the records anchor in the "
@@ -57,8 +58,7 @@ KNOWN = {
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
     "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
                                     "writes as SAVEDATE with its own date",
-    "poi/document/testPictures.doc": "one inline picture fewer in LibreOffice (it stores one PNG as GIF): not yet "
-                                     "traced",
+    "poi/document/testPictures.doc": "as Bug41898.doc (one stand-in picture)",
 }
 
 # relativeFrom of our relative-to values (1 margin, 2 page, 3 column or
@@ -117,8 +117,11 @@ def their_text(frame):
 
 def theirs(frame):
     if frame.tag == q(W, "object"):
-        # An embedded object shows its picture in the line.
-        return ("inline", {})
+        # An embedded object shows its picture in the line, unless its
+        # shape is placed on its own.
+        shape = frame.find(q(V, "shape"))
+        style = shape.get("style", "") if shape is not None else ""
+        return ("floating", None) if "position:absolute" in style.replace(" ", "") else ("inline", {})
     if frame.tag == q(W, "pict"):
         return ("floating", None)
     fields = {"text": their_text(frame)}
