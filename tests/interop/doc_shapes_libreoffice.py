@@ -47,8 +47,6 @@ KNOWN = {
                               "(wr 4), where behind-text does nothing; we take it only without wrapping",
     "poi/document/58804_1.doc": "as 58804.doc",
     "poi/document/64132.doc": "LibreOffice does not keep a 179-byte PNG (as in the picture check)",
-    "poi/document/Bug41898.doc": "ours: the empty picture character after a docked drawing in a SHAPE field's "
-                                 "result (a stand-in for the drawing) shows as an inline item of its own",
     "poi/document/Bug50936_1.doc": "LibreOffice drops its WMF pictures with their drawings (as in the picture check)",
     "poi/document/FloatingPictures.doc": "two groups: LibreOffice's extent and offsets are its own bounds of the "
                                          "members, ours the anchor's: not yet traced",
@@ -58,7 +56,9 @@ KNOWN = {
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
     "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
                                     "writes as SAVEDATE with its own date",
-    "poi/document/testPictures.doc": "as Bug41898.doc (one stand-in picture)",
+    "poi/document/testPictures.doc": "its WordArt is a picture character holding a text-effect shape, which we "
+                                     "read as the empty picture such a character gives; LibreOffice writes the "
+                                     "effect's string as text-box text",
 }
 
 # relativeFrom of our relative-to values (1 margin, 2 page, 3 column or
