@@ -48,11 +48,14 @@ KNOWN = {
     "poi/document/58804_1.doc": "as 58804.doc",
     "poi/document/64132.doc": "LibreOffice does not keep a 179-byte PNG (as in the picture check)",
     "poi/document/Bug50936_1.doc": "LibreOffice drops its WMF pictures with their drawings (as in the picture check)",
-    "poi/document/FloatingPictures.doc": "two groups: LibreOffice's extent and offsets are its own bounds of the "
-                                         "members, ours the anchor's: not yet traced",
-    "poi/document/header_image.doc": "LibreOffice has a floating drawing in the body that the records anchor in the "
-                                     "header story: not yet traced",
-    "poi/document/ob_is.doc": LINE_IN_EXTENT + "; and one vertical offset not yet traced",
+    "poi/document/FloatingPictures.doc": "two rotated pictures (24.3 and 18.5 degrees): LibreOffice's extent and "
+                                         "offsets are the rotated frame's bounding box, ours the anchor's "
+                                         "rectangle, the frame before rotation",
+    "poi/document/header_image.doc": "LibreOffice writes a positioned table (sprmTDxaAbs, sprmPPc: no drawing in "
+                                     "the records) as a floating text box holding the table",
+    "poi/document/ob_is.doc": LINE_IN_EXTENT + "; the anchor table lists three adjacent anchors out of text "
+                              "order (CP 32507, 32506, 32505): we give each character the anchor at its CP, "
+                              "LibreOffice takes them in table order, so two of the three lines swap places",
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
     "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
                                     "writes as SAVEDATE with its own date",
