@@ -312,20 +312,47 @@ TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
     EXPECT_GT(floating, 0u);
 }
 
+// Rewrites the first field's first word, whose letters are ASCII.
+void RenameFirstField(DOCDocument& records, const char* word)
+{
+    uint32_t cp = 0;
+    while (cp < records.GetMainDocumentSize() && records.GetCharacter(cp) != 19)
+        ++cp;
+    while (records.GetCharacter(++cp) == u' ') { }
+    for (const char* c = word; *c; ++c, ++cp) {
+        ASSERT_NE(records.GetCharacter(cp), u' ');
+        records.m_szTextBuffer[cp * records.BytesPerCharacter()] = static_cast<uint8_t>(*c);
+    }
+}
+
 TEST(DOCModelDrawings, AShapeFieldsStandInPictureIsNoItemOfItsOwn)
 {
     // Each file has one SHAPE field whose result holds a docked drawing and
     // then an empty picture standing in for it: the drawing is the item, the
-    // stand-in none; every other picture character stays one.
+    // stand-in none; every other picture character stays one, and so does
+    // the stand-in of a field of another kind.
+    struct Case {
+        const char* file;
+        const char* word;
+        bool standInShown;
+    } cases[] = {
+        { "Bug41898.doc", nullptr, false },
+        { "Bug41898.doc", "shape", false },
+        { "Bug41898.doc", "SHAPX", true },
+        { "testPictures.doc", nullptr, false },
+        { "testPictures.doc", "EMBED", true },
+    };
     uint32_t files = 0;
-    for (const char* name : { "Bug41898.doc", "testPictures.doc" }) {
-        SCOPED_TRACE(name);
-        RefPtr<Data> bytes = ModelDrawingsCorpusFile(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.word ? c.word : "as it is"));
+        RefPtr<Data> bytes = ModelDrawingsCorpusFile(c.file);
         if (!bytes)
             continue;
         ++files;
         RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
         ASSERT_TRUE(records);
+        if (c.word)
+            RenameFirstField(*records, c.word);
         uint32_t characters = 0, docked = 0;
         for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*records))
             characters += character.cp < records->GetMainDocumentSize();
@@ -343,13 +370,14 @@ TEST(DOCModelDrawings, AShapeFieldsStandInPictureIsNoItemOfItsOwn)
             groups += DynamicCast<KelmoObjectGroup>(graphic) != nullptr;
             auto* image = DynamicCast<KelmoImage>(graphic);
             ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
-            // testPictures' WordArt is a picture character without a picture
-            // that no field holds.
             empty += image && !(attributes && attributes->GetData());
         }
-        EXPECT_EQ(inlineItems, characters + docked - 1);
+        // testPictures' WordArt is a picture character without a picture
+        // that no field holds.
+        const uint32_t wordArt = std::string(c.file) == "testPictures.doc" ? 1 : 0;
+        EXPECT_EQ(inlineItems, characters + docked - (c.standInShown ? 0 : 1));
         EXPECT_EQ(groups, 1u);
-        EXPECT_EQ(empty, std::string(name) == "testPictures.doc" ? 1u : 0u);
+        EXPECT_EQ(empty, wordArt + (c.standInShown ? 1 : 0));
     }
     if (!files)
         GTEST_SKIP() << "corpus is missing";
