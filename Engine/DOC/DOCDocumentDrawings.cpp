@@ -714,6 +714,9 @@ void DOCDocument::SetZOrder(OfficeArtSpContainer* container, uint32_t order)
     if (!container)
         return;
     const bool written = WritesDrawingRecords();
+    // The property is signed: an order past its range would read back at
+    // the bottom.
+    order = std::min<uint32_t>(order, 0x7FFFFFFF);
     if (written)
         container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(kDhgt, order)->op = order;
     m_itemEdits.push_back({ ItemEdit::kZOrder, 0, 0, order, RefPtr<Object>(container), written });

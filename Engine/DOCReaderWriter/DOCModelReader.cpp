@@ -1,5 +1,6 @@
 #include "Engine/DOCReaderWriter/DOCModelReader.h"
 
+#include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Engine/DOC/AnnotationStructures.h"
 #include "Engine/DOC/DocHelper.h"
 #include "Engine/DOC/DOCStoryText.h"
@@ -34,6 +35,7 @@
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -94,6 +96,64 @@ enum : uint16_t {
 };
 
 constexpr char16_t kLineSeparator = 0x2028;
+
+// The open fields of a story as it is read, for what a SHAPE field's result
+// holds: the drawn object is the drawing, and an empty picture character
+// after it in the same result only stands in for it where drawings are not
+// read. Follows the marks as DOCFieldNesting does.
+class ShapeFieldResults {
+public:
+    void Take(char16_t c)
+    {
+        if (c == 19) {
+            m_fields.push_back({});
+            return;
+        }
+        if (m_fields.empty())
+            return;
+        Field& field = m_fields.back();
+        if (c == 20) {
+            if (field.instructions) {
+                field.instructions = false;
+                field.shape = field.word == u"SHAPE";
+            }
+        } else if (c == 21) {
+            m_fields.pop_back();
+        } else if (field.instructions) {
+            // Only the first word names the field.
+            const bool blank = c == u' ' || c == u'\t';
+            if (blank && !field.word.empty())
+                field.wordDone = true;
+            else if (!blank && !field.wordDone && field.word.size() < 8)
+                field.word.push_back(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c);
+        }
+    }
+    void TakeDrawnObject()
+    {
+        if (!m_fields.empty() && !m_fields.back().instructions)
+            m_fields.back().drawn = true;
+    }
+    bool AfterShapeFieldDrawing() const { return !m_fields.empty() && m_fields.back().shape && m_fields.back().drawn; }
+
+private:
+    struct Field {
+        std::u16string word;
+        bool wordDone = false;
+        bool instructions = true;
+        bool shape = false;
+        bool drawn = false;
+    };
+    std::vector<Field> m_fields;
+};
+
+// Whether an inline item's graphic holds picture bytes.
+bool HoldsPicture(BaseChildObject1& node)
+{
+    auto* item = node.IsKind(NodeKind::InlineItem) ? static_cast<InlineItem*>(&node) : nullptr;
+    auto* image = item ? DynamicCast<KelmoImage>(item->GetGraphic()) : nullptr;
+    ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
+    return attributes && attributes->GetData() && !attributes->GetData()->IsEmpty();
+}
 
 // FIB pairs the walk reads that the FIB names no constant for.
 constexpr uint32_t kSttbfAtnBkmk = 37;
@@ -895,6 +955,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
     m_tables.clear();
     PXCursor chpxs { m_state->GetCHPXs(m_source) };
     DOCFieldNesting fields;
+    ShapeFieldResults shapeFields;
     m_paragraphCP = start;
     // A note's own marks lead its text: no part of the story's nodes.
     uint32_t leading = start;
@@ -914,6 +975,7 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             m_paragraphCP = cp + 1;
             continue;
         }
+        shapeFields.Take(c);
         if (fields.Take(c) || fields.InInstructions() || c == 31) {
             AddUnshown();
             continue;
@@ -944,10 +1006,16 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             // A picture is an inline item; a drawn object the item its
             // anchor gives.
             if (c == 1) {
-                m_runs.push_back({ std::u16string(), chpx, m_drawings.PictureItem(chpx) });
+                Ref<BaseChildObject1> item = m_drawings.PictureItem(chpx);
+                if (shapeFields.AfterShapeFieldDrawing() && !HoldsPicture(*item)) {
+                    AddUnshown();
+                    continue;
+                }
+                m_runs.push_back({ std::u16string(), chpx, std::move(item) });
                 continue;
             }
             if (c == 8) {
+                shapeFields.TakeDrawnObject();
                 if (RefPtr<BaseChildObject1> item = m_drawings.DrawnObjectItem(cp))
                     m_runs.push_back({ std::u16string(), chpx, std::move(item) });
                 continue;

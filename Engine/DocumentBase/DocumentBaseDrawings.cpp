@@ -196,9 +196,10 @@ bool EnterFloatingItem(DocumentBase& document, DocumentContent& content, ObjectA
     item.SetGraphic_(&graphic);
     PlaceFloatingItem(item, x, y, width, height);
     anchor.SetFloatingItem_(&item);
+    // On top before it enters, so the backing writes the order it shows.
+    anchor.SetZOrder(FloatingItem::AboveAnchors_(&content, 0));
     if (!EnterDrawingNode(document, content, anchor, home, index))
         return false;
-    anchor.SetZOrder(item.GetMaxZOrder_());
     position.ClearCache();
     position.Move(1);
     return true;

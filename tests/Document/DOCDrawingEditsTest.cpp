@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -138,6 +139,16 @@ std::vector<std::u16string> EditShapeLines(FloatingItem& item)
     return out;
 }
 
+// The floating items' z-orders, smallest first.
+std::vector<uint32_t> EditZOrders(Document1& model)
+{
+    std::vector<uint32_t> out;
+    for (const Ref<ObjectAnchor>& anchor : model.GetDocumentContent()->GetObjectAnchors())
+        out.push_back(anchor->GetZOrder());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 FloatingItem* EditFloating(Document1& model, size_t index)
 {
     const auto& anchors = model.GetDocumentContent()->GetObjectAnchors();
@@ -243,6 +254,9 @@ TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
         ASSERT_NE(model->AddFloatingShape(6, *place, 1, 1, 2, 1), nullptr) << "an ellipse";
         place = model->GetOffsetPosition(c.at);
         ASSERT_NE(model->AddFloatingImage(*place, 0.5, 2, *EditPicture(7)), nullptr);
+        // New items go on top within the signed range the records hold.
+        const std::vector<uint32_t> orders = EditZOrders(*model);
+        EXPECT_LE(orders.back(), FloatingItem::kTopZOrder);
         RefPtr<DOCDocument> saved = EditSavedRecords(*model);
         ASSERT_TRUE(saved && saved->m_pOAContent);
         const OfficeArtFDGG& head = saved->m_pOAContent->DrawingGroupData->drawingGroup->head;
@@ -274,6 +288,7 @@ TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
         RefPtr<Document1> again = DOCReaderWriter::DocumentFromDOCDocument(saved.releaseNonNull());
         ASSERT_TRUE(again);
         EXPECT_EQ(again->GetDocumentContent()->GetObjectAnchors().size(), floatingBefore + 2);
+        EXPECT_EQ(EditZOrders(*again), orders);
     }
     if (!ran)
         GTEST_SKIP() << "corpus is missing";

@@ -265,9 +265,18 @@ TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
             expected.insert(picture.bytes ? picture.bytes->Vector() : std::vector<uint8_t>());
         // Each picture character of the main story: the size its record's
         // goal and scale give, in text order.
+        // A picture without a picture right after a docked drawing (the
+        // stand-in of a SHAPE field's result) is no item.
+        std::set<uint32_t> docked;
+        for (const DOCAnchor& anchor : DOCPictures::Anchors(*records)) {
+            if (anchor.dgglbl == 0 && anchor.spa->fAnchorDock)
+                docked.insert(anchor.cp);
+        }
         std::vector<std::pair<double, double>> sizes;
         for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*records)) {
-            if (character.cp < records->GetMainDocumentSize() && character.record)
+            const bool standIn = character.record && !character.record->GetOfficeArtFBSE() && character.cp
+                && docked.count(character.cp - 1);
+            if (character.cp < records->GetMainDocumentSize() && character.record && !standIn)
                 sizes.emplace_back(DOCModelDrawings::ScaledInches(character.record->dxaGoal, character.record->mx),
                     DOCModelDrawings::ScaledInches(character.record->dyaGoal, character.record->my));
         }
@@ -301,6 +310,77 @@ TEST(DOCModelDrawings, ItemsHoldTheRecordsPicturesAtTheirSizes)
         GTEST_SKIP() << "corpus is missing";
     EXPECT_GT(inline_, 0u);
     EXPECT_GT(floating, 0u);
+}
+
+// Rewrites the first field's first word, whose letters are ASCII.
+void RenameFirstField(DOCDocument& records, const char* word)
+{
+    uint32_t cp = 0;
+    while (cp < records.GetMainDocumentSize() && records.GetCharacter(cp) != 19)
+        ++cp;
+    while (records.GetCharacter(++cp) == u' ') { }
+    for (const char* c = word; *c; ++c, ++cp) {
+        ASSERT_NE(records.GetCharacter(cp), u' ');
+        records.m_szTextBuffer[cp * records.BytesPerCharacter()] = static_cast<uint8_t>(*c);
+    }
+}
+
+TEST(DOCModelDrawings, AShapeFieldsStandInPictureIsNoItemOfItsOwn)
+{
+    // Each file has one SHAPE field whose result holds a docked drawing and
+    // then an empty picture standing in for it: the drawing is the item, the
+    // stand-in none; every other picture character stays one, and so does
+    // the stand-in of a field of another kind.
+    struct Case {
+        const char* file;
+        const char* word;
+        bool standInShown;
+    } cases[] = {
+        { "Bug41898.doc", nullptr, false },
+        { "Bug41898.doc", "shape", false },
+        { "Bug41898.doc", "SHAPX", true },
+        { "testPictures.doc", nullptr, false },
+        { "testPictures.doc", "EMBED", true },
+    };
+    uint32_t files = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.word ? c.word : "as it is"));
+        RefPtr<Data> bytes = ModelDrawingsCorpusFile(c.file);
+        if (!bytes)
+            continue;
+        ++files;
+        RefPtr<DOCDocument> records = DocHelper::ReadDOCDocumentFromDOCData(*bytes, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(records);
+        if (c.word)
+            RenameFirstField(*records, c.word);
+        uint32_t characters = 0, docked = 0;
+        for (const DOCPictureCharacter& character : DOCPictures::PictureCharacters(*records))
+            characters += character.cp < records->GetMainDocumentSize();
+        for (const DOCAnchor& anchor : DOCPictures::Anchors(*records))
+            docked += anchor.dgglbl == 0 && anchor.spa->fAnchorDock;
+        ASSERT_EQ(docked, 1u);
+        RefPtr<Document1> model = ModelOf(records.releaseNonNull());
+        ASSERT_TRUE(model);
+        uint32_t inlineItems = 0, groups = 0, empty = 0;
+        for (const ModelDrawing& drawing : ModelDrawingsOf(*model)) {
+            if (!drawing.body || !drawing.node->IsKind(NodeKind::InlineItem))
+                continue;
+            ++inlineItems;
+            KelmoObjectBase* graphic = GraphicOf(*drawing.node);
+            groups += DynamicCast<KelmoObjectGroup>(graphic) != nullptr;
+            auto* image = DynamicCast<KelmoImage>(graphic);
+            ImageAttributes1* attributes = image ? image->GetImageAttributes() : nullptr;
+            empty += image && !(attributes && attributes->GetData());
+        }
+        // testPictures' WordArt is a picture character without a picture
+        // that no field holds.
+        const uint32_t wordArt = std::string(c.file) == "testPictures.doc" ? 1 : 0;
+        EXPECT_EQ(inlineItems, characters + docked - (c.standInShown ? 0 : 1));
+        EXPECT_EQ(groups, 1u);
+        EXPECT_EQ(empty, wordArt + (c.standInShown ? 1 : 0));
+    }
+    if (!files)
+        GTEST_SKIP() << "corpus is missing";
 }
 
 TEST(DOCModelDrawings, PicturesStayInTheStreamTheyWereReadFromThroughSaves)

@@ -629,7 +629,14 @@ TEST(FloatingItems, ZOrderMovesAndTheSortedAnchorList)
     EXPECT_EQ(c.GetZOrder(), 3u);
     EXPECT_EQ(list(), (std::vector<const FloatingItem*> { &c, &a, &b }));
 
-    // At the top of the range the item stays there.
+    // At the top of the range the item stays there, the records' signed
+    // top as the whole range's.
+    for (uint32_t top : { FloatingItem::kTopZOrder, std::numeric_limits<uint32_t>::max() }) {
+        c.SetZOrder(top);
+        a.MoveToFront();
+        EXPECT_EQ(a.GetZOrder(), top);
+        EXPECT_EQ(a.GetMaxZOrder_(), top);
+    }
     c.SetZOrder(std::numeric_limits<uint32_t>::max());
     c.MoveToFront();
     a.MoveToFront();

@@ -332,15 +332,14 @@ GRAPHIC_KEYS = ("prst", "off", "ext", "rot", "flipH", "flipV", "box")
 def shapes_view(text):
     """`dump shapes` lines as the edited model and our reader of OUT must
     agree on them: a drawing's placement, its graphic's kind, preset,
-    geometry and flips, and its text. Left out: z (a new item's z-order
-    reads back as the file's default), the picture's own size (a resize
-    changes the item, the record keeps the picture's goal size) and the
-    look of a new shape (the model's default fill and line are written as
-    their values)."""
+    geometry and flips, its z-order and its text. Left out: the picture's
+    own size (a resize changes the item, the record keeps the picture's
+    goal size) and the look of a new shape (the model's default fill and
+    line are written as their values)."""
     out = []
     for line in text.splitlines():
         if line.startswith("drawing "):
-            out.append(" ".join(w for w in line.split() if not w.startswith(("z=", "picture="))))
+            out.append(" ".join(w for w in line.split() if not w.startswith("picture=")))
         elif line.startswith("  ") and not line.startswith("   "):
             words = line.split()
             out.append(" ".join([words[0]] + [w for w in words[1:] if w.split("=")[0] in GRAPHIC_KEYS]))

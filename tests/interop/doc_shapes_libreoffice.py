@@ -37,28 +37,31 @@ A = "http://schemas.openxmlformats.org/drawingml/2006/main"
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
 WPG = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"
+V = "urn:schemas-microsoft-com:vml"
 TWIP = 635
 
 # The files that differ today, with what differs and its cause where known.
 LINE_IN_EXTENT = "LibreOffice's extent includes the shape's line (its offsets move by half of it)"
 KNOWN = {
-    "poi/document/58804.doc": "LibreOffice puts a drawing behind the text that neither its anchor nor its "
-                              "shape puts there: not yet traced",
+    "poi/document/58804.doc": "LibreOffice writes an anchor's below-text flag as behindDoc under tight wrapping "
+                              "(wr 4), where behind-text does nothing; we take it only without wrapping",
     "poi/document/58804_1.doc": "as 58804.doc",
     "poi/document/64132.doc": "LibreOffice does not keep a 179-byte PNG (as in the picture check)",
-    "poi/document/Bug41898.doc": "one inline picture fewer in LibreOffice: not yet traced",
     "poi/document/Bug50936_1.doc": "LibreOffice drops its WMF pictures with their drawings (as in the picture check)",
-    "poi/document/Bug53380_1.doc": "LibreOffice shows a docked drawing as floating and it as inline: not yet traced",
-    "poi/document/FloatingPictures.doc": "two groups: LibreOffice's extent and offsets are its own bounds of the "
-                                         "members, ours the anchor's: not yet traced",
-    "poi/document/header_image.doc": "LibreOffice has a floating drawing in the body that the records anchor in the "
-                                     "header story: not yet traced",
-    "poi/document/ob_is.doc": LINE_IN_EXTENT + "; and one vertical offset not yet traced",
+    "poi/document/FloatingPictures.doc": "two rotated pictures (24.3 and 18.5 degrees): LibreOffice's extent and "
+                                         "offsets are the rotated frame's bounding box, ours the anchor's "
+                                         "rectangle, the frame before rotation",
+    "poi/document/header_image.doc": "LibreOffice writes a positioned table (sprmTDxaAbs, sprmPPc: no drawing in "
+                                     "the records) as a floating text box holding the table",
+    "poi/document/ob_is.doc": LINE_IN_EXTENT + "; the anchor table lists three adjacent anchors out of text "
+                              "order (CP 32507, 32506, 32505): we give each character the anchor at its CP, "
+                              "LibreOffice takes them in table order, so two of the three lines swap places",
     "poi/document/saved-by-table.doc": LINE_IN_EXTENT,
     "poi/document/test-fields.doc": LINE_IN_EXTENT + "; its text box's EDITTIME field (result \"2\") LibreOffice "
                                     "writes as SAVEDATE with its own date",
-    "poi/document/testPictures.doc": "one inline picture fewer in LibreOffice (it stores one PNG as GIF): not yet "
-                                     "traced",
+    "poi/document/testPictures.doc": "its WordArt is a picture character holding a text-effect shape, which we "
+                                     "read as the empty picture such a character gives; LibreOffice writes the "
+                                     "effect's string as text-box text",
 }
 
 # relativeFrom of our relative-to values (1 margin, 2 page, 3 column or
@@ -117,8 +120,11 @@ def their_text(frame):
 
 def theirs(frame):
     if frame.tag == q(W, "object"):
-        # An embedded object shows its picture in the line.
-        return ("inline", {})
+        # An embedded object shows its picture in the line, unless its
+        # shape is placed on its own.
+        shape = frame.find(q(V, "shape"))
+        style = shape.get("style", "") if shape is not None else ""
+        return ("floating", None) if "position:absolute" in style.replace(" ", "") else ("inline", {})
     if frame.tag == q(W, "pict"):
         return ("floating", None)
     fields = {"text": their_text(frame)}

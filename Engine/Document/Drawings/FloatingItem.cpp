@@ -623,21 +623,20 @@ void FloatingItem::DoSetZOrder(uint32_t order)
 uint32_t FloatingItem::GetMaxZOrder_() const
 {
     DocumentBase* document = GetDocument();
-    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    uint32_t largest = 0;
-    bool any = false;
+    const DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    return AboveAnchors_(content, m_pObjectAnchor ? m_pObjectAnchor->GetZOrder() : 0);
+}
+
+uint32_t FloatingItem::AboveAnchors_(const DocumentContent* content, uint32_t own)
+{
+    uint32_t largest = own;
     if (content) {
-        for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors()) {
+        for (const Ref<ObjectAnchor>& anchor : content->GetObjectAnchors())
             largest = std::max(largest, anchor->GetZOrder());
-            any = true;
-        }
     }
-    if (m_pObjectAnchor) {
-        largest = std::max(largest, m_pObjectAnchor->GetZOrder());
-        any = true;
-    }
-    // Held at the top of the range rather than wrapping to 0.
-    return !any ? 1 : largest == std::numeric_limits<uint32_t>::max() ? largest : largest + 1;
+    // Held at the top rather than past it: a DOC reread gives a value above
+    // the signed range back as a negative order, at the bottom.
+    return largest >= kTopZOrder ? largest : largest + 1;
 }
 
 void FloatingItem::MoveForward()

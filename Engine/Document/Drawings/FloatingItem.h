@@ -166,8 +166,11 @@ public:
     void MoveToFront();
     void MoveToBack();
     // One above the largest z-order among the document's anchors; 1 for
-    // none.
+    // none. Held at kTopZOrder, the largest a DOC shape's signed z-order
+    // property holds.
     uint32_t GetMaxZOrder_() const;
+    static uint32_t AboveAnchors_(const DocumentContent* content, uint32_t own);
+    static constexpr uint32_t kTopZOrder = 0x7FFFFFFF;
     // Removes the anchor and the item (a shape's only).
     void Delete();
     // The item replaced by an inline item in its place; none for a chart or

@@ -84,6 +84,8 @@ bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
         return false;
     // Later z-order and deletion mirrors address the shape by its container.
     shape->m_pGroupOrShapeContainer = container;
+    if (uint32_t order = static_cast<ObjectAnchor&>(node).GetZOrder())
+        doc.SetZOrder(container, order);
     if (DocumentDOCBacking::ShapeAnchorRecord* spa = doc.FindMainDocumentSpa(cp)) {
         spa->wr = item->GetWrapType() == 0 ? 3 : item->GetWrapType() == 2 ? 1 : 2;
         spa->fBelowText = item->GetBelowText();
