@@ -8,7 +8,7 @@ other respect.
     hostile_files.py KELMO DIR   writes them to DIR (fuzz seeds take them)
 
 build(kelmo, folder) returns a Hostile per file: its path, kind (docx, xlsx,
-pptx, csv, cfb), the part a size limit must refuse (every verb that reads
+pptx, csv, doc, cfb), the part a size limit must refuse (every verb that reads
 the document then fails naming it) or None, and the password a protected
 one takes."""
 
@@ -532,9 +532,24 @@ def compound_files(folder):
     return made
 
 
+def doc_files(folder):
+    """A DOC of 100,000 floating shapes (doc_build.py writes it, 9 MB), each
+    with its own drawn-object character and anchor, every hundredth a
+    picture frame sharing one of four store entries (250 users each):
+    read, dumped and saved, each verb stays within the sweep's bounds."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import doc_build
+    import kelmo_check
+    pictures = [kelmo_check.grey_png(k + 1, 1) for k in range(4)]
+    path = os.path.join(folder, "doc-100000-shapes.doc")
+    with open(path, "wb") as f:
+        f.write(doc_build.many_shapes(100000, pictures=pictures))
+    return [Hostile("doc-100000-shapes", path, "doc")]
+
+
 def build(kelmo, folder):
     return (word_files(kelmo, folder) + sheet_files(kelmo, folder) + slide_files(kelmo, folder)
-            + text_files(folder) + compound_files(folder))
+            + text_files(folder) + doc_files(folder) + compound_files(folder))
 
 
 if __name__ == "__main__":
