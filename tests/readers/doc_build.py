@@ -126,13 +126,19 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b""):
     return picture_base, cfb_build.build_cfb([("WordDocument", bytes(word)), ("1Table", bytes(table))])
 
 
-def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100):
+def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanchored=(), client_anchor=None,
+                text_id=None, nest_first=0):
     """A DOC of `count` floating shapes, each anchored by its own drawn-object
     character (per_paragraph to a paragraph) and its own Spa: rectangles,
     ellipses, triangles and lines in turn, every picture_every-th a picture
     frame naming one of `pictures` (PNG bytes) by turns, so that the store's
-    entries are shared (cRef their users). Returns the file's bytes."""
+    entries are shared (cRef their users). Hostile knobs: the shapes of the
+    indexes in `unanchored` get no Spa (their characters stay, anchorless);
+    client_anchor(i) and text_id(i) give a shape's client anchor value (its
+    index by default) and lTxid (none by default); nest_first puts the first
+    shape inside that many groups. Returns the file's bytes."""
     first_spid = 1024
+    nested_spids = list(range(first_spid + count + 1, first_spid + count + 1 + nest_first))
     paragraphs, anchors, shapes = [], [], []
     kinds = [1, 3, 5, 20]  # rectangle, ellipse, isosceles triangle, line
     users = [0] * len(pictures)
@@ -144,7 +150,9 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100):
         spid = first_spid + 1 + i
         x, y = (i % 6) * 1440, (i // 6 % 8) * 1440
         # bx, by: page; wr 3 (in front, no wrap).
-        anchors.append((cp, spid, (x, y, x + 720, y + 720), 1 << 1 | 1 << 3 | 3 << 5))
+        lid = nested_spids[0] if i == 0 and nest_first else spid
+        if i not in unanchored:
+            anchors.append((cp, lid, (x, y, x + 720, y + 720), 1 << 1 | 1 << 3 | 3 << 5))
         cp += 1
         if i % per_paragraph == per_paragraph - 1 or i == count - 1:
             cp += 1  # the paragraph mark
@@ -157,11 +165,27 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100):
             props.append(struct.pack("<HI", 0x4104, k + 1))  # pib, blip flag set
         else:
             props.append(struct.pack("<HI", 0x0181, (i * 2654435761) & 0xFFFFFF))  # fill colour
+        if text_id is not None and text_id(i) is not None:
+            props.append(struct.pack("<HI", 0x0080, text_id(i) & 0xFFFFFFFF))
         fopt = record(0xF00B, b"".join(props), ver=3, inst=len(props))
+        anchor = record(0xF010, struct.pack("<I", (client_anchor(i) if client_anchor else i) & 0xFFFFFFFF))
+        if i == 0 and nest_first:
+            child = record(0xF00F, struct.pack("<iiii", 0, 0, 100, 100))
+            item = container(0xF004, [record(0xF00A, struct.pack("<II", spid, 0x0A02), ver=2, inst=kind), fopt,
+                                      child])  # fChild
+            for depth, group_spid in reversed(list(enumerate(nested_spids))):
+                top = depth == 0
+                head = container(0xF004, [record(0xF009, struct.pack("<iiii", 0, 0, 100, 100), ver=1),
+                                          record(0xF00A, struct.pack("<II", group_spid, 0x0201 if top else 0x0203),
+                                                 ver=2),  # fGroup, fHaveAnchor or fChild
+                                          anchor if top else child])
+                item = container(0xF003, [head, item])
+            shapes.append(item)
+            continue
         shapes.append(container(0xF004, [
             record(0xF00A, struct.pack("<II", spid, 0x0A00), ver=2, inst=kind),  # fHaveAnchor, fHaveSpt
             fopt,
-            record(0xF010, struct.pack("<I", i)),  # the anchor's index in the PLC
+            anchor,  # the anchor's index in the PLC
             record(0xF011, struct.pack("<I", 1))]))
 
     # Pictures go into the WordDocument stream, each store entry pointing
@@ -174,15 +198,16 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100):
             fbse = struct.pack("<BB16sHIIIBBBB", 6, 6, bytes([k + 1]) * 16, 0xFF, len(blip), users[k], at, 0, 0, 0, 0)
             store.append(record(0xF007, fbse, ver=2, inst=6))
             at += len(blip)
-        last = first_spid + count
+        last = first_spid + count + nest_first
         clusters = last // 1024  # clusters 1 .. last // 1024 hold the spids
         idcls = b"".join(struct.pack("<II", 1, min(1024, last + 1 - c * 1024)) for c in range(1, clusters + 1))
-        dgg = [record(0xF006, struct.pack("<IIII", last + 1, clusters + 1, count + 1, 1) + idcls)]
+        shapes_in_use = count + nest_first + 1
+        dgg = [record(0xF006, struct.pack("<IIII", last + 1, clusters + 1, shapes_in_use, 1) + idcls)]
         if store:
             dgg.append(container(0xF001, store, inst=len(store)))
         patriarch = container(0xF004, [record(0xF009, b"\0" * 16, ver=1),
                                        record(0xF00A, struct.pack("<II", first_spid, 0x05), ver=2)])
-        dg = container(0xF002, [record(0xF008, struct.pack("<II", count + 1, last), inst=1),
+        dg = container(0xF002, [record(0xF008, struct.pack("<II", shapes_in_use, last), inst=1),
                                 container(0xF003, [patriarch] + shapes)])
         return container(0xF000, dgg) + b"\x00" + dg
 
