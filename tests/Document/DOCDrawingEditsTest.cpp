@@ -25,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,29 +33,56 @@ using namespace kelmo;
 
 namespace {
 
-RefPtr<Document1> EditCorpusModel(const std::string& name)
+RefPtr<DOCDocument> EditCorpusRecords(const std::string& name)
 {
 #ifdef KELMO_SHARED_DIR
     std::ifstream in(std::string(KELMO_SHARED_DIR) + "/corpus/poi/document/" + name, std::ios::binary);
     if (!in)
         return nullptr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    RefPtr<DOCDocument> records
-        = DocHelper::ReadDOCDocumentFromDOCData(*Data::Create(std::move(bytes)), nullptr, nullptr, nullptr);
-    return records ? DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull()) : nullptr;
+    return DocHelper::ReadDOCDocumentFromDOCData(*Data::Create(std::move(bytes)), nullptr, nullptr, nullptr);
 #else
     (void)name;
     return nullptr;
 #endif
 }
 
-// The model saved and its records read again.
-RefPtr<DOCDocument> EditSavedRecords(Document1& model)
+RefPtr<Document1> EditCorpusModel(const std::string& name)
+{
+    RefPtr<DOCDocument> records = EditCorpusRecords(name);
+    return records ? DOCReaderWriter::DocumentFromDOCDocument(records.releaseNonNull()) : nullptr;
+}
+
+// The structures the consistency check of the text edits finds out of step
+// with the text, each named once. Files as Word writes them already close
+// some position tables past their story (their last CP a little beyond it),
+// so a save is judged against the file it came from.
+std::set<std::string> EditInconsistentStructures(DOCDocument& records)
+{
+    std::set<std::string> out;
+    const std::string faults = records.CheckConsistency_();
+    for (size_t at = 0; at < faults.size();) {
+        const size_t end = std::min(faults.find('\n', at), faults.size());
+        const std::string line = faults.substr(at, end - at);
+        out.insert(line.substr(0, line.find(' ')));
+        at = end + 1;
+    }
+    return out;
+}
+
+// The model saved and its records read again: no structure of the saved
+// file is out of step with its text unless it was so in the file read.
+RefPtr<DOCDocument> EditSavedRecords(Document1& model, const std::string& file)
 {
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(&model, nullptr, nullptr, &reason);
     EXPECT_TRUE(saved) << reason;
-    return saved ? DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr) : nullptr;
+    RefPtr<DOCDocument> read = saved ? DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr) : nullptr;
+    RefPtr<DOCDocument> original = EditCorpusRecords(file);
+    if (read && original) {
+        EXPECT_EQ(EditInconsistentStructures(*read), EditInconsistentStructures(*original)) << read->CheckConsistency_();
+    }
+    return read;
 }
 
 Ref<ImageAttributes1> EditPicture(uint8_t seed)
@@ -257,7 +285,7 @@ TEST(DOCDrawingEdits, NewDrawingsAreInTheRecordsAndTheOthersKeepTheirs)
         // New items go on top within the signed range the records hold.
         const std::vector<uint32_t> orders = EditZOrders(*model);
         EXPECT_LE(orders.back(), FloatingItem::kTopZOrder);
-        RefPtr<DOCDocument> saved = EditSavedRecords(*model);
+        RefPtr<DOCDocument> saved = EditSavedRecords(*model, c.file);
         ASSERT_TRUE(saved && saved->m_pOAContent);
         const OfficeArtFDGG& head = saved->m_pOAContent->DrawingGroupData->drawingGroup->head;
         const std::vector<EditShape> shapes = EditShapesOf(*saved);
@@ -303,7 +331,7 @@ TEST(DOCDrawingEdits, DeletingAPictureLowersItsEntrysUsersAndRenumbersWhenNoneIs
         GTEST_SKIP() << "corpus is missing";
     ASSERT_EQ(shared->GetDocumentContent()->GetObjectAnchors().size(), 4u);
     shared->GetDocumentContent()->GetObjectAnchors()[0]->GetFloatingItem()->Delete();
-    RefPtr<DOCDocument> saved = EditSavedRecords(*shared);
+    RefPtr<DOCDocument> saved = EditSavedRecords(*shared, "FloatingPictures.doc");
     ASSERT_TRUE(saved && saved->m_pOAContent);
     ASSERT_EQ(saved->m_pOAContent->DrawingGroupData->blipStore->rgfb.size(), 2u);
     EXPECT_EQ(saved->m_pOAContent->GetFBSE(2)->cRef, 3u);
@@ -323,7 +351,7 @@ TEST(DOCDrawingEdits, DeletingAPictureLowersItsEntrysUsersAndRenumbersWhenNoneIs
     ASSERT_NE(model->AddFloatingImage(*place, 0.5, 3, *EditPicture(2)), nullptr);
     ASSERT_NE(first, nullptr);
     first->GetFloatingItem()->Delete();
-    saved = EditSavedRecords(*model);
+    saved = EditSavedRecords(*model, "pictures_escher.doc");
     ASSERT_TRUE(saved && saved->m_pOAContent);
     ASSERT_EQ(saved->m_pOAContent->DrawingGroupData->blipStore->rgfb.size(), 3u) << "two of the file's, one new";
     const std::vector<EditShape> shapes = EditShapesOf(*saved);
@@ -381,7 +409,7 @@ TEST(DOCDrawingEdits, TextDeletedAroundAnAnchorTakesItsShape)
     RefPtr<DocumentPosition> start = model->GetOffsetPosition(at - 1);
     RefPtr<DocumentPosition> end = model->GetOffsetPosition(at + 2);
     ASSERT_TRUE(start && end && model->DeleteContent(*start, *end));
-    RefPtr<DOCDocument> saved = EditSavedRecords(*model);
+    RefPtr<DOCDocument> saved = EditSavedRecords(*model, "FloatingPictures.doc");
     ASSERT_TRUE(saved && saved->m_pOAContent);
     EXPECT_EQ(EditShapesOf(*saved).size(), shapes - 1);
     EXPECT_EQ(saved->m_pOAContent->DrawingGroupData->drawingGroup->head.cspSaved, savedShapes - 1);

@@ -56,7 +56,7 @@ SHAPES = [(3, "line", "line"), (4, "elbow connector", "bentConnector2"),
           (5, "curved connector", "curvedConnector2"), (6, "ellipse", "ellipse"),
           (7, "triangle", "triangle"), (8, "rectangle", "rect"), (11, "diamond", "diamond"),
           (12, "pentagon", "pentagon"), (13, "hexagon", "hexagon"), (14, "octagon", "octagon"),
-          (16, "right arrow", "rightArrow")]
+          (16, "right arrow", "rightArrow"), (27, "sun", "sun")]
 
 
 def pictures(work):

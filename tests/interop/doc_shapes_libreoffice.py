@@ -2,7 +2,10 @@
 
 For every plain Word 97-2003 DOC of the corpus (the fuzzed ones left out)
 with a drawing in the main text in either reading, the body's drawings in
-text order: the counts of inline items (`wp:inline`) and floating ones
+text order (and then, for every such file with header or footer drawings,
+those of all its headers against LibreOffice's header parts, and likewise
+footers: the same counts, and each of ours against the drawing of its
+kind it differs least from, as LibreOffice orders its parts otherwise): the counts of inline items (`wp:inline`) and floating ones
 (`wp:anchor`, or a VML shape where LibreOffice writes `w:pict`), then for
 each pair: an inline item's extent (`wp:extent`, within one twip); a
 floating item's size, its offsets and their `relativeFrom`, its wrap kind
@@ -157,9 +160,10 @@ def unquote(text):
     return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n", "v": "\v"}.get(m.group(1), m.group(1)), text)
 
 
-def ours(stdout):
-    """The body's drawings: kind and fields, with the graphic's preset
-    (none for a group) and its text boxes' paragraphs."""
+def ours(stdout, story="body"):
+    """The drawings of a story (body, header or footer, every header or
+    footer of the file in the last two): kind and fields, with the graphic's
+    preset (none for a group) and its text boxes' paragraphs."""
     out, paragraphs, current = [], [], None
     for line in stdout.decode("utf-8", "replace").splitlines():
         m = LINE.match(line)
@@ -168,7 +172,7 @@ def ours(stdout):
                 current[1]["text"] = paragraphs_of(paragraphs)
             paragraphs = []
             current = None
-            if m.group(1) == "body":
+            if m.group(1) == story:
                 current = (m.group(2), dict(re.findall(r" (\w+)=(\S*)", m.group(3).split(" descr=")[0])))
                 out.append(current)
             continue
@@ -226,6 +230,94 @@ def compare(mine, their):
     return out
 
 
+def their_parts(package, story):
+    """The drawings of every header (or footer) part of LibreOffice's
+    export, part after part."""
+    names = [n for n in package.namelist() if re.fullmatch(r"word/%s\d*\.xml" % story, n)]
+    found = []
+    for name in sorted(names, key=lambda n: int(re.sub(r"\D", "", n) or 0)):
+        frames(etree.fromstring(package.read(name)), found)
+    return [theirs(f) for f in found]
+
+
+def story_differences(mine, their):
+    """Differences of a header or footer story, whose parts LibreOffice
+    orders otherwise than the file's header stories: the counts, then each
+    of our drawings against the one of LibreOffice's of its kind it differs
+    least from."""
+    out = []
+    for kind in ("inline", "floating"):
+        a, b = sum(m[0] == kind for m in mine), sum(t[0] == kind for t in their)
+        if a != b:
+            out.append("%d %s items, LibreOffice %d" % (a, kind, b))
+    if out:
+        return out
+    left = list(their)
+    for i, m in enumerate(mine):
+        candidates = [t for t in left if t[0] == m[0]]
+        best = min(candidates, key=lambda t: len(compare(m, t)))
+        left.remove(best)
+        out += ["drawing %d: %s" % (i, d) for d in compare(m, best)]
+    return out
+
+
+# Header and footer drawings that differ today, with the cause.
+IN_FRONT_BEHIND = ("LibreOffice puts a header or footer drawing that stands in front of the text (Spa fBelowText 0, "
+                   "no behind-text property) behind it (behindDoc 1), as Word draws headers and footers under the "
+                   "body; we keep the file's flag")
+FRAME_AS_BOX = ("LibreOffice writes a positioned paragraph holding the page number (a frame, sprmPPc: no drawing "
+                "in the records) as a floating text box")
+KNOWN_STORIES = {
+    "poi/document/64132.doc": IN_FRONT_BEHIND + "; its header rectangle's anchor places it from the column and "
+                              "paragraph (bx, by 2), LibreOffice from the page, at the same offsets; its footer's "
+                              "text box is turned a quarter: LibreOffice's extent and offsets are the turned "
+                              "frame's bounding box (sides swapped), ours the anchor's rectangle",
+    "poi/document/Bug53380_3.doc": FRAME_AS_BOX + " (in each of its eight footers)",
+    "poi/document/PageSpecificHeadFoot.doc": FRAME_AS_BOX,
+    "poi/document/ob_is.doc": FRAME_AS_BOX + " (its header)",
+    "poi/document/parentinvguid.doc": FRAME_AS_BOX + " (two footers)",
+    "poi/document/test-fields.doc": IN_FRONT_BEHIND + "; " + LINE_IN_EXTENT + "; its header text box's TIME "
+                                    "field LibreOffice writes with its own date instead of the stored result",
+    "poi/hpsf/TestSectionDictionary.doc": IN_FRONT_BEHIND + "; " + LINE_IN_EXTENT,
+    "poi/hpsf/TestShiftJIS.doc": IN_FRONT_BEHIND,
+}
+
+
+def compare_stories(cases, results):
+    """Every file's header and footer drawings against LibreOffice's header
+    and footer parts. Returns the failures."""
+    compared = agreed = drawings = 0
+    failures, known_seen = [], set()
+    for (label, path, docx), result in zip(cases, results):
+        if result.returncode != 0:
+            continue
+        with zipfile.ZipFile(docx) as package:
+            pairs = [(ours(result.stdout, story), their_parts(package, story)) for story in ("header", "footer")]
+        if not any(mine or their for mine, their in pairs):
+            continue
+        compared += 1
+        differences = []
+        for story, (mine, their) in zip(("header", "footer"), pairs):
+            drawings += len(their)
+            differences += ["%s: %s" % (story, d) for d in story_differences(mine, their)]
+        if label in KNOWN_STORIES:
+            known_seen.add(label)
+            if not differences:
+                failures.append("%s: listed as differing in its headers (%s) but agrees"
+                                % (label, KNOWN_STORIES[label]))
+            else:
+                print("known: %s: %s [%s]" % (label, KNOWN_STORIES[label], "; ".join(differences)))
+        elif differences:
+            failures.append("%s: %s" % (label, "; ".join(differences)))
+        else:
+            agreed += 1
+    for label in sorted(set(KNOWN_STORIES) - known_seen):
+        failures.append("%s: listed in KNOWN_STORIES but not compared" % label)
+    print("header and footer drawings of %d of %d DOC files agree with LibreOffice's (%d drawings; %d known)"
+          % (agreed, compared, drawings, len(known_seen)))
+    return failures
+
+
 def main():
     kelmo, corpus, docx_dir = sys.argv[1], sys.argv[2], sys.argv[3]
     rows = [r for r in corpus_manifest.rows(corpus)
@@ -277,6 +369,7 @@ def main():
         failures.append("%s: listed in KNOWN but not compared" % label)
     print("drawings of %d of %d DOC files agree with LibreOffice's DOCX export (%d drawings; %d known)"
           % (agreed, compared, drawings, len(known_seen)))
+    failures += compare_stories(cases, results)
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures or not compared else 0

@@ -51,12 +51,30 @@ def build_cfb(streams):
         directory.append(entry("", 0, NOSTREAM, NOSTREAM, 0, 0))
     directory_start = chain(b"".join(directory))
 
-    assert len(fat) <= 128, "one FAT sector only"
-    sectors[0] = b"".join(struct.pack("<I", x) for x in fat + [FREE] * (128 - len(fat)))
+    # Sector 0 is the first FAT sector; a larger file takes more at its
+    # end, the header listing 109 of them and DIFAT sectors the rest.
+    fat_sectors, difat_sectors = [0], []
+    while len(fat) > 128 * len(fat_sectors):
+        fat_sectors.append(len(sectors))
+        sectors.append(None)
+        fat.append(FATSECT)
+        while len(difat_sectors) * 127 < len(fat_sectors) - 109:
+            difat_sectors.append(len(sectors))
+            sectors.append(None)
+            fat.append(0xFFFFFFFC)  # DIFSECT
+    fat += [FREE] * (128 * len(fat_sectors) - len(fat))
+    for k, at in enumerate(fat_sectors):
+        sectors[at] = b"".join(struct.pack("<I", x) for x in fat[128 * k:128 * (k + 1)])
+    rest = fat_sectors[109:]
+    for k, at in enumerate(difat_sectors):
+        listed = rest[127 * k:127 * (k + 1)]
+        following = difat_sectors[k + 1] if k + 1 < len(difat_sectors) else END
+        sectors[at] = b"".join(struct.pack("<I", x) for x in listed + [FREE] * (127 - len(listed)) + [following])
     header = struct.pack("<8s16sHHHHH6sIIIIIIIII", SIGNATURE, b"\0" * 16, 0x3E, 3, 0xFFFE, 9, 6, b"\0" * 6,
-                         0, 1, directory_start, 0, 4096, minifat_start if minifat else END,
-                         (len(minifat_bytes) + 511) // 512, END, 0)
-    header += struct.pack("<I", 0) + struct.pack("<I", FREE) * 108
+                         0, len(fat_sectors), directory_start, 0, 4096, minifat_start if minifat else END,
+                         (len(minifat_bytes) + 511) // 512, difat_sectors[0] if difat_sectors else END,
+                         len(difat_sectors))
+    header += b"".join(struct.pack("<I", x) for x in fat_sectors[:109] + [FREE] * (109 - len(fat_sectors[:109])))
     assert len(header) == 512
     return header + b"".join(sectors)
 

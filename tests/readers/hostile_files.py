@@ -8,7 +8,7 @@ other respect.
     hostile_files.py KELMO DIR   writes them to DIR (fuzz seeds take them)
 
 build(kelmo, folder) returns a Hostile per file: its path, kind (docx, xlsx,
-pptx, csv, cfb), the part a size limit must refuse (every verb that reads
+pptx, csv, doc, cfb), the part a size limit must refuse (every verb that reads
 the document then fails naming it) or None, and the password a protected
 one takes."""
 
@@ -532,9 +532,43 @@ def compound_files(folder):
     return made
 
 
+def doc_files(folder):
+    """DOC drawings doc_build.py writes: 100,000 floating shapes (9 MB), each
+    with its own drawn-object character and anchor, every hundredth a
+    picture frame sharing one of four store entries (250 users each), read,
+    dumped and saved within the sweep's bounds; and small ones of shapes
+    without anchors, client anchors and text-box numbers naming nothing,
+    and groups nested 1,000 deep."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import doc_build
+    import kelmo_check
+    pictures = [kelmo_check.grey_png(k + 1, 1) for k in range(4)]
+    files = {
+        "doc-100000-shapes": doc_build.many_shapes(100000, pictures=pictures),
+        # Half the shapes without an anchor, their characters without one.
+        "doc-shapes-without-anchors": doc_build.many_shapes(20, per_paragraph=5, pictures=pictures[:1],
+                                                            picture_every=3, unanchored=range(0, 20, 2)),
+        # Client anchors past the anchor table, negative and 4 GB.
+        "doc-client-anchors-past": doc_build.many_shapes(
+            8, pictures=pictures[:1], picture_every=2, client_anchor=lambda i: [8, 1 << 20, -1, 0xFFFFFFF0][i % 4]),
+        # Text-box numbers with no text-box story: 0, small, past, 4 GB.
+        "doc-text-box-numbers": doc_build.many_shapes(
+            8, text_id=lambda i: [0, 0x10000, 0x7FFF0000, 0xFFFFFFFF][i % 4]),
+        # The first shape inside groups nested 1,000 deep.
+        "doc-groups-1000-deep": doc_build.many_shapes(4, nest_first=1000),
+    }
+    made = []
+    for name, data in files.items():
+        path = os.path.join(folder, name + ".doc")
+        with open(path, "wb") as f:
+            f.write(data)
+        made.append(Hostile(name, path, "doc"))
+    return made
+
+
 def build(kelmo, folder):
     return (word_files(kelmo, folder) + sheet_files(kelmo, folder) + slide_files(kelmo, folder)
-            + text_files(folder) + compound_files(folder))
+            + text_files(folder) + doc_files(folder) + compound_files(folder))
 
 
 if __name__ == "__main__":

@@ -44,7 +44,7 @@ VIEWS = {
     "xlsx": ["cells", "styles", "shapes", "parts"],
     "pptx": ["slides", "animations", "shapes", "parts"],
     "csv": ["cells"],
-    "doc": ["officeart"],
+    "doc": ["officeart", "shapes"],
     "xls": ["officeart"],
     "ppt": ["officeart"],
 }

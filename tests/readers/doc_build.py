@@ -1,0 +1,219 @@
+"""A small DOC writer for fixtures made at run time, written here from the
+file format (not by the engine): one 8-bit text piece, as many character
+and paragraph pages as the runs need, the floating anchors of the main
+story (PlcSpaMom) and a drawing block of shape records with pictures kept
+in the WordDocument stream. `many_shapes` makes the hostile file of many
+floating shapes."""
+
+import struct
+
+import cfb_build
+
+TEXT_FC = 1024
+PAIRS = 93  # FibRgFcLcb97
+CLX, CHPX_BINS, PAPX_BINS, SED, SPA_MOM, DGG_INFO = 33, 12, 13, 6, 40, 50
+SPRM_FSPEC = 0x0855
+
+
+def pair_offset(index):
+    return 154 + 8 * index
+
+
+def record(kind, body=b"", ver=0, inst=0):
+    return struct.pack("<HHI", ver | inst << 4, kind, len(body)) + body
+
+
+def container(kind, children, inst=0):
+    return record(kind, b"".join(children), ver=0xF, inst=inst)
+
+
+def fkp_pages(bounds, props, cap, entry_bytes, body_of):
+    """Pages of (fc, fc) runs, each run's property body shared per page.
+    bounds: run limits in fc; props: per run, a key into body_of (None for
+    no body). Returns [(first fc, page bytes)]."""
+    pages, i, runs = [], 0, len(bounds) - 1
+    while i < runs:
+        n = min(cap, runs - i)
+        page = bytearray(512)
+        for k in range(n + 1):
+            struct.pack_into("<I", page, 4 * k, bounds[i + k])
+        at, where = 511, {}
+        for k in range(n):
+            key = props[i + k]
+            if key is not None and key not in where:
+                body = body_of[key]
+                at = (at - len(body)) & ~1
+                page[at:at + len(body)] = body
+                where[key] = at // 2
+            page[4 * (n + 1) + entry_bytes * k] = where.get(key, 0)
+        assert 4 * (n + 1) + entry_bytes * n <= at, "page overflow"
+        page[511] = n
+        pages.append((bounds[i], bytes(page)))
+        i += n
+    return pages
+
+
+def png_blip(png, uid):
+    return record(0xF01E, uid + b"\xff" + png, inst=0x6E0)
+
+
+def build_doc(paragraphs, anchors=(), drawing=None, pictures=b""):
+    """paragraphs: [str] (latin-1, each ends in "\\r"); anchors: the Spa
+    entries (cp, lid, rect, flags) in cp order; drawing: the bytes of the
+    drawing block (drawing group and drawings) or None; pictures: bytes
+    appended to the WordDocument stream after the pages (their place is
+    the caller's: see many_shapes). Returns the compound file's bytes."""
+    text = "".join(paragraphs).encode("latin-1")
+    end = TEXT_FC + len(text)
+    word = bytearray(TEXT_FC) + text
+    word += b"\0" * (-len(word) % 512)
+
+    # Character runs: anchors (0x08, 0x01) get fSpec, the rest none.
+    char_bounds, char_props = [TEXT_FC], []
+    for i, c in enumerate(text):
+        special = c in (1, 8)
+        if i == 0 or special != (char_props[-1] is not None):
+            if i:
+                char_bounds.append(TEXT_FC + i)
+            char_props.append("spec" if special else None)
+    char_bounds.append(end)
+    spec = struct.pack("<BHB", 3, SPRM_FSPEC, 1)
+    chpx = fkp_pages(char_bounds, char_props, 100, 1, {"spec": spec})
+    para_bounds, at = [TEXT_FC], TEXT_FC
+    for p in paragraphs:
+        at += len(p)
+        para_bounds.append(at)
+    papx = fkp_pages(para_bounds, ["plain"] * len(paragraphs), 29, 13, {"plain": bytes([0, 1, 0, 0])})
+
+    def bins(pages):
+        first = len(word) // 512
+        for _, page in pages:
+            word.extend(page)
+        fcs = [fc for fc, _ in pages] + [end]
+        return b"".join(struct.pack("<I", fc) for fc in fcs) + b"".join(
+            struct.pack("<I", first + k) for k in range(len(pages)))
+
+    chpx_bins, papx_bins = bins(chpx), bins(papx)
+    picture_base = len(word)
+    word += pictures
+
+    pairs = [(0, 0)] * PAIRS
+    table = bytearray()
+
+    def put(index, data):
+        pairs[index] = (len(table), len(data))
+        table.extend(data)
+
+    plcpcd = struct.pack("<II", 0, len(text)) + struct.pack("<HIH", 0, TEXT_FC * 2 | 0x40000000, 0)
+    put(CLX, b"\x02" + struct.pack("<I", len(plcpcd)) + plcpcd)
+    put(CHPX_BINS, chpx_bins)
+    put(PAPX_BINS, papx_bins)
+    put(SED, struct.pack("<II", 0, len(text)) + struct.pack("<HIHI", 0, 0xFFFFFFFF, 0, 0))
+    if anchors:
+        cps = [a[0] for a in anchors] + [len(text)]
+        put(SPA_MOM, b"".join(struct.pack("<i", cp) for cp in cps) + b"".join(
+            struct.pack("<Iiiii", lid, *rect) + struct.pack("<Hi", flags, 0) for _, lid, rect, flags in anchors))
+    if drawing is not None:
+        put(DGG_INFO, drawing)
+
+    base = struct.pack("<HHHHhHHiBBHHII", 0xA5EC, 193, 0, 1033, 0, 0x1200, 191, 0, 0, 0, 0, 0, 0, 0)
+    lw = [0] * 22
+    lw[0] = len(word)  # cbMac
+    lw[3] = len(text)  # ccpText
+    fib = (base + struct.pack("<H", 14) + b"\0" * 28 + struct.pack("<H", 22) + struct.pack("<22i", *lw)
+           + struct.pack("<H", PAIRS) + b"".join(struct.pack("<II", *p) for p in pairs) + struct.pack("<H", 0))
+    word[0:len(fib)] = fib
+    return picture_base, cfb_build.build_cfb([("WordDocument", bytes(word)), ("1Table", bytes(table))])
+
+
+def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanchored=(), client_anchor=None,
+                text_id=None, nest_first=0):
+    """A DOC of `count` floating shapes, each anchored by its own drawn-object
+    character (per_paragraph to a paragraph) and its own Spa: rectangles,
+    ellipses, triangles and lines in turn, every picture_every-th a picture
+    frame naming one of `pictures` (PNG bytes) by turns, so that the store's
+    entries are shared (cRef their users). Hostile knobs: the shapes of the
+    indexes in `unanchored` get no Spa (their characters stay, anchorless);
+    client_anchor(i) and text_id(i) give a shape's client anchor value (its
+    index by default) and lTxid (none by default); nest_first puts the first
+    shape inside that many groups. Returns the file's bytes."""
+    first_spid = 1024
+    nested_spids = list(range(first_spid + count + 1, first_spid + count + 1 + nest_first))
+    paragraphs, anchors, shapes = [], [], []
+    kinds = [1, 3, 5, 20]  # rectangle, ellipse, isosceles triangle, line
+    users = [0] * len(pictures)
+    cp = 0
+    for i in range(count):
+        if i % per_paragraph == 0:
+            n = min(per_paragraph, count - i)
+            paragraphs.append("\x08" * n + "\r")
+        spid = first_spid + 1 + i
+        x, y = (i % 6) * 1440, (i // 6 % 8) * 1440
+        # bx, by: page; wr 3 (in front, no wrap).
+        lid = nested_spids[0] if i == 0 and nest_first else spid
+        if i not in unanchored:
+            anchors.append((cp, lid, (x, y, x + 720, y + 720), 1 << 1 | 1 << 3 | 3 << 5))
+        cp += 1
+        if i % per_paragraph == per_paragraph - 1 or i == count - 1:
+            cp += 1  # the paragraph mark
+        props = []
+        kind = kinds[i % len(kinds)]
+        if pictures and i % picture_every == 0:
+            k = (i // picture_every) % len(pictures)
+            users[k] += 1
+            kind = 75
+            props.append(struct.pack("<HI", 0x4104, k + 1))  # pib, blip flag set
+        else:
+            props.append(struct.pack("<HI", 0x0181, (i * 2654435761) & 0xFFFFFF))  # fill colour
+        if text_id is not None and text_id(i) is not None:
+            props.append(struct.pack("<HI", 0x0080, text_id(i) & 0xFFFFFFFF))
+        fopt = record(0xF00B, b"".join(props), ver=3, inst=len(props))
+        anchor = record(0xF010, struct.pack("<I", (client_anchor(i) if client_anchor else i) & 0xFFFFFFFF))
+        if i == 0 and nest_first:
+            child = record(0xF00F, struct.pack("<iiii", 0, 0, 100, 100))
+            item = container(0xF004, [record(0xF00A, struct.pack("<II", spid, 0x0A02), ver=2, inst=kind), fopt,
+                                      child])  # fChild
+            for depth, group_spid in reversed(list(enumerate(nested_spids))):
+                top = depth == 0
+                head = container(0xF004, [record(0xF009, struct.pack("<iiii", 0, 0, 100, 100), ver=1),
+                                          record(0xF00A, struct.pack("<II", group_spid, 0x0201 if top else 0x0203),
+                                                 ver=2),  # fGroup, fHaveAnchor or fChild
+                                          anchor if top else child])
+                item = container(0xF003, [head, item])
+            shapes.append(item)
+            continue
+        shapes.append(container(0xF004, [
+            record(0xF00A, struct.pack("<II", spid, 0x0A00), ver=2, inst=kind),  # fHaveAnchor, fHaveSpt
+            fopt,
+            anchor,  # the anchor's index in the PLC
+            record(0xF011, struct.pack("<I", 1))]))
+
+    # Pictures go into the WordDocument stream, each store entry pointing
+    # there (foDelay) once build_doc says where the stream's tail begins.
+    blips = [png_blip(png, bytes([k + 1]) * 16) for k, png in enumerate(pictures)]
+
+    def drawing_block(picture_base):
+        store, at = [], picture_base
+        for k, blip in enumerate(blips):
+            fbse = struct.pack("<BB16sHIIIBBBB", 6, 6, bytes([k + 1]) * 16, 0xFF, len(blip), users[k], at, 0, 0, 0, 0)
+            store.append(record(0xF007, fbse, ver=2, inst=6))
+            at += len(blip)
+        last = first_spid + count + nest_first
+        clusters = last // 1024  # clusters 1 .. last // 1024 hold the spids
+        idcls = b"".join(struct.pack("<II", 1, min(1024, last + 1 - c * 1024)) for c in range(1, clusters + 1))
+        shapes_in_use = count + nest_first + 1
+        dgg = [record(0xF006, struct.pack("<IIII", last + 1, clusters + 1, shapes_in_use, 1) + idcls)]
+        if store:
+            dgg.append(container(0xF001, store, inst=len(store)))
+        patriarch = container(0xF004, [record(0xF009, b"\0" * 16, ver=1),
+                                       record(0xF00A, struct.pack("<II", first_spid, 0x05), ver=2)])
+        dg = container(0xF002, [record(0xF008, struct.pack("<II", shapes_in_use, last), inst=1),
+                                container(0xF003, [patriarch] + shapes)])
+        return container(0xF000, dgg) + b"\x00" + dg
+
+    # The pictures' place depends on the pages, which do not depend on the
+    # drawing: build once to learn it, then with the drawing.
+    picture_bytes = b"".join(blips)
+    base, _ = build_doc(paragraphs, anchors, b"", picture_bytes)
+    _, data = build_doc(paragraphs, anchors, drawing_block(base), picture_bytes)
+    return data
