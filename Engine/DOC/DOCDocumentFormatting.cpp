@@ -126,6 +126,8 @@ void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const 
     count = std::min(count, m_cpFullTextLength - cp);
     if (!count)
         return;
+    if (&pages == m_pPAPXFKPs_.get() && !m_bKeepTableWalks)
+        DropTableWalks();
     const uint32_t a = FCOf(cp);
     const uint32_t b = FCOf(cp + count);
     // Backwards, so that a cut (which puts the new run right after the one

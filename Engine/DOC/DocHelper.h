@@ -326,9 +326,13 @@ public:
     static bool WriteFormatting(DOCDocument& document, BaseBinaryOutputStream& table);
     // Page numbers past the 22 bits of a bin-table entry fail the write.
     static bool WriteCHPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
-    static bool WritePAPXs(
-        DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table, std::vector<uint8_t>& data);
-    static bool WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data);
+    // A page too large for 512 bytes puts its one PAPX's list into data,
+    // which follows dataStart bytes of the Data stream (kept: those bytes,
+    // where a list read from them is reused instead of appended again).
+    static bool WritePAPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table,
+        std::vector<uint8_t>& data, uint32_t dataStart = 0);
+    static bool WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data,
+        uint32_t dataStart = 0, std::span<const uint8_t> kept = {});
     static void SetupCHPXFKPs(const std::vector<Ref<PX>>& chpxs, PLC& table);
     static void SetupPAPXFKPs(const std::vector<Ref<PX>>& papxs, PLC& table, std::vector<uint8_t>& data);
     static bool SetupDocParseStateForPAPX(DOCDocument& document, DocParseState& state, uint32_t fc);

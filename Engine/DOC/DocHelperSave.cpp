@@ -607,8 +607,11 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         const uint32_t chpxFirst = main.GetPosition() / FKP::kPageSize;
         ok = ok && WriteCHPXs(document, main, table);
         const uint32_t papxFirst = main.GetPosition() / FKP::kPageSize;
+        // Paragraph lists too large for a page follow the Data stream's
+        // bytes, as sprmPHugePapx points to them.
         std::vector<uint8_t> hugePapx;
-        ok = ok && WritePAPXs(document, main, table, hugePapx);
+        const uint32_t dataStart = data.GetPosition();
+        ok = ok && WritePAPXs(document, main, table, hugePapx, dataStart);
         const auto chpxPages = static_cast<int32_t>(document.m_pCHPXFKPs_->m_pElements.size());
         const auto papxPages = static_cast<int32_t>(document.m_pPAPXFKPs_->m_pElements.size());
         // pnChpFirst, cpnBteChp, pnPapFirst, cpnBtePap; the others as read.
@@ -616,10 +619,10 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         fib.m_rgPnBte[2] = chpxPages;
         fib.m_rgPnBte[4] = static_cast<int32_t>(papxFirst);
         fib.m_rgPnBte[5] = papxPages;
-        if (ok && !hugePapx.empty()) {
-            SaveFail(reason, "paragraph properties too large for a formatting page");
-            ok = false;
-        }
+        step = "the Data stream";
+        if (ok && !hugePapx.empty())
+            ok = MobileHelper::WriteData(&data, hugePapx.data(), 0, static_cast<uint32_t>(hugePapx.size()))
+                && data.PadToBoundary(0, kDataBoundary);
         step = "the section properties";
         ok = ok && WriteSectionInfo(document, main, table);
         step = "the drawing's pictures";

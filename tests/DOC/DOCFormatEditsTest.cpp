@@ -1467,6 +1467,188 @@ TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
     EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
 }
 
+// Each row end a walk from the table's start gives, read afresh.
+std::vector<std::pair<uint32_t, uint32_t>> FreshRowEnds(DOCDocument& document, uint32_t start)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ends;
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    for (uint32_t row = 0; document.ScanTableRowEnd(start, 1, row, rowEnd, cells, nullptr); ++row)
+        ends.emplace_back(rowEnd, cells);
+    return ends;
+}
+
+// A pass over every cell of a table reads each of its characters about
+// once, not once per cell before it; after each kind of edit the walks
+// answer what a fresh walk does.
+TEST(DOCTableEdits, WholeTablePassesWalkTheTableOnce)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    constexpr uint32_t kRows = 40;
+    constexpr uint32_t kColumns = 10;
+    document->InsertTable(0, 1, kColumns, kRows);
+    ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+    const uint32_t tableLength = kRows * (kColumns + 1);
+    document->m_ulTableWalkSteps = 0;
+    for (uint32_t row = 0; row < kRows; ++row) {
+        for (uint32_t cell = 0; cell < kColumns; ++cell) {
+            Ref<DocumentShading> shading
+                = DocumentShading::Create(0x000000FF, 0x01000000u * (row + 1) + 0x10000u * cell + 0xFF, true, false, 0);
+            document->SetTableCellBackgroundShading(0, 1, row, cell, shading.get());
+        }
+    }
+    ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+    // Walked from the start for every cell, this would be about 80,000.
+    EXPECT_LE(document->m_ulTableWalkSteps, 2u * tableLength);
+
+    struct Edit {
+        const char* name;
+        std::function<void(DOCDocument&)> apply;
+    };
+    const Edit edits[] = {
+        { "a row inserted", [](DOCDocument& d) { d.InsertTableRow(0, 1, 5, kColumns); } },
+        { "a row deleted", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 2); } },
+        { "a cell inserted", [](DOCDocument& d) { d.InsertTableCell(0, 1, 7, 3); } },
+        { "a cell deleted", [](DOCDocument& d) { d.DeleteTableCell(0, 1, 8, 0); } },
+        { "text typed into a cell", [](DOCDocument& d) { d.InsertText(12, u"typed"); } },
+        { "a row end no longer one",
+            [](DOCDocument& d) { d.DeleteParagraphProperty(FreshRowEnds(d, 0).at(1).first, 1, 0x2417); } },
+        { "a height", [](DOCDocument& d) { d.SetTableRowHeight(0, 1, 3, true, 0.5, true); } },
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        // Rows kept from before the edit must not answer after it.
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(document->FindTableRowEnd(0, 1, kRows - 2, rowEnd, cells));
+        edit.apply(*document);
+        const std::vector<std::pair<uint32_t, uint32_t>> fresh = FreshRowEnds(*document, 0);
+        for (uint32_t row = 0; row < fresh.size() + 1; ++row) {
+            const bool found = document->FindTableRowEnd(0, 1, row, rowEnd, cells);
+            ASSERT_EQ(found, row < fresh.size()) << row;
+            if (found) {
+                EXPECT_EQ(std::make_pair(rowEnd, cells), fresh[row]) << row;
+            }
+        }
+    }
+    EXPECT_EQ(document->CheckConsistency_(), "");
+}
+
+// Row ends whose properties outgrow a formatting page keep them in the
+// Data stream: saved, read back whole, and saved again without growing.
+TEST(DOCTableEdits, RowPropertiesLargerThanAPageAreSavedWhole)
+{
+    struct Case {
+        const char* name;
+        uint32_t columns;
+        bool shadeAll;
+    };
+    const Case cases[] = {
+        { "a new row of ten cells", 10, false },
+        { "every cell of a row of eight shaded", 8, true },
+        { "every cell of a row of 22 shaded", 22, true },
+        { "a new row of 63 cells", 63, false },
+        { "a row of four, which fits its page", 4, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        document->InsertTable(0, 1, c.columns, 2);
+        for (uint32_t row = 0; c.shadeAll && row < 2; ++row) {
+            for (uint32_t cell = 0; cell < c.columns; ++cell) {
+                Ref<DocumentShading> shading = DocumentShading::Create(
+                    0x000000FF, 0x10000000u * (row + 1) + 0x100u * cell + 0xFF, true, false, 0);
+                document->SetTableCellBackgroundShading(0, 1, row, cell, shading.get());
+            }
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        for (uint32_t row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row);
+            uint32_t rowEnd = 0;
+            uint32_t cells = 0;
+            ASSERT_TRUE(again->FindTableRowEnd(0, 1, row, rowEnd, cells));
+            EXPECT_EQ(cells, c.columns);
+            const std::optional<TDefTableOperand> definition = RowDefinition(*again, rowEnd);
+            ASSERT_TRUE(definition);
+            EXPECT_EQ(definition->m_usColumns, c.columns);
+            PX* run = again->GetPXAtOffset(*again->m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+            ASSERT_TRUE(run);
+            // Only the row's own properties, not a pointer to them.
+            EXPECT_EQ(run->FindSPRM(0x6646), nullptr);
+            std::vector<uint8_t> raw;
+            ASSERT_EQ(DocHelper::GetPropertyData(run, 0xD670, &raw), c.shadeAll);
+            if (!c.shadeAll)
+                continue;
+            DefTableShdOperand shadings;
+            shadings.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+            ASSERT_EQ(shadings.m_pShds.size(), c.columns);
+            for (uint32_t cell = 0; cell < c.columns; ++cell)
+                EXPECT_EQ(shadings.m_pShds[cell].cvBack,
+                    DocHelper::ColorRefFromColor(0x10000000u * (row + 1) + 0x100u * cell + 0xFF))
+                    << cell;
+        }
+        // A save of the save gives the same bytes: the lists read from the
+        // Data stream keep their place.
+        RefPtr<Data> second = DocHelper::WriteDOCDocumentToDOCData(*again, nullptr, nullptr, &reason);
+        ASSERT_TRUE(second) << reason;
+        RefPtr<DOCDocument> third = ReadRecords(*second);
+        ASSERT_TRUE(third);
+        RefPtr<Data> last = DocHelper::WriteDOCDocumentToDOCData(*third, nullptr, nullptr, &reason);
+        ASSERT_TRUE(last) << reason;
+        EXPECT_EQ(third->GetDataStream().size(), again->GetDataStream().size());
+        EXPECT_TRUE(std::equal(
+            second->Bytes(), second->Bytes() + second->Length(), last->Bytes(), last->Bytes() + last->Length()));
+    }
+}
+
+// Marks that disagree with their properties: the walks stop at the end of
+// the main text, and an edit they cannot place is refused, nothing changed.
+TEST(DOCTableEdits, InconsistentMarksRefuseTheEditsTheyCannotPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> damage;
+        uint32_t depth, row;
+    };
+    const Case cases[] = {
+        { "the last row's end missing", [](DOCDocument& d) { d.DeleteParagraphProperty(11, 1, 0x2417); }, 1, 1 },
+        { "a row end of another depth", [](DOCDocument& d) { d.SetParagraphProperty(6, 1, 0x6649, 2); }, 1, 1 },
+        { "a nested table's marks cut", [](DOCDocument& d) { d.SetParagraphProperty(0, 12, 0x6649, 2); }, 2, 0 },
+        { "a row past the table", [](DOCDocument&) {}, 1, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        c.damage(*document);
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        EXPECT_FALSE(document->FindTableRowEnd(0, c.depth, c.row, rowEnd, cells));
+        const uint32_t length = document->m_pFIB->ccpText;
+        Ref<DocumentShading> orange = DocumentShading::Create(0x000000FF, 0xFF8800FF, true, false, 0);
+        document->SetTableRowHeight(0, c.depth, c.row, true, 0.5, true);
+        document->SetTableCellBackgroundShading(0, c.depth, c.row, 0, orange.get());
+        document->SetTableCellDisplayedWidth(0, c.depth, c.row, 0, 1000);
+        document->InsertTableCell(0, c.depth, c.row, 0);
+        document->DeleteTableRow(0, c.depth, c.row);
+        EXPECT_NE(document->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(document->m_pFIB->ccpText, length);
+        for (uint32_t cp = 0; cp < length; ++cp) {
+            for (uint16_t opcode : { 0x9407, 0xD670, 0xD612 })
+                EXPECT_EQ(OperandAt(*document, true, cp, opcode), std::nullopt) << cp << " " << opcode;
+        }
+        EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+}
+
 TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
 {
     RefPtr<DOCDocument> document = TableFixture();

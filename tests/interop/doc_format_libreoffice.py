@@ -392,9 +392,10 @@ def target_line(lines):
     return max(plain, key=lambda entry: len(entry[1]), default=(None, None))
 
 
-def main():
-    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    libreoffice.skip_unless_available(uno=False)
+def run(kelmo, corpus, work):
+    """Every case on every file. Returns the report's lists: failures
+    ((file, case, why), or (file, why) for a file not read), refusals and
+    known tree differences, each (file, case, why), and the rates' counts."""
     sources = []  # (name, doc args, docx args, target text)
     typing = []
     for k, text in enumerate(NEW_TEXT):
@@ -405,8 +406,8 @@ def main():
     for k, f in enumerate(FILES):
         text, converted = first[2 * k], first[2 * k + 1]
         if text.returncode != 0 or converted.returncode != 0:
-            print("FAIL %s: not read or not converted to DOCX" % f)
-            return 1
+            return {"failures": [(f, "not read or not converted to DOCX")], "refused": [], "known": [],
+                    "saved": 0, "compared": 0, "value_off": 0, "local_off": 0, "trees_equal": 0, "total": 0}
         index, line = target_line(text.stdout.decode("utf-8", "replace").split("\n"))
         sources.append((f, ["edit", os.path.join(corpus, f)], ["edit", os.path.join(work, os.path.basename(f) + ".docx")],
                         index, line))
@@ -415,8 +416,9 @@ def main():
     new = kc.batch(kelmo, [["edit", "--new", "doc", "-o", made] + typing,
                            ["convert", made, os.path.join(work, "new.doc.docx")]])
     if any(r.returncode != 0 for r in new):
-        print("FAIL --new doc: not made or not converted: " + " ".join(r.stderr.decode()[-200:] for r in new))
-        return 1
+        return {"failures": [("--new doc", "not made or not converted: "
+                              + " ".join(r.stderr.decode()[-200:] for r in new))], "refused": [], "known": [],
+                "saved": 0, "compared": 0, "value_off": 0, "local_off": 0, "trees_equal": 0, "total": 0}
     sources.append(("--new doc", ["edit", made], ["edit", os.path.join(work, "new.doc.docx")], 0, NEW_TEXT[0]))
     # The DOCX files' paragraph of the same text may be numbered otherwise.
     jobs = []
@@ -527,17 +529,33 @@ def main():
         if spread:
             local_off += 1
             failures.append((name, case, "paragraphs %s changed besides the edited one" % spread[:5]))
+    return {"failures": failures, "refused": refused, "known": known, "saved": len(saved), "compared": compared,
+            "value_off": value_off, "local_off": local_off, "trees_equal": trees_equal,
+            "total": len(sources) * len(CASES)}
+
+
+def known_reason(name, case):
+    return KNOWN_TREES.get(case) or KNOWN_FILE_TREES[(name, case)]
+
+
+def main():
+    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    libreoffice.skip_unless_available(uno=False)
+    got = run(kelmo, corpus, work)
+    failures, refused, known = got["failures"], got["refused"], got["known"]
+    compared, value_off, local_off = got["compared"], got["value_off"], got["local_off"]
     for entry in refused:
         print("refused %s %s: %s" % entry)
     for name, case, why in known:
-        print("known %s %s: %s (%s)" % (name, case, KNOWN_TREES.get(case) or KNOWN_FILE_TREES[(name, case)], why))
+        print("known %s %s: %s (%s)" % (name, case, known_reason(name, case), why))
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
-    total = len(sources) * len(CASES)
-    print("cases saved: %d of %d (%d refused with their reason)" % (len(saved), total, len(refused)))
+    total = got["total"]
+    print("cases saved: %d of %d (%d refused with their reason)" % (got["saved"], total, len(refused)))
     print("cases equal in LibreOffice's reading and our DOCX, by value: %d of %d compared" % (compared - value_off,
                                                                                             compared))
-    print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (trees_equal, len(saved), len(known)))
+    print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (got["trees_equal"], got["saved"],
+                                                                                 len(known)))
     print("cases with every other paragraph unchanged: %d of %d" % (compared - local_off, compared))
     unexpected = [r for r in refused if not (r[1] in ALLOWED_REFUSALS and ALLOWED_REFUSALS[r[1]] in r[2])]
     return 1 if failures or unexpected else 0

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Character and paragraph formatting operations of kelmo edit saved to DOC
-# files of three producers and a new one, read by LibreOffice, against the
-# same operations through the DOCX path (doc_format_libreoffice.py). Exits
+# The word-processing operations of kelmo edit (formatting, tables, review)
+# saved to DOC files of three producers and a new one, read by LibreOffice,
+# against the same operations through the DOCX path, in one case table
+# (doc_edit_headline_libreoffice.py). Exits
 # 77 (skipped) without soffice, lxml or the corpus.
 PY=/usr/bin/python3
 [ -x "$PY" ] || { echo "SKIP: /usr/bin/python3 is missing"; exit 77; }
@@ -14,4 +15,4 @@ export PYTHONDONTWRITEBYTECODE=1
 export PYTHONPATH="$(dirname "$0")/../readers${PYTHONPATH:+:$PYTHONPATH}"
 WORK="${TMPDIR:-/tmp}/kelmo-doc-format.$$"
 mkdir -p "$WORK" && trap 'rm -rf "$WORK"' EXIT
-"$PY" "$(dirname "$0")/doc_format_libreoffice.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+"$PY" "$(dirname "$0")/doc_edit_headline_libreoffice.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
