@@ -424,8 +424,29 @@ bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::
     std::vector<uint8_t> extra(large->m_ulSkipBetweenPageNumbers, 0);
     std::copy_n(page.m_pExtraData__.begin(), std::min(extra.size(), page.m_pExtraData__.size()), extra.begin());
     large->SetExtraData(std::move(extra));
+    // The paragraph's own modifiers stay in the page as far as they fit
+    // (readers that know no Data stream list still see a table's cell and
+    // row-end flags there); the table's and the rest go to the Data stream,
+    // in their order, read back after the page's.
+    Ref<PAPX> huge = PAPX::init(old.m_fcMin, old.m_fcMax);
+    huge->m_usISTD = old.m_usISTD;
+    Ref<SPRM> pointer = SPRM::initWithDWord(SPRM::sprmPHugePapx, 0);
+    SPRMList moved;
+    for (const Ref<SPRM>& sprm : old.m_pSPRMs) {
+        const bool paragraph = ((sprm->m_usOpCode >> 10) & 7) == 1 && sprm->m_usOpCode != SPRM::sprmPHugePapx;
+        if (paragraph) {
+            huge->m_pSPRMs.push_back(sprm);
+            huge->m_pSPRMs.push_back(pointer);
+            const bool fits = large->GetPXLength(*huge) + large->m_ulSkipBetweenPageNumbers + 7 <= FKP::kPageSize - 8;
+            huge->m_pSPRMs.pop_back();
+            if (fits)
+                continue;
+            huge->m_pSPRMs.pop_back();
+        }
+        moved.push_back(sprm);
+    }
     Ref<MemoryOutputStream> grpprl = MemoryOutputStream::Create(256);
-    if (!PrcData::Write(old.m_pSPRMs, *grpprl))
+    if (!PrcData::Write(moved, *grpprl))
         return false;
     uint32_t count = 0;
     const uint8_t* bytes = grpprl->GetBytes(&count);
@@ -441,11 +462,9 @@ bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::
             return false;
         data.insert(data.end(), bytes, bytes + count);
     }
-    Ref<PAPX> huge = PAPX::init(old.m_fcMin, old.m_fcMax);
-    huge->m_usISTD = old.m_usISTD;
     huge->m_pSPRMs.push_back(SPRM::initWithDWord(SPRM::sprmPHugePapx, static_cast<uint32_t>(offset)));
     large->m_pPXs.push_back(std::move(huge));
-    return large->Write(main);
+    return large->GetRequiredSpace() <= FKP::kPageSize && large->Write(main);
 }
 
 void DocHelper::SetupCHPXFKPs(const std::vector<Ref<PX>>& chpxs, PLC& table)
