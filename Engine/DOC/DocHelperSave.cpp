@@ -553,6 +553,14 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         step = "the style sheet";
         ok = ok && (!typedSheet || WriteStyleSheet(document, table, reason));
         step = "the table-stream structures";
+        // A structure an edit added past the FIB's pairs (a new file's
+        // first comment extras) widens the FIB to hold it.
+        for (size_t i = document.m_pStructures.size(); i-- > fib.GetPairCount();) {
+            if (document.m_pStructures[i]) {
+                fib.EnsurePairCount(static_cast<uint32_t>(i + 1));
+                break;
+            }
+        }
         // An original sheet that is the sheet itself (as new files and
         // Word's have it) is written once, both pairs naming it: a save of
         // a save then gives the same bytes.

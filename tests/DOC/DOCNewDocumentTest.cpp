@@ -11,6 +11,8 @@
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Document1.h"
@@ -496,6 +498,42 @@ TEST(DOCNewDocument, TheCountsOfTheDocumentsText)
     EXPECT_EQ(spaces, 3u);
     EXPECT_EQ(paragraphs, 1u);
     EXPECT_EQ(fifth, 0u);
+}
+
+// A new file's first comment makes its comment extras, which lie past the
+// pairs a new FIB starts with: the save widens the FIB so that the
+// comment's time is written, and read back to the minute.
+TEST(DOCNewDocument, AFirstCommentKeepsItsTimeInTheSave)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    Type(*document, 0, u"First words here");
+    Ref<String> words = String::Create(u"A remark");
+    CommentX* made = document->AddComment(0, 5, words.get());
+    ASSERT_TRUE(made && made->GetTimestamp());
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    const auto* extras = FIB::kAtrdExtra < again->m_pStructures.size()
+        ? dynamic_cast<const AtrdExtra*>(again->m_pStructures[FIB::kAtrdExtra].get())
+        : nullptr;
+    ASSERT_TRUE(extras);
+    ASSERT_EQ(extras->commentTree.size(), 1u);
+    EXPECT_NE(extras->commentTree[0].dttm, 0u);
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->GetComments().size(), 1u);
+    Date* shown = reread->GetComments()[0]->GetTimestamp();
+    ASSERT_TRUE(shown);
+    auto minutes = [](Date* date) {
+        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        MobileHelperDates::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, nullptr, true);
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) + " "
+            + std::to_string(hour) + ":" + std::to_string(minute);
+    };
+    EXPECT_EQ(minutes(shown), minutes(made->GetTimestamp()));
 }
 
 } // namespace

@@ -529,9 +529,11 @@ def run(kelmo, corpus, work):
         if spread:
             local_off += 1
             failures.append((name, case, "paragraphs %s changed besides the edited one" % spread[:5]))
+    outs = [(sources[k][0], CASES[c][0], os.path.join(work, "out%d_%d.doc" % (k, c)),
+             os.path.join(work, "noop%d.doc" % k)) for k, c, _ in saved]
     return {"failures": failures, "refused": refused, "known": known, "saved": len(saved), "compared": compared,
             "value_off": value_off, "local_off": local_off, "trees_equal": trees_equal,
-            "total": len(sources) * len(CASES)}
+            "total": len(sources) * len(CASES), "outs": outs}
 
 
 def known_reason(name, case):

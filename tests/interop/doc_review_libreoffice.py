@@ -153,9 +153,11 @@ def edit_ops(f, c):
     return list(ops)
 
 
-def check_edits(kelmo, corpus, work, failures):
+def check_edits(kelmo, corpus, work, failures, outs=None):
     """Each review edit saved to DOC and read by LibreOffice gives the
-    revisions and comments our DOCX of the same edit holds."""
+    revisions and comments our DOCX of the same edit holds. Each saved case
+    goes to `outs` as (file, case, its DOC edit without -o, OUT, the
+    unedited document's edit without -o)."""
     files = [EDIT_FILE] + list(OTHER_EDIT_FILES)
     runs = [(f, c) for f in files for c in range(len(EDIT_CASES))]
     converted = [os.path.join(work, "edit-src%d.docx" % k) for k in range(len(files))]
@@ -170,6 +172,8 @@ def check_edits(kelmo, corpus, work, failures):
         else:
             doc, docx = ["edit", os.path.join(corpus, f)], ["edit", converted[files.index(f)]]
         jobs.append(doc + edits + ["-o", os.path.join(work, "edit%d.doc" % r)])
+        if outs is not None:
+            outs.append((f, EDIT_CASES[c][0], doc + edits, os.path.join(work, "edit%d.doc" % r), doc))
         jobs.append(docx + edits + ["-o", os.path.join(work, "edit%d.docx" % r)])
     results = kc.batch(kelmo, jobs)
     saved = []
@@ -179,6 +183,9 @@ def check_edits(kelmo, corpus, work, failures):
             failures.append((f, EDIT_CASES[c][0], "not saved: " + (a.stderr + b.stderr).decode()[-200:]))
         else:
             saved.append(r)
+    if outs is not None:
+        saved_outs = {os.path.join(work, "edit%d.doc" % r) for r in saved}
+        outs[:] = [entry for entry in outs if entry[3] in saved_outs]
     lo = libreoffice.convert([os.path.join(work, "edit%d.doc" % r) for r in saved], "docx", os.path.join(work, "lo-edit"))
     equal = 0
     for r in saved:

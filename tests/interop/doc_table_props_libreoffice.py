@@ -244,8 +244,9 @@ def sources(corpus, work):
 
 def run(kelmo, corpus, work):
     """Every case on every file: (file, case) to the list of its
-    differences ([] when equal), and the refusals allowed with their
-    reason."""
+    differences ([] when equal), the refusals allowed with their reason,
+    and each saved case as (file, case, its DOC edit without -o, OUT,
+    NOOP)."""
     made = sources(corpus, work)
     jobs = [conv for _, _, conv in made if conv]
     jobs += [doc + ["-o", os.path.join(work, "noop%d.doc" % k)] for k, (doc, _, _) in enumerate(made)]
@@ -256,7 +257,7 @@ def run(kelmo, corpus, work):
             for case in CASES:
                 outcomes[(f, case[0])] = ["not converted or NOOP not saved: "
                                           + " ".join(r.stderr.decode()[-200:] for r in first)]
-        return outcomes, refusals
+        return outcomes, refusals, []
     jobs = []
     for k, f in enumerate(FILES):
         doc, docx, _ = made[k]
@@ -359,7 +360,9 @@ def run(kelmo, corpus, work):
         equal += 0 if wrong else 1
     for f, case, why in failures:
         outcomes.setdefault((f, case), []).append(why)
-    return outcomes, refusals
+    outs = [(FILES[k], CASES[c][0], made[k][0] + ["-e", CASES[c][1].replace("{P}", TABLE_PLACES[FILES[k]])],
+             os.path.join(work, "out%d_%d.doc" % (k, c)), os.path.join(work, "noop%d.doc" % k)) for k, c in saved]
+    return outcomes, refusals, outs
 
 
 def main():
@@ -367,7 +370,7 @@ def main():
     libreoffice.skip_unless_available(uno=False)
     # --rest: the wide rows alone, the case table being run by the
     # headline check (doc_edit_headline_libreoffice.py).
-    outcomes, refusals = run(kelmo, corpus, work) if "--rest" not in sys.argv[4:] else ({}, {})
+    outcomes, refusals, _ = run(kelmo, corpus, work) if "--rest" not in sys.argv[4:] else ({}, {}, [])
     failures = []
     wide = check_wide_rows(kelmo, corpus, work, failures)
     for (f, case), why in refusals.items():
