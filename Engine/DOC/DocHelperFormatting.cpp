@@ -424,27 +424,13 @@ bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::
     std::vector<uint8_t> extra(large->m_ulSkipBetweenPageNumbers, 0);
     std::copy_n(page.m_pExtraData__.begin(), std::min(extra.size(), page.m_pExtraData__.size()), extra.begin());
     large->SetExtraData(std::move(extra));
-    // The paragraph's own modifiers stay in the page as far as they fit
-    // (readers that know no Data stream list still see a table's cell and
-    // row-end flags there); the table's and the rest go to the Data stream,
-    // in their order, read back after the page's.
+    // The page holds the pointer alone, the Data stream the whole list:
+    // readers do not join a list split between the two (a row end whose
+    // flags stay in the page and its table's in the Data stream is read
+    // as no table).
     Ref<PAPX> huge = PAPX::init(old.m_fcMin, old.m_fcMax);
     huge->m_usISTD = old.m_usISTD;
-    Ref<SPRM> pointer = SPRM::initWithDWord(SPRM::sprmPHugePapx, 0);
-    SPRMList moved;
-    for (const Ref<SPRM>& sprm : old.m_pSPRMs) {
-        const bool paragraph = ((sprm->m_usOpCode >> 10) & 7) == 1 && sprm->m_usOpCode != SPRM::sprmPHugePapx;
-        if (paragraph) {
-            huge->m_pSPRMs.push_back(sprm);
-            huge->m_pSPRMs.push_back(pointer);
-            const bool fits = large->GetPXLength(*huge) + large->m_ulSkipBetweenPageNumbers + 7 <= FKP::kPageSize - 8;
-            huge->m_pSPRMs.pop_back();
-            if (fits)
-                continue;
-            huge->m_pSPRMs.pop_back();
-        }
-        moved.push_back(sprm);
-    }
+    const SPRMList& moved = old.m_pSPRMs;
     Ref<MemoryOutputStream> grpprl = MemoryOutputStream::Create(256);
     if (!PrcData::Write(moved, *grpprl))
         return false;

@@ -24,7 +24,11 @@
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
@@ -1706,6 +1710,32 @@ TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
     EXPECT_EQ(OperandAt(*document, true, 12, 0x560B), std::nullopt);
     EXPECT_EQ(document->GetUnmirroredEditReason(), "");
     EXPECT_EQ(document->CheckConsistency_(), "");
+    // Read into a model, the row's height, the cell's width and a cell's
+    // shading show there; the others stay as they were.
+    document->SetTableCellBackgroundShading(0, 1, 0, 1, orange.get());
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*document);
+    ASSERT_TRUE(model);
+    auto* section = static_cast<Section1*>(model->GetDocumentContent()->GetObjectEx(0));
+    auto* table = section ? dynamic_cast<Table1*>(section->GetObjectEx(0)) : nullptr;
+    ASSERT_TRUE(table && table->GetObjectCount() == 2);
+    auto* first = static_cast<TableRow1*>(table->GetObjectEx(0));
+    auto* second = static_cast<TableRow1*>(table->GetObjectEx(1));
+    EXPECT_TRUE(first->GetHeightSpecified());
+    EXPECT_DOUBLE_EQ(first->GetHeight(), 0.5);
+    EXPECT_TRUE(first->GetHeightExact());
+    EXPECT_FALSE(second->GetHeightSpecified());
+    ASSERT_EQ(first->GetObjectCount(), 3u);
+    auto* widened = static_cast<TableCell1*>(first->GetObjectEx(0));
+    EXPECT_TRUE(widened->GetWidthSpecified());
+    EXPECT_FALSE(widened->GetWidthIsPercentage());
+    EXPECT_EQ(widened->GetWidthTWIPS(), 1500);
+    EXPECT_FALSE(widened->GetBackgroundShading_());
+    const DocumentShading* shown = static_cast<TableCell1*>(first->GetObjectEx(1))->GetBackgroundShading_();
+    ASSERT_TRUE(shown && shown->GetBackgroundColor() && shown->GetForegroundColor());
+    EXPECT_EQ(shown->GetBackgroundColor()->GetColor_(), 0xFF8800FFu);
+    EXPECT_TRUE(shown->GetForegroundColor()->GetIsAuto());
+    // The nil shading of row 1 is none.
+    EXPECT_FALSE(static_cast<TableCell1*>(second->GetObjectEx(0))->GetBackgroundShading_());
 }
 
 // Definitions shorter than their count are read as far as they go and

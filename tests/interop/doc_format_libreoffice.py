@@ -101,7 +101,7 @@ def highlight(rpr):
 RUN_KEYS = {
     "bold": lambda r: flag(r, "b"),
     "italic": lambda r: flag(r, "i"),
-    "underline": lambda r: (attr(r, "u", "val") or "none") != "none",
+    "underline": lambda r: attr(r, "u", "val") or "none",
     "strike": lambda r: flag(r, "strike"),
     "dstrike": lambda r: flag(r, "dstrike"),
     "caps": lambda r: flag(r, "caps"),
@@ -146,6 +146,7 @@ PARAGRAPH_KEYS = {
     "after": lambda p: twips(attr(p, "spacing", "after")),
     "line": lambda p: (attr(p, "spacing", "line"), attr(p, "spacing", "lineRule") or "auto")
     if attr(p, "spacing", "line") else None,
+    "contextual": lambda p: flag(p, "contextualSpacing"),
     "tabs": tabs,
     "style": None,  # the style's name, read with the package's styles
 }
@@ -160,7 +161,7 @@ LISTS = object()
 CASES = [
     ("bold", "format P:0 4 bold=1", {"bold": True}),
     ("italic", "format P:0 4 italic=1", {"italic": True}),
-    ("underline", "format P:0 4 underline=1", {"underline": True}),
+    ("underline", "format P:0 4 underline=1", {"underline": "single"}),
     ("strike", "format P:0 4 strike=1", {"strike": True}),
     ("dstrike", "format P:0 4 dstrike=1", {"dstrike": True, "strike": False}),
     ("caps", "format P:0 4 caps=1", {"caps": True}),
@@ -180,6 +181,8 @@ CASES = [
     ("after", "paragraph P:0 1 after=6pt", {"after": 120}),
     ("line multiple", "paragraph P:0 1 line=1.5", {"line": ("360", "auto")}),
     ("line exact", "paragraph P:0 1 line=14pt", {"line": ("280", "exact")}),
+    ("contextual", "paragraph P:0 1 contextual=1", {"contextual": True}),
+    ("contextual off", "paragraph P:0 1 contextual=1\tparagraph P:0 1 contextual=0", {"contextual": False}),
     ("tab-add", "tab-add P:0 2 right dot", {"tabs": [("right", 2880, "dot")]}),
     ("tab-delete", "tab-add P:0 2 right dot\ttab-add P:0 3 center\ttab-delete P:0 2",
      {"tabs": [("center", 4320, "none")]}),

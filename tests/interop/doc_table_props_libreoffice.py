@@ -141,8 +141,7 @@ WIDE_FILES = ("--new doc", "poi/document/test2.doc")
 # A new table's grid in the model is its own default, the records' the
 # page's text width shared out; text typed into a new cell shows its size
 # and font in the reread tree, not in the model's.
-# Our DOC reader does not read cells' shadings into the model yet.
-KNOWN_TREE_LINES = (r" grid=[0-9,]+", r" sz=[0-9.]+( font=\"[^\"]*\")?", r" shading=[^ ]+")
+KNOWN_TREE_LINES = (r" grid=[0-9,]+", r" sz=[0-9.]+( font=\"[^\"]*\")?")
 
 
 def wide_ops(columns, shade):
@@ -198,15 +197,22 @@ def check_wide_rows(kelmo, corpus, work, failures):
             if got != (texts, fills):
                 wrong.append("%s reads %r, asked %r" % (reader, got, (texts, fills)))
         aw = subprocess.run(["antiword", "-w", "0", out + ".doc"], capture_output=True, timeout=120)
-        cells = [w for line in aw.stdout.decode("utf-8", "replace").split("\n") for w in line.split("|") if w.strip()]
-        seen = [w.strip() for w in cells]
-        if aw.returncode != 0 or seen[:columns] != texts[0]:
-            wrong.append("antiword reads %r" % cells[:2 * columns + 1])
-        elif seen[columns:2 * columns] != texts[1]:
-            # antiword takes no list from the Data stream: a row end that
-            # keeps its list there is not a row end to it, and it drops the
-            # plain row after such a row.
+        lines = [[w.strip() for w in line.split("|") if w.strip()] for line in aw.stdout.decode("utf-8", "replace")
+                 .split("\n")]
+        seen = [w for line in lines for w in line]
+        flat = [t for row in texts for t in row]
+        # antiword takes no list from the Data stream: a row end that keeps
+        # its list there is not a row end to it. The row's cells run on into
+        # what follows, their words in order, or (after a row with cell
+        # shadings) the plain row after it is dropped.
+        dropped = seen[:columns] == texts[0] and not any(t in seen for t in texts[1])
+        if aw.returncode != 0 or (seen[:len(flat)] != flat and not dropped):
+            wrong.append("antiword reads %r" % seen[:2 * columns + 1])
+        elif dropped:
             print("known %s %s: antiword drops the row after a row whose properties are in the Data stream"
+                  % (f, name))
+        elif texts[0] not in lines:
+            print("known %s %s: antiword joins a row whose properties are in the Data stream to what follows"
                   % (f, name))
         # The model's grid of a new table and the size of text typed into
         # its cells differ from what the records give them (known, see
@@ -217,8 +223,7 @@ def check_wide_rows(kelmo, corpus, work, failures):
         if tree.returncode != 0 or len(mine) != len(read) or unknown:
             wrong.append("OUT's tree differs from the edited model's: %r" % (unknown[:2] or "lengths"))
         elif off:
-            print("known %s %s: %d tree lines differ by a new table's grid, its typed text's size or its cells' "
-                  "shadings"
+            print("known %s %s: %d tree lines differ by a new table's grid or its typed text's size"
                   % (f, name, len(off)))
         for why in wrong:
             failures.append((f, name, why))
