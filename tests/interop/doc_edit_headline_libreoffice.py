@@ -9,13 +9,18 @@ The cases and their checks are those of three scripts, run here together:
   values in LibreOffice's DOCX export of OUT.doc and in our DOCX alike,
   every other paragraph unchanged, OUT's tree the edited model's;
 - doc_table_props_libreoffice.py: table, row-insert, row-delete,
-  column-insert, column-delete, cell-delete, row-height, cell-width and
-  shade, by their rows, cells, w:tcW, w:shd and w:trHeight (a file without
-  a table takes one first);
+  column-insert, column-delete, cell-delete, row-height, cell-width,
+  shade and table-rtl, by their rows, cells, w:tcW, w:shd, w:trHeight and
+  w:bidiVisual (a file without a table takes one first);
 - doc_review_libreoffice.py: track on with insert and delete, accept,
   reject, comment, comment-text, comment-delete, footnote and endnote, by
   revision authors and dates, comments and their ranges and note texts;
   bookmark and bookmark-delete refused with their reason, nothing written.
+
+Then every OUT: its records keep the invariants its unedited save keeps
+(`kelmo dump OUT records`, # consistency), and for the table and review
+cases OUT's tree equals the edited model's (`kelmo edit ... --dump tree`)
+as a DOC holds it, the known differences listed with their reasons.
 
 Prints, by operation, each file's outcome: "ok", "known" or "refused" with
 the reason the script gives for it, or "FAIL" with the difference; then the

@@ -6,7 +6,7 @@ For DOC files with a table, each case is applied to the first table and
 saved to OUT.doc; the same operation on the file converted to DOCX by kelmo
 is saved to OUT.docx by our DOCX writer. LibreOffice converts every OUT.doc
 (and the unedited save NOOP.doc) to DOCX. Read with lxml, the first table's
-value the case names (w:trHeight, w:tcW, w:shd/@w:fill) must be the one
+value the case names (w:trHeight, w:tcW, w:shd/@w:fill, w:bidiVisual) must be the one
 asked for in LibreOffice's reading of OUT.doc and in OUT.docx alike; every
 other row and cell of LibreOffice's reading keeps the values of its reading
 of NOOP.doc, and the row and cell counts stay (a width in twips moves the
@@ -64,6 +64,9 @@ CASES = [
     ("column-delete", "column-delete 0 0", (None, None), "column-deleted", None),
     # Row 0 NOOP's without its cell 1, the other rows NOOP's.
     ("cell-delete", "cell-delete 0 0 1", (0, 1), "cell-deleted", None),
+    # The first table laid out right to left (w:bidiVisual), its rows and
+    # cells as NOOP's.
+    ("table-rtl", "table-rtl 0 1", (None, None), "bidi", True),
     # NOOP's tables with a new one of two rows of three empty cells, at a
     # body paragraph's start ({P}: the file's, below).
     ("table", "table {P} 3 2", (None, None), "table-inserted", [[""] * 3] * 2),
@@ -99,6 +102,14 @@ def width(tc):
 def fill(tc):
     value = attr(tc, W + "tcPr/" + W + "shd", "fill")
     return value.upper() if value and value != "auto" else None
+
+
+def bidi(path):
+    """Whether the body's first table is laid out right to left."""
+    with zipfile.ZipFile(path) as z:
+        body = etree.fromstring(z.read("word/document.xml")).find(W + "body")
+    flag = body.find(".//" + W + "tbl/" + W + "tblPr/" + W + "bidiVisual")
+    return flag is not None and flag.get(W + "val", "1") not in ("0", "false", "off")
 
 
 def first_table(path):
@@ -339,6 +350,9 @@ def run(kelmo, corpus, work):
             asked = row_texts(noop)[:where[0]] + row_texts(noop)[where[0] + 1:]
             got_theirs, got_ours = row_texts(theirs), row_texts(ours)
             noop = noop[:where[0]] + noop[where[0] + 1:]
+        elif key == "bidi":
+            got_theirs = bidi(lo[os.path.join(work, "out%d_%d.doc" % (k, c))])
+            got_ours = bidi(os.path.join(work, "out%d_%d.docx" % (k, c)))
         else:
             got_theirs, got_ours = value(theirs, where, key), value(ours, where, key)
         wrong = got_theirs != asked or got_ours != asked
