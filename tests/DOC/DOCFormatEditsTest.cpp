@@ -918,6 +918,11 @@ TEST(DOCListEdits, CreateListAddsOneListWithAnUnusedId)
     // An index no LFO has.
     EXPECT_FALSE(document->GetListIsNumbered(0));
     EXPECT_FALSE(document->GetListIsNumbered(3));
+    // An LFO naming a list no LSTF holds.
+    const uint32_t lsid = overrides->rgLfo[1].lsid;
+    overrides->rgLfo[1].lsid = 0x7FFF1234;
+    EXPECT_FALSE(document->GetListIsNumbered(2));
+    overrides->rgLfo[1].lsid = lsid;
     auto* records = dynamic_cast<DofrhList*>(document->m_pStructures[FIB::kRgdofr].get());
     ASSERT_TRUE(records && records->m_pDofrhs.size() == 1);
     ASSERT_EQ(records->m_pDofrhs[0].lists.rglstsf.size(), 2u);
