@@ -601,5 +601,47 @@ TEST(DOCNewDocument, CommentTagsAndRangesFollowTheComments)
     EXPECT_EQ(ranges(*reread), expected);
 }
 
+// A tracked deletion of text its own author inserted under tracking takes
+// the characters at once; text another author inserted stays, marked
+// deleted; read back, the text and its marks are the model's.
+TEST(DOCNewDocument, TrackedDeletionsOfTrackedInsertionsFollowTheirAuthor)
+{
+    struct Case {
+        const char* name;
+        const char16_t* deleter;
+        const char16_t* shown; // the text after the deletion, marked text included
+    };
+    const Case cases[] = {
+        { "the same author", u"Ann", u"HloPlain words" },
+        { "another author", u"Bob", u"HelloPlain words" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+        Type(*document, 0, u"Plain words");
+        document->EnableTrackChanges(true);
+        document->SetAuthorIndex(document->GetOrAddAuthor(*String::Create(u"Ann")));
+        Type(*document, 0, u"Hello");
+        document->SetAuthorIndex(document->GetOrAddAuthor(*String::Create(c.deleter)));
+        RefPtr<DocumentPosition> from = document->GetOffsetPosition(1);
+        RefPtr<DocumentPosition> to = document->GetOffsetPosition(3);
+        ASSERT_TRUE(from && to);
+        document->DeleteContent(*from, *to);
+        DOCDocument& records = RecordsOf(*document);
+        EXPECT_EQ(records.GetUnmirroredEditReason(), "");
+        EXPECT_EQ(records.CheckConsistency_(), "");
+        EXPECT_EQ(MainText(records).substr(0, std::u16string(c.shown).size()), c.shown);
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(reread);
+        EXPECT_TRUE(document->AnyTrackChanges());
+        EXPECT_TRUE(reread->AnyTrackChanges());
+        EXPECT_EQ(std::u16string(reread->GetDocumentContent()->GetText()->View()),
+            std::u16string(document->GetDocumentContent()->GetText()->View()));
+    }
+}
+
 } // namespace
 } // namespace kelmo
