@@ -6,7 +6,8 @@ The cases and their checks are those of three scripts, run here together:
 - doc_format_libreoffice.py: format (each key), paragraph (each key),
   style, list, indent, outdent, tab-add, tab-delete, columns, every
   section break, section-break-delete, page-break and column-break: the
-  values in LibreOffice's DOCX export of OUT.doc and in our DOCX alike,
+  values in LibreOffice's DOCX export of OUT.doc (lxml, python-docx for
+  the run values) and in our DOCX alike,
   every other paragraph unchanged, OUT's tree the edited model's;
 - doc_table_props_libreoffice.py: table, row-insert, row-delete,
   column-insert, column-delete, cell-delete, row-height, cell-width,
@@ -274,6 +275,9 @@ def main():
     print("cases equal in every reading: %d of %d; reported differences with their reason: %d known, %d refused "
           "(bookmarks and the listed refusals); failing: %d"
           % (counts["ok"], total, counts["known"], counts["refused"], counts["FAIL"]))
+    print("formatting cases whose run values python-docx reads as lxml does in LibreOffice's export: %d of %d"
+          % (got["pydocx"], sum(1 for case, _, want in formats.CASES if set(want) & set(formats.PYDOCX_RUN_KEYS))
+             * len(FILES)))
     print("OUT's records as sound as NOOP's: %d of %d; table and review cases' OUT trees equal to the edited "
           "model's as a DOC holds it (%s): %d of %d, the rest known or failing above"
           % (records["sound"], len(entries), "; ".join(dict.fromkeys(w for _, _, w in TREE_FORMS)),

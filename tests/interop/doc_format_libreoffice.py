@@ -14,6 +14,8 @@ unedited save NOOP.doc) to DOCX in one soffice call. Read with lxml:
   RGB, a highlight from w:highlight or w:shd, lengths in twips) must be
   the value the operation asked for, in LibreOffice's reading of OUT.doc
   and in OUT.docx alike;
+- python-docx reads the run keys at the range's start in LibreOffice's
+  export as lxml does;
 - every other paragraph of LibreOffice's reading of OUT.doc keeps the
   text and the run and paragraph values of its reading of NOOP.doc;
 - `kelmo dump OUT.doc tree` equals the edited model's tree (`kelmo edit
@@ -113,6 +115,50 @@ RUN_KEYS = {
     "color": lambda r: (attr(r, "color", "val") or "").upper() or None,
     "highlight": highlight,
 }
+
+
+# The run keys as python-docx reads them, in RUN_KEYS' terms.
+def _pydocx_highlight(run):
+    named = {"YELLOW": "FFFF00", "BRIGHT_GREEN": "00FF00", "TURQUOISE": "00FFFF", "PINK": "FF00FF",
+             "BLUE": "0000FF", "RED": "FF0000", "DARK_BLUE": "000080", "TEAL": "008080", "GREEN": "008000",
+             "VIOLET": "800080", "DARK_RED": "800000", "DARK_YELLOW": "808000", "GRAY_50": "808080",
+             "GRAY_25": "C0C0C0", "BLACK": "000000", "WHITE": "FFFFFF"}
+    if run.font.highlight_color is not None:
+        # "YELLOW (7)" and the like.
+        name = str(run.font.highlight_color).split(" ")[0]
+        return named.get(name, name)
+    return highlight(run._r.rPr)
+
+
+PYDOCX_RUN_KEYS = {
+    "bold": lambda r: bool(r.bold),
+    "italic": lambda r: bool(r.italic),
+    "underline": lambda r: "single" if r.underline is True else "none" if not r.underline else str(r.underline),
+    "strike": lambda r: bool(r.font.strike),
+    "dstrike": lambda r: bool(r.font.double_strike),
+    "caps": lambda r: bool(r.font.all_caps),
+    "smallcaps": lambda r: bool(r.font.small_caps),
+    "hidden": lambda r: bool(r.font.hidden),
+    "vertical": lambda r: "superscript" if r.font.superscript else "subscript" if r.font.subscript else "baseline",
+    "size": lambda r: str(round(r.font.size.pt * 2)) if r.font.size is not None else None,
+    "font": lambda r: r.font.name,
+    "color": lambda r: str(r.font.color.rgb).upper() if r.font.color.type is not None and r.font.color.rgb else None,
+    "highlight": _pydocx_highlight,
+}
+
+
+def pydocx_first_run(path, text):
+    """python-docx's first run of the body paragraph (cells included)
+    whose text is text, or None."""
+    import docx
+    from docx.text.paragraph import Paragraph
+    document = docx.Document(path)
+    for p in document.element.body.iter(W + "p"):
+        paragraph = Paragraph(p, document)
+        if paragraph.text == text:
+            runs = [r for r in paragraph.runs if r.text]
+            return runs[0] if runs else None
+    return None
 
 
 def twips(value):
@@ -440,6 +486,7 @@ def run(kelmo, corpus, work):
             jobs.append(docx + operations + ["-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
     results = kc.batch(kelmo, jobs)
     failures, refused, known, compared, local_off, value_off, trees_equal = [], [], [], 0, 0, 0, 0
+    pydocx_read = [0]
     saved = []
     at = 0
     for k, (name, doc, docx, index, line) in enumerate(sources):
@@ -520,8 +567,24 @@ def run(kelmo, corpus, work):
         got_theirs, got_ours = values(theirs[i], expected), values(ours[j], expected)
         wrong = [key for key, value in expected.items()
                  if got_theirs[key] != got_ours[key] or (value is not SAME and got_ours[key] != value)]
+        # python-docx's reading of the same export: the run at the range's
+        # start gives what lxml reads there.
+        run_keys = [key for key in expected if key in PYDOCX_RUN_KEYS]
+        if run_keys:
+            first = pydocx_first_run(theirs_path, line)
+            agreed = True
+            for key in run_keys:
+                mine = RUN_KEYS[key](theirs[i][2][0]) if theirs[i][2] else None
+                read = PYDOCX_RUN_KEYS[key](first) if first is not None else "no run"
+                if read != mine:
+                    agreed = False
+                    wrong.append(key)
+                    failures.append((name, case, "%s: python-docx reads %r in LibreOffice's export, lxml %r"
+                                     % (key, read, mine)))
+            pydocx_read[0] += 1 if agreed else 0
         value_off += 1 if wrong else 0
-        for key in wrong:
+        for key in [key for key in dict.fromkeys(wrong) if key not in run_keys or got_theirs[key] != got_ours[key]
+                    or got_ours[key] != expected[key]]:
             failures.append((name, case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
                              % (key, got_theirs[key], got_ours[key], expected[key])))
         # Locality: every other paragraph as LibreOffice reads NOOP.
@@ -536,7 +599,7 @@ def run(kelmo, corpus, work):
              os.path.join(work, "noop%d.doc" % k)) for k, c, _ in saved]
     return {"failures": failures, "refused": refused, "known": known, "saved": len(saved), "compared": compared,
             "value_off": value_off, "local_off": local_off, "trees_equal": trees_equal,
-            "total": len(sources) * len(CASES), "outs": outs}
+            "total": len(sources) * len(CASES), "outs": outs, "pydocx": pydocx_read[0]}
 
 
 def known_reason(name, case):
