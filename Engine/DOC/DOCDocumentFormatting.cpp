@@ -521,6 +521,15 @@ void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Obj
             && Unicode::FoldCase(entry->m_psName) == Unicode::FoldCase(named->GetName()->View()))
             found = istd;
     }
+    // A paragraph style the model made (kelmo edit's style of a name the
+    // sheet lacks) joins the sheet as the model has it: no properties.
+    if (found == slots && named && named->GetStyleType() == NamedStyle::kParagraph && !record) {
+        const uint16_t added = DocHelper::AddParagraphStyleSheetEntry(*this, std::u16string(named->GetName()->View()));
+        if (added != DOC_STD::kNoStyle) {
+            SetParagraphISTD(cp, length, added);
+            return;
+        }
+    }
     if (found == slots) {
         MarkUnmirrored("a paragraph style the DOC style sheet does not hold");
         return;

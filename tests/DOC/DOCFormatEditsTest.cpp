@@ -23,12 +23,14 @@
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
@@ -1080,6 +1082,106 @@ TEST(DOCFormatEditsCorpus, ListsThroughTheModelSaveAndReadBack)
     run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
     EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
     EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+}
+
+// A paragraph style the sheet lacks joins it as the model made it, on
+// Normal: a heading in its own built-in slot, another name after the last
+// slot, each once; read back, the paragraphs show them by name and keep
+// their runs' look. A sheet whose
+// slots have a fixed part of another size takes none: the save refuses.
+TEST(DOCFormatEditsCorpus, NewParagraphStylesJoinTheSheet)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    Ref<Data> original = Data::Create(std::move(*bytes));
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    const size_t slots = records->m_pSTDs.size();
+    ASSERT_GT(slots, 1u);
+    ASSERT_FALSE(records->m_pSTDs[1]) << "test2.doc's heading 1 slot is free";
+    DocumentContent* content = model->GetDocumentContent();
+    Paragraph1* first = content->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(first);
+    Paragraph1* second = first->GetParent()->GetNextParagraph(first);
+    Paragraph1* third = second ? second->GetParent()->GetNextParagraph(second) : nullptr;
+    ASSERT_TRUE(second && third);
+    const uint32_t cps[] = { first->GetDOCOffset(), second->GetDOCOffset(), third->GetDOCOffset() };
+    auto istdAt = [&](uint32_t cp) {
+        PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp, nullptr, nullptr);
+        return run ? static_cast<PAPX*>(run)->m_usISTD : uint16_t { 0xFFFF };
+    };
+    const uint16_t thirdIstd = istdAt(cps[2]);
+    NamedStyle* heading = model->AddNamedStyle(*String::Create(u"Heading 1"), NamedStyle::kParagraph);
+    NamedStyle* quote = model->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(heading && quote);
+    const uint32_t at1 = first->GetGlyphOffset();
+    const uint32_t at2 = second->GetGlyphOffset();
+    ASSERT_TRUE(model->SetNamedStyle(at1, at1, *heading));
+    ASSERT_TRUE(model->SetNamedStyle(at2, at2, *quote));
+    // The same style again takes no second slot.
+    ASSERT_TRUE(model->SetNamedStyle(at1, at1, *heading));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    ASSERT_EQ(records->m_pSTDs.size(), slots + 1);
+    EXPECT_EQ(records->m_pSTSHI->cstd, slots + 1);
+    const DOC_STD* headingSlot = records->m_pSTDs[1].get();
+    const DOC_STD* quoteSlot = records->m_pSTDs[slots].get();
+    ASSERT_TRUE(headingSlot && quoteSlot);
+    EXPECT_EQ(headingSlot->m_psName, u"Heading 1");
+    EXPECT_EQ(headingSlot->GetSti(), 1);
+    EXPECT_EQ(headingSlot->stdfBase.stk, 1);
+    EXPECT_EQ(headingSlot->stdfBase.istdBase, 0);
+    EXPECT_EQ(quoteSlot->m_psName, u"Quote Block");
+    EXPECT_EQ(quoteSlot->GetSti(), DOC_STD::kUserStyle);
+    ASSERT_TRUE(quoteSlot->m_pParagraphUPX);
+    EXPECT_EQ(quoteSlot->m_pParagraphUPX->m_usParaISTD, slots);
+    EXPECT_EQ(istdAt(cps[0]), 1u);
+    EXPECT_EQ(istdAt(cps[1]), slots);
+    EXPECT_EQ(istdAt(cps[2]), thirdIstd);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), faults);
+    ASSERT_EQ(again->m_pSTDs.size(), slots + 1);
+    ASSERT_TRUE(again->m_pSTDs[1] && again->m_pSTDs[slots]);
+    EXPECT_EQ(again->m_pSTDs[1]->m_psName, u"Heading 1");
+    EXPECT_EQ(again->m_pSTDs[slots]->m_psName, u"Quote Block");
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    auto styleName = [&](uint32_t cp) -> std::u16string {
+        Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(cp, false, 1);
+        NamedStyle* named = shown && shown->GetParagraphStyle() ? shown->GetParagraphStyle()->GetParentNamedStyle()
+                                                               : nullptr;
+        return named ? std::u16string(named->GetName()->View()) : u"";
+    };
+    EXPECT_EQ(styleName(at1), u"Heading 1");
+    EXPECT_EQ(styleName(at2), u"Quote Block");
+    Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(at1, false, 1);
+    ASSERT_TRUE(shown);
+    auto* run = dynamic_cast<TextRun*>(shown->GetObjectEx(0));
+    ASSERT_TRUE(run && run->GetCharacterStyle());
+    double size = 0;
+    EXPECT_TRUE(run->GetCharacterStyle()->GetFontSize(&size, false));
+    EXPECT_EQ(size, 12);
+
+    // Slots of a 12-byte fixed part: nothing added, the save refuses.
+    RefPtr<Document1> other = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(other);
+    DOCDocument* otherRecords = DOCReaderWriter::GetDOCDocument(other.get());
+    ASSERT_TRUE(otherRecords);
+    otherRecords->m_pSTSHI->cbSTDBaseInFile = 12;
+    NamedStyle* late = other->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(late);
+    other->SetNamedStyle(0, 0, *late);
+    EXPECT_EQ(otherRecords->m_pSTDs.size(), slots);
+    EXPECT_NE(otherRecords->GetUnmirroredEditReason().find("style sheet does not hold"), std::string::npos);
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(other.get(), nullptr, nullptr, &reason));
 }
 
 // A new file's style sheet has its bullet list style at istd 30: its list

@@ -49,9 +49,9 @@ HIGHLIGHTS = {"yellow": "FFFF00", "green": "00FF00", "cyan": "00FFFF", "magenta"
               "red": "FF0000", "darkBlue": "000080", "darkCyan": "008080", "darkGreen": "008000",
               "darkMagenta": "800080", "darkRed": "800000", "darkYellow": "808000", "darkGray": "808080",
               "lightGray": "C0C0C0", "black": "000000", "white": "FFFFFF"}
-# Cases a save may refuse, with the words of the reason it must give: a
-# style the file's own style sheet lacks (adding one is not built).
-ALLOWED_REFUSALS = {"style": "style sheet does not hold"}
+# Cases a save may refuse, with the words of the reason it must give: none
+# (a style the file's sheet lacks joins it).
+ALLOWED_REFUSALS = {}
 # A value both readings must agree on, whatever it is.
 SAME = object()
 # Cases whose OUT tree may differ from the edited model's, with the reason.
@@ -75,6 +75,11 @@ KNOWN_FILE_TREES = {
     "the paragraph's own: the reread paragraph shows its style's spacing (0) again"
     for case in ("list bullet", "list number", "list indent", "list outdent")
 }
+KNOWN_FILE_TREES[("generated/gen-docx-lo.doc", "style new")] = (
+    "its heading's runs keep, in the model, the look of the heading style the paragraph was read under (the "
+    "paragraph mark's properties still name it) while the paragraph takes the new style, which has no base there; "
+    "the records' new style is based on Normal, as a new style of the file is: the reread heading shows Normal's "
+    "spacing (0) and its runs Normal's 12 pt, as LibreOffice reads them")
 ALIGN = {"start": "left", "left": "left", "end": "right", "right": "right", "center": "center",
          "both": "justify", "distribute": "distribute"}
 
@@ -237,6 +242,8 @@ CASES = [
     ("indent", "indent P:0 1\tindent P:0 1", {"left": SAME}),
     ("outdent", "paragraph P:0 1 left=1\toutdent P:0 1", {"left": SAME}),
     ("style", "style P:0 1 \"Heading 1\"", {"style": "heading 1"}),
+    # A name no sheet holds: the style joins the file's sheet.
+    ("style new", "style P:0 1 \"Quote Block\"", {"style": "quote block"}),
     ("list bullet", "list P:0 1 bullet", {"listlevel": "0", "listfmt": "bullet", "listtext": SAME}),
     ("list number", "list P:0 1 number", {"listlevel": "0", "listfmt": "decimal", "listtext": "%1.",
                                           "liststart": "1"}),
