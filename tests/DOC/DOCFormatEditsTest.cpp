@@ -1182,6 +1182,24 @@ TEST(DOCFormatEditsCorpus, NewParagraphStylesJoinTheSheet)
     EXPECT_EQ(otherRecords->m_pSTDs.size(), slots);
     EXPECT_NE(otherRecords->GetUnmirroredEditReason().find("style sheet does not hold"), std::string::npos);
     EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(other.get(), nullptr, nullptr, &reason));
+
+    // Kept bytes that do not walk to their count of slots (cut short here)
+    // take no slot and stay as they were.
+    RefPtr<Document1> cut = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(cut);
+    DOCDocument* cutRecords = DOCReaderWriter::GetDOCDocument(cut.get());
+    ASSERT_TRUE(cutRecords && FIB::kStshf < cutRecords->m_pRawBlocks.size());
+    GenericUnknown* sheet = cutRecords->m_pRawBlocks[FIB::kStshf].get();
+    ASSERT_TRUE(sheet && sheet->m_pData.size() > 8);
+    sheet->m_pData.resize(sheet->m_pData.size() - 6);
+    sheet->m_ulDataLength = static_cast<uint32_t>(sheet->m_pData.size());
+    const std::vector<uint8_t> kept = sheet->m_pData;
+    NamedStyle* lost = cut->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(lost);
+    cut->SetNamedStyle(0, 0, *lost);
+    EXPECT_EQ(cutRecords->m_pSTDs.size(), slots);
+    EXPECT_EQ(sheet->m_pData, kept);
+    EXPECT_NE(cutRecords->GetUnmirroredEditReason().find("style sheet does not hold"), std::string::npos);
 }
 
 // A new file's style sheet has its bullet list style at istd 30: its list
