@@ -28,6 +28,9 @@
 #include "Engine/Document/Tables/Table1.h"
 #include "Engine/Document/Tables/TableCell1.h"
 #include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
@@ -424,6 +427,87 @@ TEST(DOCReviewEdits, TrackedChangesMarkTheirRangeWithAuthorAndDate)
         EXPECT_EQ(OperandAt(*again, false, m.cp, m.author), m.index);
         EXPECT_EQ(OperandAt(*again, false, m.cp, m.date), m.dttm);
     }
+}
+
+// Text typed under tracking into a note or a header is marked where that
+// story lies in the records, and the main text keeps its marks as they
+// were; read back, the story's text holds the insertion.
+TEST(DOCReviewEdits, TrackedTypingInAStoryMarksThatStory)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/generated/gen-docx-lo.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    const uint32_t main = records->m_pFIB->ccpText;
+    const uint32_t notes = records->m_pFIB->ccpFtn;
+    ASSERT_GT(notes, 2u);
+    // Insertion marks in [from, to).
+    auto marked = [](DOCDocument& d, uint32_t from, uint32_t to) {
+        std::vector<uint32_t> cps;
+        for (uint32_t cp = from; cp < to; ++cp) {
+            if (OperandAt(d, false, cp, 0x0801).value_or(0) == 1)
+                cps.push_back(cp);
+        }
+        return cps;
+    };
+    const std::vector<uint32_t> mainMarks = marked(*records, 0, main);
+    ASSERT_TRUE(marked(*records, main, main + notes).empty());
+    const std::vector<Ref<FootEndNote>>& list = model->GetDocumentContent()->GetFootEndNotes();
+    ASSERT_FALSE(list.empty());
+    NoteContent* story = list[0]->GetNoteContent(false);
+    ASSERT_TRUE(story);
+    model->EnableTrackChanges(true);
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 1);
+    ASSERT_TRUE(model->InsertText(*at, u"Tr"));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    EXPECT_EQ(marked(*records, 0, main), mainMarks);
+    const std::vector<uint32_t> noteMarks = marked(*records, main, main + notes + 2);
+    ASSERT_EQ(noteMarks.size(), 2u);
+    EXPECT_EQ(records->GetCharacter(noteMarks[0]), u'T');
+    EXPECT_EQ(records->GetCharacter(noteMarks[1]), u'r');
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(marked(*again, 0, main), mainMarks);
+    EXPECT_EQ(marked(*again, main, main + notes + 2), noteMarks);
+}
+
+// A new note shows the space its story puts after the mark, so that text
+// typed into it lands where the model has it.
+TEST(DOCNoteEdits, TypingIntoANewNoteLandsAtItsOffset)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    Ref<DocumentPosition> place = DocumentPosition::Create(model->GetDocumentContent(), 3);
+    ASSERT_TRUE(model->AddFootnote(*place, u"Note words"));
+    const std::vector<Ref<FootEndNote>>& notes = model->GetDocumentContent()->GetFootEndNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->GetContentText(), u" Note words");
+    NoteContent* story = notes[0]->GetNoteContent(false);
+    ASSERT_TRUE(story);
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 3);
+    ASSERT_TRUE(model->InsertText(*at, u"Hi"));
+    EXPECT_EQ(notes[0]->GetContentText(), u" NoHite words");
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    std::u16string text;
+    const uint32_t main = records->m_pFIB->ccpText;
+    for (uint32_t cp = main; cp < main + records->m_pFIB->ccpFtn; ++cp)
+        text += records->GetCharacter(cp);
+    EXPECT_EQ(text.substr(0, 15), std::u16string(u"\x02 NoHite words\r"));
 }
 
 // The revision-marking setting is the document properties' flag, saved.

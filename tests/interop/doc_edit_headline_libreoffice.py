@@ -85,10 +85,9 @@ KNOWN_LINES = (
      "a DOC keeps cell edges, not a grid: the reader's grid from the edges the edit leaves spans cells "
      "otherwise than the model's grid does"),
     (lambda f, case: case in ("footnote", "endnote"),
-     r'(?<=text=")[ ]|(?<=~)[A-Za-z0-9]+ .*$',
-     "a new note's story text follows its mark with a space, as other producers' notes do, and takes the "
-     "paragraph and run properties of the file's notes; read back, the space is the note text's first glyph "
-     "(the note's text compared, its story's lines not)"),
+     r'(?<=~)[A-Za-z0-9]+ .*$',
+     "a new note's story takes the paragraph and run properties of the file's notes in the records, where the "
+     "model's new note shows none (the note's text compared, its story's lines not)"),
     (lambda f, case: case in ("row-delete", "row-delete first", "column-delete", "cell-delete", "row-insert above",
                               "row-insert below", "column-insert", "table") and f == "generated/gen-docx-lo.doc",
      r" [0-9]+:[0-9]+ [0-9]+ (?=\"LO comment)",
