@@ -4,7 +4,7 @@ the same edits on the same document opened as DOCX (`kelmo convert` of the
 DOC, then `kelmo edit FILE.docx ... -o OUT.docx`), in the same run:
 - bold over the whole text of a 300-page DOC;
 - centred alignment over every paragraph;
-- shading of every cell of a 500 x 8 table;
+- shading of every cell of a 500 x 10 table;
 - 1,000 comments, one on each of the first 1,000 paragraphs.
 Each line also gives the open-and-save floor (no edits) of each form.
 
@@ -23,9 +23,9 @@ import subprocess
 import sys
 import time
 
-# Eight columns: a new DOC row end of ten cells holds more properties than
-# a formatting page, which the DOC save does not write yet.
-PAGES, ROWS, COLUMNS, COMMENTS = 300, 500, 8, 1000
+# Ten columns: each row end's properties outgrow a formatting page and go
+# to the Data stream.
+PAGES, ROWS, COLUMNS, COMMENTS = 300, 500, 10, 1000
 
 
 def make(kelmo, work):

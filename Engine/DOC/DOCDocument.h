@@ -530,8 +530,32 @@ public:
         uint32_t cp, uint32_t level, uint32_t row, uint32_t cell, const DocumentShading* shading) override;
     // The row end of a row of the table of that depth starting at start,
     // with its row's cell count; false when the main text ends first.
+    // The rows found from the last start asked are kept, so a pass over a
+    // whole table does not walk again from its start for each cell; any
+    // change of the text or of paragraph properties drops them.
     bool FindTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells,
         std::vector<uint32_t>* cellMarks = nullptr);
+    // The walk itself, from start, keeping nothing.
+    bool ScanTableRowEnd(uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells,
+        std::vector<uint32_t>* cellMarks);
+    // Drops the kept rows: the text or the paragraph runs changed.
+    void DropTableWalks() { ++m_ulRecordsGeneration; }
+    struct TableWalk {
+        uint32_t start = UINT32_MAX;
+        uint32_t depth = 0;
+        uint64_t generation = 0;
+        std::vector<uint32_t> rowEnds;
+        std::vector<uint32_t> cellCounts;
+        // The text ended before another row end.
+        bool ended = false;
+    };
+    TableWalk m_tableWalk;
+    uint64_t m_ulRecordsGeneration = 1;
+    // Characters the walks have read (what a kept row saves shows here).
+    uint64_t m_ulTableWalkSteps = 0;
+    // Set while a row's own run is cut out for a row property: the marks
+    // and the flags the walks read stay as they were.
+    bool m_bKeepTableWalks = false;
     // The row-end mark's own paragraph run (cut out of a shared one) with
     // the row's cell count; none, and the save refuses naming what, where
     // the walk does not find the row.

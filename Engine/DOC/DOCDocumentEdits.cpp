@@ -219,6 +219,7 @@ void DOCDocument::SetTextChar(uint32_t cp, char16_t c)
     const size_t at = static_cast<size_t>(cp) * BytesPerCharacter();
     if (at + BytesPerCharacter() > m_szTextBuffer.size())
         return;
+    DropTableWalks();
     m_szTextBuffer[at] = static_cast<uint8_t>(c & 0xFF);
     if (m_bUnicodeText)
         m_szTextBuffer[at + 1] = static_cast<uint8_t>(c >> 8);
@@ -321,6 +322,7 @@ void DOCDocument::SetParagraphTableLevel(uint32_t cp, int32_t level)
     PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, &p, &r);
     if (!run || level < 0)
         return;
+    DropTableWalks();
     if (level == 0) {
         RemoveSPRM(*run, sprmPFInTable);
         RemoveSPRM(*run, sprmPItap);
@@ -396,6 +398,7 @@ bool DOCDocument::InsertTextIntoTextBuffer(std::u16string_view text, uint32_t cp
     }
     m_szTextBuffer.insert(m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
     m_cpFullTextLength += n;
+    DropTableWalks();
     return true;
 }
 
@@ -411,6 +414,7 @@ void DOCDocument::DeleteFromTextBuffer(uint32_t cp, uint32_t count)
         m_szTextBuffer.erase(m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(from),
             m_szTextBuffer.begin() + static_cast<std::ptrdiff_t>(to));
     m_cpFullTextLength -= count;
+    DropTableWalks();
 }
 
 // ---- Insertion ----
@@ -918,6 +922,7 @@ void DOCDocument::MergeParagraphs(uint32_t cp, uint32_t count)
 {
     if (!count || cp > UINT32_MAX - count)
         return;
+    DropTableWalks();
     PLC& pages = *m_pPAPXFKPs_;
     for (uint32_t c = cp; c < cp + count; ++c) {
         const char16_t ch = GetCharacter(c);

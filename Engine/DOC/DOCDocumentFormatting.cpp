@@ -126,6 +126,8 @@ void DOCDocument::ForRunsOfRange(PLC& pages, uint32_t cp, uint32_t count, const 
     count = std::min(count, m_cpFullTextLength - cp);
     if (!count)
         return;
+    if (&pages == m_pPAPXFKPs_.get() && !m_bKeepTableWalks)
+        DropTableWalks();
     const uint32_t a = FCOf(cp);
     const uint32_t b = FCOf(cp + count);
     // Backwards, so that a cut (which puts the new run right after the one
@@ -518,6 +520,15 @@ void DOCDocument::SetParagraphNamedStyle(uint32_t cp, uint32_t length, const Obj
         if (entry && entry->stdfBase.stk == 1
             && Unicode::FoldCase(entry->m_psName) == Unicode::FoldCase(named->GetName()->View()))
             found = istd;
+    }
+    // A paragraph style the model made (kelmo edit's style of a name the
+    // sheet lacks) joins the sheet as the model has it: no properties.
+    if (found == slots && named && named->GetStyleType() == NamedStyle::kParagraph && !record) {
+        const uint16_t added = DocHelper::AddParagraphStyleSheetEntry(*this, std::u16string(named->GetName()->View()));
+        if (added != DOC_STD::kNoStyle) {
+            SetParagraphISTD(cp, length, added);
+            return;
+        }
     }
     if (found == slots) {
         MarkUnmirrored("a paragraph style the DOC style sheet does not hold");

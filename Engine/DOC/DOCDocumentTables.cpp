@@ -45,6 +45,13 @@ constexpr uint16_t sprmTVertMerge = 0xD62B;
 // Per-cell lists or edits of their own this code cannot move with a cell.
 constexpr uint16_t kCellLists[] = { 0x5622, 0x7621, 0x7623, 0xD606, 0xD671, 0xD672 };
 
+// Marks and runs set one by one after the text changed: rows a walk
+// kept meanwhile go when the edit ends.
+struct DropWalksOnExit {
+    DOCDocument& document;
+    ~DropWalksOnExit() { document.DropTableWalks(); }
+};
+
 int16_t Clamp16(int32_t value)
 {
     return static_cast<int16_t>(std::clamp(value, -32768, 32767));
@@ -63,12 +70,45 @@ uint16_t DocHelper1::DocShadingPatternTypeToIpat(int32_t type)
 bool DOCDocument::FindTableRowEnd(
     uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells, std::vector<uint32_t>* cellMarks)
 {
+    if (cellMarks)
+        return ScanTableRowEnd(start, depth, row, rowEnd, cells, cellMarks);
+    TableWalk& walk = m_tableWalk;
+    if (walk.start != start || walk.depth != depth || walk.generation != m_ulRecordsGeneration) {
+        walk = TableWalk();
+        walk.start = start;
+        walk.depth = depth;
+        walk.generation = m_ulRecordsGeneration;
+    }
+    // Each row from the end of the one before: the walk resets its count
+    // at every row end, so this finds what a walk from the start finds.
+    while (walk.rowEnds.size() <= row && !walk.ended) {
+        uint32_t found = 0;
+        uint32_t count = 0;
+        const uint32_t from = walk.rowEnds.empty() ? start : walk.rowEnds.back() + 1;
+        if (!ScanTableRowEnd(from, depth, 0, found, count, nullptr)) {
+            walk.ended = true;
+            break;
+        }
+        walk.rowEnds.push_back(found);
+        walk.cellCounts.push_back(count);
+    }
+    if (row >= walk.rowEnds.size())
+        return false;
+    rowEnd = walk.rowEnds[row];
+    cells = walk.cellCounts[row];
+    return true;
+}
+
+bool DOCDocument::ScanTableRowEnd(
+    uint32_t start, uint32_t depth, uint32_t row, uint32_t& rowEnd, uint32_t& cells, std::vector<uint32_t>* cellMarks)
+{
     const uint32_t end = std::min(m_pFIB->ccpText, m_cpFullTextLength);
     const char16_t mark = depth <= 1 ? 7 : 13;
     const uint16_t flag = depth <= 1 ? tables::sprmPFTtp : tables::sprmPFInnerTtp;
     const uint32_t level = std::max<uint32_t>(depth, 1);
     uint32_t count = 0;
     for (uint32_t cp = start; cp < end; ++cp) {
+        ++m_ulTableWalkSteps;
         if (GetCharacter(cp) != mark)
             continue;
         PX* run = GetPXAtOffset(*m_pPAPXFKPs_, cp, nullptr, nullptr);
@@ -141,6 +181,7 @@ void DOCDocument::DeleteTableRows(uint32_t start, uint32_t depth, uint32_t first
 
 bool DOCDocument::InsertTableMarks(uint32_t at, uint32_t depth, uint32_t cells, uint32_t rows, const char* what)
 {
+    const tables::DropWalksOnExit dropped { *this };
     const uint32_t level = std::max<uint32_t>(depth, 1);
     const std::u16string marks(static_cast<size_t>(cells + 1) * rows, level <= 1 ? u'\x07' : u'\r');
     const uint32_t n = static_cast<uint32_t>(marks.size());
@@ -284,7 +325,9 @@ PX* DOCDocument::TableRowEndRun(uint32_t start, uint32_t depth, uint32_t row, ui
     PX* found = nullptr;
     uint32_t count = 1;
     ParagraphRange(rowEnd, count);
+    m_bKeepTableWalks = true;
     ForRunsOfRange(*m_pPAPXFKPs_, rowEnd, count, [&found](PX& run) { found = &run; });
+    m_bKeepTableWalks = false;
     if (!found)
         MarkUnmirrored(std::string(what) + " of a table row without its properties");
     if (cells)
@@ -488,6 +531,7 @@ bool ShiftCellRanges(PX& run, uint32_t at, bool insert)
 
 void DOCDocument::MirrorTableCellEdit(uint32_t start, uint32_t depth, uint32_t row, uint32_t cell, bool insert)
 {
+    const tables::DropWalksOnExit dropped { *this };
     const char* what = insert ? "a new table cell" : "a cell's deletion";
     uint32_t rowStart = start;
     uint32_t from = 0;

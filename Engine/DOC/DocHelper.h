@@ -223,6 +223,18 @@ public:
     // with its character ones; answers its istd.
     static uint16_t AddUserStyleSheetEntry(DOCDocument& document, const std::u16string& name, uint16_t stk,
         uint16_t istdBase, SPRMList paragraph, SPRMList character);
+    // A paragraph style of that name and no properties, based on Normal, for
+    // a style the model made that the file's sheet lacks: "heading 1" to
+    // "heading 9" in their built-in slots when free, any other name after
+    // the last slot. Answers its istd, or kNoStyle where the sheet cannot
+    // take one (a fixed part of a size this writer does not write, no slot
+    // left).
+    static uint16_t AddParagraphStyleSheetEntry(DOCDocument& document, const std::u16string& name);
+    // Puts std's slot into a sheet kept as its bytes: into the empty slot
+    // istd, or after the last (istd cstd), the count raised. False, the
+    // bytes unchanged, where they do not walk to cstd slots.
+    static bool SpliceStyleSheetSlot(
+        GenericUnknown& sheet, uint16_t cstd, size_t slotsRead, uint16_t istd, DOC_STD& std);
     static void SetupStyleSheet(DOCDocument& document);
     // The font's index in a new document's font names, case-insensitively
     // (ASCII); 0xFFFF when missing.
@@ -326,9 +338,13 @@ public:
     static bool WriteFormatting(DOCDocument& document, BaseBinaryOutputStream& table);
     // Page numbers past the 22 bits of a bin-table entry fail the write.
     static bool WriteCHPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table);
-    static bool WritePAPXs(
-        DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table, std::vector<uint8_t>& data);
-    static bool WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data);
+    // A page too large for 512 bytes puts its one PAPX's list into data,
+    // which follows dataStart bytes of the Data stream (kept: those bytes,
+    // where a list read from them is reused instead of appended again).
+    static bool WritePAPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table,
+        std::vector<uint8_t>& data, uint32_t dataStart = 0);
+    static bool WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data,
+        uint32_t dataStart = 0, std::span<const uint8_t> kept = {});
     static void SetupCHPXFKPs(const std::vector<Ref<PX>>& chpxs, PLC& table);
     static void SetupPAPXFKPs(const std::vector<Ref<PX>>& papxs, PLC& table, std::vector<uint8_t>& data);
     static bool SetupDocParseStateForPAPX(DOCDocument& document, DocParseState& state, uint32_t fc);

@@ -396,22 +396,25 @@ bool DocHelper::WriteCHPXs(DOCDocument& document, BaseBinaryOutputStream& main, 
     return true;
 }
 
-bool DocHelper::WritePAPXs(
-    DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table, std::vector<uint8_t>& data)
+bool DocHelper::WritePAPXs(DOCDocument& document, BaseBinaryOutputStream& main, BaseBinaryOutputStream& table,
+    std::vector<uint8_t>& data, uint32_t dataStart)
 {
+    const std::span<const uint8_t> kept
+        = document.GetDataStream().first(std::min<size_t>(dataStart, document.GetDataStream().size()));
     for (const RefPtr<PLCElement>& element : document.m_pPAPXFKPs_->m_pElements) {
         auto& page = *static_cast<FKP*>(element.get());
         if (!PatchPageNumber(page, main, table))
             return false;
-        const bool ok
-            = page.GetRequiredSpace() > FKP::kPageSize ? WriteLargePAPXFKP(page, main, data) : page.Write(main);
+        const bool ok = page.GetRequiredSpace() > FKP::kPageSize ? WriteLargePAPXFKP(page, main, data, dataStart, kept)
+                                                                 : page.Write(main);
         if (!ok || !PadStream(main, 1))
             return false;
     }
     return true;
 }
 
-bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data)
+bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::vector<uint8_t>& data,
+    uint32_t dataStart, std::span<const uint8_t> kept)
 {
     if (page.m_pPXs.empty())
         return false;
@@ -421,19 +424,33 @@ bool DocHelper::WriteLargePAPXFKP(FKP& page, BaseBinaryOutputStream& main, std::
     std::vector<uint8_t> extra(large->m_ulSkipBetweenPageNumbers, 0);
     std::copy_n(page.m_pExtraData__.begin(), std::min(extra.size(), page.m_pExtraData__.size()), extra.begin());
     large->SetExtraData(std::move(extra));
-    if (data.size() > UINT32_MAX)
-        return false;
+    // The page holds the pointer alone, the Data stream the whole list:
+    // readers do not join a list split between the two (a row end whose
+    // flags stay in the page and its table's in the Data stream is read
+    // as no table).
     Ref<PAPX> huge = PAPX::init(old.m_fcMin, old.m_fcMax);
     huge->m_usISTD = old.m_usISTD;
-    huge->m_pSPRMs.push_back(SPRM::initWithDWord(SPRM::sprmPHugePapx, static_cast<uint32_t>(data.size())));
-    large->m_pPXs.push_back(std::move(huge));
+    const SPRMList& moved = old.m_pSPRMs;
     Ref<MemoryOutputStream> grpprl = MemoryOutputStream::Create(256);
-    if (!PrcData::Write(old.m_pSPRMs, *grpprl))
+    if (!PrcData::Write(moved, *grpprl))
         return false;
     uint32_t count = 0;
     const uint8_t* bytes = grpprl->GetBytes(&count);
-    data.insert(data.end(), bytes, bytes + count);
-    return large->Write(main);
+    // The list as read, still in the kept bytes and unchanged, keeps its
+    // place: a save of a save then does not grow the Data stream.
+    const uint64_t at = old.m_ulHugeOffset;
+    uint64_t offset = 0;
+    if (at != PAPX::kNoHugeOffset && at + count <= kept.size() && std::equal(bytes, bytes + count, kept.begin() + at))
+        offset = at;
+    else {
+        offset = static_cast<uint64_t>(dataStart) + data.size();
+        if (offset + count > DOCDocument::kMaxDataStreamSize)
+            return false;
+        data.insert(data.end(), bytes, bytes + count);
+    }
+    huge->m_pSPRMs.push_back(SPRM::initWithDWord(SPRM::sprmPHugePapx, static_cast<uint32_t>(offset)));
+    large->m_pPXs.push_back(std::move(huge));
+    return large->GetRequiredSpace() <= FKP::kPageSize && large->Write(main);
 }
 
 void DocHelper::SetupCHPXFKPs(const std::vector<Ref<PX>>& chpxs, PLC& table)

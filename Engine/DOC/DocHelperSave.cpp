@@ -553,6 +553,14 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         step = "the style sheet";
         ok = ok && (!typedSheet || WriteStyleSheet(document, table, reason));
         step = "the table-stream structures";
+        // A structure an edit added past the FIB's pairs (a new file's
+        // first comment extras) widens the FIB to hold it.
+        for (size_t i = document.m_pStructures.size(); i-- > fib.GetPairCount();) {
+            if (document.m_pStructures[i]) {
+                fib.EnsurePairCount(static_cast<uint32_t>(i + 1));
+                break;
+            }
+        }
         // An original sheet that is the sheet itself (as new files and
         // Word's have it) is written once, both pairs naming it: a save of
         // a save then gives the same bytes.
@@ -607,8 +615,11 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         const uint32_t chpxFirst = main.GetPosition() / FKP::kPageSize;
         ok = ok && WriteCHPXs(document, main, table);
         const uint32_t papxFirst = main.GetPosition() / FKP::kPageSize;
+        // Paragraph lists too large for a page follow the Data stream's
+        // bytes, as sprmPHugePapx points to them.
         std::vector<uint8_t> hugePapx;
-        ok = ok && WritePAPXs(document, main, table, hugePapx);
+        const uint32_t dataStart = data.GetPosition();
+        ok = ok && WritePAPXs(document, main, table, hugePapx, dataStart);
         const auto chpxPages = static_cast<int32_t>(document.m_pCHPXFKPs_->m_pElements.size());
         const auto papxPages = static_cast<int32_t>(document.m_pPAPXFKPs_->m_pElements.size());
         // pnChpFirst, cpnBteChp, pnPapFirst, cpnBtePap; the others as read.
@@ -616,10 +627,10 @@ bool DocHelper::WriteDocument(DOCDocument& document, MemoryOutputStream& main, M
         fib.m_rgPnBte[2] = chpxPages;
         fib.m_rgPnBte[4] = static_cast<int32_t>(papxFirst);
         fib.m_rgPnBte[5] = papxPages;
-        if (ok && !hugePapx.empty()) {
-            SaveFail(reason, "paragraph properties too large for a formatting page");
-            ok = false;
-        }
+        step = "the Data stream";
+        if (ok && !hugePapx.empty())
+            ok = MobileHelper::WriteData(&data, hugePapx.data(), 0, static_cast<uint32_t>(hugePapx.size()))
+                && data.PadToBoundary(0, kDataBoundary);
         step = "the section properties";
         ok = ok && WriteSectionInfo(document, main, table);
         step = "the drawing's pictures";

@@ -7,8 +7,10 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Base/Streams/MemoryInputStream.h"
+#include "Engine/Base/Streams/MemoryOutputStream.h"
 #include "Engine/DOC/CLX.h"
 #include "Platform/Foundation/Exception.h"
+#include "Platform/Foundation/Unicode.h"
 
 #include <algorithm>
 
@@ -490,6 +492,117 @@ uint16_t DocHelper::AddUserStyleSheetEntry(DOCDocument& document, const std::u16
     std->m_pCharacterUPX->m_sprms = std::move(character);
     document.m_pSTSHI->cstd = static_cast<uint16_t>(document.m_pSTDs.size());
     return istd;
+}
+
+uint16_t DocHelper::AddParagraphStyleSheetEntry(DOCDocument& document, const std::u16string& name)
+{
+    // Every slot is written with the fixed part this writer knows: a sheet
+    // whose slots say another size would be misread.
+    const uint16_t fixed = document.m_pSTSHI->cbSTDBaseInFile;
+    const bool post2000 = fixed == StdfBase::kLength + StdfPost2000::kLength;
+    if (!post2000 && fixed != StdfBase::kLength)
+        return DOC_STD::kNoStyle;
+    auto& slots = document.m_pSTDs;
+    // The headings keep their built-in identifiers in their own slots, as
+    // readers look them up by these.
+    uint16_t istd = DOC_STD::kNoStyle;
+    uint16_t sti = DOC_STD::kUserStyle;
+    const std::u16string folded = Unicode::FoldCase(name);
+    if (folded.size() == 9 && folded.compare(0, 8, u"heading ") == 0 && folded[8] >= u'1' && folded[8] <= u'9') {
+        const uint16_t level = static_cast<uint16_t>(folded[8] - u'0');
+        if (level < slots.size() && !slots[level]) {
+            istd = level;
+            sti = level;
+        }
+    }
+    if (istd == DOC_STD::kNoStyle) {
+        // istdBase and istdNext hold 12 bits, kNoStyle among them.
+        if (slots.size() >= DOC_STD::kUserStyle)
+            return DOC_STD::kNoStyle;
+        istd = static_cast<uint16_t>(slots.size());
+    }
+    const bool appended = istd == slots.size();
+    Ref<DOC_STD> std = DOC_STD::Create(istd, sti);
+    std->stdfBase.stk = 1;
+    // Based on Normal: the paragraphs keep the look the model shows them
+    // with, which their runs take from it.
+    std->stdfBase.istdBase = !slots.empty() && slots[0] && slots[0]->stdfBase.stk == 1 ? 0 : DOC_STD::kNoStyle;
+    std->stdfBase.cupx = 2;
+    std->stdfBase.istdNext = istd;
+    std->stdfBase.grfstd.m_flags = kLids;
+    if (post2000)
+        std->stdfPost2000 = StdfPost2000 {};
+    std->m_psName = name;
+    std->m_pParagraphUPX = NewUPX(istd, {});
+    std->m_pCharacterUPX = NewUPX(0, {});
+    // A sheet kept as its bytes takes the slot in them; the others are
+    // written from their slots.
+    GenericUnknown* sheet
+        = FIB::kStshf < document.m_pRawBlocks.size() ? document.m_pRawBlocks[FIB::kStshf].get() : nullptr;
+    if (sheet && !SpliceStyleSheetSlot(*sheet, document.m_pSTSHI->cstd, slots.size(), istd, *std))
+        return DOC_STD::kNoStyle;
+    if (appended)
+        slots.push_back(nullptr);
+    slots[istd] = std.get();
+    document.m_pSTSHI->cstd = static_cast<uint16_t>(slots.size());
+    return istd;
+}
+
+bool DocHelper::SpliceStyleSheetSlot(
+    GenericUnknown& sheet, uint16_t cstd, size_t slotsRead, uint16_t istd, DOC_STD& std)
+{
+    std::vector<uint8_t>& bytes = sheet.m_pData;
+    // Only a sheet whose slots were all read is walked: its bytes then
+    // say every slot's place.
+    if (slotsRead != cstd || istd > cstd || bytes.size() < 4 || bytes.size() != sheet.m_ulDataLength)
+        return false;
+    size_t at = 2 + static_cast<size_t>(LittleEndian::LoadU16(bytes.data()));
+    size_t place = 0, replaced = 0;
+    for (uint32_t slot = 0; slot <= cstd; ++slot) {
+        // Slots start at even offsets from the sheet's start.
+        if (at & 1)
+            ++at;
+        if (slot == istd)
+            place = at;
+        if (slot == cstd)
+            break;
+        if (at + 2 > bytes.size())
+            return false;
+        const size_t n = LittleEndian::LoadU16(bytes.data() + at);
+        if (slot == istd) {
+            // Only an empty slot is taken.
+            if (n != 0)
+                return false;
+            replaced = 2;
+        }
+        at += 2 + n;
+        if (at > bytes.size())
+            return false;
+    }
+    if (place > bytes.size())
+        return false;
+    Ref<MemoryOutputStream> out = MemoryOutputStream::Create(128);
+    if (!WriteSTD(*out, &std, nullptr))
+        return false;
+    uint32_t count = 0;
+    const uint8_t* written = out->GetBytes(&count);
+    std::vector<uint8_t> chunk(written, written + count);
+    // An odd slot leaves the next one's pad byte here.
+    if (chunk.size() & 1)
+        chunk.push_back(0);
+    // The sheet's end may be odd: the new last slot starts even.
+    std::vector<uint8_t> spliced(bytes.begin(), bytes.begin() + std::min(place, bytes.size()));
+    spliced.resize(place, 0);
+    spliced.insert(spliced.end(), chunk.begin(), chunk.end());
+    if (place + replaced < bytes.size())
+        spliced.insert(spliced.end(), bytes.begin() + place + replaced, bytes.end());
+    if (spliced.size() > UINT32_MAX)
+        return false;
+    const uint16_t count16 = static_cast<uint16_t>(istd == cstd ? cstd + 1 : cstd);
+    LittleEndian::StoreU16(spliced.data() + 2, count16);
+    bytes = std::move(spliced);
+    sheet.m_ulDataLength = static_cast<uint32_t>(bytes.size());
+    return true;
 }
 
 void DocHelper::SetupStyleSheet(DOCDocument& document)

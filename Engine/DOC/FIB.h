@@ -11,6 +11,7 @@
 
 #include "Platform/Foundation/Object.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -127,6 +128,9 @@ public:
     FC_LCB& GetPair(uint32_t index) { return m_rgFcLcb[index]; }
     const FC_LCB& GetPair(uint32_t index) const { return m_rgFcLcb[index]; }
     uint32_t GetPairCount() const { return m_uiPairCount; }
+    // At least that many pairs (to the most a FIB has): a structure an
+    // edit adds past the pairs read or made is then written.
+    void EnsurePairCount(uint32_t count) { m_uiPairCount = std::max(m_uiPairCount, std::min(count, kPairs2007)); }
 
     // FibBase.
     uint16_t wIdent = 0xA5EC;

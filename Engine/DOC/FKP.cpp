@@ -105,6 +105,7 @@ RefPtr<PX> PAPX::Clone() const
 void PAPX::CopyExtra(PX& target) const
 {
     static_cast<PAPX&>(target).m_usISTD = m_usISTD;
+    static_cast<PAPX&>(target).m_ulHugeOffset = m_ulHugeOffset;
 }
 
 bool PAPX::MatchProperties(const PX& other) const
@@ -152,7 +153,10 @@ bool PAPX::ReadHugePapx(std::span<const uint8_t> dataStream, uint32_t offset)
 {
     if (offset >= dataStream.size() || dataStream.size() > 0xFFFFFFFF)
         return false;
-    return PrcData::Read(dataStream.data(), static_cast<uint32_t>(dataStream.size()), offset, m_pSPRMs);
+    if (!PrcData::Read(dataStream.data(), static_cast<uint32_t>(dataStream.size()), offset, m_pSPRMs))
+        return false;
+    m_ulHugeOffset = offset;
+    return true;
 }
 
 uint32_t PAPX::GetLength(bool plainForm) const

@@ -68,6 +68,10 @@ public:
     // False when the list does not fit the count byte of the form.
     bool Write(BaseBinaryOutputStream& stream, bool plainForm) const;
     uint16_t m_usISTD = 0;
+    // Where the Data stream held this list when read from it (kNoHugeOffset
+    // otherwise): a save reuses the place while the bytes there still match.
+    static constexpr uint32_t kNoHugeOffset = UINT32_MAX;
+    uint32_t m_ulHugeOffset = kNoHugeOffset;
 
 private:
     PAPX(uint32_t fcMin, uint32_t fcMax) : PX(fcMin, fcMax) { }

@@ -9,6 +9,7 @@
 #include "Engine/DOC/SmallRecords.h"
 #include "Engine/DOC/Spa.h"
 #include "Engine/DOCReaderWriter/DOCModelDrawings.h"
+#include "Engine/Base/Streams/LittleEndian.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/EmbeddedDocument.h"
 #include "Engine/Document/Drawings/InlineItem.h"
@@ -18,6 +19,7 @@
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Review/Quv_TrackChangeInfo.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -40,6 +42,7 @@
 #include "Platform/Foundation/Exception.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -163,6 +166,10 @@ constexpr uint16_t sprmPIlvl = 0x260A;
 constexpr uint16_t sprmPDyaLine = 0x6412;
 constexpr uint16_t sprmPFContextualSpacing = 0x246D;
 constexpr uint16_t sprmPIlfo = 0x460B;
+constexpr uint16_t sprmTDyaRowHeight = 0x9407;
+constexpr uint16_t sprmTDefTableShd = 0xD612;
+constexpr uint16_t sprmTDefTableShd2nd = 0xD616;
+constexpr uint16_t sprmTDefTableShd3rd = 0xD60C;
 
 // The model's list type (its number-format table, from 1) of a DOC number
 // format; decimal for those it has no name for.
@@ -335,6 +342,8 @@ private:
     // The grid of the table: every row's cell edges, and each cell's span
     // over them.
     static void FinishTable(OpenTable& table);
+    // The cells' background shadings of a row end's properties.
+    static void ReadCellShadings(const PX* papx, TableRow1* row);
     void CloseTables(size_t depth);
     void EndParagraph(uint32_t cp, char16_t mark);
     // Where the paragraph goes: its section, or the cell its depth opens;
@@ -1075,6 +1084,14 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         if (sprm->m_usOpCode == SPRM::sprmTDefTable)
             definition = sprm.get();
     }
+    // The row's height in twips: at least that when positive, exactly its
+    // magnitude when negative, unspecified at 0.
+    uint32_t height = 0;
+    if (row && FindOperand(papx, sprmTDyaRowHeight, &height)) {
+        const int32_t twips = static_cast<int16_t>(height & 0xFFFF);
+        row->SetHeight_(twips != 0, Inches(std::abs(twips)), twips < 0);
+    }
+    ReadCellShadings(papx, row);
     // The operand: the length's high byte, the cell count, the edges, then
     // a 20-byte TC80 per cell (which may be left out).
     if (!definition || definition->m_baParam.size() < 2)
@@ -1092,8 +1109,57 @@ void ModelReader::ReadRowGeometry(const PX* papx, TableRow1* row, std::vector<Ro
         const uint16_t flags = at + 2 <= bytes.size() ? static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8) : 0;
         // fVertMerge without fVertRestart: the cell continues the one above.
         geometry.mergedAbove.push_back((flags & 0x0020) && !(flags & 0x0040));
+        // The cell's preferred width: twips (ftsWidth 3) or fiftieths of a
+        // percent (2); automatic or none otherwise.
+        if (at + 4 <= bytes.size() && row && i < row->GetObjectCount()) {
+            const uint16_t width = static_cast<uint16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+            auto* cell = static_cast<TableCell1*>(row->GetObjectEx(i));
+            const uint32_t type = (flags >> 9) & 0x07;
+            if (type == 3)
+                cell->SetWidth_(true, false, static_cast<int16_t>(width), 0);
+            else if (type == 2)
+                cell->SetWidth_(true, true, 0, std::min(width / 5000.0, 1.0));
+        }
     }
     rows.push_back(std::move(geometry));
+}
+
+void ModelReader::ReadCellShadings(const PX* papx, TableRow1* row)
+{
+    if (!row)
+        return;
+    // Three modifiers of ten-byte SHDs (foreground and background
+    // COLORREFs, then the pattern) share out the cells: 0 to 21, 22 to 43,
+    // 44 to 62. A row's cell past its operand's end keeps no shading.
+    static constexpr std::pair<uint16_t, uint32_t> kParts[]
+        = { { sprmTDefTableShd, 0 }, { sprmTDefTableShd2nd, 22 }, { sprmTDefTableShd3rd, 44 } };
+    for (const auto& [opcode, first] : kParts) {
+        const SPRM* found = nullptr;
+        for (const Ref<SPRM>& sprm : papx->m_pSPRMs) {
+            if (sprm->m_usOpCode == opcode)
+                found = sprm.get();
+        }
+        if (!found)
+            continue;
+        const std::vector<uint8_t> bytes = found->GetData();
+        for (size_t at = 0; at + 10 <= bytes.size(); at += 10) {
+            const uint32_t cell = first + static_cast<uint32_t>(at / 10);
+            if (cell >= row->GetObjectCount())
+                break;
+            const uint32_t fore = LittleEndian::LoadU32(bytes.data() + at);
+            const uint32_t back = LittleEndian::LoadU32(bytes.data() + at + 4);
+            const uint16_t pattern = static_cast<uint16_t>(bytes[at + 8] | bytes[at + 9] << 8);
+            uint32_t foreground = 0x000000FF;
+            uint32_t background = 0xFFFFFF00;
+            const bool foreAuto = !ColorOfCOLORREF(fore, &foreground);
+            const bool backAuto = !ColorOfCOLORREF(back, &background);
+            // An automatic clear shading (or the nil pattern) is none.
+            if (pattern == 0xFFFF || (backAuto && pattern == 0))
+                continue;
+            Ref<DocumentShading> shading = DocumentShading::Create(foreground, background, foreAuto, backAuto, pattern);
+            static_cast<TableCell1*>(row->GetObjectEx(cell))->SetBackgroundShading_(shading.get());
+        }
+    }
 }
 
 void ModelReader::FinishTable(OpenTable& open)

@@ -23,8 +23,17 @@
 #include "Engine/Document/Lists/ListLevelGroup.h"
 #include "Engine/Document/Styles/DocumentShading.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/NamedStyle.h"
 #include "Engine/Document/Styles/TabInfo.h"
+#include "Engine/Document/Tables/Table1.h"
+#include "Engine/Document/Tables/TableCell1.h"
+#include "Engine/Document/Tables/TableRow1.h"
+#include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/Paragraph1.h"
+#include "Engine/Document/Tree/Section1.h"
+#include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +427,87 @@ TEST(DOCReviewEdits, TrackedChangesMarkTheirRangeWithAuthorAndDate)
         EXPECT_EQ(OperandAt(*again, false, m.cp, m.author), m.index);
         EXPECT_EQ(OperandAt(*again, false, m.cp, m.date), m.dttm);
     }
+}
+
+// Text typed under tracking into a note or a header is marked where that
+// story lies in the records, and the main text keeps its marks as they
+// were; read back, the story's text holds the insertion.
+TEST(DOCReviewEdits, TrackedTypingInAStoryMarksThatStory)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/generated/gen-docx-lo.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    const uint32_t main = records->m_pFIB->ccpText;
+    const uint32_t notes = records->m_pFIB->ccpFtn;
+    ASSERT_GT(notes, 2u);
+    // Insertion marks in [from, to).
+    auto marked = [](DOCDocument& d, uint32_t from, uint32_t to) {
+        std::vector<uint32_t> cps;
+        for (uint32_t cp = from; cp < to; ++cp) {
+            if (OperandAt(d, false, cp, 0x0801).value_or(0) == 1)
+                cps.push_back(cp);
+        }
+        return cps;
+    };
+    const std::vector<uint32_t> mainMarks = marked(*records, 0, main);
+    ASSERT_TRUE(marked(*records, main, main + notes).empty());
+    const std::vector<Ref<FootEndNote>>& list = model->GetDocumentContent()->GetFootEndNotes();
+    ASSERT_FALSE(list.empty());
+    NoteContent* story = list[0]->GetNoteContent(false);
+    ASSERT_TRUE(story);
+    model->EnableTrackChanges(true);
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 1);
+    ASSERT_TRUE(model->InsertText(*at, u"Tr"));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    EXPECT_EQ(marked(*records, 0, main), mainMarks);
+    const std::vector<uint32_t> noteMarks = marked(*records, main, main + notes + 2);
+    ASSERT_EQ(noteMarks.size(), 2u);
+    EXPECT_EQ(records->GetCharacter(noteMarks[0]), u'T');
+    EXPECT_EQ(records->GetCharacter(noteMarks[1]), u'r');
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(marked(*again, 0, main), mainMarks);
+    EXPECT_EQ(marked(*again, main, main + notes + 2), noteMarks);
+}
+
+// A new note shows the space its story puts after the mark, so that text
+// typed into it lands where the model has it.
+TEST(DOCNoteEdits, TypingIntoANewNoteLandsAtItsOffset)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    RefPtr<Document1> model
+        = DOCReaderWriter::DocumentFromDOCData(Data::Create(std::move(*bytes)).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    Ref<DocumentPosition> place = DocumentPosition::Create(model->GetDocumentContent(), 3);
+    ASSERT_TRUE(model->AddFootnote(*place, u"Note words"));
+    const std::vector<Ref<FootEndNote>>& notes = model->GetDocumentContent()->GetFootEndNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->GetContentText(), u" Note words");
+    NoteContent* story = notes[0]->GetNoteContent(false);
+    ASSERT_TRUE(story);
+    Ref<DocumentPosition> at = DocumentPosition::Create(story, 3);
+    ASSERT_TRUE(model->InsertText(*at, u"Hi"));
+    EXPECT_EQ(notes[0]->GetContentText(), u" NoHite words");
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    std::u16string text;
+    const uint32_t main = records->m_pFIB->ccpText;
+    for (uint32_t cp = main; cp < main + records->m_pFIB->ccpFtn; ++cp)
+        text += records->GetCharacter(cp);
+    EXPECT_EQ(text.substr(0, 15), std::u16string(u"\x02 NoHite words\r"));
 }
 
 // The revision-marking setting is the document properties' flag, saved.
@@ -914,6 +1004,11 @@ TEST(DOCListEdits, CreateListAddsOneListWithAnUnusedId)
     // An index no LFO has.
     EXPECT_FALSE(document->GetListIsNumbered(0));
     EXPECT_FALSE(document->GetListIsNumbered(3));
+    // An LFO naming a list no LSTF holds.
+    const uint32_t lsid = overrides->rgLfo[1].lsid;
+    overrides->rgLfo[1].lsid = 0x7FFF1234;
+    EXPECT_FALSE(document->GetListIsNumbered(2));
+    overrides->rgLfo[1].lsid = lsid;
     auto* records = dynamic_cast<DofrhList*>(document->m_pStructures[FIB::kRgdofr].get());
     ASSERT_TRUE(records && records->m_pDofrhs.size() == 1);
     ASSERT_EQ(records->m_pDofrhs[0].lists.rglstsf.size(), 2u);
@@ -1071,6 +1166,124 @@ TEST(DOCFormatEditsCorpus, ListsThroughTheModelSaveAndReadBack)
     run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp1, nullptr, nullptr);
     EXPECT_EQ(static_cast<PAPX*>(run)->m_usISTD, istd);
     EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+}
+
+// A paragraph style the sheet lacks joins it as the model made it, on
+// Normal: a heading in its own built-in slot, another name after the last
+// slot, each once; read back, the paragraphs show them by name and keep
+// their runs' look. A sheet whose
+// slots have a fixed part of another size takes none: the save refuses.
+TEST(DOCFormatEditsCorpus, NewParagraphStylesJoinTheSheet)
+{
+    auto bytes = test::ReadFileBytes(test::CorpusDir() + "/poi/document/test2.doc");
+    if (!bytes)
+        GTEST_SKIP() << "the corpus is absent";
+    Ref<Data> original = Data::Create(std::move(*bytes));
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    DOCDocument* records = DOCReaderWriter::GetDOCDocument(model.get());
+    ASSERT_TRUE(records);
+    const std::string faults = records->CheckConsistency_();
+    const size_t slots = records->m_pSTDs.size();
+    ASSERT_GT(slots, 1u);
+    ASSERT_FALSE(records->m_pSTDs[1]) << "test2.doc's heading 1 slot is free";
+    DocumentContent* content = model->GetDocumentContent();
+    Paragraph1* first = content->GetParagraphAtOffsetEx(0, false, 1);
+    ASSERT_TRUE(first);
+    Paragraph1* second = first->GetParent()->GetNextParagraph(first);
+    Paragraph1* third = second ? second->GetParent()->GetNextParagraph(second) : nullptr;
+    ASSERT_TRUE(second && third);
+    const uint32_t cps[] = { first->GetDOCOffset(), second->GetDOCOffset(), third->GetDOCOffset() };
+    auto istdAt = [&](uint32_t cp) {
+        PX* run = records->GetPXAtOffset(*records->m_pPAPXFKPs_, cp, nullptr, nullptr);
+        return run ? static_cast<PAPX*>(run)->m_usISTD : uint16_t { 0xFFFF };
+    };
+    const uint16_t thirdIstd = istdAt(cps[2]);
+    NamedStyle* heading = model->AddNamedStyle(*String::Create(u"Heading 1"), NamedStyle::kParagraph);
+    NamedStyle* quote = model->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(heading && quote);
+    const uint32_t at1 = first->GetGlyphOffset();
+    const uint32_t at2 = second->GetGlyphOffset();
+    ASSERT_TRUE(model->SetNamedStyle(at1, at1, *heading));
+    ASSERT_TRUE(model->SetNamedStyle(at2, at2, *quote));
+    // The same style again takes no second slot.
+    ASSERT_TRUE(model->SetNamedStyle(at1, at1, *heading));
+    EXPECT_EQ(records->GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records->CheckConsistency_(), faults);
+    ASSERT_EQ(records->m_pSTDs.size(), slots + 1);
+    EXPECT_EQ(records->m_pSTSHI->cstd, slots + 1);
+    const DOC_STD* headingSlot = records->m_pSTDs[1].get();
+    const DOC_STD* quoteSlot = records->m_pSTDs[slots].get();
+    ASSERT_TRUE(headingSlot && quoteSlot);
+    EXPECT_EQ(headingSlot->m_psName, u"Heading 1");
+    EXPECT_EQ(headingSlot->GetSti(), 1);
+    EXPECT_EQ(headingSlot->stdfBase.stk, 1);
+    EXPECT_EQ(headingSlot->stdfBase.istdBase, 0);
+    EXPECT_EQ(quoteSlot->m_psName, u"Quote Block");
+    EXPECT_EQ(quoteSlot->GetSti(), DOC_STD::kUserStyle);
+    ASSERT_TRUE(quoteSlot->m_pParagraphUPX);
+    EXPECT_EQ(quoteSlot->m_pParagraphUPX->m_usParaISTD, slots);
+    EXPECT_EQ(istdAt(cps[0]), 1u);
+    EXPECT_EQ(istdAt(cps[1]), slots);
+    EXPECT_EQ(istdAt(cps[2]), thirdIstd);
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), faults);
+    ASSERT_EQ(again->m_pSTDs.size(), slots + 1);
+    ASSERT_TRUE(again->m_pSTDs[1] && again->m_pSTDs[slots]);
+    EXPECT_EQ(again->m_pSTDs[1]->m_psName, u"Heading 1");
+    EXPECT_EQ(again->m_pSTDs[slots]->m_psName, u"Quote Block");
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    auto styleName = [&](uint32_t cp) -> std::u16string {
+        Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(cp, false, 1);
+        NamedStyle* named = shown && shown->GetParagraphStyle() ? shown->GetParagraphStyle()->GetParentNamedStyle()
+                                                               : nullptr;
+        return named ? std::u16string(named->GetName()->View()) : u"";
+    };
+    EXPECT_EQ(styleName(at1), u"Heading 1");
+    EXPECT_EQ(styleName(at2), u"Quote Block");
+    Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(at1, false, 1);
+    ASSERT_TRUE(shown);
+    auto* run = dynamic_cast<TextRun*>(shown->GetObjectEx(0));
+    ASSERT_TRUE(run && run->GetCharacterStyle());
+    double size = 0;
+    EXPECT_TRUE(run->GetCharacterStyle()->GetFontSize(&size, false));
+    EXPECT_EQ(size, 12);
+
+    // Slots of a 12-byte fixed part: nothing added, the save refuses.
+    RefPtr<Document1> other = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(other);
+    DOCDocument* otherRecords = DOCReaderWriter::GetDOCDocument(other.get());
+    ASSERT_TRUE(otherRecords);
+    otherRecords->m_pSTSHI->cbSTDBaseInFile = 12;
+    NamedStyle* late = other->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(late);
+    other->SetNamedStyle(0, 0, *late);
+    EXPECT_EQ(otherRecords->m_pSTDs.size(), slots);
+    EXPECT_NE(otherRecords->GetUnmirroredEditReason().find("style sheet does not hold"), std::string::npos);
+    EXPECT_FALSE(DOCReaderWriter::DocumentToDOCData(other.get(), nullptr, nullptr, &reason));
+
+    // Kept bytes that do not walk to their count of slots (cut short here)
+    // take no slot and stay as they were.
+    RefPtr<Document1> cut = DOCReaderWriter::DocumentFromDOCData(original.get(), nullptr, nullptr);
+    ASSERT_TRUE(cut);
+    DOCDocument* cutRecords = DOCReaderWriter::GetDOCDocument(cut.get());
+    ASSERT_TRUE(cutRecords && FIB::kStshf < cutRecords->m_pRawBlocks.size());
+    GenericUnknown* sheet = cutRecords->m_pRawBlocks[FIB::kStshf].get();
+    ASSERT_TRUE(sheet && sheet->m_pData.size() > 8);
+    sheet->m_pData.resize(sheet->m_pData.size() - 6);
+    sheet->m_ulDataLength = static_cast<uint32_t>(sheet->m_pData.size());
+    const std::vector<uint8_t> kept = sheet->m_pData;
+    NamedStyle* lost = cut->AddNamedStyle(*String::Create(u"Quote Block"), NamedStyle::kParagraph);
+    ASSERT_TRUE(lost);
+    cut->SetNamedStyle(0, 0, *lost);
+    EXPECT_EQ(cutRecords->m_pSTDs.size(), slots);
+    EXPECT_EQ(sheet->m_pData, kept);
+    EXPECT_NE(cutRecords->GetUnmirroredEditReason().find("style sheet does not hold"), std::string::npos);
 }
 
 // A new file's style sheet has its bullet list style at istd 30: its list
@@ -1467,6 +1680,188 @@ TEST(DOCTableEdits, RowsAreFoundByTheirMarksAndEditsCutShort)
     EXPECT_EQ(OperandAt(*document, true, 11, 0x9407), std::nullopt);
 }
 
+// Each row end a walk from the table's start gives, read afresh.
+std::vector<std::pair<uint32_t, uint32_t>> FreshRowEnds(DOCDocument& document, uint32_t start)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ends;
+    uint32_t rowEnd = 0;
+    uint32_t cells = 0;
+    for (uint32_t row = 0; document.ScanTableRowEnd(start, 1, row, rowEnd, cells, nullptr); ++row)
+        ends.emplace_back(rowEnd, cells);
+    return ends;
+}
+
+// A pass over every cell of a table reads each of its characters about
+// once, not once per cell before it; after each kind of edit the walks
+// answer what a fresh walk does.
+TEST(DOCTableEdits, WholeTablePassesWalkTheTableOnce)
+{
+    RefPtr<DOCDocument> document = Fixture();
+    ASSERT_TRUE(document);
+    constexpr uint32_t kRows = 40;
+    constexpr uint32_t kColumns = 10;
+    document->InsertTable(0, 1, kColumns, kRows);
+    ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+    const uint32_t tableLength = kRows * (kColumns + 1);
+    document->m_ulTableWalkSteps = 0;
+    for (uint32_t row = 0; row < kRows; ++row) {
+        for (uint32_t cell = 0; cell < kColumns; ++cell) {
+            Ref<DocumentShading> shading
+                = DocumentShading::Create(0x000000FF, 0x01000000u * (row + 1) + 0x10000u * cell + 0xFF, true, false, 0);
+            document->SetTableCellBackgroundShading(0, 1, row, cell, shading.get());
+        }
+    }
+    ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+    // Walked from the start for every cell, this would be about 80,000.
+    EXPECT_LE(document->m_ulTableWalkSteps, 2u * tableLength);
+
+    struct Edit {
+        const char* name;
+        std::function<void(DOCDocument&)> apply;
+    };
+    const Edit edits[] = {
+        { "a row inserted", [](DOCDocument& d) { d.InsertTableRow(0, 1, 5, kColumns); } },
+        { "a row deleted", [](DOCDocument& d) { d.DeleteTableRow(0, 1, 2); } },
+        { "a cell inserted", [](DOCDocument& d) { d.InsertTableCell(0, 1, 7, 3); } },
+        { "a cell deleted", [](DOCDocument& d) { d.DeleteTableCell(0, 1, 8, 0); } },
+        { "text typed into a cell", [](DOCDocument& d) { d.InsertText(12, u"typed"); } },
+        { "a row end no longer one",
+            [](DOCDocument& d) { d.DeleteParagraphProperty(FreshRowEnds(d, 0).at(1).first, 1, 0x2417); } },
+        { "a height", [](DOCDocument& d) { d.SetTableRowHeight(0, 1, 3, true, 0.5, true); } },
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        // Rows kept from before the edit must not answer after it.
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        ASSERT_TRUE(document->FindTableRowEnd(0, 1, kRows - 2, rowEnd, cells));
+        edit.apply(*document);
+        const std::vector<std::pair<uint32_t, uint32_t>> fresh = FreshRowEnds(*document, 0);
+        for (uint32_t row = 0; row < fresh.size() + 1; ++row) {
+            const bool found = document->FindTableRowEnd(0, 1, row, rowEnd, cells);
+            ASSERT_EQ(found, row < fresh.size()) << row;
+            if (found) {
+                EXPECT_EQ(std::make_pair(rowEnd, cells), fresh[row]) << row;
+            }
+        }
+    }
+    EXPECT_EQ(document->CheckConsistency_(), "");
+}
+
+// Row ends whose properties outgrow a formatting page keep them in the
+// Data stream: saved, read back whole, and saved again without growing.
+TEST(DOCTableEdits, RowPropertiesLargerThanAPageAreSavedWhole)
+{
+    struct Case {
+        const char* name;
+        uint32_t columns;
+        bool shadeAll;
+    };
+    const Case cases[] = {
+        { "a new row of ten cells", 10, false },
+        { "every cell of a row of eight shaded", 8, true },
+        { "every cell of a row of 22 shaded", 22, true },
+        { "a new row of 63 cells", 63, false },
+        { "a row of four, which fits its page", 4, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = Fixture();
+        ASSERT_TRUE(document);
+        document->InsertTable(0, 1, c.columns, 2);
+        for (uint32_t row = 0; c.shadeAll && row < 2; ++row) {
+            for (uint32_t cell = 0; cell < c.columns; ++cell) {
+                Ref<DocumentShading> shading = DocumentShading::Create(
+                    0x000000FF, 0x10000000u * (row + 1) + 0x100u * cell + 0xFF, true, false, 0);
+                document->SetTableCellBackgroundShading(0, 1, row, cell, shading.get());
+            }
+        }
+        ASSERT_EQ(document->GetUnmirroredEditReason(), "");
+        std::string reason;
+        RefPtr<Data> saved = DocHelper::WriteDOCDocumentToDOCData(*document, nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<DOCDocument> again = ReadRecords(*saved);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->CheckConsistency_(), "");
+        for (uint32_t row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row);
+            uint32_t rowEnd = 0;
+            uint32_t cells = 0;
+            ASSERT_TRUE(again->FindTableRowEnd(0, 1, row, rowEnd, cells));
+            EXPECT_EQ(cells, c.columns);
+            const std::optional<TDefTableOperand> definition = RowDefinition(*again, rowEnd);
+            ASSERT_TRUE(definition);
+            EXPECT_EQ(definition->m_usColumns, c.columns);
+            PX* run = again->GetPXAtOffset(*again->m_pPAPXFKPs_, rowEnd, nullptr, nullptr);
+            ASSERT_TRUE(run);
+            // Only the row's own properties, not a pointer to them.
+            EXPECT_EQ(run->FindSPRM(0x6646), nullptr);
+            std::vector<uint8_t> raw;
+            ASSERT_EQ(DocHelper::GetPropertyData(run, 0xD670, &raw), c.shadeAll);
+            if (!c.shadeAll)
+                continue;
+            DefTableShdOperand shadings;
+            shadings.Read(raw.data(), static_cast<uint32_t>(raw.size()));
+            ASSERT_EQ(shadings.m_pShds.size(), c.columns);
+            for (uint32_t cell = 0; cell < c.columns; ++cell)
+                EXPECT_EQ(shadings.m_pShds[cell].cvBack,
+                    DocHelper::ColorRefFromColor(0x10000000u * (row + 1) + 0x100u * cell + 0xFF))
+                    << cell;
+        }
+        // A save of the save gives the same bytes: the lists read from the
+        // Data stream keep their place.
+        RefPtr<Data> second = DocHelper::WriteDOCDocumentToDOCData(*again, nullptr, nullptr, &reason);
+        ASSERT_TRUE(second) << reason;
+        RefPtr<DOCDocument> third = ReadRecords(*second);
+        ASSERT_TRUE(third);
+        RefPtr<Data> last = DocHelper::WriteDOCDocumentToDOCData(*third, nullptr, nullptr, &reason);
+        ASSERT_TRUE(last) << reason;
+        EXPECT_EQ(third->GetDataStream().size(), again->GetDataStream().size());
+        EXPECT_TRUE(std::equal(
+            second->Bytes(), second->Bytes() + second->Length(), last->Bytes(), last->Bytes() + last->Length()));
+    }
+}
+
+// Marks that disagree with their properties: the walks stop at the end of
+// the main text, and an edit they cannot place is refused, nothing changed.
+TEST(DOCTableEdits, InconsistentMarksRefuseTheEditsTheyCannotPlace)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DOCDocument&)> damage;
+        uint32_t depth, row;
+    };
+    const Case cases[] = {
+        { "the last row's end missing", [](DOCDocument& d) { d.DeleteParagraphProperty(11, 1, 0x2417); }, 1, 1 },
+        { "a row end of another depth", [](DOCDocument& d) { d.SetParagraphProperty(6, 1, 0x6649, 2); }, 1, 1 },
+        { "a nested table's marks cut", [](DOCDocument& d) { d.SetParagraphProperty(0, 12, 0x6649, 2); }, 2, 0 },
+        { "a row past the table", [](DOCDocument&) {}, 1, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<DOCDocument> document = TableFixture();
+        ASSERT_TRUE(document);
+        c.damage(*document);
+        uint32_t rowEnd = 0;
+        uint32_t cells = 0;
+        EXPECT_FALSE(document->FindTableRowEnd(0, c.depth, c.row, rowEnd, cells));
+        const uint32_t length = document->m_pFIB->ccpText;
+        Ref<DocumentShading> orange = DocumentShading::Create(0x000000FF, 0xFF8800FF, true, false, 0);
+        document->SetTableRowHeight(0, c.depth, c.row, true, 0.5, true);
+        document->SetTableCellBackgroundShading(0, c.depth, c.row, 0, orange.get());
+        document->SetTableCellDisplayedWidth(0, c.depth, c.row, 0, 1000);
+        document->InsertTableCell(0, c.depth, c.row, 0);
+        document->DeleteTableRow(0, c.depth, c.row);
+        EXPECT_NE(document->GetUnmirroredEditReason(), "");
+        EXPECT_EQ(document->m_pFIB->ccpText, length);
+        for (uint32_t cp = 0; cp < length; ++cp) {
+            for (uint16_t opcode : { 0x9407, 0xD670, 0xD612 })
+                EXPECT_EQ(OperandAt(*document, true, cp, opcode), std::nullopt) << cp << " " << opcode;
+        }
+        EXPECT_EQ(document->CheckConsistency_(), "");
+    }
+}
+
 TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
 {
     RefPtr<DOCDocument> document = TableFixture();
@@ -1524,6 +1919,32 @@ TEST(DOCTableEdits, HeightWidthAndShadingLandOnTheRowEnd)
     EXPECT_EQ(OperandAt(*document, true, 12, 0x560B), std::nullopt);
     EXPECT_EQ(document->GetUnmirroredEditReason(), "");
     EXPECT_EQ(document->CheckConsistency_(), "");
+    // Read into a model, the row's height, the cell's width and a cell's
+    // shading show there; the others stay as they were.
+    document->SetTableCellBackgroundShading(0, 1, 0, 1, orange.get());
+    RefPtr<Document1> model = DOCReaderWriter::DocumentFromDOCDocument(*document);
+    ASSERT_TRUE(model);
+    auto* section = static_cast<Section1*>(model->GetDocumentContent()->GetObjectEx(0));
+    auto* table = section ? dynamic_cast<Table1*>(section->GetObjectEx(0)) : nullptr;
+    ASSERT_TRUE(table && table->GetObjectCount() == 2);
+    auto* first = static_cast<TableRow1*>(table->GetObjectEx(0));
+    auto* second = static_cast<TableRow1*>(table->GetObjectEx(1));
+    EXPECT_TRUE(first->GetHeightSpecified());
+    EXPECT_DOUBLE_EQ(first->GetHeight(), 0.5);
+    EXPECT_TRUE(first->GetHeightExact());
+    EXPECT_FALSE(second->GetHeightSpecified());
+    ASSERT_EQ(first->GetObjectCount(), 3u);
+    auto* widened = static_cast<TableCell1*>(first->GetObjectEx(0));
+    EXPECT_TRUE(widened->GetWidthSpecified());
+    EXPECT_FALSE(widened->GetWidthIsPercentage());
+    EXPECT_EQ(widened->GetWidthTWIPS(), 1500);
+    EXPECT_FALSE(widened->GetBackgroundShading_());
+    const DocumentShading* shown = static_cast<TableCell1*>(first->GetObjectEx(1))->GetBackgroundShading_();
+    ASSERT_TRUE(shown && shown->GetBackgroundColor() && shown->GetForegroundColor());
+    EXPECT_EQ(shown->GetBackgroundColor()->GetColor_(), 0xFF8800FFu);
+    EXPECT_TRUE(shown->GetForegroundColor()->GetIsAuto());
+    // The nil shading of row 1 is none.
+    EXPECT_FALSE(static_cast<TableCell1*>(second->GetObjectEx(0))->GetBackgroundShading_());
 }
 
 // Definitions shorter than their count are read as far as they go and

@@ -11,6 +11,9 @@
 #include "Engine/DOC/STTB_FontTable.h"
 #include "Engine/DOCReaderWriter/DOCReaderWriter.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Streams/LittleEndian.h"
+#include "Engine/Base/Helpers/MobileHelperDates.h"
+#include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/DocumentContent.h"
 #include "Engine/Document/Styles/PaperInfo.h"
 #include "Engine/Document/Document1.h"
@@ -23,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -496,6 +502,145 @@ TEST(DOCNewDocument, TheCountsOfTheDocumentsText)
     EXPECT_EQ(spaces, 3u);
     EXPECT_EQ(paragraphs, 1u);
     EXPECT_EQ(fifth, 0u);
+}
+
+// A new file's first comment makes its comment extras, which lie past the
+// pairs a new FIB starts with: the save widens the FIB so that the
+// comment's time is written, and read back to the minute.
+TEST(DOCNewDocument, AFirstCommentKeepsItsTimeInTheSave)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    Type(*document, 0, u"First words here");
+    Ref<String> words = String::Create(u"A remark");
+    CommentX* made = document->AddComment(0, 5, words.get());
+    ASSERT_TRUE(made && made->GetTimestamp());
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<DOCDocument> again = ReadRecords(*saved);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->CheckConsistency_(), "");
+    const auto* extras = FIB::kAtrdExtra < again->m_pStructures.size()
+        ? dynamic_cast<const AtrdExtra*>(again->m_pStructures[FIB::kAtrdExtra].get())
+        : nullptr;
+    ASSERT_TRUE(extras);
+    ASSERT_EQ(extras->commentTree.size(), 1u);
+    EXPECT_NE(extras->commentTree[0].dttm, 0u);
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->GetComments().size(), 1u);
+    Date* shown = reread->GetComments()[0]->GetTimestamp();
+    ASSERT_TRUE(shown);
+    auto minutes = [](Date* date) {
+        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        MobileHelperDates::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, nullptr, true);
+        return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day) + " "
+            + std::to_string(hour) + ":" + std::to_string(minute);
+    };
+    EXPECT_EQ(minutes(shown), minutes(made->GetTimestamp()));
+}
+
+// Comments on ranges take the tags after the highest in use: 0 and 1, then
+// 2 once the first is deleted; a comment whose range ends inside another's
+// moves that one's bookmark end, and every range still reads back over its
+// own words.
+TEST(DOCNewDocument, CommentTagsAndRangesFollowTheComments)
+{
+    Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+    Type(*document, 0, u"The quick brown fox jumps over the lazy dog");
+    auto comment = [&](uint32_t start, uint32_t end, const char16_t* text) {
+        Ref<String> words = String::Create(text);
+        return document->AddComment(start, end, words.get());
+    };
+    // The tags of the records' comments, in the order of their marks.
+    auto tags = [](DOCDocument& records) {
+        std::vector<int32_t> out;
+        const GenericUnknown* refs
+            = FIB::kPlcfandRef < records.m_pRawBlocks.size() ? records.m_pRawBlocks[FIB::kPlcfandRef].get() : nullptr;
+        if (!refs || refs->m_pData.size() < 4)
+            return out;
+        const size_t count = (refs->m_pData.size() - 4) / (4 + ATRDPre10::kLength);
+        const uint8_t* elements = refs->m_pData.data() + 4 * (count + 1);
+        for (size_t i = 0; i < count; ++i)
+            out.push_back(static_cast<int32_t>(LittleEndian::LoadU32(elements + ATRDPre10::kLength * i + 26)));
+        return out;
+    };
+    ASSERT_TRUE(comment(4, 9, u"first"));
+    ASSERT_TRUE(comment(10, 15, u"second"));
+    DOCDocument& records = RecordsOf(*document);
+    EXPECT_EQ(tags(records), (std::vector<int32_t> { 0, 1 }));
+    document->DeleteComment(*document->GetComments()[0]);
+    // Inside the second's range, ending before its end.
+    ASSERT_TRUE(comment(11, 13, u"third"));
+    EXPECT_EQ(tags(records), (std::vector<int32_t> { 2, 1 }));
+    // At a point: no range, no tag.
+    ASSERT_TRUE(comment(20, 20, u"fourth"));
+    EXPECT_EQ(tags(records), (std::vector<int32_t> { 2, 1, -1 }));
+    EXPECT_EQ(records.GetUnmirroredEditReason(), "");
+    EXPECT_EQ(records.CheckConsistency_(), "");
+    std::string reason;
+    RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+    ASSERT_TRUE(saved) << reason;
+    RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(reread);
+    // Each comment's text and the words its range covers, as the model
+    // has them and as read back.
+    auto ranges = [](Document1& from) {
+        const std::u16string text(from.GetDocumentContent()->GetText()->View());
+        std::vector<std::pair<std::u16string, std::u16string>> out;
+        for (const Ref<CommentX>& read : from.GetComments())
+            out.push_back({ std::u16string(read->GetText() ? read->GetText()->View() : u""),
+                text.substr(std::min<size_t>(read->GetGlyphOffset(), text.size()), read->GetGlyphLength()) });
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto expected = ranges(*document);
+    EXPECT_EQ(expected,
+        (std::vector<std::pair<std::u16string, std::u16string>> {
+            { u"fourth", u"" }, { u"second", u" brown" }, { u"third", u"ro" } }));
+    EXPECT_EQ(ranges(*reread), expected);
+}
+
+// A tracked deletion of text its own author inserted under tracking takes
+// the characters at once; text another author inserted stays, marked
+// deleted; read back, the text and its marks are the model's.
+TEST(DOCNewDocument, TrackedDeletionsOfTrackedInsertionsFollowTheirAuthor)
+{
+    struct Case {
+        const char* name;
+        const char16_t* deleter;
+        const char16_t* shown; // the text after the deletion, marked text included
+    };
+    const Case cases[] = {
+        { "the same author", u"Ann", u"HloPlain words" },
+        { "another author", u"Bob", u"HelloPlain words" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = DOCReaderWriter::NewDocumentForDOC();
+        Type(*document, 0, u"Plain words");
+        document->EnableTrackChanges(true);
+        document->SetAuthorIndex(document->GetOrAddAuthor(*String::Create(u"Ann")));
+        Type(*document, 0, u"Hello");
+        document->SetAuthorIndex(document->GetOrAddAuthor(*String::Create(c.deleter)));
+        RefPtr<DocumentPosition> from = document->GetOffsetPosition(1);
+        RefPtr<DocumentPosition> to = document->GetOffsetPosition(3);
+        ASSERT_TRUE(from && to);
+        document->DeleteContent(*from, *to);
+        DOCDocument& records = RecordsOf(*document);
+        EXPECT_EQ(records.GetUnmirroredEditReason(), "");
+        EXPECT_EQ(records.CheckConsistency_(), "");
+        EXPECT_EQ(MainText(records).substr(0, std::u16string(c.shown).size()), c.shown);
+        std::string reason;
+        RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(document.get(), nullptr, nullptr, &reason);
+        ASSERT_TRUE(saved) << reason;
+        RefPtr<Document1> reread = DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(reread);
+        EXPECT_TRUE(document->AnyTrackChanges());
+        EXPECT_TRUE(reread->AnyTrackChanges());
+        EXPECT_EQ(std::u16string(reread->GetDocumentContent()->GetText()->View()),
+            std::u16string(document->GetDocumentContent()->GetText()->View()));
+    }
 }
 
 } // namespace

@@ -487,8 +487,9 @@ TEST(DOCFKP, PageLimit)
     DocHelper::RedistributeFKPs(*table);
     EXPECT_EQ(table->m_pElements.size(), 3u);
 
-    // A list of 600 bytes: the page holds sprmPHugePapx, the Data stream
-    // cbGrpprl and the list, and reading the page gives the list again.
+    // A list of 600 bytes: the page holds sprmPHugePapx alone, the Data
+    // stream cbGrpprl and the whole list (other readers take no list split
+    // between the two), and reading the page gives the list again.
     Ref<PAPX_FKP> large = PAPX_FKP::init(0, 2);
     Ref<PAPX> huge = PAPX::init(0, 2);
     huge->m_usISTD = 3;
@@ -504,6 +505,7 @@ TEST(DOCFKP, PageLimit)
     ASSERT_TRUE(read->Read(*In(written), data));
     ASSERT_EQ(read->m_pPXs.size(), 1u);
     EXPECT_TRUE(read->m_pPXs[0]->MatchProperties(*huge));
+    EXPECT_EQ(static_cast<const PAPX&>(*read->m_pPXs[0]).m_ulHugeOffset, 5u);
 }
 
 // Hostile pages: a run count whose arrays overrun the page, an offset into

@@ -14,6 +14,8 @@ unedited save NOOP.doc) to DOCX in one soffice call. Read with lxml:
   RGB, a highlight from w:highlight or w:shd, lengths in twips) must be
   the value the operation asked for, in LibreOffice's reading of OUT.doc
   and in OUT.docx alike;
+- python-docx reads the run keys at the range's start in LibreOffice's
+  export as lxml does;
 - every other paragraph of LibreOffice's reading of OUT.doc keeps the
   text and the run and paragraph values of its reading of NOOP.doc;
 - `kelmo dump OUT.doc tree` equals the edited model's tree (`kelmo edit
@@ -47,9 +49,9 @@ HIGHLIGHTS = {"yellow": "FFFF00", "green": "00FF00", "cyan": "00FFFF", "magenta"
               "red": "FF0000", "darkBlue": "000080", "darkCyan": "008080", "darkGreen": "008000",
               "darkMagenta": "800080", "darkRed": "800000", "darkYellow": "808000", "darkGray": "808080",
               "lightGray": "C0C0C0", "black": "000000", "white": "FFFFFF"}
-# Cases a save may refuse, with the words of the reason it must give: a
-# style the file's own style sheet lacks (adding one is not built).
-ALLOWED_REFUSALS = {"style": "style sheet does not hold"}
+# Cases a save may refuse, with the words of the reason it must give: none
+# (a style the file's sheet lacks joins it).
+ALLOWED_REFUSALS = {}
 # A value both readings must agree on, whatever it is.
 SAME = object()
 # Cases whose OUT tree may differ from the edited model's, with the reason.
@@ -73,6 +75,11 @@ KNOWN_FILE_TREES = {
     "the paragraph's own: the reread paragraph shows its style's spacing (0) again"
     for case in ("list bullet", "list number", "list indent", "list outdent")
 }
+KNOWN_FILE_TREES[("generated/gen-docx-lo.doc", "style new")] = (
+    "its heading's runs keep, in the model, the look of the heading style the paragraph was read under (the "
+    "paragraph mark's properties still name it) while the paragraph takes the new style, which has no base there; "
+    "the records' new style is based on Normal, as a new style of the file is: the reread heading shows Normal's "
+    "spacing (0) and its runs Normal's 12 pt, as LibreOffice reads them")
 ALIGN = {"start": "left", "left": "left", "end": "right", "right": "right", "center": "center",
          "both": "justify", "distribute": "distribute"}
 
@@ -101,7 +108,7 @@ def highlight(rpr):
 RUN_KEYS = {
     "bold": lambda r: flag(r, "b"),
     "italic": lambda r: flag(r, "i"),
-    "underline": lambda r: (attr(r, "u", "val") or "none") != "none",
+    "underline": lambda r: attr(r, "u", "val") or "none",
     "strike": lambda r: flag(r, "strike"),
     "dstrike": lambda r: flag(r, "dstrike"),
     "caps": lambda r: flag(r, "caps"),
@@ -113,6 +120,50 @@ RUN_KEYS = {
     "color": lambda r: (attr(r, "color", "val") or "").upper() or None,
     "highlight": highlight,
 }
+
+
+# The run keys as python-docx reads them, in RUN_KEYS' terms.
+def _pydocx_highlight(run):
+    named = {"YELLOW": "FFFF00", "BRIGHT_GREEN": "00FF00", "TURQUOISE": "00FFFF", "PINK": "FF00FF",
+             "BLUE": "0000FF", "RED": "FF0000", "DARK_BLUE": "000080", "TEAL": "008080", "GREEN": "008000",
+             "VIOLET": "800080", "DARK_RED": "800000", "DARK_YELLOW": "808000", "GRAY_50": "808080",
+             "GRAY_25": "C0C0C0", "BLACK": "000000", "WHITE": "FFFFFF"}
+    if run.font.highlight_color is not None:
+        # "YELLOW (7)" and the like.
+        name = str(run.font.highlight_color).split(" ")[0]
+        return named.get(name, name)
+    return highlight(run._r.rPr)
+
+
+PYDOCX_RUN_KEYS = {
+    "bold": lambda r: bool(r.bold),
+    "italic": lambda r: bool(r.italic),
+    "underline": lambda r: "single" if r.underline is True else "none" if not r.underline else str(r.underline),
+    "strike": lambda r: bool(r.font.strike),
+    "dstrike": lambda r: bool(r.font.double_strike),
+    "caps": lambda r: bool(r.font.all_caps),
+    "smallcaps": lambda r: bool(r.font.small_caps),
+    "hidden": lambda r: bool(r.font.hidden),
+    "vertical": lambda r: "superscript" if r.font.superscript else "subscript" if r.font.subscript else "baseline",
+    "size": lambda r: str(round(r.font.size.pt * 2)) if r.font.size is not None else None,
+    "font": lambda r: r.font.name,
+    "color": lambda r: str(r.font.color.rgb).upper() if r.font.color.type is not None and r.font.color.rgb else None,
+    "highlight": _pydocx_highlight,
+}
+
+
+def pydocx_first_run(path, text):
+    """python-docx's first run of the body paragraph (cells included)
+    whose text is text, or None."""
+    import docx
+    from docx.text.paragraph import Paragraph
+    document = docx.Document(path)
+    for p in document.element.body.iter(W + "p"):
+        paragraph = Paragraph(p, document)
+        if paragraph.text == text:
+            runs = [r for r in paragraph.runs if r.text]
+            return runs[0] if runs else None
+    return None
 
 
 def twips(value):
@@ -146,6 +197,7 @@ PARAGRAPH_KEYS = {
     "after": lambda p: twips(attr(p, "spacing", "after")),
     "line": lambda p: (attr(p, "spacing", "line"), attr(p, "spacing", "lineRule") or "auto")
     if attr(p, "spacing", "line") else None,
+    "contextual": lambda p: flag(p, "contextualSpacing"),
     "tabs": tabs,
     "style": None,  # the style's name, read with the package's styles
 }
@@ -160,7 +212,7 @@ LISTS = object()
 CASES = [
     ("bold", "format P:0 4 bold=1", {"bold": True}),
     ("italic", "format P:0 4 italic=1", {"italic": True}),
-    ("underline", "format P:0 4 underline=1", {"underline": True}),
+    ("underline", "format P:0 4 underline=1", {"underline": "single"}),
     ("strike", "format P:0 4 strike=1", {"strike": True}),
     ("dstrike", "format P:0 4 dstrike=1", {"dstrike": True, "strike": False}),
     ("caps", "format P:0 4 caps=1", {"caps": True}),
@@ -180,6 +232,8 @@ CASES = [
     ("after", "paragraph P:0 1 after=6pt", {"after": 120}),
     ("line multiple", "paragraph P:0 1 line=1.5", {"line": ("360", "auto")}),
     ("line exact", "paragraph P:0 1 line=14pt", {"line": ("280", "exact")}),
+    ("contextual", "paragraph P:0 1 contextual=1", {"contextual": True}),
+    ("contextual off", "paragraph P:0 1 contextual=1\tparagraph P:0 1 contextual=0", {"contextual": False}),
     ("tab-add", "tab-add P:0 2 right dot", {"tabs": [("right", 2880, "dot")]}),
     ("tab-delete", "tab-add P:0 2 right dot\ttab-add P:0 3 center\ttab-delete P:0 2",
      {"tabs": [("center", 4320, "none")]}),
@@ -188,6 +242,8 @@ CASES = [
     ("indent", "indent P:0 1\tindent P:0 1", {"left": SAME}),
     ("outdent", "paragraph P:0 1 left=1\toutdent P:0 1", {"left": SAME}),
     ("style", "style P:0 1 \"Heading 1\"", {"style": "heading 1"}),
+    # A name no sheet holds: the style joins the file's sheet.
+    ("style new", "style P:0 1 \"Quote Block\"", {"style": "quote block"}),
     ("list bullet", "list P:0 1 bullet", {"listlevel": "0", "listfmt": "bullet", "listtext": SAME}),
     ("list number", "list P:0 1 number", {"listlevel": "0", "listfmt": "decimal", "listtext": "%1.",
                                           "liststart": "1"}),
@@ -392,9 +448,10 @@ def target_line(lines):
     return max(plain, key=lambda entry: len(entry[1]), default=(None, None))
 
 
-def main():
-    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
-    libreoffice.skip_unless_available(uno=False)
+def run(kelmo, corpus, work):
+    """Every case on every file. Returns the report's lists: failures
+    ((file, case, why), or (file, why) for a file not read), refusals and
+    known tree differences, each (file, case, why), and the rates' counts."""
     sources = []  # (name, doc args, docx args, target text)
     typing = []
     for k, text in enumerate(NEW_TEXT):
@@ -405,8 +462,8 @@ def main():
     for k, f in enumerate(FILES):
         text, converted = first[2 * k], first[2 * k + 1]
         if text.returncode != 0 or converted.returncode != 0:
-            print("FAIL %s: not read or not converted to DOCX" % f)
-            return 1
+            return {"failures": [(f, "not read or not converted to DOCX")], "refused": [], "known": [],
+                    "saved": 0, "compared": 0, "value_off": 0, "local_off": 0, "trees_equal": 0, "total": 0}
         index, line = target_line(text.stdout.decode("utf-8", "replace").split("\n"))
         sources.append((f, ["edit", os.path.join(corpus, f)], ["edit", os.path.join(work, os.path.basename(f) + ".docx")],
                         index, line))
@@ -415,8 +472,9 @@ def main():
     new = kc.batch(kelmo, [["edit", "--new", "doc", "-o", made] + typing,
                            ["convert", made, os.path.join(work, "new.doc.docx")]])
     if any(r.returncode != 0 for r in new):
-        print("FAIL --new doc: not made or not converted: " + " ".join(r.stderr.decode()[-200:] for r in new))
-        return 1
+        return {"failures": [("--new doc", "not made or not converted: "
+                              + " ".join(r.stderr.decode()[-200:] for r in new))], "refused": [], "known": [],
+                "saved": 0, "compared": 0, "value_off": 0, "local_off": 0, "trees_equal": 0, "total": 0}
     sources.append(("--new doc", ["edit", made], ["edit", os.path.join(work, "new.doc.docx")], 0, NEW_TEXT[0]))
     # The DOCX files' paragraph of the same text may be numbered otherwise.
     jobs = []
@@ -435,6 +493,7 @@ def main():
             jobs.append(docx + operations + ["-o", os.path.join(work, "out%d_%d.docx" % (k, c))])
     results = kc.batch(kelmo, jobs)
     failures, refused, known, compared, local_off, value_off, trees_equal = [], [], [], 0, 0, 0, 0
+    pydocx_read = [0]
     saved = []
     at = 0
     for k, (name, doc, docx, index, line) in enumerate(sources):
@@ -515,8 +574,24 @@ def main():
         got_theirs, got_ours = values(theirs[i], expected), values(ours[j], expected)
         wrong = [key for key, value in expected.items()
                  if got_theirs[key] != got_ours[key] or (value is not SAME and got_ours[key] != value)]
+        # python-docx's reading of the same export: the run at the range's
+        # start gives what lxml reads there.
+        run_keys = [key for key in expected if key in PYDOCX_RUN_KEYS]
+        if run_keys:
+            first = pydocx_first_run(theirs_path, line)
+            agreed = True
+            for key in run_keys:
+                mine = RUN_KEYS[key](theirs[i][2][0]) if theirs[i][2] else None
+                read = PYDOCX_RUN_KEYS[key](first) if first is not None else "no run"
+                if read != mine:
+                    agreed = False
+                    wrong.append(key)
+                    failures.append((name, case, "%s: python-docx reads %r in LibreOffice's export, lxml %r"
+                                     % (key, read, mine)))
+            pydocx_read[0] += 1 if agreed else 0
         value_off += 1 if wrong else 0
-        for key in wrong:
+        for key in [key for key in dict.fromkeys(wrong) if key not in run_keys or got_theirs[key] != got_ours[key]
+                    or got_ours[key] != expected[key]]:
             failures.append((name, case, "%s: LibreOffice reads %r, our DOCX has %r, asked %r"
                              % (key, got_theirs[key], got_ours[key], expected[key])))
         # Locality: every other paragraph as LibreOffice reads NOOP.
@@ -527,17 +602,35 @@ def main():
         if spread:
             local_off += 1
             failures.append((name, case, "paragraphs %s changed besides the edited one" % spread[:5]))
+    outs = [(sources[k][0], CASES[c][0], os.path.join(work, "out%d_%d.doc" % (k, c)),
+             os.path.join(work, "noop%d.doc" % k)) for k, c, _ in saved]
+    return {"failures": failures, "refused": refused, "known": known, "saved": len(saved), "compared": compared,
+            "value_off": value_off, "local_off": local_off, "trees_equal": trees_equal,
+            "total": len(sources) * len(CASES), "outs": outs, "pydocx": pydocx_read[0]}
+
+
+def known_reason(name, case):
+    return KNOWN_TREES.get(case) or KNOWN_FILE_TREES[(name, case)]
+
+
+def main():
+    kelmo, corpus, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    libreoffice.skip_unless_available(uno=False)
+    got = run(kelmo, corpus, work)
+    failures, refused, known = got["failures"], got["refused"], got["known"]
+    compared, value_off, local_off = got["compared"], got["value_off"], got["local_off"]
     for entry in refused:
         print("refused %s %s: %s" % entry)
     for name, case, why in known:
-        print("known %s %s: %s (%s)" % (name, case, KNOWN_TREES.get(case) or KNOWN_FILE_TREES[(name, case)], why))
+        print("known %s %s: %s (%s)" % (name, case, known_reason(name, case), why))
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
-    total = len(sources) * len(CASES)
-    print("cases saved: %d of %d (%d refused with their reason)" % (len(saved), total, len(refused)))
+    total = got["total"]
+    print("cases saved: %d of %d (%d refused with their reason)" % (got["saved"], total, len(refused)))
     print("cases equal in LibreOffice's reading and our DOCX, by value: %d of %d compared" % (compared - value_off,
                                                                                             compared))
-    print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (trees_equal, len(saved), len(known)))
+    print("OUT's tree equal to the edited model's: %d of %d saved (%d known)" % (got["trees_equal"], got["saved"],
+                                                                                 len(known)))
     print("cases with every other paragraph unchanged: %d of %d" % (compared - local_off, compared))
     unexpected = [r for r in refused if not (r[1] in ALLOWED_REFUSALS and ALLOWED_REFUSALS[r[1]] in r[2])]
     return 1 if failures or unexpected else 0

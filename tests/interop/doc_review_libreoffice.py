@@ -10,11 +10,13 @@ rejecting one change, a new comment, a comment's new text and a comment's
 deletion, a new footnote and endnote, saved to DOC, must give in
 LibreOffice's DOCX export the revisions (kind, author, date to the minute,
 text), comments (author, initials, text, the text their range holds) and
-note texts our DOCX of the same edits holds, on gen-docx-lo.doc and (the
-cases naming none of the file's own changes) on test2.doc; bookmarks are
-refused with their reason and nothing written.
+note texts our DOCX of the same edits holds, on gen-docx-lo.doc, test2.doc,
+table-merges.doc and a new DOC (where a case names the file's own change or
+comment, these make their own first); bookmarks are refused with their
+reason and nothing written.
 
-Usage: doc_review_libreoffice.py KELMO CORPUS_DIR WORKDIR
+Usage: doc_review_libreoffice.py KELMO CORPUS_DIR WORKDIR [--rest]
+(--rest: accept-all and reject-all only; the headline check runs the edits)
 Prints one line per difference and the rate; exits 1 on any difference.
 """
 
@@ -127,33 +129,63 @@ def review(path):
     return changes, comments, texts
 
 
-# A file of another producer: the cases that name none of the file's own
-# changes or comments.
-OTHER_EDIT_FILES = ("poi/document/test2.doc",)
-OWN_CASES = ("accept", "reject", "comment-text", "comment-delete")
+# The files of other producers, and a new DOC typed with NEW_TYPING. On
+# them the cases that name the file's own changes or comments make their
+# own first (OWN_CASES); a file's places that its text cannot hold are
+# moved (FILE_OPS): table-merges.doc's paragraphs are cells of one glyph.
+OTHER_EDIT_FILES = ("poi/document/test2.doc", "poi/document/table-merges.doc", "--new doc")
+NEW_TYPING = ['insert 0:0 "First typed paragraph\\rSecond typed paragraph\\rThird typed paragraph"']
+OWN_CASES = {
+    "accept": ["track on", "insert 1:0 Tracked ", "track off", "accept 1"],
+    "reject": ["track on", "delete 1:0 4", "track off", "reject 1"],
+    "comment-text": ['comment 1:0 4 "Fresh words"', 'comment-text 1 "New words"'],
+    "comment-delete": ['comment 1:0 4 "Fresh words"', "comment-delete 1"],
+}
+FILE_OPS = {("poi/document/table-merges.doc", name): [op.replace("1:0 4", "1:0 1").replace("2:3", "2:1")
+                                                      for op in ops]
+            for name, ops in list(EDIT_CASES) + list(OWN_CASES.items())}
 
 
-def check_edits(kelmo, corpus, work, failures):
+def edit_ops(f, c):
+    name, ops = EDIT_CASES[c]
+    if f != EDIT_FILE:
+        ops = FILE_OPS.get((f, name), OWN_CASES.get(name, ops))
+    return list(ops)
+
+
+def check_edits(kelmo, corpus, work, failures, outs=None):
     """Each review edit saved to DOC and read by LibreOffice gives the
-    revisions and comments our DOCX of the same edit holds."""
-    runs = [(EDIT_FILE, c) for c in range(len(EDIT_CASES))]
-    runs += [(f, c) for f in OTHER_EDIT_FILES for c, (name, _) in enumerate(EDIT_CASES) if name not in OWN_CASES]
+    revisions and comments our DOCX of the same edit holds. Each saved case
+    goes to `outs` as (file, case, its DOC edit without -o, OUT, the
+    unedited document's edit without -o)."""
     files = [EDIT_FILE] + list(OTHER_EDIT_FILES)
+    runs = [(f, c) for f in files for c in range(len(EDIT_CASES))]
     converted = [os.path.join(work, "edit-src%d.docx" % k) for k in range(len(files))]
-    first = kc.batch(kelmo, [["convert", os.path.join(corpus, f), x] for f, x in zip(files, converted)])
+    first = kc.batch(kelmo, [["convert", os.path.join(corpus, f), x] for f, x in zip(files, converted)
+                             if f != "--new doc"])
+    typing = [w for op in NEW_TYPING for w in ("-e", op)]
     jobs = []
     for r, (f, c) in enumerate(runs):
-        edits = [w for op in EDIT_CASES[c][1] for w in ("-e", op)]
-        jobs.append(["edit", os.path.join(corpus, f)] + edits + ["-o", os.path.join(work, "edit%d.doc" % r)])
-        jobs.append(["edit", converted[files.index(f)]] + edits + ["-o", os.path.join(work, "edit%d.docx" % r)])
+        edits = [w for op in edit_ops(f, c) for w in ("-e", op)]
+        if f == "--new doc":
+            doc, docx = ["edit", "--new", "doc"] + typing, ["edit", "--new", "docx"] + typing
+        else:
+            doc, docx = ["edit", os.path.join(corpus, f)], ["edit", converted[files.index(f)]]
+        jobs.append(doc + edits + ["-o", os.path.join(work, "edit%d.doc" % r)])
+        if outs is not None:
+            outs.append((f, EDIT_CASES[c][0], doc + edits, os.path.join(work, "edit%d.doc" % r), doc))
+        jobs.append(docx + edits + ["-o", os.path.join(work, "edit%d.docx" % r)])
     results = kc.batch(kelmo, jobs)
     saved = []
     for r, (f, c) in enumerate(runs):
         a, b = results[2 * r], results[2 * r + 1]
-        if first[files.index(f)].returncode != 0 or a.returncode != 0 or b.returncode != 0:
+        if any(x.returncode != 0 for x in first) or a.returncode != 0 or b.returncode != 0:
             failures.append((f, EDIT_CASES[c][0], "not saved: " + (a.stderr + b.stderr).decode()[-200:]))
         else:
             saved.append(r)
+    if outs is not None:
+        saved_outs = {os.path.join(work, "edit%d.doc" % r) for r in saved}
+        outs[:] = [entry for entry in outs if entry[3] in saved_outs]
     lo = libreoffice.convert([os.path.join(work, "edit%d.doc" % r) for r in saved], "docx", os.path.join(work, "lo-edit"))
     equal = 0
     for r in saved:
@@ -227,12 +259,17 @@ def main():
         for w in wrong:
             failures.append((FILES[k], case, w))
         equal += 0 if wrong else 1
-    edits = check_edits(kelmo, corpus, work, failures)
-    check_refusals(kelmo, corpus, work, failures)
+    # --rest: accept-all and reject-all alone, the review edits and
+    # refusals being run by the headline check.
+    rest = "--rest" in sys.argv[4:]
+    edits = check_edits(kelmo, corpus, work, failures) if not rest else None
+    if not rest:
+        check_refusals(kelmo, corpus, work, failures)
     for entry in failures:
         print("FAIL " + " ".join(str(e) for e in entry))
     print("cases equal in kelmo's, LibreOffice's and antiword's readings: %d of %d" % (equal, len(FILES) * len(CASES)))
-    print("review edits equal in LibreOffice's reading and our DOCX: %d of %d" % edits)
+    if edits:
+        print("review edits equal in LibreOffice's reading and our DOCX: %d of %d" % edits)
     return 1 if failures else 0
 
 

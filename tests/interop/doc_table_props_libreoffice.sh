@@ -14,4 +14,4 @@ export PYTHONDONTWRITEBYTECODE=1
 export PYTHONPATH="$(dirname "$0")/../readers${PYTHONPATH:+:$PYTHONPATH}"
 WORK="${TMPDIR:-/tmp}/kelmo-doc-table-props.$$"
 mkdir -p "$WORK" && trap 'rm -rf "$WORK"' EXIT
-"$PY" "$(dirname "$0")/doc_table_props_libreoffice.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK"
+"$PY" "$(dirname "$0")/doc_table_props_libreoffice.py" "$KELMO" "$KELMO_SHARED_DIR/corpus" "$WORK" --rest

@@ -611,10 +611,18 @@ int RunEdit(const std::vector<std::string>& args)
     if (newKind == "doc") {
         if (!rest.empty())
             throw UsageError { "--new takes no FILE" };
+        if (dump == "cells")
+            throw UsageError { "--dump cells is a workbook's view" };
+        if (!dump.empty() && !output.empty())
+            throw UsageError { "--dump with -o has no view of a DOC document: use kelmo dump OUT records" };
+        // As for a DOC file: the model takes the operations for a view,
+        // nothing saved.
+        if (!dump.empty()) {
+            Ref<Document1> document = NewDOCDocument(paper == "letter");
+            return EditWordDocument(*document, operations, dump);
+        }
         if (output.empty())
-            throw UsageError { "--new needs -o OUT" };
-        if (!dump.empty())
-            throw UsageError { "--dump has no view of a DOC document: use kelmo dump OUT records" };
+            throw UsageError { "--new needs -o OUT (or --dump)" };
         return SaveNewDOC(output, operations, paper == "letter");
     }
     if (!paper.empty())
@@ -785,16 +793,18 @@ std::string EditDetails()
                        "formatting pages, the sections and the style sheet laid out again, every\n"
                        "other table-stream structure and every other stream with its bytes; a\n"
                        "protected one is encrypted again under its own password and scheme with\n"
-                       "a new salt. Text operations (insert, delete, overwrite, replace, undo,\n"
-                       "redo), format, paragraph, style (of the file's style sheet), indent and\n"
-                       "outdent of a margin, tab-add and tab-delete reach its records; others\n"
-                       "refuse the save with the reason, as does\n"
+                       "a new salt. The text, format, paragraph, style (a name the file's style\n"
+                       "sheet lacks joins it, on Normal), list, indent, outdent, tab, table,\n"
+                       "row, column, cell, section, break, note, tracking, review and comment\n"
+                       "operations reach its records;\n"
+                       "bookmark and bookmark-delete, and an edit the records cannot place,\n"
+                       "refuse the save with the reason (nothing written), as does\n"
                        "a file whose pictures lie in its WordDocument stream. With --dump VIEW\n"
                        "and no -o its model takes the operations and shows the view; nothing is\n"
                        "saved. --new doc\n"
                        "-o OUT makes a new DOC document (--paper a4, the default, or letter)\n"
                        "whose records follow its edits from the start: it takes the\n"
-                       "operations a DOC file takes.\n\n"
+                       "operations a DOC file takes (--dump VIEW without -o shows them).\n\n"
                        "A word-processing document (--new docx, or a DOCX FILE) takes\n"
                        "these operations through its undoable edit pipeline; --dump tree, lists,\n"
                        "styles or shapes prints that kelmo dump view of the edited document. A DOCX\n"

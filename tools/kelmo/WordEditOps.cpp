@@ -12,6 +12,7 @@
 #include "Engine/Document/Review/CommentX.h"
 #include "Engine/Document/Editing/DocSearchResults.h"
 #include "Engine/Document/Styles/CharacterStyle.h"
+#include "Engine/Document/Styles/DocumentParagraphStyle.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -324,6 +325,14 @@ Ref<ParagraphStyleBase> ParagraphStyleFrom(DocumentBase& document, const WordOpe
                 style->GetLineSpacingForWriting()->SetLineSpacingPointSize_(number, true);
             else
                 style->GetLineSpacingForWriting()->SetLineSpacingMultiplier_(number, 0);
+        } else if (key == "contextual") {
+            // No space between paragraphs of the same style.
+            auto* flags = dynamic_cast<DocumentParagraphStyle*>(style.get());
+            if (!flags)
+                Refuse(operation, "the document's paragraphs take no contextual spacing");
+            if (value != "0" && value != "1")
+                Refuse(operation, "contextual is 1 or 0");
+            flags->SetNoSpaceWhenAdjacentSameStyle_(value == "1");
         } else
             Refuse(operation, "unknown key '" + key + "'");
     }
@@ -638,7 +647,9 @@ std::string WordEditHelp()
                        "  paragraph P:OFF LEN [replace] KEY=VALUE...\n"
                        "                           align (left|center|right|justify|distribute),\n"
                        "                           left, right, first, before, after (inches, or\n"
-                       "                           with pt), line (a multiple, or exact with pt)\n"
+                       "                           with pt), line (a multiple, or exact with pt),\n"
+                       "                           contextual (1: no space between paragraphs of\n"
+                       "                           the same style, or 0)\n"
                        "  style P:OFF LEN NAME     the named paragraph style (NAME a TEXT)\n"
                        "  list P:OFF LEN bullet|number|none\n"
                        "  indent P:OFF LEN, outdent P:OFF LEN\n"

@@ -1,13 +1,17 @@
 // kelmo edit operations on the content of footnotes and endnotes. A note's
 // content is a story of its own: its offsets count from 0 within it, and
-// what is typed there reaches the note's element in a DOCX package.
+// what is typed there reaches the note's element in a DOCX package, or
+// the note's story in a DOC's records.
 
 #include "EditOperationWords.h"
 #include "WordEditOps.h"
 
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/DocumentPosition.h"
 #include "Engine/Document/Tree/FootEndNote.h"
+#include "Engine/Document/Tree/NoteContent.h"
+#include "Engine/Document/Tree/Paragraph1.h"
 
 #include <charconv>
 #include <string>
@@ -39,7 +43,27 @@ bool ApplyNoteOperation(DocumentBase& document, const EditOperation& operation)
     const std::vector<Ref<FootEndNote>>& notes = content->GetFootEndNotes();
     if (index >= notes.size())
         RefuseEditOperation(operation, "the document has " + std::to_string(notes.size()) + " notes");
-    if (!notes[index]->InsertContentText(offset, ReadOperationText(operation, words[2], kNoteText)))
+    FootEndNote& note = *notes[index];
+    const std::u16string text = ReadOperationText(operation, words[2], kNoteText);
+    // A DOC's note text is a story of its records: the document's own
+    // insertion reaches it there, as typing into the note does.
+    if (word->GetFormatType() == 0) {
+        NoteContent* story = note.GetNoteContent(false);
+        if (!story || text.empty() || offset > INT32_MAX)
+            RefuseEditOperation(operation, "the insertion was refused");
+        Paragraph1* paragraph = story->GetParagraphAtOffsetEx(offset, true, 1);
+        if (!paragraph)
+            paragraph = story->GetParagraphAtOffsetEx(offset, true, 0);
+        const uint32_t marks = paragraph && paragraph->HasEndMarker() ? 1 : 0;
+        if (!paragraph || offset < paragraph->GetGlyphOffset()
+            || offset - paragraph->GetGlyphOffset() > paragraph->GetGlyphLength() - marks)
+            RefuseEditOperation(operation, "note " + std::to_string(index) + " has no glyph " + std::to_string(offset));
+        Ref<DocumentPosition> at = DocumentPosition::Create(story, static_cast<int32_t>(offset));
+        if (!word->InsertText(*at, text))
+            RefuseEditOperation(operation, "the insertion was refused");
+        return true;
+    }
+    if (!note.InsertContentText(offset, text))
         RefuseEditOperation(operation, "the insertion was refused");
     return true;
 }

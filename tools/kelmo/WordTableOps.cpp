@@ -172,6 +172,12 @@ bool ApplyWordTableOperation(DocumentBase& document, const EditOperation& operat
         TableCell1& cell = CellAt(row, operation, words[3]);
         cell.SetBackgroundColor(
             ColorTransformHelper::RGBAToClientColor(ReadOperationColor(operation, "the colour", words[4])));
+    } else if (verb == "table-rtl") {
+        TableOpNeed(operation, 3, 3, "table-rtl T 1|0");
+        Table1& table = WordTableAt(document, operation, words[1]);
+        if (words[2] != "1" && words[2] != "0")
+            RefuseEditOperation(operation, "table-rtl takes 1 (right to left) or 0");
+        table.SetRTL(words[2] == "1");
     } else if (verb == "copy") {
         TableOpNeed(operation, 3, 4, "copy P:OFF LEN [FILE]");
         Ref<DocumentPosition> start = ParseWordPlace(document, operation, words[1]);
@@ -227,6 +233,7 @@ std::string WordTableEditHelp()
            "                           at least (or exactly) that high, or unspecified\n"
            "  cell-width T R C INCHES|PERCENT%|auto\n"
            "  shade T R C RRGGBB       the cell's background colour\n"
+           "  table-rtl T 1|0          table T's cells laid out right to left, or not\n"
            "  copy P:OFF LEN [FILE]    the range onto this run's clipboard; FILE gets\n"
            "                           the document form, FILE.txt the text form\n"
            "  paste P:OFF [FILE]       the clipboard, or FILE's bytes as another app's\n"

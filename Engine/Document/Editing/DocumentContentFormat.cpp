@@ -398,7 +398,10 @@ FootEndNote* DocumentContent::DoAddNote(DocumentPosition& position, std::u16stri
     uint32_t inside = offset - paragraph->GetGlyphOffset();
     uint32_t cp = paragraph->GetDOCOffset() + paragraph->GlyphOffsetToDOCOffsetRelative(inside);
     Ref<FootEndNote> note = FootEndNote::Create(endnote);
-    Ref<String> content = String::Create(text);
+    // A DOC's note story follows its mark with a space before the text, a
+    // glyph of the note as read back: the note shows it from the start, so
+    // that its offsets are the story's.
+    Ref<String> content = GetDOCBacking() ? String::Create(u" " + std::u16string(text)) : String::Create(text);
     note->SetText_(*content);
     paragraph->AddObject_(note.get(), FormatChildIndexAt(*paragraph, offset));
     paragraph->DoClearCache();

@@ -86,8 +86,20 @@ void DocumentContent::LowLevelTrackInsertTextChange(TextRun* run, uint32_t offse
     if (!run || length == 0)
         return;
     if (DocumentDOCBacking* doc = GetDOCBacking()) {
-        uint32_t from = GlyphOffsetToDOCOffsetRelative(offset);
-        doc->TrackInsertTextChange(GetDOCOffset() + from, length, run->m_pTrackInsertInfo.get(), GetAuthor());
+        // offset counts in the run's story: a header's, footer's or note's
+        // text lies at its story's place in the records, not the main text's.
+        BaseChildObject1* top = run->GetTopLevelParent_();
+        uint32_t cp = GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(offset);
+        if (top && top != this) {
+            const bool story = top->IsKind(NodeKind::HeaderFooter) || top->IsKind(NodeKind::NoteContent);
+            DocumentBase* document = GetDocument();
+            cp = story && document ? document->ConvertStoryOffsetToDOCOffset(*top, offset) : DocumentBase::kNoDOCPlace;
+            if (cp == DocumentBase::kNoDOCPlace) {
+                doc->TextEditNotPlaced("a tracked insertion");
+                return;
+            }
+        }
+        doc->TrackInsertTextChange(cp, length, run->m_pTrackInsertInfo.get(), GetAuthor());
         return;
     }
     DocumentModifier* modifier = GetDOCXModifier();

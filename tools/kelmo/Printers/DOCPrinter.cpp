@@ -341,6 +341,17 @@ void PrintDOCRecords(CompoundFile& file, const String* password, const std::stri
     Ref<DocParseState> state = DocParseState::init();
     text += "# character runs\n" + Runs(*document, state->GetCHPXs(*document), false);
     text += "# paragraph runs\n" + Runs(*document, state->GetPAPXs(*document), true);
+    // The invariants the edits keep, so that a saved edit can be told from
+    // a fault the file had when read.
+    text += "# consistency\n";
+    const std::string faults = document->CheckConsistency_();
+    if (faults.empty())
+        text += "sound\n";
+    for (size_t at = 0; at < faults.size();) {
+        const size_t end = std::min(faults.find('\n', at), faults.size());
+        text += "fault " + faults.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
     Write(out, text);
 }
 
