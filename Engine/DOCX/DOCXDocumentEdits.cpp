@@ -128,6 +128,31 @@ bool MirrorIsBlock(const XMLNamespaceScope& scope, const XMLTag& tag)
     return DOCXNameIsW(scope, tag, u"p") || DOCXNameIsW(scope, tag, u"tbl") || DOCXNameIsW(scope, tag, u"sdt");
 }
 
+// The first paragraph of a block content control (those nested in it
+// included), none for any other block or one that starts with a table.
+XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block)
+{
+    XMLNamespaceScope scope = above;
+    for (int depth = 0; block && depth < 64 && DOCXNameIsW(scope, *block, u"sdt"); ++depth) {
+        scope.Enter(*block);
+        XMLTag* content = nullptr;
+        for (uint32_t i = 0; i < block->GetSubTagCount() && !content; ++i)
+            if (DOCXNameIsW(scope, *block->GetSubTag(i), u"sdtContent"))
+                content = block->GetSubTag(i);
+        if (!content)
+            return nullptr;
+        scope.Enter(*content);
+        XMLTag* first = nullptr;
+        for (uint32_t i = 0; i < content->GetSubTagCount() && !first; ++i)
+            if (MirrorIsBlock(scope, *content->GetSubTag(i)))
+                first = content->GetSubTag(i);
+        if (first && DOCXNameIsW(scope, *first, u"p"))
+            return first;
+        block = first;
+    }
+    return nullptr;
+}
+
 // The paragraph's glyphs with its mark, the last one.
 uint32_t MirrorLengthWithMark(const DOCXParagraph& paragraph)
 {
@@ -264,10 +289,24 @@ bool DOCXDocument::DeleteContent(
                 XMLTag* parent = MirrorParentOf(tree, start, index);
                 XMLNamespaceScope scope = MirrorScopeAbove(tree, start);
                 bool followed = false;
+                XMLTag* next = nullptr;
                 for (uint32_t i = static_cast<uint32_t>(index) + 1; parent && i < parent->GetSubTagCount(); ++i)
-                    followed |= MirrorIsBlock(scope, *parent->GetSubTag(i));
+                    if (MirrorIsBlock(scope, *parent->GetSubTag(i))) {
+                        next = next ? next : parent->GetSubTag(i);
+                        followed = true;
+                    }
                 if (parent && followed) {
+                    // The model keeps this paragraph and moves the next
+                    // one's content into it; when that is the first
+                    // paragraph of a content control, this object stands
+                    // for that element from now on, or it would point at
+                    // the one deleted here.
+                    XMLTag* heir = MirrorFirstParagraphOfControl(scope, next);
+                    if (heir)
+                        ObjectReplaced(start, first);
                     parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+                    if (heir)
+                        first->Rebind(heir);
                     changed = true;
                 }
             }

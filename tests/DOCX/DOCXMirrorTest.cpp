@@ -635,6 +635,36 @@ TEST(DOCXMirror, AJoinRepointsTheSectionsOfTheParagraphThatGoes)
         "<w:t>cd</w:t></w:r></w:p><w:p/>");
 }
 
+std::string BodyText(DOCXDocument& d);
+
+// An empty paragraph before a content control goes when its mark is
+// deleted, and the model keeps that paragraph for the control's first one:
+// its element is that one from then on, so later edits land there.
+TEST(DOCXMirror, AnEmptyParagraphBeforeAContentControlHandsItsLinkOn)
+{
+    for (const bool nested : { false, true }) {
+        SCOPED_TRACE(nested ? "nested control" : "control");
+        const std::string inner = "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:t>cd</w:t></w:r></w:p>";
+        const std::string control = nested
+            ? "<w:sdt><w:sdtContent><w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt></w:sdtContent></w:sdt>"
+            : "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>";
+        Ref<DOCXDocument> d = Package("<w:p/>" + control + "<w:p/>");
+        auto first = Child(*d, 0);
+        ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+        EXPECT_EQ(BodyXML(*d), control + "<w:p/>");
+        // The next edit of the kept paragraph is an edit of "ab".
+        ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+        EXPECT_EQ(BodyText(*d), "b|cd|");
+    }
+    // A table first in the control: nothing takes the link on.
+    Ref<DOCXDocument> d = Package(
+        "<w:p/><w:sdt><w:sdtContent><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:sdtContent></w:sdt><w:p/>");
+    auto first = Child(*d, 0);
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+    EXPECT_EQ(first->GetElement(), own);
+}
+
 } // namespace docxmirror_test
 
 namespace docxmirror_test {

@@ -14,6 +14,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Editing/DocData.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
@@ -612,6 +613,37 @@ TEST(PageViewMenu, GoToOpensOnlyWebAndMailLinks)
         other->SetHyperlinkType(KelmoHyperlink::kTypeURL);
         other->SetURL(String::Create(c.url).get());
         EXPECT_EQ(IsOpenableHyperlink(*other), c.openable) << Unicode::EncodeUTF8(c.url);
+    }
+}
+
+// A change kept selected after it was applied, or picked again from a
+// stale record, is gone: neither command touches the text again.
+TEST(PageViewMenu, AcceptOrRejectOfAChangeAlreadyAppliedDoesNothing)
+{
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
+        RefPtr<Document1> document = OpenCorpusDocx("poi/document/Tika-792.docx");
+        ASSERT_TRUE(document);
+        Session s { Ref<Document1>(*document) };
+        s.view->setShowTrackChangesMarkup(true);
+        CoreTextPageInfo* page = s.info().pageInfoForPage(0);
+        ASSERT_TRUE(page);
+        RefPtr<TrackChangeInfo> change;
+        for (const Ref<TrackChangeInfo>& record : page->trackChanges())
+            if (!change && record->type != TrackChangeInfo::kComment
+                && dynamic_cast<TrackChangeObject*>(record->reviewObject()))
+                change = record.get();
+        ASSERT_TRUE(change);
+        const std::u16string before = s.text();
+        s.view->setSelectedTrackChange(change);
+        accept ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
+        const std::u16string applied = s.text();
+        ASSERT_NE(applied, before);
+        for (const bool again : { true, false }) {
+            s.view->setSelectedTrackChange(change);
+            again ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
+            EXPECT_EQ(s.text(), applied);
+        }
     }
 }
 
