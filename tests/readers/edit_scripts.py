@@ -37,9 +37,14 @@ def run(outdir):
             break
         done = subprocess.run([tool, "scripts", outdir, str(SEEDS), full], capture_output=True,
                               text=True, timeout=600)
-        if done.returncode != 0:
-            k.fail("kelmo_edit_scripts failed on %s: %s" % (full, done.stderr.strip()[-300:]))
         lines = [json.loads(line) for line in done.stdout.split("\n") if line.strip()]
+        if done.returncode != 0:
+            # The seeds that ran are still checked; the failure is a fault.
+            used.append(full)
+            records.extend(lines)
+            records.append({"file": full, "seed": len(lines), "error": "kelmo_edit_scripts failed: %s" % (
+                done.stderr.strip()[-600:]), "steps": None})
+            continue
         if not lines or "skip" in lines[0]:
             continue
         used.append(full)

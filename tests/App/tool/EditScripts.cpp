@@ -7,7 +7,9 @@
 //       or into a second document; each result saved as
 //       OUTDIR/<name>-<seed>.docx (the second as <name>-<seed>-second.docx)
 //       with one JSON line on stdout of what the script set, per character
-//       range and per paragraph, and the paragraphs it pasted.
+//       range and per paragraph, and the paragraphs it pasted. With
+//       KELMO_EDIT_SCRIPTS_TRACE set, each step goes to stderr before it
+//       runs (a seed that crashes shows where).
 //   kelmo_edit_scripts review FILE OUTDIR
 //       every tracked change of FILE, each in a fresh copy: a tap on its
 //       first glyph, then accept (even changes) or reject (odd ones) of what
@@ -598,6 +600,8 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                 "\"paras\":[%s],\"sequence\":[%s],\"added\":%zu,\"removed\":%zu,\"pasted\":[%s],\"second\":%s}\n",
                 Json(path).c_str(), seed, Json(stem + ".docx").c_str(), steps.c_str(), clipboard, runs.c_str(),
                 pjson.c_str(), sequence.c_str(), pastedFirst.size(), removed, pasted.c_str(), secondJson.c_str());
+            // Each line out at once: a later seed that fails leaves these.
+            std::fflush(stdout);
         }
     }
     return 0;
@@ -709,30 +713,9 @@ int Guesses(const std::vector<std::string>& words)
 
 } // namespace
 
-int CutProbe(const std::string& path)
-{
-    for (size_t k = 0;; ++k) {
-        for (size_t n = 1; n <= 3; ++n) {
-            RefPtr<Document1> document = Open(path);
-            std::vector<Paragraph1*> body = BodyParagraphs(*document);
-            if (k + n >= body.size())
-                return 0;
-            if (body[k + n]->GetParent() != body[k]->GetParent())
-                continue;
-            View v(*document);
-            std::fprintf(
-                stderr, "k %zu n %zu: %u-%u\n", k, n, body[k]->GetGlyphOffset(), body[k + n]->GetGlyphOffset());
-            v.select(body[k]->GetGlyphOffset(), body[k + n]->GetGlyphOffset());
-            v.view->cut();
-        }
-    }
-}
-
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "cutprobe")
-        return CutProbe(args[1]);
     if (args.size() >= 4 && args[0] == "scripts")
         return Scripts(args[1], std::atoi(args[2].c_str()), { args.begin() + 3, args.end() });
     if (args.size() == 3 && args[0] == "review")
