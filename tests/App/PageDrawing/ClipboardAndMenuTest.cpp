@@ -617,32 +617,40 @@ TEST(PageViewMenu, GoToOpensOnlyWebAndMailLinks)
 }
 
 // A change kept selected after it was applied, or picked again from a
-// stale record, is gone: neither command touches the text again.
+// stale record, is gone: neither command touches the document again.
 TEST(PageViewMenu, AcceptOrRejectOfAChangeAlreadyAppliedDoesNothing)
 {
     for (const bool accept : { true, false }) {
         SCOPED_TRACE(accept ? "accepted" : "rejected");
-        RefPtr<Document1> document = OpenCorpusDocx("poi/document/Tika-792.docx");
+        RefPtr<Document1> document = OpenCorpusDocx("poi/document/58067.docx");
         ASSERT_TRUE(document);
         Session s { Ref<Document1>(*document) };
         s.view->setShowTrackChangesMarkup(true);
-        CoreTextPageInfo* page = s.info().pageInfoForPage(0);
-        ASSERT_TRUE(page);
-        RefPtr<TrackChangeInfo> change;
-        for (const Ref<TrackChangeInfo>& record : page->trackChanges())
-            if (!change && record->type != TrackChangeInfo::kComment
-                && dynamic_cast<TrackChangeObject*>(record->reviewObject()))
-                change = record.get();
-        ASSERT_TRUE(change);
-        const std::u16string before = s.text();
+        // The changes page 0 records, laid out afresh.
+        auto changes = [&] {
+            s.view->invalidateAllPages();
+            s.view->relayoutVisiblePages();
+            std::vector<RefPtr<TrackChangeInfo>> found;
+            if (CoreTextPageInfo* page = s.info().pageInfoForPage(0))
+                for (const Ref<TrackChangeInfo>& record : page->trackChanges())
+                    if (record->type != TrackChangeInfo::kComment
+                        && dynamic_cast<TrackChangeObject*>(record->reviewObject()))
+                        found.push_back(record.get());
+            return found;
+        };
+        const std::vector<RefPtr<TrackChangeInfo>> before = changes();
+        ASSERT_FALSE(before.empty());
+        const RefPtr<TrackChangeInfo> change = before.front();
         s.view->setSelectedTrackChange(change);
         accept ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
+        const size_t left = changes().size();
+        ASSERT_LT(left, before.size());
         const std::u16string applied = s.text();
-        ASSERT_NE(applied, before);
         for (const bool again : { true, false }) {
             s.view->setSelectedTrackChange(change);
             again ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
             EXPECT_EQ(s.text(), applied);
+            EXPECT_EQ(changes().size(), left);
         }
     }
 }
