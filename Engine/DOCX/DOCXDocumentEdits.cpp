@@ -361,6 +361,11 @@ bool DOCXDocument::DeleteContent(
             }
         }
     }
+    // The model keeps the first paragraph for what follows the range. When
+    // the start's element goes here, the paragraph that takes its content
+    // on stands for it from then on: the end, or with the end gone too, the
+    // first paragraph after it. Without one the start's block stays.
+    XMLTag* heir = nullptr;
     bool startGone = false;
     if (startTop == start) {
         uint32_t length = MirrorLengthWithMark(*p);
@@ -369,8 +374,20 @@ bool DOCXDocument::DeleteContent(
     } else {
         std::vector<XMLTag*> inside = MirrorParagraphsUnder(tree, startTop);
         if (!inside.empty() && inside.front() == start && firstOffset == 0) {
-            startGone = true;
-        } else {
+            if (!endGone) {
+                heir = end;
+            } else {
+                for (uint32_t i = static_cast<uint32_t>(endIndex) + 1; i < container->GetSubTagCount() && !heir; ++i) {
+                    XMLTag* child = container->GetSubTag(i);
+                    if (!MirrorIsBlock(scope, *child))
+                        continue;
+                    heir = DOCXNameIsW(scope, *child, u"p") ? child : MirrorFirstParagraphOfControl(scope, child);
+                    break;
+                }
+            }
+            startGone = heir != nullptr;
+        }
+        if (!startGone) {
             bool in = false;
             for (XMLTag* each : inside) {
                 in |= each == start;
@@ -398,10 +415,20 @@ bool DOCXDocument::DeleteContent(
         changed = true;
     }
     if (startGone) {
+        ObjectReplaced(start, first);
         container->DeleteSubTag(startTop);
+        first->Rebind(heir);
         changed = true;
     } else if (startTop == start && MergeParagraphs(*p, first)) {
         // The start's mark was in the range: what follows joins it.
+        changed = true;
+    } else if (startTop == start && !endGone && MirrorLengthWithMark(*p) == 1
+        && MirrorFirstParagraphOfControl(scope, endTop) == end) {
+        // An empty paragraph cannot join a content control's first
+        // paragraph: it goes, and that paragraph stands for it.
+        ObjectReplaced(start, first);
+        container->DeleteSubTag(startTop);
+        first->Rebind(end);
         changed = true;
     }
     if (changed)

@@ -665,6 +665,63 @@ TEST(DOCXMirror, AnEmptyParagraphBeforeAContentControlHandsItsLinkOn)
     EXPECT_EQ(first->GetElement(), own);
 }
 
+// A cut from a paragraph's start across the first paragraphs of nested
+// content controls, in the calls the model makes: its text, its mark
+// (joining the control's first paragraph, which then stands for it), that
+// paragraph's text, and the next join across to a sibling control. The
+// link follows each paragraph that takes the content on, and every edit
+// lands on a live element.
+TEST(DOCXMirror, ACutAcrossContentControlsKeepsTheLinkOnLiveParagraphs)
+{
+    auto control = [](const std::string& text) {
+        return "<w:sdt><w:sdtContent><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:sdtContent></w:sdt>";
+    };
+    Ref<DOCXDocument> d = Package("<w:p><w:r><w:t>Exp</w:t></w:r></w:p><w:sdt><w:sdtContent>" + control("ab")
+        + control("cd") + control("ef") + "</w:sdtContent></w:sdt><w:p/>");
+    XMLDocument* tree = d->GetMainDocumentPart()->GetXMLDocument();
+    // The paragraph of the n-th control inside the outer one.
+    auto inner = [&](uint32_t n) {
+        XMLTag* content = Body(*d)->GetSubTag(0)->GetSubTag(0);
+        return DOCXDocumentObject::Create(tree, content->GetSubTag(n)->GetSubTag(0)->GetSubTag(0));
+    };
+    Ref<DOCXDocumentObject> first = Child(*d, 0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 3, 3));
+    Ref<DOCXDocumentObject> ab = DOCXDocumentObject::Create(
+        tree, Body(*d)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0)->GetSubTag(0)->GetSubTag(0));
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, ab.get(), 0, 1));
+    EXPECT_EQ(first->GetElement(), ab->GetElement());
+    EXPECT_EQ(BodyText(*d), "ab|cd|ef|");
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 2, 2));
+    EXPECT_EQ(BodyText(*d), "cd|ef|");
+    Ref<DOCXDocumentObject> cd = inner(1);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, cd.get(), 0, 1));
+    EXPECT_EQ(first->GetElement(), cd->GetElement());
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 2, 2));
+    EXPECT_EQ(BodyText(*d), "ef|");
+    EXPECT_EQ(BodyXML(*d),
+        "<w:sdt><w:sdtContent><w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt>" + control("ef")
+            + "</w:sdtContent></w:sdt><w:p/>");
+
+    // The end's mark in the range too: the paragraph after the end's block
+    // takes the link on; with none after it, the start's block stays.
+    d = Package(control("ab") + control("cd") + "<w:p><w:r><w:t>gh</w:t></w:r></w:p>");
+    tree = d->GetMainDocumentPart()->GetXMLDocument();
+    auto paragraphOf = [&](uint32_t n) {
+        return DOCXDocumentObject::Create(tree, Body(*d)->GetSubTag(n)->GetSubTag(0)->GetSubTag(0));
+    };
+    first = paragraphOf(0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, paragraphOf(1).get(), 3, 6));
+    EXPECT_EQ(first->GetElement(), Body(*d)->GetSubTag(0));
+    EXPECT_EQ(BodyText(*d), "gh|");
+    d = Package(control("ab") + control("cd"));
+    tree = d->GetMainDocumentPart()->GetXMLDocument();
+    first = paragraphOf(0);
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, paragraphOf(1).get(), 3, 6));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyText(*d), "");
+}
+
 } // namespace docxmirror_test
 
 namespace docxmirror_test {

@@ -480,6 +480,10 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                     if (n == 0 || (cut && alive.size() < n + 2))
                         continue;
                     v.select(body[k]->GetGlyphOffset(), body[k + n]->GetGlyphOffset());
+                    if (std::getenv("KELMO_EDIT_SCRIPTS_TRACE"))
+                        std::fprintf(stderr, "  %s %zu paragraphs from %zu, glyphs %lld-%lld\n", cut ? "cut" : "copy",
+                            n, k, static_cast<long long>(body[k]->GetGlyphOffset()),
+                            static_cast<long long>(body[k + n]->GetGlyphOffset()));
                     view.SetUndoBoundary();
                     std::vector<Entry> held;
                     for (size_t i = 0; i < n; ++i)
