@@ -200,6 +200,16 @@ TEST(DOCXMirror, TheXMLOfEachEdit)
                     "w:author=\"B\"><w:r><w:delText>x</w:delText>"
                     "</w:r></w:del></w:ins></w:p>");
             } },
+        { "text between two runs of a content control goes between them",
+            "<w:p><w:r><w:t>ab</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>cd</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"
+            "<w:r><w:rPr><w:i/></w:rPr><w:t>ef</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+            [](DOCXDocument& d) { ASSERT_TRUE(d.InsertParagraphText(Child(d, 0).get(), 4, u"XY")); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:t>ab</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>cd</w:t></w:r>"
+                    "<w:bookmarkEnd w:id=\"1\"/><w:r><w:t>XY</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>ef</w:t></w:r>"
+                    "</w:sdtContent></w:sdt></w:p>");
+            } },
         { "typing inside a w:ins with the same number adds none",
             "<w:p><w:ins w:id=\"7\" w:author=\"A\"><w:r><w:t>abc</w:t></w:r></w:ins></w:p>",
             [](DOCXDocument& d) {
