@@ -35,7 +35,7 @@ namespace kelmo {
 namespace {
 
 constexpr uint32_t kEnd = BaseChildObject1::kAppend;
-constexpr uint32_t kRows = 150;
+constexpr uint32_t kRows = 120;
 
 // A letter page with a paragraph, a table of three columns and kRows rows
 // (about three pages of one-line cells), and a paragraph after it.
@@ -69,6 +69,18 @@ struct TableView {
         if (frame)
             view->selectTable(*frame, *DocumentPosition::Create(document->GetDocumentContent(), 7));
     }
+    // The pages holding part of the table, every page laid out.
+    int tablePages()
+    {
+        int pages = 0;
+        for (int64_t i = 0; i < 50 && table; ++i) {
+            CoreTextPageInfo* page = view->documentInfo()->pageInfoForPage(i, true);
+            if (!page)
+                break;
+            pages += page->tableFrameFromTable(*table) ? 1 : 0;
+        }
+        return pages;
+    }
 };
 
 void BM_ColumnWidthDragThreePageTable(benchmark::State& state)
@@ -88,7 +100,7 @@ void BM_ColumnWidthDragThreePageTable(benchmark::State& state)
             return;
         }
     }
-    state.counters["pages"] = double(t.view->pageCount());
+    state.counters["table_pages"] = double(t.tablePages());
     state.counters["budget_ms"] = 16;
 }
 BENCHMARK(BM_ColumnWidthDragThreePageTable)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
