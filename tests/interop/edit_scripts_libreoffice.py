@@ -32,7 +32,10 @@ def flat(text):
 
 
 out = k.scratch_dir("kelmo-edit-scripts-lo-")
-records = [r for r in edit_scripts.run(out) if "error" not in r]
+runs = edit_scripts.run(out)
+# A program run that failed is a fault; the seeds it printed are checked.
+errors = [r for r in runs if "error" in r]
+records = [r for r in runs if "error" not in r]
 try:
     pdfs = libreoffice.convert([r["out"] for r in records] + [r["second"]["out"] for r in records if r["second"]],
                                "pdf", os.path.join(out, "pdf"), timeout=1800)
@@ -60,16 +63,24 @@ def printed_text(path):
 
 
 pasted = 0
+failed = set()
+for record in errors:
+    where = "%s seed %d" % (os.path.basename(record["file"]), record["seed"])
+    faults.append("%s: %s" % (where, record["error"]))
+    failed.add(where)
 for record in records:
     where = "%s seed %d" % (os.path.basename(record["file"]), record["seed"])
+    before = len(faults)
     text = printed_text(record["out"])
     if text is None:
         faults.append("%s: LibreOffice wrote no PDF" % where)
+        failed.add(where)
         continue
     if record["second"]:
         second = printed_text(record["second"]["out"])
         if second is None:
             faults.append("%s: LibreOffice wrote no PDF of the second document" % where)
+            failed.add(where)
             continue
         for paragraph in record["second"]["texts"]:
             pasted += 1
@@ -90,7 +101,9 @@ for record in records:
             faults.append("%s: the PDF of %r lacks %r (steps %s)" % (
                 where, item["text"][:40], lacking[:5], record["steps"]))
             break
+    if len(faults) > before:
+        failed.add(where)
 for fault in faults[:40]:
     print(fault)
 print("%d pasted paragraphs looked for" % pasted)
-k.compared(len(records), "saved scripts", len(faults))
+k.compared(len(runs), "saved scripts", len(failed))

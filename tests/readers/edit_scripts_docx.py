@@ -14,6 +14,7 @@ k.need_modules("docx", "lxml")
 out = k.scratch_dir("kelmo-edit-scripts-")
 records = edit_scripts.run(out)
 faults = []
+failed = 0
 checked = 0
 clipboard = 0
 seconds = 0
@@ -21,15 +22,18 @@ for record in records:
     if "error" in record:
         faults.append("%s seed %d: %s (steps %s)" % (record["file"], record["seed"], record["error"],
                                                      record.get("steps")))
+        failed += 1
         continue
     clipboard += record["clipboard"]
     seconds += 1 if record["second"] else 0
     checked += len(record["runs"]) + len(record["paras"]) + len(record["sequence"])
     if record["second"]:
         checked += len(record["second"]["runs"]) + len(record["second"]["paras"]) + len(record["second"]["texts"])
-    faults.extend(edit_scripts.check(record))
+    mine = edit_scripts.check(record)
+    failed += 1 if mine else 0
+    faults.extend(mine)
 for fault in faults[:40]:
     print(fault)
 print("%d scripts, %d expectations, %d clipboard steps, %d second documents" % (
     len(records), checked, clipboard, seconds))
-k.compared(len(records), "scripts", len(faults))
+k.compared(len(records), "scripts", failed)

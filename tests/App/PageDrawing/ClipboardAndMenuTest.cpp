@@ -330,6 +330,19 @@ TEST(PageViewClipboard, HostilePasteboardBytesPasteNothing)
                         "\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00",
                 34)
                 + std::string(20, '\0') },
+        // Whole headers (a PNG's with its checksums) of 30,000 x 30,000
+        // pictures in the other picture types.
+        { "PNG of 30,000 x 30,000", UIPasteboard::kTypePNG,
+            std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x75\x30\x00"
+                        "\x00\x75\x30\x08\x02\x00\x00\x00\xe9\x45\x6f\xed\x00\x00\x00\x0c\x49\x44\x41\x54\x78"
+                        "\x9c\x63\x60\xa0\x0c\x00\x00\x00\x40\x00\x01\xb7\x34\x7c\xef",
+                57) },
+        { "GIF of 30,000 x 30,000", UIPasteboard::kTypeGIF,
+            std::string("\x47\x49\x46\x38\x39\x61\x30\x75\x30\x75\x00\x00\x00\x2c\x00\x00\x00\x00\x30\x75\x30"
+                        "\x75\x00\x02\x02\x44\x01\x00\x3b",
+                29) },
+        { "JPEG of 30,000 x 30,000", UIPasteboard::kTypeJPEG,
+            std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x75\x30\x75\x30\x01\x01\x11\x00\xff\xd9", 17) },
         { "unknown type only", "com.example.other", "abc" },
     };
     for (const Case& c : cases) {
