@@ -128,6 +128,18 @@ bool MirrorIsBlock(const XMLNamespaceScope& scope, const XMLTag& tag)
     return DOCXNameIsW(scope, tag, u"p") || DOCXNameIsW(scope, tag, u"tbl") || DOCXNameIsW(scope, tag, u"sdt");
 }
 
+// The block that follows element in its parent, none at the end.
+XMLTag* MirrorNextBlock(XMLDocument* tree, XMLTag* element)
+{
+    int32_t index = -1;
+    XMLTag* parent = MirrorParentOf(tree, element, index);
+    XMLNamespaceScope scope = MirrorScopeAbove(tree, element);
+    for (uint32_t i = static_cast<uint32_t>(index) + 1; parent && i < parent->GetSubTagCount(); ++i)
+        if (MirrorIsBlock(scope, *parent->GetSubTag(i)))
+            return parent->GetSubTag(i);
+    return nullptr;
+}
+
 // The first paragraph of a block content control (those nested in it
 // included), none for any other block or one that starts with a table.
 XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block)
@@ -157,6 +169,30 @@ XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* bl
 uint32_t MirrorLengthWithMark(const DOCXParagraph& paragraph)
 {
     return paragraph.GetElement() ? paragraph.GetGlyphLength() + 1 : 0;
+}
+
+// A paragraph that keeps content joins the first paragraph (heir) of the
+// content control after it as the model joins them: the heir's runs come
+// out of the control to this paragraph's end and the heir goes, the control
+// with it when no paragraph is left in it. False, and nothing changed, when
+// the runs cannot be moved.
+bool MirrorJoinControlParagraph(DOCXDocument& package, DOCXDocumentObject& first, const DOCXParagraph& paragraph,
+    XMLTag& container, XMLTag& control, XMLTag& heir)
+{
+    XMLDocument* tree = first.GetXMLDocument();
+    const uint32_t length = MirrorLengthWithMark(paragraph);
+    const uint32_t moving = MirrorLengthWithMark(*DOCXParagraph::Create(tree, &heir));
+    if (length == 0 || moving == 0)
+        return false;
+    Ref<DOCXDocumentObject> source = DOCXDocumentObject::Create(tree, &heir);
+    if (moving > 1 && !package.MoveContent(source.get(), 0, &first, length - 1, moving - 1))
+        return false;
+    int32_t index = -1;
+    if (XMLTag* parent = MirrorParentOf(tree, &heir, index))
+        parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+    if (MirrorParagraphsUnder(tree, &control).empty())
+        container.DeleteSubTag(&control);
+    return true;
 }
 
 Ref<String> MirrorNumber(int64_t value)
@@ -309,6 +345,12 @@ bool DOCXDocument::DeleteContent(
                         first->Rebind(heir);
                     changed = true;
                 }
+            } else if (XMLTag* control = MirrorNextBlock(tree, start)) {
+                XMLTag* heir = MirrorFirstParagraphOfControl(MirrorScopeAbove(tree, start), control);
+                int32_t index = -1;
+                XMLTag* parent = MirrorParentOf(tree, start, index);
+                if (heir && parent && MirrorJoinControlParagraph(*this, *first, *p, *parent, *control, *heir))
+                    changed = true;
             }
         }
         if (changed)
@@ -429,6 +471,9 @@ bool DOCXDocument::DeleteContent(
         ObjectReplaced(start, first);
         container->DeleteSubTag(startTop);
         first->Rebind(end);
+        changed = true;
+    } else if (startTop == start && !endGone && MirrorFirstParagraphOfControl(scope, endTop) == end
+        && MirrorJoinControlParagraph(*this, *first, *p, *container, *endTop, *end)) {
         changed = true;
     }
     if (changed)

@@ -732,6 +732,36 @@ TEST(DOCXMirror, ACutAcrossContentControlsKeepsTheLinkOnLiveParagraphs)
     EXPECT_EQ(BodyText(*d), "");
 }
 
+// A paragraph that keeps content joins the first paragraph of a content
+// control after it, in either form of the call: that paragraph's runs come
+// out to its end and the paragraph goes, the control too once it holds no
+// paragraph. The link stays on the joined paragraph.
+TEST(DOCXMirror, AParagraphWithContentJoinsAContentControlsFirstParagraph)
+{
+    auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto paragraph = [&](const std::string& text) { return "<w:p>" + run(text) + "</w:p>"; };
+    auto control = [](const std::string& inner) { return "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>"; };
+    // Across the two: "ab" from its second glyph to "cd"'s second.
+    Ref<DOCXDocument> d = Package(paragraph("ab") + control(paragraph("cd") + paragraph("ef")) + "<w:p/>");
+    XMLDocument* tree = d->GetMainDocumentPart()->GetXMLDocument();
+    Ref<DOCXDocumentObject> first = Child(*d, 0);
+    XMLTag* own = first->GetElement();
+    Ref<DOCXDocumentObject> cd = DOCXDocumentObject::Create(tree, Body(*d)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0));
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, cd.get(), 1, 2));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("a") + run("d") + "</w:p>" + control(paragraph("ef")) + "<w:p/>");
+    // The mark alone, the control's only paragraph: the control goes.
+    d = Package(paragraph("ab") + control(paragraph("cd")) + "<w:p/>");
+    first = Child(*d, 0);
+    own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 2, first.get(), 3, 1));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("ab") + run("cd") + "</w:p><w:p/>");
+    // The next edit lands in the joined paragraph.
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, first.get(), 3, 2));
+    EXPECT_EQ(BodyText(*d), "a|d|");
+}
+
 } // namespace docxmirror_test
 
 namespace docxmirror_test {
