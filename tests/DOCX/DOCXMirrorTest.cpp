@@ -129,6 +129,8 @@ struct MirrorCase {
     std::function<void(DOCXDocument&)> check;
 };
 
+std::string BodyText(DOCXDocument& d);
+
 TEST(DOCXMirror, TheXMLOfEachEdit)
 {
     const std::string plain = "<w:p><w:r><w:t>hello world</w:t></w:r></w:p>";
@@ -209,6 +211,32 @@ TEST(DOCXMirror, TheXMLOfEachEdit)
                     "<w:p><w:r><w:t>ab</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>cd</w:t></w:r>"
                     "<w:bookmarkEnd w:id=\"1\"/><w:r><w:t>XY</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>ef</w:t></w:r>"
                     "</w:sdtContent></w:sdt></w:p>");
+            } },
+        { "text between two runs of an insertion stays between them",
+            "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>cd</w:t>"
+            "</w:r></w:ins></w:p>",
+            [](DOCXDocument& d) { ASSERT_TRUE(d.InsertParagraphText(Child(d, 0).get(), 2, u"X")); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:t>X</w:t></w:r><w:r><w:rPr>"
+                    "<w:i/></w:rPr><w:t>cd</w:t></w:r></w:ins></w:p>");
+            } },
+        { "tracked text between two runs of another change's insertion is cut out of it",
+            "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>cd</w:t>"
+            "</w:r></w:ins></w:p>",
+            [](DOCXDocument& d) {
+                auto p = Child(d, 0);
+                ASSERT_TRUE(d.InsertParagraphText(p.get(), 2, u"X"));
+                Ref<Quv_TrackChangeInfo> info = Change(9);
+                EXPECT_TRUE(d.TrackInsertTextChange(p.get(), 2, 1, info.get()));
+            },
+            [](DOCXDocument& d) {
+                const std::string body = BodyXML(d);
+                EXPECT_EQ(BodyText(d), "ab|X|cd|") << body;
+                EXPECT_EQ(Count(body, "w:id=\"3\""), 2u) << body;
+                EXPECT_EQ(Count(body, "w:id=\"9\""), 1u) << body;
+                EXPECT_EQ(Count(body, "<w:ins"), 3u) << body;
+                EXPECT_LT(body.find("w:id=\"9\""), body.find("<w:t>X</w:t>")) << body;
             } },
         { "typing inside a w:ins with the same number adds none",
             "<w:p><w:ins w:id=\"7\" w:author=\"A\"><w:r><w:t>abc</w:t></w:r></w:ins></w:p>",
