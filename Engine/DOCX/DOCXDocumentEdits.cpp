@@ -140,9 +140,10 @@ XMLTag* MirrorNextBlock(XMLDocument* tree, XMLTag* element)
     return nullptr;
 }
 
-// The first paragraph of a block content control (those nested in it
-// included), none for any other block or one that starts with a table.
-XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block)
+// The first (or last) paragraph of a block content control, those nested
+// in it included; none for any other block or one that starts (or ends)
+// with a table.
+XMLTag* MirrorEdgeParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block, bool last)
 {
     XMLNamespaceScope scope = above;
     for (int depth = 0; block && depth < 64 && DOCXNameIsW(scope, *block, u"sdt"); ++depth) {
@@ -154,15 +155,23 @@ XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* bl
         if (!content)
             return nullptr;
         scope.Enter(*content);
-        XMLTag* first = nullptr;
-        for (uint32_t i = 0; i < content->GetSubTagCount() && !first; ++i)
-            if (MirrorIsBlock(scope, *content->GetSubTag(i)))
-                first = content->GetSubTag(i);
-        if (first && DOCXNameIsW(scope, *first, u"p"))
-            return first;
-        block = first;
+        XMLTag* edge = nullptr;
+        const uint32_t count = content->GetSubTagCount();
+        for (uint32_t n = 0; n < count && !edge; ++n) {
+            XMLTag* child = content->GetSubTag(last ? count - 1 - n : n);
+            if (MirrorIsBlock(scope, *child))
+                edge = child;
+        }
+        if (edge && DOCXNameIsW(scope, *edge, u"p"))
+            return edge;
+        block = edge;
     }
     return nullptr;
+}
+
+XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block)
+{
+    return MirrorEdgeParagraphOfControl(above, block, false);
 }
 
 // The paragraph's glyphs with its mark, the last one.
@@ -171,27 +180,33 @@ uint32_t MirrorLengthWithMark(const DOCXParagraph& paragraph)
     return paragraph.GetElement() ? paragraph.GetGlyphLength() + 1 : 0;
 }
 
-// A paragraph that keeps content joins the first paragraph (heir) of the
-// content control after it as the model joins them: the heir's runs come
-// out of the control to this paragraph's end and the heir goes, the control
-// with it when no paragraph is left in it. False, and nothing changed, when
-// the runs cannot be moved.
-bool MirrorJoinControlParagraph(DOCXDocument& package, DOCXDocumentObject& first, const DOCXParagraph& paragraph,
-    XMLTag& container, XMLTag& control, XMLTag& heir)
+// A paragraph that keeps content joins the paragraph after it (heir), the
+// first of the block top that follows it, as the model joins them: the
+// heir's runs come to this paragraph's end and the heir goes, with the
+// outermost of its content controls it leaves holding no paragraph. False,
+// and nothing changed, when the runs cannot be moved.
+bool MirrorJoinParagraph(
+    DOCXDocument& package, DOCXDocumentObject& first, const DOCXParagraph& paragraph, XMLTag& top, XMLTag& heir)
 {
     XMLDocument* tree = first.GetXMLDocument();
     const uint32_t length = MirrorLengthWithMark(paragraph);
     const uint32_t moving = MirrorLengthWithMark(*DOCXParagraph::Create(tree, &heir));
-    if (length == 0 || moving == 0)
+    if (length == 0 || moving == 0 || first.GetElement() == &heir)
         return false;
     Ref<DOCXDocumentObject> source = DOCXDocumentObject::Create(tree, &heir);
     if (moving > 1 && !package.MoveContent(source.get(), 0, &first, length - 1, moving - 1))
         return false;
+    const std::vector<XMLTag*> chain = MirrorAncestry(tree, &heir);
     int32_t index = -1;
     if (XMLTag* parent = MirrorParentOf(tree, &heir, index))
         parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
-    if (MirrorParagraphsUnder(tree, &control).empty())
-        container.DeleteSubTag(&control);
+    const auto from = std::find(chain.begin(), chain.end(), &top);
+    for (auto it = from; &top != &heir && it != chain.end() && it + 1 != chain.end(); ++it)
+        if (MirrorParagraphsUnder(tree, *it).empty()) {
+            if (XMLTag* parent = MirrorParentOf(tree, *it, index))
+                parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+            break;
+        }
     return true;
 }
 
@@ -349,7 +364,7 @@ bool DOCXDocument::DeleteContent(
                 XMLTag* heir = MirrorFirstParagraphOfControl(MirrorScopeAbove(tree, start), control);
                 int32_t index = -1;
                 XMLTag* parent = MirrorParentOf(tree, start, index);
-                if (heir && parent && MirrorJoinControlParagraph(*this, *first, *p, *parent, *control, *heir))
+                if (heir && parent && MirrorJoinParagraph(*this, *first, *p, *control, *heir))
                     changed = true;
             }
         }
@@ -472,8 +487,12 @@ bool DOCXDocument::DeleteContent(
         container->DeleteSubTag(startTop);
         first->Rebind(end);
         changed = true;
-    } else if (startTop == start && !endGone && MirrorFirstParagraphOfControl(scope, endTop) == end
-        && MirrorJoinControlParagraph(*this, *first, *p, *container, *endTop, *end)) {
+    } else if (!startGone && !endGone
+        && (startTop == start || MirrorEdgeParagraphOfControl(scope, startTop, true) == start)
+        && (endTop == end || MirrorFirstParagraphOfControl(scope, endTop) == end)
+        && MirrorJoinParagraph(*this, *first, *p, *endTop, *end)) {
+        // The start ends its block and the end begins the next (a content
+        // control on either side): they join as the model joins them.
         changed = true;
     }
     if (changed)

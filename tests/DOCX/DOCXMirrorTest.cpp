@@ -790,6 +790,35 @@ TEST(DOCXMirror, AParagraphWithContentJoinsAContentControlsFirstParagraph)
     EXPECT_EQ(BodyText(*d), "a|d|");
 }
 
+// Joins across content controls: the last paragraph of one control with
+// the first of the next, and a paragraph with those of nested controls one
+// after another, each control going once it holds no paragraph.
+TEST(DOCXMirror, JoinsAcrossContentControlsFollowTheModel)
+{
+    auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto paragraph = [&](const std::string& text) { return "<w:p>" + run(text) + "</w:p>"; };
+    auto control = [](const std::string& inner) { return "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>"; };
+    auto inControl = [](DOCXDocument& d, std::vector<uint32_t> path) {
+        XMLTag* at = Body(d);
+        for (uint32_t n : path)
+            at = at->GetSubTag(n);
+        return DOCXDocumentObject::Create(d.GetMainDocumentPart()->GetXMLDocument(), at);
+    };
+    Ref<DOCXDocument> d = Package(control(paragraph("ab")) + control(paragraph("cd") + paragraph("ef")) + "<w:p/>");
+    Ref<DOCXDocumentObject> first = inControl(*d, { 0, 0, 0 });
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, inControl(*d, { 1, 0, 0 }).get(), 1, 2));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), control("<w:p>" + run("a") + run("d") + "</w:p>") + control(paragraph("ef")) + "<w:p/>");
+
+    d = Package(paragraph("xy") + control(control(paragraph("ab")) + control(paragraph("cd"))) + "<w:p/>");
+    first = Child(*d, 0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 2, inControl(*d, { 1, 0, 0, 0, 0 }).get(), 0, 1));
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("xy") + run("ab") + "</w:p>" + control(control(paragraph("cd"))) + "<w:p/>");
+    ASSERT_TRUE(d->DeleteContent(first.get(), 4, inControl(*d, { 1, 0, 0, 0, 0 }).get(), 0, 1));
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("xy") + run("ab") + run("cd") + "</w:p><w:p/>");
+}
+
 } // namespace docxmirror_test
 
 namespace docxmirror_test {
