@@ -3,11 +3,13 @@
 """Deletes across content controls reach the saved file as the model makes
 them: seeded `kelmo edit FILE -e 'delete P:OFF LEN'` on corpus DOCX files
 whose body holds block and inline content controls (and one of lists),
-each range from a random place of a body paragraph, often across its mark
+each range from a random place of a body paragraph (numbered as kelmo
+edit numbers them, tables' paragraphs counted), often across its mark
 into the paragraphs after it. Rule: lxml reads the saved body's
 paragraphs (outside tables and text boxes, deleted text left out, a line
-break as U+2028) equal, one for one, to the edited model's paragraphs
-that `kelmo edit --dump tree` prints."""
+break as U+2028, a tab as a tab) equal, one for one, to the edited
+model's paragraphs that `kelmo edit --dump tree` prints. A delete the
+model refuses is passed over."""
 
 import random
 import re
@@ -19,7 +21,8 @@ kc.need_modules("lxml")
 from lxml import etree  # noqa: E402
 
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
-FILES = ["poi/document/60316.docx", "poi/document/55966.docx", "poi/document/Numbering.docx"]
+FILES = ["poi/document/60316.docx", "poi/document/55966.docx", "poi/document/Numbering.docx",
+         "poi/document/Bug54849.docx", "poi/document/Bug55142.docx", "poi/document/Bug54771a.docx"]
 DELETES = 20
 corpus = kc.corpus(*FILES)
 out = kc.scratch_dir("kelmo-delete-controls-")
@@ -37,12 +40,14 @@ def saved_paragraphs(path):
         if node is not None:
             continue
         text = []
-        for e in p.iter(W + "t", W + "br"):
+        for e in p.iter(W + "t", W + "br", W + "tab"):
+            if e.getparent().tag != W + "r":
+                continue  # a tab stop of the paragraph's properties
             node = e.getparent()
             while node is not p and node.tag not in (W + "del", W + "moveFrom", W + "txbxContent"):
                 node = node.getparent()
             if node is p:
-                text.append((e.text or "") if e.tag == W + "t" else "\u2028")
+                text.append((e.text or "") if e.tag == W + "t" else "\u2028" if e.tag == W + "br" else "\t")
         found.append(kc.plain_escaped("".join(text)))
     return found
 
@@ -63,18 +68,38 @@ def model_paragraphs(dump):
     return ["".join(p) for p in found]
 
 
+def body_places(dump):
+    """Each body paragraph of a tree dump as kelmo edit places it: its
+    number among the paragraphs in text order (those of tables counted,
+    headers, footers and notes not) and its glyphs less the mark."""
+    places, number, stack = [], 0, []
+    for line in dump.split("\n"):
+        words = line.split()
+        if not words:
+            continue
+        depth = (len(line) - len(line.lstrip(" "))) // 2
+        del stack[depth:]
+        stack.append(words[0])
+        if words[0] != "Paragraph1" or "HeaderFooter1" in stack[:-1] or "Paragraph1" in stack[:-1]:
+            continue
+        if depth == 2:
+            places.append((number, max(0, int(words[2]) - 1)))
+        number += 1
+    return places
+
+
 faults, compared, refused = [], 0, 0
 for name in FILES:
     source = "%s/%s" % (corpus, name)
     done = kc.run_kelmo("edit", source, "--dump", "tree", text=True)
     if done.returncode != 0:
         kc.fail("kelmo edit %s --dump tree: %s" % (name, done.stderr[-300:]))
-    lengths = [len(p) for p in model_paragraphs(done.stdout)]
+    places = body_places(done.stdout)
     rng = random.Random(name)
     for n in range(DELETES):
         # Not from the last paragraph: its mark cannot go.
-        paragraph = rng.randrange(max(1, len(lengths) - 1))
-        op = "delete %d:%d %d" % (paragraph, rng.randint(0, lengths[paragraph]), rng.randint(1, 80))
+        paragraph, length = places[rng.randrange(max(1, len(places) - 1))]
+        op = "delete %d:%d %d" % (paragraph, rng.randint(0, length), rng.randint(1, 80))
         saved = "%s/%d-%s" % (out, n, name.rsplit("/", 1)[-1])
         edit = kc.run_kelmo("edit", source, "-o", saved, "-e", op, text=True)
         if edit.returncode != 0:
