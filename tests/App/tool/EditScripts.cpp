@@ -17,13 +17,17 @@
 //       line each: its kind, its balloon's text, whether the tap selected it and the menu
 //       showed, and what was done.
 //   kelmo_edit_scripts guesses WORD...
-//       the spelling menu's items for each word, one JSON line each:
-//       {"word": WORD, "items": [[title, action], ...]}, "" for no action.
+//       for each word a page view of "the WORD here": a tap on the word,
+//       the spelling menu it opened and item (N mod bound items) of word N
+//       chosen; one JSON line each: {"word": WORD, "selected": whether the
+//       tap selected the word, "chosen": K, "text": the body's text after,
+//       "items": [[title, action], ...]}, "" for no action.
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/iPhone/FontManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/PageDrawing/EditSessionSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -35,7 +39,6 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/FileManager.h"
-#include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -699,18 +702,50 @@ int Review(const std::string& path, const std::string& outdir)
     return 0;
 }
 
+// The spelling menu a tap on the misspelt word of "the WORD here" opens in
+// a page view, and the paragraph after choosing one of its items: the
+// (n mod items)th of word n.
 int Guesses(const std::vector<std::string>& words)
 {
-    for (const std::string& word : words) {
+    using MenuAction = void (CoreTextScrollView::*)();
+    static const std::map<std::string, MenuAction> kActions {
+        { "spellCorrectionChosen0", &CoreTextScrollView::spellCorrectionChosen0 },
+        { "spellCorrectionChosen1", &CoreTextScrollView::spellCorrectionChosen1 },
+        { "spellCorrectionChosen2", &CoreTextScrollView::spellCorrectionChosen2 },
+        { "spellCorrectionChosen3", &CoreTextScrollView::spellCorrectionChosen3 },
+        { "spellCorrectionChosen4", &CoreTextScrollView::spellCorrectionChosen4 },
+        { "spellCorrectionChosen5", &CoreTextScrollView::spellCorrectionChosen5 },
+        { "spellCorrectionChosen6", &CoreTextScrollView::spellCorrectionChosen6 },
+        { "noReplacementsFound", &CoreTextScrollView::noReplacementsFound },
+    };
+    for (size_t n = 0; n < words.size(); ++n) {
+        const std::string& word = words[n];
         RefPtr<String> text = String::CreateFromUTF8(word);
-        const std::u16string_view w = text ? text->View() : std::u16string_view();
-        SpellChecker& checker = SpellChecker::ForLanguage("en_US");
-        const std::vector<UIMenuItem> items
-            = CoreTextScrollView::spellMenuItemsForGuesses(checker.GuessesForWordRange(w, { 0, w.size() }));
-        std::string line = "{\"word\":" + Json(word) + ",\"items\":[";
+        const std::u16string w = text ? std::u16string(text->View()) : std::u16string();
+        kelmo::testing::EditSession s({ u"the " + w + u" here" });
+        s.info().spellCheckEnabled = true;
+        s.view->invalidateAllPages();
+        s.view->relayoutVisiblePages();
+        UIMenuController& menu = UIMenuController::sharedMenuController();
+        menu.reset();
+        s.tapAt(static_cast<uint32_t>(4 + w.size() / 2));
+        DocumentRange* tapped = s.view->spellErrorSelectionRange();
+        const bool selected = tapped && tapped->GetStart()->GetGlyphOffset() == 4
+            && tapped->GetEnd()->GetGlyphOffset() == static_cast<int32_t>(4 + w.size());
+        const std::vector<UIMenuItem> items = menu.menuItems();
+        std::vector<MenuAction> bound;
+        for (const UIMenuItem& item : items)
+            if (auto found = kActions.find(item.action); found != kActions.end())
+                bound.push_back(found->second);
+        const size_t chosen = bound.empty() ? 0 : n % bound.size();
+        if (selected && !bound.empty())
+            (s.view.get()->*bound[chosen])();
+        std::string line = "{\"word\":" + Json(word) + ",\"selected\":" + (selected ? "true" : "false")
+            + ",\"chosen\":" + std::to_string(chosen) + ",\"text\":" + Json(Utf8(s.text())) + ",\"items\":[";
         for (size_t i = 0; i < items.size(); ++i)
             line += (i ? ",[" : "[") + Json(items[i].title) + "," + Json(items[i].action) + "]";
         std::printf("%s]}\n", line.c_str());
+        menu.reset();
     }
     return 0;
 }
