@@ -14,8 +14,8 @@
 //       every tracked change of FILE, each in a fresh copy: a tap on its
 //       first glyph, then accept (even changes) or reject (odd ones) of what
 //       the tap selected, saved as OUTDIR/<name>-change<N>.docx; one JSON
-//       line each: its kind, its balloon's text, whether the tap selected it and the menu
-//       showed, and what was done.
+//       line each: its kind, its balloon's text, whether the tap selected it,
+//       the menu showed and offered that action, and what was done.
 //   kelmo_edit_scripts guesses WORD...
 //       for each word a page view of "the WORD here": a tap on the word,
 //       the spelling menu it opened and item (N mod bound items) of word N
@@ -685,7 +685,9 @@ int Review(const std::string& path, const std::string& outdir)
             = selected && selected->reviewObject() && selected->reviewObject()->GetGlyphOffset() == change.offset;
         const bool menu = UIMenuController::sharedMenuController().isMenuVisible();
         const bool accept = n % 2 == 0;
-        if (hit) {
+        // What the menu offers for it: the item chosen is one it shows.
+        const bool offered = view.canPerformAction(accept ? "acceptSelectedChange" : "rejectSelectedChange", nullptr);
+        if (hit && offered) {
             view.SetUndoBoundary();
             if (accept)
                 view.acceptSelectedChange();
@@ -695,9 +697,10 @@ int Review(const std::string& path, const std::string& outdir)
         const std::string out = outdir + "/" + BaseName(path) + "-change" + std::to_string(n) + ".docx";
         const bool saved = Save(*document, out);
         std::printf("{\"file\":%s,\"change\":%zu,\"kind\":\"%s\",\"text\":%s,\"selected\":%s,\"menu\":%s,"
-                    "\"action\":\"%s\",\"out\":%s}\n",
+                    "\"offered\":%s,\"action\":\"%s\",\"out\":%s}\n",
             Json(path).c_str(), n, change.deletion ? "del" : "ins", Json(text).c_str(), hit ? "true" : "false",
-            menu ? "true" : "false", accept ? "accept" : "reject", saved ? Json(out).c_str() : "null");
+            menu ? "true" : "false", offered ? "true" : "false", accept ? "accept" : "reject",
+            saved ? Json(out).c_str() : "null");
     }
     return 0;
 }
