@@ -128,10 +128,86 @@ bool MirrorIsBlock(const XMLNamespaceScope& scope, const XMLTag& tag)
     return DOCXNameIsW(scope, tag, u"p") || DOCXNameIsW(scope, tag, u"tbl") || DOCXNameIsW(scope, tag, u"sdt");
 }
 
+// The block that follows element in its parent, none at the end.
+XMLTag* MirrorNextBlock(XMLDocument* tree, XMLTag* element)
+{
+    int32_t index = -1;
+    XMLTag* parent = MirrorParentOf(tree, element, index);
+    XMLNamespaceScope scope = MirrorScopeAbove(tree, element);
+    for (uint32_t i = static_cast<uint32_t>(index) + 1; parent && i < parent->GetSubTagCount(); ++i)
+        if (MirrorIsBlock(scope, *parent->GetSubTag(i)))
+            return parent->GetSubTag(i);
+    return nullptr;
+}
+
+// The first (or last) paragraph of a block content control, those nested
+// in it included; none for any other block or one that starts (or ends)
+// with a table.
+XMLTag* MirrorEdgeParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block, bool last)
+{
+    XMLNamespaceScope scope = above;
+    for (int depth = 0; block && depth < 64 && DOCXNameIsW(scope, *block, u"sdt"); ++depth) {
+        scope.Enter(*block);
+        XMLTag* content = nullptr;
+        for (uint32_t i = 0; i < block->GetSubTagCount() && !content; ++i)
+            if (DOCXNameIsW(scope, *block->GetSubTag(i), u"sdtContent"))
+                content = block->GetSubTag(i);
+        if (!content)
+            return nullptr;
+        scope.Enter(*content);
+        XMLTag* edge = nullptr;
+        const uint32_t count = content->GetSubTagCount();
+        for (uint32_t n = 0; n < count && !edge; ++n) {
+            XMLTag* child = content->GetSubTag(last ? count - 1 - n : n);
+            if (MirrorIsBlock(scope, *child))
+                edge = child;
+        }
+        if (edge && DOCXNameIsW(scope, *edge, u"p"))
+            return edge;
+        block = edge;
+    }
+    return nullptr;
+}
+
+XMLTag* MirrorFirstParagraphOfControl(const XMLNamespaceScope& above, XMLTag* block)
+{
+    return MirrorEdgeParagraphOfControl(above, block, false);
+}
+
 // The paragraph's glyphs with its mark, the last one.
 uint32_t MirrorLengthWithMark(const DOCXParagraph& paragraph)
 {
     return paragraph.GetElement() ? paragraph.GetGlyphLength() + 1 : 0;
+}
+
+// A paragraph that keeps content joins the paragraph after it (heir), the
+// first of the block top that follows it, as the model joins them: the
+// heir's runs come to this paragraph's end and the heir goes, with the
+// outermost of its content controls it leaves holding no paragraph. False,
+// and nothing changed, when the runs cannot be moved.
+bool MirrorJoinParagraph(
+    DOCXDocument& package, DOCXDocumentObject& first, const DOCXParagraph& paragraph, XMLTag& top, XMLTag& heir)
+{
+    XMLDocument* tree = first.GetXMLDocument();
+    const uint32_t length = MirrorLengthWithMark(paragraph);
+    const uint32_t moving = MirrorLengthWithMark(*DOCXParagraph::Create(tree, &heir));
+    if (length == 0 || moving == 0 || first.GetElement() == &heir)
+        return false;
+    Ref<DOCXDocumentObject> source = DOCXDocumentObject::Create(tree, &heir);
+    if (moving > 1 && !package.MoveContent(source.get(), 0, &first, length - 1, moving - 1))
+        return false;
+    const std::vector<XMLTag*> chain = MirrorAncestry(tree, &heir);
+    int32_t index = -1;
+    if (XMLTag* parent = MirrorParentOf(tree, &heir, index))
+        parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+    const auto from = std::find(chain.begin(), chain.end(), &top);
+    for (auto it = from; &top != &heir && it != chain.end() && it + 1 != chain.end(); ++it)
+        if (MirrorParagraphsUnder(tree, *it).empty()) {
+            if (XMLTag* parent = MirrorParentOf(tree, *it, index))
+                parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+            break;
+        }
+    return true;
 }
 
 Ref<String> MirrorNumber(int64_t value)
@@ -264,12 +340,32 @@ bool DOCXDocument::DeleteContent(
                 XMLTag* parent = MirrorParentOf(tree, start, index);
                 XMLNamespaceScope scope = MirrorScopeAbove(tree, start);
                 bool followed = false;
+                XMLTag* next = nullptr;
                 for (uint32_t i = static_cast<uint32_t>(index) + 1; parent && i < parent->GetSubTagCount(); ++i)
-                    followed |= MirrorIsBlock(scope, *parent->GetSubTag(i));
+                    if (MirrorIsBlock(scope, *parent->GetSubTag(i))) {
+                        next = next ? next : parent->GetSubTag(i);
+                        followed = true;
+                    }
                 if (parent && followed) {
+                    // The model keeps this paragraph and moves the next
+                    // one's content into it; when that is the first
+                    // paragraph of a content control, this object stands
+                    // for that element from now on, or it would point at
+                    // the one deleted here.
+                    XMLTag* heir = MirrorFirstParagraphOfControl(scope, next);
+                    if (heir)
+                        ObjectReplaced(start, first);
                     parent->DeleteSubTagAtIndex(static_cast<uint32_t>(index));
+                    if (heir)
+                        first->Rebind(heir);
                     changed = true;
                 }
+            } else if (XMLTag* control = MirrorNextBlock(tree, start)) {
+                XMLTag* heir = MirrorFirstParagraphOfControl(MirrorScopeAbove(tree, start), control);
+                int32_t index = -1;
+                XMLTag* parent = MirrorParentOf(tree, start, index);
+                if (heir && parent && MirrorJoinParagraph(*this, *first, *p, *control, *heir))
+                    changed = true;
             }
         }
         if (changed)
@@ -322,6 +418,11 @@ bool DOCXDocument::DeleteContent(
             }
         }
     }
+    // The model keeps the first paragraph for what follows the range. When
+    // the start's element goes here, the paragraph that takes its content
+    // on stands for it from then on: the end, or with the end gone too, the
+    // first paragraph after it. Without one the start's block stays.
+    XMLTag* heir = nullptr;
     bool startGone = false;
     if (startTop == start) {
         uint32_t length = MirrorLengthWithMark(*p);
@@ -330,8 +431,20 @@ bool DOCXDocument::DeleteContent(
     } else {
         std::vector<XMLTag*> inside = MirrorParagraphsUnder(tree, startTop);
         if (!inside.empty() && inside.front() == start && firstOffset == 0) {
-            startGone = true;
-        } else {
+            if (!endGone) {
+                heir = end;
+            } else {
+                for (uint32_t i = static_cast<uint32_t>(endIndex) + 1; i < container->GetSubTagCount() && !heir; ++i) {
+                    XMLTag* child = container->GetSubTag(i);
+                    if (!MirrorIsBlock(scope, *child))
+                        continue;
+                    heir = DOCXNameIsW(scope, *child, u"p") ? child : MirrorFirstParagraphOfControl(scope, child);
+                    break;
+                }
+            }
+            startGone = heir != nullptr;
+        }
+        if (!startGone) {
             bool in = false;
             for (XMLTag* each : inside) {
                 in |= each == start;
@@ -359,10 +472,27 @@ bool DOCXDocument::DeleteContent(
         changed = true;
     }
     if (startGone) {
+        ObjectReplaced(start, first);
         container->DeleteSubTag(startTop);
+        first->Rebind(heir);
         changed = true;
     } else if (startTop == start && MergeParagraphs(*p, first)) {
         // The start's mark was in the range: what follows joins it.
+        changed = true;
+    } else if (startTop == start && !endGone && MirrorLengthWithMark(*p) == 1
+        && MirrorFirstParagraphOfControl(scope, endTop) == end) {
+        // An empty paragraph cannot join a content control's first
+        // paragraph: it goes, and that paragraph stands for it.
+        ObjectReplaced(start, first);
+        container->DeleteSubTag(startTop);
+        first->Rebind(end);
+        changed = true;
+    } else if (!startGone && !endGone
+        && (startTop == start || MirrorEdgeParagraphOfControl(scope, startTop, true) == start)
+        && (endTop == end || MirrorFirstParagraphOfControl(scope, endTop) == end)
+        && MirrorJoinParagraph(*this, *first, *p, *endTop, *end)) {
+        // The start ends its block and the end begins the next (a content
+        // control on either side): they join as the model joins them.
         changed = true;
     }
     if (changed)

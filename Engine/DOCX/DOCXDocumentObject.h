@@ -24,6 +24,9 @@ public:
 
     XMLDocument* GetXMLDocument() const { return m_pXMLDocument.get(); }
     XMLTag* GetElement() const { return m_pElement; }
+    // The element this object stands for now, in the same document: the
+    // one that took over its content when its own left the tree.
+    virtual void Rebind(XMLTag* element) { m_pElement = element; }
 
     // A run made for one character element shows as a reader sees that
     // element: a symbol or an optional hyphen not at all, a non-breaking

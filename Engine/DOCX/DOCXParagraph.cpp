@@ -373,6 +373,28 @@ RefPtr<Object> DOCXParagraph::InsertText_(std::u16string_view text, uint32_t off
         return RefPtr<Object>(
             NewText(*atRun, static_cast<uint32_t>(atRun->GetSubTagIndex(at.item.tag)), *prefix, text));
     }
+    // Between two runs of one run container (a content control, a link, a
+    // field's result, an insertion as typing inside one of its runs does),
+    // not a deletion: a run of its own there, right after the run before,
+    // or the text would land past the container. A tracked insertion of
+    // another change then cuts it out of that one.
+    if (beforeRun && atRun) {
+        int32_t beforeIndex = -1;
+        int32_t atIndex = -1;
+        XMLTag* shared = ParentOf(*paragraph, beforeRun, beforeIndex);
+        if (shared && shared != paragraph && ParentOf(*paragraph, atRun, atIndex) == shared && atIndex > beforeIndex
+            && !DOCXNameIsW(scope, *shared, u"del") && !DOCXNameIsW(scope, *shared, u"moveFrom")) {
+            // Past the bookmark ends that follow the run before.
+            XMLNamespaceScope inContainer = scope;
+            inContainer.Enter(*paragraph);
+            auto place = static_cast<uint32_t>(beforeIndex) + 1;
+            while (place < static_cast<uint32_t>(atIndex)
+                && DOCXNameIsW(inContainer, *shared->GetSubTag(place), u"bookmarkEnd"))
+                ++place;
+            return RefPtr<Object>(
+                NewTextRun(*shared, place, *prefix, text, FindRunProperties(before.scope, *beforeRun)));
+        }
+    }
     // A run of its own, with the properties of the run it follows (else of
     // the one it precedes): after the holder of the glyph before, past the
     // bookmark ends that follow it; else at the front, past the paragraph's

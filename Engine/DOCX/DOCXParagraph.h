@@ -114,6 +114,16 @@ public:
     // indent (the hanging indent is unsigned), 0 clears both.
     void SetFirstLeftMargin(int16_t value);
 
+    // What was read of the old element (its properties and style) is read
+    // again from the new one, which is in the same table as it was.
+    void Rebind(XMLTag* element) override
+    {
+        DOCXDocumentObject::Rebind(element);
+        m_pProperties = nullptr;
+        m_pStyle = nullptr;
+        m_bStyleSetup = false;
+    }
+
 protected:
     DOCXParagraph(RefPtr<XMLDocument> document, XMLTag* element) : DOCXDocumentObject(std::move(document), element) { }
 

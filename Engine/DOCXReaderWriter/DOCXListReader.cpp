@@ -8,6 +8,7 @@
 #include "Engine/Document/Styles/TabInfo.h"
 #include "Platform/Foundation/Data.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kelmo {
@@ -37,18 +38,59 @@ double ListInches(int64_t twips)
 // The picture of a "w:numPicBullet" by its id; none when it has no bytes.
 using PictureBullets = std::function<RefPtr<ImageAttributes1>(const String& id)>;
 
+// The name a "w:numFmt" gives its kind: a custom one's format string.
+std::u16string_view NumFmtName(XMLNamespaceScope& scope, XMLTag& numFmt, RefPtr<String>& name, RefPtr<String>& format)
+{
+    name = DOCXPropertyReader::GetAttribute(scope, numFmt, u"val");
+    format = DOCXPropertyReader::GetAttribute(scope, numFmt, u"format");
+    std::u16string_view text = name ? name->View() : std::u16string_view();
+    if (text == u"custom")
+        text = format ? format->View() : std::u16string_view(u"custom");
+    return text;
+}
+
+// The level's kind. Writers put a custom format in an alternate content's
+// choice with a plain one in its fallback: the choice counts when it names
+// a kind we know, the fallback otherwise.
+void ReadNumFmt(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& level)
+{
+    RefPtr<String> name, format;
+    if (XMLTag* numFmt = scope.FindSubTag(lvl, kListW, u"numFmt")) {
+        level.SetListType(DOCXListReader::ListTypeFromNumFmt(NumFmtName(scope, *numFmt, name, format)));
+        return;
+    }
+    XMLTag* alternate = scope.FindSubTag(lvl, OpenXMLNamespaces::kMarkupCompatibility, u"AlternateContent");
+    if (!alternate)
+        return;
+    XMLNamespaceScope inner = scope;
+    inner.Enter(*alternate);
+    int32_t fallback = 0;
+    for (const std::u16string_view branch : { u"Choice", u"Fallback" }) {
+        XMLTag* tag = inner.FindSubTag(*alternate, OpenXMLNamespaces::kMarkupCompatibility, branch);
+        if (!tag)
+            continue;
+        XMLNamespaceScope within = inner;
+        within.Enter(*tag);
+        XMLTag* numFmt = within.FindSubTag(*tag, kListW, u"numFmt");
+        if (!numFmt)
+            continue;
+        const std::u16string_view text = NumFmtName(within, *numFmt, name, format);
+        if (branch == u"Fallback") {
+            fallback = DOCXListReader::ListTypeFromNumFmt(text);
+        } else if (DOCXListReader::IsKnownNumFmt(text)) {
+            level.SetListType(DOCXListReader::ListTypeFromNumFmt(text));
+            return;
+        }
+    }
+    if (fallback)
+        level.SetListType(fallback);
+}
+
 void ReadLevel(XMLNamespaceScope& scope, XMLTag& lvl, DocumentListLevelStyle& level, const PictureBullets& pictures)
 {
     using Props = DOCXPropertyReader;
     scope.Enter(lvl);
-    if (XMLTag* numFmt = scope.FindSubTag(lvl, kListW, u"numFmt")) {
-        RefPtr<String> name = Props::GetAttribute(scope, *numFmt, u"val");
-        RefPtr<String> format = Props::GetAttribute(scope, *numFmt, u"format");
-        std::u16string_view text = name ? name->View() : std::u16string_view();
-        if (text == u"custom")
-            text = format ? format->View() : std::u16string_view(u"custom");
-        level.SetListType(DOCXListReader::ListTypeFromNumFmt(text));
-    }
+    ReadNumFmt(scope, lvl, level);
     for (uint32_t i = 0; i < lvl.GetSubTagCount(); ++i) {
         XMLTag& item = *lvl.GetSubTag(i);
         if (!OpenXMLNamespaces::IsNamespace(scope.NamespaceOf(item), kListW))
@@ -133,6 +175,12 @@ int32_t DOCXListReader::ListTypeFromNumFmt(std::u16string_view name)
         ++type;
     }
     return 15;
+}
+
+bool DOCXListReader::IsKnownNumFmt(std::u16string_view name)
+{
+    return std::find(std::begin(kNumFmtNames), std::end(kNumFmtNames), name) != std::end(kNumFmtNames)
+        && name != u"custom";
 }
 
 std::u16string_view DOCXListReader::ListTypeToNumFmt(int32_t type)

@@ -25,6 +25,8 @@ public:
     // The list type of a "w:numFmt" name (a custom format's "format" text
     // for "custom"); 15 (decimal) for an unknown one.
     static int32_t ListTypeFromNumFmt(std::u16string_view name);
+    // Whether ListTypeFromNumFmt knows the name as a kind of its own.
+    static bool IsKnownNumFmt(std::u16string_view name);
     // The "w:numFmt" value of a list type ("decimal" for one it cannot
     // name).
     static std::u16string_view ListTypeToNumFmt(int32_t type);

@@ -129,6 +129,8 @@ struct MirrorCase {
     std::function<void(DOCXDocument&)> check;
 };
 
+std::string BodyText(DOCXDocument& d);
+
 TEST(DOCXMirror, TheXMLOfEachEdit)
 {
     const std::string plain = "<w:p><w:r><w:t>hello world</w:t></w:r></w:p>";
@@ -199,6 +201,42 @@ TEST(DOCXMirror, TheXMLOfEachEdit)
                     "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:del w:id=\"4\" "
                     "w:author=\"B\"><w:r><w:delText>x</w:delText>"
                     "</w:r></w:del></w:ins></w:p>");
+            } },
+        { "text between two runs of a content control goes between them",
+            "<w:p><w:r><w:t>ab</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>cd</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"
+            "<w:r><w:rPr><w:i/></w:rPr><w:t>ef</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+            [](DOCXDocument& d) { ASSERT_TRUE(d.InsertParagraphText(Child(d, 0).get(), 4, u"XY")); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:r><w:t>ab</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>cd</w:t></w:r>"
+                    "<w:bookmarkEnd w:id=\"1\"/><w:r><w:t>XY</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>ef</w:t></w:r>"
+                    "</w:sdtContent></w:sdt></w:p>");
+            } },
+        { "text between two runs of an insertion stays between them",
+            "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>cd</w:t>"
+            "</w:r></w:ins></w:p>",
+            [](DOCXDocument& d) { ASSERT_TRUE(d.InsertParagraphText(Child(d, 0).get(), 2, u"X")); },
+            [](DOCXDocument& d) {
+                EXPECT_EQ(BodyXML(d),
+                    "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:t>X</w:t></w:r><w:r><w:rPr>"
+                    "<w:i/></w:rPr><w:t>cd</w:t></w:r></w:ins></w:p>");
+            } },
+        { "tracked text between two runs of another change's insertion is cut out of it",
+            "<w:p><w:ins w:id=\"3\" w:author=\"A\"><w:r><w:t>ab</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:t>cd</w:t>"
+            "</w:r></w:ins></w:p>",
+            [](DOCXDocument& d) {
+                auto p = Child(d, 0);
+                ASSERT_TRUE(d.InsertParagraphText(p.get(), 2, u"X"));
+                Ref<Quv_TrackChangeInfo> info = Change(9);
+                EXPECT_TRUE(d.TrackInsertTextChange(p.get(), 2, 1, info.get()));
+            },
+            [](DOCXDocument& d) {
+                const std::string body = BodyXML(d);
+                EXPECT_EQ(BodyText(d), "ab|X|cd|") << body;
+                EXPECT_EQ(Count(body, "w:id=\"3\""), 2u) << body;
+                EXPECT_EQ(Count(body, "w:id=\"9\""), 1u) << body;
+                EXPECT_EQ(Count(body, "<w:ins"), 3u) << body;
+                EXPECT_LT(body.find("w:id=\"9\""), body.find("<w:t>X</w:t>")) << body;
             } },
         { "typing inside a w:ins with the same number adds none",
             "<w:p><w:ins w:id=\"7\" w:author=\"A\"><w:r><w:t>abc</w:t></w:r></w:ins></w:p>",
@@ -633,6 +671,152 @@ TEST(DOCXMirror, AJoinRepointsTheSectionsOfTheParagraphThatGoes)
     EXPECT_EQ(BodyXML(*d),
         "<w:p><w:pPr><w:sectPr/></w:pPr><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"m\"/><w:r>"
         "<w:t>cd</w:t></w:r></w:p><w:p/>");
+}
+
+std::string BodyText(DOCXDocument& d);
+
+// An empty paragraph before a content control goes when its mark is
+// deleted, and the model keeps that paragraph for the control's first one:
+// its element is that one from then on, so later edits land there.
+TEST(DOCXMirror, AnEmptyParagraphBeforeAContentControlHandsItsLinkOn)
+{
+    for (const bool nested : { false, true }) {
+        SCOPED_TRACE(nested ? "nested control" : "control");
+        const std::string inner = "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:p><w:r><w:t>cd</w:t></w:r></w:p>";
+        const std::string control = nested
+            ? "<w:sdt><w:sdtContent><w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt></w:sdtContent></w:sdt>"
+            : "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>";
+        Ref<DOCXDocument> d = Package("<w:p/>" + control + "<w:p/>");
+        auto first = Child(*d, 0);
+        ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+        EXPECT_EQ(BodyXML(*d), control + "<w:p/>");
+        // The next edit of the kept paragraph is an edit of "ab".
+        ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+        EXPECT_EQ(BodyText(*d), "b|cd|");
+    }
+    // A table first in the control: nothing takes the link on.
+    Ref<DOCXDocument> d = Package(
+        "<w:p/><w:sdt><w:sdtContent><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:sdtContent></w:sdt><w:p/>");
+    auto first = Child(*d, 0);
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 1, 1));
+    EXPECT_EQ(first->GetElement(), own);
+}
+
+// A cut from a paragraph's start across the first paragraphs of nested
+// content controls, in the calls the model makes: its text, its mark
+// (joining the control's first paragraph, which then stands for it), that
+// paragraph's text, and the next join across to a sibling control. The
+// link follows each paragraph that takes the content on, and every edit
+// lands on a live element.
+TEST(DOCXMirror, ACutAcrossContentControlsKeepsTheLinkOnLiveParagraphs)
+{
+    auto control = [](const std::string& text) {
+        return "<w:sdt><w:sdtContent><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:sdtContent></w:sdt>";
+    };
+    Ref<DOCXDocument> d = Package("<w:p><w:r><w:t>Exp</w:t></w:r></w:p><w:sdt><w:sdtContent>" + control("ab")
+        + control("cd") + control("ef") + "</w:sdtContent></w:sdt><w:p/>");
+    XMLDocument* tree = d->GetMainDocumentPart()->GetXMLDocument();
+    // The paragraph of the n-th control inside the outer one.
+    auto inner = [&](uint32_t n) {
+        XMLTag* content = Body(*d)->GetSubTag(0)->GetSubTag(0);
+        return DOCXDocumentObject::Create(tree, content->GetSubTag(n)->GetSubTag(0)->GetSubTag(0));
+    };
+    Ref<DOCXDocumentObject> first = Child(*d, 0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 3, 3));
+    Ref<DOCXDocumentObject> ab = DOCXDocumentObject::Create(
+        tree, Body(*d)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0)->GetSubTag(0)->GetSubTag(0));
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, ab.get(), 0, 1));
+    EXPECT_EQ(first->GetElement(), ab->GetElement());
+    EXPECT_EQ(BodyText(*d), "ab|cd|ef|");
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 2, 2));
+    EXPECT_EQ(BodyText(*d), "cd|ef|");
+    Ref<DOCXDocumentObject> cd = inner(1);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, cd.get(), 0, 1));
+    EXPECT_EQ(first->GetElement(), cd->GetElement());
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, first.get(), 2, 2));
+    EXPECT_EQ(BodyText(*d), "ef|");
+    EXPECT_EQ(BodyXML(*d),
+        "<w:sdt><w:sdtContent><w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt>" + control("ef")
+            + "</w:sdtContent></w:sdt><w:p/>");
+
+    // The end's mark in the range too: the paragraph after the end's block
+    // takes the link on; with none after it, the start's block stays.
+    d = Package(control("ab") + control("cd") + "<w:p><w:r><w:t>gh</w:t></w:r></w:p>");
+    tree = d->GetMainDocumentPart()->GetXMLDocument();
+    auto paragraphOf = [&](uint32_t n) {
+        return DOCXDocumentObject::Create(tree, Body(*d)->GetSubTag(n)->GetSubTag(0)->GetSubTag(0));
+    };
+    first = paragraphOf(0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, paragraphOf(1).get(), 3, 6));
+    EXPECT_EQ(first->GetElement(), Body(*d)->GetSubTag(0));
+    EXPECT_EQ(BodyText(*d), "gh|");
+    d = Package(control("ab") + control("cd"));
+    tree = d->GetMainDocumentPart()->GetXMLDocument();
+    first = paragraphOf(0);
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 0, paragraphOf(1).get(), 3, 6));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyText(*d), "");
+}
+
+// A paragraph that keeps content joins the first paragraph of a content
+// control after it, in either form of the call: that paragraph's runs come
+// out to its end and the paragraph goes, the control too once it holds no
+// paragraph. The link stays on the joined paragraph.
+TEST(DOCXMirror, AParagraphWithContentJoinsAContentControlsFirstParagraph)
+{
+    auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto paragraph = [&](const std::string& text) { return "<w:p>" + run(text) + "</w:p>"; };
+    auto control = [](const std::string& inner) { return "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>"; };
+    // Across the two: "ab" from its second glyph to "cd"'s second.
+    Ref<DOCXDocument> d = Package(paragraph("ab") + control(paragraph("cd") + paragraph("ef")) + "<w:p/>");
+    XMLDocument* tree = d->GetMainDocumentPart()->GetXMLDocument();
+    Ref<DOCXDocumentObject> first = Child(*d, 0);
+    XMLTag* own = first->GetElement();
+    Ref<DOCXDocumentObject> cd = DOCXDocumentObject::Create(tree, Body(*d)->GetSubTag(1)->GetSubTag(0)->GetSubTag(0));
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, cd.get(), 1, 2));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("a") + run("d") + "</w:p>" + control(paragraph("ef")) + "<w:p/>");
+    // The mark alone, the control's only paragraph: the control goes.
+    d = Package(paragraph("ab") + control(paragraph("cd")) + "<w:p/>");
+    first = Child(*d, 0);
+    own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 2, first.get(), 3, 1));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("ab") + run("cd") + "</w:p><w:p/>");
+    // The next edit lands in the joined paragraph.
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, first.get(), 3, 2));
+    EXPECT_EQ(BodyText(*d), "a|d|");
+}
+
+// Joins across content controls: the last paragraph of one control with
+// the first of the next, and a paragraph with those of nested controls one
+// after another, each control going once it holds no paragraph.
+TEST(DOCXMirror, JoinsAcrossContentControlsFollowTheModel)
+{
+    auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+    auto paragraph = [&](const std::string& text) { return "<w:p>" + run(text) + "</w:p>"; };
+    auto control = [](const std::string& inner) { return "<w:sdt><w:sdtContent>" + inner + "</w:sdtContent></w:sdt>"; };
+    auto inControl = [](DOCXDocument& d, std::vector<uint32_t> path) {
+        XMLTag* at = Body(d);
+        for (uint32_t n : path)
+            at = at->GetSubTag(n);
+        return DOCXDocumentObject::Create(d.GetMainDocumentPart()->GetXMLDocument(), at);
+    };
+    Ref<DOCXDocument> d = Package(control(paragraph("ab")) + control(paragraph("cd") + paragraph("ef")) + "<w:p/>");
+    Ref<DOCXDocumentObject> first = inControl(*d, { 0, 0, 0 });
+    XMLTag* own = first->GetElement();
+    ASSERT_TRUE(d->DeleteContent(first.get(), 1, inControl(*d, { 1, 0, 0 }).get(), 1, 2));
+    EXPECT_EQ(first->GetElement(), own);
+    EXPECT_EQ(BodyXML(*d), control("<w:p>" + run("a") + run("d") + "</w:p>") + control(paragraph("ef")) + "<w:p/>");
+
+    d = Package(paragraph("xy") + control(control(paragraph("ab")) + control(paragraph("cd"))) + "<w:p/>");
+    first = Child(*d, 0);
+    ASSERT_TRUE(d->DeleteContent(first.get(), 2, inControl(*d, { 1, 0, 0, 0, 0 }).get(), 0, 1));
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("xy") + run("ab") + "</w:p>" + control(control(paragraph("cd"))) + "<w:p/>");
+    ASSERT_TRUE(d->DeleteContent(first.get(), 4, inControl(*d, { 1, 0, 0, 0, 0 }).get(), 0, 1));
+    EXPECT_EQ(BodyXML(*d), "<w:p>" + run("xy") + run("ab") + run("cd") + "</w:p><w:p/>");
 }
 
 } // namespace docxmirror_test

@@ -3,7 +3,8 @@ seeded scripts on each of ten corpus DOCX files (tests/readers/
 edit_scripts.py) are converted to PDF by one soffice, each must be
 written, and pdftotext -raw (content order) of it must hold every word (four letters or more,
 case aside) of each paragraph a script formatted that LibreOffice prints
-of the source too.
+of the source too; and every paragraph a script pasted, into the same
+document or into a second one (converted too), must be printed whole.
 
 Usage: edit_scripts_libreoffice.py (run by edit_scripts_libreoffice.sh)
 """
@@ -31,9 +32,13 @@ def flat(text):
 
 
 out = k.scratch_dir("kelmo-edit-scripts-lo-")
-records = [r for r in edit_scripts.run(out) if "error" not in r]
+runs = edit_scripts.run(out)
+# A program run that failed is a fault; the seeds it printed are checked.
+errors = [r for r in runs if "error" in r]
+records = [r for r in runs if "error" not in r]
 try:
-    pdfs = libreoffice.convert([r["out"] for r in records], "pdf", os.path.join(out, "pdf"), timeout=1200)
+    pdfs = libreoffice.convert([r["out"] for r in records] + [r["second"]["out"] for r in records if r["second"]],
+                               "pdf", os.path.join(out, "pdf"), timeout=1800)
 except libreoffice.PeerFailure as error:
     k.fail("LibreOffice failed: %s" % error)
 # Words LibreOffice does not print of the source itself (content controls
@@ -49,13 +54,45 @@ for source in sources:
     shown = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout if pdf else ""
     in_source[source] = flat(shown)
 faults = []
+
+def printed_text(path):
+    pdf = pdfs.get(os.path.abspath(path))
+    if not pdf:
+        return None
+    return subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout
+
+
+pasted = 0
+failed = set()
+for record in errors:
+    where = "%s seed %d" % (os.path.basename(record["file"]), record["seed"])
+    faults.append("%s: %s" % (where, record["error"]))
+    failed.add(where)
 for record in records:
     where = "%s seed %d" % (os.path.basename(record["file"]), record["seed"])
-    pdf = pdfs.get(os.path.abspath(record["out"]))
-    if not pdf:
+    before = len(faults)
+    text = printed_text(record["out"])
+    if text is None:
         faults.append("%s: LibreOffice wrote no PDF" % where)
+        failed.add(where)
         continue
-    text = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True).stdout
+    if record["second"]:
+        second = printed_text(record["second"]["out"])
+        if second is None:
+            faults.append("%s: LibreOffice wrote no PDF of the second document" % where)
+            failed.add(where)
+            continue
+        for paragraph in record["second"]["texts"]:
+            pasted += 1
+            if flat(paragraph) not in flat(second):
+                faults.append("%s: the second document's PDF lacks the pasted %r (steps %s)" % (
+                    where, paragraph[:40], record["steps"]))
+                break
+    for paragraph in record["pasted"]:
+        pasted += 1
+        if flat(paragraph) not in flat(text):
+            faults.append("%s: the PDF lacks the pasted %r (steps %s)" % (where, paragraph[:40], record["steps"]))
+            break
     # Word by word: columns and caps may reorder, break or recase the lines.
     printed = flat(text)
     for item in record["runs"] + record["paras"]:
@@ -64,6 +101,9 @@ for record in records:
             faults.append("%s: the PDF of %r lacks %r (steps %s)" % (
                 where, item["text"][:40], lacking[:5], record["steps"]))
             break
+    if len(faults) > before:
+        failed.add(where)
 for fault in faults[:40]:
     print(fault)
-k.compared(len(records), "saved scripts", len(faults))
+print("%d pasted paragraphs looked for" % pasted)
+k.compared(len(runs), "saved scripts", len(failed))

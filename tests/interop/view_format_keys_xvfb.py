@@ -1,7 +1,12 @@
 """kelmo view's formatting keys under Xvfb: on corpus DOCX files a word of
-page 1 that is not bold, italic or underlined yet is double-clicked, Control + B, I and U and one of Control + E, R, J
-pressed, then Control + S; python-docx reads every run of that word bold,
-italic and underlined and its paragraph with the alignment the key asked.
+page 1 that is not bold, italic or underlined yet is double-clicked,
+Control + B, I and U and one of Control + E, R, J (or R and then L) pressed,
+then Control + S; python-docx reads every run of that word bold, italic and
+underlined and its paragraph with the alignment the last key asked (left:
+its own, or its style's when it has none). And Control + X on a
+double-clicked word: `xclip -o -selection clipboard` gives the word, and
+python-docx reads the saved body's text as the source's with that one
+occurrence of the word taken out.
 
 Usage: view_format_keys_xvfb.py KELMO WORKDIR
 """
@@ -19,7 +24,9 @@ import kelmo_check  # noqa: E402
 import view_window_xvfb as vw  # noqa: E402
 
 FILES = ["poi/document/SampleDoc.docx", "poi/document/footnotes.docx", "generated/gen-docx-pydocx-sections.docx"]
-ALIGNMENTS = [("ctrl+e", 1), ("ctrl+r", 2), ("ctrl+j", 3)]
+# Each file with the alignment keys pressed and the alignment they leave.
+CASES = [(FILES[0], ("ctrl+e",), 1), (FILES[1], ("ctrl+r",), 2), (FILES[2], ("ctrl+j",), 3),
+         (FILES[0], ("ctrl+r", "ctrl+l"), 0)]
 
 
 def _effective(run, paragraph, name):
@@ -46,6 +53,95 @@ def plain_words(path):
     return found - marked
 
 
+def _alignment(paragraph):
+    """The paragraph's alignment, its style chain's when it has none;
+    left when none says."""
+    value = paragraph.paragraph_format.alignment
+    style = paragraph.style
+    while value is None and style is not None:
+        value = style.paragraph_format.alignment
+        style = style.base_style
+    return 0 if value is None else int(value)
+
+
+def _body_text(path):
+    """Every paragraph of the body in order (tables' too), one a line."""
+    import docx
+    from docx.oxml.ns import qn
+    from docx.text.paragraph import Paragraph
+    document = docx.Document(path)
+    return "\n".join(Paragraph(p, document._body).text for p in document.element.body.iter(qn("w:p")))
+
+
+def _start_view(kelmo, env, path, out):
+    view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
+    try:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
+                                check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
+    except BaseException:
+        _stop_view(view)
+        raise
+    time.sleep(1.0)
+    return view, window
+
+
+def _stop_view(view):
+    view.terminate()
+    try:
+        view.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        view.kill()
+        view.wait()
+
+
+def _wait_for(out):
+    for _ in range(100):
+        if os.path.exists(out):
+            break
+        time.sleep(0.1)
+    time.sleep(0.3)
+
+
+def cut_by_key(kelmo, env, work, name):
+    """Control + X on a double-clicked word; a failure or None."""
+    path = os.path.join(kelmo_check.corpus(), name)
+    found = word_on_page_one(kelmo, path)
+    if not found:
+        return "%s: no word to click on page 1" % name
+    word, wx, wy = found
+    out = os.path.join(work, "cut.docx")
+    view, window = _start_view(kelmo, env, path, out)
+    copied = None
+    try:
+        def xdo(*args):
+            subprocess.run(["xdotool"] + [str(a) for a in args], env=env, check=True)
+        xdo("mousemove", "--window", window, wx, wy)
+        time.sleep(0.1)
+        xdo("click", "--repeat", "2", "--delay", "120", "1")
+        time.sleep(0.5)
+        xdo("key", "--window", window, "ctrl+x")
+        deadline = time.time() + 10
+        while copied != word and time.time() < deadline:
+            time.sleep(0.25)
+            done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                                  timeout=20)
+            copied = done.stdout.decode("utf-8", "replace") if done.returncode == 0 else None
+        xdo("key", "--window", window, "ctrl+s")
+        _wait_for(out)
+    finally:
+        _stop_view(view)
+    if copied != word:
+        return "%s: the X clipboard holds %r after Control + X on %r" % (name, copied, word)
+    if not os.path.exists(out):
+        return "%s: Control + S saved nothing after Control + X" % name
+    before, after = _body_text(path), _body_text(out)
+    if not any(before[i:i + len(word)] == word and before[:i] + before[i + len(word):] == after
+               for i in range(len(before))):
+        return "%s: the saved text is not the source's less one %r (%d characters, %d before)" % (
+            name, word, len(after), len(before))
+    return None
+
+
 def word_on_page_one(kelmo, path):
     paper, words = vw.words_of_page_one(kelmo, path)
     if not paper or paper[0] * vw.PX > vw.WINDOW[0]:
@@ -67,73 +163,61 @@ def main():
     import docx
     server, display = vw.start_xvfb()
     env = dict(os.environ, DISPLAY=display)
-    failures, done = [], 0
+    failures, done, cut = [], 0, None
     try:
-        for n, name in enumerate(FILES):
+        for n, (name, keys, alignment) in enumerate(CASES):
             path = os.path.join(kelmo_check.corpus(), name)
             found = word_on_page_one(kelmo, path)
             if not found:
                 failures.append("%s: no word to click on page 1" % name)
                 continue
             word, wx, wy = found
-            key, alignment = ALIGNMENTS[n % len(ALIGNMENTS)]
             out = os.path.join(work, "keys%d.docx" % n)
-            view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
+            view, window = _start_view(kelmo, env, path, out)
             try:
-                window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
-                                        check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
-                time.sleep(1.0)
-
                 def xdo(*args):
                     subprocess.run(["xdotool"] + [str(a) for a in args], env=env, check=True)
                 xdo("mousemove", "--window", window, wx, wy)
                 time.sleep(0.1)
                 xdo("click", "--repeat", "2", "--delay", "120", "1")
                 time.sleep(0.5)
-                for each in ("ctrl+b", "ctrl+i", "ctrl+u", key, "ctrl+s"):
+                for each in ("ctrl+b", "ctrl+i", "ctrl+u") + keys + ("ctrl+s",):
                     xdo("key", "--window", window, each)
                     time.sleep(0.2)
-                for _ in range(100):
-                    if os.path.exists(out):
-                        break
-                    time.sleep(0.1)
-                time.sleep(0.3)
+                _wait_for(out)
             finally:
-                view.terminate()
-                try:
-                    view.wait(timeout=20)
-                except subprocess.TimeoutExpired:
-                    view.kill()
-                    view.wait()
+                _stop_view(view)
             if not os.path.exists(out):
                 failures.append("%s: Control + S saved nothing" % name)
                 continue
             document = docx.Document(out)
             hits = []
             for paragraph in document.paragraphs:
-                at = 0
                 for run in paragraph.runs:
                     if run.text and word.startswith(run.text) or run.text == word or (
                             run.text and run.text in word and run.font.bold):
                         hits.append((paragraph, run))
-                    at += len(run.text)
             formatted = [(p, r) for p, r in hits if r.font.bold and r.font.italic and r.font.underline]
             if not formatted or "".join(r.text for _, r in formatted) != word:
                 failures.append("%s: %r is not one bold, italic, underlined piece: %r" % (
                     name, word, [(r.text, r.font.bold, r.font.italic, r.font.underline) for _, r in hits][:8]))
                 continue
             paragraph = formatted[0][0]
-            got = paragraph.paragraph_format.alignment
+            got = paragraph.paragraph_format.alignment if alignment else _alignment(paragraph)
             if got is None or int(got) != alignment:
-                failures.append("%s: %s left the paragraph of %r aligned %r" % (name, key, word, got))
+                failures.append("%s: %s left the paragraph of %r aligned %r" % (name, " ".join(keys), word, got))
                 continue
             done += 1
+        cut = cut_by_key(kelmo, env, work, FILES[1])
+        if cut:
+            failures.append(cut)
     finally:
         server.terminate()
         server.wait()
     for failure in failures:
         print("FAIL: " + failure)
-    print("%d of %d files: the word formatted by the keys and saved" % (done, len(FILES)))
+    print("%d of %d cases: the word formatted by the keys and saved; Control + X %s" % (
+        done, len(CASES), "failed" if cut else "cut the word"))
     sys.exit(1 if failures or not done else 0)
 
 

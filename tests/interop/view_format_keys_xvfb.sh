@@ -1,12 +1,12 @@
 #!/bin/sh
-# kelmo view's Control + B, I, U and alignment keys under Xvfb on a double-
-# clicked word, saved with Control + S and read back by python-docx
-# (tests/interop/view_format_keys_xvfb.py). Exits 77 (skipped) without Xvfb,
-# xdotool, python-docx or the corpus.
+# kelmo view's Control + B, I, U, alignment keys and Control + X under Xvfb
+# on a double-clicked word, saved with Control + S and read back by
+# python-docx, the cut word by xclip (tests/interop/view_format_keys_xvfb.py).
+# Exits 77 (skipped) without Xvfb, xdotool, xclip, python-docx or the corpus.
 set -eu
 HERE=$(dirname "$0")
 PY=/usr/bin/python3
-for program in Xvfb xdotool; do
+for program in Xvfb xdotool xclip; do
     command -v "$program" >/dev/null 2>&1 || { echo "SKIP: $program is not installed"; exit 77; }
 done
 "$PY" -c 'import docx, lxml' 2>/dev/null || { echo "SKIP: python3-docx or lxml is missing"; exit 77; }

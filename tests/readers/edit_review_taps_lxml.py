@@ -1,12 +1,12 @@
 # kelmo-check
 """Review by tap: every tracked change of 58067.docx and Tika-792.docx is
 tapped in a fresh page view (kelmo_edit_scripts review), which must select
-it and show the menu; it is then accepted (even changes) or rejected (odd
-ones) and the file saved. lxml reads the saved body: the source's text-bearing
-w:ins or w:del elements of the change are gone and no other, and its
-visible text (w:t outside w:del and w:moveFrom) equals that of the source
-with the change applied here: an accepted insertion or a rejected deletion
-keeps its text, the others lose it."""
+it and show the menu, offering Accept and Reject; it is then accepted (even
+changes) or rejected (odd ones) and the file saved. lxml reads the saved
+body: the source's text-bearing w:ins or w:del elements of the change are
+gone and no other, and its visible text (w:t outside w:del and w:moveFrom)
+equals that of the source with the change applied here: an accepted
+insertion or a rejected deletion keeps its text, the others lose it."""
 
 import copy
 import json
@@ -105,9 +105,9 @@ for name in FILES:
     for record in records:
         where = "%s change %d (%s %r)" % (name, record["change"], record["kind"], record["text"][:30])
         compared += 1
-        if not record["selected"] or not record["menu"]:
-            faults.append("%s: the tap selected it %s, the menu showed %s" % (
-                where, record["selected"], record["menu"]))
+        if not record["selected"] or not record["menu"] or not record["offered"]:
+            faults.append("%s: the tap selected it %s, the menu showed %s and offered %s %s" % (
+                where, record["selected"], record["menu"], record["action"], record["offered"]))
             continue
         if not record["out"]:
             faults.append("%s: not saved" % where)

@@ -8,7 +8,11 @@ Rules, per character range the script formatted: bold, italic, underline
 colour and highlight (w:highlight, or a w:shd fill of the same colour);
 per paragraph: alignment, space before and after, left indent, line
 spacing, list membership (w:numPr with a non-zero id, on the paragraph or
-its style) and its section's w:cols/@w:num.
+its style) and its section's w:cols/@w:num. Copies and cuts: the body
+holds the source's paragraphs less those cut and with those pasted, the
+paragraphs the script knows in the order it left them; the second
+document holds exactly the paragraphs pasted into it, their formatting
+carried along.
 """
 
 import json
@@ -33,9 +37,14 @@ def run(outdir):
             break
         done = subprocess.run([tool, "scripts", outdir, str(SEEDS), full], capture_output=True,
                               text=True, timeout=600)
-        if done.returncode != 0:
-            k.fail("kelmo_edit_scripts failed on %s: %s" % (full, done.stderr.strip()[-300:]))
         lines = [json.loads(line) for line in done.stdout.split("\n") if line.strip()]
+        if done.returncode != 0:
+            # The seeds that ran are still checked; the failure is a fault.
+            used.append(full)
+            records.extend(lines)
+            records.append({"file": full, "seed": len(lines), "error": "kelmo_edit_scripts failed: %s" % (
+                done.stderr.strip()[-600:]), "steps": None})
+            continue
         if not lines or "skip" in lines[0]:
             continue
         used.append(full)
@@ -173,15 +182,47 @@ def _effective(paragraph, name):
 
 
 def check(record):
-    """The faults of one saved file against its script, as strings."""
+    """The faults of one saved file (and the second document its script
+    pasted into) against its script, as strings."""
     import docx
-    faults = []
     where = "%s seed %d" % (record["file"].rsplit("/", 1)[-1], record["seed"])
     try:
-        doc = docx.Document(record["out"])
+        source = len(_body_paragraphs(docx.Document(record["file"])))
+    except Exception as error:  # noqa: BLE001 - the corpus file python-docx refuses
+        return ["%s: python-docx cannot read the source: %s" % (where, error)]
+    faults = _check_file(where, record["out"], record, source + record["added"] - record["removed"])
+    if record.get("second"):
+        faults += _check_file(where + " (second)", record["second"]["out"], record["second"], None)
+    return faults
+
+
+def _check_file(where, path, expected, count):
+    """expected: its "runs" and "paras", and either "sequence" (the
+    paragraphs the script knows, in order among the others; count is how
+    many paragraphs the body holds) or "texts" (all of its paragraphs)."""
+    import docx
+    faults = []
+    try:
+        doc = docx.Document(path)
     except Exception as error:  # python-docx refusing the file is the fault
         return ["%s: python-docx cannot read it: %s" % (where, error)]
-    for item in record["runs"]:
+    texts = [_text(p) for p in _body_paragraphs(doc)]
+    if "texts" in expected:
+        if texts != expected["texts"]:
+            faults.append("%s: the paragraphs are %r, the script pasted %r" % (
+                where, [t[:30] for t in texts], [t[:30] for t in expected["texts"]]))
+    else:
+        if len(texts) != count:
+            faults.append("%s: %d body paragraphs, the script left %d" % (where, len(texts), count))
+        at = 0
+        for text in expected["sequence"]:
+            while at < len(texts) and texts[at] != text:
+                at += 1
+            if at == len(texts):
+                faults.append("%s: paragraph %r is not where the script left it" % (where, text[:40]))
+                break
+            at += 1
+    for item in expected["runs"]:
         paragraph = _paragraph(doc, item["text"], item["ordinal"])
         if paragraph is None:
             faults.append("%s: paragraph %r not found" % (where, item["text"][:40]))
@@ -206,7 +247,7 @@ def check(record):
                 if got != want:
                     faults.append("%s: %s of %r (%d-%d) is %r, the script set %r" % (
                         where, name, run.text[:30], item["start"], item["end"], got, want))
-    for item in record["paras"]:
+    for item in expected["paras"]:
         paragraph = _paragraph(doc, item["text"], item["ordinal"])
         if paragraph is None:
             faults.append("%s: paragraph %r not found" % (where, item["text"][:40]))

@@ -1,10 +1,14 @@
 # kelmo-check
 """The page view's spelling menu against the hunspell command: for 200
 words of the corpus DOCX bodies that `kelmo dump F spelling` finds
-misspelt (and hunspell too), the menu's items bound to
-spellCorrectionChosen0, 1, ... are the first seven suggestions of
-`hunspell -d en_US -a` for the word, in order, and a word hunspell has no
-suggestion for gets the single "noReplacementsFound" item."""
+misspelt (and hunspell too), a tap on the word in a page view of "the
+WORD here" selects it, and the menu it opens has as its items bound to
+spellCorrectionChosen0, 1, ... the first seven suggestions of
+`hunspell -d en_US -a` for the word, in order; a word hunspell has no
+suggestion for gets the single "noReplacementsFound" item. Choosing item
+k (word n's k is n mod the bound items) makes the text "the S here" for
+hunspell's suggestion S of that rank, and leaves it as it was for
+"noReplacementsFound"."""
 
 import json
 import os
@@ -64,8 +68,17 @@ for word, block, menu in zip(words, theirs, menus):
     else:
         want = [["", "noReplacementsFound"]]
         got = [["", item[1]] for item in menu["items"]]
+    if not menu["selected"]:
+        faults.append("%r: the tap did not select the word" % word)
+        continue
     if got != want:
         faults.append("%r: menu %r, hunspell %r" % (word, got, want))
+        continue
+    chosen = suggestions[menu["chosen"]] if suggestions else word
+    text = menu["text"].rstrip("\r")
+    if text != "the %s here" % chosen:
+        faults.append("%r: item %d chosen, the text is %r, expected %r" % (
+            word, menu["chosen"], text, "the %s here" % chosen))
 for fault in faults[:30]:
     print(fault)
 kc.compared(compared, "misspelt words", len(faults))

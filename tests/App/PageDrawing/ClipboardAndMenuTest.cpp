@@ -14,6 +14,7 @@
 #include "Engine/Document/Drawings/FloatingItem.h"
 #include "Engine/Document/Drawings/ObjectAnchor.h"
 #include "Engine/Document/Editing/DocData.h"
+#include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/Document/DocumentHyperlink.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Engine/OfficeDocument/KelmoHyperlink.h"
@@ -329,6 +330,19 @@ TEST(PageViewClipboard, HostilePasteboardBytesPasteNothing)
                         "\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00",
                 34)
                 + std::string(20, '\0') },
+        // Whole headers (a PNG's with its checksums) of 30,000 x 30,000
+        // pictures in the other picture types.
+        { "PNG of 30,000 x 30,000", UIPasteboard::kTypePNG,
+            std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x75\x30\x00"
+                        "\x00\x75\x30\x08\x02\x00\x00\x00\xe9\x45\x6f\xed\x00\x00\x00\x0c\x49\x44\x41\x54\x78"
+                        "\x9c\x63\x60\xa0\x0c\x00\x00\x00\x40\x00\x01\xb7\x34\x7c\xef",
+                57) },
+        { "GIF of 30,000 x 30,000", UIPasteboard::kTypeGIF,
+            std::string("\x47\x49\x46\x38\x39\x61\x30\x75\x30\x75\x00\x00\x00\x2c\x00\x00\x00\x00\x30\x75\x30"
+                        "\x75\x00\x02\x02\x44\x01\x00\x3b",
+                29) },
+        { "JPEG of 30,000 x 30,000", UIPasteboard::kTypeJPEG,
+            std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x75\x30\x75\x30\x01\x01\x11\x00\xff\xd9", 17) },
         { "unknown type only", "com.example.other", "abc" },
     };
     for (const Case& c : cases) {
@@ -612,6 +626,45 @@ TEST(PageViewMenu, GoToOpensOnlyWebAndMailLinks)
         other->SetHyperlinkType(KelmoHyperlink::kTypeURL);
         other->SetURL(String::Create(c.url).get());
         EXPECT_EQ(IsOpenableHyperlink(*other), c.openable) << Unicode::EncodeUTF8(c.url);
+    }
+}
+
+// A change kept selected after it was applied, or picked again from a
+// stale record, is gone: neither command touches the document again.
+TEST(PageViewMenu, AcceptOrRejectOfAChangeAlreadyAppliedDoesNothing)
+{
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
+        RefPtr<Document1> document = OpenCorpusDocx("poi/document/58067.docx");
+        ASSERT_TRUE(document);
+        Session s { Ref<Document1>(*document) };
+        s.view->setShowTrackChangesMarkup(true);
+        // The changes page 0 records, laid out afresh.
+        auto changes = [&] {
+            s.view->invalidateAllPages();
+            s.view->relayoutVisiblePages();
+            std::vector<RefPtr<TrackChangeInfo>> found;
+            if (CoreTextPageInfo* page = s.info().pageInfoForPage(0))
+                for (const Ref<TrackChangeInfo>& record : page->trackChanges())
+                    if (record->type != TrackChangeInfo::kComment
+                        && dynamic_cast<TrackChangeObject*>(record->reviewObject()))
+                        found.push_back(record.get());
+            return found;
+        };
+        const std::vector<RefPtr<TrackChangeInfo>> before = changes();
+        ASSERT_FALSE(before.empty());
+        const RefPtr<TrackChangeInfo> change = before.front();
+        s.view->setSelectedTrackChange(change);
+        accept ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
+        const size_t left = changes().size();
+        ASSERT_LT(left, before.size());
+        const std::u16string applied = s.text();
+        for (const bool again : { true, false }) {
+            s.view->setSelectedTrackChange(change);
+            again ? s.view->acceptSelectedChange() : s.view->rejectSelectedChange();
+            EXPECT_EQ(s.text(), applied);
+            EXPECT_EQ(changes().size(), left);
+        }
     }
 }
 

@@ -3,23 +3,31 @@
 // edit_scripts_libreoffice.py):
 //   kelmo_edit_scripts scripts OUTDIR SEEDS FILE...
 //       SEEDS seeded scripts per file: selections by offsets inside plain
-//       body paragraphs and formatting commands; each result saved as
-//       OUTDIR/<name>-<seed>.docx with one JSON line on stdout of what the
-//       script set, per character range and per paragraph.
+//       body paragraphs, formatting commands, copies and cuts pasted here
+//       or into a second document; each result saved as
+//       OUTDIR/<name>-<seed>.docx (the second as <name>-<seed>-second.docx)
+//       with one JSON line on stdout of what the script set, per character
+//       range and per paragraph, and the paragraphs it pasted. With
+//       KELMO_EDIT_SCRIPTS_TRACE set, each step goes to stderr before it
+//       runs (a seed that crashes shows where).
 //   kelmo_edit_scripts review FILE OUTDIR
 //       every tracked change of FILE, each in a fresh copy: a tap on its
 //       first glyph, then accept (even changes) or reject (odd ones) of what
 //       the tap selected, saved as OUTDIR/<name>-change<N>.docx; one JSON
-//       line each: its kind, its balloon's text, whether the tap selected it and the menu
-//       showed, and what was done.
+//       line each: its kind, its balloon's text, whether the tap selected it,
+//       the menu showed and offered that action, and what was done.
 //   kelmo_edit_scripts guesses WORD...
-//       the spelling menu's items for each word, one JSON line each:
-//       {"word": WORD, "items": [[title, action], ...]}, "" for no action.
+//       for each word a page view of "the WORD here": a tap on the word,
+//       the spelling menu it opened and item (N mod bound items) of word N
+//       chosen; one JSON line each: {"word": WORD, "selected": whether the
+//       tap selected the word, "chosen": K, "text": the body's text after,
+//       "items": [[title, action], ...]}, "" for no action.
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/DocumentLayoutHelper.h"
 #include "App/Classes/iPhone/FontManager.h"
 #include "App/Classes/iPhone/SharedHelpers.h"
+#include "App/PageDrawing/EditSessionSupport.h"
 #include "Engine/Base/Helpers/ErrorOb.h"
 #include "Engine/DOCXReaderWriter/DOCXReaderWriter.h"
 #include "Engine/Document/Document1.h"
@@ -31,10 +39,10 @@
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/FileManager.h"
-#include "Platform/Text/Spelling/SpellChecker.h"
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UITestHarness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -119,66 +127,54 @@ struct View {
     }
 };
 
-// A body paragraph of plain text runs only, its text and which of the body
-// paragraphs with that text it is.
-struct Plain {
-    Paragraph1* paragraph;
-    std::u16string text;
-    int ordinal;
-};
-
-std::vector<Plain> PlainParagraphs(Document1& document)
+// The body's paragraphs outside tables, in document order: those the
+// sections hold directly.
+std::vector<Paragraph1*> BodyParagraphs(Document1& document)
 {
-    std::vector<Plain> found;
-    std::map<std::u16string, int> seen;
+    std::vector<Paragraph1*> found;
     DocumentContent& content = *document.GetDocumentContent();
     for (uint32_t s = 0; s < content.GetObjectCount(); ++s) {
         BaseChildObject1* section = content.GetObjectEx(s);
         if (!section || !section->IsKind(NodeKind::Section))
             continue;
-        for (uint32_t i = 0; i < section->GetObjectCount(); ++i) {
-            auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i));
-            if (!paragraph)
-                continue;
-            std::u16string text;
-            bool plain = true;
-            for (uint32_t r = 0; r < paragraph->GetObjectCount(); ++r) {
-                auto* run = dynamic_cast<TextRun*>(paragraph->GetObjectEx(r));
-                if (!run || !run->IsKind(NodeKind::TextRun)) {
-                    plain = false;
-                    break;
-                }
-                text += run->GetText()->View();
-            }
-            for (char16_t c : text)
-                if (c < 0x20 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
-                    plain = false;
-            const int ordinal = seen[text]++;
-            if (plain && text.size() >= 4 && text.size() + 1 == paragraph->GetGlyphLength())
-                found.push_back({ paragraph, text, ordinal });
-        }
+        for (uint32_t i = 0; i < section->GetObjectCount(); ++i)
+            if (auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObjectEx(i)))
+                found.push_back(paragraph);
     }
     return found;
 }
 
-// The clipboard step: the selection copied and pasted back over itself,
-// which must leave its text and formatting as they were.
-template <class V> bool Copy(V& view)
+// A paragraph's text up to its first item that is not a text run; plain
+// when that is all of it and it holds no control character or object.
+std::u16string RunText(Paragraph1& paragraph, bool* plain)
 {
-    if constexpr (requires {
-                      view.copy();
-                      view.paste();
-                  }) {
-        view.SetUndoBoundary();
-        view.copy();
-        view.paste();
-        return true;
-    } else {
-        return false;
+    std::u16string text;
+    *plain = true;
+    for (uint32_t r = 0; r < paragraph.GetObjectCount(); ++r) {
+        auto* run = dynamic_cast<TextRun*>(paragraph.GetObjectEx(r));
+        if (!run || !run->IsKind(NodeKind::TextRun)) {
+            *plain = false;
+            break;
+        }
+        text += run->GetText()->View();
     }
+    for (char16_t c : text)
+        if (c < 0x20 || c == 0xFFFC || (c >= 0xD800 && c <= 0xDFFF))
+            *plain = false;
+    return text;
 }
 
 using Attrs = std::map<std::string, std::string>;
+
+// A paragraph the script may edit, with what the script expects of it:
+// per character and of the paragraph.
+struct Entry {
+    Paragraph1* paragraph;
+    std::u16string text;
+    std::vector<Attrs> chars;
+    Attrs para;
+    bool alive = true;
+};
 
 std::string AttrsJson(const Attrs& attrs)
 {
@@ -202,6 +198,47 @@ std::string Num(double value)
     return buffer;
 }
 
+// The "runs" and "paras" JSON of the entries in document order (order:
+// entry per body paragraph, -1 for one the script does not know, whose
+// text keys is then of). Each is found by its text and which of the
+// paragraphs with that text it is.
+void ExpectationsJson(const std::vector<Entry>& entries, const std::vector<int>& order,
+    const std::vector<std::u16string>& keys, std::string& runs, std::string& paras)
+{
+    std::map<std::u16string, int> seen;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const std::u16string& key = order[k] >= 0 ? entries[size_t(order[k])].text : keys[k];
+        const int ordinal = seen[key]++;
+        if (order[k] < 0)
+            continue;
+        const Entry& e = entries[size_t(order[k])];
+        const std::string head
+            = std::string("{\"text\":") + Json(Utf8(e.text)) + ",\"ordinal\":" + std::to_string(ordinal);
+        // Character ranges of equal expectations.
+        for (size_t c = 0; c < e.chars.size();) {
+            size_t end = c + 1;
+            while (end < e.chars.size() && e.chars[end] == e.chars[c])
+                ++end;
+            if (!e.chars[c].empty())
+                runs += (runs.empty() ? "" : ",") + head + ",\"start\":" + std::to_string(c)
+                    + ",\"end\":" + std::to_string(end) + ",\"attrs\":" + AttrsJson(e.chars[c]) + "}";
+            c = end;
+        }
+        if (!e.para.empty())
+            paras += (paras.empty() ? "" : ",") + head + ",\"attrs\":" + AttrsJson(e.para) + "}";
+    }
+}
+
+// A copy of a pasted paragraph's expectations: its section's column count
+// is the target's.
+Entry Pasted(const Entry& from)
+{
+    Entry copy = from;
+    copy.paragraph = nullptr;
+    copy.para.erase("cols");
+    return copy;
+}
+
 int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>& files)
 {
     static const double kSizes[] = { 8, 9, 10.5, 12, 14, 18, 24 };
@@ -217,39 +254,87 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                 std::printf("{\"file\":%s,\"skip\":\"unreadable\"}\n", Json(path).c_str());
                 break;
             }
-            std::vector<Plain> plain = PlainParagraphs(*document);
-            if (plain.size() < 2) {
+            std::vector<Entry> entries;
+            std::vector<int> order;
+            for (Paragraph1* paragraph : BodyParagraphs(*document)) {
+                bool plain = false;
+                std::u16string text = RunText(*paragraph, &plain);
+                if (plain && text.size() >= 4 && text.size() + 1 == paragraph->GetGlyphLength()) {
+                    order.push_back(int(entries.size()));
+                    const size_t length = text.size();
+                    entries.push_back({ paragraph, std::move(text), std::vector<Attrs>(length), {} });
+                } else {
+                    order.push_back(-1);
+                }
+            }
+            if (entries.size() < 2) {
                 std::printf("{\"file\":%s,\"skip\":\"fewer than two plain paragraphs\"}\n", Json(path).c_str());
                 break;
             }
             View v(*document);
+            // The second document, open beside the first: pastes go there.
+            Ref<Document1> second = DOCXReaderWriter::NewDocumentForDOCX();
+            RefPtr<CoreTextScrollView> secondView = CoreTextScrollView::initWithFrame(v.harness.window().bounds());
+            secondView->SetDocument(*second);
+            v.harness.window().addSubview(*secondView);
+            secondView->setPage(0);
+            secondView->loadPage(0);
+            std::vector<Entry> secondEntries { Entry { nullptr, u"", {}, {} } };
+            bool secondUsed = false;
+            std::vector<std::u16string> pastedFirst;
+            size_t removed = 0;
+            std::string error;
+            // After a step that adds or removes paragraphs, each entry's
+            // paragraph is the one at its place in the body again.
+            auto rebind = [&](int step) {
+                const std::vector<Paragraph1*> body = BodyParagraphs(*document);
+                if (body.size() != order.size()) {
+                    error = "after step " + std::to_string(step) + " the body has " + std::to_string(body.size())
+                        + " paragraphs, the steps left " + std::to_string(order.size());
+                    return;
+                }
+                for (size_t k = 0; k < body.size(); ++k)
+                    if (order[k] >= 0) {
+                        Entry& e = entries[size_t(order[k])];
+                        e.paragraph = body[k];
+                        if (e.alive && e.text.size() + 1 != body[k]->GetGlyphLength())
+                            error = "after step " + std::to_string(step) + " paragraph " + std::to_string(k) + " holds "
+                                + std::to_string(body[k]->GetGlyphLength()) + " glyphs, the steps left "
+                                + std::to_string(e.text.size() + 1);
+                    }
+            };
+            auto placeOf = [&](int id) { return size_t(std::find(order.begin(), order.end(), id) - order.begin()); };
             std::mt19937 rng(uint32_t(seed * 7919 + 17));
             auto pick = [&](size_t n) { return size_t(rng() % n); };
-            // Expected values: per paragraph, per character, and of the
-            // paragraph; the section column counts by a paragraph in them.
-            std::map<size_t, std::vector<Attrs>> chars;
-            std::map<size_t, Attrs> paras;
-            std::string steps, skipped;
+            std::string steps;
+            int clipboard = 0;
             const int count = 4 + int(pick(5));
-            for (int step = 0; step < count; ++step) {
-                const size_t index = pick(std::min<size_t>(plain.size(), 40));
-                Plain& p = plain[index];
+            for (int step = 0; step < count && error.empty(); ++step) {
+                std::vector<int> alive;
+                for (size_t id = 0; id < entries.size(); ++id)
+                    if (entries[id].alive)
+                        alive.push_back(int(id));
+                const int index = alive[pick(std::min<size_t>(alive.size(), 40))];
+                Entry& p = entries[size_t(index)];
                 const int64_t base = p.paragraph->GetGlyphOffset();
                 const size_t length = p.text.size();
+                if (length == 0)
+                    continue;
                 size_t a = pick(length), b = pick(length);
                 if (a > b)
                     std::swap(a, b);
                 if (a == b)
                     b = std::min(length, a + 1 + pick(5));
                 v.select(base + int64_t(a), base + int64_t(b));
-                std::vector<Attrs>& mine = chars[index];
-                mine.resize(length);
+                std::vector<Attrs>& mine = p.chars;
                 auto setChars = [&](const std::string& key, const std::string& value) {
                     for (size_t c = a; c < b; ++c)
                         mine[c][key] = value;
                 };
                 CoreTextScrollView& view = *v.view;
-                const int kind = int(pick(18));
+                const int kind = int(pick(21));
+                if (std::getenv("KELMO_EDIT_SCRIPTS_TRACE"))
+                    std::fprintf(stderr, "seed %d step %d kind %d @%d:%zu-%zu\n", seed, step, kind, index, a, b);
                 std::string name;
                 switch (kind) {
                 case 0:
@@ -306,14 +391,14 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                         = { &CoreTextScrollView::leftAlign, &CoreTextScrollView::centerAlign,
                               &CoreTextScrollView::rightAlign, &CoreTextScrollView::justifyAlign };
                     (view.*kAlign[kind - 7])();
-                    paras[index]["alignment"] = std::to_string(kind - 7);
+                    p.para["alignment"] = std::to_string(kind - 7);
                     name = "align " + std::to_string(kind - 7);
                     break;
                 }
                 case 11: {
                     const double m = kSpacings[pick(3)];
                     view.setLineSpacingMultiplier(m);
-                    paras[index]["line_spacing"] = Num(m);
+                    p.para["line_spacing"] = Num(m);
                     name = "setLineSpacingMultiplier " + Num(m);
                     break;
                 }
@@ -324,7 +409,7 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                         view.setParagraphTopMargin(points);
                     else
                         view.setParagraphBottomMargin(points);
-                    paras[index][kind == 12 ? "space_before" : "space_after"] = Num(points);
+                    p.para[kind == 12 ? "space_before" : "space_after"] = Num(points);
                     name = std::string(kind == 12 ? "setParagraphTopMargin " : "setParagraphBottomMargin ")
                         + Num(points);
                     break;
@@ -336,15 +421,15 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                         view.bullet();
                     else
                         view.numbering();
-                    paras[index]["list"] = list ? "false" : "true";
-                    paras[index].erase("left_indent");
+                    p.para["list"] = list ? "false" : "true";
+                    p.para.erase("left_indent");
                     name = bullet ? "bullet" : "numbering";
                     break;
                 }
                 case 15: {
                     // A list paragraph changes its level instead.
                     ParagraphStyleBase* own = p.paragraph->GetOrCreateParagraphStyle();
-                    if (view.GetListStyle() != 0 || (own && own->IsList()) || paras[index].count("list"))
+                    if (view.GetListStyle() != 0 || (own && own->IsList()) || p.para.count("list"))
                         continue;
                     const bool right = pick(2) == 0;
                     const double before = p.paragraph->GetOrCreateParagraphStyle()->GetEffectiveLeftMargin();
@@ -356,7 +441,7 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                     // 0 too); out by half an inch but not below 0, and not at
                     // all from 0 or left of it.
                     const double after = right ? before + 0.5 : before > 0 ? std::max(0.0, before - 0.5) : before;
-                    paras[index]["left_indent"] = Num(after);
+                    p.para["left_indent"] = Num(after);
                     name = right ? "indentRight" : "indentLeft";
                     break;
                 }
@@ -366,53 +451,164 @@ int Scripts(const std::string& outdir, int seeds, const std::vector<std::string>
                     view.setColumnCountAtInsertionPoint(columns);
                     // Every paragraph of the section takes it: the latest
                     // count is what any of them reads.
-                    for (auto& [other, attrs] : paras)
-                        if (plain[other].paragraph->GetParent() == p.paragraph->GetParent())
-                            attrs.erase("cols");
-                    paras[index]["cols"] = std::to_string(columns);
+                    for (Entry& other : entries)
+                        if (other.paragraph && other.paragraph->GetParent() == p.paragraph->GetParent())
+                            other.para.erase("cols");
+                    p.para["cols"] = std::to_string(columns);
                     name = "setColumnCountAtInsertionPoint " + std::to_string(columns);
                     break;
                 }
-                default:
-                    if (!Copy(view)) {
-                        skipped += (skipped.empty() ? "" : ",") + std::to_string(step);
-                        name = "copy (skipped: the view has no copy:)";
-                    } else {
-                        name = "copy, paste over the copied";
-                    }
+                case 17:
+                    // Pasted back over itself: text and formatting stay.
+                    view.SetUndoBoundary();
+                    view.copy();
+                    view.paste();
+                    name = "copy, paste over the copied";
+                    ++clipboard;
                     break;
+                case 18:
+                case 19: {
+                    // One to three whole paragraphs the script knows, in one
+                    // section and not its last: copied and pasted at a
+                    // paragraph's start here or in the second document, or
+                    // cut and pasted into the second document.
+                    const std::vector<Paragraph1*> body = BodyParagraphs(*document);
+                    const size_t k = placeOf(index);
+                    size_t n = 0;
+                    const size_t most = 1 + pick(3);
+                    while (n < most && k + n + 1 < body.size() && order[k + n] >= 0
+                        && body[k + n + 1]->GetParent() == body[k]->GetParent())
+                        ++n;
+                    const bool cut = kind == 19;
+                    if (n == 0 || (cut && alive.size() < n + 2))
+                        continue;
+                    v.select(body[k]->GetGlyphOffset(), body[k + n]->GetGlyphOffset());
+                    if (std::getenv("KELMO_EDIT_SCRIPTS_TRACE"))
+                        std::fprintf(stderr, "  %s %zu paragraphs from %zu, glyphs %lld-%lld\n", cut ? "cut" : "copy",
+                            n, k, static_cast<long long>(body[k]->GetGlyphOffset()),
+                            static_cast<long long>(body[k + n]->GetGlyphOffset()));
+                    view.SetUndoBoundary();
+                    std::vector<Entry> held;
+                    for (size_t i = 0; i < n; ++i)
+                        held.push_back(Pasted(entries[size_t(order[k + i])]));
+                    if (cut) {
+                        view.cut();
+                        for (size_t i = 0; i < n; ++i)
+                            entries[size_t(order[k + i])].alive = false;
+                        removed += n;
+                        order.erase(order.begin() + std::ptrdiff_t(k), order.begin() + std::ptrdiff_t(k + n));
+                        rebind(step);
+                    } else {
+                        view.copy();
+                    }
+                    const bool here = !cut && pick(2) == 0;
+                    std::string where;
+                    if (here) {
+                        std::vector<int> targets;
+                        for (size_t id = 0; id < entries.size(); ++id)
+                            if (entries[id].alive)
+                                targets.push_back(int(id));
+                        const size_t at = placeOf(targets[pick(targets.size())]);
+                        const int64_t start = BodyParagraphs(*document)[at]->GetGlyphOffset();
+                        v.select(start, start);
+                        view.paste();
+                        for (size_t i = 0; i < n; ++i) {
+                            order.insert(order.begin() + std::ptrdiff_t(at + i), int(entries.size()));
+                            entries.push_back(held[i]);
+                            pastedFirst.push_back(held[i].text);
+                        }
+                        rebind(step);
+                        where = " at paragraph " + std::to_string(at);
+                    } else {
+                        const std::vector<Paragraph1*> theirs = BodyParagraphs(*second);
+                        if (theirs.empty()) {
+                            error = "the second document has no paragraph";
+                            break;
+                        }
+                        const size_t at = pick(theirs.size());
+                        const int32_t start = int32_t(theirs[at]->GetGlyphOffset());
+                        secondView->selectRange(*DocumentRange::Create(second->GetDocumentContent(), start, start));
+                        secondView->paste();
+                        secondEntries.insert(secondEntries.begin() + std::ptrdiff_t(at), held.begin(), held.end());
+                        secondUsed = true;
+                        if (BodyParagraphs(*second).size() != secondEntries.size())
+                            error = "after step " + std::to_string(step) + " the second document has "
+                                + std::to_string(BodyParagraphs(*second).size()) + " paragraphs, the steps left "
+                                + std::to_string(secondEntries.size());
+                        where = " into the second document at paragraph " + std::to_string(at);
+                    }
+                    name = std::string(cut ? "cut " : "copy ") + std::to_string(n) + " paragraphs from "
+                        + std::to_string(k) + ", paste" + where;
+                    ++clipboard;
+                    break;
+                }
+                default: {
+                    // Cut inside the paragraph and pasted at another place
+                    // of what is left of it: the moved text keeps its
+                    // formatting.
+                    view.SetUndoBoundary();
+                    view.cut();
+                    const std::u16string moved = p.text.substr(a, b - a);
+                    const std::vector<Attrs> movedAttrs(
+                        mine.begin() + std::ptrdiff_t(a), mine.begin() + std::ptrdiff_t(b));
+                    p.text.erase(a, b - a);
+                    mine.erase(mine.begin() + std::ptrdiff_t(a), mine.begin() + std::ptrdiff_t(b));
+                    const size_t c = pick(p.text.size() + 1);
+                    v.select(base + int64_t(c), base + int64_t(c));
+                    view.paste();
+                    p.text.insert(c, moved);
+                    mine.insert(mine.begin() + std::ptrdiff_t(c), movedAttrs.begin(), movedAttrs.end());
+                    rebind(step);
+                    name = "cut, paste at " + std::to_string(c);
+                    ++clipboard;
+                    break;
+                }
                 }
                 steps += (steps.empty() ? "" : ",")
                     + Json(name + " @" + std::to_string(index) + ":" + std::to_string(a) + "-" + std::to_string(b));
             }
-            const std::string out = outdir + "/" + BaseName(path) + "-" + std::to_string(seed) + ".docx";
-            if (!Save(*document, out)) {
+            const std::string stem = outdir + "/" + BaseName(path) + "-" + std::to_string(seed);
+            if (!error.empty()) {
+                std::printf("{\"file\":%s,\"seed\":%d,\"error\":%s,\"steps\":[%s]}\n", Json(path).c_str(), seed,
+                    Json(error).c_str(), steps.c_str());
+                continue;
+            }
+            if (!Save(*document, stem + ".docx") || (secondUsed && !Save(*second, stem + "-second.docx"))) {
                 std::printf("{\"file\":%s,\"seed\":%d,\"error\":\"save failed\"}\n", Json(path).c_str(), seed);
                 continue;
             }
-            std::string runs, pjson;
-            for (auto& [index, list] : chars) {
-                // Character ranges of equal expectations.
-                for (size_t c = 0; c < list.size();) {
-                    size_t e = c + 1;
-                    while (e < list.size() && list[e] == list[c])
-                        ++e;
-                    if (!list[c].empty())
-                        runs += (runs.empty() ? "" : ",") + std::string("{\"text\":") + Json(Utf8(plain[index].text))
-                            + ",\"ordinal\":" + std::to_string(plain[index].ordinal) + ",\"start\":" + std::to_string(c)
-                            + ",\"end\":" + std::to_string(e) + ",\"attrs\":" + AttrsJson(list[c]) + "}";
-                    c = e;
-                }
+            std::vector<std::u16string> keys;
+            for (Paragraph1* paragraph : BodyParagraphs(*document)) {
+                bool plain = false;
+                keys.push_back(RunText(*paragraph, &plain));
             }
-            for (auto& [index, attrs] : paras)
-                if (!attrs.empty())
-                    pjson += (pjson.empty() ? "" : ",") + std::string("{\"text\":") + Json(Utf8(plain[index].text))
-                        + ",\"ordinal\":" + std::to_string(plain[index].ordinal) + ",\"attrs\":" + AttrsJson(attrs)
-                        + "}";
+            std::string runs, pjson;
+            ExpectationsJson(entries, order, keys, runs, pjson);
+            std::string pasted, sequence;
+            for (const std::u16string& text : pastedFirst)
+                pasted += (pasted.empty() ? "" : ",") + Json(Utf8(text));
+            for (int id : order)
+                if (id >= 0)
+                    sequence += (sequence.empty() ? "" : ",") + Json(Utf8(entries[size_t(id)].text));
+            std::string secondJson = "null";
+            if (secondUsed) {
+                std::vector<int> secondOrder;
+                std::string texts, secondRuns, secondParas;
+                for (size_t i = 0; i < secondEntries.size(); ++i) {
+                    secondOrder.push_back(int(i));
+                    texts += (texts.empty() ? "" : ",") + Json(Utf8(secondEntries[i].text));
+                }
+                ExpectationsJson(secondEntries, secondOrder, {}, secondRuns, secondParas);
+                secondJson = "{\"out\":" + Json(stem + "-second.docx") + ",\"texts\":[" + texts + "],\"runs\":["
+                    + secondRuns + "],\"paras\":[" + secondParas + "]}";
+            }
             std::printf(
-                "{\"file\":%s,\"seed\":%d,\"out\":%s,\"steps\":[%s],\"skipped\":[%s],\"runs\":[%s],\"paras\":[%s]}\n",
-                Json(path).c_str(), seed, Json(out).c_str(), steps.c_str(), skipped.c_str(), runs.c_str(),
-                pjson.c_str());
+                "{\"file\":%s,\"seed\":%d,\"out\":%s,\"steps\":[%s],\"clipboard\":%d,\"runs\":[%s],"
+                "\"paras\":[%s],\"sequence\":[%s],\"added\":%zu,\"removed\":%zu,\"pasted\":[%s],\"second\":%s}\n",
+                Json(path).c_str(), seed, Json(stem + ".docx").c_str(), steps.c_str(), clipboard, runs.c_str(),
+                pjson.c_str(), sequence.c_str(), pastedFirst.size(), removed, pasted.c_str(), secondJson.c_str());
+            // Each line out at once: a later seed that fails leaves these.
+            std::fflush(stdout);
         }
     }
     return 0;
@@ -489,7 +685,9 @@ int Review(const std::string& path, const std::string& outdir)
             = selected && selected->reviewObject() && selected->reviewObject()->GetGlyphOffset() == change.offset;
         const bool menu = UIMenuController::sharedMenuController().isMenuVisible();
         const bool accept = n % 2 == 0;
-        if (hit) {
+        // What the menu offers for it: the item chosen is one it shows.
+        const bool offered = view.canPerformAction(accept ? "acceptSelectedChange" : "rejectSelectedChange", nullptr);
+        if (hit && offered) {
             view.SetUndoBoundary();
             if (accept)
                 view.acceptSelectedChange();
@@ -499,25 +697,58 @@ int Review(const std::string& path, const std::string& outdir)
         const std::string out = outdir + "/" + BaseName(path) + "-change" + std::to_string(n) + ".docx";
         const bool saved = Save(*document, out);
         std::printf("{\"file\":%s,\"change\":%zu,\"kind\":\"%s\",\"text\":%s,\"selected\":%s,\"menu\":%s,"
-                    "\"action\":\"%s\",\"out\":%s}\n",
+                    "\"offered\":%s,\"action\":\"%s\",\"out\":%s}\n",
             Json(path).c_str(), n, change.deletion ? "del" : "ins", Json(text).c_str(), hit ? "true" : "false",
-            menu ? "true" : "false", accept ? "accept" : "reject", saved ? Json(out).c_str() : "null");
+            menu ? "true" : "false", offered ? "true" : "false", accept ? "accept" : "reject",
+            saved ? Json(out).c_str() : "null");
     }
     return 0;
 }
 
+// The spelling menu a tap on the misspelt word of "the WORD here" opens in
+// a page view, and the paragraph after choosing one of its items: the
+// (n mod items)th of word n.
 int Guesses(const std::vector<std::string>& words)
 {
-    for (const std::string& word : words) {
+    using MenuAction = void (CoreTextScrollView::*)();
+    static const std::map<std::string, MenuAction> kActions {
+        { "spellCorrectionChosen0", &CoreTextScrollView::spellCorrectionChosen0 },
+        { "spellCorrectionChosen1", &CoreTextScrollView::spellCorrectionChosen1 },
+        { "spellCorrectionChosen2", &CoreTextScrollView::spellCorrectionChosen2 },
+        { "spellCorrectionChosen3", &CoreTextScrollView::spellCorrectionChosen3 },
+        { "spellCorrectionChosen4", &CoreTextScrollView::spellCorrectionChosen4 },
+        { "spellCorrectionChosen5", &CoreTextScrollView::spellCorrectionChosen5 },
+        { "spellCorrectionChosen6", &CoreTextScrollView::spellCorrectionChosen6 },
+        { "noReplacementsFound", &CoreTextScrollView::noReplacementsFound },
+    };
+    for (size_t n = 0; n < words.size(); ++n) {
+        const std::string& word = words[n];
         RefPtr<String> text = String::CreateFromUTF8(word);
-        const std::u16string_view w = text ? text->View() : std::u16string_view();
-        SpellChecker& checker = SpellChecker::ForLanguage("en_US");
-        const std::vector<UIMenuItem> items
-            = CoreTextScrollView::spellMenuItemsForGuesses(checker.GuessesForWordRange(w, { 0, w.size() }));
-        std::string line = "{\"word\":" + Json(word) + ",\"items\":[";
+        const std::u16string w = text ? std::u16string(text->View()) : std::u16string();
+        kelmo::testing::EditSession s({ u"the " + w + u" here" });
+        s.info().spellCheckEnabled = true;
+        s.view->invalidateAllPages();
+        s.view->relayoutVisiblePages();
+        UIMenuController& menu = UIMenuController::sharedMenuController();
+        menu.reset();
+        s.tapAt(static_cast<uint32_t>(4 + w.size() / 2));
+        DocumentRange* tapped = s.view->spellErrorSelectionRange();
+        const bool selected = tapped && tapped->GetStart()->GetGlyphOffset() == 4
+            && tapped->GetEnd()->GetGlyphOffset() == static_cast<int32_t>(4 + w.size());
+        const std::vector<UIMenuItem> items = menu.menuItems();
+        std::vector<MenuAction> bound;
+        for (const UIMenuItem& item : items)
+            if (auto found = kActions.find(item.action); found != kActions.end())
+                bound.push_back(found->second);
+        const size_t chosen = bound.empty() ? 0 : n % bound.size();
+        if (selected && !bound.empty())
+            (s.view.get()->*bound[chosen])();
+        std::string line = "{\"word\":" + Json(word) + ",\"selected\":" + (selected ? "true" : "false")
+            + ",\"chosen\":" + std::to_string(chosen) + ",\"text\":" + Json(Utf8(s.text())) + ",\"items\":[";
         for (size_t i = 0; i < items.size(); ++i)
             line += (i ? ",[" : "[") + Json(items[i].title) + "," + Json(items[i].action) + "]";
         std::printf("%s]}\n", line.c_str());
+        menu.reset();
     }
     return 0;
 }
