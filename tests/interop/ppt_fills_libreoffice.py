@@ -17,6 +17,8 @@ reads them (tests/PPT/tool/PPTFillDecks.cpp writes the deck):
 - the gradient through green: its ends red and blue, and the green stop
   at 50000 when LibreOffice reads the records' shade colours (the version
   installed here reads the ends alone);
+- the picture fill: an `a:blipFill` whose picture shows the 2 x 2
+  picture's red and green over blue and white;
 - the connector: an elbow (`bentConnector3`) whose bend is a quarter of
   the way along (its guide 25000, give or take LibreOffice's rounding).
 
@@ -143,6 +145,13 @@ def main():
                 else None
             faults.check(got == want, "pattern: the tile LibreOffice shows is %s" % (
                 got if got is not None else (image.size if image else None)))
+        fill = fill_of("picture")
+        image = picture(fill) if fill is not None and fill.tag == "{%s}blipFill" % A else None
+        if faults.check(image is not None, "picture: %s" % (etree.tostring(fill) if fill is not None else None)):
+            w, h = image.size
+            corners = [image.getpixel(p) for p in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1))]
+            faults.check(all(near(a, b) for a, b in zip(corners, [RED, (0, 255, 0), BLUE, (255, 255, 255)])),
+                         "picture: its corners are %s" % corners)
         if "connector" in shapes:
             geometry = shapes["connector"].find("p:spPr/a:prstGeom", NS)
             guides = [g.get("fmla") for g in geometry.findall("a:avLst/a:gd", NS)] if geometry is not None else []
