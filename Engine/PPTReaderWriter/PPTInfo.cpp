@@ -402,6 +402,8 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
         if (value == KelmoFillStyle::kFillPattern && fill && fill->GetPattern()
             && WritePatternTileFill(*object, *records, *fill->GetPattern()))
             return;
+        // The kinds without a picture drop the one the fill showed.
+        ReleaseFillPicture(*records);
         OfficeDocumentHelper::SetShapeFillType(records, value, this);
         if (value == KelmoFillStyle::kFillGradient)
             WriteGradientFill(*records, fill ? fill->GetGradient() : nullptr, fill);
@@ -420,17 +422,8 @@ void PPTInfo::SetShapeFillImage(KelmoObjectBase* object, ImageAttributes1* value
         if (DynamicCast<KelmoImage>(object))
             return;
         if (!value) {
-            // No picture is no fill, and the picture's entry has one
-            // reference fewer.
-            OfficeArtFOPT* options = records->GetOrCreateShapePrimaryOptions();
-            const OfficeArtFOPTE* blip = options->GetProperty(kPropFillBlip);
-            OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(this);
-            if (blip && blip->op && !blip->opid.fComplex && group && group->blipStore
-                && blip->op <= group->blipStore->rgfb.size()) {
-                if (OfficeArtFBSE* entry = group->blipStore->rgfb[blip->op - 1]->GetFBSE(); entry && entry->cRef)
-                    --entry->cRef;
-            }
-            options->DeleteProperty(kPropFillBlip);
+            // No picture is no fill.
+            ReleaseFillPicture(*records);
             OfficeDocumentHelper::SetShapeFillType(records, KelmoFillStyle::kFillNone, this);
         } else {
             WritePictureFill(*object, *records, *value);
@@ -439,6 +432,16 @@ void PPTInfo::SetShapeFillImage(KelmoObjectBase* object, ImageAttributes1* value
     }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFillImage(object, value);
+}
+
+void PPTInfo::ReleaseFillPicture(OfficeArtSpContainer& records)
+{
+    OfficeArtFOPT* options = records.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* blip = options ? options->GetProperty(kPropFillBlip) : nullptr;
+    if (!blip)
+        return;
+    PPTHelper::LowerBlipReference(PPTHelper::GetDrawingGroup(this), *blip);
+    options->DeleteProperty(kPropFillBlip);
 }
 
 bool PPTInfo::WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& records, ImageAttributes1& picture)

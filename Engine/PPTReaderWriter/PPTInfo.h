@@ -133,6 +133,8 @@ private:
     // registry holds it already, else a new one) as fillBlip and the
     // picture kind; false, nothing changed, when it cannot be stored.
     bool WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& records, ImageAttributes1& picture);
+    // fillBlip goes from records, its store entry one reference fewer.
+    void ReleaseFillPicture(OfficeArtSpContainer& records);
     // The pattern fill of records: its tile (the pattern's own picture, or
     // the preset's, made once per deck) stored as a picture fill's, then
     // the pattern kind and its two colours; false, nothing changed, when

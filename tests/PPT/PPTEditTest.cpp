@@ -1494,6 +1494,58 @@ TEST(PPTEdit, PatternTilesOfOtherProgramsReadByTheirBits)
     EXPECT_TRUE(PPTPatternTiles::TileOfPatternType(KelmoPattern::kPatternCount).empty());
 }
 
+// A fill picture's entry counts the shapes showing it: a shape turned to
+// another kind, or deleted, gives its reference back (a pattern's tile
+// too), and one turned back to the picture takes it again.
+TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
+{
+    int32_t type = 0;
+    Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group);
+    Slide& slide = *deck->GetSlides()[0];
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(png.get());
+    picture->m_type = ImageAttributes1::kImagePNG;
+    std::vector<KelmoGraphicObjectBase*> shapes;
+    for (int i = 0; i < 3; ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape && RecordsOf(*shape));
+        shape->GetOrCreateFillStyle()->SetImage(picture.get());
+        shapes.push_back(shape);
+    }
+    ASSERT_TRUE(group->blipStore);
+    OfficeArtFBSE* entry = group->blipStore->rgfb.back()->GetFBSE();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(entry->cRef, 2u);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0186, 0xDEADBEEF), 0xDEADBEEFu);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0180, 0xDEADBEEF), 0u);
+    // The model kept the picture: the kind set again shows it again.
+    shapes[0]->GetOrCreateFillStyle()->SetImage_(picture.get());
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[1]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillGradient);
+    EXPECT_EQ(entry->cRef, 2u);
+    slide.DeleteObject(shapes[2]);
+    EXPECT_EQ(entry->cRef, 1u);
+
+    // A pattern's tile the same way.
+    KelmoPattern* pattern = shapes[1]->GetOrCreateFillStyle()->GetOrCreatePattern();
+    pattern->SetPatternType(5);
+    shapes[1]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+    OfficeArtFBSE* tile = group->blipStore->rgfb.back()->GetFBSE();
+    ASSERT_TRUE(tile && tile != entry);
+    EXPECT_EQ(tile->cRef, 1u);
+    slide.DeleteObject(shapes[1]);
+    EXPECT_EQ(tile->cRef, 0u);
+    EXPECT_EQ(entry->cRef, 1u);
+}
+
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test
