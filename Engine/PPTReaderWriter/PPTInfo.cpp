@@ -392,9 +392,10 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
         // their own values the file would keep the old fill.
         auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
         KelmoFillStyle* fill = graphic ? graphic->GetFillStyle() : nullptr;
-        if (value == KelmoFillStyle::kFillPicture) {
+        if (value == KelmoFillStyle::kFillPicture && !DynamicCast<KelmoImage>(object)) {
             // The picture kind is written with its picture only; one still
-            // to come brings the kind with it.
+            // to come brings the kind with it. A picture frame's picture is
+            // its own record's, not a fill's.
             if (ImageAttributes1* picture = fill ? fill->GetImage() : nullptr)
                 WritePictureFill(*object, *records, *picture);
             return;
@@ -403,7 +404,8 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
             && WritePatternTileFill(*object, *records, *fill->GetPattern()))
             return;
         // The kinds without a picture drop the one the fill showed.
-        ReleaseFillPicture(*records);
+        if (value != KelmoFillStyle::kFillPicture)
+            ReleaseFillPicture(*records);
         OfficeDocumentHelper::SetShapeFillType(records, value, this);
         if (value == KelmoFillStyle::kFillGradient)
             WriteGradientFill(*records, fill ? fill->GetGradient() : nullptr, fill);

@@ -1355,6 +1355,12 @@ TEST(PPTEdit, PictureFillOfAPictureTheDeckHoldsSharesItsEntry)
     EXPECT_EQ(StreamBytes(PicturesStream(*deck)), pictures);
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0186, 0), uint32_t(index) + 1);
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0180, 0), 3u);
+    // The frame's own picture is its record's: its fill's picture kind
+    // takes no fill picture beside it.
+    frame->GetOrCreateFillStyle()->SetImage_(picture);
+    frame->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    EXPECT_EQ(entry->cRef, references + 1);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*frame), 0x0186, 0xDEADBEEF), 0xDEADBEEFu);
 }
 
 // A pattern fill stores its preset's tile: a one-bit 8 x 8 DIB in the blip
