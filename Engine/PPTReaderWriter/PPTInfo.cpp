@@ -470,8 +470,11 @@ bool PPTInfo::WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& re
     const int32_t held = IndexOfPicture(&picture);
     OfficeArtFBSE* entry = held >= 0 ? entryAt(static_cast<uint32_t>(held)) : nullptr;
     if (entry) {
-        if (entry == oldEntry)
+        if (entry == oldEntry) {
+            // Already this shape's: only the kind may have changed.
+            OfficeDocumentHelper::SetShapeFillType(&records, KelmoFillStyle::kFillPicture, this);
             return true;
+        }
         ++entry->cRef;
         OfficeArtFOPTE* blip = options->GetOrCreateProperty(kPropFillBlip, 0);
         blip->opid.fBid = true;

@@ -1535,6 +1535,17 @@ TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
     shapes[0]->GetOrCreateFillStyle()->SetImage_(picture.get());
     shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
     EXPECT_EQ(entry->cRef, 3u);
+    // A picture pattern of that picture keeps the one reference, and the
+    // picture given back to the fill is the picture kind again.
+    auto kind = [&]() { return OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0180, 0xDEADBEEF); };
+    KelmoPattern* own = shapes[0]->GetOrCreateFillStyle()->GetOrCreatePattern();
+    own->SetImage_(picture.get());
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+    EXPECT_EQ(kind(), 1u);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[0]->GetOrCreateFillStyle()->SetImage(picture.get());
+    EXPECT_EQ(kind(), 3u);
+    EXPECT_EQ(entry->cRef, 3u);
     shapes[1]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillGradient);
     EXPECT_EQ(entry->cRef, 2u);
     slide.DeleteObject(shapes[2]);
