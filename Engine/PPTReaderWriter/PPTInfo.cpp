@@ -37,8 +37,8 @@ constexpr uint16_t kPropGeoLeft = 0x0140, kPropGeoBottom = 0x0143, kPropShapePat
 
 // Fill kinds and the properties that describe them.
 constexpr uint32_t kFillShadeCenter = 5, kFillShadeShape = 6, kFillShadeScale = 7;
-constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillBlip = 0x0186, kPropFillAngle = 0x018B, kPropFillFocus = 0x018C,
-                   kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
+constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillBlip = 0x0186, kPropFillAngle = 0x018B,
+                   kPropFillFocus = 0x018C, kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
 // The stops an array of shade colours holds at most; more are dropped.
 constexpr uint32_t kMaxShadeColors = 1024;
 

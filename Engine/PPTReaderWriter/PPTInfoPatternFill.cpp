@@ -163,8 +163,9 @@ int PPTPatternTiles::PatternTypeOfTile(std::span<const uint8_t> dib)
     const uint32_t headerSize = TileWord(dib, 0);
     const auto height = static_cast<int32_t>(TileWord(dib, 8));
     const uint32_t colors = TileWord(dib, 32);
-    if (headerSize < kTileHeaderSize || headerSize > dib.size() || TileWord(dib, 4) != 8 || (height != 8 && height != -8)
-        || TileHalf(dib, 12) != 1 || TileHalf(dib, 14) != 1 || TileWord(dib, 16) != 0 || colors > 2)
+    if (headerSize < kTileHeaderSize || headerSize > dib.size() || TileWord(dib, 4) != 8
+        || (height != 8 && height != -8) || TileHalf(dib, 12) != 1 || TileHalf(dib, 14) != 1 || TileWord(dib, 16) != 0
+        || colors > 2)
         return -1;
     const size_t palette = headerSize, bits = palette + kTilePaletteSize;
     if (dib.size() - headerSize < kTilePaletteSize + 8 * kTileRowSize)

@@ -44,9 +44,10 @@ constexpr uint16_t kNilShapeType = 0x0FFF;
 constexpr uint16_t kPibProperty = 0x0104;
 // The fill properties past the colour the fill kinds read.
 constexpr uint16_t kReadFillType = 0x0180, kReadFillColor = 0x0181, kReadFillBackColor = 0x0183, kReadFillBlip = 0x0186,
-                   kReadFillAngle = 0x018B, kReadFillFocus = 0x018C, kReadFillToLeft = 0x018D, kReadFillShadeColors = 0x0197;
-constexpr uint32_t kReadFillPattern = 1, kReadFillTexture = 2, kReadFillPicture = 3, kReadFillShade = 4, kReadFillShadeCenter = 5, kReadFillShadeShape = 6,
-                   kReadFillShadeScale = 7;
+                   kReadFillAngle = 0x018B, kReadFillFocus = 0x018C, kReadFillToLeft = 0x018D,
+                   kReadFillShadeColors = 0x0197;
+constexpr uint32_t kReadFillPattern = 1, kReadFillTexture = 2, kReadFillPicture = 3, kReadFillShade = 4,
+                   kReadFillShadeCenter = 5, kReadFillShadeShape = 6, kReadFillShadeScale = 7;
 // The stops a shaded fill keeps at most; more are dropped.
 constexpr uint32_t kReadMaxShadeStops = 1024;
 
@@ -320,9 +321,9 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
     // own, so the solid colour's step passed them by.
     if (type == kReadFillTexture || type == kReadFillPicture) {
         const OfficeArtFOPTE* blip = options->GetProperty(kReadFillBlip);
-        ImageAttributes1* picture
-            = blip && blip->op && !blip->opid.fComplex && !DynamicCast<KelmoImage>(&shape) ? GetPicture(blip->op - 1)
-                                                                                            : nullptr;
+        ImageAttributes1* picture = blip && blip->op && !blip->opid.fComplex && !DynamicCast<KelmoImage>(&shape)
+            ? GetPicture(blip->op - 1)
+            : nullptr;
         if (picture && IsFilled(options))
             shape.GetOrCreateFillStyle()->SetImage_(picture);
         return;
@@ -368,8 +369,8 @@ void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const O
     gradient->DeleteAllGradientColors_();
     if (type == kReadFillShadeCenter) {
         gradient->SetGradientStyle_(2);
-        gradient->SetDirection_(
-            ShadeDirectionOfFocus(ShadeFixedPoint(value(kReadFillToLeft, 0)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0))));
+        gradient->SetDirection_(ShadeDirectionOfFocus(
+            ShadeFixedPoint(value(kReadFillToLeft, 0)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0))));
     } else if (type == kReadFillShadeShape) {
         gradient->SetGradientStyle_(3);
     } else {

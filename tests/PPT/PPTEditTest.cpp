@@ -1066,7 +1066,6 @@ TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0183, 0) & 0x00FFFFFF, 0x00FF0000u);
 }
 
-
 // A saved gradient reads back as the gradient it was: its kind, angle,
 // direction and stops, two-stop and three-stop alike. A circle and a
 // rectangle share the centred kind, which reads as the rectangle.
