@@ -1562,6 +1562,35 @@ TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
     EXPECT_EQ(entry->cRef, 1u);
 }
 
+// A real deck's shaded fill: the linear gradient LibreOffice reads from
+// bug46441.ppt (5E9EFF to FFEBFA, top to bottom), with the two stops
+// between them its shade colours hold.
+TEST(PPTEdit, ARealDecksShadedFillReadsAsItsGradient)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/bug46441.ppt");
+    ASSERT_TRUE(deck && deck->GetSlideCount());
+    KelmoObjectGroup* objects = deck->GetSlides()[0]->GetObjects();
+    const KelmoGradient* gradient = nullptr;
+    for (uint32_t i = 0; !gradient && i < objects->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        if (shape && shape->GetFillStyle() && shape->GetFillStyle()->GetFillType() == KelmoFillStyle::kFillGradient)
+            gradient = shape->GetFillStyle()->GetGradient();
+    }
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->GetGradientStyle(), 0);
+    EXPECT_NEAR(gradient->GetAngle(), 90, 1e-3);
+    std::vector<std::pair<double, uint32_t>> stops;
+    MutableArray* colors = gradient->GetGraduationColors();
+    for (uint32_t j = 0; j < colors->Count(); ++j) {
+        auto* stop = DynamicCast<KelmoGraduationColor>(colors->ObjectAt(j));
+        ASSERT_TRUE(stop);
+        stops.emplace_back(std::round(stop->GetPercentage() * 1000) / 1000, stop->GetColor_() | 0xFF);
+    }
+    const std::vector<std::pair<double, uint32_t>> expected
+        = { { 0, 0x5E9EFFFF }, { 0.4, 0x85C2FFFF }, { 0.7, 0xC4D6EBFF }, { 1, 0xFFEBFAFF } };
+    EXPECT_EQ(stops, expected);
+}
+
 } // namespace
 } // namespace pptedit
 } // namespace kelmo::test
