@@ -20,6 +20,7 @@ namespace kelmo {
 
 class KelmoObjectBase;
 class DorvelPosition;
+class ImageAttributes1;
 
 class OfficeProtocolInfo : public OfficeBinaryInfo {
 public:
@@ -54,6 +55,9 @@ public:
     virtual void SetShapeFillColor(KelmoObjectBase*, uint32_t) { }
     // 0 to 1.
     virtual void SetShapeFillOpacity(KelmoObjectBase*, double) { }
+    // The picture a shape's fill shows (none: no fill), before the model
+    // takes it.
+    virtual void SetShapeFillImage(KelmoObjectBase*, ImageAttributes1*) { }
 
     // Geometry of a shape drawn from a preset or a custom geometry.
     virtual void SetComplexShapeType(KelmoObjectBase*, const String* /*presetName*/) { }

@@ -420,7 +420,7 @@ bool OfficeTraverser::HandleGroupShapeProperty(
     return true;
 }
 
-bool OfficeTraverser::GetFillColor(const OfficeArtFOPT* table, uint32_t* color) const
+bool OfficeTraverser::IsFilled(const OfficeArtFOPT* table) const
 {
     const OfficeArtFOPTE* booleans = table ? table->GetProperty(kFillBooleans) : nullptr;
     if (!booleans && !(table && FilledByDefault()))
@@ -428,8 +428,12 @@ bool OfficeTraverser::GetFillColor(const OfficeArtFOPT* table, uint32_t* color) 
     // fUsefFilled and fFilled; without the first, the older pair of bits,
     // or the format's default.
     uint32_t b = booleans ? booleans->op : 0;
-    bool filled = b & 0x00100000 ? (b & 0x10) != 0 : ((b & 0x00020000) && (b & 0x2)) || FilledByDefault();
-    if (!filled)
+    return b & 0x00100000 ? (b & 0x10) != 0 : ((b & 0x00020000) && (b & 0x2)) || FilledByDefault();
+}
+
+bool OfficeTraverser::GetFillColor(const OfficeArtFOPT* table, uint32_t* color) const
+{
+    if (!IsFilled(table))
         return false;
     auto value = [&](uint16_t id) {
         const OfficeArtFOPTE* found = table->GetProperty(id);

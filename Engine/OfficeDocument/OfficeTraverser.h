@@ -61,6 +61,9 @@ public:
     // solid, pattern and shaded kinds, fillBackColor for a background
     // fill; false for pictures, textures and unfilled shapes.
     bool GetFillColor(const OfficeArtFOPT* table, uint32_t* color) const;
+    // Whether a table's booleans (or the format's default) say its shape
+    // is filled, whatever the kind.
+    bool IsFilled(const OfficeArtFOPT* table) const;
     // Whether a table whose booleans do not say (none, or fUsefFilled
     // clear) fills its shape; not in the base.
     virtual bool FilledByDefault() const { return false; }

@@ -30,6 +30,7 @@ class OutlineTextRefAtom;
 class ErrorOb;
 class OfficeArtDgContainer;
 class OfficeArtFBSE;
+class OfficeArtFOPTE;
 class LayoutSlide;
 class Slide;
 class SlideContainer;
@@ -198,6 +199,9 @@ public:
     // picture's blip entry loses one reference. False when the drawing has
     // no such block.
     static bool DeleteDrawingShape(OfficeArtDgContainer* drawing, Object* shape, Object* blipEntry, PPTInfo* info);
+    // The store entry a blip property (fillBlip, pib) names loses one
+    // reference; nothing for an index outside the store or complex data.
+    static void LowerBlipReference(OfficeArtDggContainer* group, const OfficeArtFOPTE& blip);
     // Moves the block to index among the top-level shapes (the top group's
     // own shape record stays first); false when it is not there. With a
     // neighbour (the shape record of the object the model has at index) it

@@ -45,6 +45,27 @@ const OfficeArtBase* BlockShape(const OfficeArtSpgrContainerFileBlock& block)
 
 // Shape records under a block, nested groups included; a worklist, so the
 // depth costs no stack.
+// Each fill picture the shapes under a block show has one reference
+// fewer.
+void LowerFillPictureReferences(const OfficeArtSpgrContainerFileBlock& top, OfficeArtDggContainer* group)
+{
+    constexpr uint16_t kFillBlipProperty = 0x0186;
+    std::vector<const OfficeArtSpgrContainerFileBlock*> work { &top };
+    while (group && !work.empty()) {
+        const OfficeArtSpgrContainerFileBlock* block = work.back();
+        work.pop_back();
+        const OfficeArtBase* held = block->GetContainedObject();
+        if (auto* nested = dynamic_cast<const OfficeArtSpgrContainer*>(held)) {
+            for (const Ref<OfficeArtSpgrContainerFileBlock>& child : nested->rgfb)
+                work.push_back(child.get());
+        } else if (auto* shape = dynamic_cast<const OfficeArtSpContainer*>(held)) {
+            const OfficeArtFOPT* options = shape->GetShapePrimaryOptions();
+            if (const OfficeArtFOPTE* blip = options ? options->GetProperty(kFillBlipProperty) : nullptr)
+                PPTHelper::LowerBlipReference(group, *blip);
+        }
+    }
+}
+
 uint32_t CountShapes(const OfficeArtSpgrContainerFileBlock& top)
 {
     uint32_t count = 0;
@@ -154,6 +175,7 @@ bool PPTHelper::DeleteDrawingShape(OfficeArtDgContainer* drawing, Object* shape,
         if (BlockShape(*blocks[i]) != shape)
             continue;
         uint32_t count = CountShapes(*blocks[i]);
+        LowerFillPictureReferences(*blocks[i], GetDrawingGroup(info));
         blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
         drawing->drawingData->csp -= std::min(drawing->drawingData->csp, count);
         if (OfficeArtDggContainer* group = GetDrawingGroup(info); group && group->drawingGroup) {
@@ -167,6 +189,14 @@ bool PPTHelper::DeleteDrawingShape(OfficeArtDgContainer* drawing, Object* shape,
         return true;
     }
     return false;
+}
+
+void PPTHelper::LowerBlipReference(OfficeArtDggContainer* group, const OfficeArtFOPTE& blip)
+{
+    if (!group || !group->blipStore || !blip.op || blip.opid.fComplex || blip.op > group->blipStore->rgfb.size())
+        return;
+    if (OfficeArtFBSE* entry = group->blipStore->rgfb[blip.op - 1]->GetFBSE(); entry && entry->cRef)
+        --entry->cRef;
 }
 
 bool PPTHelper::SetDrawingShapeIndex(

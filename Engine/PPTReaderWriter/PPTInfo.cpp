@@ -2,6 +2,8 @@
 
 #include "Engine/Base/Drawing/ColorTransformHelper.h"
 #include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeBinary/OfficeArtBlipStore.h"
+#include "Engine/OfficeBinary/OfficeArtDggContainer.h"
 #include "Engine/OfficeBinary/OfficeBinaryHelper.h"
 #include "Engine/OfficeBinary/OfficeBinaryReaderWriter.h"
 #include "Engine/Document/EmbeddedDocument.h"
@@ -9,6 +11,7 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/OfficeArtImagesAndReferences.h"
 #include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
+#include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/PPT/PPTDrawingRecords.h"
@@ -34,8 +37,8 @@ constexpr uint16_t kPropGeoLeft = 0x0140, kPropGeoBottom = 0x0143, kPropShapePat
 
 // Fill kinds and the properties that describe them.
 constexpr uint32_t kFillShadeCenter = 5, kFillShadeShape = 6, kFillShadeScale = 7;
-constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillAngle = 0x018B, kPropFillFocus = 0x018C,
-                   kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
+constexpr uint16_t kPropFillBackColor = 0x0183, kPropFillBlip = 0x0186, kPropFillAngle = 0x018B,
+                   kPropFillFocus = 0x018C, kPropFillToLeft = 0x018D, kPropFillShadeColors = 0x0197;
 // The stops an array of shade colours holds at most; more are dropped.
 constexpr uint32_t kMaxShadeColors = 1024;
 
@@ -119,9 +122,9 @@ void WriteGradientFill(OfficeArtSpContainer& records, const KelmoGradient* gradi
     OfficeBinaryHelper::SetShapePropertyValue(&records, kPropFillFocus, 100);
 }
 
-// A pattern kind needs the preset's bitmap, which is not made here: a
-// pattern kind without one reads as an empty picture. The fill is its
-// foreground colour, the background colour kept beside it.
+// A pattern whose tile cannot be stored (no preset, a master's shape):
+// a pattern kind without its bitmap reads as an empty picture, so the fill
+// is its foreground colour, the background colour kept beside it.
 void WritePatternFill(OfficeArtSpContainer& records, const KelmoPattern* pattern, const KelmoFillStyle* fill)
 {
     const uint32_t front = pattern ? pattern->GetForegroundColor_() : fill ? fill->GetColor_() : 0x000000FF;
@@ -385,11 +388,25 @@ void PPTInfo::SetShapeLineOpacity(KelmoObjectBase* object, double value)
 void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
 {
     if (OfficeArtSpContainer* records = PPTRecords(object)) {
-        OfficeDocumentHelper::SetShapeFillType(records, value, this);
         // The shared step sets only the booleans of these kinds: without
         // their own values the file would keep the old fill.
         auto* graphic = DynamicCast<KelmoGraphicObjectBase>(object);
         KelmoFillStyle* fill = graphic ? graphic->GetFillStyle() : nullptr;
+        if (value == KelmoFillStyle::kFillPicture && !DynamicCast<KelmoImage>(object)) {
+            // The picture kind is written with its picture only; one still
+            // to come brings the kind with it. A picture frame's picture is
+            // its own record's, not a fill's.
+            if (ImageAttributes1* picture = fill ? fill->GetImage() : nullptr)
+                WritePictureFill(*object, *records, *picture);
+            return;
+        }
+        if (value == KelmoFillStyle::kFillPattern && fill && fill->GetPattern()
+            && WritePatternTileFill(*object, *records, *fill->GetPattern()))
+            return;
+        // The kinds without a picture drop the one the fill showed.
+        if (value != KelmoFillStyle::kFillPicture)
+            ReleaseFillPicture(*records);
+        OfficeDocumentHelper::SetShapeFillType(records, value, this);
         if (value == KelmoFillStyle::kFillGradient)
             WriteGradientFill(*records, fill ? fill->GetGradient() : nullptr, fill);
         else if (value == KelmoFillStyle::kFillPattern)
@@ -398,6 +415,95 @@ void PPTInfo::SetShapeFillType(KelmoObjectBase* object, int value)
     }
     if (OfficeProtocolInfo* pptx = PPTXRoute(object))
         pptx->SetShapeFillType(object, value);
+}
+
+void PPTInfo::SetShapeFillImage(KelmoObjectBase* object, ImageAttributes1* value)
+{
+    if (OfficeArtSpContainer* records = PPTRecords(object)) {
+        // A picture frame's own picture goes through SetImageData.
+        if (DynamicCast<KelmoImage>(object))
+            return;
+        if (!value) {
+            // No picture is no fill.
+            ReleaseFillPicture(*records);
+            OfficeDocumentHelper::SetShapeFillType(records, KelmoFillStyle::kFillNone, this);
+        } else {
+            WritePictureFill(*object, *records, *value);
+        }
+        return;
+    }
+    if (OfficeProtocolInfo* pptx = PPTXRoute(object))
+        pptx->SetShapeFillImage(object, value);
+}
+
+void PPTInfo::ReleaseFillPicture(OfficeArtSpContainer& records)
+{
+    OfficeArtFOPT* options = records.GetShapePrimaryOptions();
+    const OfficeArtFOPTE* blip = options ? options->GetProperty(kPropFillBlip) : nullptr;
+    if (!blip)
+        return;
+    PPTHelper::LowerBlipReference(PPTHelper::GetDrawingGroup(this), *blip);
+    options->DeleteProperty(kPropFillBlip);
+}
+
+bool PPTInfo::WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& records, ImageAttributes1& picture)
+{
+    // As with pictures: only a slide's or notes page's shapes store one.
+    auto* page = DynamicCast<SlideBase>(object.GetRootParent());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(this);
+    if (!page || (!DynamicCast<Slide>(page) && !DynamicCast<NotesSlide>(page)) || page->GetDocument() != m_pPresentation
+        || !group)
+        return false;
+    OfficeArtFOPT* options = records.GetOrCreateShapePrimaryOptions();
+    auto entryAt = [&](uint32_t index) -> OfficeArtFBSE* {
+        if (!group->blipStore || index >= group->blipStore->rgfb.size())
+            return nullptr;
+        return group->blipStore->rgfb[index]->GetFBSE();
+    };
+    // A picture index held as complex data is no index: it goes.
+    if (const OfficeArtFOPTE* bad = options->GetProperty(kPropFillBlip); bad && bad->opid.fComplex)
+        options->DeleteProperty(kPropFillBlip);
+    const OfficeArtFOPTE* old = options->GetProperty(kPropFillBlip);
+    OfficeArtFBSE* oldEntry = old && old->op ? entryAt(old->op - 1) : nullptr;
+    // A picture the store holds already (read from it, or given to another
+    // shape) is shared, one more reference to its entry.
+    const int32_t held = IndexOfPicture(&picture);
+    OfficeArtFBSE* entry = held >= 0 ? entryAt(static_cast<uint32_t>(held)) : nullptr;
+    if (entry) {
+        if (entry == oldEntry) {
+            // Already this shape's: only the kind may have changed.
+            OfficeDocumentHelper::SetShapeFillType(&records, KelmoFillStyle::kFillPicture, this);
+            return true;
+        }
+        ++entry->cRef;
+        OfficeArtFOPTE* blip = options->GetOrCreateProperty(kPropFillBlip, 0);
+        blip->opid.fBid = true;
+        blip->op = static_cast<uint32_t>(held) + 1;
+    } else {
+        entry = PPTHelper::AddBlipToBlipStore(this);
+        if (!entry)
+            return false;
+        if (!PPTHelper::StoreImageData(
+                &records, kPropFillBlip, entry, picture.GetData(), picture.m_type, nullptr, this)) {
+            // The entry just added is the store's last: it goes again.
+            group->blipStore->rgfb.pop_back();
+            group->blipStore->rh.recInstance = static_cast<uint16_t>(group->blipStore->rgfb.size());
+            return false;
+        }
+        // The model's picture is the registry's from now on, so a second
+        // shape given it shares the entry.
+        const size_t at = group->blipStore->rgfb.size() - 1;
+        if (m_pPictures.size() <= at) {
+            m_pPictures.resize(at + 1);
+            m_bPictureMade.resize(at + 1, false);
+        }
+        m_pPictures[at] = &picture;
+        m_bPictureMade[at] = true;
+    }
+    if (oldEntry && oldEntry->cRef)
+        --oldEntry->cRef;
+    OfficeDocumentHelper::SetShapeFillType(&records, KelmoFillStyle::kFillPicture, this);
+    return true;
 }
 
 void PPTInfo::SetShapeFillColor(KelmoObjectBase* object, uint32_t value)

@@ -17,6 +17,7 @@
 
 namespace kelmo {
 
+class KelmoPattern;
 class OfficeArtSpContainer;
 class PresentationDocument;
 
@@ -53,6 +54,10 @@ public:
     void SetShapeFillType(KelmoObjectBase* object, int value) override;
     void SetShapeFillColor(KelmoObjectBase* object, uint32_t value) override;
     void SetShapeFillOpacity(KelmoObjectBase* object, double value) override;
+    // A picture fill goes into the records with its picture (a store entry
+    // and fillBlip) or not at all: a kind no blip holds, no bytes, or a
+    // master's or layout's shape leave the records' fill as it was.
+    void SetShapeFillImage(KelmoObjectBase* object, ImageAttributes1* value) override;
     void SetComplexShapeType(KelmoObjectBase* object, const String* value) override;
     void SetShapeGeometryValue(KelmoObjectBase* object, int32_t value, uint16_t other) override;
     void SetShapePath(KelmoObjectBase* object, int32_t value) override;
@@ -124,6 +129,17 @@ private:
     // The object's shape record in a live drawing, once the deck is read;
     // none otherwise.
     OfficeArtSpContainer* PPTRecords(KelmoObjectBase* object) const;
+    // The picture fill of records: picture's store entry (shared when the
+    // registry holds it already, else a new one) as fillBlip and the
+    // picture kind; false, nothing changed, when it cannot be stored.
+    bool WritePictureFill(KelmoObjectBase& object, OfficeArtSpContainer& records, ImageAttributes1& picture);
+    // fillBlip goes from records, its store entry one reference fewer.
+    void ReleaseFillPicture(OfficeArtSpContainer& records);
+    // The pattern fill of records: its tile (the pattern's own picture, or
+    // the preset's, made once per deck) stored as a picture fill's, then
+    // the pattern kind and its two colours; false, nothing changed, when
+    // the tile cannot be stored or the pattern has none.
+    bool WritePatternTileFill(KelmoObjectBase& object, OfficeArtSpContainer& records, const KelmoPattern& pattern);
 
     PresentationDocument* m_pPresentation = nullptr;
     RefPtr<PPTRecordStreams> m_pRecordStreams;
@@ -131,6 +147,8 @@ private:
     RefPtr<CompoundFile> m_pCompoundFile;
     std::vector<RefPtr<ImageAttributes1>> m_pPictures;
     std::vector<bool> m_bPictureMade;
+    // The preset tiles given to shapes, by pattern type.
+    std::vector<RefPtr<ImageAttributes1>> m_pPatternTiles;
 };
 
 } // namespace kelmo

@@ -10,6 +10,11 @@
 #include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
 #include "Engine/OfficeDocument/Drawing/ShapeHelper.h"
 #include "Engine/OfficeDocument/OfficeDocumentHelper.h"
+#include "Engine/OfficeBinary/IMsoArray.h"
+#include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoPattern.h"
+#include "Engine/PPTReaderWriter/PPTPatternTiles.h"
 #include "Engine/Document/Lists/ListLevelStyle.h"
 #include "Engine/Document/Styles/LineSpacing.h"
 #include "Engine/Document/Styles/MarginInfo.h"
@@ -37,6 +42,40 @@ constexpr double kMasterUnitsPerInch = 576.0;
 // msosptNil: a shape record that stands for no object.
 constexpr uint16_t kNilShapeType = 0x0FFF;
 constexpr uint16_t kPibProperty = 0x0104;
+// The fill properties past the colour the fill kinds read.
+constexpr uint16_t kReadFillType = 0x0180, kReadFillColor = 0x0181, kReadFillBackColor = 0x0183, kReadFillBlip = 0x0186,
+                   kReadFillAngle = 0x018B, kReadFillFocus = 0x018C, kReadFillToLeft = 0x018D,
+                   kReadFillShadeColors = 0x0197;
+constexpr uint32_t kReadFillPattern = 1, kReadFillTexture = 2, kReadFillPicture = 3, kReadFillShade = 4,
+                   kReadFillShadeCenter = 5, kReadFillShadeShape = 6, kReadFillShadeScale = 7;
+// The stops a shaded fill keeps at most; more are dropped.
+constexpr uint32_t kReadMaxShadeStops = 1024;
+
+// A 16.16 fixed-point value.
+double ShadeFixedPoint(uint32_t value)
+{
+    return static_cast<int32_t>(value) / 65536.0;
+}
+
+uint32_t ShadeWord(std::span<const uint8_t> bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// The model's direction of a centred fill by the point it runs from (the
+// writer's points; any other is the bottom right).
+int ShadeDirectionOfFocus(double x, double y)
+{
+    if (x == 0 && y == 1)
+        return 1;
+    if (x == 0.5 && y == 0.5)
+        return 2;
+    if (x == 1 && y == 0)
+        return 3;
+    if (x == 0 && y == 0)
+        return 4;
+    return 0;
+}
 
 // A group container being walked; its model group is on the group stack
 // while it is.
@@ -274,6 +313,113 @@ bool PPTTraverserImpl::SetCurrentItemImage(Object* target, ImageAttributes1* pic
     return true;
 }
 
+void PPTTraverserImpl::SetupShapeFillKind(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const
+{
+    const OfficeArtFOPTE* typeEntry = options ? options->GetProperty(kReadFillType) : nullptr;
+    const uint32_t type = typeEntry ? typeEntry->op : 0;
+    // Only a fill that is drawn; the picture kinds have no colour of their
+    // own, so the solid colour's step passed them by.
+    if (type == kReadFillTexture || type == kReadFillPicture) {
+        const OfficeArtFOPTE* blip = options->GetProperty(kReadFillBlip);
+        ImageAttributes1* picture = blip && blip->op && !blip->opid.fComplex && !DynamicCast<KelmoImage>(&shape)
+            ? GetPicture(blip->op - 1)
+            : nullptr;
+        if (picture && IsFilled(options))
+            shape.GetOrCreateFillStyle()->SetImage_(picture);
+        return;
+    }
+    if (type == kReadFillPattern) {
+        // The tile is the pattern's picture: a preset's tile is that
+        // preset, any other picture a picture pattern; without a picture
+        // the fill stays the solid colour its fill colour gave.
+        const OfficeArtFOPTE* blip = options->GetProperty(kReadFillBlip);
+        ImageAttributes1* tile = blip && blip->op && !blip->opid.fComplex && !DynamicCast<KelmoImage>(&shape)
+            ? GetPicture(blip->op - 1)
+            : nullptr;
+        if (!tile || !tile->GetData() || !IsFilled(options))
+            return;
+        auto colorOf = [&](uint16_t id, uint32_t fallback) {
+            const OfficeArtFOPTE* found = options->GetProperty(id);
+            const uint32_t reference = found && !found->opid.fComplex ? found->op : fallback;
+            return reference < 0xFF000000 ? GetColorFromOfficeArtCOLORREF(reference) : 0xFFFFFF00;
+        };
+        KelmoFillStyle* fill = shape.GetOrCreateFillStyle();
+        KelmoPattern* pattern = fill->GetOrCreatePattern();
+        const int preset = tile->m_type == ImageAttributes1::kImageDIB
+            ? PPTPatternTiles::PatternTypeOfTile(tile->GetData()->Span())
+            : -1;
+        pattern->SetPatternType_(preset);
+        pattern->SetImage_(preset < 0 ? tile : nullptr);
+        pattern->SetForegroundColor_(colorOf(kReadFillColor, 0xFFFFFF));
+        pattern->SetBackgroundColor_(colorOf(kReadFillBackColor, 0xFFFFFF));
+        fill->SetFillType_(KelmoFillStyle::kFillPattern);
+        return;
+    }
+    if (type < kReadFillShade || type > kReadFillShadeScale || !GetFillColor(options, nullptr))
+        return;
+    auto value = [&](uint16_t id, uint32_t fallback) {
+        const OfficeArtFOPTE* found = options->GetProperty(id);
+        return found && !found->opid.fComplex ? found->op : fallback;
+    };
+    auto color = [&](uint32_t reference) {
+        return reference < 0xFF000000 ? GetColorFromOfficeArtCOLORREF(reference) : 0xFFFFFF00;
+    };
+    KelmoFillStyle* fill = shape.GetOrCreateFillStyle();
+    KelmoGradient* gradient = fill->GetOrCreateGradient();
+    gradient->DeleteAllGradientColors_();
+    if (type == kReadFillShadeCenter) {
+        gradient->SetGradientStyle_(2);
+        gradient->SetDirection_(ShadeDirectionOfFocus(
+            ShadeFixedPoint(value(kReadFillToLeft, 0)), ShadeFixedPoint(value(kReadFillToLeft + 1, 0))));
+    } else if (type == kReadFillShadeShape) {
+        gradient->SetGradientStyle_(3);
+    } else {
+        // The records count the angle from the vertical the other way
+        // round.
+        gradient->SetGradientStyle_(0);
+        const double angle = ShadeFixedPoint(value(kReadFillAngle, 0));
+        gradient->SetAngle_(std::isfinite(angle) ? 90 - angle : 0);
+    }
+    // The shade colours, each a colour and its place, stand for the two
+    // colours when there are any.
+    if (const OfficeArtFOPTE* shades = options->GetProperty(kReadFillShadeColors); shades && shades->opid.fComplex) {
+        size_t offset = 0;
+        RefPtr<IMsoArray> array = IMsoArray::ReadFromByteArray(shades->GetComplexData(), &offset);
+        if (array && array->GetStride() == 8) {
+            const uint32_t count = std::min<uint32_t>(array->GetElementCount(), kReadMaxShadeStops);
+            for (uint32_t i = 0; i < count; ++i) {
+                std::span<const uint8_t> element = array->GetElement(i);
+                if (element.size() < 8)
+                    break;
+                const double place = ShadeFixedPoint(ShadeWord(element.subspan(4)));
+                gradient->SetGradientColor_(
+                    std::isfinite(place) ? std::clamp(place, 0.0, 1.0) : 0, color(ShadeWord(element)));
+            }
+        }
+        if (gradient->GetGraduationColors()->Count() >= 2)
+            return;
+        gradient->DeleteAllGradientColors_();
+    }
+    // The focus is where the back colour stands, in per cent; a negative
+    // one swaps the colours.
+    uint32_t front = color(value(kReadFillColor, 0xFFFFFF)), back = color(value(kReadFillBackColor, 0xFFFFFF));
+    auto focus = static_cast<int32_t>(value(kReadFillFocus, 0));
+    if (focus < 0) {
+        std::swap(front, back);
+        focus = focus < -100 ? 100 : -focus;
+    }
+    focus = std::min(focus, 100);
+    if (focus == 0) {
+        gradient->SetGradientColor_(0, back);
+        gradient->SetGradientColor_(1, front);
+    } else {
+        gradient->SetGradientColor_(0, front);
+        gradient->SetGradientColor_(focus / 100.0, back);
+        if (focus < 100)
+            gradient->SetGradientColor_(1, front);
+    }
+}
+
 bool PPTTraverserImpl::MakeShape(
     const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline)
 {
@@ -323,6 +469,7 @@ bool PPTTraverserImpl::MakeShape(
             made->SetShapeType_(PPTHelper::ShapeTypeFromPlaceholderEnum(placeholder->placementId));
     }
     SetupShapeFillColor(options);
+    SetupShapeFillKind(*made, options);
     // The master shape gives the line the shape's own properties leave
     // unsaid; those then apply over it.
     const_cast<PPTOfficeArtSpContainer&>(shape).SetupShapeMaster(this);

@@ -106,6 +106,10 @@ private:
     // nothing.
     bool MakeShape(
         const PPTOfficeArtSpContainer& shape, const PPTGroupFrame* frame, const std::vector<PPTTextBlock>* outline);
+    // The fill kinds a solid colour does not show: shaded fills become the
+    // model's gradient, a picture fill its picture, a pattern fill the
+    // preset its tile shows (or a picture pattern of the tile).
+    void SetupShapeFillKind(KelmoGraphicObjectBase& shape, const OfficeArtFOPT* options) const;
 
     PPTInfo* m_pPPTInfo;
     const DocumentContainer* m_pDocumentContainer = nullptr;

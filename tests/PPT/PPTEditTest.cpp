@@ -23,6 +23,8 @@
 #include "Engine/PPT/PPTTextAtoms.h"
 #include "Engine/PPT/PlaceholderAtom.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
+#include "Engine/OfficeDocument/Styles/KelmoGradient.h"
+#include "Engine/OfficeDocument/Styles/KelmoGraduationColor.h"
 #include "Engine/PPT/PPTDocumentTextInfo.h"
 #include "Engine/PPT/PPTDocumentContainer.h"
 #include "Engine/PPT/TextSIException.h"
@@ -31,9 +33,11 @@
 #include "Engine/Presentation/MasterSlide.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/PPTReaderWriter/PPTHelper.h"
+#include "Engine/PPTReaderWriter/PPTPatternTiles.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -926,8 +930,8 @@ TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
 }
 
 // Gradient fills reach the records with their kind, colours and angle, and
-// pattern fills with their colours, from the fill's own parts when it has
-// them.
+// pattern fills with their kind and colours, from the fill's own parts when
+// it has them.
 TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
 {
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
@@ -955,8 +959,9 @@ TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
         { "radial, no direction", 3, 1, 0, 0, false, 5, 0x000000FF, 0x00FF0000, 90u << 16, kOne, kOne },
         { "shape", 3, 3, 0, 2, false, 6, 0x000000FF, 0x00FF0000, 90u << 16, kNone, kNone },
         { "no gradient part", 3, -1, 0, 0, false, 7, 0x0000FF00, 0x00FFFFFF, 90u << 16, kNone, kNone },
-        // No preset bitmap is made: the foreground colour fills.
-        { "pattern", 4, -1, 0, 0, true, 0, 0x00FFFF00, 0x00000080, kNone, kNone, kNone },
+        // The pattern kind with its tile (PatternFillsStoreTheirPresetsTile);
+        // without a pattern part the fill's colour fills.
+        { "pattern", 4, -1, 0, 0, true, 1, 0x00FFFF00, 0x00000080, kNone, kNone, kNone },
         { "no pattern part", 4, -1, 0, 0, false, 0, 0x0000FF00, 0x00FFFFFF, kNone, kNone, kNone },
     };
     for (const Case& c : cases) {
@@ -1059,6 +1064,531 @@ TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
     EXPECT_FALSE(RecordsOf(*shape)->GetShapePrimaryOptions()->GetProperty(0x0197));
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0181, 0) & 0x00FFFFFF, 0x000000FFu);
     EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0183, 0) & 0x00FFFFFF, 0x00FF0000u);
+}
+
+// A saved gradient reads back as the gradient it was: its kind, angle,
+// direction and stops, two-stop and three-stop alike. A circle and a
+// rectangle share the centred kind, which reads as the rectangle.
+TEST(PPTEdit, SavedGradientsReadBackAsGradients)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    struct Case {
+        const char* name;
+        int style, direction;
+        double angle;
+        bool middle;
+        int readStyle;
+    } const cases[] = {
+        { "linear down", 0, 0, 90, false, 0 },
+        { "linear across, three stops", 0, 0, 0, true, 0 },
+        { "linear up and left", 0, 0, 225, false, 0 },
+        { "rectangle from the centre", 2, 2, 0, true, 2 },
+        { "rectangle from top left", 2, 4, 0, false, 2 },
+        { "circle from bottom left", 1, 1, 0, false, 2 },
+        { "circle from top right", 1, 3, 0, false, 2 },
+        { "rectangle from bottom right", 2, 0, 0, false, 2 },
+        { "shape", 3, 0, 0, true, 3 },
+    };
+    const uint32_t first = slide.GetObjects()->GetSubObjectCount();
+    for (const Case& c : cases) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape);
+        KelmoFillStyle* fill = shape->GetOrCreateFillStyle();
+        KelmoGradient* gradient = fill->GetOrCreateGradient();
+        gradient->SetGradientStyle_(c.style);
+        gradient->SetAngle_(c.angle);
+        gradient->SetDirection_(c.direction);
+        gradient->SetGradientColor_(0, 0xFF0000FF);
+        if (c.middle)
+            gradient->SetGradientColor_(0.25, 0x00FF00FF);
+        gradient->SetGradientColor_(1, 0x0000FFFF);
+        fill->SetFillType(KelmoFillStyle::kFillGradient);
+    }
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        KelmoGraphicObjectBase* read = ObjectAt(*back, 0, first + static_cast<uint32_t>(i));
+        ASSERT_TRUE(read && read->GetFillStyle());
+        EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillGradient);
+        const KelmoGradient* gradient = read->GetFillStyle()->GetGradient();
+        ASSERT_TRUE(gradient);
+        EXPECT_EQ(gradient->GetGradientStyle(), c.readStyle);
+        if (c.style == 0) {
+            // The model keeps the angle within a half turn either way.
+            EXPECT_NEAR(std::remainder(gradient->GetAngle() - c.angle, 360), 0, 1e-3);
+        }
+        if (c.style == 1 || c.style == 2) {
+            EXPECT_EQ(gradient->GetDirection(), c.direction);
+        }
+        std::vector<std::pair<double, uint32_t>> stops;
+        MutableArray* colors = gradient->GetGraduationColors();
+        for (uint32_t j = 0; j < colors->Count(); ++j) {
+            auto* stop = DynamicCast<KelmoGraduationColor>(colors->ObjectAt(j));
+            ASSERT_TRUE(stop);
+            stops.emplace_back(stop->GetPercentage(), stop->GetColor_() | 0xFF);
+        }
+        std::vector<std::pair<double, uint32_t>> expected = { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } };
+        if (c.middle)
+            expected.insert(expected.begin() + 1, { 0.25, 0x00FF00FF });
+        EXPECT_EQ(stops, expected);
+    }
+}
+
+// Shaded fills as other programs write them: the focus places the back
+// colour (a negative one swaps the colours), the shade colours stand for
+// both when they hold two or more, and an array that is not one (wrong
+// element size, cut short, a single stop) leaves the two colours.
+TEST(PPTEdit, ShadedFillsOfOtherProgramsReadAsGradients)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    Slide& slide = *deck->GetSlides()[0];
+    const uint32_t red = OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(0xFF0000FF).ToDWORD();
+    const uint32_t blue = OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(0x0000FFFF).ToDWORD();
+    const uint32_t green = OfficeBinaryHelper::SetOfficeArtCOLORREFFromColor(0x00FF00FF).ToDWORD();
+    auto words = [](std::vector<uint32_t> values, std::vector<uint8_t> header) {
+        for (uint32_t word : values) {
+            for (int shift = 0; shift < 32; shift += 8)
+                header.push_back(static_cast<uint8_t>(word >> shift));
+        }
+        return header;
+    };
+    using Stops = std::vector<std::pair<double, uint32_t>>;
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        int32_t focus;
+        std::vector<uint8_t> shades; // empty: none
+        Stops stops;
+    } const cases[] = {
+        { "focus 100", 7, 100, {}, { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "focus 0", 7, 0, {}, { { 0, 0x0000FFFF }, { 1, 0xFF0000FF } } },
+        { "focus 50", 4, 50, {}, { { 0, 0xFF0000FF }, { 0.5, 0x0000FFFF }, { 1, 0xFF0000FF } } },
+        { "focus -50", 7, -50, {}, { { 0, 0x0000FFFF }, { 0.5, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "focus past a turn", 7, 500, {}, { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "focus -1e9", 7, -1000000000, {}, { { 0, 0x0000FFFF }, { 1, 0xFF0000FF } } },
+        { "shade colours", 7, 100, words({ red, 0, green, 0x8000, blue, 0x10000 }, { 3, 0, 3, 0, 8, 0 }),
+            { { 0, 0xFF0000FF }, { 0.5, 0x00FF00FF }, { 1, 0x0000FFFF } } },
+        { "places past the ends", 7, 100, words({ green, 0xFFFF0000, blue, 0x7FFFFFFF }, { 2, 0, 2, 0, 8, 0 }),
+            { { 0, 0x00FF00FF }, { 1, 0x0000FFFF } } },
+        { "four-byte elements", 7, 100, words({ green, blue }, { 2, 0, 2, 0, 4, 0 }),
+            { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "cut short", 7, 100, words({ green, 0, blue }, { 3, 0, 3, 0, 8, 0 }),
+            { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "one stop", 7, 100, words({ green, 0 }, { 1, 0, 1, 0, 8, 0 }), { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+        { "no header", 7, 100, { 1, 0 }, { { 0, 0xFF0000FF }, { 1, 0x0000FFFF } } },
+    };
+    const uint32_t first = slide.GetObjects()->GetSubObjectCount();
+    for (const Case& c : cases) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape && RecordsOf(*shape));
+        shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+        OfficeArtSpContainer* records = RecordsOf(*shape);
+        OfficeBinaryHelper::SetShapePropertyValue(records, 0x0180, c.kind);
+        OfficeBinaryHelper::SetShapePropertyValue(records, 0x0181, red);
+        OfficeBinaryHelper::SetShapePropertyValue(records, 0x0183, blue);
+        OfficeBinaryHelper::SetShapePropertyValue(records, 0x018C, static_cast<uint32_t>(c.focus));
+        if (!c.shades.empty())
+            records->GetOrCreateShapePrimaryOptions()->SetPropertyWithComplexData(0x0197, c.shades);
+    }
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        KelmoGraphicObjectBase* read = ObjectAt(*back, 0, first + static_cast<uint32_t>(i));
+        ASSERT_TRUE(read && read->GetFillStyle() && read->GetFillStyle()->GetGradient());
+        EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillGradient);
+        Stops stops;
+        MutableArray* colors = read->GetFillStyle()->GetGradient()->GetGraduationColors();
+        for (uint32_t j = 0; j < colors->Count(); ++j) {
+            auto* stop = DynamicCast<KelmoGraduationColor>(colors->ObjectAt(j));
+            ASSERT_TRUE(stop);
+            stops.emplace_back(stop->GetPercentage(), stop->GetColor_() | 0xFF);
+        }
+        EXPECT_EQ(stops, cases[i].stops);
+    }
+}
+
+// A shape's picture fill goes into the records with its picture: a new
+// store entry and its blip in "Pictures", fillBlip naming it and the
+// picture kind; a second shape given the same picture shares the entry.
+// A picture the records cannot hold (GIF) or a picture kind without a
+// picture leaves the records' fill alone; no picture is no fill.
+TEST(PPTEdit, PictureFillsTakeTheirPictureIntoTheRecords)
+{
+    int32_t type = 0;
+    Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
+    ASSERT_EQ(type, ImageAttributes1::kImagePNG);
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group);
+    const size_t entries = group->blipStore ? group->blipStore->rgfb.size() : 0;
+    Slide& slide = *deck->GetSlides()[0];
+    const uint32_t first = slide.GetObjects()->GetSubObjectCount();
+    auto newShape = [&]() {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        EXPECT_TRUE(shape && RecordsOf(*shape));
+        shape->GetOrCreateFillStyle()->DoSetColor(0x00FF00FF);
+        shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+        return shape;
+    };
+    auto stored = [](KelmoGraphicObjectBase* shape, uint16_t id) {
+        return OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), id, 0xDEADBEEF);
+    };
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(png.get());
+    picture->m_type = ImageAttributes1::kImagePNG;
+
+    KelmoGraphicObjectBase* filled = newShape();
+    ASSERT_TRUE(filled);
+    filled->GetOrCreateFillStyle()->SetImage(picture.get());
+    ASSERT_TRUE(group->blipStore);
+    ASSERT_EQ(group->blipStore->rgfb.size(), entries + 1);
+    OfficeArtFBSE* entry = group->blipStore->rgfb.back()->GetFBSE();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->btWin32, OfficeArtFBSE::kPNG);
+    EXPECT_EQ(entry->cRef, 1u);
+    EXPECT_EQ(entry->foDelay + entry->size, StreamBytes(PicturesStream(*deck)).size());
+    EXPECT_EQ(stored(filled, 0x0180), 3u);
+    EXPECT_EQ(stored(filled, 0x0186), entries + 1);
+    EXPECT_TRUE(RecordsOf(*filled)->GetShapePrimaryOptions()->GetProperty(0x0186)->opid.fBid);
+    EXPECT_EQ(stored(filled, 0x01BF) & 0x00100010, 0x00100010u);
+
+    // The same picture again shares the entry.
+    KelmoGraphicObjectBase* sharing = newShape();
+    ASSERT_TRUE(sharing);
+    sharing->GetOrCreateFillStyle()->SetImage(picture.get());
+    EXPECT_EQ(group->blipStore->rgfb.size(), entries + 1);
+    EXPECT_EQ(entry->cRef, 2u);
+    EXPECT_EQ(stored(sharing, 0x0186), entries + 1);
+
+    // A GIF has no blip kind; a picture kind with no picture has nothing
+    // to show: both keep the solid fill, and the store is as it was.
+    KelmoGraphicObjectBase* gif = newShape();
+    ASSERT_TRUE(gif);
+    Ref<ImageAttributes1> gifPicture = ImageAttributes1::Create();
+    const std::vector<uint8_t> gifBytes = { 'G', 'I', 'F', '8', '9', 'a', 0, 0 };
+    gifPicture->SetData(Data::Create(std::span<const uint8_t>(gifBytes)).get());
+    gifPicture->m_type = ImageAttributes1::kImageGIF;
+    gif->GetOrCreateFillStyle()->SetImage(gifPicture.get());
+    KelmoGraphicObjectBase* kindOnly = newShape();
+    ASSERT_TRUE(kindOnly);
+    kindOnly->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    for (KelmoGraphicObjectBase* shape : { gif, kindOnly }) {
+        EXPECT_EQ(stored(shape, 0x0180), OfficeBinaryHelper::kFillSolid);
+        EXPECT_EQ(stored(shape, 0x0186), 0xDEADBEEFu);
+    }
+    EXPECT_EQ(group->blipStore->rgfb.size(), entries + 1);
+    EXPECT_EQ(group->blipStore->rh.recInstance, entries + 1);
+
+    // The kind set again with the picture held keeps its one entry; a
+    // shape whose picture goes has no fill and gives its reference back.
+    sharing->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    EXPECT_EQ(entry->cRef, 2u);
+    KelmoGraphicObjectBase* emptied = newShape();
+    ASSERT_TRUE(emptied);
+    emptied->GetOrCreateFillStyle()->SetImage(picture.get());
+    EXPECT_EQ(entry->cRef, 3u);
+    emptied->GetOrCreateFillStyle()->SetImage(nullptr);
+    EXPECT_EQ(entry->cRef, 2u);
+    EXPECT_EQ(stored(emptied, 0x0180), 0xDEADBEEFu);
+    EXPECT_EQ(stored(emptied, 0x0186), 0xDEADBEEFu);
+    EXPECT_EQ(stored(emptied, 0x01BF) & 0x00100010, 0x00100000u);
+
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    for (uint32_t at : { first, first + 1 }) {
+        SCOPED_TRACE(at);
+        KelmoGraphicObjectBase* read = ObjectAt(*back, 0, at);
+        ASSERT_TRUE(read && read->GetFillStyle());
+        EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillPicture);
+        ImageAttributes1* shown = read->GetFillStyle()->GetImage();
+        ASSERT_TRUE(shown && shown->GetData());
+        EXPECT_TRUE(std::ranges::equal(shown->GetData()->Span(), png->Span()));
+    }
+    // Both shapes show one picture, read once.
+    EXPECT_EQ(ObjectAt(*back, 0, first)->GetFillStyle()->GetImage(),
+        ObjectAt(*back, 0, first + 1)->GetFillStyle()->GetImage());
+    KelmoGraphicObjectBase* solid = ObjectAt(*back, 0, first + 2);
+    ASSERT_TRUE(solid && solid->GetFillStyle());
+    EXPECT_EQ(solid->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillSolid);
+}
+
+// A picture fill given a picture the deck read shares that picture's
+// entry, and the picture frame showing it keeps its own reference.
+TEST(PPTEdit, PictureFillOfAPictureTheDeckHoldsSharesItsEntry)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/ppt_with_png.ppt");
+    ASSERT_TRUE(deck);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group && group->blipStore);
+    KelmoImage* frame = nullptr;
+    uint32_t slideIndex = 0;
+    for (uint32_t s = 0; !frame && s < deck->GetSlideCount(); ++s) {
+        KelmoObjectGroup* objects = deck->GetSlides()[s]->GetObjects();
+        for (uint32_t i = 0; !frame && i < objects->GetSubObjectCount(); ++i) {
+            frame = DynamicCast<KelmoImage>(objects->GetObjectAtIndex(i));
+            slideIndex = s;
+        }
+    }
+    ASSERT_TRUE(frame);
+    ImageAttributes1* picture = frame->GetImageAttributes();
+    const int32_t index = info->IndexOfPicture(picture);
+    ASSERT_GE(index, 0);
+    OfficeArtFBSE* entry = group->blipStore->rgfb[static_cast<size_t>(index)]->GetFBSE();
+    const uint32_t references = entry->cRef;
+    const size_t entries = group->blipStore->rgfb.size();
+    const std::vector<uint8_t> pictures = StreamBytes(PicturesStream(*deck));
+    auto* shape = DynamicCast<KelmoGraphicObjectBase>(deck->GetSlides()[slideIndex]->NewRectangle(1, 1, 2, 2));
+    ASSERT_TRUE(shape && RecordsOf(*shape));
+    shape->GetOrCreateFillStyle()->SetImage(picture);
+    EXPECT_EQ(group->blipStore->rgfb.size(), entries);
+    EXPECT_EQ(entry->cRef, references + 1);
+    EXPECT_EQ(StreamBytes(PicturesStream(*deck)), pictures);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0186, 0), uint32_t(index) + 1);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), 0x0180, 0), 3u);
+    // The frame's own picture is its record's: its fill's picture kind
+    // takes no fill picture beside it.
+    frame->GetOrCreateFillStyle()->SetImage_(picture);
+    frame->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    EXPECT_EQ(entry->cRef, references + 1);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*frame), 0x0186, 0xDEADBEEF), 0xDEADBEEFu);
+}
+
+// A pattern fill stores its preset's tile: a one-bit 8 x 8 DIB in the blip
+// store, named by fillBlip, with the pattern kind, the foreground as the
+// fill colour and the background as the back colour. Every preset reads
+// back as itself with its colours; shapes of one preset share one entry; a
+// picture pattern stores its own picture and reads back as that picture.
+TEST(PPTEdit, PatternFillsStoreTheirPresetsTile)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group);
+    const size_t entries = group->blipStore ? group->blipStore->rgfb.size() : 0;
+    Slide& slide = *deck->GetSlides()[0];
+    const uint32_t first = slide.GetObjects()->GetSubObjectCount();
+    auto patterned = [&](int type, ImageAttributes1* picture) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        EXPECT_TRUE(shape && RecordsOf(*shape));
+        KelmoPattern* pattern = shape->GetOrCreateFillStyle()->GetOrCreatePattern();
+        pattern->SetPatternType(type);
+        pattern->SetImage_(picture);
+        pattern->SetForegroundColor_(0xFFFF00FF);
+        pattern->SetBackgroundColor_(0x000080FF);
+        shape->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+        return shape;
+    };
+    for (int type = 0; type < KelmoPattern::kPatternCount; ++type)
+        patterned(type, nullptr);
+    KelmoGraphicObjectBase* again = patterned(10, nullptr);
+    int32_t pngType = 0;
+    Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &pngType);
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(png.get());
+    picture->m_type = ImageAttributes1::kImagePNG;
+    patterned(-1, picture.get());
+
+    ASSERT_TRUE(group->blipStore);
+    ASSERT_EQ(group->blipStore->rgfb.size(), entries + KelmoPattern::kPatternCount + 1);
+    OfficeArtFBSE* dkUpDiag = group->blipStore->rgfb[entries + 10]->GetFBSE();
+    ASSERT_TRUE(dkUpDiag);
+    EXPECT_EQ(dkUpDiag->btWin32, OfficeArtFBSE::kDIB);
+    EXPECT_EQ(dkUpDiag->cRef, 2u);
+    auto stored = [](KelmoGraphicObjectBase* shape, uint16_t id) {
+        return OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shape), id, 0xDEADBEEF);
+    };
+    EXPECT_EQ(stored(again, 0x0180), 1u);
+    EXPECT_EQ(stored(again, 0x0186), entries + 11);
+    EXPECT_EQ(stored(again, 0x0181) & 0x00FFFFFF, 0x0000FFFFu);
+    EXPECT_EQ(stored(again, 0x0183) & 0x00FFFFFF, 0x00800000u);
+    EXPECT_EQ(stored(again, 0x01BF) & 0x00100010, 0x00100010u);
+    // The tile as stored: a one-bit DIB of a black and a white colour.
+    const std::vector<uint8_t> tile = PPTPatternTiles::TileOfPatternType(10);
+    ASSERT_EQ(tile.size(), 80u);
+    EXPECT_EQ(PPTPatternTiles::PatternTypeOfTile(tile), 10);
+
+    RefPtr<PresentationDocument> back = Reopen(*deck);
+    ASSERT_TRUE(back);
+    for (int type = 0; type <= KelmoPattern::kPatternCount + 1; ++type) {
+        SCOPED_TRACE(type);
+        KelmoGraphicObjectBase* read = ObjectAt(*back, 0, first + static_cast<uint32_t>(type));
+        ASSERT_TRUE(read && read->GetFillStyle());
+        EXPECT_EQ(read->GetFillStyle()->GetFillType(), KelmoFillStyle::kFillPattern);
+        const KelmoPattern* pattern = read->GetFillStyle()->GetPattern();
+        ASSERT_TRUE(pattern);
+        EXPECT_EQ(pattern->GetForegroundColor_() | 0xFF, 0xFFFF00FFu);
+        EXPECT_EQ(pattern->GetBackgroundColor_() | 0xFF, 0x000080FFu);
+        if (type < KelmoPattern::kPatternCount) {
+            EXPECT_EQ(pattern->GetPatternType(), type);
+            EXPECT_FALSE(pattern->GetImage());
+        } else if (type == KelmoPattern::kPatternCount) {
+            EXPECT_EQ(pattern->GetPatternType(), 10);
+        } else {
+            EXPECT_EQ(pattern->GetPatternType(), -1);
+            ASSERT_TRUE(pattern->GetImage() && pattern->GetImage()->GetData());
+            EXPECT_TRUE(std::ranges::equal(pattern->GetImage()->GetData()->Span(), png->Span()));
+        }
+    }
+}
+
+// Tiles of other programs: a palette the other way round, rows top down
+// and a longer header are the same preset; a tile that is no two-colour
+// 8 x 8 bitmap, or is cut short, is no preset.
+TEST(PPTEdit, PatternTilesOfOtherProgramsReadByTheirBits)
+{
+    const std::vector<uint8_t> plaid = PPTPatternTiles::TileOfPatternType(39);
+    ASSERT_EQ(plaid.size(), 80u);
+    auto changed = [&](auto&& change) {
+        std::vector<uint8_t> bytes = plaid;
+        change(bytes);
+        return bytes;
+    };
+    auto put32 = [](std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int type;
+    } const cases[] = {
+        { "as written", plaid, 39 },
+        { "palette swapped, bits inverted", changed([&](std::vector<uint8_t>& b) {
+             put32(b, 40, 0x00FFFFFF);
+             put32(b, 44, 0);
+             for (size_t row = 0; row < 8; ++row)
+                 b[48 + 4 * row] = static_cast<uint8_t>(~b[48 + 4 * row]);
+         }),
+            39 },
+        { "rows top down", changed([&](std::vector<uint8_t>& b) {
+             put32(b, 8, static_cast<uint32_t>(-8));
+             for (size_t row = 0; row < 4; ++row)
+                 std::swap(b[48 + 4 * row], b[48 + 4 * (7 - row)]);
+         }),
+            39 },
+        { "a coloured foreground", changed([&](std::vector<uint8_t>& b) { put32(b, 44, 0x000000FF); }), 39 },
+        { "longer header", changed([&](std::vector<uint8_t>& b) {
+             put32(b, 0, 44);
+             b.insert(b.begin() + 40, { 0, 0, 0, 0 });
+         }),
+            39 },
+        { "two whites", changed([&](std::vector<uint8_t>& b) { put32(b, 40, 0x00FFFFFF); }), -1 },
+        { "16 wide", changed([&](std::vector<uint8_t>& b) { put32(b, 4, 16); }), -1 },
+        { "four bits", changed([&](std::vector<uint8_t>& b) { b[14] = 4; }), -1 },
+        { "compressed", changed([&](std::vector<uint8_t>& b) { put32(b, 16, 1); }), -1 },
+        { "header past the end", changed([&](std::vector<uint8_t>& b) { put32(b, 0, 0xFFFFFFF0); }), -1 },
+        { "a row short", changed([](std::vector<uint8_t>& b) { b.resize(76); }), -1 },
+        { "no header", { 'B', 'M', 0, 0 }, -1 },
+        { "other bits", changed([](std::vector<uint8_t>& b) { b[48] ^= 1; }), -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PPTPatternTiles::PatternTypeOfTile(c.bytes), c.type);
+    }
+    EXPECT_TRUE(PPTPatternTiles::TileOfPatternType(-1).empty());
+    EXPECT_TRUE(PPTPatternTiles::TileOfPatternType(KelmoPattern::kPatternCount).empty());
+}
+
+// A fill picture's entry counts the shapes showing it: a shape turned to
+// another kind, or deleted, gives its reference back (a pattern's tile
+// too), and one turned back to the picture takes it again.
+TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
+{
+    int32_t type = 0;
+    Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
+    RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
+    ASSERT_TRUE(deck);
+    auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
+    OfficeArtDggContainer* group = PPTHelper::GetDrawingGroup(info);
+    ASSERT_TRUE(group);
+    Slide& slide = *deck->GetSlides()[0];
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(png.get());
+    picture->m_type = ImageAttributes1::kImagePNG;
+    std::vector<KelmoGraphicObjectBase*> shapes;
+    for (int i = 0; i < 3; ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(slide.NewRectangle(1, 1, 2, 2));
+        ASSERT_TRUE(shape && RecordsOf(*shape));
+        shape->GetOrCreateFillStyle()->SetImage(picture.get());
+        shapes.push_back(shape);
+    }
+    ASSERT_TRUE(group->blipStore);
+    OfficeArtFBSE* entry = group->blipStore->rgfb.back()->GetFBSE();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillSolid);
+    EXPECT_EQ(entry->cRef, 2u);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0186, 0xDEADBEEF), 0xDEADBEEFu);
+    EXPECT_EQ(OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0180, 0xDEADBEEF), 0u);
+    // The model kept the picture: the kind set again shows it again.
+    shapes[0]->GetOrCreateFillStyle()->SetImage_(picture.get());
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPicture);
+    EXPECT_EQ(entry->cRef, 3u);
+    // A picture pattern of that picture keeps the one reference, and the
+    // picture given back to the fill is the picture kind again.
+    auto kind = [&]() { return OfficeBinaryHelper::GetShapePropertyValue(RecordsOf(*shapes[0]), 0x0180, 0xDEADBEEF); };
+    KelmoPattern* own = shapes[0]->GetOrCreateFillStyle()->GetOrCreatePattern();
+    own->SetImage_(picture.get());
+    shapes[0]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+    EXPECT_EQ(kind(), 1u);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[0]->GetOrCreateFillStyle()->SetImage(picture.get());
+    EXPECT_EQ(kind(), 3u);
+    EXPECT_EQ(entry->cRef, 3u);
+    shapes[1]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillGradient);
+    EXPECT_EQ(entry->cRef, 2u);
+    slide.DeleteObject(shapes[2]);
+    EXPECT_EQ(entry->cRef, 1u);
+
+    // A pattern's tile the same way.
+    KelmoPattern* pattern = shapes[1]->GetOrCreateFillStyle()->GetOrCreatePattern();
+    pattern->SetPatternType(5);
+    shapes[1]->GetOrCreateFillStyle()->SetFillType(KelmoFillStyle::kFillPattern);
+    OfficeArtFBSE* tile = group->blipStore->rgfb.back()->GetFBSE();
+    ASSERT_TRUE(tile && tile != entry);
+    EXPECT_EQ(tile->cRef, 1u);
+    slide.DeleteObject(shapes[1]);
+    EXPECT_EQ(tile->cRef, 0u);
+    EXPECT_EQ(entry->cRef, 1u);
+}
+
+// A real deck's shaded fill: the linear gradient LibreOffice reads from
+// bug46441.ppt (5E9EFF to FFEBFA, top to bottom), with the two stops
+// between them its shade colours hold.
+TEST(PPTEdit, ARealDecksShadedFillReadsAsItsGradient)
+{
+    RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/bug46441.ppt");
+    ASSERT_TRUE(deck && deck->GetSlideCount());
+    KelmoObjectGroup* objects = deck->GetSlides()[0]->GetObjects();
+    const KelmoGradient* gradient = nullptr;
+    for (uint32_t i = 0; !gradient && i < objects->GetSubObjectCount(); ++i) {
+        auto* shape = DynamicCast<KelmoGraphicObjectBase>(objects->GetObjectAtIndex(i));
+        if (shape && shape->GetFillStyle() && shape->GetFillStyle()->GetFillType() == KelmoFillStyle::kFillGradient)
+            gradient = shape->GetFillStyle()->GetGradient();
+    }
+    ASSERT_TRUE(gradient);
+    EXPECT_EQ(gradient->GetGradientStyle(), 0);
+    EXPECT_NEAR(gradient->GetAngle(), 90, 1e-3);
+    std::vector<std::pair<double, uint32_t>> stops;
+    MutableArray* colors = gradient->GetGraduationColors();
+    for (uint32_t j = 0; j < colors->Count(); ++j) {
+        auto* stop = DynamicCast<KelmoGraduationColor>(colors->ObjectAt(j));
+        ASSERT_TRUE(stop);
+        stops.emplace_back(std::round(stop->GetPercentage() * 1000) / 1000, stop->GetColor_() | 0xFF);
+    }
+    const std::vector<std::pair<double, uint32_t>> expected
+        = { { 0, 0x5E9EFFFF }, { 0.4, 0x85C2FFFF }, { 0.7, 0xC4D6EBFF }, { 1, 0xFFEBFAFF } };
+    EXPECT_EQ(stops, expected);
 }
 
 } // namespace

@@ -9,10 +9,16 @@ reads them (tests/PPT/tool/PPTFillDecks.cpp writes the deck):
 - the centred ones, which LibreOffice hands on as a picture of the fill:
   red where the gradient starts (the middle, the top left corner), blue at
   the far corner;
-- the pattern: a solid fill of its foreground colour, yellow;
+- the pattern (dkUpDiag, yellow on navy): the deck's 8 x 8 tile, which
+  LibreOffice hands on as a tiled `a:blipFill` whose picture shows the
+  preset's rows (0x33, 0x66, 0xCC, 0x99, twice; the high bit leftmost) in
+  yellow on navy; or, should it name the preset, `a:pattFill` dkUpDiag with
+  those colours;
 - the gradient through green: its ends red and blue, and the green stop
   at 50000 when LibreOffice reads the records' shade colours (the version
   installed here reads the ends alone);
+- the picture fill: an `a:blipFill` whose picture shows the 2 x 2
+  picture's red and green over blue and white;
 - the connector: an elbow (`bentConnector3`) whose bend is a quarter of
   the way along (its guide 25000, give or take LibreOffice's rounding).
 
@@ -38,6 +44,7 @@ R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 PR = "http://schemas.openxmlformats.org/package/2006/relationships"
 NS = {"a": A, "p": P, "r": R}
 RED, BLUE = (255, 0, 0), (0, 0, 255)
+YELLOW, NAVY = (255, 255, 0), (0, 0, 128)
 STOPS = [("0", "ff0000"), ("100000", "0000ff")]
 
 
@@ -124,10 +131,27 @@ def main():
         faults.check(got in ([STOPS[0], ("50000", "00ff00"), STOPS[1]], STOPS), "three-stops: %s" % got)
         print("three stops read as %s" % got)
         fill = fill_of("pattern")
-        colour = fill.find("a:srgbClr", NS) if fill is not None else None
-        faults.check(fill is not None and fill.tag == "{%s}solidFill" % A and colour is not None
-                     and colour.get("val").lower() == "ffff00",
-                     "pattern: %s" % (etree.tostring(fill) if fill is not None else None))
+        if fill is not None and fill.tag == "{%s}pattFill" % A:
+            colours = [(c.find("a:srgbClr", NS).get("val") or "").lower() if c.find("a:srgbClr", NS) is not None
+                       else None for c in (fill.find("a:fgClr", NS), fill.find("a:bgClr", NS)) if c is not None]
+            faults.check(fill.get("prst") == "dkUpDiag" and colours == ["ffff00", "000080"],
+                         "pattern: %s" % etree.tostring(fill))
+        elif faults.check(fill is not None and fill.tag == "{%s}blipFill" % A and fill.find("a:tile", NS) is not None,
+                          "pattern: no tiled picture (%s)" % (etree.tostring(fill) if fill is not None else None)):
+            image = picture(fill)
+            rows = [0x33, 0x66, 0xCC, 0x99] * 2
+            want = [[YELLOW if rows[y] & (0x80 >> x) else NAVY for x in range(8)] for y in range(8)]
+            got = [[image.getpixel((x, y)) for x in range(8)] for y in range(8)] if image and image.size == (8, 8) \
+                else None
+            faults.check(got == want, "pattern: the tile LibreOffice shows is %s" % (
+                got if got is not None else (image.size if image else None)))
+        fill = fill_of("picture")
+        image = picture(fill) if fill is not None and fill.tag == "{%s}blipFill" % A else None
+        if faults.check(image is not None, "picture: %s" % (etree.tostring(fill) if fill is not None else None)):
+            w, h = image.size
+            corners = [image.getpixel(p) for p in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1))]
+            faults.check(all(near(a, b) for a, b in zip(corners, [RED, (0, 255, 0), BLUE, (255, 255, 255)])),
+                         "picture: its corners are %s" % corners)
         if "connector" in shapes:
             geometry = shapes["connector"].find("p:spPr/a:prstGeom", NS)
             guides = [g.get("fmla") for g in geometry.findall("a:avLst/a:gd", NS)] if geometry is not None else []

@@ -220,8 +220,13 @@ void KelmoFillStyle::SetOpacity(double opacity)
 
 void KelmoFillStyle::SetImage(ImageAttributes1* image)
 {
+    KelmoGraphicObjectBase* shape = ShapeOwner();
+    if (shape) {
+        if (OfficeProtocolInfo* info = shape->GetProtocolInfo())
+            info->SetShapeFillImage(shape, image);
+    }
     SetImage_(image);
-    if (KelmoGraphicObjectBase* shape = ShapeOwner()) {
+    if (shape) {
         shape->SetParentDirty();
     } else if (KelmoObjectHost* host = HostOwner()) {
         host->SetBackgroundFillImage(this, image);

@@ -2,8 +2,10 @@
 // deck whose first slide holds, left to right, rectangles filled by the
 // model with a red-to-blue gradient (linear at 0, 90 and 45 degrees, from
 // the centre, from the top left corner, following the shape), one with a
-// yellow-on-navy pattern, a linear one through green half way, then an elbow connector whose point is a quarter
-// of the way along. One line per shape: its kind, its left and top in EMU.
+// yellow-on-navy pattern, a linear one through green half way, one filled
+// with a 2 x 2 picture (red, green over blue, white), then an elbow
+// connector whose point is a quarter of the way along. One line per shape:
+// its kind, its left and top in EMU.
 
 #include "Engine/OfficeDocument/Shapes/KelmoLine.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,7 @@ using namespace kelmo;
 
 struct Gradient {
     const char* kind;
-    int style; // -1: a pattern
+    int style; // -1: a pattern, -2: a picture
     double angle;
     int direction;
     bool middle; // a green stop half way
@@ -37,7 +40,23 @@ constexpr Gradient kFills[] = {
     { "shape", 3, 0, 2, false },
     { "pattern", -1, 0, 0, false },
     { "three-stops", 0, 0, 0, true },
+    { "picture", -2, 0, 0, false },
 };
+
+// A 2 x 2 24-bit DIB, rows bottom up: blue and white, then red and green.
+Ref<ImageAttributes1> FillPicture()
+{
+    const std::vector<uint8_t> bytes = {
+        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, //
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+        0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, //
+        0, 0, 0xFF, 0, 0xFF, 0, 0, 0, //
+    };
+    Ref<ImageAttributes1> picture = ImageAttributes1::Create();
+    picture->SetData(Data::Create(std::span<const uint8_t>(bytes)).get());
+    picture->m_type = ImageAttributes1::kImageDIB;
+    return picture;
+}
 
 long Emu(double inches)
 {
@@ -73,6 +92,8 @@ int main(int argc, char** argv)
             if (g.middle)
                 gradient->SetGradientColor_(0.5, 0x00FF00FF);
             fill->SetFillType(KelmoFillStyle::kFillGradient);
+        } else if (g.style == -2) {
+            fill->SetImage(FillPicture().get());
         } else {
             KelmoPattern* pattern = fill->GetOrCreatePattern();
             pattern->SetPatternType(KelmoPattern::PatternTypeFromName(KSTR("dkUpDiag")));
