@@ -21,7 +21,11 @@ project's FONTCONFIG_FILE) go through `pdftotext -bbox-layout`:
 Notes on different pages because the layouts differ are counted apart and
 listed: a footnote that is on its own reference's page in both PDFs (the
 reference's line went to another page), and endnotes that LibreOffice
-starts on a page of their own. Every rate is printed; each must reach its floor.
+starts on a page of their own. Marks more than 1.5 pt off their place are
+listed: on a page with footnotes our layout reserves the notes' room in
+tries of 0.25 in plus a tenth of the printable height (LibreOffice line by
+line), so the text after it starts on other lines. Every rate is printed;
+each must reach its floor.
 
 Usage: notes_libreoffice.py KELMO WORKDIR
 """
@@ -46,7 +50,7 @@ from lxml import etree  # noqa: E402
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 # Rates measured when the floor was last raised; they may only rise.
 FLOORS = {"note texts": 1.0, "marks after their words": 1.0, "marks after their words 4 pt": 1.0,
-          "marks within 1.5 pt": 0.5, "marks within 4 pt": 0.5}
+          "marks within 1.5 pt": 0.5, "marks within 4 pt": 0.52}
 NUMERALS = [(1000, "m"), (900, "cm"), (500, "d"), (400, "cd"), (100, "c"), (90, "xc"), (50, "l"), (40, "xl"),
             (10, "x"), (9, "ix"), (5, "v"), (4, "iv"), (1, "i")]
 
@@ -167,12 +171,18 @@ def generated(work):
     out = []
     for name, paragraphs, footnotes, endnotes in specs:
         d = docx.Document()
+        # Widow control off, as in the pagination check's documents: our
+        # layout keeps no widow or orphan rule, LibreOffice would move lines.
+        d.styles["Normal"].paragraph_format.widow_control = False
+        for ppr in d.styles.element.find(qn("w:docDefaults")).iter(qn("w:pPr")):
+            ppr.append(ppr.makeelement(qn("w:widowControl"), {qn("w:val"): "0"}))
         texts = {"footnote": [], "endnote": []}
         every = max(1, paragraphs // max(1, footnotes + endnotes))
         placed = {"footnote": 0, "endnote": 0}
         for i in range(paragraphs):
             text = " ".join(words[(i + k) % len(words)] for k in range(60))
             p = d.add_paragraph(text + " tail%d" % i)
+            p.paragraph_format.widow_control = False
             if i % every == 0:
                 kind = "footnote" if placed["footnote"] < footnotes else "endnote"
                 if placed[kind] >= (footnotes if kind == "footnote" else endnotes):
@@ -238,7 +248,7 @@ def main():
     documents += generated(local)
     theirs = libreoffice.convert(documents, "pdf", os.path.join(work, "lo"), timeout=600)
     totals = {key: [0, 0] for key in FLOORS}
-    placement, failures = [], []
+    placement, failures, apart = [], [], []
     for path in documents:
         stem = os.path.splitext(os.path.basename(path))[0]
         ours_pdf = os.path.join(work, stem + ".pdf")
@@ -259,6 +269,10 @@ def main():
                 totals[key][1] += 1
                 totals[key][0] += bool(best) and abs(best[0][1] - best[1][1]) <= tolerance \
                     and abs(best[0][2] - best[1][2]) <= tolerance
+            if not best or abs(best[0][1] - best[1][1]) > 1.5 or abs(best[0][2] - best[1][2]) > 1.5:
+                apart.append("%s: mark %r: LibreOffice %s, ours %s" % (
+                    stem, word, "page %d (%.1f, %.1f)" % (best[0][0] + 1, best[0][1], best[0][2]) if best else a[:1],
+                    "page %d (%.1f, %.1f)" % (best[1][0] + 1, best[1][1], best[1][2]) if best else b[:1]))
             # The mark after its word, wherever the line breaks: the word's
             # start to the mark's end.
             widths = [abs(t[3] - o[3]) for t in a for o in b]
@@ -296,6 +310,9 @@ def main():
         rate = good / count if count else 0.0
         print("%-28s %.4f (%d of %d; floor %.2f)" % (key, rate, good, count, FLOORS[key]))
         ok = ok and count > 0 and rate + 1e-9 >= FLOORS[key]
+    print("marks off their place by more than 1.5 pt: %d" % len(apart))
+    for line in apart:
+        print("  " + line)
     print("placement differences of the layout: %d" % len(placement))
     for line in placement + failures:
         print("  " + line)
