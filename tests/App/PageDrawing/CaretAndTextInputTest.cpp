@@ -711,5 +711,65 @@ TEST(CoreTextScrollView, ASelectionFromATablesFirstGlyphPastItsEndCountsAsOutsid
     }
 }
 
+// A view with one black 10 x 10 square centred on (100, 300).
+struct Target final : UIView {
+    Target() : UIView({ 0, 0, 400, 600 }) { }
+    void drawRect(const GraphicsRect&) override
+    {
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor({ 0, 0, 0, 1 });
+        context->FillRect({ 95, 295, 10, 10 });
+    }
+};
+
+TEST(NewMagnifierView, StylesMagnifyAroundTheTouchAndKeepTheCentreOnASwitch)
+{
+    Ref<NewMagnifierView> loupe = NewMagnifierView::viewWithFrame({ 0, 0, 320, 480 });
+    Ref<Target> target = adoptRef(new Target);
+    loupe->setViewref(target.get());
+    EXPECT_FALSE(loupe->selectionStyle());
+    EXPECT_EQ(loupe->bounds().width, 100);
+    EXPECT_EQ(loupe->bounds().height, 100);
+    loupe->setXOffset(0);
+    loupe->setYOffset(80);
+    loupe->setTouchPoint({ 100, 300 });
+    EXPECT_NEAR(loupe->center().x, 100, 1e-9);
+    EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+
+    // The square magnified about the middle: the ink's extent tells the
+    // factor and its place that the touch point is at the middle.
+    struct Case {
+        bool selection;
+        double lineHeight;
+        double magnification;
+    };
+    for (const Case& c : { Case { false, 0, 1.5 }, Case { true, 0, 1.2 }, Case { true, 10, 2.4 } }) {
+        SCOPED_TRACE(::testing::Message() << c.selection << " " << c.lineHeight);
+        loupe->setSelectionStyle(c.selection);
+        loupe->setLineHeight(c.lineHeight);
+        EXPECT_DOUBLE_EQ(loupe->magnification(), c.magnification);
+        const GraphicsRect b = loupe->bounds();
+        EXPECT_EQ(b.width, c.selection ? 140 : 100);
+        EXPECT_EQ(b.height, c.selection ? 60 : 100);
+        // A switch keeps the centre where the last touch put it.
+        EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        loupe->renderInContext(*image);
+        const double half = 5 * c.magnification;
+        const GraphicsRect inside { b.width / 2 - half + 1, b.height / 2 - half + 1, 2 * half - 2, 2 * half - 2 };
+        EXPECT_EQ(testing::InkIn(*image, inside), int(inside.width) * int(inside.height));
+        // And nothing beyond a pixel and a half of its magnified edge.
+        EXPECT_EQ(testing::InkIn(*image, { 0, 0, b.width, b.height }),
+            testing::InkIn(*image, { inside.x - 2.5, inside.y - 2.5, inside.width + 5, inside.height + 5 }));
+    }
+    // Touch points that are not numbers leave the loupe where it was.
+    loupe->setTouchPoint({ NAN, 10 });
+    EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+    loupe->setLineHeight(-3);
+    EXPECT_DOUBLE_EQ(loupe->magnification(), 1.2);
+    loupe->setViewref(nullptr);
+}
+
 } // namespace
 } // namespace kelmo
