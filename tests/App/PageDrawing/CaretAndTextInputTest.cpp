@@ -711,6 +711,39 @@ TEST(CoreTextScrollView, ASelectionFromATablesFirstGlyphPastItsEndCountsAsOutsid
     }
 }
 
+// The row's end mark holds no caret: an arrow that would stop on it goes
+// one further, into the next row or back into the last cell.
+TEST(CoreTextScrollView, ArrowsStepOverTheEndOfATableRow)
+{
+    Table1* table = nullptr;
+    Session s({ u"before" }, [&](LaidDoc& doc, Section1& section) {
+        Ref<Table1> made = Table1::Create();
+        for (const char16_t* texts : { u"ab", u"cd" }) {
+            TableRow1* row = made->NewRow_(testing::kEnd);
+            doc.Add(*row->NewCell_(testing::kEnd), texts);
+            doc.Add(*row->NewCell_(testing::kEnd), u"xy");
+        }
+        section.AddObject_(made, testing::kEnd);
+        doc.Add(section, u"after");
+        table = made.get();
+    });
+    ASSERT_NE(table, nullptr);
+    TableRow1& row = *table->GetRow(0);
+    const uint32_t rowEnd = row.GetGlyphOffset() + row.GetGlyphLength() - 1;
+    const uint32_t nextRow = table->GetRow(1)->GetGlyphOffset();
+    ASSERT_EQ(nextRow, rowEnd + 1);
+    ASSERT_TRUE(s.doc.At(rowEnd)->IsAtEndOfRow());
+    auto move = [&](uint32_t from, int direction) {
+        RefPtr<UITextPosition> p = s.view->positionFromPositionInDirection(s.at(from).get(), direction, 1);
+        return s.view->offsetFromPosition(s.view->beginningOfDocument().get(), p.get());
+    };
+    EXPECT_EQ(move(rowEnd - 1, kUITextLayoutDirectionRight), long(nextRow));
+    EXPECT_EQ(move(nextRow, kUITextLayoutDirectionLeft), long(rowEnd - 1));
+    // Elsewhere in the table an arrow moves one glyph.
+    EXPECT_EQ(move(nextRow, kUITextLayoutDirectionRight), long(nextRow + 1));
+    EXPECT_EQ(move(rowEnd - 1, kUITextLayoutDirectionLeft), long(rowEnd - 2));
+}
+
 // A view with one black 10 x 10 square centred on (100, 300).
 struct Target final : UIView {
     Target() : UIView({ 0, 0, 400, 600 }) { }
