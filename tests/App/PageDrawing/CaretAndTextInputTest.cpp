@@ -487,6 +487,57 @@ TEST(CoreTextScrollView, AFingerNearAnEdgeScrollsALineATickAndStopsAtTheTop)
     s.harness.touchUp(1, { 100, 10 });
 }
 
+TEST(CoreTextScrollView, TheCaretScrolledIntoViewKeepsItsMarginHidesTheMenuAndARotationKeepsThePage)
+{
+    std::vector<std::u16string> lines(200, u"alpha");
+    Session s(lines);
+    s.view->becomeFirstResponder();
+    const double H = s.view->frame().height;
+    auto caretAt = [&](uint32_t offset) {
+        s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), int32_t(offset), int32_t(offset)));
+        s.view->setContentOffset({ 0, 0 });
+    };
+    // Below the window: scrolled so the caret's line ends the margin above
+    // the bottom edge; a menu on show is hidden and comes back later.
+    // On the second page, which the session laid out.
+    const uint32_t low = 6 * 70;
+    caretAt(low);
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.setTargetRect({ 10, 10, 20, 20 }, s.view.get());
+    menu.setMenuVisible(true);
+    s.view->setReshowMenuAfterScroll(false);
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    const GraphicsPoint p = s.view->pointFromDocumentPosition(*s.doc.At(low));
+    const double h = s.view->TextUnitsToPixels(s.info().lineHeightAtDocumentPosition(s.info().insertionPoint(), false));
+    ASSERT_GT(p.y, H);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, p.y - H + h + 20);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_TRUE(s.view->reshowMenuAfterScroll());
+    // Already in view: nothing moves.
+    const double kept = s.view->contentOffset().y;
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, kept);
+    // Above the window: its line comes to the top; a selection stays put
+    // unless asked.
+    caretAt(12);
+    s.view->setContentOffset({ 0, 3000 });
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, s.view->pointFromDocumentPosition(*s.doc.At(12)).y);
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 12, 20));
+    s.view->setContentOffset({ 0, 3000 });
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 3000);
+
+    // A rotation shows the page that was at the top before it.
+    ASSERT_GE(s.view->pageCount(), 2);
+    s.view->setContentOffset({ 0, s.view->yFromPage(1) + 40 });
+    s.view->willRotate();
+    const GraphicsRect f = s.view->frame();
+    s.view->setFrame({ f.x, f.y, f.height, f.width });
+    s.view->didRotate();
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, s.view->yFromPage(1));
+}
+
 TEST(CoreTextScrollView, DraggingPastThreeParagraphsSelectsWholeParagraphsWithKnobs)
 {
     std::vector<std::u16string> lines(6, u"alpha beta gamma");
