@@ -1,14 +1,17 @@
-"""kelmo view's undo keys, Shift + arrow selection, wheel scrolling and
-Control + wheel zoom under Xvfb, driven through the X server with xdotool
-on corpus DOCX files whose body paragraphs python-docx and kelmo read
-alike. Two words of page 1 on two lines, the later in the text first:
+"""kelmo view's triple click, undo keys, Shift + arrow selection, wheel
+scrolling and Control + wheel zoom under Xvfb, driven through the X server
+with xdotool on corpus DOCX files whose body paragraphs python-docx and
+kelmo read alike. Three words of page 1 on three lines, the last in the text first:
+  0. a triple click on word C selects its paragraph (not its mark), and
+     "mktriple" typed replaces the paragraph's text;
   1. a click in word B, Right to its end, Shift + Left once a letter: the
      selection is B, and "mkshift" typed replaces it;
   2. a click in word A, Right to its end, " mkredo" typed, Control + Z
      (gone), Control + Shift + Z (back); then " mkgone" typed and undone
      with Control + Z.
-Then Control + S: python-docx's body paragraphs of OUT equal B replaced
-and " mkredo" after A in F's paragraphs, and nothing else changed.
+Then Control + S: python-docx's body paragraphs of OUT equal C's
+paragraph replaced, B replaced and " mkredo" after A in F's paragraphs,
+and nothing else changed.
 Then the wheel, the pointer over the page: three steps down move the
 window's picture up by the same distance each (its rows reappear that far
 higher), three up bring it back; one Control + wheel step down shows the
@@ -84,11 +87,17 @@ def main():
             if model is None:
                 failures.append("%s: python-docx and kelmo read its paragraphs differently" % name)
                 continue
-            steps = vw.plan(kelmo, path, model, ["double", "type"], random.Random(n), 0)
-            if isinstance(steps, str) or len(steps) != 2:
-                failures.append("%s: no two words to edit (%s)" % (name, steps))
+            # The paragraph of the triple click holds neither other word.
+            steps = None
+            for seed in range(20):
+                steps = vw.plan(kelmo, path, model, ["triple", "double", "type"], random.Random(100 * n + seed), 0)
+                if not isinstance(steps, str) and len(steps) == 3 and steps[0]["p"] not in (
+                        steps[1]["p"], steps[2]["p"]):
+                    break
+            else:
+                failures.append("%s: no three words to edit (%s)" % (name, steps))
                 continue
-            later, earlier = steps
+            whole, later, earlier = steps
             later["marker"], earlier["marker"] = "mkshift", "mkredo"
             out = os.path.join(work, "undo%d.docx" % n)
             view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
@@ -96,6 +105,12 @@ def main():
                 window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
                                         check=True, capture_output=True, text=True, timeout=60).stdout.split()[0]
                 time.sleep(1.0)
+                xdo("mousemove", "--window", window, whole["wx"], whole["wy"])
+                time.sleep(0.1)
+                xdo("click", "--repeat", "3", "--delay", "120", "1")
+                time.sleep(0.4)
+                xdo("type", "--delay", "40", "mktriple")
+                time.sleep(0.4)
                 for step in (later, earlier):
                     xdo("mousemove", "--window", window, step["wx"], step["wy"])
                     time.sleep(0.1)
@@ -150,6 +165,8 @@ def main():
             if not os.path.exists(out):
                 failures.append("%s: Control + S saved nothing" % name)
                 continue
+            typing.apply_delete(model, whole["block"], 0, len(model[whole["block"]][1]))
+            typing.apply_type(model, whole["block"], 0, "mktriple")
             typing.apply_delete(model, later["block"], later["off"], len(later["text"]))
             typing.apply_type(model, later["block"], later["off"], "mkshift")
             typing.apply_type(model, earlier["block"], earlier["off"] + len(earlier["text"]), " mkredo")
@@ -162,8 +179,9 @@ def main():
                 continue
             dy, share = scrolled_by(top, down)
             back_dy, back_share = scrolled_by(top, back, 2)
-            print("%s: edits saved as expected; three wheel steps down moved the picture %d px (%.4f of it "
-                  "equal), three up %d px (%.4f)" % (name, dy, share, back_dy, back_share), flush=True)
+            print("%s: triple click, Shift + Left, undo and redo saved as expected; three wheel steps down moved "
+                  "the picture %d px (%.4f of it equal), three up %d px (%.4f)" % (
+                      name, dy, share, back_dy, back_share), flush=True)
             if dy < 30 or share < 0.99 or back_dy != 0 or back_share < 0.99:
                 failures.append("%s: the wheel moved the picture %d px (%.4f), back %d px (%.4f)" % (
                     name, dy, share, back_dy, back_share))

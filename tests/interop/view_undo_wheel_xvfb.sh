@@ -1,5 +1,5 @@
 #!/bin/sh
-# kelmo view's Control + Z and Control + Shift + Z, Shift + arrow selection,
+# kelmo view's triple click, Control + Z and Control + Shift + Z, Shift + arrow selection,
 # wheel scrolling and Control + wheel zoom under Xvfb; the edits saved with
 # Control + S are read back by python-docx
 # (tests/interop/view_undo_wheel_xvfb.py). Exits 77 (skipped) without Xvfb,
