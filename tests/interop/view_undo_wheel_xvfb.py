@@ -15,7 +15,10 @@ and nothing else changed.
 Then the wheel, the pointer over the page: three steps down move the
 window's picture up by the same distance each (its rows reappear that far
 higher), three up bring it back; one Control + wheel step down shows the
-page narrower by the zoom step (1.1) within 2 %.
+page narrower by the zoom step (1.1) within 2 %, and a click on a word's
+middle there (its point at the old zoom scaled by the step from the
+window's top, the page centred) types "Q" where `dump layout --at` puts that
+point of the page.
 
 Usage: view_undo_wheel_xvfb.py KELMO WORKDIR
 """
@@ -23,6 +26,7 @@ Usage: view_undo_wheel_xvfb.py KELMO WORKDIR
 import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 import time
@@ -67,6 +71,12 @@ def page_span(picture):
     background = row[1]
     off = [x for x in range(row.shape[0]) if abs(row[x] - background).max() > 8]
     return off[-1] - off[0] + 1 if off else 0
+
+
+def page_left(picture, row=20):
+    """The page's left edge on a row: its first white pixel."""
+    white = (picture[row] >= 250).all(axis=1)
+    return int(white.argmax()) if white.any() else -1
 
 
 def main():
@@ -136,6 +146,9 @@ def main():
                     if os.path.exists(out):
                         break
                     time.sleep(0.1)
+                time.sleep(0.3)
+                edited = os.path.join(work, "edited%d.docx" % n)
+                shutil.copyfile(out, edited)
                 # The wheel over the page's middle.
                 xdo("mousemove", "--window", window, vw.WINDOW[0] // 2, vw.WINDOW[1] // 2)
                 time.sleep(0.5)
@@ -155,6 +168,38 @@ def main():
                 xdo("keyup", "ctrl")
                 time.sleep(0.8)
                 zoomed = capture(env, window, work, "zoom%d" % n)
+                # A click after the zoom: the point of a word's middle at
+                # the old zoom scaled by the zoom step, from the window's top
+                # (shown at the document's top, the view cannot keep the
+                # pointer's point in place) and the page's left edge as the
+                # capture shows it (the page stays centred). "Q" typed lands where the layout puts
+                # that point of the page.
+                paper, words = vw.words_of_page_one(kelmo, edited)
+                page_x = math.floor((vw.WINDOW[0] - paper[0] * vw.PX) / 2)
+                left0, left1 = page_left(back), page_left(zoomed)
+                picks = [w for w in words if w[4].isascii() and w[4].isalpha() and len(w[4]) >= 4
+                         and 40 < w[3] * vw.PX < 700 and not w[4].startswith("mk")][:6]
+                points = vw.click_points(kelmo, edited, page_x, picks)
+                pick = next((w for w in picks if (w[0], w[1]) in points), None)
+                clicked = None
+                if pick and left0 == page_x:
+                    wx, wy, got = points[(pick[0], pick[1])]
+                    zx = left1 + (wx - page_x) / ZOOM_STEP
+                    zy = wy / ZOOM_STEP
+                    xdo("mousemove", "--window", window, int(round(zx)), int(round(zy)))
+                    time.sleep(0.1)
+                    xdo("click", "1")
+                    time.sleep(0.4)
+                    xdo("type", "Q")
+                    time.sleep(0.3)
+                    before = os.stat(out).st_mtime_ns
+                    xdo("key", "--window", window, "ctrl+s")
+                    for _ in range(50):
+                        if os.stat(out).st_mtime_ns != before:
+                            break
+                        time.sleep(0.1)
+                    time.sleep(0.3)
+                    clicked = (pick, got)
             finally:
                 view.terminate()
                 try:
@@ -170,7 +215,7 @@ def main():
             typing.apply_delete(model, later["block"], later["off"], len(later["text"]))
             typing.apply_type(model, later["block"], later["off"], "mkshift")
             typing.apply_type(model, earlier["block"], earlier["off"] + len(earlier["text"]), " mkredo")
-            got = [p.text for p in docx.Document(out).paragraphs]
+            got = [p.text for p in docx.Document(edited).paragraphs]
             want = [b[1] for b in model if b[0] == "p"]
             if got != want:
                 at = next((i for i, (g, w) in enumerate(zip(got, want)) if g != w), min(len(got), len(want)))
@@ -191,6 +236,22 @@ def main():
             print("%s: Control + wheel down: page %d px wide, then %d px (%.3f)" % (name, span, narrower, ratio))
             if abs(ratio - ZOOM_STEP) > 0.02 * ZOOM_STEP:
                 failures.append("%s: Control + wheel down took the page from %d px to %d px" % (name, span, narrower))
+                continue
+            if not clicked:
+                failures.append("%s: no word to click after the zoom (page edge %d, expected %d)" % (
+                    name, left0, page_x))
+                continue
+            (p, off, _, _, text), at = clicked
+            block = vw.block_index(model)[p]
+            typing.apply_type(model, block, at, "Q")
+            after = [q.text for q in docx.Document(out).paragraphs]
+            want = [b[1] for b in model if b[0] == "p"]
+            print("%s: a click on %r after the zoom typed at %s" % (
+                name, text, "its place" if after == want else "another place"))
+            if after != want:
+                i = next((i for i, (g, w) in enumerate(zip(after, want)) if g != w), None)
+                failures.append("%s: after the zoom a click on %r at %d typed elsewhere: %r, expected %r" % (
+                    name, text, at, after[i] if i is not None else None, want[i] if i is not None else None))
                 continue
             done += 1
     finally:
