@@ -5,6 +5,7 @@
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/UITestHarness.h"
@@ -625,6 +626,47 @@ TEST(CoreTextScrollView, ADraggedRangeStaysInItsCellAndTakesATableWhole)
         EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.wantEnd) << c.start << ".." << c.end;
         EXPECT_FALSE(s.view->paragraphBasedSelection());
     }
+}
+
+TEST(CoreTextScrollView, ADraggedEndInsideAFieldTakesTheFieldWholeAndHidesTheHandles)
+{
+    Quv_Field* field = nullptr;
+    Session s({ u"before words" }, [&](LaidDoc& doc, Section1& section) {
+        Paragraph1& fielded = doc.Add(section, u"ab");
+        Ref<Quv_Field> made = Quv_Field::Create();
+        made->SetInstructionsText_(*String::Create(u"PAGE"));
+        made->SeparatorRead()->NewParagraphEx(testing::kEnd, false)->NewTextRun(testing::kEnd)->SetText_(
+            *String::Create(u"nine"));
+        fielded.AddObject_(made, testing::kEnd);
+        fielded.NewTextRun(testing::kEnd)->SetText_(*String::Create(u"cd"));
+        field = made.get();
+    });
+    ASSERT_NE(field, nullptr);
+    const uint32_t first = field->GetGlyphOffset(), past = first + field->GetGlyphLength();
+    ASSERT_GT(past, first + 1);
+    s.view->becomeFirstResponder();
+    struct Case {
+        uint32_t start, end;
+        uint32_t wantStart, wantEnd;
+    } cases[] = {
+        // From the body into the field, and from inside it out past it.
+        { 2, first + 1, 2, past },
+        { first + 1, past + 1, first, past + 1 },
+    };
+    for (const Case& c : cases) {
+        s.view->selectionRangeController().ShowHandles(true);
+        Ref<DocumentRange> range = DocumentRange::Create(&s.doc.Content(), int32_t(c.start), int32_t(c.end));
+        s.view->ModifyRangeForDragging(*range, true);
+        EXPECT_EQ(range->GetStart()->GetGlyphOffset(), c.wantStart) << c.start << ".." << c.end;
+        EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.wantEnd) << c.start << ".." << c.end;
+        EXPECT_TRUE(s.view->selectionRangeController().selectionEndHandle().isHidden());
+    }
+    // Outside any field the handles stay.
+    s.view->selectionRangeController().ShowHandles(true);
+    Ref<DocumentRange> plain = DocumentRange::Create(&s.doc.Content(), 1, 5);
+    s.view->ModifyRangeForDragging(*plain, true);
+    EXPECT_EQ(plain->GetEnd()->GetGlyphOffset(), 5);
+    EXPECT_FALSE(s.view->selectionRangeController().selectionEndHandle().isHidden());
 }
 
 TEST(CoreTextScrollView, HostileMarkedTextIsCommittedOnceAndLeavesAUsableCaret)
