@@ -635,8 +635,10 @@ TEST(CoreTextScrollView, ADraggedEndInsideAFieldTakesTheFieldWholeAndHidesTheHan
         Paragraph1& fielded = doc.Add(section, u"ab");
         Ref<Quv_Field> made = Quv_Field::Create();
         made->SetInstructionsText_(*String::Create(u"PAGE"));
-        made->SeparatorRead()->NewParagraphEx(testing::kEnd, false)->NewTextRun(testing::kEnd)->SetText_(
-            *String::Create(u"nine"));
+        made->SeparatorRead()
+            ->NewParagraphEx(testing::kEnd, false)
+            ->NewTextRun(testing::kEnd)
+            ->SetText_(*String::Create(u"nine"));
         fielded.AddObject_(made, testing::kEnd);
         fielded.NewTextRun(testing::kEnd)->SetText_(*String::Create(u"cd"));
         field = made.get();
