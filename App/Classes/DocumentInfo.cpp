@@ -517,6 +517,7 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
 {
     Ref<MutableAttributedString> text
         = MutableAttributedString::Create(NoteLabel(note) + (note.IsEndnote() ? u" " : u". "));
+    const uint32_t label = text->Length();
     setFootnoteCharacterStyleForAttributedString(*text);
     BaseChildObject1* content = note.GetNoteContent(false);
     for (uint32_t i = 0; content && i < content->GetObjectCount(); ++i) {
@@ -528,6 +529,12 @@ Ref<MutableAttributedString> DocumentInfo::attributedStringFromFootnote(FootEndN
             *paragraph, at, at + paragraph->GetGlyphLength(), page, {}, nullptr, nullptr, false);
         AppendAttributed(*text, *part);
     }
+    // The line layout reads a paragraph's style at its first unit, the
+    // label's: without the note paragraph's own style its spacing, line
+    // height and alignment would be lost.
+    if (text->Length() > label)
+        if (Object* style = text->AttributeAt(label, kParagraphStyleAttributeName))
+            text->SetAttribute(0, label, kParagraphStyleAttributeName, RefPtr<Object>(style));
     return text;
 }
 

@@ -713,6 +713,13 @@ void GraphicsContext::ApplyStrokeStyle(cairo_t* cr) const
     // make Cairo build an unbounded polygon.
     if (!hairline && width * scale > 2 * GraphicsLimits::kMaxCoordinate)
         width = 2 * GraphicsLimits::kMaxCoordinate / scale;
+    // Without antialiasing a pixel is painted only when its centre lies
+    // under the pen, so a pen thinner than a pixel may paint no row at all
+    // (an underline gone at one resolution, shown at the next): on pixels
+    // it is at least one wide.
+    const double thinnest = std::min(device.HorizontalScale(), device.VerticalScale());
+    if (!hairline && !m_state.antialias && m_kind != Kind::kPDF && thinnest > 0 && width * thinnest < 1)
+        width = 1 / thinnest;
     if (hairline) {
         cairo_identity_matrix(cr);
         cairo_set_line_width(cr, 1);

@@ -405,7 +405,16 @@ void CALayer::displayIfNeeded(double scale)
     Ref<CALayer> keep(*this);
     if (kept) {
         DrawUpright(*context, { b.x, b.y, kept->GetWidth() / scale, kept->GetHeight() / scale }, *kept);
-        context->ClipToRect(dirtyRect());
+        // On whole pixels: a clip edge inside a pixel would keep part of
+        // the old pixel under the new drawing, a seam the first drawing of
+        // the layer does not have.
+        const GraphicsRect d = dirtyRect();
+        const double x0 = std::floor((d.x - b.x) * scale), y0 = std::floor((d.y - b.y) * scale);
+        const double x1 = std::ceil((d.MaxX() - b.x) * scale), y1 = std::ceil((d.MaxY() - b.y) * scale);
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))
+            context->ClipToRect({ b.x + x0 / scale, b.y + y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale });
+        else
+            context->ClipToRect(d);
         context->Clear({ 0, 0, 0, 0 });
     }
     GraphicsContext::PushCurrent(*context);

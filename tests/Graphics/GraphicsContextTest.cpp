@@ -45,6 +45,34 @@ std::string TempPath(const char* name)
 
 } // namespace
 
+// A pen under a pixel thick, antialiasing off, between two rows of pixel
+// centres: it still paints one row on pixels, and at its own width on PDF.
+TEST(GraphicsContext, AThinPenWithoutAntialiasingPaintsARowOfPixels)
+{
+    struct Case {
+        double scale, width, y;
+        int rows;
+    };
+    for (const Case& c : { Case { 1, 0.6, 10, 1 }, Case { 96.0 / 72, 0.5, 132, 1 }, Case { 1, 0.3, 20.25, 1 },
+             Case { 1, 1, 10.2, 1 }, Case { 1, 2, 10, 2 } }) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.width << " " << c.y);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ 200, 200 }, c.scale);
+        ASSERT_TRUE(image);
+        image->Clear(kWhite);
+        image->SetAntialias(false);
+        image->SetStrokeColor(kBlack);
+        image->SetLineWidth(c.width);
+        image->BeginPath();
+        image->MoveTo(10, c.y);
+        image->LineTo(60, c.y);
+        image->StrokePath();
+        int rows = 0;
+        for (int y = 0; y < image->GetHeight(); ++y)
+            rows += image->GetPixel(30, y) == kBlackPixel;
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST(GraphicsContext, ImageSizesItCannotHoldGiveNull)
 {
     const int cases[][2] = { { 0, 10 }, { 10, 0 }, { -1, 10 }, { 10, -5 }, { GraphicsLimits::kMaxImageSide + 1, 1 },

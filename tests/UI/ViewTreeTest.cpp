@@ -261,6 +261,35 @@ TEST(UIViewDrawing, ARedrawOfADirtyRectKeepsTheRest)
     EXPECT_EQ(image->GetPixel(70, 70), (GraphicsPixel { 0, 0, 255, 255 }));
 }
 
+// A view drawing all of itself in a translucent grey, whatever it is asked.
+struct GreyView final : UIView {
+    GreyView() : UIView({ 0, 0, 40, 40 }) { }
+    void drawRect(const GraphicsRect&) override
+    {
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor({ 0, 0, 0, 0.5 });
+        context->FillRect(bounds());
+    }
+};
+
+TEST(UIViewDrawing, ARedrawOfADirtyRectBetweenPixelsLeavesNoSeam)
+{
+    UITestHarness harness;
+    Ref<GreyView> view = adoptRef(new GreyView);
+    harness.window().addSubview(view);
+    RefPtr<GraphicsContext> first = harness.render();
+    ASSERT_TRUE(first);
+    const std::vector<GraphicsPixel> fresh = first->GetPixels();
+    for (const GraphicsRect& dirty :
+        { GraphicsRect { 0.3, 0.3, 10.2, 10.2 }, GraphicsRect { 5.37, 2.1, 0.4, 30.05 } }) {
+        view->setNeedsDisplayInRect(dirty);
+        harness.advance(0);
+        RefPtr<GraphicsContext> again = harness.render();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->GetPixels() == fresh) << "the edge pixels of the redrawn rect differ";
+    }
+}
+
 TEST(UIViewDrawing, RenderedPixels)
 {
     UITestHarness harness(UIScreenProfile::Phone());

@@ -3,23 +3,28 @@ server with xdotool.
 
 Files: the first corpus DOCX files by path whose body paragraphs python-docx
 and kelmo read alike (docx_typing_libreoffice.blocks), on paper that fits
-the window, with enough words on page 1. On each, 23 seeded words of page 1
-(`dump layout --words`), one per line, get in turn (from the last in the
-text to the first, so no edit moves a word still to be clicked): a click
-in the word's middle (the offset the click gives is `dump layout --at` of
-the same point), then Right to the word's end and a marker typed (10); a
-double click and a word typed over it (5); a click and BackSpace 5 times
-(5); a click and Return (3). Then Control+S. Rules:
+the window, with enough words on page 1. On each, 23 seeded words of page
+1 (`dump layout --words`) are edited in rounds: a round plans as many
+steps as it can at once, one word a line and none of the first two of its
+line, and does them from the last in the text to the first, so no edit
+moves a word still to be clicked; `kelmo edit` then gives the next round
+the document as the window shows it (one step a round on pages in
+columns). In turn: a click in the word's middle (the offset the click
+gives is `dump layout --at` of the same point), then Right to the word's
+end and a marker typed (10); a double click and a word typed over it (5);
+a click and BackSpace 5 times (5); a click and Return (3). Then Control+S. Rules:
   1. python-docx's body paragraphs of OUT equal the same edits applied here
      to F's paragraphs (lists of strings);
   2. LibreOffice converts OUT to PDF (exit 0) and its text holds every
      marker;
-  3. (reported) the window's capture (`import -window`) against `kelmo
-     convert OUT --screen --dpi 96` of page 1: pixels differing by more
-     than 1 in a channel, outside the caret's blue.
-Rules 1 and 2 must hold on every file; failures are listed with the step.
+  3. the window's capture (`import -window`) equals `kelmo convert OUT
+     --screen --dpi 96` of page 1 within 1 per channel outside the caret's
+     rectangle; a rule line one row thicker in one of them (the note
+     separator's one view pixel, 1 px in the window and 1.33 in convert's
+     72-unit view) is counted apart and reported.
+The rules must hold on every file; failures are listed with the step.
 
-Usage: view_window_xvfb.py KELMO WORKDIR [FILES]
+Usage: view_window_xvfb.py KELMO WORKDIR [FILES [CORPUS_PATH ...]]
 """
 
 import math
@@ -50,6 +55,11 @@ SPACES = " \t\r\n\u2002\u2003\u00a0"
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
+
+
+def has_word(text, marker):
+    """The marker as a word of its own: mkb1 is not in mkb11."""
+    return re.search(r"(?<![0-9A-Za-z])%s(?![0-9A-Za-z])" % re.escape(marker), text) is not None
 
 
 def start_xvfb():
@@ -110,14 +120,24 @@ def block_index(model):
     return block_of
 
 
-def next_step(kelmo, current, model, kind, rng, n):
-    """The step's word on page 1 of the document as the window now shows
-    it (current: F with the edits so far, saved by kelmo edit), or None."""
-    paper, words = words_of_page_one(kelmo, current)
-    if not paper or paper[0] * PX > WINDOW[0]:
-        return None
-    page_x = math.floor((WINDOW[0] - paper[0] * PX) / 2)
-    block_of = block_index(model)
+def line_numbers(words):
+    """(paragraph, offset) -> (the index of its line within its paragraph on
+    page 1, its place on that line), lines told apart by their baselines."""
+    places, number, seen, count = {}, {}, {}, {}
+    for (p, off, x, base, text) in sorted(words, key=lambda w: (w[0], w[1])):
+        key = (p, round(base, 1))
+        if key not in seen:
+            seen[key] = number.get(p, 0)
+            number[p] = seen[key] + 1
+        places[(p, off)] = (seen[key], count.get(key, 0))
+        count[key] = count.get(key, 0) + 1
+    return places
+
+
+def candidate_words(words, model, block_of, page_x):
+    """Words of page 1 a step may take: ASCII letters and digits, four or
+    more, between spaces, past a paragraph's first 8 characters, no marker,
+    wholly inside the window."""
     candidates = []
     for (p, off, x, base, text) in words:
         i = block_of.get(p)
@@ -132,6 +152,19 @@ def next_step(kelmo, current, model, kind, rng, n):
         if base * PX > 800 or page_x + (x + 8 * len(text)) * PX > WINDOW[0]:
             continue
         candidates.append((p, off, x, base, text))
+    return candidates
+
+
+def next_step(kelmo, current, model, kind, rng, n):
+    """One step's word on page 1 of the document as the window now shows it
+    (current: F with the edits so far), or None: for checks that plan their
+    own steps."""
+    paper, words = words_of_page_one(kelmo, current)
+    if not paper or paper[0] * PX > WINDOW[0]:
+        return None
+    page_x = math.floor((WINDOW[0] - paper[0] * PX) / 2)
+    block_of = block_index(model)
+    candidates = candidate_words(words, model, block_of, page_x)
     rng.shuffle(candidates)
     candidates = candidates[:6]
     points = click_points(kelmo, current, page_x, candidates)
@@ -141,6 +174,47 @@ def next_step(kelmo, current, model, kind, rng, n):
             return {"kind": kind, "p": c[0], "off": c[1], "text": c[4], "at": got, "wx": wx, "wy": wy,
                     "block": block_of[c[0]], "marker": "mk%s%d" % ("abcdefghij"[n % 10], n)}
     return None
+
+
+def plan(kelmo, path, model, kinds, rng, first):
+    """The words of the next steps (kinds), planned at once on page 1 of
+    path (F with the edits so far) and done from the last in the text to the
+    first, one word a line and none of the first two of its line. An edit
+    then keeps its line's start and first word, so the lines above keep
+    their breaks, and earlier paragraphs do not move: no edit moves a word
+    still to be clicked. Returns the steps (at least one, numbered from
+    first) in the order they are done, or a reason."""
+    paper, words = words_of_page_one(kelmo, path)
+    if not paper or paper[0] * PX > WINDOW[0]:
+        return "paper wider than the window"
+    # In columns an edit may move text between them: one step at a time.
+    ordered = sorted(words, key=lambda w: (w[0], w[1]))
+    if any(b[3] < a[3] - 1 for a, b in zip(ordered, ordered[1:]) if a[0] != b[0]):
+        kinds = kinds[:1]
+    page_x = math.floor((WINDOW[0] - paper[0] * PX) / 2)
+    block_of = block_index(model)
+    lines = line_numbers(words)
+    candidates = [c for c in candidate_words(words, model, block_of, page_x) if lines[(c[0], c[1])][1] >= 2]
+    rng.shuffle(candidates)
+    chosen, taken = [], set()
+    for c in candidates:
+        line = (c[0], lines[(c[0], c[1])][0])
+        if line not in taken:
+            taken.add(line)
+            chosen.append(c)
+        if len(chosen) == 2 * len(kinds):
+            break
+    points = click_points(kelmo, path, page_x, chosen)
+    chosen = [c for c in chosen if (c[0], c[1]) in points][:len(kinds)]
+    if not chosen:
+        return "no word left"
+    chosen.sort(key=lambda c: (c[0], c[1]), reverse=True)
+    steps = []
+    for n, (c, kind) in enumerate(zip(chosen, kinds), first):
+        wx, wy, got = points[(c[0], c[1])]
+        steps.append({"kind": kind, "p": c[0], "off": c[1], "text": c[4], "at": got, "wx": wx, "wy": wy,
+                      "block": block_of[c[0]], "marker": "mk%s%d" % ("abcdefghij"[n % 10], n)})
+    return steps
 
 
 def kelmo_operation(step):
@@ -190,19 +264,25 @@ def drive(env, window, step):
         xdo("click", "1")
         time.sleep(0.3)
         if step["kind"] == "type":
-            for _ in range(step["off"] + len(step["text"]) - step["at"]):
-                xdo("key", "Right")
+            xdo("key", "--delay", "20", *["Right"] * (step["off"] + len(step["text"]) - step["at"]))
             xdo("type", "--delay", "40", " " + step["marker"])
         elif step["kind"] == "back":
-            for _ in range(5):
-                xdo("key", "BackSpace")
+            xdo("key", "--delay", "20", *["BackSpace"] * 5)
         else:
             xdo("key", "Return")
-    # Past the window's tap-count interval before the next click.
-    time.sleep(0.5)
+    # Past the window's tap-count interval (0.35 s) before the next click.
+    time.sleep(0.3)
 
 
 def compare_screen(kelmo, work, capture, out, page_x):
+    """Pixels of the window's capture and of `kelmo convert OUT --screen`
+    differing by more than 1 in a channel, outside the caret's rectangle
+    (the bounding box of the bluish pixels that differ, grown by 2 for its
+    fringe, whatever its fade): (rule lines a row thicker, others, total).
+    A rule line a row thicker is a differing pixel whose row above or below
+    is dark in both: a one-view-pixel rule (a note separator) is one pixel
+    in the window's 96-pixel inch and 1.33 in convert's 72-unit view drawn
+    at 96 dpi."""
     import numpy
     from PIL import Image
     png = os.path.join(work, "screen.png")
@@ -214,19 +294,25 @@ def compare_screen(kelmo, work, capture, out, page_x):
     w = min(ours.shape[1] - 4, shown.shape[1] - x0 - 2)
     a = shown[2:h, x0:x0 + w]
     b = ours[2:h, 2:2 + w]
-    blue = (abs(a[..., 0] - 18) < 40) & (abs(a[..., 1] - 87) < 40) & (abs(a[..., 2] - 177) < 40)
-    mask = blue.copy()
-    for dy in (-2, -1, 1, 2):
-        mask |= numpy.roll(blue, dy, axis=0)
-    for dx in (-8, -4, -2, -1, 1, 2, 4, 8):
-        mask |= numpy.roll(blue, dx, axis=1)
-    differ = (abs(a - b).max(axis=2) > 1) & ~mask
-    return int(differ.sum()), int(a.shape[0] * a.shape[1])
+    differ = abs(a - b).max(axis=2) > 1
+    bluish = differ & (a[..., 2] - a[..., 0] > 20)
+    ys, xs = numpy.nonzero(bluish)
+    if len(ys):
+        differ[max(0, ys.min() - 2):ys.max() + 3, max(0, xs.min() - 2):xs.max() + 3] = False
+    dark = (a.max(axis=2) < 128) & (b.max(axis=2) < 128)
+    beside = numpy.zeros_like(dark)
+    beside[1:] |= dark[:-1]
+    beside[:-1] |= dark[1:]
+    rules = differ & beside
+    return int(rules.sum()), int((differ & ~beside).sum()), int(a.shape[0] * a.shape[1])
 
 
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     wanted = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    # Named corpus files only (by hand, to look at one again), each with the
+    # seed it has in the whole run.
+    only = set(sys.argv[4:])
     import docx
     # Refused in one line with status 1 before any window opens (no display
     # is given): a damaged file, and an OUT that cannot be written.
@@ -246,6 +332,8 @@ def main():
         for n, (path, kelmo_paragraphs) in enumerate(pick_files(kelmo)):
             if done >= wanted:
                 break
+            if only and os.path.relpath(path, kelmo_check.corpus()) not in only:
+                continue
             try:
                 model = typing.blocks(path, kelmo_paragraphs)
             except Exception:  # noqa: BLE001 - python-docx refuses some files kelmo opens
@@ -259,7 +347,7 @@ def main():
             name = os.path.relpath(path, kelmo_check.corpus())
             out = os.path.join(work, "out%d.docx" % done)
             current = os.path.join(work, "current.docx")
-            operations, steps, stuck = [], [], None
+            operations, steps, stuck, rounds = [], [], None, 0
             view = subprocess.Popen([kelmo, "view", path, "-o", out], env=env, stderr=subprocess.PIPE)
             try:
                 found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Kelmo"], env=env,
@@ -267,20 +355,26 @@ def main():
                 window = found.stdout.split()[0]
                 time.sleep(1.0)
                 shown = path
-                for k, kind in enumerate(kinds):
-                    step = next_step(kelmo, shown, model, kind, rng, k)
-                    if not step:
-                        stuck = "no word left for step %d (%s)" % (k + 1, kind)
+                # Rounds of steps planned at once; kelmo edit then shows
+                # what the window shows for the next round's plan.
+                while len(steps) < len(kinds):
+                    planned = plan(kelmo, shown, model, kinds[len(steps):], rng, len(steps))
+                    if isinstance(planned, str):
+                        stuck = "step %d (%s): %s" % (len(steps) + 1, kinds[len(steps)], planned)
                         break
-                    drive(env, window, step)
-                    apply_model(model, step)
-                    steps.append(step)
-                    operations.append(kelmo_operation(step))
+                    rounds += 1
+                    for step in planned:
+                        drive(env, window, step)
+                        apply_model(model, step)
+                        steps.append(step)
+                        operations.append(kelmo_operation(step))
+                    if len(steps) == len(kinds):
+                        break
                     args = ["edit", path, "-o", current]
                     for operation in operations:
                         args += ["-e", operation]
                     if kelmo_check.run(kelmo, *args).returncode != 0:
-                        stuck = "kelmo edit refused step %d: %s" % (k + 1, operations[-1])
+                        stuck = "kelmo edit refused step %d: %s" % (len(steps), operations[-1])
                         break
                     shown = current
                 subprocess.run(["xdotool", "key", "--window", window, "ctrl+s"], env=env, check=True)
@@ -307,6 +401,8 @@ def main():
                 continue
             got = [p.text for p in docx.Document(out).paragraphs]
             want = [b[1] for b in model if b[0] == "p"]
+            print("%s: %d window edits in %d rounds, paragraphs %s" % (
+                name, len(steps), rounds, "as expected" if got == want else "differ"), flush=True)
             if got != want:
                 at = next((i for i, (g, w) in enumerate(zip(got, want)) if g != w), min(len(got), len(want)))
                 step = next((s for s in steps if s["block"] == at), None)
@@ -316,7 +412,10 @@ def main():
             page_x = math.floor((WINDOW[0] - words_of_page_one(kelmo, out)[0][0] * PX) / 2)
             screens.append((name,) + compare_screen(kelmo, work, capture, out, page_x))
             outs.append(out)
-            markers.append([s["marker"] for s in steps if s["kind"] in ("type", "double")])
+            # A later BackSpace may eat into an earlier marker: LibreOffice
+            # must show the markers the edited paragraphs still hold.
+            markers.append([s["marker"] for s in steps
+                            if s["kind"] in ("type", "double") and any(has_word(w, s["marker"]) for w in want)])
     finally:
         server.terminate()
         server.wait(timeout=10)
@@ -330,11 +429,15 @@ def main():
             continue
         text = kelmo_check.run("pdftotext", pdf, "-").stdout.decode("utf-8", "replace")
         # A marker typed into capitals shows in capitals.
-        missing = [m for m in wanted_markers if m not in text and m.upper() not in text]
+        missing = [m for m in wanted_markers if not has_word(text, m) and not has_word(text, m.upper())]
         if missing:
             failures.append("%s: LibreOffice's text lacks %s" % (out, ", ".join(missing)))
-    for name, differ, total in screens:
-        print("screen %s: %d of %d pixels differ by more than 1 outside the caret" % (name, differ, total))
+    for name, rules, differ, total in screens:
+        print("screen %s: %d of %d pixels differ by more than 1 outside the caret, %d more a rule line's row" % (
+            name, differ, total, rules))
+        if differ:
+            failures.append("%s: the window's capture differs from kelmo convert --screen in %d pixels" % (
+                name, differ))
     for f in failures:
         print("FAIL: " + f)
     if failures:

@@ -20,6 +20,4 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export PYTHONDONTWRITEBYTECODE=1
 export FONTCONFIG_FILE="${FONTCONFIG_FILE:-$HERE/../../resources/fonts/fonts.conf}"
-# Three files here; the ten run by hand with
-# "view_window_xvfb.py KELMO WORK 10".
-exec "$PY" "$HERE/view_window_xvfb.py" "$KELMO" "$WORK" 3
+exec "$PY" "$HERE/view_window_xvfb.py" "$KELMO" "$WORK" 10

@@ -19,7 +19,9 @@
 #include "Platform/UI/X11/UIX11Window.h"
 #endif
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,8 @@ namespace {
 constexpr double kWindowWidth = 900;
 constexpr double kWindowHeight = 1000;
 constexpr double kPixelsPerInch = 96;
+constexpr double kMinimumZoom = 0.5;
+constexpr double kMaximumZoom = 4;
 
 // OUT must be writable before the window opens: an existing file itself,
 // else its directory.
@@ -55,6 +59,15 @@ void CheckWritable(const std::string& out)
 
 #if KELMO_HAVE_APP && KELMO_HAVE_X11
 
+// The X key names of the modifier keys themselves.
+bool IsModifierKeyName(const std::string& name)
+{
+    for (const char* prefix : { "Shift_", "Control_", "Alt_", "Meta_", "Super_", "Hyper_", "ISO_Level" })
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return name == "Caps_Lock" || name == "Num_Lock" || name == "Mode_switch";
+}
+
 // The screen around the page view: shows the page under the middle of the
 // window as the user scrolls, and the program's own key bindings.
 class ViewScreen final : public CoreTextScrollViewDelegate, public UIScrollViewDelegate {
@@ -72,6 +85,28 @@ public:
         const int64_t page = m_view.pageFromY(m_view.contentOffset().y + m_view.frame().height / 2);
         if (page != CoreTextScrollView::kNotFound && page != m_view.displayedPage())
             m_view.setPage(page);
+    }
+    // Control + wheel scales the content wrapper; when the zoom ends the
+    // scale is folded into the pages' scale factor and they are laid out
+    // again at it, so that text stays sharp and hits and the caret stay on
+    // the text.
+    UIView* viewForZoomingInScrollView(UIScrollView&) override { return &m_view.GetContentWrapperView(); }
+    void scrollViewDidEndZooming(UIScrollView&, UIView*, double scale) override
+    {
+        if (m_folding || !std::isfinite(scale) || !(scale > 0) || scale == 1)
+            return;
+        m_folding = true;
+        const GraphicsPoint offset = m_view.contentOffset();
+        const double folded = std::clamp(m_view.GetScaleFactor() * scale, kMinimumZoom, kMaximumZoom);
+        m_view.setZoomScale(1, false);
+        m_view.SetScaleFactor(folded);
+        m_view.setMinimumZoomScale(kMinimumZoom / folded);
+        m_view.setMaximumZoomScale(kMaximumZoom / folded);
+        m_view.recalculateContentSize();
+        m_view.layoutPages();
+        m_view.setContentOffset(offset);
+        m_view.updateCursorPosition(!m_view.cursorController().GetCursorView().isHidden());
+        m_folding = false;
     }
     void contentAdded() override { m_unsaved = true; }
     void contentDeleted() override { m_unsaved = true; }
@@ -94,7 +129,10 @@ public:
             extend(key.name);
             return true;
         }
-        m_anchor = nullptr;
+        // A modifier pressed on its own (Shift before each Shift + Left)
+        // ends no extension.
+        if (!IsModifierKeyName(key.name))
+            m_anchor = nullptr;
         return false;
     }
     bool unsaved() const { return m_unsaved; }
@@ -214,7 +252,14 @@ private:
         if (!selection)
             return;
         auto* range = static_cast<CoreTextRange*>(selection.get());
-        if (!m_anchor || range->isEmpty()) {
+        // A new extension unless the selection is still the one the last
+        // step made (a click or a double click since then starts anew).
+        const bool ours = m_anchor && m_free
+            && ((m_view.comparePosition(&range->startPosition(), m_anchor.get()) == UIComparisonResult::kSame
+                    && m_view.comparePosition(&range->endPosition(), m_free.get()) == UIComparisonResult::kSame)
+                || (m_view.comparePosition(&range->startPosition(), m_free.get()) == UIComparisonResult::kSame
+                    && m_view.comparePosition(&range->endPosition(), m_anchor.get()) == UIComparisonResult::kSame));
+        if (!ours || range->isEmpty()) {
             m_anchor = CoreTextPosition::initWithDocumentPosition(range->startPosition().position());
             m_free = CoreTextPosition::initWithDocumentPosition(range->endPosition().position());
         }
@@ -238,6 +283,7 @@ private:
     CoreTextScrollView& m_view;
     std::string m_out;
     bool m_unsaved = false;
+    bool m_folding = false;
     RefPtr<CoreTextPosition> m_anchor, m_free;
     RefPtr<EditMenuPopup> m_menu;
 };
@@ -256,6 +302,11 @@ int RunWindow(ServiceDocument& opened, DocumentBase& document, const std::string
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame(window->bounds());
     view->setAutoresizingMask(kUIViewAutoresizingFlexibleWidth | kUIViewAutoresizingFlexibleHeight);
     view->setPixelsPerLogicalUnit(kPixelsPerInch);
+    // Control + wheel zooms between half and four times the page's size
+    // (the scroll view's own limits are 1 and 1: no zoom at all); the
+    // screen folds each zoom into the scale factor.
+    view->setMinimumZoomScale(kMinimumZoom);
+    view->setMaximumZoomScale(kMaximumZoom);
     view->readOnly = out.empty();
     view->SetDocument(document);
     ViewScreen screen(opened, document, *view, out);

@@ -5,6 +5,7 @@
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
+#include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/DocumentBase/DocumentBase.h"
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/UITestHarness.h"
@@ -487,6 +488,57 @@ TEST(CoreTextScrollView, AFingerNearAnEdgeScrollsALineATickAndStopsAtTheTop)
     s.harness.touchUp(1, { 100, 10 });
 }
 
+TEST(CoreTextScrollView, TheCaretScrolledIntoViewKeepsItsMarginHidesTheMenuAndARotationKeepsThePage)
+{
+    std::vector<std::u16string> lines(200, u"alpha");
+    Session s(lines);
+    s.view->becomeFirstResponder();
+    const double H = s.view->frame().height;
+    auto caretAt = [&](uint32_t offset) {
+        s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), int32_t(offset), int32_t(offset)));
+        s.view->setContentOffset({ 0, 0 });
+    };
+    // Below the window: scrolled so the caret's line ends the margin above
+    // the bottom edge; a menu on show is hidden and comes back later.
+    // On the second page, which the session laid out.
+    const uint32_t low = 6 * 70;
+    caretAt(low);
+    UIMenuController& menu = UIMenuController::sharedMenuController();
+    menu.setTargetRect({ 10, 10, 20, 20 }, s.view.get());
+    menu.setMenuVisible(true);
+    s.view->setReshowMenuAfterScroll(false);
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    const GraphicsPoint p = s.view->pointFromDocumentPosition(*s.doc.At(low));
+    const double h = s.view->TextUnitsToPixels(s.info().lineHeightAtDocumentPosition(s.info().insertionPoint(), false));
+    ASSERT_GT(p.y, H);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, p.y - H + h + 20);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_TRUE(s.view->reshowMenuAfterScroll());
+    // Already in view: nothing moves.
+    const double kept = s.view->contentOffset().y;
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, kept);
+    // Above the window: its line comes to the top; a selection stays put
+    // unless asked.
+    caretAt(12);
+    s.view->setContentOffset({ 0, 3000 });
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, s.view->pointFromDocumentPosition(*s.doc.At(12)).y);
+    s.view->selectRange(*DocumentRange::Create(&s.doc.Content(), 12, 20));
+    s.view->setContentOffset({ 0, 3000 });
+    s.view->scrollCaretIntoView(false, false, true, 20);
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, 3000);
+
+    // A rotation shows the page that was at the top before it.
+    ASSERT_GE(s.view->pageCount(), 2);
+    s.view->setContentOffset({ 0, s.view->yFromPage(1) + 40 });
+    s.view->willRotate();
+    const GraphicsRect f = s.view->frame();
+    s.view->setFrame({ f.x, f.y, f.height, f.width });
+    s.view->didRotate();
+    EXPECT_DOUBLE_EQ(s.view->contentOffset().y, s.view->yFromPage(1));
+}
+
 TEST(CoreTextScrollView, DraggingPastThreeParagraphsSelectsWholeParagraphsWithKnobs)
 {
     std::vector<std::u16string> lines(6, u"alpha beta gamma");
@@ -574,6 +626,49 @@ TEST(CoreTextScrollView, ADraggedRangeStaysInItsCellAndTakesATableWhole)
         EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.wantEnd) << c.start << ".." << c.end;
         EXPECT_FALSE(s.view->paragraphBasedSelection());
     }
+}
+
+TEST(CoreTextScrollView, ADraggedEndInsideAFieldTakesTheFieldWholeAndHidesTheHandles)
+{
+    Quv_Field* field = nullptr;
+    Session s({ u"before words" }, [&](LaidDoc& doc, Section1& section) {
+        Paragraph1& fielded = doc.Add(section, u"ab");
+        Ref<Quv_Field> made = Quv_Field::Create();
+        made->SetInstructionsText_(*String::Create(u"PAGE"));
+        made->SeparatorRead()
+            ->NewParagraphEx(testing::kEnd, false)
+            ->NewTextRun(testing::kEnd)
+            ->SetText_(*String::Create(u"nine"));
+        fielded.AddObject_(made, testing::kEnd);
+        fielded.NewTextRun(testing::kEnd)->SetText_(*String::Create(u"cd"));
+        field = made.get();
+    });
+    ASSERT_NE(field, nullptr);
+    const uint32_t first = field->GetGlyphOffset(), past = first + field->GetGlyphLength();
+    ASSERT_GT(past, first + 1);
+    s.view->becomeFirstResponder();
+    struct Case {
+        uint32_t start, end;
+        uint32_t wantStart, wantEnd;
+    } cases[] = {
+        // From the body into the field, and from inside it out past it.
+        { 2, first + 1, 2, past },
+        { first + 1, past + 1, first, past + 1 },
+    };
+    for (const Case& c : cases) {
+        s.view->selectionRangeController().ShowHandles(true);
+        Ref<DocumentRange> range = DocumentRange::Create(&s.doc.Content(), int32_t(c.start), int32_t(c.end));
+        s.view->ModifyRangeForDragging(*range, true);
+        EXPECT_EQ(range->GetStart()->GetGlyphOffset(), c.wantStart) << c.start << ".." << c.end;
+        EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.wantEnd) << c.start << ".." << c.end;
+        EXPECT_TRUE(s.view->selectionRangeController().selectionEndHandle().isHidden());
+    }
+    // Outside any field the handles stay.
+    s.view->selectionRangeController().ShowHandles(true);
+    Ref<DocumentRange> plain = DocumentRange::Create(&s.doc.Content(), 1, 5);
+    s.view->ModifyRangeForDragging(*plain, true);
+    EXPECT_EQ(plain->GetEnd()->GetGlyphOffset(), 5);
+    EXPECT_FALSE(s.view->selectionRangeController().selectionEndHandle().isHidden());
 }
 
 TEST(CoreTextScrollView, HostileMarkedTextIsCommittedOnceAndLeavesAUsableCaret)
@@ -709,6 +804,99 @@ TEST(CoreTextScrollView, ASelectionFromATablesFirstGlyphPastItsEndCountsAsOutsid
         s.view->setCursorPosition(*range, true, false);
         EXPECT_EQ(range->GetStart()->GetTableLevel(), c.level) << c.start << ".." << c.end;
     }
+}
+
+// The row's end mark holds no caret: an arrow that would stop on it goes
+// one further, into the next row or back into the last cell.
+TEST(CoreTextScrollView, ArrowsStepOverTheEndOfATableRow)
+{
+    Table1* table = nullptr;
+    Session s({ u"before" }, [&](LaidDoc& doc, Section1& section) {
+        Ref<Table1> made = Table1::Create();
+        for (const char16_t* texts : { u"ab", u"cd" }) {
+            TableRow1* row = made->NewRow_(testing::kEnd);
+            doc.Add(*row->NewCell_(testing::kEnd), texts);
+            doc.Add(*row->NewCell_(testing::kEnd), u"xy");
+        }
+        section.AddObject_(made, testing::kEnd);
+        doc.Add(section, u"after");
+        table = made.get();
+    });
+    ASSERT_NE(table, nullptr);
+    TableRow1& row = *table->GetRow(0);
+    const uint32_t rowEnd = row.GetGlyphOffset() + row.GetGlyphLength() - 1;
+    const uint32_t nextRow = table->GetRow(1)->GetGlyphOffset();
+    ASSERT_EQ(nextRow, rowEnd + 1);
+    ASSERT_TRUE(s.doc.At(rowEnd)->IsAtEndOfRow());
+    auto move = [&](uint32_t from, int direction) {
+        RefPtr<UITextPosition> p = s.view->positionFromPositionInDirection(s.at(from).get(), direction, 1);
+        return s.view->offsetFromPosition(s.view->beginningOfDocument().get(), p.get());
+    };
+    EXPECT_EQ(move(rowEnd - 1, kUITextLayoutDirectionRight), long(nextRow));
+    EXPECT_EQ(move(nextRow, kUITextLayoutDirectionLeft), long(rowEnd - 1));
+    // Elsewhere in the table an arrow moves one glyph.
+    EXPECT_EQ(move(nextRow, kUITextLayoutDirectionRight), long(nextRow + 1));
+    EXPECT_EQ(move(rowEnd - 1, kUITextLayoutDirectionLeft), long(rowEnd - 2));
+}
+
+// A view with one black 10 x 10 square centred on (100, 300).
+struct Target final : UIView {
+    Target() : UIView({ 0, 0, 400, 600 }) { }
+    void drawRect(const GraphicsRect&) override
+    {
+        GraphicsContext* context = GraphicsContext::GetCurrent();
+        context->SetFillColor({ 0, 0, 0, 1 });
+        context->FillRect({ 95, 295, 10, 10 });
+    }
+};
+
+TEST(NewMagnifierView, StylesMagnifyAroundTheTouchAndKeepTheCentreOnASwitch)
+{
+    Ref<NewMagnifierView> loupe = NewMagnifierView::viewWithFrame({ 0, 0, 320, 480 });
+    Ref<Target> target = adoptRef(new Target);
+    loupe->setViewref(target.get());
+    EXPECT_FALSE(loupe->selectionStyle());
+    EXPECT_EQ(loupe->bounds().width, 100);
+    EXPECT_EQ(loupe->bounds().height, 100);
+    loupe->setXOffset(0);
+    loupe->setYOffset(80);
+    loupe->setTouchPoint({ 100, 300 });
+    EXPECT_NEAR(loupe->center().x, 100, 1e-9);
+    EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+
+    // The square magnified about the middle: the ink's extent tells the
+    // factor and its place that the touch point is at the middle.
+    struct Case {
+        bool selection;
+        double lineHeight;
+        double magnification;
+    };
+    for (const Case& c : { Case { false, 0, 1.5 }, Case { true, 0, 1.2 }, Case { true, 10, 2.4 } }) {
+        SCOPED_TRACE(::testing::Message() << c.selection << " " << c.lineHeight);
+        loupe->setSelectionStyle(c.selection);
+        loupe->setLineHeight(c.lineHeight);
+        EXPECT_DOUBLE_EQ(loupe->magnification(), c.magnification);
+        const GraphicsRect b = loupe->bounds();
+        EXPECT_EQ(b.width, c.selection ? 140 : 100);
+        EXPECT_EQ(b.height, c.selection ? 60 : 100);
+        // A switch keeps the centre where the last touch put it.
+        EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+        RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext({ b.width, b.height }, 1);
+        image->Clear({ 1, 1, 1, 1 });
+        loupe->renderInContext(*image);
+        const double half = 5 * c.magnification;
+        const GraphicsRect inside { b.width / 2 - half + 1, b.height / 2 - half + 1, 2 * half - 2, 2 * half - 2 };
+        EXPECT_EQ(testing::InkIn(*image, inside), int(inside.width) * int(inside.height));
+        // And nothing beyond a pixel and a half of its magnified edge.
+        EXPECT_EQ(testing::InkIn(*image, { 0, 0, b.width, b.height }),
+            testing::InkIn(*image, { inside.x - 2.5, inside.y - 2.5, inside.width + 5, inside.height + 5 }));
+    }
+    // Touch points that are not numbers leave the loupe where it was.
+    loupe->setTouchPoint({ NAN, 10 });
+    EXPECT_NEAR(loupe->center().y, 220, 1e-9);
+    loupe->setLineHeight(-3);
+    EXPECT_DOUBLE_EQ(loupe->magnification(), 1.2);
+    loupe->setViewref(nullptr);
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "Engine/Document/Styles/ParagraphStyleBase.h"
 #include "Engine/Document/Tree/FootEndNote.h"
 #include "Engine/Document/Tree/HeaderFooter1.h"
+#include "Engine/Document/Tree/NoteContent.h"
 #include "Engine/Document/Tree/Paragraph1.h"
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/Document/Tree/Section1.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Platform/Foundation/Number.h"
 #include "Platform/Text/Font.h"
+#include "Platform/Text/Framesetter.h"
 #include "Platform/Text/RunDelegate.h"
 #include "Platform/Text/StringDrawing.h"
 #include "Platform/Text/TextAttributes.h"
@@ -344,6 +346,29 @@ TEST(AttributedStrings, NoteMarksAreMeasuredAtTheSizeTheyAreDrawn)
     EXPECT_EQ(std::u16string(info->attributedStringFromFootnote(*footnote, nullptr)->Text().substr(0, 4)), u"12. ");
     EXPECT_EQ(std::u16string(info->attributedStringFromFootnote(*endnote, nullptr)->Text().substr(0, 3)), u"iv ");
     EXPECT_DOUBLE_EQ(FontAt(*info->attributedStringFromFootnote(*footnote, nullptr), 0).pointSize(), 9);
+}
+
+TEST(AttributedStrings, ANoteLabelTakesItsParagraphsStyle)
+{
+    // The line layout reads a paragraph's style at its first unit, the
+    // label's: the note's own line height and alignment must reach it.
+    Doc doc;
+    Paragraph1& paragraph = doc.Add(*doc.section, u"text");
+    FootEndNote* footnote = paragraph.NewFootEndNote(false);
+    Paragraph1& note = doc.Add(*footnote->GetNoteContent(true), u"note words");
+    note.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(30, true);
+    note.GetOrCreateParagraphStyle()->SetAlignment_(1);
+    Ref<DocumentInfo> info = doc.Layout();
+    Ref<MutableAttributedString> text = info->attributedStringFromFootnote(*footnote, nullptr);
+    ASSERT_EQ(std::u16string(text->Text().substr(0, 3)), u"1. ");
+    auto* label = dynamic_cast<ParagraphStyle*>(text->AttributeAt(0, kParagraphStyleAttributeName));
+    auto* words = dynamic_cast<ParagraphStyle*>(text->AttributeAt(3, kParagraphStyleAttributeName));
+    ASSERT_TRUE(label && words);
+    EXPECT_EQ(label, words);
+    EXPECT_EQ(label->settings().minimumLineHeight, 30);
+    // Laid out, the one line is 30 units high, as the paragraph asks.
+    Ref<Framesetter> setter = Framesetter::Create(*text);
+    EXPECT_NEAR(setter->suggestFrameSize({ 0, 0 }, { 468, 0 }).height, 30, 0.01);
 }
 
 TEST(AttributedStrings, PageNumberFieldsShowTheirOwnPage)
