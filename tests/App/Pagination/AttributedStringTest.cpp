@@ -355,7 +355,9 @@ TEST(AttributedStrings, ANoteLabelTakesItsParagraphsStyle)
     Doc doc;
     Paragraph1& paragraph = doc.Add(*doc.section, u"text");
     FootEndNote* footnote = paragraph.NewFootEndNote(false);
-    Paragraph1& note = doc.Add(*footnote->GetNoteContent(true), u"note words");
+    // GetNoteContent(true) would start the note with an empty paragraph.
+    footnote->SetNoteContent_(NoteContent::Create());
+    Paragraph1& note = doc.Add(*footnote->GetNoteContent(false), u"note words");
     note.GetOrCreateParagraphStyle()->GetLineSpacingForWriting()->SetLineSpacingPointSize_(30, true);
     note.GetOrCreateParagraphStyle()->SetAlignment_(1);
     Ref<DocumentInfo> info = doc.Layout();
