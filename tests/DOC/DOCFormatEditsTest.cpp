@@ -1240,8 +1240,8 @@ TEST(DOCFormatEditsCorpus, NewParagraphStylesJoinTheSheet)
     ASSERT_TRUE(reread);
     auto styleName = [&](uint32_t cp) -> std::u16string {
         Paragraph1* shown = reread->GetDocumentContent()->GetParagraphAtOffsetEx(cp, false, 1);
-        NamedStyle* named = shown && shown->GetParagraphStyle() ? shown->GetParagraphStyle()->GetParentNamedStyle()
-                                                               : nullptr;
+        NamedStyle* named
+            = shown && shown->GetParagraphStyle() ? shown->GetParagraphStyle()->GetParentNamedStyle() : nullptr;
         return named ? std::u16string(named->GetName()->View()) : u"";
     };
     EXPECT_EQ(styleName(at1), u"Heading 1");

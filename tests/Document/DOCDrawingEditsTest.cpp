@@ -77,10 +77,12 @@ RefPtr<DOCDocument> EditSavedRecords(Document1& model, const std::string& file)
     std::string reason;
     RefPtr<Data> saved = DOCReaderWriter::DocumentToDOCData(&model, nullptr, nullptr, &reason);
     EXPECT_TRUE(saved) << reason;
-    RefPtr<DOCDocument> read = saved ? DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr) : nullptr;
+    RefPtr<DOCDocument> read
+        = saved ? DocHelper::ReadDOCDocumentFromDOCData(*saved, nullptr, nullptr, nullptr) : nullptr;
     RefPtr<DOCDocument> original = EditCorpusRecords(file);
     if (read && original) {
-        EXPECT_EQ(EditInconsistentStructures(*read), EditInconsistentStructures(*original)) << read->CheckConsistency_();
+        EXPECT_EQ(EditInconsistentStructures(*read), EditInconsistentStructures(*original))
+            << read->CheckConsistency_();
     }
     return read;
 }
