@@ -3,7 +3,7 @@
 every other shape left without its Spa) keep their places in the model, so
 an edit after them reaches the file's own positions: `float-delete N`
 removes the Nth anchored drawing and no other, read back with olefile and
-struct from the saved PlcSpaMom (from MS-DOC, not our code)."""
+struct from the saved PlcSpaMom (from the file format, not our code)."""
 
 import kelmo_check as kc
 kc.need_modules("olefile")

@@ -5,7 +5,7 @@ through PlcSpaHdr and kept in the header drawing, beside a body text box.
 The header box must show the header text-box story's text (not the
 body's, which holds a box at the same number), and the header picture
 must survive saves that delete the body's drawing and body text: read
-back with olefile and struct (from MS-DOC and MS-ODRAW, not our code),
+back with olefile and struct (from the file format, not our code),
 the header anchors keep their lids, the store entry its one user and the
 picture its bytes; our reader and `extract --pictures` agree. Deleting a
 header drawing is refused with its reason and nothing written."""
