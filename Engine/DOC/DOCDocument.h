@@ -630,11 +630,11 @@ public:
     // container with a new spid and, for a picture, a store entry. Later
     // anchor records move up by the new character.
     bool InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture) override;
-    bool InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height) override;
+    bool InsertInlineShape(uint32_t cp, int shapeType, bool rightAngled, int16_t width, int16_t height) override;
     OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
         int32_t imageType, const uint8_t* bytes, uint32_t count, Object* reserved, RefPtr<Object>* blipEntry) override;
     OfficeArtSpContainer* InsertFloatingShapeSpa(
-        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType) override;
+        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType, bool rightAngled) override;
     bool HoldsDrawing(int32_t imageType, int shapeType) const override;
 
     // The data stream: the picture records of the inline drawings added.

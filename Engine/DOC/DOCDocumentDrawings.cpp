@@ -847,9 +847,9 @@ bool DOCDocument::InsertInlinePicture(uint32_t cp, const ImageAttributes1& pictu
     return true;
 }
 
-bool DOCDocument::InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height)
+bool DOCDocument::InsertInlineShape(uint32_t cp, int shapeType, bool rightAngled, int16_t width, int16_t height)
 {
-    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType);
+    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType, rightAngled);
     if (!type)
         return false;
     // A docked anchor, which the reader gives back as an inline item.
@@ -932,9 +932,9 @@ OfficeArtSpContainer* DOCDocument::InsertFloatingImageSpa(uint32_t cp, int16_t l
 }
 
 OfficeArtSpContainer* DOCDocument::InsertFloatingShapeSpa(
-    uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType)
+    uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType, bool rightAngled)
 {
-    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType);
+    uint16_t type = DocHelper1::MSOSPTFromShapeType(shapeType, rightAngled);
     if (!type)
         return nullptr;
     if (WritesDrawingRecords())

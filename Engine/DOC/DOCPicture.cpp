@@ -7,6 +7,7 @@
 #include "Engine/Base/Streams/BaseBinaryOutputStream.h"
 #include "Engine/DOC/DOCWriterRecords.h"
 #include "Engine/Document/Drawings/InlineItem.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
 #include "Platform/Foundation/Exception.h"
 
@@ -341,6 +342,22 @@ uint16_t DocHelper1::MSOSPTFromShapeType(int shapeType)
     return static_cast<uint16_t>(OfficeBinaryReaderWriter::MSOSPTFromShapeType(shapeType));
 }
 
+uint16_t DocHelper1::MSOSPTFromShapeType(int shapeType, bool rightAngled)
+{
+    // The right triangle shares the model's number with the isosceles one.
+    constexpr uint16_t kRightTriangleShapeType = 6;
+    if (rightAngled && shapeType == KelmoObjectBase::kTypeTriangle)
+        return kRightTriangleShapeType;
+    return MSOSPTFromShapeType(shapeType);
+}
+
+uint16_t DocHelper1::MSOSPTOfShape(const KelmoObjectBase* shape)
+{
+    const auto* triangle = DynamicCast<DorvelTriangle>(shape);
+    return MSOSPTFromShapeType(
+        KelmoObjectBase::GetShapeTypeFromObject_(shape), triangle && triangle->GetIsRightTriangle());
+}
+
 bool DocHelper1::HoldsImageType(int32_t imageType)
 {
     return PictureBlipKindOfImage(imageType) != nullptr;
@@ -365,7 +382,7 @@ void DataStreamDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t)
     KelmoObjectBase* graphic = item.GetGraphic();
     auto* picture = DynamicCast<KelmoImage>(graphic);
     uint16_t shapeType
-        = picture ? 0 : DocHelper1::MSOSPTFromShapeType(KelmoObjectBase::GetShapeTypeFromObject_(graphic));
+        = picture ? 0 : DocHelper1::MSOSPTOfShape(graphic);
     if (!picture && !shapeType)
         return;
     uint32_t position = m_pOutputStream.GetPosition();

@@ -27,6 +27,7 @@ class CHPXDocumentIterator1;
 class DOCDocument;
 class Document1;
 class ImageAttributes1;
+class KelmoObjectBase;
 class MemoryOutputStream;
 class NamedStyle;
 class PX;
@@ -97,6 +98,12 @@ public:
     // kind (3 line ... 51 the off-page connector); 0 for a kind with no
     // shape type of its own (the frame, the picture, the free form, groups).
     static uint16_t MSOSPTFromShapeType(int shapeType);
+    // The same, with a triangle (7) marked right-angled taking that shape
+    // type rather than the isosceles.
+    static uint16_t MSOSPTFromShapeType(int shapeType, bool rightAngled);
+    // The shape type a shape object is written with (a right-angled
+    // triangle as such); 0 as above.
+    static uint16_t MSOSPTOfShape(const KelmoObjectBase* shape);
     // Whether a blip holds picture bytes of the image kind.
     static bool HoldsImageType(int32_t imageType);
 

@@ -1025,8 +1025,12 @@ void ModelReader::ReadStoryRange(uint32_t start, uint32_t storyEnd, DocumentObje
             }
             if (c == 8) {
                 shapeFields.TakeDrawnObject();
+                // A character no anchor names still holds its place, so
+                // later offsets stay those of the file.
                 if (RefPtr<BaseChildObject1> item = m_drawings.DrawnObjectItem(cp))
                     m_runs.push_back({ std::u16string(), chpx, std::move(item) });
+                else
+                    AddUnshown();
                 continue;
             }
             auto reference = m_noteReferences.find(cp);

@@ -211,11 +211,15 @@ public:
     // for a place no paragraph takes, a size that is not positive or past
     // 32,767 twips, a shape kind no file can hold (not 3 to 52, or 10 or
     // 15), a DOCX backing that refuses the drawing, or a DOC backing.
+    // presetName picks one of the names a shape kind stands for (the
+    // "rtTriangle" of 7); none, or a name of another kind, gives the kind's
+    // own.
     InlineItem* InsertImage(DocumentPosition& position, const ImageAttributes1& picture);
-    InlineItem* InsertShape(DocumentPosition& position, int shapeType, double width, double height);
+    InlineItem* InsertShape(DocumentPosition& position, int shapeType, double width, double height,
+        const String* presetName = nullptr);
     ObjectAnchor* AddFloatingImage(DocumentPosition& position, double x, double y, const ImageAttributes1& picture);
-    ObjectAnchor* AddFloatingShape(
-        int shapeType, DocumentPosition& position, double x, double y, double width, double height);
+    ObjectAnchor* AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y, double width,
+        double height, const String* presetName = nullptr);
     // A chart built in code (its series, and the workbook it embeds) as an
     // inline chart of width by height inches: one undo step ("Insert
     // Chart"); the backing writes its chart part. None, and nothing

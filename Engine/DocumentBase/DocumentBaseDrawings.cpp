@@ -164,10 +164,12 @@ void PlaceFloatingItem(FloatingItem& item, double x, double y, double width, dou
 
 // A drawing object of the shape type, hosted by host; null for a type that
 // makes no graphic object.
-RefPtr<KelmoObjectBase> NewShapeGraphic(int shapeType, Object* host)
+RefPtr<KelmoObjectBase> NewShapeGraphic(int shapeType, const String* presetName, Object* host)
 {
-    RefPtr<KelmoObjectBase> made
-        = KelmoObjectBase::CreateObjectFromType_(shapeType, KelmoShapeTypeNames::PrstFromShapeType(shapeType), host);
+    const String* preset = presetName && KelmoShapeTypeNames::ShapeTypeFromPrst(presetName) == shapeType
+        ? presetName
+        : KelmoShapeTypeNames::PrstFromShapeType(shapeType);
+    RefPtr<KelmoObjectBase> made = KelmoObjectBase::CreateObjectFromType_(shapeType, preset, host);
     return DynamicCast<KelmoGraphicObjectBase>(made.get()) ? made : nullptr;
 }
 
@@ -233,7 +235,8 @@ InlineItem* DocumentBase::InsertImage(DocumentPosition& position, const ImageAtt
     return item.get();
 }
 
-InlineItem* DocumentBase::InsertShape(DocumentPosition& position, int shapeType, double width, double height)
+InlineItem* DocumentBase::InsertShape(
+    DocumentPosition& position, int shapeType, double width, double height, const String* presetName)
 {
     InternalCallsScope<DocumentBase> scope(*this);
     if (!DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingSizeFits(width, height))
@@ -245,7 +248,7 @@ InlineItem* DocumentBase::InsertShape(DocumentPosition& position, int shapeType,
     if (!DrawingPlaceAt(content, position, &home, &index))
         return nullptr;
     Ref<InlineItem> item = InlineItem::Create();
-    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, item.get());
+    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, presetName, item.get());
     if (!made)
         return nullptr;
     made->SetExtent_(0, 0, width, height);
@@ -300,8 +303,8 @@ ObjectAnchor* DocumentBase::AddFloatingImage(
     return anchor.get();
 }
 
-ObjectAnchor* DocumentBase::AddFloatingShape(
-    int shapeType, DocumentPosition& position, double x, double y, double width, double height)
+ObjectAnchor* DocumentBase::AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y,
+    double width, double height, const String* presetName)
 {
     InternalCallsScope<DocumentBase> scope(*this);
     if (!DrawingsAccepted(*this) || !DrawingShapeTypeWritable(shapeType) || !DrawingOffsetFits(x, y)
@@ -315,7 +318,7 @@ ObjectAnchor* DocumentBase::AddFloatingShape(
         return nullptr;
     Ref<ObjectAnchor> anchor = ObjectAnchor::Create();
     Ref<FloatingItem> item = FloatingItem::Create(anchor.get());
-    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, item.get());
+    RefPtr<KelmoObjectBase> made = NewShapeGraphic(shapeType, presetName, item.get());
     if (!made)
         return nullptr;
     made->SetExtent_(0, 0, width, height);

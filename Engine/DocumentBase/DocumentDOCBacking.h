@@ -261,14 +261,15 @@ public:
     // an anchor); false (or none) when the backing cannot hold the kind,
     // with nothing changed. An inline picture's record goes to the data
     // stream; an inline shape of the model's shape type, size in twips,
-    // likewise.
+    // likewise. rightAngled makes a triangle (type 7) the right-angled one,
+    // which shares the model's number with the isosceles.
     virtual bool InsertInlinePicture(uint32_t cp, const ImageAttributes1& picture)
     {
         return (void)cp, (void)picture, false;
     }
-    virtual bool InsertInlineShape(uint32_t cp, int shapeType, int16_t width, int16_t height)
+    virtual bool InsertInlineShape(uint32_t cp, int shapeType, bool rightAngled, int16_t width, int16_t height)
     {
-        return (void)cp, (void)shapeType, (void)width, (void)height, false;
+        return (void)cp, (void)shapeType, (void)rightAngled, (void)width, (void)height, false;
     }
     // A floating picture anchored at cp, its rectangle in twips, with the
     // picture bytes of the image kind: its anchor record and store entry
@@ -289,9 +290,10 @@ public:
     }
     // The same for a floating shape of the type, without a picture.
     virtual OfficeArtSpContainer* InsertFloatingShapeSpa(
-        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType)
+        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType, bool rightAngled)
     {
-        return (void)cp, (void)left, (void)top, (void)width, (void)height, (void)shapeType, nullptr;
+        (void)cp, (void)left, (void)top, (void)width, (void)height, (void)shapeType, (void)rightAngled;
+        return nullptr;
     }
     // ---- end of floating and inline items ----
 

@@ -50,11 +50,12 @@ FILES = ["poi/document/FloatingPictures.doc", "poi/document/testPictures.doc",
 EMU = 914400
 TWIP = 635
 
-# Model shape numbers of `float-shape` and the preset LibreOffice writes (for
-# a connector without adjust values the two-segment one).
+# Model shape numbers of `float-shape` (or the preset name where one number
+# stands for two shapes) and the preset LibreOffice writes (for a connector
+# without adjust values the two-segment one).
 SHAPES = [(3, "line", "line"), (4, "elbow connector", "bentConnector2"),
           (5, "curved connector", "curvedConnector2"), (6, "ellipse", "ellipse"),
-          (7, "triangle", "triangle"), (8, "rectangle", "rect"), (11, "diamond", "diamond"),
+          (7, "triangle", "triangle"), ("rtTriangle", "right triangle", "rtTriangle"), (8, "rectangle", "rect"), (11, "diamond", "diamond"),
           (12, "pentagon", "pentagon"), (13, "hexagon", "hexagon"), (14, "octagon", "octagon"),
           (16, "right arrow", "rightArrow"), (27, "sun", "sun")]
 
@@ -76,9 +77,11 @@ def cases(png, jpeg):
     out = [("inline PNG", ["picture 0:0 " + png], 1, 0, 1, (False, EMU, EMU // 2, None, png)),
            ("inline JPEG", ["picture 0:0 " + jpeg], 1, 0, 1, (False, 2 * EMU // 3, 2 * EMU // 3, None, jpeg)),
            ("floating PNG", ["float-picture 0:0 1 2 " + png], 0, 1, 0, (True, EMU, EMU // 2, None, png)),
-           ("inline rectangle", ["shape 0:0 8 1.5 0.5"], 1, 0, 0, (False, 3 * EMU // 2, EMU // 2, "rect", None))]
+           ("inline rectangle", ["shape 0:0 8 1.5 0.5"], 1, 0, 0, (False, 3 * EMU // 2, EMU // 2, "rect", None)),
+           ("inline right triangle", ["shape 0:0 rtTriangle 1 0.5"], 1, 0, 0,
+            (False, EMU, EMU // 2, "rtTriangle", None))]
     for number, name, preset in SHAPES:
-        out.append(("floating " + name, ["float-shape 0:0 %d 1 1 2 1" % number], 0, 1, 0,
+        out.append(("floating " + name, ["float-shape 0:0 %s 1 1 2 1" % number], 0, 1, 0,
                     (True, 2 * EMU, EMU, preset, None)))
     return out
 
@@ -258,7 +261,7 @@ def new_documents(work, png):
 
 # Cases whose drawing LibreOffice shows floating though the records dock it
 # inline (a LibreOffice difference: it does not read fAnchorDock).
-LO_FLOATS = {"inline rectangle"}
+LO_FLOATS = {"inline rectangle", "inline right triangle"}
 
 
 def drawings(docx):

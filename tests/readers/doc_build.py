@@ -3,7 +3,9 @@ file format (not by the engine): one 8-bit text piece, as many character
 and paragraph pages as the runs need, the floating anchors of the main
 story (PlcSpaMom) and a drawing block of shape records with pictures kept
 in the WordDocument stream. `many_shapes` makes the hostile file of many
-floating shapes."""
+floating shapes; `header_drawings` a header story whose drawings (a text
+box, a picture frame, a rectangle) live in the header drawing, beside a
+body text box, each box's text in its own text-box story."""
 
 import struct
 
@@ -12,6 +14,9 @@ import cfb_build
 TEXT_FC = 1024
 PAIRS = 93  # FibRgFcLcb97
 CLX, CHPX_BINS, PAPX_BINS, SED, SPA_MOM, DGG_INFO = 33, 12, 13, 6, 40, 50
+HDD, SPA_HDR, TXBX_TXT, HDR_TXBX_TXT = 11, 41, 56, 58
+# FibRgLw97 counts of the stories after the main one.
+CCP_HDD, CCP_TXBX, CCP_HDR_TXBX = 5, 9, 10
 SPRM_FSPEC = 0x0855
 
 
@@ -57,13 +62,26 @@ def png_blip(png, uid):
     return record(0xF01E, uid + b"\xff" + png, inst=0x6E0)
 
 
-def build_doc(paragraphs, anchors=(), drawing=None, pictures=b""):
-    """paragraphs: [str] (latin-1, each ends in "\\r"); anchors: the Spa
-    entries (cp, lid, rect, flags) in cp order; drawing: the bytes of the
-    drawing block (drawing group and drawings) or None; pictures: bytes
-    appended to the WordDocument stream after the pages (their place is
-    the caller's: see many_shapes). Returns the compound file's bytes."""
+def spa_table(anchors, end):
+    """A Spa PLC: anchors (cp, lid, rect, flags) in cp order, end the
+    story's length."""
+    cps = [a[0] for a in anchors] + [end]
+    return b"".join(struct.pack("<i", cp) for cp in cps) + b"".join(
+        struct.pack("<Iiiii", lid, *rect) + struct.pack("<Hi", flags, 0) for _, lid, rect, flags in anchors)
+
+
+def build_doc(paragraphs, anchors=(), drawing=None, pictures=b"", main_length=None, counts=(), tables=()):
+    """paragraphs: [str] (latin-1, each ends in "\\r"), every story's in
+    story order; anchors: the main story's Spa entries (cp, lid, rect,
+    flags) in cp order; drawing: the bytes of the drawing block (drawing
+    group and drawings) or None; pictures: bytes appended to the
+    WordDocument stream after the pages (their place is the caller's: see
+    many_shapes); main_length: the main story's characters (all by
+    default); counts: (FibRgLw97 index, characters) of the other stories;
+    tables: (pair index, bytes) of their tables. Returns the compound
+    file's bytes."""
     text = "".join(paragraphs).encode("latin-1")
+    main_length = len(text) if main_length is None else main_length
     end = TEXT_FC + len(text)
     word = bytearray(TEXT_FC) + text
     word += b"\0" * (-len(word) % 512)
@@ -108,18 +126,20 @@ def build_doc(paragraphs, anchors=(), drawing=None, pictures=b""):
     put(CLX, b"\x02" + struct.pack("<I", len(plcpcd)) + plcpcd)
     put(CHPX_BINS, chpx_bins)
     put(PAPX_BINS, papx_bins)
-    put(SED, struct.pack("<II", 0, len(text)) + struct.pack("<HIHI", 0, 0xFFFFFFFF, 0, 0))
+    put(SED, struct.pack("<II", 0, main_length) + struct.pack("<HIHI", 0, 0xFFFFFFFF, 0, 0))
     if anchors:
-        cps = [a[0] for a in anchors] + [len(text)]
-        put(SPA_MOM, b"".join(struct.pack("<i", cp) for cp in cps) + b"".join(
-            struct.pack("<Iiiii", lid, *rect) + struct.pack("<Hi", flags, 0) for _, lid, rect, flags in anchors))
+        put(SPA_MOM, spa_table(anchors, main_length))
     if drawing is not None:
         put(DGG_INFO, drawing)
+    for index, data in tables:
+        put(index, data)
 
     base = struct.pack("<HHHHhHHiBBHHII", 0xA5EC, 193, 0, 1033, 0, 0x1200, 191, 0, 0, 0, 0, 0, 0, 0)
     lw = [0] * 22
     lw[0] = len(word)  # cbMac
-    lw[3] = len(text)  # ccpText
+    lw[3] = main_length  # ccpText
+    for index, count in counts:
+        lw[index] = count
     fib = (base + struct.pack("<H", 14) + b"\0" * 28 + struct.pack("<H", 22) + struct.pack("<22i", *lw)
            + struct.pack("<H", PAIRS) + b"".join(struct.pack("<II", *p) for p in pairs) + struct.pack("<H", 0))
     word[0:len(fib)] = fib
@@ -216,4 +236,84 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanch
     picture_bytes = b"".join(blips)
     base, _ = build_doc(paragraphs, anchors, b"", picture_bytes)
     _, data = build_doc(paragraphs, anchors, drawing_block(base), picture_bytes)
+    return data
+
+
+def header_drawings(header_text="Header words ", header_box="Header box text", body_box="Body box text",
+                    png=b"", text_ids=None):
+    """A DOC whose odd header holds three floating drawings, anchored by its
+    drawn-object characters through PlcSpaHdr and kept in the header
+    drawing (dgglbl 1): a text box whose text is in the header text-box
+    story, a picture frame on the one store entry (png, when given) and a
+    rectangle; the body holds one text box of its own, its text in the
+    body's text-box story, so a reader that takes the wrong story shows
+    the wrong text. text_ids: the two boxes' lTxid (body, header), 1 << 16
+    each by default. Returns the file's bytes."""
+    body_box_id, header_box_id = text_ids or (1 << 16, 1 << 16)
+    main = ["Body words \x08\r", "More body text\r"]
+    main_length = sum(len(p) for p in main)
+    # One section: six separator stories, then even header, odd header,
+    # even footer, odd footer, first header, first footer, all empty but
+    # the odd header; then the closing mark of the header story.
+    odd_header = header_text + "\x08\x08\x08\r"
+    header = [odd_header, "\r"]
+    n = len(odd_header)
+    hdd_cps = [0] * 7 + [n] * 6 + [n + 1]
+    header_length = n + 1
+    body_boxes, header_boxes = [body_box + "\r", "\r"], [header_box + "\r", "\r"]
+    flags_page = 1 << 1 | 1 << 3 | 3 << 5  # bx, by: page; wr 3
+    body_spa = [(main[0].index("\x08"), 1025, (1440, 1440, 4320, 2880), flags_page)]
+    first = odd_header.index("\x08")
+    header_spa = [(first + k, 2049 + k, (720 + 1800 * k, 360, 2160 + 1800 * k, 1080), flags_page | 1)
+                  for k in range(3)]
+
+    def textbox_plc(boxes, lid):
+        cps, at = [0], 0
+        for box in boxes:
+            at += len(box)
+            cps.append(at)
+        # The box, then the closing range that names none.
+        entries = [struct.pack("<iihiii", 1, 0, 0, 0, lid, 0), struct.pack("<iihiii", 0, 0, 0, 0, 0, 0)]
+        return b"".join(struct.pack("<i", cp) for cp in cps) + b"".join(entries)
+
+    blips = [png_blip(png, b"\x07" * 16)] if png else []
+
+    def shape(spid, spt, props, anchor_index, flags=0x0A00):
+        fopt = record(0xF00B, b"".join(props), ver=3, inst=len(props))
+        return container(0xF004, [record(0xF00A, struct.pack("<II", spid, flags), ver=2, inst=spt), fopt,
+                                  record(0xF010, struct.pack("<I", anchor_index)),
+                                  record(0xF011, struct.pack("<I", 1))])
+
+    def drawing(dgid, patriarch, shapes):
+        head = container(0xF004, [record(0xF009, b"\0" * 16, ver=1),
+                                  record(0xF00A, struct.pack("<II", patriarch, 0x05), ver=2)])
+        spid_last = patriarch + len(shapes)
+        return container(0xF002, [record(0xF008, struct.pack("<II", len(shapes) + 1, spid_last), inst=dgid),
+                                  container(0xF003, [head] + shapes)])
+
+    def drawing_block(picture_base):
+        body = drawing(1, 1024, [shape(1025, 202, [struct.pack("<HI", 0x0080, body_box_id)], 0)])
+        frame_props = [struct.pack("<HI", 0x4104, 1)] if blips else [struct.pack("<HI", 0x0181, 0x00FF00)]
+        headers = drawing(2, 2048, [shape(2049, 202, [struct.pack("<HI", 0x0080, header_box_id)], 0),
+                                    shape(2050, 75, frame_props, 1),
+                                    shape(2051, 1, [struct.pack("<HI", 0x0181, 0x0000FF)], 2)])
+        store = []
+        if blips:
+            fbse = struct.pack("<BB16sHIIIBBBB", 6, 6, b"\x07" * 16, 0xFF, len(blips[0]), 1, picture_base, 0, 0, 0, 0)
+            store.append(record(0xF007, fbse, ver=2, inst=6))
+        # Clusters: 1 (1024..) the body drawing's, 2 (2048..) the headers'.
+        fdgg = struct.pack("<IIII", 2052, 3, 6, 2) + struct.pack("<IIII", 1, 2, 2, 4)
+        dgg = [record(0xF006, fdgg)] + ([container(0xF001, store, inst=len(store))] if store else [])
+        return container(0xF000, dgg) + b"\x00" + body + b"\x01" + headers
+
+    paragraphs = main + header + body_boxes + header_boxes + ["\r"]
+    counts = [(CCP_HDD, header_length), (CCP_TXBX, sum(map(len, body_boxes))),
+              (CCP_HDR_TXBX, sum(map(len, header_boxes)))]
+    tables = [(HDD, b"".join(struct.pack("<i", cp) for cp in hdd_cps)),
+              (SPA_HDR, spa_table(header_spa, header_length)),
+              (TXBX_TXT, textbox_plc(body_boxes, 1025)),
+              (HDR_TXBX_TXT, textbox_plc(header_boxes, 2049))]
+    picture_bytes = b"".join(blips)
+    base, _ = build_doc(paragraphs, body_spa, b"", picture_bytes, main_length, counts, tables)
+    _, data = build_doc(paragraphs, body_spa, drawing_block(base), picture_bytes, main_length, counts, tables)
     return data

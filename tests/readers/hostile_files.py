@@ -538,7 +538,8 @@ def doc_files(folder):
     picture frame sharing one of four store entries (250 users each), read,
     dumped and saved within the sweep's bounds; and small ones of shapes
     without anchors, client anchors and text-box numbers naming nothing,
-    and groups nested 1,000 deep."""
+    groups nested 1,000 deep, and drawings in a header with text-box
+    numbers in and past the header text-box story."""
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     import doc_build
     import kelmo_check
@@ -556,6 +557,11 @@ def doc_files(folder):
             8, text_id=lambda i: [0, 0x10000, 0x7FFF0000, 0xFFFFFFFF][i % 4]),
         # The first shape inside groups nested 1,000 deep.
         "doc-groups-1000-deep": doc_build.many_shapes(4, nest_first=1000),
+        # Drawings in the header: a text box, a picture frame, a rectangle.
+        "doc-header-drawings": doc_build.header_drawings(png=pictures[0]),
+        # The header box's number past the header text-box story, the
+        # body's at 4 GB.
+        "doc-header-text-box-past": doc_build.header_drawings(png=pictures[0], text_ids=(0xFFFFFFFF, 0x7FFF0000)),
     }
     made = []
     for name, data in files.items():

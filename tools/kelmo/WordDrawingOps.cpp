@@ -22,6 +22,7 @@
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
 #include "Engine/OfficeDocument/Styles/KelmoFillStyle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoImage.h"
+#include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 
 #include <algorithm>
 #include <charconv>
@@ -108,12 +109,22 @@ Ref<ImageAttributes1> ReadPicture(const EditOperation& operation, const std::str
     return picture;
 }
 
-int ShapeType(const EditOperation& operation, const std::string& word)
+// TYPE is a shape number or a kelmo preset name; a name is kept as the
+// preset, so "rtTriangle" gives the right triangle of kind 7.
+int ShapeType(const EditOperation& operation, const std::string& word, RefPtr<String>* presetName)
 {
-    uint32_t type = ReadOperationCount(operation, word, "TYPE");
+    const char* form = "TYPE is a shape number from 3 to 52 (not 10 or 15) or a preset name of one";
+    int type = 0;
+    if (!word.empty() && word[0] >= '0' && word[0] <= '9') {
+        type = int(std::min<uint32_t>(ReadOperationCount(operation, word, "TYPE"), 64));
+    } else {
+        Ref<String> name = String::CreateFromUTF8Lossy(word);
+        type = KelmoShapeTypeNames::ShapeTypeFromPrst(name.get());
+        *presetName = RefPtr<String>(name.get());
+    }
     if (type < 3 || type > 52 || type == 10 || type == 15)
-        RefuseDrawing(operation, "TYPE is a shape number from 3 to 52 (not 10 or 15)");
-    return int(type);
+        RefuseDrawing(operation, form);
+    return type;
 }
 
 int Code(const EditOperation& operation, const std::string& value, std::initializer_list<const char*> names)
@@ -484,13 +495,14 @@ bool ApplyDrawingOperation(DocumentBase& document, const EditOperation& operatio
         need(floating ? 7 : 5, floating ? "float-shape P:OFF TYPE X Y W H" : "shape P:OFF TYPE W H");
         PackageOf(document, operation);
         Ref<DocumentPosition> place = ParseWordPlace(document, operation, words[1]);
-        int type = ShapeType(operation, words[2]);
+        RefPtr<String> preset;
+        int type = ShapeType(operation, words[2], &preset);
         double x = floating ? ReadOperationNumber(operation, words[3], "X", -kDrawingLimit, kDrawingLimit) : 0;
         double y = floating ? ReadOperationNumber(operation, words[4], "Y", -kDrawingLimit, kDrawingLimit) : 0;
         double w = ReadOperationNumber(operation, words[words.size() - 2], "W", -kDrawingLimit, kDrawingLimit);
         double h = ReadOperationNumber(operation, words.back(), "H", -kDrawingLimit, kDrawingLimit);
-        bool done = floating ? document.AddFloatingShape(type, *place, x, y, w, h) != nullptr
-                             : document.InsertShape(*place, type, w, h) != nullptr;
+        bool done = floating ? document.AddFloatingShape(type, *place, x, y, w, h, preset.get()) != nullptr
+                             : document.InsertShape(*place, type, w, h, preset.get()) != nullptr;
         if (!done)
             RefuseDrawing(operation, "the shape was refused");
     } else if (verb == "float-set") {
@@ -557,7 +569,8 @@ WordOperationRegistration s_drawings(ApplyDrawingOperation,
     "  float-picture P:OFF X Y FILE\n"
     "                           a floating one X and Y inches from the page's corner\n"
     "  shape P:OFF TYPE W H     an inline shape of TYPE (3 line ... 52 picture frame;\n"
-    "                           kelmo presets), W by H inches\n"
+    "                           kelmo presets; or a preset name: rtTriangle),\n"
+    "                           W by H inches\n"
     "  float-shape P:OFF TYPE X Y W H\n"
     "                           a floating one\n"
     "  float-set N KEY=VALUE... floating item N (from 0, in drawing order): left,\n"

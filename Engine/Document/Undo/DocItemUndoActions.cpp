@@ -6,6 +6,7 @@
 #include "Engine/DocumentBase/DocumentDOCBacking.h"
 #include "Engine/DocumentBase/DocumentModifier.h"
 #include "Engine/OfficeDocument/Charts/KelmoChartBase.h"
+#include "Engine/OfficeDocument/Shapes/DorvelTriangle.h"
 #include "Engine/OfficeDocument/Shapes/KelmoShapeTypeNames.h"
 
 #include <cmath>
@@ -47,6 +48,13 @@ bool ItemDOCTwips(double inches, int16_t* twips)
     return true;
 }
 
+// A right triangle shares the isosceles one's shape type in the model.
+bool ItemIsRightTriangle(const KelmoObjectBase* graphic)
+{
+    const auto* triangle = DynamicCast<DorvelTriangle>(graphic);
+    return triangle && triangle->GetIsRightTriangle();
+}
+
 // The new node into the DOC record model, at its character's cp.
 bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
 {
@@ -59,7 +67,7 @@ bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
         int16_t width = 0, height = 0;
         int type = KelmoObjectBase::GetShapeTypeFromObject_(graphic);
         return type > 0 && ItemDOCTwips(item.GetWidth(), &width) && ItemDOCTwips(item.GetHeight(), &height)
-            && doc.InsertInlineShape(cp, type, width, height);
+            && doc.InsertInlineShape(cp, type, ItemIsRightTriangle(graphic), width, height);
     }
     if (!node.IsKind(NodeKind::ObjectAnchor))
         return false;
@@ -78,7 +86,7 @@ bool WriteItemNodeToDOC(DocumentDOCBacking& doc, BaseChildObject1& node)
             container = doc.InsertFloatingImageSpa(cp, left, top, width, height, image->m_type, bytes->Bytes(),
                 static_cast<uint32_t>(bytes->Length()), nullptr, &blipEntry);
     } else if (int type = KelmoObjectBase::GetShapeTypeFromObject_(shape); type > 0) {
-        container = doc.InsertFloatingShapeSpa(cp, left, top, width, height, type);
+        container = doc.InsertFloatingShapeSpa(cp, left, top, width, height, type, ItemIsRightTriangle(shape));
     }
     if (!container)
         return false;
