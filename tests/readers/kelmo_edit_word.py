@@ -8,6 +8,7 @@ import difflib
 import glob
 import os
 
+import growth_files
 import kelmo_check as kc
 
 folder = os.path.join(kc.source_dir(), "Document", "edit")
@@ -65,4 +66,13 @@ faults.check(not os.path.exists(out), "a refused run wrote OUT")
 saved = kc.run_kelmo("edit", "--new", "docx", "-e", 'insert 0:0 "x"', "-o", out)
 faults.check(saved.returncode == 0, "-o does not save")
 faults.check(kc.run_kelmo("text", out).stdout.rstrip(b"\n") == b"x", "the saved document does not read back")
-faults.finish(len(runs) + len(cases) + 4, "runs")
+# Tables count in document order, a nested one after its parent: the
+# walk that finds table N stops there, and a refusal still counts them all.
+nested = growth_files.docx_nested_tables(os.path.join(work, "nested.docx"), 3)
+shaded = kc.run_kelmo("edit", nested, "-e", "shade 1 0 0 FF8000", "-e", "shade 2 0 0 00FF00", "--dump", "tree")
+cells = [line.split(" shading=")[1].split(" ")[0] for line in kc.lines(shaded.stdout) if "TableCell1 " in line]
+faults.check(cells == ["-", "auto/FF8000FF/0", "auto/00FF00FF/0"], "shade 1 and 2 of nested tables: %s" % cells)
+past = kc.run_kelmo("edit", nested, "-e", "shade 3 0 0 FF8000", "--dump", "tree")
+faults.check(past.returncode == 1 and b"there is no table 3 (3 tables)" in past.stderr,
+             "table 3 of three: %s" % past.stderr[-120:])
+faults.finish(len(runs) + len(cases) + 6, "runs")

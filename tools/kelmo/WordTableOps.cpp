@@ -33,11 +33,14 @@ void TableOpNeed(const EditOperation& operation, size_t low, size_t high, const 
         RefuseEditOperation(operation, std::string("the form is ") + form);
 }
 
-void TablesInOrder(BaseChildObject1& node, std::vector<Table1*>& out)
+// Tables in document order, nested ones depth first, up to table wanted:
+// a run of cell edits names one table each time, and walking every cell of
+// a table's rows for each of them made a whole-table pass quadratic.
+void TablesInOrder(BaseChildObject1& node, std::vector<Table1*>& out, size_t wanted)
 {
     // Depth first by hand: nesting comes from the file.
     std::vector<std::pair<BaseChildObject1*, uint32_t>> stack = { { &node, 0 } };
-    while (!stack.empty()) {
+    while (!stack.empty() && out.size() <= wanted) {
         auto& [at, next] = stack.back();
         if (next >= at->GetChildSlotCount()) {
             stack.pop_back();
@@ -83,7 +86,7 @@ Table1& WordTableAt(DocumentBase& document, const EditOperation& operation, cons
 {
     uint32_t index = ReadOperationCount(operation, word, "T");
     std::vector<Table1*> tables;
-    TablesInOrder(*document.GetDocumentContent(), tables);
+    TablesInOrder(*document.GetDocumentContent(), tables, index);
     if (index >= tables.size())
         RefuseEditOperation(operation, "there is no table " + word + " (" + std::to_string(tables.size()) + " tables)");
     return *tables[index];
