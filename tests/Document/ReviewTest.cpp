@@ -344,6 +344,50 @@ TEST(Review, CommentsListAndFind)
     EXPECT_EQ(comment.GetText()->UTF8(), "abcdef");
 }
 
+// A layout asks for the comments of each paragraph, so the search skips
+// those that end before the range; after every edit that moves, adds or
+// drops a comment it must still find exactly what a scan of every comment
+// finds, a long comment reaching over short ones included.
+TEST(Review, CommentsInRangeFollowEdits)
+{
+    Ref<Document1> document = NewDocument({ u"one two three", u"four five", u"six seven eight" });
+    Apply(*document,
+        { "author Ann", "comment 0:0 30 \"long\"", "comment 0:4 3 \"two\"", "comment 1:0 4 \"four\"",
+            "comment 2:4 0 \"empty\"" });
+    auto scanned = [&](uint32_t start, uint32_t end) {
+        std::vector<const ReviewObjectBase*> list;
+        for (const Ref<CommentX>& comment : document->GetComments()) {
+            uint32_t offset = comment->GetGlyphOffset(), after = comment->GetGlyphOffsetAfterObject();
+            if (offset < end && (start < after || (comment->GetGlyphLength() == 0 && after == start)))
+                list.push_back(comment.get());
+        }
+        return list;
+    };
+    auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+        for (uint32_t start = 0; start <= length; ++start) {
+            for (uint32_t end = start; end <= length + 1; end += 3) {
+                std::vector<Ref<ReviewObjectBase>> found;
+                document->GetDocumentContent()->GetCommentsInRange(found, start, end);
+                std::vector<const ReviewObjectBase*> got;
+                for (const Ref<ReviewObjectBase>& review : found)
+                    got.push_back(review.get());
+                ASSERT_EQ(got, scanned(start, end)) << start << ".." << end;
+            }
+        }
+    };
+    check("read");
+    const char* steps[]
+        = { "insert 0:0 \"front \"", "delete 0:0 6", "insert 1:2 \"xx\"", "comment 0:8 20 \"new\"", "comment-delete 1",
+              "delete 1:0 3", "undo", "undo", "insert 2:0 \"a longer text than before \"", "undo", "redo" };
+    for (const char* step : steps) {
+        Apply(*document, { step });
+        check(step);
+    }
+    EXPECT_FALSE(document->GetComments().empty());
+}
+
 // The document's list of comments: each new one goes before the first
 // that starts at or after it (a reader's, all at 0 until placed, each at
 // the front), a listed comment is known as listed until its last copy goes,

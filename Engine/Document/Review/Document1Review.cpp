@@ -114,6 +114,7 @@ uint32_t Document1::AddComment_(CommentX& comment)
                 - m_comments.begin());
     m_comments.insert(m_comments.begin() + static_cast<std::ptrdiff_t>(index), Ref<CommentX>(comment));
     ++m_listedComments[&comment];
+    CommentX::NoteChange();
     return static_cast<uint32_t>(index);
 }
 
@@ -122,6 +123,7 @@ void Document1::AddCommentAt(CommentX& comment, uint32_t index)
     auto at = index < m_comments.size() ? m_comments.begin() + index : m_comments.end();
     m_comments.insert(at, Ref<CommentX>(comment));
     ++m_listedComments[&comment];
+    CommentX::NoteChange();
 }
 
 void Document1::RemoveComment(const CommentX* comment)
@@ -133,6 +135,7 @@ void Document1::RemoveComment(const CommentX* comment)
         m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; });
     if (at != m_comments.end())
         m_comments.erase(at);
+    CommentX::NoteChange();
     if (--listed->second == 0)
         m_listedComments.erase(listed);
 }
@@ -153,12 +156,14 @@ void Document1::RemoveUnreferencedComments()
         if (unreferenced(comment))
             m_listedComments.erase(comment.get());
     m_comments.erase(std::remove_if(m_comments.begin(), m_comments.end(), unreferenced), m_comments.end());
+    CommentX::NoteChange();
 }
 
 void Document1::SortComments_()
 {
     std::stable_sort(m_comments.begin(), m_comments.end(),
         [](const Ref<CommentX>& a, const Ref<CommentX>& b) { return a->GetGlyphOffset() < b->GetGlyphOffset(); });
+    CommentX::NoteChange();
 }
 
 CommentX* Document1::AddComment(uint32_t start, uint32_t end, const String* text)
