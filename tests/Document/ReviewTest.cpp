@@ -445,6 +445,41 @@ TEST(Review, CommentListOrderAndMembership)
         EXPECT_TRUE(document->HasComment(comment.get()));
 }
 
+// Notes and comment references are listed in text order: a deletion's undo
+// brings a run of them back in front of those after it, each finding its
+// place among them, and the notes number in that order.
+TEST(Review, ReferencesStayInTextOrderThroughUndo)
+{
+    Ref<Document1> document = NewDocument({ u"one two three", u"four five six", u"seven eight nine", u"ten" });
+    Apply(*document,
+        { "author Ann", "comment 3:0 3 \"last\"", "comment 0:4 3 \"two\"", "footnote 2:6 \"n2\"",
+            "comment 1:5 4 \"five\"", "footnote 0:0 \"n0\"", "footnote 1:0 \"n1\"", "comment 2:0 5 \"seven\"" });
+    auto check = [&](const std::string& step, size_t notes, size_t references) {
+        SCOPED_TRACE(step);
+        const DocumentContent& content = *document->GetDocumentContent();
+        ASSERT_EQ(content.GetFootEndNotes().size(), notes);
+        ASSERT_EQ(content.GetCommentReferences().size(), references);
+        for (size_t i = 1; i < notes; ++i)
+            EXPECT_LT(
+                content.GetFootEndNotes()[i - 1]->GetGlyphOffset(), content.GetFootEndNotes()[i]->GetGlyphOffset());
+        for (size_t i = 0; i < notes; ++i)
+            EXPECT_EQ(content.GetFootEndNotes()[i]->GetNumber(), i + 1);
+        for (size_t i = 1; i < references; ++i)
+            EXPECT_LE(content.GetCommentReferences()[i - 1]->GetGlyphOffset(),
+                content.GetCommentReferences()[i]->GetGlyphOffset());
+    };
+    check("made", 3, 4);
+    // The first three paragraphs go with their notes and all but the last
+    // comment (it starts the fourth); undo brings them back before it.
+    uint32_t fourth = document->GetComments().back()->GetGlyphOffset();
+    Apply(*document, { "delete 0:0 " + std::to_string(fourth) });
+    check("deleted", 0, 1);
+    Apply(*document, { "undo" });
+    check("undone", 3, 4);
+    Apply(*document, { "redo", "undo", "delete 1:0 5", "undo" });
+    check("again", 3, 4);
+}
+
 TEST(Review, DeletedCommentComesBackByUndo)
 {
     Ref<Document1> document = NewDocument({ u"one two three" });
