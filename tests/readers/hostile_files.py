@@ -571,7 +571,7 @@ def cost_files(kelmo, folder, counts=None):
         '<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> AUTHOR </w:instrText></w:r>'
         '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>Ann</w:t></w:r>'
         '<w:r><w:fldChar w:fldCharType="end"/></w:r><w:r><w:t xml:space="preserve"> wrote</w:t></w:r></w:p>'
-        '<w:p><w:fldSimple w:instr=" PAGE "><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>')})
+        '<w:p><w:fldSimple w:instr=" AUTHOR "><w:r><w:t>Bo</w:t></w:r></w:fldSimple></w:p>')})
     word("docx-empty-body", replace={"word/document.xml": document("")})
     word("docx-control-names", add=[
         ("word/\x1b]0;title\x07\x1b[2J.xml", b"<x/>"), ("word/two\nlines.xml", b"<x/>"),
@@ -585,8 +585,9 @@ def cost_files(kelmo, folder, counts=None):
         made.append(Hostile(name, path, "xlsx"))
 
     # Smaller grids than the (12 x 1000, 16 x 1000): the same shapes,
-    # with outputs of tens of megabytes rather than a gigabyte each.
-    book("xlsx-long-shared-string", hostile_books.long_shared_string, cols=12, rows=100)
+    # with outputs of megabytes rather than gigabytes (a peer that shows the
+    # whole long string writes 100 MB of it).
+    book("xlsx-long-shared-string", hostile_books.long_shared_string, cols=5, rows=20)
     book("xlsx-far-corner", hostile_books.far_corner)
     book("xlsx-wide-csv-text", hostile_books.wide_csv_text, cols=16, rows=50)
     for name, make, count in (("docx-many-comments", growth_files.docx_comments, comments),
