@@ -478,6 +478,14 @@ TEST(Review, ReferencesStayInTextOrderThroughUndo)
     check("undone", 3, 4);
     Apply(*document, { "redo", "undo", "delete 1:0 5", "undo" });
     check("again", 3, 4);
+    // The original view is a copy: its references are its own, and the
+    // document's lists stay as they were.
+    Ref<Document1> original = document->GetOriginalDocument();
+    check("copied", 3, 4);
+    EXPECT_EQ(original->GetDocumentContent()->GetFootEndNotes().size(), 3u);
+    EXPECT_EQ(original->GetDocumentContent()->GetCommentReferences().size(), 4u);
+    for (const Ref<CommentReference>& reference : original->GetDocumentContent()->GetCommentReferences())
+        EXPECT_EQ(reference->GetDocumentContent(), original->GetDocumentContent());
 }
 
 TEST(Review, DeletedCommentComesBackByUndo)

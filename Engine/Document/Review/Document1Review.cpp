@@ -6,6 +6,7 @@
 #include "Engine/Document/Undo/DocReviewUndoActions.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -275,9 +276,16 @@ Ref<Document1> Document1::GetOriginalDocument()
     DocumentContent* content = GetDocumentContent();
     DocumentContent* copy = original->GetDocumentContent();
     if (content && copy) {
+        // Each section is copied detached: under this content as its parent,
+        // every paragraph the copy takes would list its notes, comment
+        // references and anchors here, among this document's own (each at
+        // an offset summed over all the paragraphs before it). Entering the
+        // copy's content lists them there, once, in text order.
+        Ref<CopyParams> detached = CopyParams::Create();
+        detached->m_bCopyParent = false;
         for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
             if (BaseChildObject1* child = content->GetObjectEx(i))
-                copy->AddObject_(child->Clone(nullptr), BaseChildObject1::kAppend);
+                copy->AddObject_(child->Clone(detached.get()), BaseChildObject1::kAppend);
         }
         copy->ClearCache();
         SetupOriginalContent(*copy);
