@@ -401,8 +401,11 @@ TEST(XLSXWorkbookModel, ReadOnlySearchesAndGraphsLetTheirRowsGo)
     EXPECT_EQ(cells, CellsOf(*whole.workbook, wholeSheet));
     EXPECT_NE(cells.find("3,0 2 0 4294967295 [14] [=SUM(A1:A2)] 0 <S!0,0:0,1"), std::string::npos) << cells;
     EXPECT_NE(cells.find("0,0 2 0 4294967295 [12] [12] -1 >S!0,3"), std::string::npos) << cells;
-    EXPECT_NE(cells.find("4,0 2 0 4294967295 [1] [=T!A1+1] 0 <T!0,0:0,0"), std::string::npos) << cells;
-    EXPECT_EQ(made(sheet), "00011");
+    EXPECT_NE(cells.find("4,0 2 0 4294967295 [1] [='T'!A1+1] 0 <T!0,0:0,0"), std::string::npos) << cells;
+    // Showing a formula's value first looks for formula cells among the
+    // cells it names, outside any reading: those rows stay made, the
+    // others go again.
+    EXPECT_EQ(made(sheet), "11011");
 }
 
 TEST(XLSXWorkbookModel, CorpusWorkbooksShowTheSameFromAReadOnlyOpen)
