@@ -3,7 +3,9 @@
 // what it saves must read again with the same entries.
 
 #include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Base/Zip/ZipFile.h"
 #include "Engine/Base/Zip/ZipLimits.h"
+#include "Engine/Base/Zip/ZippedFile.h"
 #include "Engine/DOCX/DOCXDocument.h"
 #include "Engine/OpenXMLReaderWriter/OpenXMLReaderWriter.h"
 #include "Engine/PPTX/PPTXDocument.h"
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <span>
+#include <string_view>
 
 using namespace kelmo;
 
@@ -22,6 +25,28 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// Whether a save keeps the entry under its own name: one that climbs out
+// of the package (a "..", a drive, a backslash some unpackers take as a
+// separator) or starts with "/" is left out or renamed.
+bool KeptAsNamed(const String* path)
+{
+    if (!path)
+        return false;
+    std::u16string_view name = path->View();
+    if (name.empty() || name.front() == u'/' || name.find(u'\\') != std::u16string_view::npos
+        || (name.size() >= 2 && name[1] == u':'))
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find(u'/', start);
+        if (name.substr(start, end == std::u16string_view::npos ? end : end - start) == u"..")
+            return false;
+        if (end == std::u16string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
 }
 
 void OpenAndSave(OpenXMLDocument& package, const Ref<Data>& data)
@@ -40,7 +65,20 @@ void OpenAndSave(OpenXMLDocument& package, const Ref<Data>& data)
     if (package.GetCompoundFile())
         return;
     bool read = OpenXMLReaderWriter::ReadPackage(again, saved.releaseNonNull(), nullptr, *againError);
-    Check(!read || again->GetZipFile()->GetCount() == package.GetZipFile()->GetCount());
+    if (!read)
+        return;
+    // Every entry comes back but those whose names leave the package.
+    ZipFile& before = *package.GetZipFile();
+    ZipFile& after = *again->GetZipFile();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < before.GetCount(); ++i) {
+        ZippedFile* entry = before.GetZippedFileAt(i);
+        if (entry && KeptAsNamed(entry->GetFilePath())) {
+            Check(after.FindZippedFile(entry->GetFilePath()) != nullptr);
+            ++kept;
+        }
+    }
+    Check(after.GetCount() >= kept && after.GetCount() <= before.GetCount());
 }
 
 } // namespace

@@ -64,11 +64,13 @@ size_t PlaceInTextOrder(std::vector<Ref<Node>>& list, Node* node, uint32_t offse
             list.erase(at);
         }
     }
+    // The list is in text order: a copied document's references, each
+    // entering before the last one listed, find their place in a few steps.
     size_t place = list.size();
     if (!list.empty() && list.back()->GetGlyphOffset() > offset)
-        place = static_cast<size_t>(std::find_if(list.begin(), list.end(), [&](const Ref<Node>& n) {
-            return n->GetGlyphOffset() > offset;
-        }) - list.begin());
+        place = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), offset,
+                                        [](uint32_t at, const Ref<Node>& n) { return at < n->GetGlyphOffset(); })
+            - list.begin());
     list.insert(list.begin() + static_cast<ptrdiff_t>(place), Ref<Node>(*node));
     return place;
 }

@@ -424,6 +424,13 @@ private:
     bool m_bDifferentOddEvenHeaders = false;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
+    // For each listed comment, the furthest end of it and of those listed
+    // before it, so that a range query starts at the first comment that
+    // can reach the range: a layout asks for each paragraph. Kept while the
+    // offsets' epoch and the comments' change count stay what they were.
+    std::vector<uint32_t> m_commentReach;
+    uint64_t m_commentReachEpoch = 0;
+    uint64_t m_commentReachChanges = 0;
 };
 
 } // namespace kelmo

@@ -129,9 +129,11 @@ void Cell::SetupCellFromLowLevel()
 
 bool Cell::IsAsMade_() const
 {
-    return RefCount() == 1 && !m_bValueSet && !m_pContent__ && !m_pRare && !m_pDisplayFormat
-        && m_b3ContentArrayFormula == -1 && m_newFormatIndex == 0xFFFFFFFF && m_pLowLevelCell_
-        && m_pLowLevelCell_->RefCount() == 1;
+    // The display format and the rare caches go with the cell: they are
+    // made again when asked. A comment or a link is the cell's own.
+    const bool rareCachesOnly = !m_pRare || (!m_pRare->comment && !m_pRare->hyperlink);
+    return RefCount() == 1 && !m_bValueSet && !m_pContent__ && rareCachesOnly && m_b3ContentArrayFormula == -1
+        && m_newFormatIndex == 0xFFFFFFFF && m_pLowLevelCell_ && m_pLowLevelCell_->RefCount() == 1;
 }
 
 bool Cell::ReleaseStoredValue_()

@@ -186,7 +186,7 @@ public:
     // value, one being read or evaluated.
     bool ReleaseStoredValue_();
     // Whether the cell is as its row's source made it (unread, nothing of
-    // its own, held by its row alone), so the row may let it go.
+    // its own but caches, held by its row alone), so the row may let it go.
     bool IsAsMade_() const;
 
     // ---- fmt2: the display format and the details of the display text

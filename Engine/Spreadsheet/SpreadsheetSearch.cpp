@@ -18,6 +18,8 @@ Ref<SpreadsheetSearchResults> SpreadsheetSearch::Search(Worksheet* worksheet, co
         RefPtr<WorksheetRow> rowObject = worksheet->GetRow(row);
         if (!rowObject)
             continue;
+        // A row made for the search goes again once searched.
+        const Worksheet::RowReading reading(*worksheet, row);
         // The row's cells are copied first: making a display text may not
         // change the row, but the walk does not rely on it.
         std::vector<uint32_t> columns;

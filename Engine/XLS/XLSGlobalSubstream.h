@@ -7,6 +7,7 @@
 // window and sheet-tab records kept in step with the sheet list.
 
 #include "Engine/XLS/XLSSharedStringTable.h"
+#include "Platform/Foundation/Data.h"
 #include "Engine/XLS/XLSSubstream.h"
 
 namespace kelmo {

@@ -344,6 +344,50 @@ TEST(Review, CommentsListAndFind)
     EXPECT_EQ(comment.GetText()->UTF8(), "abcdef");
 }
 
+// A layout asks for the comments of each paragraph, so the search skips
+// those that end before the range; after every edit that moves, adds or
+// drops a comment it must still find exactly what a scan of every comment
+// finds, a long comment reaching over short ones included.
+TEST(Review, CommentsInRangeFollowEdits)
+{
+    Ref<Document1> document = NewDocument({ u"one two three", u"four five", u"six seven eight" });
+    Apply(*document,
+        { "author Ann", "comment 0:0 30 \"long\"", "comment 0:4 3 \"two\"", "comment 1:0 4 \"four\"",
+            "comment 2:4 0 \"empty\"" });
+    auto scanned = [&](uint32_t start, uint32_t end) {
+        std::vector<const ReviewObjectBase*> list;
+        for (const Ref<CommentX>& comment : document->GetComments()) {
+            uint32_t offset = comment->GetGlyphOffset(), after = comment->GetGlyphOffsetAfterObject();
+            if (offset < end && (start < after || (comment->GetGlyphLength() == 0 && after == start)))
+                list.push_back(comment.get());
+        }
+        return list;
+    };
+    auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+        for (uint32_t start = 0; start <= length; ++start) {
+            for (uint32_t end = start; end <= length + 1; end += 3) {
+                std::vector<Ref<ReviewObjectBase>> found;
+                document->GetDocumentContent()->GetCommentsInRange(found, start, end);
+                std::vector<const ReviewObjectBase*> got;
+                for (const Ref<ReviewObjectBase>& review : found)
+                    got.push_back(review.get());
+                ASSERT_EQ(got, scanned(start, end)) << start << ".." << end;
+            }
+        }
+    };
+    check("read");
+    const char* steps[]
+        = { "insert 0:0 \"front \"", "delete 0:0 6", "insert 1:2 \"xx\"", "comment 0:8 20 \"new\"", "comment-delete 1",
+              "delete 1:0 3", "undo", "undo", "insert 2:0 \"a longer text than before \"", "undo", "redo" };
+    for (const char* step : steps) {
+        Apply(*document, { step });
+        check(step);
+    }
+    EXPECT_FALSE(document->GetComments().empty());
+}
+
 // The document's list of comments: each new one goes before the first
 // that starts at or after it (a reader's, all at 0 until placed, each at
 // the front), a listed comment is known as listed until its last copy goes,
@@ -399,6 +443,49 @@ TEST(Review, CommentListOrderAndMembership)
         EXPECT_FALSE(document->HasComment(comment.get()));
     for (const Ref<CommentX>& comment : referenced)
         EXPECT_TRUE(document->HasComment(comment.get()));
+}
+
+// Notes and comment references are listed in text order: a deletion's undo
+// brings a run of them back in front of those after it, each finding its
+// place among them, and the notes number in that order.
+TEST(Review, ReferencesStayInTextOrderThroughUndo)
+{
+    Ref<Document1> document = NewDocument({ u"one two three", u"four five six", u"seven eight nine", u"ten" });
+    Apply(*document,
+        { "author Ann", "comment 3:0 3 \"last\"", "comment 0:4 3 \"two\"", "footnote 2:6 \"n2\"",
+            "comment 1:5 4 \"five\"", "footnote 0:0 \"n0\"", "footnote 1:0 \"n1\"", "comment 2:0 5 \"seven\"" });
+    auto check = [&](const std::string& step, size_t notes, size_t references) {
+        SCOPED_TRACE(step);
+        const DocumentContent& content = *document->GetDocumentContent();
+        ASSERT_EQ(content.GetFootEndNotes().size(), notes);
+        ASSERT_EQ(content.GetCommentReferences().size(), references);
+        for (size_t i = 1; i < notes; ++i)
+            EXPECT_LT(
+                content.GetFootEndNotes()[i - 1]->GetGlyphOffset(), content.GetFootEndNotes()[i]->GetGlyphOffset());
+        for (size_t i = 0; i < notes; ++i)
+            EXPECT_EQ(content.GetFootEndNotes()[i]->GetNumber(), i + 1);
+        for (size_t i = 1; i < references; ++i)
+            EXPECT_LE(content.GetCommentReferences()[i - 1]->GetGlyphOffset(),
+                content.GetCommentReferences()[i]->GetGlyphOffset());
+    };
+    check("made", 3, 4);
+    // The first three paragraphs go with their notes and all but the last
+    // comment (it starts the fourth); undo brings them back before it.
+    uint32_t fourth = document->GetComments().back()->GetGlyphOffset();
+    Apply(*document, { "delete 0:0 " + std::to_string(fourth) });
+    check("deleted", 0, 1);
+    Apply(*document, { "undo" });
+    check("undone", 3, 4);
+    Apply(*document, { "redo", "undo", "delete 1:0 5", "undo" });
+    check("again", 3, 4);
+    // The original view is a copy: its references are its own, and the
+    // document's lists stay as they were.
+    Ref<Document1> original = document->GetOriginalDocument();
+    check("copied", 3, 4);
+    EXPECT_EQ(original->GetDocumentContent()->GetFootEndNotes().size(), 3u);
+    EXPECT_EQ(original->GetDocumentContent()->GetCommentReferences().size(), 4u);
+    for (const Ref<CommentReference>& reference : original->GetDocumentContent()->GetCommentReferences())
+        EXPECT_EQ(reference->GetDocumentContent(), original->GetDocumentContent());
 }
 
 TEST(Review, DeletedCommentComesBackByUndo)

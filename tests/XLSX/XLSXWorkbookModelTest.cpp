@@ -5,11 +5,14 @@
 #include "XLSXTestSupport.h"
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/Formats/CellDisplayFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
 #include "Engine/Spreadsheet/Formats/CellNumberFormat.h"
 #include "Engine/Spreadsheet/CellUnformattedValue.h"
 #include "Engine/Spreadsheet/CSV/SpreadsheetCSV.h"
 #include "Engine/Spreadsheet/SpreadsheetHyperlink.h"
+#include "Engine/Spreadsheet/SpreadsheetSearch.h"
+#include "Engine/Spreadsheet/Formula/DependencyGraph.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
@@ -59,6 +62,55 @@ std::string Value(Worksheet& sheet, int32_t col, int32_t row)
 std::string SheetXML(const Data& saved, int n = 1)
 {
     return EntriesOf(saved)["xl/worksheets/sheet" + std::to_string(n) + ".xml"];
+}
+
+// Each place a search finds, "row,col+offset" a line.
+std::string SearchOf(Worksheet& sheet, const char* text)
+{
+    Ref<SpreadsheetSearchResults> results = SpreadsheetSearch::Search(&sheet, String::CreateFromUTF8(text).get());
+    std::string out;
+    for (uint32_t i = 0; i < results->GetResultCount(); ++i) {
+        SpreadsheetSearchResult* found = results->GetSpreadsheetResultAt(i);
+        out += std::to_string(found->m_uiRow) + "," + std::to_string(found->m_uiCol) + "+"
+            + std::to_string(found->m_uiOffset) + "\n";
+    }
+    return out;
+}
+
+// What the cells view shows of each cell the sheet holds, row by row in
+// readings: type, formats, display and edit texts, formula state, and the
+// places the dependency graph gives before and after it; each cell's
+// display format is made, as the view makes it for conditional formats.
+std::string CellsOf(Workbook& workbook, Worksheet& sheet)
+{
+    DependencyGraph& graph = workbook.GetDependencyGraph();
+    auto name = [](Worksheet* where) { return where && where->GetName_() ? where->GetName_()->UTF8() : ""; };
+    std::string out;
+    for (int32_t row = 0; row < sheet.GetRowExtent(); ++row) {
+        WorksheetRow* rowObject = sheet.GetRow_(row);
+        if (!rowObject)
+            continue;
+        const Worksheet::RowReading reading(sheet, row);
+        for (const auto& slot : rowObject->GetOccupiedCells()) {
+            Cell* cell = slot.second.get();
+            if (!cell)
+                continue;
+            const int32_t col = int32_t(slot.first);
+            out += std::to_string(row) + "," + std::to_string(col) + " " + std::to_string(cell->GetCellType_()) + " "
+                + std::to_string(cell->GetFormatIndex()) + " " + std::to_string(cell->GetNewFormatIndex()) + " ["
+                + sheet.GetCellValue(col, row)->UTF8() + "] [" + sheet.GetEditString(col, row)->UTF8() + "] "
+                + std::to_string(cell->GetFormulaState());
+            CellDisplayFormat* display = sheet.GetCellDisplayFormat(col, row);
+            out += display && display->GetCellCFFormat() ? " cf" : "";
+            for (const DependencyGraph::Area& area : graph.GetPrecedents(&sheet, col, row))
+                out += " <" + name(area.sheet) + "!" + std::to_string(area.col1) + "," + std::to_string(area.row1) + ":"
+                    + std::to_string(area.col2) + "," + std::to_string(area.row2);
+            for (const DependencyGraph::Place& place : graph.GetDependents(&sheet, col, row))
+                out += " >" + name(place.sheet) + "!" + std::to_string(place.col) + "," + std::to_string(place.row);
+            out += "\n";
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -309,6 +361,56 @@ TEST(XLSXWorkbookModel, ReadOnlyOpensOfOddRowsShowWhatWholeOpensShow)
     }
 }
 
+TEST(XLSXWorkbookModel, ReadOnlySearchesAndGraphsLetTheirRowsGo)
+{
+    // Rows 1-3 hold values, row 4 a formula over them and row 5 one over
+    // another sheet.
+    const Entries entries
+        = MakeWorkbookEntries({ { "S",
+                                    "<sheetData>"
+                                    R"(<row r="1"><c r="A1"><v>12</v></c><c r="B1" t="s"><v>0</v></c></row>)"
+                                    R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
+                                    R"(<row r="3"><c r="A3" t="s"><v>1</v></c></row>)"
+                                    R"(<row r="4"><c r="A4"><f>SUM(A1:A2)</f><v>14</v></c></row>)"
+                                    R"(<row r="5"><c r="A5"><f>T!A1+1</f><v>1</v></c></row>)"
+                                    "</sheetData>" },
+                                  { "T", R"(<sheetData><row r="1"><c r="A1"><v>0</v></c></row></sheetData>)" } },
+            "<si><t>one two</t></si><si><t>two</t></si>");
+    OpenBook whole = Open(entries);
+    OpenBook lazy = Open(entries, true);
+    // Formulas shown by their stored results read no other row.
+    whole.workbook->SetShowStoredResults(true);
+    lazy.workbook->SetShowStoredResults(true);
+    Worksheet& sheet = *lazy.workbook->FindWorksheetByIndex(0);
+    Worksheet& wholeSheet = *whole.workbook->FindWorksheetByIndex(0);
+    auto made = [&](Worksheet& where) {
+        std::string rows;
+        for (int32_t row = 0; row < where.GetRowExtent(); ++row)
+            rows += where.GetRow_(row) && where.GetRow_(row)->CellsMade() ? "1" : "0";
+        return rows;
+    };
+
+    EXPECT_EQ(SearchOf(sheet, "two"), "0,1+4\n2,0+0\n");
+    EXPECT_EQ(SearchOf(sheet, "two"), SearchOf(wholeSheet, "two"));
+    EXPECT_EQ(SearchOf(sheet, "1"), SearchOf(wholeSheet, "1"));
+    EXPECT_EQ(made(sheet), "00000");
+
+    // The graph keeps places: the value rows go again, the formula rows
+    // stay made (their cells hold the parsed formulas).
+    lazy.workbook->GetDependencyGraph();
+    EXPECT_EQ(made(sheet), "00011");
+    EXPECT_EQ(made(*lazy.workbook->FindWorksheetByIndex(1)), "0");
+    const std::string cells = CellsOf(*lazy.workbook, sheet);
+    EXPECT_EQ(cells, CellsOf(*whole.workbook, wholeSheet));
+    EXPECT_NE(cells.find("3,0 2 0 4294967295 [14] [=SUM(A1:A2)] 0 <S!0,0:0,1"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("0,0 2 0 4294967295 [12] [12] -1 >S!0,3"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("4,0 2 0 4294967295 [1] [='T'!A1+1] 0 <T!0,0:0,0"), std::string::npos) << cells;
+    // Showing a formula's value first looks for formula cells among the
+    // cells it names, outside any reading: those rows stay made, the
+    // others go again.
+    EXPECT_EQ(made(sheet), "11011");
+}
+
 TEST(XLSXWorkbookModel, CorpusWorkbooksShowTheSameFromAReadOnlyOpen)
 {
     int sheets = 0;
@@ -328,7 +430,12 @@ TEST(XLSXWorkbookModel, CorpusWorkbooksShowTheSameFromAReadOnlyOpen)
         ASSERT_EQ(whole->GetWorksheetCount(), lazy->GetWorksheetCount());
         for (uint32_t i = 0; i < whole->GetWorksheetCount(); ++i) {
             SCOPED_TRACE(name + " sheet " + std::to_string(i));
-            EXPECT_EQ(CSVOf(*lazy->FindWorksheetByIndex(i)), CSVOf(*whole->FindWorksheetByIndex(i)));
+            Worksheet& lazySheet = *lazy->FindWorksheetByIndex(i);
+            Worksheet& wholeSheet = *whole->FindWorksheetByIndex(i);
+            EXPECT_EQ(CSVOf(lazySheet), CSVOf(wholeSheet));
+            // The search and the cells view, graph marks included.
+            EXPECT_EQ(SearchOf(lazySheet, "e"), SearchOf(wholeSheet, "e"));
+            EXPECT_EQ(CellsOf(*lazy, lazySheet), CellsOf(*whole, wholeSheet));
             ++sheets;
         }
     });

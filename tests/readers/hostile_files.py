@@ -572,9 +572,81 @@ def doc_files(folder):
     return made
 
 
+# --- small files that cost much --------------------------------------------
+
+# The growth files' counts: (comments, table depth, sheets). By default a
+# hundredth of the comments and a sixteenth of the sheets that once ran past
+# two minutes, so that every verb over them stays a few seconds under the
+# sanitizers; KELMO_HOSTILE_COUNTS=full builds the full ones. How time follows
+# the count is the growth check's and its bench's to measure.
+GROWTH_COUNTS = {"sweep": (10000, 10000, 4000), "full": (1000000, 10000, 65000)}
+
+
+def cost_files(kelmo, folder, counts=None):
+    """Files that crashed a verb, cost far more than their size or lost an
+    edit: styles of kinds that hold no paragraph properties but carry them,
+    a first paragraph that starts with a field and a body without one,
+    entry names holding controls or climbing out, one long shared string
+    shown by many cells, one cell in a sheet's last place, a text whose CSV
+    grows many times, and many comments, deeply nested tables, many sheets."""
+    import growth_files
+    import hostile_books
+    comments, depth, sheets = counts or GROWTH_COUNTS[os.environ.get("KELMO_HOSTILE_COUNTS", "sweep")]
+    made = []
+    base = Base(kelmo, folder, "docx")
+
+    def word(name, **change):
+        made.append(Hostile(name, base.write(os.path.join(folder, name + ".docx"), **change), "docx"))
+
+    kinds = "".join('<w:style w:type="%s" w:styleId="%s"><w:name w:val="%s"/><w:pPr><w:ind w:left="720"/>'
+                    '<w:jc w:val="center"/></w:pPr><w:rPr><w:b/></w:rPr></w:style>' % (kind, kind[0].upper(), kind)
+                    for kind in ("character", "numbering", "table"))
+    styles = base.get("word/styles.xml").decode()
+    word("docx-style-kinds-with-paragraph", replace={
+        "word/styles.xml": styles.replace("</w:styles>", kinds + "</w:styles>").encode(),
+        "word/document.xml": document(
+            '<w:p><w:pPr><w:pStyle w:val="N"/></w:pPr><w:r><w:rPr><w:rStyle w:val="C"/></w:rPr>'
+            "<w:t>styled</w:t></w:r></w:p>")})
+    word("docx-field-first", replace={"word/document.xml": document(
+        '<w:p><w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText> AUTHOR </w:instrText></w:r>'
+        '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>Ann</w:t></w:r>'
+        '<w:r><w:fldChar w:fldCharType="end"/></w:r><w:r><w:t xml:space="preserve"> wrote</w:t></w:r></w:p>'
+        '<w:p><w:fldSimple w:instr=" AUTHOR "><w:r><w:t>Bo</w:t></w:r></w:fldSimple></w:p>')})
+    word("docx-empty-body", replace={"word/document.xml": document("")})
+    word("docx-control-names", add=[
+        ("word/\x1b]0;title\x07\x1b[2J.xml", b"<x/>"), ("word/two\nlines.xml", b"<x/>"),
+        ("word/tab\there\r.xml", b"<x/>"), ("word/\x7f\u0085\u009b.xml", b"<x/>"),
+        ("../climbed.xml", b"<x/>"), ("word/../../up.xml", b"<x/>"), ("..\\back.xml", b"<x/>"),
+        ("/rooted.xml", b"<x/>")])
+
+    def book(name, make, **options):
+        path = os.path.join(folder, name + ".xlsx")
+        make(path, **options)
+        made.append(Hostile(name, path, "xlsx"))
+
+    # Smaller grids than the issue's (12 x 1000, 16 x 1000): the same shapes,
+    # with outputs of megabytes rather than gigabytes (a peer that shows the
+    # whole long string writes 100 MB of it).
+    book("xlsx-long-shared-string", hostile_books.long_shared_string, cols=5, rows=20)
+    book("xlsx-far-corner", hostile_books.far_corner)
+    book("xlsx-wide-csv-text", hostile_books.wide_csv_text, cols=16, rows=50)
+    for name, make, count in (("docx-many-comments", growth_files.docx_comments, comments),
+                              ("docx-nested-tables", growth_files.docx_nested_tables, depth),
+                              ("xlsx-many-sheets", growth_files.xlsx_sheets, sheets)):
+        kind = name.split("-")[0]
+        path = os.path.join(folder, name + "." + kind)
+        if make is growth_files.docx_comments:
+            # A million ranges would pass the XML reader's node budget.
+            make(path, count, ranges=count < 1000000)
+        else:
+            make(path, count)
+        made.append(Hostile(name, path, kind))
+    return made
+
+
 def build(kelmo, folder):
     return (word_files(kelmo, folder) + sheet_files(kelmo, folder) + slide_files(kelmo, folder)
-            + text_files(folder) + doc_files(folder) + compound_files(folder))
+            + text_files(folder) + doc_files(folder) + compound_files(folder) + cost_files(kelmo, folder))
 
 
 if __name__ == "__main__":

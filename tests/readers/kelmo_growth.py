@@ -10,7 +10,7 @@ sheet, each nested level copying the levels above it) needs hundreds of CPU
 seconds: the bound is CPU time, not wall time, so a loaded machine does not
 trip it. Each verb's output is checked whole against what the file holds."""
 
-import json, os, resource, signal, subprocess, sys, tempfile, zipfile
+import json, os, re, resource, shutil, signal, subprocess, sys, tempfile, zipfile
 
 import kelmo_check as kc
 import growth_files
@@ -23,6 +23,7 @@ KELMO = kc.kelmo()
 # of parts, or the 64 levels of tables the model holds).
 COMMENTS, DEPTH, SHEETS = 30000, 4000, 12000
 CPU_SECONDS = 60
+PDFTOTEXT = shutil.which("pdftotext")
 PEAK_BYTES = 3 << 30
 
 
@@ -92,7 +93,15 @@ def comments_cases(work):
         (["convert", path, out + ".docx"], lambda o: zip_parts(out + ".docx") == parts),
         (["convert", "--fresh", path, out + "-fresh.docx"], lambda o: comment_elements(out + "-fresh.docx") == n),
         (["edit", path, "-o", out + "-edit.docx"], lambda o: zip_parts(out + "-edit.docx") == parts),
+        # The layout asks for each paragraph's comments.
+        (["convert", path, out + ".pdf"], (lambda o: body_words(out + ".pdf") == body) if PDFTOTEXT else None),
     ]
+
+
+def body_words(pdf):
+    """The body's words ("w0"... "end") in a PDF's text, comment texts left out."""
+    text = subprocess.run([PDFTOTEXT, "-q", pdf, "-"], capture_output=True, text=True, errors="replace").stdout
+    return [w for w in text.split() if re.fullmatch(r"w\d+|end", w)]
 
 
 def tables_cases(work):

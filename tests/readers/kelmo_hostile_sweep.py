@@ -1,6 +1,7 @@
 # kelmo-check
-"""Every verb over every corpus file and every built hostile file
-(hostile_files.py), one `kelmo batch` per verb with each job in a child of
+"""Every verb over every corpus file, every built hostile file
+(hostile_files.py) and the seeds of the fuzz targets that take a whole
+file, one `kelmo batch` per verb with each job in a child of
 its own under a time and memory bound. A job fails the check when it
 crashes (a signal, a status kelmo never gives), prints a sanitizer report,
 passes a bound, fails without a reason, reports success although a part
@@ -23,6 +24,7 @@ import re
 import shutil
 import sys
 import time
+import zipfile
 
 import kelmo_check as kc
 import hostile_files
@@ -90,6 +92,43 @@ def corpus_items(every):
     return items
 
 
+# The fuzz targets that take a whole file: their seeds (minimised inputs of
+# earlier findings among them) are swept as files too.
+SEED_TARGETS = ("fuzz_docx_open", "fuzz_xlsx_package", "fuzz_xlsx_workbook", "fuzz_pptx_open",
+                "fuzz_pptx_package", "fuzz_ooxml_package", "fuzz_identify", "fuzz_zip")
+SEEDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "seeds")
+
+
+def sniffed_kind(path):
+    """The kind a seed's bytes make it: a package by the folder its parts
+    sit in, a compound file by its signature, otherwise bytes."""
+    with open(path, "rb") as f:
+        head = f.read(8)
+    if head == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1":
+        return "cfb"
+    if head.startswith(b"PK"):
+        try:
+            with zipfile.ZipFile(path) as z:
+                names = z.namelist()
+        except (zipfile.BadZipFile, ValueError, EOFError, OSError):
+            return "zip"
+        for prefix, kind in (("word/", "docx"), ("xl/", "xlsx"), ("ppt/", "pptx")):
+            if any(n.startswith(prefix) for n in names):
+                return kind
+        return "zip"
+    return "bytes"
+
+
+def seed_items():
+    items = []
+    for target in SEED_TARGETS:
+        folder = os.path.join(SEEDS, target)
+        for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            path = os.path.join(folder, name)
+            items.append(Item("%s/%s" % (target, name), path, sniffed_kind(path)))
+    return items
+
+
 def verbs(item, pw, out):
     """(verb, arguments) of every verb that fits the item's kind."""
     p = ["--password-file", pw] if pw else []
@@ -153,7 +192,8 @@ def main():
     made = os.path.join(WORK, "hostile")
     os.makedirs(made)
     chosen = [] if os.environ.get("KELMO_SWEEP_FILES") == "built" else corpus_items(every)
-    items = chosen + [Item(h.name, h.path, h.kind, h.password, h.refused) for h in hostile_files.build(KELMO, made)]
+    items = (chosen + [Item(h.name, h.path, h.kind, h.password, h.refused) for h in hostile_files.build(KELMO, made)]
+             + seed_items())
     passwords = {}
     outputs = os.path.join(WORK, "out")
     climbed_before = os.path.exists(CLIMBED) and os.stat(CLIMBED).st_mtime
@@ -222,7 +262,7 @@ def main():
     if os.path.exists(CLIMBED) and os.stat(CLIMBED).st_mtime != climbed_before:
         faults.bad("a picture name climbed out of its folder to %s" % CLIMBED)
 
-    print("%d files (%d corpus, %d built) x %d verbs: %d runs%s" % (
+    print("%d files (%d corpus, %d built or fuzz seeds) x %d verbs: %d runs%s" % (
         len(items), sum(i.corpus for i in items), sum(not i.corpus for i in items), len(by_verb), runs,
         "" if every else " (a sanitizer build: the corpus files that reach distinct paths)"))
     print("worst time %.1f s (%s); worst peak memory %.0f MB (%s)" % (

@@ -222,7 +222,8 @@ int RunExtractPictures(const std::vector<std::string>& args)
             std::printf("%s\n", path.c_str());
         return kExitOK;
     }
-    Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract");
+    // Only read: a workbook's cells are never made.
+    Ref<ServiceDocument> opened = OpenDocumentFile(file, options, DocumentDepth::Model, "extract", false, true);
     if (opened->GetKind() == DocumentKind::Workbook)
         return ExtractSheetPictures(*opened, file, options.files[1]);
     // A PPT deck's pictures from its picture list.

@@ -109,9 +109,11 @@ int DumpListsView(const std::string& path, const PasswordOptions& options)
     return kExitOK;
 }
 
+// The styles, cells, shapes and charts views only read: a workbook's rows
+// are made when shown and let go after (Worksheet::RowReading).
 int DumpStylesView(const std::string& path, const PasswordOptions& options)
 {
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump", false, true);
     // A workbook: the styles part's lists and each cell format resolved.
     std::string out;
     if (PrinterOf(*opened).PrintStyles(*opened, path, out)) {
@@ -124,7 +126,7 @@ int DumpStylesView(const std::string& path, const PasswordOptions& options)
 
 int DumpCellsView(const std::string& path, const PasswordOptions& options)
 {
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump", false, true);
     Workbook& workbook = RequireWorkbook(*opened, path);
     PrintDumpCells(workbook, stdout);
     NoteCutCellTexts(workbook, "dump", path);
@@ -133,7 +135,7 @@ int DumpCellsView(const std::string& path, const PasswordOptions& options)
 
 int DumpShapesView(const std::string& path, const PasswordOptions& options)
 {
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump", false, true);
     // The drawings a presentation's or a workbook's package reads, or the
     // word-processing model's.
     std::string out;
@@ -151,7 +153,7 @@ int DumpShapesView(const std::string& path, const PasswordOptions& options)
 // element tree (ShapeViews.h).
 int DumpChartsView(const std::string& path, const PasswordOptions& options)
 {
-    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump");
+    Ref<ServiceDocument> opened = OpenDocumentFile(path, options, DocumentDepth::Model, "dump", false, true);
     std::string out;
     if (!PrinterOf(*opened).PrintCharts(*opened, out)) {
         if (Document1* document = opened->GetWordDocument())

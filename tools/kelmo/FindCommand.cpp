@@ -160,7 +160,9 @@ int RunFind(const std::vector<std::string>& args)
                 throw CommandError { "cannot write the occurrences" };
             return kExitOK;
         }
-        Ref<ServiceDocument> opened = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find");
+        // Only read: a workbook row at a time.
+        Ref<ServiceDocument> opened
+            = OpenDocumentFile(path, options.password, DocumentDepth::Model, "find", false, true);
         if (wp::Document* plain = PlainTextDocumentOf(*opened)) {
             const std::string out = FormatOccurrences(
                 FindInPlainText(*plain, text->View(), !options.backward, options.caseSensitive, options.wholeWord),

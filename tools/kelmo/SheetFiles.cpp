@@ -369,6 +369,7 @@ void PrintDumpCells(Workbook& workbook, std::FILE* file)
             WorksheetRow* rowObject = sheet.GetRow_(row);
             if (!rowObject)
                 continue;
+            const Worksheet::RowReading reading(sheet, row);
             for (const auto& slot : rowObject->GetOccupiedCells()) {
                 Cell* cell = slot.second.get();
                 const int32_t col = int32_t(slot.first);

@@ -7,6 +7,9 @@
 
 #include "Engine/Document/Review/ReviewObjectBase.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace kelmo {
 
 class CommentReference;
@@ -27,7 +30,11 @@ public:
 
     // The start in the main text; the end is where the reference stands.
     uint32_t GetGlyphOffset() const override { return m_ulStart; }
-    void SetGlyphOffset_(uint32_t start) { m_ulStart = start; }
+    void SetGlyphOffset_(uint32_t start)
+    {
+        m_ulStart = start;
+        NoteChange();
+    }
     uint32_t GetGlyphLength() const override;
     uint32_t GetLength() const override { return GetGlyphLength(); }
     uint32_t GetAuthorIndex() const override { return m_uiAuthorIndex; }
@@ -43,7 +50,17 @@ public:
 
     // Borrowed: the paragraph owns the reference.
     CommentReference* GetCommentReference() const { return m_pCommentReference; }
-    void SetCommentReference(CommentReference* reference) { m_pCommentReference = reference; }
+    void SetCommentReference(CommentReference* reference)
+    {
+        m_pCommentReference = reference;
+        NoteChange();
+    }
+
+    // Counts the changes of any comment's start or reference and of any
+    // document's list of comments: a cache of comment extents keys on it
+    // (with the offsets' epoch).
+    static uint64_t Changes() { return s_changes.load(std::memory_order_relaxed); }
+    static void NoteChange() { s_changes.fetch_add(1, std::memory_order_relaxed); }
 
     // The comment's id in a DOCX package it was read from or written to.
     uint32_t m_uiCommentID = 0;
@@ -62,6 +79,7 @@ private:
     uint32_t m_ulStart;
     RefPtr<String> m_psText;
     CommentReference* m_pCommentReference = nullptr;
+    static inline std::atomic<uint64_t> s_changes { 0 };
 };
 
 } // namespace kelmo

@@ -6,6 +6,7 @@
 #include "Engine/Document/Undo/DocReviewUndoActions.h"
 #include "Engine/Document/Document1.h"
 #include "Engine/Document/DocumentContent.h"
+#include "Engine/Document/Tree/CopyParams.h"
 #include "Engine/Document/Tree/TextRun.h"
 #include "Engine/Document/Review/TrackChangeObject.h"
 #include "Engine/OfficeDocument/InternalCallsScope.h"
@@ -114,6 +115,7 @@ uint32_t Document1::AddComment_(CommentX& comment)
                 - m_comments.begin());
     m_comments.insert(m_comments.begin() + static_cast<std::ptrdiff_t>(index), Ref<CommentX>(comment));
     ++m_listedComments[&comment];
+    CommentX::NoteChange();
     return static_cast<uint32_t>(index);
 }
 
@@ -122,6 +124,7 @@ void Document1::AddCommentAt(CommentX& comment, uint32_t index)
     auto at = index < m_comments.size() ? m_comments.begin() + index : m_comments.end();
     m_comments.insert(at, Ref<CommentX>(comment));
     ++m_listedComments[&comment];
+    CommentX::NoteChange();
 }
 
 void Document1::RemoveComment(const CommentX* comment)
@@ -133,6 +136,7 @@ void Document1::RemoveComment(const CommentX* comment)
         m_comments.begin(), m_comments.end(), [comment](const Ref<CommentX>& c) { return c.get() == comment; });
     if (at != m_comments.end())
         m_comments.erase(at);
+    CommentX::NoteChange();
     if (--listed->second == 0)
         m_listedComments.erase(listed);
 }
@@ -153,12 +157,14 @@ void Document1::RemoveUnreferencedComments()
         if (unreferenced(comment))
             m_listedComments.erase(comment.get());
     m_comments.erase(std::remove_if(m_comments.begin(), m_comments.end(), unreferenced), m_comments.end());
+    CommentX::NoteChange();
 }
 
 void Document1::SortComments_()
 {
     std::stable_sort(m_comments.begin(), m_comments.end(),
         [](const Ref<CommentX>& a, const Ref<CommentX>& b) { return a->GetGlyphOffset() < b->GetGlyphOffset(); });
+    CommentX::NoteChange();
 }
 
 CommentX* Document1::AddComment(uint32_t start, uint32_t end, const String* text)
@@ -270,9 +276,16 @@ Ref<Document1> Document1::GetOriginalDocument()
     DocumentContent* content = GetDocumentContent();
     DocumentContent* copy = original->GetDocumentContent();
     if (content && copy) {
+        // Each section is copied detached: under this content as its parent,
+        // every paragraph the copy takes would list its notes, comment
+        // references and anchors here, among this document's own (each at
+        // an offset summed over all the paragraphs before it). Entering the
+        // copy's content lists them there, once, in text order.
+        Ref<CopyParams> detached = CopyParams::Create();
+        detached->m_bCopyParent = false;
         for (uint32_t i = 0; i < content->GetObjectCount(); ++i) {
             if (BaseChildObject1* child = content->GetObjectEx(i))
-                copy->AddObject_(child->Clone(nullptr), BaseChildObject1::kAppend);
+                copy->AddObject_(child->Clone(detached.get()), BaseChildObject1::kAppend);
         }
         copy->ClearCache();
         SetupOriginalContent(*copy);

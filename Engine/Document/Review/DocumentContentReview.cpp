@@ -131,7 +131,29 @@ void DocumentContent::GetCommentsInRange(std::vector<Ref<ReviewObjectBase>>& lis
     auto* document = dynamic_cast<Document1*>(GetRootDocument());
     if (!document)
         return;
-    for (const Ref<CommentX>& comment : document->GetComments()) {
+    const std::deque<Ref<CommentX>>& comments = document->GetComments();
+    uint64_t epoch = OffsetEpoch();
+    uint64_t changes = CommentX::Changes();
+    if (m_commentReach.size() != comments.size() || m_commentReachEpoch != epoch || m_commentReachChanges != changes) {
+        m_commentReach.clear();
+        m_commentReach.reserve(comments.size());
+        uint32_t reach = 0;
+        for (const Ref<CommentX>& comment : comments) {
+            reach = std::max(reach, comment->GetGlyphOffsetAfterObject());
+            m_commentReach.push_back(reach);
+        }
+        // Offsets settled on the way may start a new epoch: the ends hold
+        // for this query, and the next one takes them again.
+        bool settled = OffsetEpoch() == epoch && CommentX::Changes() == changes;
+        m_commentReachEpoch = settled ? epoch : 0;
+        m_commentReachChanges = changes;
+    }
+    // Every comment before the first whose reach gets to start ends before
+    // start, so none of them touches the range.
+    size_t first = static_cast<size_t>(
+        std::lower_bound(m_commentReach.begin(), m_commentReach.end(), start) - m_commentReach.begin());
+    for (size_t i = first; i < comments.size(); ++i) {
+        const Ref<CommentX>& comment = comments[i];
         uint32_t offset = comment->GetGlyphOffset();
         if (offset >= end)
             break;

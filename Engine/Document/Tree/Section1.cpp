@@ -236,6 +236,9 @@ void Section1::Copy_(BaseChildObject1& destination, const CopyParams* params)
     Ref<CopyParams> whole = params ? params->Clone() : CopyParams::Create();
     whole->m_bCopySubObjects = true;
     whole->m_bCopyLowLevelObjects = params && params->m_bCopyLowLevelObjects;
+    // A detached copy's headers and footers are detached while they are
+    // made too, so their anchors are not listed by the source's content.
+    whole->m_bCopyParent = !params || params->m_bCopyParent;
     CloneHeaderFooters_(target, [&whole](HeaderFooter1& container) -> RefPtr<HeaderFooter1> {
         RefPtr<BaseChildObject1> made = container.Clone(whole.get());
         if (!made || !made->IsKind(NodeKind::HeaderFooter))

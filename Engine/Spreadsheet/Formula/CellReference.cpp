@@ -8,8 +8,11 @@
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
+#include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
+
+#include <optional>
 
 namespace kelmo {
 
@@ -165,7 +168,15 @@ RefPtr<CellContentBase> CellReference::DoEvaluateToValue(CellContext* context, C
 
 RefPtr<CellNumberFormat> CellReference::PreferredNumberFormatAt(Worksheet* worksheet, int32_t col, int32_t row)
 {
-    Cell* cell = worksheet ? worksheet->GetCell(col, row) : nullptr;
+    if (!worksheet)
+        return nullptr;
+    // A formula parsed while a read-only sheet is walked looks at the cell
+    // it names for its format: a row made for that look alone goes again.
+    std::optional<Worksheet::RowReading> reading;
+    if (WorksheetRow* rowObject = worksheet->GetRow_(row);
+        rowObject && rowObject->HasSource() && !rowObject->CellsMade())
+        reading.emplace(*worksheet, row);
+    Cell* cell = worksheet->GetCell(col, row);
     CellFormat* format = cell ? cell->GetFormat() : nullptr;
     CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;
     if (!number || number->GetDisplayType() == 0)

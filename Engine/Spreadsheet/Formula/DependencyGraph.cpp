@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace kelmo {
@@ -134,12 +135,22 @@ bool DependencyGraph::Build()
         Worksheet* sheet = m_workbook.FindWorksheetByIndex(s);
         if (!sheet)
             continue;
-        ForEachExistingCell(sheet, 0, 0, sheet->GetRowExtent() - 1, std::numeric_limits<int32_t>::max(),
-            [&](int32_t row, int32_t col, Cell* cell) {
-                if (cell->IsFormula())
-                    AddFormula(sheet, col, row, cell);
-                return !m_bChangedWhileBuilding;
-            });
+        for (int32_t row = 0; row < sheet->GetRowExtent() && !m_bChangedWhileBuilding; ++row) {
+            WorksheetRow* rowObject = sheet->GetRow_(row);
+            if (!rowObject)
+                continue;
+            // A row whose cells are made for this walk alone goes again
+            // after it: the graph keeps places, not cells.
+            std::optional<Worksheet::RowReading> reading;
+            if (rowObject->HasSource() && !rowObject->CellsMade())
+                reading.emplace(*sheet, row);
+            ForEachExistingCell(
+                sheet, row, 0, row, std::numeric_limits<int32_t>::max(), [&](int32_t, int32_t col, Cell* cell) {
+                    if (cell->IsFormula())
+                        AddFormula(sheet, col, row, cell);
+                    return !m_bChangedWhileBuilding;
+                });
+        }
     }
     m_bBuilding = false;
     if (m_bChangedWhileBuilding) {
