@@ -87,9 +87,10 @@ EVEN_INSETS = (5.4, 5.4, 5.4, 5.4)
 
 
 def case(name, anchor="t", insets=DEFAULT_INSETS, turn=0, vert="horz", wrap="square", kind="box", upright=False,
-         square=False, flip="", paragraphs=2):
+         square=False, flip="", paragraphs=2, prst="rect", count=6, overflows=False):
     return {"name": name, "anchor": anchor, "insets": insets, "turn": turn, "vert": vert, "wrap": wrap, "kind": kind,
-            "upright": upright, "square": square, "flip": flip, "paragraphs": paragraphs}
+            "upright": upright, "square": square, "flip": flip, "paragraphs": paragraphs, "prst": prst,
+            "count": count, "overflows": overflows}
 
 
 CASES = []
@@ -103,6 +104,13 @@ for vert in ("vert", "vert270"):
         CASES.append(case("dir-%s-even-%s" % (vert, anchor), anchor, EVEN_INSETS, vert=vert))
 for anchor in ("t", "ctr", "b"):
     CASES.append(case("dir-vert270-even-%s-one" % anchor, anchor, EVEN_INSETS, vert="vert270", paragraphs=1))
+# Shapes whose text lies in their preset's text box, not the whole shape.
+for prst in ("ellipse", "roundRect"):
+    CASES.append(case("shape-%s" % prst, "ctr", kind="shape", prst=prst))
+# A triangle's text box is the lower half of its middle: two words fit, six
+# (a word a line) overflow it.
+CASES.append(case("shape-triangle", "ctr", kind="shape", prst="triangle", paragraphs=1, count=2))
+CASES.append(case("shape-triangle-overflow", "ctr", kind="shape", prst="triangle", overflows=True))
 CASES.append(case("shape-dir-vert-even", "ctr", EVEN_INSETS, vert="vert", kind="shape"))
 for turn in (90, 180, 270):
     CASES.append(case("turn-%d" % turn, turn=turn))
@@ -163,6 +171,9 @@ def known_difference(c):
     if c["turn"] in (90, 270) and not c["square"]:
         return ("LibreOffice lays the text out on the unturned shape from its turned bounds' corner, ours in the "
                 "turned bounds")
+    if c["overflows"]:
+        return ("text taller than its frame: ours overflows it both ways when middle-anchored, LibreOffice starts "
+                "it at the frame's top and cuts it at its end")
     if c["wrap"] == "none" and c["paragraphs"] == 1:
         return "LibreOffice wraps a line longer than the frame though wrap is none; ours lays it out on one line"
     if their_angle(c) == 270 and c["paragraphs"] > 1:
@@ -179,7 +190,7 @@ def is_turned(c):
 
 
 def anchor_xml(index, x, y, w, h, c):
-    words = box_words(index)
+    words = box_words(index, c["count"])
     per = len(words) // c["paragraphs"]
     lines = [" ".join(words[k:k + per]) for k in range(0, len(words), per)]
     ins = c["insets"]
@@ -194,7 +205,7 @@ def anchor_xml(index, x, y, w, h, c):
         '<wp:docPr id="{id}" name="Text Box {id}"/><wp:cNvGraphicFramePr/>'
         '<a:graphic xmlns:a="{A}"><a:graphicData uri="{WPS}"><wps:wsp xmlns:wps="{WPS}">'
         '<wps:cNvSpPr{tx}/><wps:spPr><a:xfrm rot="{rot}"{flip}><a:off x="0" y="0"/><a:ext cx="{w}" cy="{h}"/>'
-        '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>'
+        '</a:xfrm><a:prstGeom prst="{prst}"><a:avLst/></a:prstGeom><a:noFill/>'
         '<a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr>'
         '<wps:txbx><w:txbxContent>{paras}</w:txbxContent></wps:txbx>'
         '<wps:bodyPr rot="0" vert="{vert}" wrap="{wrap}" lIns="{l}" tIns="{t}" rIns="{r}" bIns="{b}" '
@@ -204,7 +215,7 @@ def anchor_xml(index, x, y, w, h, c):
         h=int(h * EMU), id=index + 1, rot=c["turn"] * 60000, paras=paragraphs, vert=c["vert"], wrap=c["wrap"],
         l=int(ins[0] * EMU), t=int(ins[1] * EMU), r=int(ins[2] * EMU), b=int(ins[3] * EMU), anchor=c["anchor"],
         tx=' txBox="1"' if c["kind"] == "box" else "", flip=' flipV="1"' if c["flip"] == "V" else "",
-        upright=' upright="1"' if c["upright"] else "")
+        upright=' upright="1"' if c["upright"] else "", prst=c["prst"])
 
 
 PER_PAGE = 12
@@ -226,7 +237,7 @@ def generate(path):
         w, h = (110, 110) if c["square"] else (140, 110)
         x, y = 60 + col * 170, 60 + row * 170
         paragraph._p.append(etree.fromstring(anchor_xml(index, x, y, w, h, c)))
-        boxes.append((box_words(index), (x, y, w, h), index // PER_PAGE, c))
+        boxes.append((box_words(index, c["count"]), (x, y, w, h), index // PER_PAGE, c))
     document.save(path)
     return boxes
 
@@ -480,8 +491,9 @@ def main():
         pairs = matched_words([own_frame(theirs_page, centre, their_angle(c))],
                               [own_frame(ours_page, centre, our_angle(c))], words)
         turned = is_turned(c)
-        key = "anchor %s turn %d %s%s%s%s" % (c["anchor"], c["turn"], c["vert"], " upright" if c["upright"] else "",
-                                              " flipped" if c["flip"] else "", " unwrapped" if c["wrap"] == "none" else "")
+        key = "anchor %s turn %d %s%s%s%s%s" % (
+            c["anchor"], c["turn"], c["vert"], " upright" if c["upright"] else "", " flipped" if c["flip"] else "",
+            " unwrapped" if c["wrap"] == "none" else "", "" if c["prst"] == "rect" else " " + c["prst"])
         add("words", len(pairs), len(present))
         add(key, len(pairs), len(present))
         line = "%-31s words %d/%d" % (c["name"], len(pairs), len(present))
