@@ -40,9 +40,9 @@ at or above FLOORS, which may only rise.
 
 Editing: `kelmo edit` double-taps the first box (type-in-shape), types two
 words and ends the edit; python-docx opens the saved file, lxml finds the
-words at the start of that box's w:txbxContent and every other box as it
-was, every other part keeps its bytes, and LibreOffice's PDF of the saved
-file holds the typed words.
+words in front of that box's own text, every other box as it was and every
+shape's settings outside its text unchanged, every other part keeps its
+bytes, and LibreOffice's PDF of the saved file holds the typed words.
 
 Usage: docx_shapetext_libreoffice.py KELMO WORKDIR
 """
@@ -406,6 +406,18 @@ def txbx_texts(root):
             for c in root.iter("{%s}txbxContent" % W)]
 
 
+def shapes_without_text(root):
+    """Each Word shape of a document tree serialized without its text box
+    content: what an edit of the text must leave as it was."""
+    out = []
+    for shape in root.iter("{%s}wsp" % WPS):
+        copy = etree.fromstring(etree.tostring(shape))
+        for content in list(copy.iter("{%s}txbxContent" % W)):
+            content.getparent().remove(content)
+        out.append(etree.tostring(copy, method="c14n"))
+    return out
+
+
 def edit_check(kelmo, source, work):
     """The failures of the editing check."""
     import zipfile
@@ -419,14 +431,16 @@ def edit_check(kelmo, source, work):
     after = [""]
     docx.Document(edited)
     with zipfile.ZipFile(source) as a, zipfile.ZipFile(edited) as b:
-        before, after = txbx_texts(etree.fromstring(a.read("word/document.xml"))), \
-            txbx_texts(etree.fromstring(b.read("word/document.xml")))
+        old_root, new_root = etree.fromstring(a.read("word/document.xml")), etree.fromstring(b.read("word/document.xml"))
+        before, after = txbx_texts(old_root), txbx_texts(new_root)
         if len(before) != len(after):
             failures.append("edit: %d boxes before, %d after" % (len(before), len(after)))
-        elif not after[0].startswith(" ".join(TYPED) + " " + before[0].split("\n")[0][:6]):
+        elif after[0] != " ".join(TYPED) + " " + before[0]:
             failures.append("edit: the first box reads %r" % after[0][:80])
         elif after[1:] != before[1:]:
             failures.append("edit: another box changed")
+        if shapes_without_text(old_root) != shapes_without_text(new_root):
+            failures.append("edit: a shape's settings (outside its text) changed")
         for name in a.namelist():
             if name != "word/document.xml" and (name not in b.namelist() or a.read(name) != b.read(name)):
                 failures.append("edit: part %s changed" % name)
