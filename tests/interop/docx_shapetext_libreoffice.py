@@ -5,7 +5,9 @@ text (DrawingML Word shapes with and without "txBox") anchored top, middle
 and bottom, with wide insets, turned by 0, 90, 180 and 270 degrees, with the
 directions "vert" and "vert270", upright, flipped, wrapped and unwrapped;
 every box holds words of its own. Plus every corpus DOCX whose
-`kelmo dump F shapes` lists a text box.
+`kelmo dump F shapes` lists a text box, and a legacy WordArt, whose string
+must be on our page (LibreOffice draws it as outlines, so it is not
+compared).
 
 `kelmo convert F out.pdf` and LibreOffice's PDF of F are compared by the
 page drawing check's rules (docx_pagedraw_libreoffice.py): 1, a box's words
@@ -181,7 +183,8 @@ def known_difference(c):
                 "(12.7 pt here, 24.5 level or in vert)")
     lo_quarters = 0 if our_angle(c) == 0 else DIRECTION[c["vert"]] // 90
     if turned_insets(c["insets"], c["turn"] // 90) != turned_insets(c["insets"], lo_quarters):
-        return "insets: LibreOffice turns them with vertical text (the left one above vert text), ours keep the shape's sides"
+        return ("insets: LibreOffice turns them with vertical text (the left one above vert text), ours keep the "
+                "shape's sides")
     return None
 
 
@@ -431,7 +434,8 @@ def edit_check(kelmo, source, work):
     after = [""]
     docx.Document(edited)
     with zipfile.ZipFile(source) as a, zipfile.ZipFile(edited) as b:
-        old_root, new_root = etree.fromstring(a.read("word/document.xml")), etree.fromstring(b.read("word/document.xml"))
+        old_root = etree.fromstring(a.read("word/document.xml"))
+        new_root = etree.fromstring(b.read("word/document.xml"))
         before, after = txbx_texts(old_root), txbx_texts(new_root)
         if len(before) != len(after):
             failures.append("edit: %d boxes before, %d after" % (len(before), len(after)))
@@ -450,6 +454,36 @@ def edit_check(kelmo, source, work):
         failures.append("edit: LibreOffice's PDF of the saved file lacks the typed words")
     print(("FAIL " if failures else "ok   ") + "edited box: %r" % after[0][:60] if after else "")
     return failures
+
+
+WORDART = "zanzibarwordart"
+
+
+def wordart_check(kelmo, work):
+    """The failures of a legacy WordArt (a VML text path shape) drawn by
+    ours: its string must be on the page. LibreOffice draws such text as
+    outlines, leaving no words in its PDF to match."""
+    import docx
+    V, O = "urn:schemas-microsoft-com:vml", "urn:schemas-microsoft-com:office:office"
+    document = docx.Document()
+    paragraph = document.add_paragraph("before")
+    paragraph._p.append(etree.fromstring(
+        '<w:r xmlns:w="%s" xmlns:v="%s" xmlns:o="%s"><w:pict>'
+        '<v:shapetype id="_x0000_t136" coordsize="21600,21600" o:spt="136" adj="10800" '
+        'path="m@7,l@8,m@5,21600l@6,21600e"><v:path textpathok="t" o:connecttype="custom"/>'
+        '<v:textpath on="t" fitshape="t"/></v:shapetype>'
+        '<v:shape id="wordart" type="#_x0000_t136" style="position:absolute;margin-left:72pt;margin-top:72pt;'
+        'width:300pt;height:60pt;z-index:1" fillcolor="black" stroked="f">'
+        '<v:textpath style="font-family:&quot;Arial&quot;" trim="t" fitpath="t" string="%s"/></v:shape>'
+        '</w:pict></w:r>' % (W, V, O, WORDART)))
+    path, pdf = os.path.join(work, "wordart.docx"), os.path.join(work, "wordart.pdf")
+    document.save(path)
+    result = subprocess.run([kelmo, "convert", path, pdf], capture_output=True, timeout=300)
+    if result.returncode != 0:
+        return ["wordart: kelmo convert failed: %s" % result.stderr.decode(errors="replace")]
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True).stdout.decode()
+    print(("ok   " if WORDART in text else "FAIL ") + "WordArt string drawn")
+    return [] if WORDART in text else ["wordart: our PDF lacks the WordArt's string"]
 
 
 def main():
@@ -557,7 +591,8 @@ def main():
         if rate + 1e-9 < floor:
             ok = False
     failures.extend(edit_check(kelmo, generated, work))
-    hard = [f for f in failures if "kelmo convert failed" in f or f.startswith("edit:")]
+    failures.extend(wordart_check(kelmo, work))
+    hard = [f for f in failures if "kelmo convert failed" in f or f.startswith(("edit:", "wordart:"))]
     for line in hard:
         print("  " + line)
     return 0 if ok and not hard else 1
