@@ -1,7 +1,7 @@
 // Shape text: 200 text boxes laid out and drawn on one page against the same
 // paragraphs in plain rich text views (the floor), a 50 x 20 table frame
 // resized after one cell's text grows, and one shape's text edited and
-// written back in a 500-shape page.
+// written back in a 500-shape page against the same edit of a lone shape.
 
 #include "App/Classes/CoreTextPageView.h"
 #include "App/Classes/UI/FloatingItemContainerView.h"
@@ -99,35 +99,47 @@ void BM_TableResizedAfterOneCellGrows(benchmark::State& state)
         frame->documentFrameViewFromKelmoObject(table->GetRow(25)->GetCell(10)->GetRectangle()));
     int round = 0;
     for (auto _ : state) {
+        // The text view's SetText types at the caret: the cell's whole text
+        // is selected first, so it is replaced, not grown round by round.
+        cell->shapeTextView()->selectAll();
         cell->shapeTextView()->SetText(round++ % 2 ? u"grown\nby\nlines" : u"x");
         frame->dynamicHeightResize();
     }
 }
 BENCHMARK(BM_TableResizedAfterOneCellGrows)->Unit(benchmark::kMillisecond);
 
-void BM_OneShapeEditedAmong500(benchmark::State& state)
+// One shape edited among n: with n = 1 the edit alone, its floor.
+void BM_OneShapeEditedAmong(benchmark::State& state)
 {
+    const int shapes = int(state.range(0));
     Ref<FloatingItemContainerView> container = Container();
     std::vector<Ref<DorvelRectangle>> boxes;
     ShapeFrameView* edited = nullptr;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < shapes; ++i) {
         Ref<DorvelRectangle> box = DorvelRectangle::Create(nullptr, KSTR("rect"));
         const double x = 0.1 + (i % 20) * 1.2, y = 0.1 + (i / 20) * 0.9;
         box->SetExtent_(x, y, x + 1.1, y + 0.8);
         box->SetTextBox_(true);
         auto* frame = dynamic_cast<ShapeFrameView*>(container->insertDorvelObject(box.get()).get());
         frame->shapeTextView()->SetText(Words(i));
-        if (i == 250)
+        if (i == shapes / 2)
             edited = frame;
         boxes.push_back(std::move(box));
     }
+    const std::u16string words = Words(shapes / 2);
     for (auto _ : state) {
+        // Each round starts from the shape's twelve words (typing adds to
+        // the text at the caret), untimed.
+        state.PauseTiming();
+        edited->shapeTextView()->selectAll();
+        edited->shapeTextView()->SetText(words);
+        state.ResumeTiming();
         edited->EditShapeText();
         edited->shapeTextView()->SetText(u"typed ");
         edited->shapeTextView()->resignFirstResponder();
     }
 }
-BENCHMARK(BM_OneShapeEditedAmong500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneShapeEditedAmong)->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kelmo

@@ -36,11 +36,11 @@ XMLDocument* DOCXSetupShapeHelper::GetThemeXMLDocument()
 namespace {
 
 constexpr double kEMUPerInch = 914400;
-// Body rotations count 60,000ths of a degree.
-constexpr double kBodyRotationUnitsPerRadian = 60000 * 180 / 3.14159265358979323846;
 
 // A Word shape's "bodyPr" sits beside its text box, not in a text body:
-// its anchoring, insets, direction, wrapping and turn.
+// its anchoring, insets, direction, wrapping and upright flag. Its "rot" is
+// not read: a Word text box's text turns with the shape and by its
+// direction, never by a turn of the body of its own.
 void ReadWordShapeBodyProperties(const DrawingMLScope& scope, XMLTag* shape, KelmoGraphicObjectBase& graphic)
 {
     XMLTag* body = scope.OwnChild(shape, u"bodyPr");
@@ -91,9 +91,6 @@ void ReadWordShapeBodyProperties(const DrawingMLScope& scope, XMLTag* shape, Kel
         info->SetWrapTextInShape_(wrap->View() != u"none");
     if (RefPtr<String> upright = DrawingMLScope::Attr(body, u"upright"))
         info->SetDoNotRotateText_(OpenXMLHelper::BoolFromString(upright.get()));
-    double turn = 0;
-    if (number(u"rot", &turn))
-        info->SetTextRotation_(turn / kBodyRotationUnitsPerRadian);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "DrawingTestSupport.h"
 
 #include "Engine/OfficeDocument/Shapes/DorvelRectangle.h"
+#include "Engine/OfficeDocument/Shapes/KelmoComplexShape.h"
 #include "Engine/OfficeDocument/Styles/KelmoCropInfo.h"
 #include "Engine/OfficeDocument/Styles/KelmoEffectStyles.h"
 #include "Engine/OfficeDocument/Drawing/KelmoRect.h"
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <string>
 #include <tuple>
 
 namespace kelmo::test {
@@ -196,6 +199,37 @@ TEST(KelmoTextBoxInfo, InitialValuesNamesAndCopy)
     EXPECT_EQ(copy->GetInternalMarginTop(), 3);
     EXPECT_EQ(copy->GetInternalMarginBottom(), 4);
     EXPECT_FALSE(copy->GetWrapTextInShape());
+}
+
+TEST(KelmoGraphicObjectBase, TextRectangleIsTheSettingsOrElseThePresetsTextBox)
+{
+    const double c = std::cos(std::numbers::pi / 4);
+    struct Case {
+        const char16_t* preset;
+        bool settings;
+        double x, y, w, h;
+    } cases[] = {
+        // An ellipse's text lies in the square inscribed in it.
+        { u"ellipse", false, 1 + 1 - c * 1, 1 + 0.5 - c * 0.5, 2 * c, c },
+        { u"rect", false, 1, 1, 2, 1 },
+        // A stored rectangle (from the file) wins over the preset's.
+        { u"ellipse", true, 1 + 0.2, 1 + 0.25, 2 * 0.6, 0.5 },
+        // No text box in the preset, or no preset: the whole shape.
+        { u"line", false, 1, 1, 2, 1 },
+        { u"", false, 1, 1, 2, 1 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.preset, k.preset + std::char_traits<char16_t>::length(k.preset)));
+        Ref<KelmoComplexShape> shape = KelmoComplexShape::Create(nullptr, String::Create(k.preset).get());
+        shape->SetExtent_(1, 1, 3, 2);
+        if (k.settings)
+            shape->GetTextBoxInfo()->SetTextRect_(0.1, 0.25, 0.7, 0.75);
+        Ref<KelmoRect> rect = shape->GetEmbeddedTextRect();
+        EXPECT_NEAR(rect->GetX(), k.x, 1e-9);
+        EXPECT_NEAR(rect->GetY(), k.y, 1e-9);
+        EXPECT_NEAR(rect->GetWidth(), k.w, 1e-9);
+        EXPECT_NEAR(rect->GetHeight(), k.h, 1e-9);
+    }
 }
 
 TEST(KelmoCropInfo, SourceRectFormula)

@@ -1,38 +1,50 @@
 """The text of DOCX text boxes as we draw it against LibreOffice's rendering.
 
-Documents written here (python-docx and lxml): text boxes (DrawingML Word
-shapes) anchored top, middle and bottom, with wide insets, turned by 0, 90,
-180 and 270 degrees, with the directions "vert" and "vert270", wrapped and
-unwrapped; every box holds words of its own. Plus every corpus DOCX whose
-`kelmo dump F shapes` lists a text box.
+Documents written here (python-docx and lxml): text boxes and shapes with
+text (DrawingML Word shapes with and without "txBox") anchored top, middle
+and bottom, with wide insets, turned by 0, 90, 180 and 270 degrees, with the
+directions "vert" and "vert270", upright, flipped, wrapped and unwrapped;
+every box holds words of its own. Plus every corpus DOCX whose
+`kelmo dump F shapes` lists a text box, and a legacy WordArt, whose string
+must be on our page (LibreOffice draws it as outlines, so it is not
+compared).
 
 `kelmo convert F out.pdf` and LibreOffice's PDF of F are compared by the
 page drawing check's rules (docx_pagedraw_libreoffice.py): 1, a box's words
 (lxml's w:txbxContent text, NFKC) matched between the two pages' word
-lists; 2, matched words placed within 1.5 pt; 3, for turned boxes, ink on
-the box's text frame at 96 dpi at 0.93.
+lists, each in its own reading order; 2, matched words placed within
+1.5 pt (for turned text, in the text's own frame: word boxes turned back
+about the box's centre); 3, for turned boxes, ink inside the box's
+rectangle on the page at 96 dpi at 0.93.
 
-Turned boxes are compared in the box's own frame. Our text turns with the
-box (by its turn, and by 90 more for "vert", 90 less for "vert270"), as the
-file asks; so our word boxes and page picture are turned back about the
-box's centre. LibreOffice turns "vert" and "vert270" text the same way,
-which is undone alike; but it draws the text of a turned shape level, laid
-out on the box's own width, from the top left corner of the turned box's
-bounds: its words and picture are moved from that corner to the box's own
-corner. Rule 2 then holds in that frame too, and rule 3 compares the ink
-inside the text frame, with the bands where LibreOffice's turned outline
-crosses it blanked in both pictures. One difference stays: LibreOffice
-turns the insets with "vert" and "vert270" text, while we take each inset
-on its own side of the shape, so those boxes' words lie the difference of
-two insets apart (3.6 pt here) and their ink floor is below 0.93.
-Printed: matched/total words per anchoring and turn, and every failing box.
-The totals must stay at or above FLOORS, which may only rise.
+Which way the text of a Word shape turns. Ours, as the file asks: with the
+shape (its frame's turn), by 90 more for "vert" and 90 less for "vert270",
+by 180 more when the shape is flipped vertically, and kept level on the
+page when "upright" is set (the direction still turning it); a body's own
+"rot" turns nothing, for LibreOffice neither. Insets stay on their sides of
+the shape and turn with it; upright text of a quarter-turned shape is laid
+out in the shape's turned bounds. LibreOffice 7.4, measured box by box
+with a matrix of text box and shape, turn 0/90/180/270/30, body rot 0/90,
+the three directions and upright on and off: the text never turns with the
+shape, whatever "upright" says; only the direction turns it (90 for "vert",
+270 for "vert270"), except a "vert270" box turned by 90, whose text is
+level; the text frame is the unturned shape, put at the top left corner of
+the turned shape's bounds; and for vertical text the insets turn with the
+text (the left inset above "vert" text). "txBox" changes none of this.
+KNOWN lists the cases where the two therefore differ, each with its cause
+(`known_difference`); their words are matched and printed, and rules 2 and
+3 are left out for them (a box turned with the shape has its ink printed
+in the box's own frame: ours turned back, LibreOffice's level text moved
+from the bounds' corner). Every other box must meet rules 2 and 3.
+Printed: matched/total words per anchoring and turn, the known
+differences with their causes, and every failing box. The totals must stay
+at or above FLOORS, which may only rise.
 
 Editing: `kelmo edit` double-taps the first box (type-in-shape), types two
 words and ends the edit; python-docx opens the saved file, lxml finds the
-words at the start of that box's w:txbxContent and every other box as it
-was, every other part keeps its bytes, and LibreOffice's PDF of the saved
-file holds the typed words.
+words in front of that box's own text, every other box as it was and every
+shape's settings outside its text unchanged, every other part keeps its
+bytes, and LibreOffice's PDF of the saved file holds the typed words.
 
 Usage: docx_shapetext_libreoffice.py KELMO WORKDIR
 """
@@ -62,7 +74,7 @@ WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 EMU = 12700  # per point
 
 # Measured when the floors were set; they may only rise.
-FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 0.60, "ink": 0.78, "corpus words": 1.0}
+FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 1.0, "ink": 0.93, "corpus words": 1.0}
 
 WORDS = ["amber", "basalt", "cobalt", "dune", "ember", "fjord", "garnet", "harbor", "indigo", "jasper", "kelp",
          "lagoon", "marble", "nectar", "onyx", "pebble", "quartz", "russet", "saffron", "tundra"]
@@ -72,24 +84,119 @@ def box_words(index, count=6):
     return ["%s%d" % (WORDS[(index * 3 + k) % len(WORDS)], index) for k in range(count)]
 
 
-# (name, anchor, insets pt (l, t, r, b) or None, shape turn, vert, wrap)
+DEFAULT_INSETS = (7.2, 3.6, 7.2, 3.6)
+EVEN_INSETS = (5.4, 5.4, 5.4, 5.4)
+
+
+def case(name, anchor="t", insets=DEFAULT_INSETS, turn=0, vert="horz", wrap="square", kind="box", upright=False,
+         square=False, flip="", paragraphs=2, prst="rect", count=6, overflows=False):
+    return {"name": name, "anchor": anchor, "insets": insets, "turn": turn, "vert": vert, "wrap": wrap, "kind": kind,
+            "upright": upright, "square": square, "flip": flip, "paragraphs": paragraphs, "prst": prst,
+            "count": count, "overflows": overflows}
+
+
 CASES = []
 for anchor in ("t", "ctr", "b"):
-    CASES.append(("anchor-%s" % anchor, anchor, None, 0, "horz", "square"))
-    CASES.append(("anchor-%s-insets" % anchor, anchor, (18, 12, 18, 12), 0, "horz", "square"))
-for turn in (90, 180, 270):
-    CASES.append(("turn-%d" % turn, "t", None, turn, "horz", "square"))
+    CASES.append(case("anchor-%s" % anchor, anchor))
+    CASES.append(case("anchor-%s-insets" % anchor, anchor, (18, 12, 18, 12)))
+    CASES.append(case("shape-anchor-%s" % anchor, anchor, kind="shape"))
 for vert in ("vert", "vert270"):
-    CASES.append(("dir-%s" % vert, "t", None, 0, vert, "square"))
-CASES.append(("unwrapped", "t", None, 0, "horz", "none"))
-CASES.append(("unwrapped-ctr", "ctr", None, 0, "horz", "none"))
+    CASES.append(case("dir-%s" % vert, vert=vert))
+    for anchor in ("t", "ctr", "b"):
+        CASES.append(case("dir-%s-even-%s" % (vert, anchor), anchor, EVEN_INSETS, vert=vert))
+for anchor in ("t", "ctr", "b"):
+    CASES.append(case("dir-vert270-even-%s-one" % anchor, anchor, EVEN_INSETS, vert="vert270", paragraphs=1))
+# Shapes whose text lies in their preset's text box, not the whole shape.
+for prst in ("ellipse", "roundRect"):
+    CASES.append(case("shape-%s" % prst, "ctr", kind="shape", prst=prst))
+# A triangle's text box is the lower half of its middle: two words fit, six
+# (a word a line) overflow it.
+CASES.append(case("shape-triangle", "ctr", kind="shape", prst="triangle", paragraphs=1, count=2))
+CASES.append(case("shape-triangle-overflow", "ctr", kind="shape", prst="triangle", overflows=True))
+CASES.append(case("shape-dir-vert-even", "ctr", EVEN_INSETS, vert="vert", kind="shape"))
+for turn in (90, 180, 270):
+    CASES.append(case("turn-%d" % turn, turn=turn))
+CASES.append(case("shape-turn-90", "ctr", turn=90, kind="shape"))
+CASES.append(case("turn-90-vert", turn=90, vert="vert"))
+CASES.append(case("turn-180-upright", turn=180, upright=True))
+CASES.append(case("shape-turn-180-upright", "b", turn=180, upright=True, kind="shape"))
+CASES.append(case("turn-180-upright-vert-even", insets=EVEN_INSETS, turn=180, vert="vert", upright=True))
+CASES.append(case("turn-180-flipped", turn=180, flip="V"))
+CASES.append(case("flipped", flip="V"))
+CASES.append(case("turn-90-upright", turn=90, upright=True))
+for turn in (90, 270):
+    CASES.append(case("turn-%d-upright-square" % turn, "ctr", EVEN_INSETS, turn, upright=True, square=True))
+CASES.append(case("turn-90-upright-vert-square", insets=EVEN_INSETS, turn=90, vert="vert", upright=True,
+                  square=True))
+CASES.append(case("turn-90-vert270-square", insets=EVEN_INSETS, turn=90, vert="vert270", square=True))
+CASES.append(case("turn-90-upright-vert270-square", insets=EVEN_INSETS, turn=90, vert="vert270", upright=True,
+                  square=True))
+# Lines of two words, well inside the frame; and one line past it.
+CASES.append(case("unwrapped", wrap="none", paragraphs=3))
+CASES.append(case("unwrapped-ctr", "ctr", wrap="none", paragraphs=3))
+CASES.append(case("unwrapped-long", wrap="none", paragraphs=1))
+
+DIRECTION = {"horz": 0, "vert": 90, "vert270": 270}
 
 
-def anchor_xml(index, x, y, w, h, case):
-    name, anchor, insets, turn, vert, wrap = case
-    words = box_words(index)
-    lines = [" ".join(words[:3]), " ".join(words[3:])]
-    ins = insets or (7.2, 3.6, 7.2, 3.6)
+def our_angle(c):
+    """Degrees our text turns by on the page, clockwise."""
+    if c["upright"]:
+        return DIRECTION[c["vert"]]
+    return (c["turn"] + DIRECTION[c["vert"]] + (180 if c["flip"] == "V" else 0)) % 360
+
+
+def their_angle(c):
+    """Degrees LibreOffice's text turns by on the page, clockwise."""
+    if c["turn"] == 90 and c["vert"] == "vert270":
+        return 0
+    return DIRECTION[c["vert"]]
+
+
+def turned_insets(insets, quarters):
+    """(left, top, right, bottom) after quarter turns clockwise: the left
+    side's inset comes to the top."""
+    values = list(insets)
+    for _ in range(quarters % 4):
+        values = [values[3], values[0], values[1], values[2]]
+    return tuple(values)
+
+
+def known_difference(c):
+    """Why LibreOffice draws this box's text otherwise than we do, or None."""
+    if our_angle(c) != their_angle(c):
+        if c["flip"] and not c["upright"]:
+            return "flipped vertically: ours turns the text by 180, LibreOffice keeps it level"
+        if c["upright"]:
+            return "LibreOffice draws a vert270 box turned by 90 level, upright or not; ours keeps vert270 upright"
+        return "turned with the shape by ours, kept level by LibreOffice (only the direction turns its text)"
+    if c["turn"] in (90, 270) and not c["square"]:
+        return ("LibreOffice lays the text out on the unturned shape from its turned bounds' corner, ours in the "
+                "turned bounds")
+    if c["overflows"]:
+        return ("text taller than its frame: ours overflows it both ways when middle-anchored, LibreOffice starts "
+                "it at the frame's top and cuts it at its end")
+    if c["wrap"] == "none" and c["paragraphs"] == 1:
+        return "LibreOffice wraps a line longer than the frame though wrap is none; ours lays it out on one line"
+    if their_angle(c) == 270 and c["paragraphs"] > 1:
+        return ("LibreOffice sets bottom-to-top paragraphs less than a line apart, without their space after "
+                "(12.7 pt here, 24.5 level or in vert)")
+    lo_quarters = 0 if our_angle(c) == 0 else DIRECTION[c["vert"]] // 90
+    if turned_insets(c["insets"], c["turn"] // 90) != turned_insets(c["insets"], lo_quarters):
+        return ("insets: LibreOffice turns them with vertical text (the left one above vert text), ours keep the "
+                "shape's sides")
+    return None
+
+
+def is_turned(c):
+    return c["turn"] != 0 or our_angle(c) != 0
+
+
+def anchor_xml(index, x, y, w, h, c):
+    words = box_words(index, c["count"])
+    per = len(words) // c["paragraphs"]
+    lines = [" ".join(words[k:k + per]) for k in range(0, len(words), per)]
+    ins = c["insets"]
     paragraphs = "".join('<w:p><w:r><w:t xml:space="preserve">%s</w:t></w:r></w:p>' % t for t in lines)
     return (
         '<w:r xmlns:w="{W}"><w:drawing><wp:anchor xmlns:wp="{WP}" distT="0" distB="0" distL="0" distR="0" '
@@ -100,31 +207,40 @@ def anchor_xml(index, x, y, w, h, case):
         '<wp:extent cx="{w}" cy="{h}"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
         '<wp:docPr id="{id}" name="Text Box {id}"/><wp:cNvGraphicFramePr/>'
         '<a:graphic xmlns:a="{A}"><a:graphicData uri="{WPS}"><wps:wsp xmlns:wps="{WPS}">'
-        '<wps:cNvSpPr txBox="1"/><wps:spPr><a:xfrm rot="{rot}"><a:off x="0" y="0"/><a:ext cx="{w}" cy="{h}"/>'
-        '</a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>'
+        '<wps:cNvSpPr{tx}/><wps:spPr><a:xfrm rot="{rot}"{flip}><a:off x="0" y="0"/><a:ext cx="{w}" cy="{h}"/>'
+        '</a:xfrm><a:prstGeom prst="{prst}"><a:avLst/></a:prstGeom><a:noFill/>'
         '<a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr>'
         '<wps:txbx><w:txbxContent>{paras}</w:txbxContent></wps:txbx>'
         '<wps:bodyPr rot="0" vert="{vert}" wrap="{wrap}" lIns="{l}" tIns="{t}" rIns="{r}" bIns="{b}" '
-        'anchor="{anchor}" anchorCtr="0"><a:noAutofit/></wps:bodyPr>'
+        'anchor="{anchor}" anchorCtr="0"{upright}><a:noAutofit/></wps:bodyPr>'
         '</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>').format(
         W=W, WP=WP, A=A, WPS=WPS, z=251658240 + index, x=int(x * EMU), y=int(y * EMU), w=int(w * EMU),
-        h=int(h * EMU), id=index + 1, rot=turn * 60000, paras=paragraphs, vert=vert, wrap=wrap,
-        l=int(ins[0] * EMU), t=int(ins[1] * EMU), r=int(ins[2] * EMU), b=int(ins[3] * EMU), anchor=anchor)
+        h=int(h * EMU), id=index + 1, rot=c["turn"] * 60000, paras=paragraphs, vert=c["vert"], wrap=c["wrap"],
+        l=int(ins[0] * EMU), t=int(ins[1] * EMU), r=int(ins[2] * EMU), b=int(ins[3] * EMU), anchor=c["anchor"],
+        tx=' txBox="1"' if c["kind"] == "box" else "", flip=' flipV="1"' if c["flip"] == "V" else "",
+        upright=' upright="1"' if c["upright"] else "", prst=c["prst"])
+
+
+PER_PAGE = 12
 
 
 def generate(path):
-    """One document holding every case, three boxes a row; answers each box's
-    (name, words, rectangle in points, turned)."""
+    """One document holding every case, twelve boxes a page; answers each
+    box's (words, rectangle in points, page index, case)."""
     import docx
     document = docx.Document()
-    paragraph = document.add_paragraph()
     boxes = []
-    for index, case in enumerate(CASES):
-        col, row = index % 3, index // 3
-        x, y, w, h = 60 + col * 170, 60 + row * 150, 140, 110
-        paragraph._p.append(etree.fromstring(anchor_xml(index, x, y, w, h, case)))
-        turned = case[3] != 0 or case[4] != "horz"
-        boxes.append((case[0], box_words(index), (x, y, w, h), turned, case))
+    paragraph = None
+    for index, c in enumerate(CASES):
+        if index % PER_PAGE == 0:
+            if paragraph is not None:
+                document.add_page_break()
+            paragraph = document.add_paragraph()
+        col, row = index % 3, (index % PER_PAGE) // 3
+        w, h = (110, 110) if c["square"] else (140, 110)
+        x, y = 60 + col * 170, 60 + row * 170
+        paragraph._p.append(etree.fromstring(anchor_xml(index, x, y, w, h, c)))
+        boxes.append((box_words(index, c["count"]), (x, y, w, h), index // PER_PAGE, c))
     document.save(path)
     return boxes
 
@@ -176,12 +292,7 @@ def word_boxes(pdf):
     return pages
 
 
-def text_angle(case):
-    """Degrees our text turns by, clockwise on the page."""
-    return (case[3] + {"vert": 90, "vert270": -90}.get(case[4], 0)) % 360
-
-
-def own_frame(words, centre, angle, shift):
+def own_frame(words, centre, angle, shift=(0, 0)):
     """Word boxes turned back by angle about centre, then moved by shift:
     (text, x, middle y) of each box's level top left, as rule 1 takes
     them."""
@@ -199,28 +310,47 @@ def own_frame(words, centre, angle, shift):
     return out
 
 
-def turned_frames(box, case):
-    """(centre, our angle, their angle, their shift) of a turned box."""
+def centre_of(box):
     x, y, w, h = box
-    centre = (x + w / 2, y + h / 2)
-    angle = text_angle(case)
-    if case[3] == 0:
-        return centre, angle, angle, (0, 0)
-    # LibreOffice: level text from the turned bounds' corner.
-    bw, bh = (h, w) if case[3] in (90, 270) else (w, h)
-    return centre, angle, 0, (x - (centre[0] - bw / 2), y - (centre[1] - bh / 2))
+    return (x + w / 2, y + h / 2)
 
 
-def own_frame_ink(ours, theirs, box, case, insets):
-    """Rule 3 in the box's own frame: the share of ink near the other's on
-    the text frame, the smaller of both ways."""
+def bounds_shift(box, c):
+    """From the turned shape's bounds' top left corner to the shape's own."""
+    x, y, w, h = box
+    cx, cy = centre_of(box)
+    bw, bh = (h, w) if c["turn"] in (90, 270) else (w, h)
+    return (x - (cx - bw / 2), y - (cy - bh / 2))
+
+
+S96 = 96 / 72.0
+
+
+def page_ink(ours, theirs, box, c):
+    """Rule 3 on the box's rectangle on the page (its turned bounds, 3 px
+    in, so the outline both draw is left out): the share of ink near the
+    other's, the smaller of both ways; None when either drew nothing."""
+    cx, cy = centre_of(box)
+    bw, bh = (box[3], box[2]) if c["turn"] in (90, 270) else (box[2], box[3])
+    x0, y0 = int(round((cx - bw / 2) * S96)) + 3, int(round((cy - bh / 2) * S96)) + 3
+    x1, y1 = int(round((cx + bw / 2) * S96)) - 3, int(round((cy + bh / 2) * S96)) - 3
+    a, b = ours[y0:y1, x0:x1], theirs[y0:y1, x0:x1]
+    if not a.any() or not b.any():
+        return None
+    return min(pagedraw.near(a, b), pagedraw.near(b, a))
+
+
+def own_frame_ink(ours, theirs, box, c):
+    """Rule 3 in the box's own frame, for a box turned with the shape by
+    ours and kept level by LibreOffice: our picture turned back, LibreOffice's
+    moved from the turned bounds' corner, on the text frame; the bands where
+    LibreOffice's turned outline crosses it blanked in both."""
     import numpy
-    s = 96 / 72.0
-    centre, angle, their_angle, shift = turned_frames(box, case)
     x, y, w, h = box
-    side = int(math.ceil(math.hypot(w, h) * s)) + 24
+    insets = c["insets"]
+    side = int(math.ceil(math.hypot(w, h) * S96)) + 24
     half = side // 2
-    cx, cy = int(round(centre[0] * s)), int(round(centre[1] * s))
+    cx, cy = int(round(centre_of(box)[0] * S96)), int(round(centre_of(box)[1] * S96))
 
     def crop(image):
         out = numpy.zeros((side, side), dtype=bool)
@@ -230,27 +360,22 @@ def own_frame_ink(ours, theirs, box, case, insets):
         out[ys - y0:ye - y0, xs - x0:xe - x0] = image[ys:ye, xs:xe]
         return out
 
-    def level(square, degrees):
-        # Clockwise turns of k quarters undone by k counter-clockwise ones.
-        return numpy.rot90(square, k=int(round(degrees / 90)) % 4)
-
-    a = level(crop(ours), angle)
+    # Clockwise turns of k quarters undone by k counter-clockwise ones.
+    a = numpy.rot90(crop(ours), k=int(round(our_angle(c) / 90)) % 4)
     b = crop(theirs)
     blank = numpy.zeros_like(b)
-    if their_angle == 0 and case[3] in (90, 270):
-        # LibreOffice's outline is the turned one: blank it before moving.
-        bw, bh = h * s, w * s
+    if c["turn"] in (90, 270):
+        bw, bh = h * S96, w * S96
         for edge in (half - bw / 2, half + bw / 2):
             blank[:, max(0, int(edge) - 3):int(edge) + 4] = True
         for edge in (half - bh / 2, half + bh / 2):
             blank[max(0, int(edge) - 3):int(edge) + 4, :] = True
-    b = level(b, their_angle)
-    dx, dy = int(round(shift[0] * s)), int(round(shift[1] * s))
+    shift = bounds_shift(box, c)
+    dx, dy = int(round(shift[0] * S96)), int(round(shift[1] * S96))
     b, blank = numpy.roll(b, (dy, dx), axis=(0, 1)), numpy.roll(blank, (dy, dx), axis=(0, 1))
-    # The text frame in the square: the box less its insets, 2 px in.
-    left, top = half - w * s / 2, half - h * s / 2
-    fx0, fy0 = int(left + insets[0] * s) + 2, int(top + insets[1] * s) + 2
-    fx1, fy1 = int(left + (w - insets[2]) * s) - 2, int(top + (h - insets[3]) * s) - 2
+    left, top = half - w * S96 / 2, half - h * S96 / 2
+    fx0, fy0 = int(left + insets[0] * S96) + 2, int(top + insets[1] * S96) + 2
+    fx1, fy1 = int(left + (w - insets[2]) * S96) - 2, int(top + (h - insets[3]) * S96) - 2
     a, b = a & ~blank, b & ~blank
     a, b = a[fy0:fy1, fx0:fx1], b[fy0:fy1, fx0:fx1]
     return min(pagedraw.near(a, b), pagedraw.near(b, a))
@@ -284,6 +409,18 @@ def txbx_texts(root):
             for c in root.iter("{%s}txbxContent" % W)]
 
 
+def shapes_without_text(root):
+    """Each Word shape of a document tree serialized without its text box
+    content: what an edit of the text must leave as it was."""
+    out = []
+    for shape in root.iter("{%s}wsp" % WPS):
+        copy = etree.fromstring(etree.tostring(shape))
+        for content in list(copy.iter("{%s}txbxContent" % W)):
+            content.getparent().remove(content)
+        out.append(etree.tostring(copy, method="c14n"))
+    return out
+
+
 def edit_check(kelmo, source, work):
     """The failures of the editing check."""
     import zipfile
@@ -297,14 +434,17 @@ def edit_check(kelmo, source, work):
     after = [""]
     docx.Document(edited)
     with zipfile.ZipFile(source) as a, zipfile.ZipFile(edited) as b:
-        before, after = txbx_texts(etree.fromstring(a.read("word/document.xml"))), \
-            txbx_texts(etree.fromstring(b.read("word/document.xml")))
+        old_root = etree.fromstring(a.read("word/document.xml"))
+        new_root = etree.fromstring(b.read("word/document.xml"))
+        before, after = txbx_texts(old_root), txbx_texts(new_root)
         if len(before) != len(after):
             failures.append("edit: %d boxes before, %d after" % (len(before), len(after)))
-        elif not after[0].startswith(" ".join(TYPED) + " " + before[0].split("\n")[0][:6]):
+        elif after[0] != " ".join(TYPED) + " " + before[0]:
             failures.append("edit: the first box reads %r" % after[0][:80])
         elif after[1:] != before[1:]:
             failures.append("edit: another box changed")
+        if shapes_without_text(old_root) != shapes_without_text(new_root):
+            failures.append("edit: a shape's settings (outside its text) changed")
         for name in a.namelist():
             if name != "word/document.xml" and (name not in b.namelist() or a.read(name) != b.read(name)):
                 failures.append("edit: part %s changed" % name)
@@ -316,11 +456,42 @@ def edit_check(kelmo, source, work):
     return failures
 
 
+WORDART = "zanzibarwordart"
+
+
+def wordart_check(kelmo, work):
+    """The failures of a legacy WordArt (a VML text path shape) drawn by
+    ours: its string must be on the page. LibreOffice draws such text as
+    outlines, leaving no words in its PDF to match."""
+    import docx
+    V, O = "urn:schemas-microsoft-com:vml", "urn:schemas-microsoft-com:office:office"
+    document = docx.Document()
+    paragraph = document.add_paragraph("before")
+    paragraph._p.append(etree.fromstring(
+        '<w:r xmlns:w="%s" xmlns:v="%s" xmlns:o="%s"><w:pict>'
+        '<v:shapetype id="_x0000_t136" coordsize="21600,21600" o:spt="136" adj="10800" '
+        'path="m@7,l@8,m@5,21600l@6,21600e"><v:path textpathok="t" o:connecttype="custom"/>'
+        '<v:textpath on="t" fitshape="t"/></v:shapetype>'
+        '<v:shape id="wordart" type="#_x0000_t136" style="position:absolute;margin-left:72pt;margin-top:72pt;'
+        'width:300pt;height:60pt;z-index:1" fillcolor="black" stroked="f">'
+        '<v:textpath style="font-family:&quot;Arial&quot;" trim="t" fitpath="t" string="%s"/></v:shape>'
+        '</w:pict></w:r>' % (W, V, O, WORDART)))
+    path, pdf = os.path.join(work, "wordart.docx"), os.path.join(work, "wordart.pdf")
+    document.save(path)
+    result = subprocess.run([kelmo, "convert", path, pdf], capture_output=True, timeout=300)
+    if result.returncode != 0:
+        return ["wordart: kelmo convert failed: %s" % result.stderr.decode(errors="replace")]
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True).stdout.decode()
+    print(("ok   " if WORDART in text else "FAIL ") + "WordArt string drawn")
+    return [] if WORDART in text else ["wordart: our PDF lacks the WordArt's string"]
+
+
 def main():
     kelmo, work = sys.argv[1:3]
     work = os.path.abspath(work)
     generated = os.path.join(work, "shapetext.docx")
     boxes = generate(generated)
+    pages = max(page for _, _, page, _ in boxes) + 1
     corpus = []
     # Copies under names of their own: two corpus files may share a name.
     for number, (source, words) in enumerate(corpus_boxes(kelmo)):
@@ -332,7 +503,9 @@ def main():
     jobs = []
     for i, path in enumerate(paths):
         jobs.append(["convert", path, os.path.join(work, "ours-%d.pdf" % i)])
-    jobs.append(["convert", generated, os.path.join(work, "ours-0.png"), "--page", "1", "--dpi", "96"])
+    for page in range(pages):
+        jobs.append(["convert", generated, os.path.join(work, "ours-page-%d.png" % page), "--page", str(page + 1),
+                     "--dpi", "96"])
     results = kelmo_check.batch(kelmo, jobs)
     failures = []
     totals = {}
@@ -347,41 +520,54 @@ def main():
     if not theirs.get(generated) or results[0].returncode != 0:
         print("\n".join(failures) or "LibreOffice wrote no PDF of the generated document")
         return 1
-    their_pages = pagedraw.bbox_pages(theirs[generated])
-    our_pages = pagedraw.bbox_pages(os.path.join(work, "ours-0.pdf"))
     their_boxes = word_boxes(theirs[generated])
     our_boxes = word_boxes(os.path.join(work, "ours-0.pdf"))
-    their_words = {w[0] for page in their_pages for w in page}
-    prefix = os.path.join(work, "lo-page")
-    subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", "-f", "1", "-l", "1", theirs[generated], prefix])
-    lo_png = [p for p in sorted(os.listdir(work)) if p.startswith("lo-page")]
-    ours_ink = pagedraw.ink(os.path.join(work, "ours-0.png")) if results[-1].returncode == 0 else None
-    theirs_ink = pagedraw.ink(os.path.join(work, lo_png[0])) if lo_png else None
-    for name, words, rect, turned, case in boxes:
-        present = [w for w in words if w in their_words]
-        if turned:
-            centre, angle, their_angle, shift = turned_frames(rect, case)
-            pairs = matched_words([own_frame(p, centre, their_angle, shift) for p in their_boxes],
-                                  [own_frame(p, centre, angle, (0, 0)) for p in our_boxes], words)
-        else:
-            pairs = matched_words(their_pages, our_pages, words)
-        key = "anchor %s turn %d %s %s" % (case[1], case[3], case[4], case[5])
+    subprocess.run(["pdftoppm", "-r", "96", "-gray", "-png", theirs[generated], os.path.join(work, "lo-page")])
+    lo_png = sorted(p for p in os.listdir(work) if p.startswith("lo-page"))
+    our_ink, their_ink = [], []
+    for page in range(pages):
+        ours_ok = results[len(paths) + page].returncode == 0
+        our_ink.append(pagedraw.ink(os.path.join(work, "ours-page-%d.png" % page)) if ours_ok else None)
+        their_ink.append(pagedraw.ink(os.path.join(work, lo_png[page])) if page < len(lo_png) else None)
+    known = []
+    for words, rect, page, c in boxes:
+        theirs_page = their_boxes[page] if page < len(their_boxes) else []
+        ours_page = our_boxes[page] if page < len(our_boxes) else []
+        present = [w for w in words if any(t[0] == w for t in theirs_page)]
+        centre = centre_of(rect)
+        # Each side's words in the text's own reading frame.
+        pairs = matched_words([own_frame(theirs_page, centre, their_angle(c))],
+                              [own_frame(ours_page, centre, our_angle(c))], words)
+        turned = is_turned(c)
+        key = "anchor %s turn %d %s%s%s%s%s" % (
+            c["anchor"], c["turn"], c["vert"], " upright" if c["upright"] else "", " flipped" if c["flip"] else "",
+            " unwrapped" if c["wrap"] == "none" else "", "" if c["prst"] == "rect" else " " + c["prst"])
         add("words", len(pairs), len(present))
         add(key, len(pairs), len(present))
-        line = "%-20s words %d/%d" % (name, len(pairs), len(present))
+        line = "%-31s words %d/%d" % (c["name"], len(pairs), len(present))
         bad = len(present) == 0 or len(pairs) < len(present)
-        near = sum(1 for (_, tx, ty), (_, ox, oy) in pairs if max(abs(tx - ox), abs(ty - oy)) <= 1.5)
-        add("turned xy 1.5" if turned else "xy 1.5", near, len(pairs))
-        line += " xy1.5 %d/%d" % (near, len(pairs))
-        bad = bad or near < len(pairs)
-        if turned and ours_ink is not None and theirs_ink is not None:
-            score = own_frame_ink(ours_ink, theirs_ink, rect, case, case[2] or (7.2, 3.6, 7.2, 3.6))
-            add("ink", score, 1)
-            line += " ink %.3f" % score
-            bad = bad or score < 0.93
+        cause = known_difference(c)
+        if cause:
+            known.append((c["name"], cause))
+            if our_angle(c) != their_angle(c) and their_angle(c) == 0 and not c["flip"] \
+                    and our_ink[page] is not None and their_ink[page] is not None:
+                line += " (own frame ink %.3f)" % own_frame_ink(our_ink[page], their_ink[page], rect, c)
+            line += " known: " + cause
+        else:
+            near = sum(1 for (_, tx, ty), (_, ox, oy) in pairs if max(abs(tx - ox), abs(ty - oy)) <= 1.5)
+            add("turned xy 1.5" if turned else "xy 1.5", near, len(pairs))
+            line += " xy1.5 %d/%d" % (near, len(pairs))
+            bad = bad or near < len(pairs)
+            if turned:
+                score = None
+                if our_ink[page] is not None and their_ink[page] is not None:
+                    score = page_ink(our_ink[page], their_ink[page], rect, c)
+                add("ink", score or 0, 1)
+                line += " ink %s" % ("none" if score is None else "%.3f" % score)
+                bad = bad or score is None or score < 0.93
         print(("FAIL " if bad else "ok   ") + line)
         if bad:
-            failures.append(name)
+            failures.append(c["name"])
     for path, words, shown in corpus:
         i = paths.index(path)
         if path not in theirs or results[i].returncode != 0:
@@ -393,16 +579,20 @@ def main():
         got = len({t[0] for t, _ in pairs})
         add("corpus words", got, count)
         print(("FAIL " if got < count else "ok   ") + "%s box words %d/%d" % (shown, got, count))
+    print("Known differences (words matched, rules 2 and 3 left out):")
+    for name, cause in known:
+        print("  %-31s %s" % (name, cause))
     ok = True
     for key in sorted(totals):
         good, count = totals[key]
         rate = good / count if count else 1.0
         floor = FLOORS.get(key, 0)
-        print("%-40s %.4f over %d (floor %.2f)" % (key, rate, count, floor))
+        print("%-48s %.4f over %d (floor %.2f)" % (key, rate, count, floor))
         if rate + 1e-9 < floor:
             ok = False
     failures.extend(edit_check(kelmo, generated, work))
-    hard = [f for f in failures if "kelmo convert failed" in f or f.startswith("edit:")]
+    failures.extend(wordart_check(kelmo, work))
+    hard = [f for f in failures if "kelmo convert failed" in f or f.startswith(("edit:", "wordart:"))]
     for line in hard:
         print("  " + line)
     return 0 if ok and not hard else 1

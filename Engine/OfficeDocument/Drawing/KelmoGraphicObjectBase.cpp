@@ -474,6 +474,8 @@ Ref<KelmoRect> KelmoGraphicObjectBase::GetEmbeddedTextRect()
     double fl = 0, ft = 0, fr = 1, fb = 1;
     if (m_pTextBoxInfo && m_pTextBoxInfo->HasTextRect())
         m_pTextBoxInfo->GetTextRect(&fl, &ft, &fr, &fb);
+    else if (!GetShapeTextRectFractions(&fl, &ft, &fr, &fb))
+        fl = ft = 0, fr = fb = 1;
     const double w = right - left, h = bottom - top;
     Ref<KelmoRect> rect = KelmoRect::Create();
     rect->SetOrigin_(left + w * fl, top + h * ft);

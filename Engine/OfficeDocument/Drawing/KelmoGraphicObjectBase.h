@@ -157,9 +157,12 @@ public:
     // The text rectangle is computed again; nothing at this level.
     virtual void ResetEmbeddedTextRect() { }
     // The rectangle of the shape's text body in the display extent's space
-    // (inches): the text-box settings' fractions of the display extent, the
-    // whole extent without them.
+    // (inches): the text-box settings' fractions of the display extent, else
+    // the shape's own (a preset's text box), else the whole extent.
     Ref<KelmoRect> GetEmbeddedTextRect();
+    // The fractions (left, top, right, bottom) of the display extent that the
+    // shape's geometry gives its text; false at this level.
+    virtual bool GetShapeTextRectFractions(double*, double*, double*, double*) { return false; }
     // The text body's own turn (radians); 0 without text-box settings.
     double GetTextRotation() const { return m_pTextBoxInfo ? m_pTextBoxInfo->GetTextRotation() : 0; }
 

@@ -439,6 +439,16 @@ Ref<MutableArray> KelmoComplexShape::BuildCustomPaths() const
     return paths;
 }
 
+bool KelmoComplexShape::GetShapeTextRectFractions(double* left, double* top, double* right, double* bottom)
+{
+    if (!m_psPrst_ || m_psPrst_->View().empty())
+        return false;
+    double l = 0, t = 0, r = 0, b = 0;
+    GetDisplayExtent(&l, &t, &r, &b);
+    return PresetShapeDefinitionsHelper::GetPresetShapeRectDimensions(
+        m_psPrst_.get(), m_pAdjustors.get(), left, top, right, bottom, r - l, b - t);
+}
+
 void KelmoComplexShape::DoSetupPaths(bool flag)
 {
     if (m_pVertices_) {

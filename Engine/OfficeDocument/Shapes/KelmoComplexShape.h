@@ -118,6 +118,9 @@ public:
     // With vertices the paths are the custom geometry's; else with a preset
     // name they are the preset's.
     void DoSetupPaths(bool flag) override;
+    // The preset's text box for the current extent and adjust values; false
+    // without a preset or for one without a text box.
+    bool GetShapeTextRectFractions(double* left, double* top, double* right, double* bottom) override;
     // The preset evaluated for the shape's display size and adjust values.
     Ref<MutableArray> GetAdjustedPrimitivePaths(const String* presetName, bool flag) override;
 

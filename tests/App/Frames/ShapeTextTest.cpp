@@ -182,6 +182,27 @@ TEST(ShapeText, HostileTurnsAndNaNRectanglesReachNoPlatformCall)
         const GraphicsRect f = frame.shapeTextView()->frame();
         EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height));
     }
+    // A shape whose rectangle is not a number gets no frame, or one whose
+    // text view's frame is numbers.
+    struct Extent {
+        double left, top, right, bottom;
+    } extents[] = { { kNaN, 1, 2, 2 }, { 1, kNaN, 2, 2 }, { 1, 1, kNaN, 2 }, { 1, 1, 2, kNaN },
+        { kNaN, kNaN, kNaN, kNaN } };
+    for (const Extent& e : extents) {
+        Ref<FloatingItemContainerView> container = Container();
+        Ref<DorvelRectangle> box = Box(100, 100);
+        box->SetExtent_(e.left, e.top, e.right, e.bottom);
+        RefPtr<BaseOfficeDocumentFrameView> made = container->insertDorvelObject(box.get());
+        auto* frame = dynamic_cast<ShapeFrameView*>(made.get());
+        if (!frame || !frame->shapeTextView()) {
+            EXPECT_TRUE(container->viewObjects().empty());
+            continue;
+        }
+        const GraphicsRect f = frame->shapeTextView()->frame();
+        EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height))
+            << e.left << " " << e.top << " " << e.right << " " << e.bottom << ": " << f.x << " " << f.y << " "
+            << f.width << " " << f.height;
+    }
 }
 
 TEST(ShapeText, NewTextIsAnchoredByKind)

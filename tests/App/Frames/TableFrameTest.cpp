@@ -123,6 +123,27 @@ TEST(TableFrame, SpansPastTheLastRowAreCut)
     EXPECT_NEAR(Height(CellAt(table, 1, 0)), 0.4, 1e-9);
 }
 
+TEST(TableFrame, ASpanOfNoRowsCountsAsOne)
+{
+    // A file's row span of 0 on the first row: its text sizes that row, not
+    // the last one (nor a row before the first).
+    Ref<FloatingItemContainerView> container = Container();
+    Ref<KelmoTable> table = Table(3, 1, { 0.1, 0.1, 0.1 });
+    CellAt(*table, 0, 0).SetSpans_(1, false, 0, false);
+    TableFrameView& frame = FrameOf(container, table);
+    Type(frame, CellAt(table, 0, 0), u"five\nlines\nof\ntext\nhere");
+    frame.dynamicHeightResize();
+    const double need = frame.GetCellHeightIncludingMargin(CellAt(table, 0, 0));
+    ASSERT_GT(need, 0.1);
+    EXPECT_NEAR(Height(CellAt(table, 0, 0)), need, 1e-9);
+    EXPECT_NEAR(Top(CellAt(table, 1, 0)), 1 + need, 1e-9);
+    for (uint32_t i : { 1u, 2u }) {
+        const double own = std::max(0.1, frame.GetCellHeightIncludingMargin(CellAt(table, i, 0)));
+        ASSERT_LT(own, need);
+        EXPECT_NEAR(Height(CellAt(table, i, 0)), own, 1e-9);
+    }
+}
+
 // The colour drawn at a point of the border layer.
 GraphicsPixel BorderPixel(TableFrameView& frame, double x, double y)
 {
