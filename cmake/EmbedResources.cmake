@@ -1,9 +1,21 @@
 # Writes OUTPUT, a C++ file holding every file under RESOURCE_DIR as bytes
 # (text or binary, such as the pattern tiles),
 # for Platform/Foundation/EmbeddedResources.h. Run as a script (cmake -P).
+# FUNCTION names the list's function (EmbeddedResources unless given) and
+# HEADER, when given, is included for its declaration.
+if(NOT DEFINED FUNCTION)
+  set(FUNCTION EmbeddedResources)
+endif()
+set(source_note "resources/")
+set(extra_include "")
+if(DEFINED HEADER)
+  get_filename_component(source_note ${RESOURCE_DIR} NAME)
+  string(APPEND source_note "/")
+  set(extra_include "#include \"${HEADER}\"\n")
+endif()
 file(GLOB_RECURSE files RELATIVE ${RESOURCE_DIR} ${RESOURCE_DIR}/*)
 list(SORT files)
-set(body "// Generated from resources/ by cmake/EmbedResources.cmake; do not edit.\n#include \"Platform/Foundation/EmbeddedResources.h\"\n\nnamespace kelmo {\nnamespace {\n")
+set(body "// Generated from ${source_note} by cmake/EmbedResources.cmake; do not edit.\n#include \"Platform/Foundation/EmbeddedResources.h\"\n${extra_include}\nnamespace kelmo {\nnamespace {\n")
 set(index 0)
 set(table "")
 foreach(f ${files})
@@ -15,6 +27,6 @@ foreach(f ${files})
   string(APPEND table "    { \"${f}\", reinterpret_cast<const char*>(k_resource${index}), ${size} },\n")
   math(EXPR index "${index} + 1")
 endforeach()
-string(APPEND body "} // namespace\n\nconst EmbeddedResource* EmbeddedResources()\n{\n    static const EmbeddedResource s_resources[] = {\n${table}        { nullptr, nullptr, 0 },\n    };\n    return s_resources;\n}\n\n} // namespace kelmo\n")
+string(APPEND body "} // namespace\n\nconst EmbeddedResource* ${FUNCTION}()\n{\n    static const EmbeddedResource s_resources[] = {\n${table}        { nullptr, nullptr, 0 },\n    };\n    return s_resources;\n}\n\n} // namespace kelmo\n")
 file(WRITE ${OUTPUT}.tmp "${body}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -2,9 +2,12 @@
 
 #include "App/Classes/CoreTextScrollView.h"
 #include "App/Classes/DocumentLayoutHelper.h"
+#include "App/Classes/SelectionHandleImage.h"
+#include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/UI/UIApplication.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kelmo {
 
@@ -28,7 +31,19 @@ void FillBar(GraphicsContext& context, const GraphicsRect& bar)
 
 GraphicsColor CaretColor()
 {
-    return { 0.07, 0.343, 0.695, 1.0 };
+    return kCaretBlue;
+}
+
+RefPtr<GraphicsImage> SelectionHandleImage()
+{
+    // Decoded on first use and kept: every handle draws the same knob.
+    static const RefPtr<GraphicsImage> s_knob = []() -> RefPtr<GraphicsImage> {
+        for (const EmbeddedResource* r = GeneratedAppImages(); r->name; ++r)
+            if (std::strcmp(r->name, kSelectionHandleImageName) == 0)
+                return ImageDecoder::DecodeImage({ reinterpret_cast<const uint8_t*>(r->data), r->size });
+        return nullptr;
+    }();
+    return s_knob;
 }
 
 GraphicsRect GetCursorRect(const DocumentPosition& position, DocumentInfo* info, CoreTextScrollView* scrollView)
@@ -148,9 +163,14 @@ void SelectionHandleView::drawRect(const GraphicsRect&)
     const double W = bounds().width, H = bounds().height;
     const double k = SelectionRangeController::kKnobSize;
     const GraphicsRect knob = m_start ? GraphicsRect { 0, 1, k, k } : GraphicsRect { 0, H - k - 1, k, k };
-    context->SetAntialias(false);
-    context->SetFillColor(CaretColor());
-    context->FillEllipse(knob);
+    // The knob's picture, whole pixels kept hard-edged when the view is scaled.
+    if (RefPtr<GraphicsImage> image = SelectionHandleImage()) {
+        const int quality = context->GetInterpolationQuality();
+        context->SetAntialias(false);
+        context->SetInterpolationQuality(GraphicsContext::kInterpolationNone);
+        context->DrawImage(knob, *image);
+        context->SetInterpolationQuality(quality);
+    }
     if (m_showHandleLine)
         FillBar(*context, { (W - kBarWidth) / 2, k, kBarWidth, std::max(0.0, H - 2 * k) });
 }

@@ -4,9 +4,11 @@
 // the caret/point round trip, zoom and interrupted touches.
 
 #include "App/Classes/CoreTextScrollView.h"
+#include "App/Classes/SelectionHandleImage.h"
 #include "App/PageDrawing/PageDrawingTestSupport.h"
 #include "Engine/Document/Tree/Quv_Field.h"
 #include "Engine/DocumentBase/DocumentBase.h"
+#include "Platform/Graphics/ImageDecoder.h"
 #include "Platform/Text/PangoSetup.h"
 #include "Platform/UI/UITestHarness.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace kelmo {
@@ -165,6 +168,63 @@ TEST(SelectionRangeController, HandlesHaveAnEightUnitSlopAndParagraphModeUsesKno
     EXPECT_EQ(knob.width, 12);
     EXPECT_TRUE(handles.PointOverSelectionStart(s.centre(knob)));
     EXPECT_FALSE(handles.PointOverSelectionStart(s.centre(f)) && !handles.PointOverSelectionStart(s.centre(knob)));
+}
+
+TEST(SelectionHandleView, TheKnobIsTheBuiltPictureDrawnPixelForPixel)
+{
+    // The build made the picture and the app holds it as PNG.
+    const EmbeddedResource* made = nullptr;
+    for (const EmbeddedResource* r = GeneratedAppImages(); r->name; ++r)
+        if (std::strcmp(r->name, "selectionhandle.png") == 0)
+            made = r;
+    ASSERT_NE(made, nullptr);
+    ASSERT_GT(made->size, 8u);
+    EXPECT_EQ(std::memcmp(made->data, "\x89PNG\r\n\x1a\n", 8), 0);
+    std::string error;
+    RefPtr<GraphicsImage> decoded
+        = ImageDecoder::DecodeImage({ reinterpret_cast<const uint8_t*>(made->data), made->size }, &error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_EQ(decoded->GetWidth(), 12);
+    ASSERT_EQ(decoded->GetHeight(), 12);
+    const std::vector<GraphicsPixel> knob = decoded->GetPixels();
+
+    // It is the hard-edged caret-blue disc the handle drew before it had a
+    // picture: opaque blue or clear, nothing between.
+    RefPtr<GraphicsContext> disc = GraphicsContext::CreateImage(12, 12);
+    disc->SetAntialias(false);
+    disc->SetFillColor(CaretColor());
+    disc->FillEllipse({ 0, 0, 12, 12 });
+    EXPECT_EQ(knob, disc->GetPixels());
+    const GraphicsPixel blue = knob[6 * 12 + 6];
+    EXPECT_EQ(blue.alpha, 255);
+    EXPECT_EQ(blue.blue, 177);
+    EXPECT_EQ(knob[0].alpha, 0);
+
+    // A start handle draws it at its top, an end handle at its bottom, one
+    // pixel in; at twice the scale each picture pixel fills a 2 x 2 block,
+    // which a disc drawn as a shape would not.
+    for (const bool start : { true, false }) {
+        for (const int scale : { 1, 2 }) {
+            Ref<SelectionHandleView> handle = SelectionHandleView::initWithFrame({ 0, 0, 12, 40 });
+            handle->setStart(start);
+            handle->setShowHandleLine(false);
+            handle->setBackgroundColor(GraphicsColor { 0, 0, 0, 0 });
+            handle->setOpaque(false);
+            RefPtr<GraphicsContext> out = GraphicsContext::CreateImageContext({ 12, 40 }, scale);
+            handle->renderInContext(*out);
+            const int top = start ? 1 : 40 - 12 - 1;
+            int differ = 0;
+            for (int y = 0; y < 40 * scale; ++y) {
+                for (int x = 0; x < 12 * scale; ++x) {
+                    const int ky = y / scale - top, kx = x / scale;
+                    const GraphicsPixel want
+                        = ky >= 0 && ky < 12 ? knob[size_t(ky) * 12 + size_t(kx)] : GraphicsPixel {};
+                    differ += out->GetPixel(x, y) == want ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(differ, 0) << (start ? "start" : "end") << " at scale " << scale;
+        }
+    }
 }
 
 TEST(CoreTextScrollView, ATapPlacesTheCaretWhereTheLayoutPointsAndTypingGoesThere)
