@@ -633,8 +633,8 @@ public:
     bool InsertInlineShape(uint32_t cp, int shapeType, bool rightAngled, int16_t width, int16_t height) override;
     OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
         int32_t imageType, const uint8_t* bytes, uint32_t count, Object* reserved, RefPtr<Object>* blipEntry) override;
-    OfficeArtSpContainer* InsertFloatingShapeSpa(
-        uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height, int shapeType, bool rightAngled) override;
+    OfficeArtSpContainer* InsertFloatingShapeSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+        int shapeType, bool rightAngled) override;
     bool HoldsDrawing(int32_t imageType, int shapeType) const override;
 
     // The data stream: the picture records of the inline drawings added.

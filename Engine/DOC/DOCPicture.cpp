@@ -381,8 +381,7 @@ void DataStreamDocumentIterator1::HandleLeaf(BaseChildObject1& node, uint32_t)
     auto& item = static_cast<InlineItem&>(node);
     KelmoObjectBase* graphic = item.GetGraphic();
     auto* picture = DynamicCast<KelmoImage>(graphic);
-    uint16_t shapeType
-        = picture ? 0 : DocHelper1::MSOSPTOfShape(graphic);
+    uint16_t shapeType = picture ? 0 : DocHelper1::MSOSPTOfShape(graphic);
     if (!picture && !shapeType)
         return;
     uint32_t position = m_pOutputStream.GetPosition();

@@ -215,8 +215,8 @@ public:
     // "rtTriangle" of 7); none, or a name of another kind, gives the kind's
     // own.
     InlineItem* InsertImage(DocumentPosition& position, const ImageAttributes1& picture);
-    InlineItem* InsertShape(DocumentPosition& position, int shapeType, double width, double height,
-        const String* presetName = nullptr);
+    InlineItem* InsertShape(
+        DocumentPosition& position, int shapeType, double width, double height, const String* presetName = nullptr);
     ObjectAnchor* AddFloatingImage(DocumentPosition& position, double x, double y, const ImageAttributes1& picture);
     ObjectAnchor* AddFloatingShape(int shapeType, DocumentPosition& position, double x, double y, double width,
         double height, const String* presetName = nullptr);

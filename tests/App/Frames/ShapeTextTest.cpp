@@ -186,8 +186,8 @@ TEST(ShapeText, HostileTurnsAndNaNRectanglesReachNoPlatformCall)
     // text view's frame is numbers.
     struct Extent {
         double left, top, right, bottom;
-    } extents[] = { { kNaN, 1, 2, 2 }, { 1, kNaN, 2, 2 }, { 1, 1, kNaN, 2 }, { 1, 1, 2, kNaN },
-        { kNaN, kNaN, kNaN, kNaN } };
+    } extents[]
+        = { { kNaN, 1, 2, 2 }, { 1, kNaN, 2, 2 }, { 1, 1, kNaN, 2 }, { 1, 1, 2, kNaN }, { kNaN, kNaN, kNaN, kNaN } };
     for (const Extent& e : extents) {
         Ref<FloatingItemContainerView> container = Container();
         Ref<DorvelRectangle> box = Box(100, 100);
