@@ -10,6 +10,7 @@ F's with "A B" replaced and nothing else changed.
 Usage: view_handle_drag_xvfb.py KELMO WORKDIR
 """
 
+import math
 import os
 import random
 import subprocess
@@ -60,7 +61,6 @@ def pick(kelmo, path, model):
     paper, words = vw.words_of_page_one(kelmo, path)
     if not paper or paper[0] * vw.PX > vw.WINDOW[0]:
         return "paper wider than the window"
-    import math
     page_x = math.floor((vw.WINDOW[0] - paper[0] * vw.PX) / 2)
     block_of = vw.block_index(model)
     candidates = vw.candidate_words(words, model, block_of, page_x)
