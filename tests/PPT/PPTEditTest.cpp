@@ -36,6 +36,7 @@
 #include "Engine/PPTReaderWriter/PPTPatternTiles.h"
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/Slide.h"
+#include "CorpusSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,7 @@ const char* const kDeck = "generated/gen-pptx-lo.ppt";
 
 TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     KelmoGraphicObjectBase* shape = ObjectAt(*deck, 1, 1);
@@ -132,6 +134,7 @@ TEST(PPTEdit, ShapePropertiesReachTheRecordsAndReadBack)
 // kind's text type.
 TEST(PPTEdit, PresetShapeEditsReachTheRecords)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -218,6 +221,7 @@ TEST(PPTEdit, PresetShapeEditsReachTheRecords)
 // Frames in inches and what the anchor holds after the save.
 TEST(PPTEdit, FramesMoveWholeAndLeaveTheSmallAnchorWhenTheyMust)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     struct Case {
         double x, y, width, height;
         int32_t left, top, right, bottom;
@@ -251,6 +255,7 @@ TEST(PPTEdit, FramesMoveWholeAndLeaveTheSmallAnchorWhenTheyMust)
 
 TEST(PPTEdit, APositionAloneKeepsTheSize)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     KelmoGraphicObjectBase* shape = ObjectAt(*deck, 1, 1);
@@ -277,6 +282,7 @@ TEST(PPTEdit, UnitsFromInches)
 
 TEST(PPTEdit, HiddenSlidesAndBackgroundsReadBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     deck->GetSlides()[2]->SetHidden(true);
@@ -298,6 +304,7 @@ TEST(PPTEdit, HiddenSlidesAndBackgroundsReadBack)
 
 TEST(PPTEdit, StackingOrderAndDeletionKeepTheCounts)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[1];
@@ -324,6 +331,7 @@ TEST(PPTEdit, StackingOrderAndDeletionKeepTheCounts)
 // A group goes with every shape it holds, so it does not come back.
 TEST(PPTEdit, DeletingAGroupRemovesItsContainer)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/42474-2.ppt");
     ASSERT_TRUE(deck);
     for (uint32_t s = 0; s < deck->GetSlideCount(); ++s) {
@@ -350,6 +358,7 @@ TEST(PPTEdit, DeletingAGroupRemovesItsContainer)
 // made, and never crash.
 TEST(PPTEdit, OperationsOnRecordsThatLackTheirParts)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     Ref<SlideContainer> empty = SlideContainer::Create();
     Ref<NotesContainer> notes = NotesContainer::Create();
     // A drawing kept as bytes (or never read) takes no shape edits.
@@ -425,6 +434,7 @@ namespace {
 
 TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus("generated/gen-pptx-lo.ppt");
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -481,6 +491,7 @@ TEST(PPTEdit, NewShapesTakeIdsOfTheirDrawingsCluster)
 // keeps; the saved file holds them.
 TEST(PPTEdit, ConnectorKindAndConnectionPointReachTheRecords)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus("generated/gen-pptx-lo.ppt");
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -560,6 +571,7 @@ Ref<Data> PictureOf(const char* deckName, int32_t* type)
 
 TEST(PPTEdit, NewPicturesGoAfterThePicturesStoredAndReadBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     int32_t type = 0;
     Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
     ASSERT_EQ(type, ImageAttributes1::kImagePNG);
@@ -612,6 +624,7 @@ TEST(PPTEdit, NewPicturesGoAfterThePicturesStoredAndReadBack)
 
 TEST(PPTEdit, PictureKindsTheRecordsTake)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     // A bitmap file is stored without its file header; a GIF has no blip
     // kind and leaves the entry without bytes.
     std::vector<uint8_t> bmp(14 + 40, 0);
@@ -685,6 +698,7 @@ std::vector<uint8_t> PlacementsOf(const OfficeArtDgContainer& drawing)
 
 TEST(PPTEdit, NewSlidesTakeRecordsAndTheirLayoutsPlaceholders)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     // A standard layout's plan, and a layout read from master-list records
     // whose placeholders the slide takes (master kinds made the slide's).
     struct Case {
@@ -757,6 +771,7 @@ TEST(PPTEdit, NewSlidesTakeRecordsAndTheirLayoutsPlaceholders)
 
 TEST(PPTEdit, NewSlidesPlaceholdersTakeTypingAndKeepIt)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     // A standard plan, and a layout read from master-list records.
     struct Case {
         const char* deck;
@@ -834,6 +849,7 @@ std::vector<uint16_t> KindsOf(const std::vector<Ref<PPTRecordBase>>& records)
 // the shapes read back without text.
 TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     struct Deck {
         const char* name; // none: a new deck (two fonts)
         bool font2;
@@ -934,6 +950,7 @@ TEST(PPTEdit, NewPlainShapesTakeTheirClientRecords)
 // it has them.
 TEST(PPTEdit, GradientAndPatternFillsReachTheRecords)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -1028,6 +1045,7 @@ std::vector<uint8_t> ComplexBytesOf(OfficeArtSpContainer& records, uint16_t id)
 // back.
 TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -1071,6 +1089,7 @@ TEST(PPTEdit, GradientStopsBetweenTheEndsAreShadeColours)
 // rectangle share the centred kind, which reads as the rectangle.
 TEST(PPTEdit, SavedGradientsReadBackAsGradients)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -1144,6 +1163,7 @@ TEST(PPTEdit, SavedGradientsReadBackAsGradients)
 // element size, cut short, a single stop) leaves the two colours.
 TEST(PPTEdit, ShadedFillsOfOtherProgramsReadAsGradients)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     Slide& slide = *deck->GetSlides()[0];
@@ -1220,6 +1240,7 @@ TEST(PPTEdit, ShadedFillsOfOtherProgramsReadAsGradients)
 // picture leaves the records' fill alone; no picture is no fill.
 TEST(PPTEdit, PictureFillsTakeTheirPictureIntoTheRecords)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     int32_t type = 0;
     Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
     ASSERT_EQ(type, ImageAttributes1::kImagePNG);
@@ -1324,6 +1345,7 @@ TEST(PPTEdit, PictureFillsTakeTheirPictureIntoTheRecords)
 // entry, and the picture frame showing it keeps its own reference.
 TEST(PPTEdit, PictureFillOfAPictureTheDeckHoldsSharesItsEntry)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/ppt_with_png.ppt");
     ASSERT_TRUE(deck);
     auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
@@ -1369,6 +1391,7 @@ TEST(PPTEdit, PictureFillOfAPictureTheDeckHoldsSharesItsEntry)
 // picture pattern stores its own picture and reads back as that picture.
 TEST(PPTEdit, PatternFillsStoreTheirPresetsTile)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
     ASSERT_TRUE(deck);
     auto* info = dynamic_cast<PPTInfo*>(deck->m_pPPTInfo.get());
@@ -1504,6 +1527,7 @@ TEST(PPTEdit, PatternTilesOfOtherProgramsReadByTheirBits)
 // too), and one turned back to the picture takes it again.
 TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     int32_t type = 0;
     Ref<Data> png = PictureOf("poi/slideshow/ppt_with_png.ppt", &type);
     RefPtr<PresentationDocument> deck = OpenCorpus(kDeck);
@@ -1567,6 +1591,7 @@ TEST(PPTEdit, FillPicturesGiveTheirReferenceBack)
 // between them its shade colours hold.
 TEST(PPTEdit, ARealDecksShadedFillReadsAsItsGradient)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<PresentationDocument> deck = OpenCorpus("poi/slideshow/bug46441.ppt");
     ASSERT_TRUE(deck && deck->GetSlideCount());
     KelmoObjectGroup* objects = deck->GetSlides()[0]->GetObjects();

@@ -23,6 +23,7 @@
 #include "Engine/Presentation/PresentationHelper.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
+#include "CorpusSupport.h"
 
 #include <algorithm>
 
@@ -68,6 +69,7 @@ std::string NotesTextOf(Slide& slide)
 
 TEST(PPTNotesPages, FirstNotesMakeTheirRecordsAndReadBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     // A deck without any notes page, and one with its notes master only.
     struct Case {
         const char* deck;
@@ -189,6 +191,7 @@ TEST(PPTNotesPages, FirstNotesMakeTheirRecordsAndReadBack)
 
 TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Data> bytes = ReadFile(CorpusFile("poi/slideshow/numbers.ppt"));
     ASSERT_TRUE(bytes);
     RefPtr<PresentationDocument> deck = Open(*bytes);
@@ -241,6 +244,7 @@ TEST(PPTNotesPages, NotesRecordsGoByTheKindOfContainer)
 // Shapes drawn on a notes page, read or new, reach its drawing.
 TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     struct Case {
         const char* deck;
         uint32_t slide;
@@ -312,6 +316,7 @@ TEST(PPTNotesPages, NewShapesOnNotesPagesReachTheirDrawing)
 // Records lacking what a notes page needs refuse it and change nothing.
 TEST(PPTNotesPages, NotesPagesTheRecordsCannotTake)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     EXPECT_FALSE(PPTHelper::AddNotesMasterSlide(nullptr));
     EXPECT_FALSE(PPTHelper::AddEmptyNotesSlide(nullptr, nullptr));
     EXPECT_FALSE(PPTHelper::DeleteNotesMasterSlide(nullptr));

@@ -26,6 +26,7 @@
 #include "Engine/PPTReaderWriter/PPTReaderWriter.h"
 #include "Engine/Presentation/PresentationTextEdits.h"
 #include "Engine/Presentation/Slide.h"
+#include "CorpusSupport.h"
 
 #include <algorithm>
 
@@ -281,6 +282,7 @@ bool HasProperty(const OfficeArtSpContainer& shape, uint16_t id)
 
 TEST(PPTShapeText, TextEditsOfBoxesReadBack)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Data> bytes = ReadFile(CorpusFile("generated/gen-pptx-lo.ppt"));
     ASSERT_TRUE(bytes);
     RefPtr<PresentationDocument> deck = Open(*bytes);
@@ -305,6 +307,7 @@ TEST(PPTShapeText, TextEditsOfBoxesReadBack)
 
 TEST(PPTShapeText, OutlineTextIsRewrittenWhereItsReferencePoints)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Data> bytes = ReadFile(CorpusFile("poi/slideshow/42474-2.ppt"));
     ASSERT_TRUE(bytes);
     RefPtr<PresentationDocument> deck = Open(*bytes);
@@ -337,6 +340,7 @@ TEST(PPTShapeText, OutlineTextIsRewrittenWhereItsReferencePoints)
 
 TEST(PPTShapeText, AShapeWithoutATextBoxGetsOne)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Data> bytes = ReadFile(CorpusFile("generated/gen-pptx-lo.ppt"));
     ASSERT_TRUE(bytes);
     RefPtr<PresentationDocument> deck = Open(*bytes);

@@ -9,6 +9,7 @@
 #include "Engine/PPT/PPTRecordBase.h"
 #include "Platform/Foundation/Data.h"
 #include "Platform/Foundation/Exception.h"
+#include "CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ using Bytes = std::vector<uint8_t>;
 // (null when it cannot be read).
 inline std::filesystem::path CorpusFile(const char* name)
 {
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    return std::filesystem::path(shared ? shared : KELMO_SHARED_DIR) / "corpus" / name;
+    return CorpusRoot() / name;
 }
 
 inline RefPtr<Data> ReadFile(const std::filesystem::path& path)

@@ -144,7 +144,8 @@ def their_faces(pdf, count):
 def main():
     kelmo, work = sys.argv[1], sys.argv[2]
     corpus = kelmo_check.corpus_dir()
-    numbered = [p for _, p in kelmo_check.files(corpus, "docx") if has_page_field(p)]
+    numbered = ([p for _, p in kelmo_check.files(corpus, "docx") if has_page_field(p)]
+                if kelmo_check.available(corpus) else [])
     for variant in range(3):
         path = os.path.join(work, "page-field-%d.docx" % variant)
         generate(path, variant)

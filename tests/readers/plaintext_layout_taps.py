@@ -63,7 +63,7 @@ for args, status in [(["--scale", "0"], 1), (["--scale", "nan"], 1), (["--scale"
     faults.check(run.returncode == status and (status != 1 or len(run.stderr.strip().splitlines()) == 1),
                  "layout %s: status %d, %r" % (" ".join(args), run.returncode, run.stderr.strip()[:200]))
 corpus = kc.corpus_dir()
-docx = [p for p in kc.files(corpus, "docx")][:1] if corpus else []
+docx = [p for p in kc.files(corpus, "docx")][:1] if kc.available(corpus) else []
 # A DOCX gets the page layout, not the plain-text one.
 for _, path in docx:
     run = kc.run_kelmo("dump", path, "layout", text=True)

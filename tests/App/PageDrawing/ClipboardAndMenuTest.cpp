@@ -27,6 +27,7 @@
 #include "Platform/UI/UIMenuController.h"
 #include "Platform/UI/UIPasteboard.h"
 #include "Platform/UI/UITestHarness.h"
+#include "CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -560,9 +561,7 @@ TEST(PageViewMenu, InsertionsGoToTheScreenAndDirectionToTheTouchedParagraphs)
 
 RefPtr<Document1> OpenCorpusDocx(const std::string& name)
 {
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    RefPtr<Data> bytes = FileManager::ReadFileData(
-        std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/" + name, uint64_t(1) << 26);
+    RefPtr<Data> bytes = FileManager::ReadFileData((test::CorpusRoot() / name).string(), uint64_t(1) << 26);
     if (!bytes)
         return nullptr;
     Ref<ErrorOb> error = ErrorOb::Create();
@@ -581,6 +580,7 @@ std::string UrlOf(Object* link)
 
 TEST(PageViewMenu, GoToOpensOnlyWebAndMailLinks)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Document1> document = OpenCorpusDocx("generated/gen-docx-pydocx-sections.docx");
     ASSERT_TRUE(document);
     Session s { Ref<Document1>(*document) };
@@ -633,6 +633,7 @@ TEST(PageViewMenu, GoToOpensOnlyWebAndMailLinks)
 // stale record, is gone: neither command touches the document again.
 TEST(PageViewMenu, AcceptOrRejectOfAChangeAlreadyAppliedDoesNothing)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     for (const bool accept : { true, false }) {
         SCOPED_TRACE(accept ? "accepted" : "rejected");
         RefPtr<Document1> document = OpenCorpusDocx("poi/document/58067.docx");

@@ -16,6 +16,7 @@
 #include "Engine/OfficeDocument/OfficeUIInfo.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/UI/UITestHarness.h"
+#include "CorpusSupport.h"
 
 #include <unicode/ubrk.h>
 
@@ -35,8 +36,7 @@ namespace {
 
 std::string CorpusDir()
 {
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    return std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/";
+    return test::CorpusRoot().string() + "/";
 }
 
 // Plain word-processing files the manifest lists.
@@ -151,6 +151,7 @@ std::string SentenceDifference(const std::u16string& t)
 
 TEST(TextInputBoundaries, WordsAndSentencesMatchIcuWhereTheRulesAgree)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> files = CorpusDocx();
     ASSERT_FALSE(files.empty()) << "no corpus manifest at " << CorpusDir();
     size_t paragraphs = 0, wordAgreed = 0, sentenceAgreed = 0, wordsCompared = 0, wordsTouchingPunctuation = 0,
@@ -341,6 +342,7 @@ RoundTrip CaretRoundTrip(Document1& document)
 
 TEST(TextInputRoundTrip, EveryOffsetOfTheFirstPagesComesBackFromItsCaret)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     const char* const files[] = { "generated/gen-docx-pydocx-sections.docx", "poi/document/57312.docx",
         "poi/document/IllustrativeCases.docx", "poi/document/bug57031.docx", "poi/document/bug65738.docx",
         "poi/document/endnotes.docx", "poi/document/heading123.docx" };
@@ -391,6 +393,7 @@ TEST(TextInputRoundTrip, EveryOffsetOfTheGivenFilesComesBackFromItsCaret)
 // file as the replacement character, and the file opens again.
 TEST(TextInputRoundTrip, ALoneSurrogateTypedIsSavedAsTheReplacementCharacter)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<Document1> document = OpenCorpusDocx("generated/gen-docx-pydocx-sections.docx");
     ASSERT_TRUE(document);
     Ref<CoreTextScrollView> view = CoreTextScrollView::initWithFrame({ 0, 0, 800, 600 });

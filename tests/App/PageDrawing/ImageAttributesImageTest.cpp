@@ -2,6 +2,7 @@
 
 #include "Engine/Base/Drawing/ImageAttributes1.h"
 #include "Platform/Foundation/Data.h"
+#include "CorpusSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ Ref<ImageAttributes1> PictureOf(const std::vector<uint8_t>& bytes, int32_t type)
 
 std::vector<uint8_t> CorpusBytes(const std::string& name)
 {
-    const char* shared = std::getenv("KELMO_SHARED_DIR");
-    std::ifstream in(
-        std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/" + name, std::ios::binary);
+    std::ifstream in(test::CorpusRoot() / "poi" / name, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
@@ -45,6 +44,7 @@ size_t OpaquePixels(const UIImage& image)
 // pixels a point, and keep that size in points whatever the pixel limits do.
 TEST(ImageAttributesImage, MetafilesPlayAtTheirOwnSizeTimesTheScale)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     struct Case {
         const char* file;
         int32_t type;
@@ -77,6 +77,7 @@ TEST(ImageAttributesImage, MetafilesPlayAtTheirOwnSizeTimesTheScale)
 
 TEST(ImageAttributesImage, HugeScalesStayWithinThePixelLimits)
 {
+    KELMO_SKIP_WITHOUT_CORPUS();
     RefPtr<UIImage> image = imageWithImageAttributes(
         PictureOf(CorpusBytes("slideshow/santa.wmf"), ImageAttributes1::kImageWMF).get(), 1e6);
     ASSERT_TRUE(image);
