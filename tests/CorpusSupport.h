@@ -26,8 +26,8 @@ inline bool CorpusPresent()
 } // namespace kelmo::test
 
 // A missing file of a present corpus still fails the test that reads it.
-#define KELMO_SKIP_WITHOUT_CORPUS()                                                                  \
-    do {                                                                                             \
-        if (!::kelmo::test::CorpusPresent())                                                         \
-            GTEST_SKIP() << "corpus absent at " << ::kelmo::test::CorpusRoot().string();             \
+#define KELMO_SKIP_WITHOUT_CORPUS()                                                                                    \
+    do {                                                                                                               \
+        if (!::kelmo::test::CorpusPresent())                                                                           \
+            GTEST_SKIP() << "corpus absent at " << ::kelmo::test::CorpusRoot().string();                               \
     } while (0)

@@ -192,6 +192,13 @@ Worksheet::RowReading::RowReading(const Worksheet& sheet, int32_t row)
     }
 }
 
+Worksheet::RowReading::RowReading(const Worksheet& sheet, int32_t row, UnmadeOnly)
+{
+    WorksheetRow* rowObject = sheet.GetRow_(row);
+    if (rowObject && rowObject->HasSource() && !rowObject->CellsMade())
+        m_pMade = rowObject;
+}
+
 Worksheet::RowReading::~RowReading()
 {
     for (Cell* cell : m_unread)

@@ -109,7 +109,11 @@ public:
     // before as they were. The reader changes nothing in the row meanwhile.
     class RowReading {
     public:
+        // Only a row whose source has not made its cells yet: the look
+        // leaves every row it did not make as it was.
+        struct UnmadeOnly { };
         RowReading(const Worksheet& sheet, int32_t row);
+        RowReading(const Worksheet& sheet, int32_t row, UnmadeOnly);
         ~RowReading();
         RowReading(const RowReading&) = delete;
         RowReading& operator=(const RowReading&) = delete;

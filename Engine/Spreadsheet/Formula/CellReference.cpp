@@ -8,11 +8,8 @@
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Workbook.h"
 #include "Engine/Spreadsheet/Worksheet.h"
-#include "Engine/Spreadsheet/WorksheetRow.h"
 #include "Engine/Spreadsheet/Formula/WorksheetError.h"
 #include "Engine/SpreadsheetBase/SpreadsheetBaseHelper.h"
-
-#include <optional>
 
 namespace kelmo {
 
@@ -172,10 +169,7 @@ RefPtr<CellNumberFormat> CellReference::PreferredNumberFormatAt(Worksheet* works
         return nullptr;
     // A formula parsed while a read-only sheet is walked looks at the cell
     // it names for its format: a row made for that look alone goes again.
-    std::optional<Worksheet::RowReading> reading;
-    if (WorksheetRow* rowObject = worksheet->GetRow_(row);
-        rowObject && rowObject->HasSource() && !rowObject->CellsMade())
-        reading.emplace(*worksheet, row);
+    const Worksheet::RowReading reading(*worksheet, row, Worksheet::RowReading::UnmadeOnly {});
     Cell* cell = worksheet->GetCell(col, row);
     CellFormat* format = cell ? cell->GetFormat() : nullptr;
     CellNumberFormat* number = format ? format->GetNumberFormat() : nullptr;

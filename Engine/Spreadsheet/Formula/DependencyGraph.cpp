@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <utility>
 
 namespace kelmo {
@@ -141,9 +140,7 @@ bool DependencyGraph::Build()
                 continue;
             // A row whose cells are made for this walk alone goes again
             // after it: the graph keeps places, not cells.
-            std::optional<Worksheet::RowReading> reading;
-            if (rowObject->HasSource() && !rowObject->CellsMade())
-                reading.emplace(*sheet, row);
+            const Worksheet::RowReading reading(*sheet, row, Worksheet::RowReading::UnmadeOnly {});
             ForEachExistingCell(
                 sheet, row, 0, row, std::numeric_limits<int32_t>::max(), [&](int32_t, int32_t col, Cell* cell) {
                     if (cell->IsFormula())
