@@ -28,10 +28,13 @@ Worksheet::Worksheet(Workbook* workbook, const String* name, uint32_t cellCapaci
     if (cellCapacity > 0)
         InitializeColumnCapacities(cellCapacity, rowCount);
     m_pCFRuleManager = CFRuleManager::Create(this);
+    // A sheet made where another was answers no running sums kept for it.
+    SheetSizesEpoch::NoteChange();
 }
 
 Worksheet::~Worksheet()
 {
+    SheetSizesEpoch::NoteChange();
     // Per-cell results may outlive the sheet and keep the manager.
     if (m_pCFRuleManager)
         m_pCFRuleManager->SetWorksheet(nullptr);
@@ -101,8 +104,10 @@ RefPtr<WorksheetColInfo> Worksheet::GetOrCreateColInfo(int32_t col)
     if (size_t(col) >= m_pColInfo.size())
         m_pColInfo.resize(size_t(col) + 1);
     RefPtr<WorksheetColInfo>& slot = m_pColInfo[size_t(col)];
-    if (!slot)
+    if (!slot) {
         slot = WorksheetColInfo::Create();
+        SheetSizesEpoch::NoteChange();
+    }
     return slot;
 }
 
@@ -292,8 +297,10 @@ CellFormat* Worksheet::GetCellFormat(int32_t col, int32_t row)
 
 void Worksheet::LimitDefaultColumnFormats(uint32_t count)
 {
-    if (m_pColInfo.size() > count)
+    if (m_pColInfo.size() > count) {
         m_pColInfo.resize(count);
+        SheetSizesEpoch::NoteChange();
+    }
 }
 
 // ---- Counts and caches

@@ -15,6 +15,7 @@
 // a position outside it (negative, or past the last column or row) is never
 // created and reads as empty.
 
+#include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Engine/Spreadsheet/SpreadsheetLimits.h"
 #include "Engine/Spreadsheet/Tables/SpreadsheetTableStyleManager.h"
 #include "Engine/Spreadsheet/WorksheetColInfo.h"
@@ -192,8 +193,16 @@ public:
     double GetDefaultRowHeight() const { return m_defaultRowHeight; }
     double GetDefaultColWidth() const { return m_defaultColWidth; }
     // ---- xlsxbook: the default sizes a file gives, model only.
-    void SetDefaultRowHeight(double height) { m_defaultRowHeight = height; }
-    void SetDefaultColWidth(double width) { m_defaultColWidth = width; }
+    void SetDefaultRowHeight(double height)
+    {
+        m_defaultRowHeight = height;
+        SheetSizesEpoch::NoteChange();
+    }
+    void SetDefaultColWidth(double width)
+    {
+        m_defaultColWidth = width;
+        SheetSizesEpoch::NoteChange();
+    }
     bool Use1904DateSystem() const;
     void SetDirty();
     bool InternalCallsAllowed() const;

@@ -3,6 +3,7 @@
 // The properties of one column: width, best-fit and hidden flags, and
 // default format. A column holds no cells; they live in the rows.
 
+#include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -17,13 +18,21 @@ public:
     static Ref<WorksheetColInfo> Create() { return adoptRef(new WorksheetColInfo()); }
 
     double GetWidth() const { return m_Width; }
-    void SetWidth(double width) { m_Width = width; }
+    void SetWidth(double width)
+    {
+        m_Width = width;
+        SheetSizesEpoch::NoteChange();
+    }
     bool GetCustomWidth() const { return m_CustomWidth; }
     void SetCustomWidth(bool custom) { m_CustomWidth = custom; }
     bool GetBestFit() const { return m_BestFit; }
     void SetBestFit(bool bestFit) { m_BestFit = bestFit; }
     bool GetHidden() const { return m_Hidden; }
-    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    void SetHidden(bool hidden)
+    {
+        m_Hidden = hidden;
+        SheetSizesEpoch::NoteChange();
+    }
     uint32_t GetDefaultFormatIndex() const { return m_DefaultFormatIndex; }
     void SetDefaultFormatIndex(uint32_t index) { m_DefaultFormatIndex = index; }
     uint32_t GetNewFormatIndex() const { return m_NewFormatIndex; }

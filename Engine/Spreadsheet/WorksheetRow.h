@@ -11,6 +11,7 @@
 // slot moves the later slots.
 
 #include "Engine/Spreadsheet/Cell.h"
+#include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Platform/Foundation/Object.h"
 
 #include <cstdint>
@@ -44,11 +45,19 @@ public:
 
     Worksheet* GetParentWorksheet() const { return m_pParentWorksheet; }
     double GetHeight() const { return m_Height; }
-    void SetHeight(double height) { m_Height = height; }
+    void SetHeight(double height)
+    {
+        m_Height = height;
+        SheetSizesEpoch::NoteChange();
+    }
     bool GetCustomHeight() const { return m_CustomHeight; }
     void SetCustomHeight(bool custom) { m_CustomHeight = custom; }
     bool GetHidden() const { return m_Hidden; }
-    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    void SetHidden(bool hidden)
+    {
+        m_Hidden = hidden;
+        SheetSizesEpoch::NoteChange();
+    }
     uint32_t GetDefaultFormatIndex() const { return m_DefaultFormatIndex; }
     void SetDefaultFormatIndex(uint32_t index) { m_DefaultFormatIndex = index; }
     uint32_t GetNewFormatIndex() const { return m_NewFormatIndex; }

@@ -1,5 +1,7 @@
 #include "Engine/Spreadsheet/WorksheetRowStore.h"
 
+#include "Engine/Spreadsheet/SheetSizesEpoch.h"
+
 #include <utility>
 
 namespace kelmo {
@@ -23,6 +25,7 @@ RefPtr<WorksheetRow>& WorksheetRowStore::SlotForWrite(size_t row)
 
 void WorksheetRowStore::Set(size_t row, RefPtr<WorksheetRow> value)
 {
+    SheetSizesEpoch::NoteChange();
     if (row >= m_size) {
         if (!value)
             return;
@@ -35,6 +38,7 @@ void WorksheetRowStore::Set(size_t row, RefPtr<WorksheetRow> value)
 
 void WorksheetRowStore::Resize(size_t count)
 {
+    SheetSizesEpoch::NoteChange();
     if (count < m_size) {
         // The tail of the last kept page is cleared; later pages go whole.
         if (Page* page = count & (kPageSize - 1) ? m_pages[count >> kPageBits].get() : nullptr) {
@@ -48,6 +52,7 @@ void WorksheetRowStore::Resize(size_t count)
 
 void WorksheetRowStore::Insert(size_t position, size_t count)
 {
+    SheetSizesEpoch::NoteChange();
     if (position > m_size || count == 0)
         return;
     const size_t oldSize = m_size;
@@ -72,6 +77,7 @@ void WorksheetRowStore::Insert(size_t position, size_t count)
 
 void WorksheetRowStore::Erase(size_t first, size_t last)
 {
+    SheetSizesEpoch::NoteChange();
     if (last > m_size)
         last = m_size;
     if (first >= last)

@@ -322,6 +322,7 @@ void Worksheet::ColsInserted(int32_t col, int32_t count)
 {
     m_uiColumns = int32_t(std::min<int64_t>(int64_t(m_uiColumns) + count, SpreadsheetLimits::kMaxSheetCols));
     if (size_t(col) < m_pColInfo.size()) {
+        SheetSizesEpoch::NoteChange();
         m_pColInfo.insert(m_pColInfo.begin() + col, size_t(count), RefPtr<WorksheetColInfo>());
         if (m_pColInfo.size() > size_t(SpreadsheetLimits::kMaxSheetCols))
             m_pColInfo.resize(size_t(SpreadsheetLimits::kMaxSheetCols));
@@ -347,6 +348,7 @@ void Worksheet::DeleteColInfo(int32_t col, int32_t count)
         return;
     const int64_t last = std::min<int64_t>(int64_t(m_pColInfo.size()), int64_t(col) + count);
     m_pColInfo.erase(m_pColInfo.begin() + col, m_pColInfo.begin() + last);
+    SheetSizesEpoch::NoteChange();
 }
 
 // ---- Inserting a block of cells

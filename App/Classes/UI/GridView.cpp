@@ -10,6 +10,7 @@
 #include "Engine/Spreadsheet/Formats/CellFillFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFontFormat.h"
 #include "Engine/Spreadsheet/Formats/CellFormat.h"
+#include "Engine/Spreadsheet/SheetSizesEpoch.h"
 #include "Engine/Spreadsheet/Worksheet.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -39,6 +40,35 @@ double UsableSize(double size)
 int32_t ClampFrozen(int32_t value, int32_t limit)
 {
     return std::clamp(value, 0, limit);
+}
+
+// Grows the running sums to at least upto + 1 entries, each the last plus
+// the next size, so every sum is the one a walk from 0 would add.
+template <typename SizeOf> void GrowGridSums(std::vector<double>& sums, size_t upto, SizeOf sizeOf)
+{
+    if (sums.empty())
+        sums.push_back(0);
+    if (sums.size() > upto)
+        return;
+    sums.reserve(std::max(upto + 1, sums.size() * 2));
+    while (sums.size() <= upto)
+        sums.push_back(sums.back() + sizeOf(int32_t(sums.size() - 1)));
+}
+
+// The first index i below `limit` whose size ends past p (sums[i + 1] > p),
+// else `limit`: the sums grow in doubling steps until one passes p.
+template <typename Grow> int32_t FirstGridIndexEndingPast(double p, int32_t limit, Grow grow)
+{
+    size_t reach = 1024;
+    const std::vector<double>* sums = &grow(int32_t(std::min<size_t>(reach, size_t(limit))));
+    while (sums->size() - 1 < size_t(limit) && !(sums->back() > p)) {
+        reach = std::min<size_t>(reach * 2, size_t(limit));
+        sums = &grow(int32_t(reach));
+    }
+    const auto first = sums->begin() + 1;
+    const auto last = first + std::ptrdiff_t(std::min<size_t>(sums->size() - 1, size_t(limit)));
+    const auto found = std::upper_bound(first, last, p);
+    return found == last ? limit : int32_t(found - first);
 }
 
 } // namespace
@@ -123,10 +153,15 @@ double GridView::getTotalColumnsWidth() const
     const int32_t count = GetColumnCount();
     if (!sheet)
         return count * kDefaultColumnTextUnits * PixelsPerTextUnit();
-    double sum = 0;
-    for (int32_t c = 0; c < count; ++c)
-        sum += UsableSize(sheet->GetColWidth(c));
-    return sum * PixelsPerTextUnit();
+    SizeSums& sums = currentSizeSums();
+    if (sums.totalColsCount != count) {
+        double sum = 0;
+        for (int32_t c = 0; c < count; ++c)
+            sum += UsableSize(sheet->GetColWidth(c));
+        sums.totalCols = sum;
+        sums.totalColsCount = count;
+    }
+    return sums.totalCols * PixelsPerTextUnit();
 }
 
 double GridView::getTotalRowsHeight() const
@@ -135,10 +170,15 @@ double GridView::getTotalRowsHeight() const
     const int32_t count = GetRowCount();
     if (!sheet)
         return count * kDefaultRowTextUnits * PixelsPerTextUnit();
-    double sum = 0;
-    for (int32_t r = 0; r < count; ++r)
-        sum += UsableSize(sheet->GetRowHeight(r));
-    return sum * PixelsPerTextUnit();
+    SizeSums& sums = currentSizeSums();
+    if (sums.totalRowsCount != count) {
+        double sum = 0;
+        for (int32_t r = 0; r < count; ++r)
+            sum += UsableSize(sheet->GetRowHeight(r));
+        sums.totalRows = sum;
+        sums.totalRowsCount = count;
+    }
+    return sums.totalRows * PixelsPerTextUnit();
 }
 
 int32_t GridView::GetFrozenCols() const
@@ -170,44 +210,77 @@ std::unique_ptr<CellMergeInfo> GridView::GetCellMergeInfo(int32_t col, int32_t r
     return CellMergeInfo::GetCellMergeInfo(worksheet(), col, row);
 }
 
+GridView::SizeSums& GridView::currentSizeSums() const
+{
+    const Worksheet* sheet = worksheet();
+    const uint64_t epoch = SheetSizesEpoch::Current();
+    const double unit = PixelsPerTextUnit();
+    SizeSums& sums = m_sizeSums;
+    if (sums.sheet != sheet || sums.epoch != epoch || !(sums.unit == unit)) {
+        sums = SizeSums();
+        sums.sheet = sheet;
+        sums.epoch = epoch;
+        sums.unit = unit;
+    }
+    return sums;
+}
+
+const std::vector<double>& GridView::columnSums(int32_t upto) const
+{
+    std::vector<double>& sums = currentSizeSums().cols;
+    GrowGridSums(sums, size_t(std::clamp(upto, 0, kMaxColumns)), [this](int32_t c) { return getColumnWidth(c); });
+    return sums;
+}
+
+const std::vector<double>& GridView::rowSums(int32_t upto) const
+{
+    std::vector<double>& sums = currentSizeSums().rows;
+    GrowGridSums(sums, size_t(std::clamp(upto, 0, kMaxRows)), [this](int32_t r) { return getRowHeight(r); });
+    return sums;
+}
+
 double GridView::XFromColNormalised(int32_t col) const
 {
-    double x = 0;
     const int32_t end = std::min(col, kMaxColumns);
-    for (int32_t c = 0; c < end; ++c)
-        x += getColumnWidth(c);
-    return x;
+    return end > 0 ? columnSums(end)[size_t(end)] : 0;
 }
 
 double GridView::YFromRowNormalised(int32_t row) const
 {
-    double y = 0;
     const int32_t end = std::min(row, kMaxRows);
-    for (int32_t r = 0; r < end; ++r)
-        y += getRowHeight(r);
-    return y;
+    return end > 0 ? rowSums(end)[size_t(end)] : 0;
 }
 
 int32_t GridView::colFromXNormalised(double x) const
 {
-    double sum = 0;
-    for (int32_t c = 0; c < kLastScanColumn; ++c) {
-        sum += getColumnWidth(c);
-        if (sum > x)
-            return c;
+    // Sizes never fall below 0 (UsableSize) while the unit is positive, so
+    // the sums only rise and a binary search finds what the walk would.
+    if (!(PixelsPerTextUnit() > 0)) {
+        double sum = 0;
+        for (int32_t c = 0; c < kLastScanColumn; ++c) {
+            sum += getColumnWidth(c);
+            if (sum > x)
+                return c;
+        }
+        return kLastScanColumn;
     }
-    return kLastScanColumn;
+    return FirstGridIndexEndingPast(
+        x, kLastScanColumn, [this](int32_t upto) -> const std::vector<double>& { return columnSums(upto); });
 }
 
 int32_t GridView::rowFromYNormalised(double y) const
 {
-    double sum = 0;
-    for (int32_t r = 0; r < kLastScanRow; ++r) {
-        sum += getRowHeight(r);
-        if (sum > y)
-            return r;
+    if (!(PixelsPerTextUnit() > 0)) {
+        double sum = 0;
+        for (int32_t r = 0; r < kLastScanRow; ++r) {
+            sum += getRowHeight(r);
+            if (sum > y)
+                return r;
+        }
+        return kLastScanRow;
     }
-    return kLastScanRow;
+    return FirstGridIndexEndingPast(
+        y, kLastScanRow, [this](int32_t upto) -> const std::vector<double>& { return rowSums(upto); });
 }
 
 double GridView::XFromCol(int32_t col, bool adjustForFrozen) const

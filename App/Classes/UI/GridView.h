@@ -394,6 +394,25 @@ private:
     void forEachFillPosition(int32_t col, int32_t row, int32_t count, bool horizontal,
         const std::function<void(Worksheet&, int32_t, int32_t, const std::u16string&)>& visit);
     CellDrawingInfo& cacheEntry(int32_t col);
+    // Running sums of column widths and row heights, added as the mappings
+    // add them (drawing units): sums[k] holds sizes 0 to k - 1. They grow as
+    // far as asked and are kept while no sheet's sizes change
+    // (SheetSizesEpoch) and the unit holds.
+    struct SizeSums {
+        const Worksheet* sheet = nullptr;
+        uint64_t epoch = 0;
+        double unit = 0;
+        std::vector<double> cols;
+        std::vector<double> rows;
+        int32_t totalColsCount = -1;
+        int32_t totalRowsCount = -1;
+        double totalCols = 0;
+        double totalRows = 0;
+    };
+    SizeSums& currentSizeSums() const;
+    // The sums up to index `upto` at least (upto + 1 entries).
+    const std::vector<double>& columnSums(int32_t upto) const;
+    const std::vector<double>& rowSums(int32_t upto) const;
     void strokeSlantedDash(GraphicsContext& context, uint32_t color, double x1, double y1, double x2, double y2);
 
     double m_headerRowHeight = 13;
@@ -420,6 +439,7 @@ private:
     double m_cellIndentWidth = 0;
     bool m_readOnly = false;
     std::vector<CellDrawingInfo> m_cellDrawingInfoCache;
+    mutable SizeSums m_sizeSums;
     std::map<int32_t, Ref<GraphicsImage>> m_cachedIconsStrips;
     GraphicsPoint m_contentOffset;
     GraphicsSize m_contentSize;

@@ -200,4 +200,61 @@ TEST(GridPrinting, SheetsPrintOnePageEachAndARangeOnOne)
 }
 
 } // namespace
+// The mappings keep running sums of sizes; every change of a size, a hidden
+// flag, a default, the rows or columns present, or the scale must reach
+// them, so each answer equals a walk over the sizes from 0.
+TEST(GridGeometry, MappingsFollowEverySizeChange)
+{
+    GridFixture grid;
+    GridView& view = *grid.view;
+    Worksheet& sheet = *grid.sheet;
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        double y = 0;
+        for (int32_t r = 0; r <= 60; ++r) {
+            EXPECT_EQ(view.YFromRowNormalised(r), y) << "row " << r;
+            if (view.getRowHeight(r) > 0) {
+                EXPECT_EQ(view.rowFromYNormalised(y + view.getRowHeight(r) / 2), r) << "row " << r;
+            }
+            y += view.getRowHeight(r);
+        }
+        double x = 0;
+        for (int32_t c = 0; c <= 40; ++c) {
+            EXPECT_EQ(view.XFromColNormalised(c), x) << "column " << c;
+            if (view.getColumnWidth(c) > 0) {
+                EXPECT_EQ(view.colFromXNormalised(x + view.getColumnWidth(c) / 2), c) << "column " << c;
+            }
+            x += view.getColumnWidth(c);
+        }
+    };
+    check("fresh sheet");
+    sheet.SetRowHeights(3, 4, 41.5, 0);
+    check("row heights");
+    sheet.SetHideRows(10, 2, true);
+    check("hidden rows");
+    sheet.SetColWidths(2, 3, 120, 0);
+    check("column widths");
+    sheet.SetHideCols(20, 1, true);
+    check("hidden column");
+    sheet.InsertRows(0, 5);
+    check("rows inserted above the sized ones");
+    sheet.DeleteRows(2, 4);
+    check("rows deleted");
+    sheet.InsertCols(1, 2);
+    check("columns inserted");
+    sheet.DeleteCols(0, 3);
+    check("columns deleted");
+    sheet.SetDefaultRowHeight(30);
+    sheet.SetDefaultColWidth(70);
+    check("defaults");
+    view.setScaleFactor(2);
+    check("scale");
+    // Far rows: a sum past the first steps of growth.
+    sheet.SetRowHeights(700000, 1, 200, 0);
+    const double far = view.YFromRowNormalised(700000);
+    EXPECT_EQ(view.rowFromYNormalised(far + 1), 700000);
+    EXPECT_EQ(view.rowFromYNormalised(far - 0.5), 699999);
+    EXPECT_EQ(view.YFromRowNormalised(700001), far + view.getRowHeight(700000));
+}
+
 } // namespace kelmo::gridtest
