@@ -129,3 +129,23 @@ def xlsx_sheets(path, count):
                 '<worksheet xmlns="%s"><sheetData><row r="1"><c r="A1"><v>%d</v></c><c r="B1" t="s"><v>0</v></c>'
                 "</row></sheetData></worksheet>" % (S, i)))
     return path
+
+
+def xlsx_tall_sheet(path, rows):
+    """A workbook of one sheet `rows` rows tall: row r holds r in A and an
+    inline text in B."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as z:
+        z.writestr("[Content_Types].xml", XML_DECL + (
+            '<Types xmlns="%s"><Default Extension="rels" ContentType="application/'
+            'vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/>'
+            '<Override PartName="/xl/workbook.xml" ContentType="%s"/>'
+            '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%s"/></Types>' % (CT, XLSX_MAIN, XLSX_SHEET)))
+        z.writestr("_rels/.rels", _package_rels("xl/workbook.xml"))
+        z.writestr("xl/workbook.xml", XML_DECL + '<workbook xmlns="%s" xmlns:r="%s"><sheets>'
+                   '<sheet name="Tall" sheetId="1" r:id="rId1"/></sheets></workbook>' % (S, R))
+        z.writestr("xl/_rels/workbook.xml.rels", XML_DECL + '<Relationships xmlns="%s"><Relationship Id="rId1" '
+                   'Type="%s/worksheet" Target="worksheets/sheet1.xml"/></Relationships>' % (PKG_RELS, R))
+        _write_chunks(z, "xl/worksheets/sheet1.xml", [XML_DECL + '<worksheet xmlns="%s"><sheetData>' % S]
+                      + ['<row r="%d"><c r="A%d"><v>%d</v></c><c r="B%d" t="inlineStr"><is><t>row</t></is></c></row>'
+                         % (r, r, r, r) for r in range(1, rows + 1)] + ["</sheetData></worksheet>"])
+    return path

@@ -22,6 +22,9 @@ KELMO = kc.kelmo()
 # of CPU even in the release build (the others read only the package's list
 # of parts, or the 64 levels of tables the model holds).
 COMMENTS, DEPTH, SHEETS = 30000, 4000, 12000
+# A sheet this tall prints on one page at a scale that brings thousands of
+# empty columns onto it: walking them for every row cost rows x columns.
+TALL_ROWS = 60000
 CPU_SECONDS = 60
 PDFTOTEXT = shutil.which("pdftotext")
 PEAK_BYTES = 3 << 30
@@ -162,11 +165,29 @@ def sheets_cases(work):
     ]
 
 
+def tall_sheet_cases(work):
+    path = growth_files.xlsx_tall_sheet(os.path.join(work, "tall.xlsx"), TALL_ROWS)
+    out = os.path.join(work, "tall-out")
+
+    def pdf(o):
+        with open(out + ".pdf", "rb") as f:
+            return f.read(5) == b"%PDF-"
+
+    def csv(o):
+        with open(out + ".csv", "rb") as f:
+            return f.read() == b"".join(b'"%d","row"\r\n' % r for r in range(1, TALL_ROWS + 1))
+
+    return path, "tall sheet", [
+        (["convert", path, out + ".pdf"], pdf),
+        (["convert", path, out + ".csv"], csv),
+    ]
+
+
 def main():
     faults = kc.Faults()
     worst_cpu, worst_peak, jobs, total_cpu = (0, ""), (0, ""), 0, 0.0
     with kc.scratch("kelmo-growth-") as work:
-        for make in (comments_cases, tables_cases, sheets_cases):
+        for make in (comments_cases, tables_cases, sheets_cases, tall_sheet_cases):
             path, what, cases = make(work)
             for args, judge in cases:
                 jobs += 1

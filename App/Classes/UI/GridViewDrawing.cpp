@@ -255,6 +255,15 @@ void GridView::drawGridSections(Canvas& canvas, GraphicsRect rect)
             firstRow = rowFromYNormalised(clipTop - dy);
             endRow = rowFromYNormalised(clipBottom - dy) + 1;
         }
+        // A whole sheet prints its used area (fitPrintRenderToRect scales
+        // that to the page): the empty columns and rows a tall sheet's
+        // small scale brings onto the page are not walked.
+        if (m_renderingForPrint && !SpansCells(m_selectedRegion)) {
+            if (Worksheet* sheet = worksheet()) {
+                endCol = std::min(endCol, std::clamp(sheet->GetColCount(), 1, kMaxColumns));
+                endRow = std::min(endRow, std::clamp(sheet->GetRowCount(), 1, kMaxRows));
+            }
+        }
         canvas.save();
         canvas.clipRect(clipLeft, clipTop, clipRight, clipBottom);
         canvas.translate(dx, dy);
