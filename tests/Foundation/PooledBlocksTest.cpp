@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace kelmo;
@@ -66,4 +67,39 @@ TEST(PooledBlocks, BlocksOfMixedSizesNeverOverlapAndSurviveReuse)
     for (const Placed& p : live)
         PooledBlocks::Free(p.bytes, p.size);
     PooledBlocks::Free(nullptr, 40);
+}
+
+// Blocks cross threads: made on one and freed on another, and freed on a
+// thread that then ends, they are handed out again without overlapping
+// what is live.
+TEST(PooledBlocks, BlocksFreedOnOtherThreadsAreReusedWhole)
+{
+    std::vector<Placed> made;
+    uint8_t mark = 7;
+    for (int i = 0; i < 5000; ++i) {
+        Placed p { static_cast<uint8_t*>(PooledBlocks::Allocate(40)), 40, mark++ };
+        Fill(p);
+        made.push_back(p);
+    }
+    std::thread([&] {
+        for (const Placed& p : made)
+            PooledBlocks::Free(p.bytes, p.size);
+        // Made and freed here, so the ending thread leaves them behind.
+        for (int i = 0; i < 5000; ++i)
+            PooledBlocks::Free(PooledBlocks::Allocate(104), 104);
+    }).join();
+    std::vector<Placed> again;
+    for (int i = 0; i < 20000; ++i) {
+        const size_t size = i % 2 ? 104 : 40;
+        Placed p { static_cast<uint8_t*>(PooledBlocks::Allocate(size)), size, mark++ };
+        ASSERT_NE(p.bytes, nullptr);
+        Fill(p);
+        again.push_back(p);
+    }
+    size_t broken = 0;
+    for (const Placed& p : again)
+        broken += !Intact(p);
+    EXPECT_EQ(broken, 0u);
+    for (const Placed& p : again)
+        PooledBlocks::Free(p.bytes, p.size);
 }
