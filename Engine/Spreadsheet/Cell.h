@@ -13,11 +13,12 @@
 // drops them before it next reads them. Every edit still clears every cached
 // value of the workbook, without visiting every cell.
 
+#include "Engine/Spreadsheet/Formats/FmtDets.h"
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/Formula/CellContext.h"
-#include "Engine/Spreadsheet/Formats/FmtDets.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/PooledBlocks.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ class WorksheetError;
 
 class Cell final : public Object {
 public:
+    // One per cell: blocks without the general allocator's header.
+    static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
     static Ref<Cell> Create(Worksheet* worksheet) { return adoptRef(new Cell(worksheet)); }
     // A copy for another place: content, caches and (with copyFormat) the
     // format indexes; the caller gives it a context.

@@ -8,6 +8,7 @@
 #include "Engine/Base/XML/XMLTag.h"
 #include "Engine/SpreadsheetBase/FormulaInfo.h"
 #include "Engine/XLSX/XLSXFormulaToken.h"
+#include "Platform/Foundation/PooledBlocks.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class XLSXStringTableEntry;
 
 class XLSXCell final : public Object {
 public:
+    // One per cell: blocks without the general allocator's header.
+    static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
     // Value types: the codes of "t".
     enum : int32_t {
         kNumber = 0,

@@ -8,11 +8,15 @@
 #include "Engine/Spreadsheet/Formula/CellContentBase.h"
 #include "Engine/Spreadsheet/LowLevelCell.h"
 #include "Engine/XLSX/XLSXCell.h"
+#include "Platform/Foundation/PooledBlocks.h"
 
 namespace kelmo {
 
 class LowLevelXLSXCell final : public LowLevelCell {
 public:
+    // One per cell: blocks without the general allocator's header.
+    static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
     // record is kept (one reference).
     static Ref<LowLevelXLSXCell> Create(LowLevelWorksheet* worksheet, Cell* cell, XLSXCell* record)
     {

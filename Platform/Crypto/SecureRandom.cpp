@@ -1,8 +1,10 @@
 #include "Platform/Crypto/SecureRandom.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <openssl/rand.h>
+#include <sys/random.h>
 
 namespace kelmo {
 
@@ -26,6 +28,24 @@ bool SecureRandomBytes(uint8_t* bytes, size_t count)
             return false;
         bytes += piece;
         count -= piece;
+    }
+    return true;
+}
+
+bool IdentifierRandomBytes(uint8_t* bytes, size_t count)
+{
+    if (s_failing.load())
+        return false;
+    uint8_t* at = bytes;
+    size_t left = count;
+    while (left > 0) {
+        ssize_t got = ::getrandom(at, left, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return SecureRandomBytes(bytes, count);
+        at += got;
+        left -= static_cast<size_t>(got);
     }
     return true;
 }

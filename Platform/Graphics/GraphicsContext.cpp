@@ -48,13 +48,21 @@ thread_local std::vector<RefPtr<GraphicsContext>> g_currentStack;
 const cairo_filter_t kFilters[]
     = { CAIRO_FILTER_GOOD, CAIRO_FILTER_NEAREST, CAIRO_FILTER_BILINEAR, CAIRO_FILTER_BEST, CAIRO_FILTER_GOOD };
 
-// A PDF surface's bytes: the vector its stream appends to, owned by it.
+// A PDF surface's bytes: gathered in memory or handed to a sink as Cairo
+// makes them; owned by the surface.
+struct PDFByteSink {
+    std::vector<uint8_t> bytes;
+    GraphicsContext::PDFSink sink;
+};
+
 cairo_user_data_key_t g_pdfBytesKey;
 
-cairo_status_t AppendToVector(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t AppendPDFBytes(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(closure);
-    bytes->insert(bytes->end(), data, data + length);
+    auto* out = static_cast<PDFByteSink*>(closure);
+    if (out->sink)
+        return out->sink(std::span<const uint8_t>(data, length)) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    out->bytes.insert(out->bytes.end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
@@ -159,19 +167,23 @@ RefPtr<GraphicsContext> GraphicsContext::CreateBitmap(int width, int height, Bit
 
 RefPtr<GraphicsContext> GraphicsContext::CreatePDFData(GraphicsRect mediaBox)
 {
+    return CreatePDFStream(nullptr, mediaBox);
+}
+
+RefPtr<GraphicsContext> GraphicsContext::CreatePDFStream(PDFSink sink, GraphicsRect mediaBox)
+{
     if (!MediaBoxOK(mediaBox))
         return nullptr;
-    // The stream closure is the context's own byte vector, bound below.
-    auto* holder = new std::vector<uint8_t>();
+    // The stream closure is the surface's own byte sink, bound below.
+    auto* holder = new PDFByteSink { {}, std::move(sink) };
     cairo_surface_t* surface
-        = cairo_pdf_surface_create_for_stream(AppendToVector, holder, mediaBox.width, mediaBox.height);
+        = cairo_pdf_surface_create_for_stream(AppendPDFBytes, holder, mediaBox.width, mediaBox.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         delete holder;
         return nullptr;
     }
-    cairo_surface_set_user_data(
-        surface, &g_pdfBytesKey, holder, [](void* p) { delete static_cast<std::vector<uint8_t>*>(p); });
+    cairo_surface_set_user_data(surface, &g_pdfBytesKey, holder, [](void* p) { delete static_cast<PDFByteSink*>(p); });
     RefPtr<GraphicsContext> context
         = adoptRef(new GraphicsContext(Kind::kPDF, surface, static_cast<int>(std::ceil(mediaBox.width)),
             static_cast<int>(std::ceil(mediaBox.height)), 1, FlipBase(mediaBox)));
@@ -268,11 +280,14 @@ bool GraphicsContext::ClosePDF()
     cairo_surface_finish(m_surface);
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
         return false;
-    const auto* bytes
-        = static_cast<const std::vector<uint8_t>*>(cairo_surface_get_user_data(m_surface, &g_pdfBytesKey));
-    if (!bytes)
+    auto* out = static_cast<PDFByteSink*>(cairo_surface_get_user_data(m_surface, &g_pdfBytesKey));
+    if (!out)
         return false;
-    m_pdfBytes = *bytes;
+    if (out->sink)
+        return true;
+    // Moved, not copied: a second copy of a document heavy with pictures
+    // would double the memory it ends with.
+    m_pdfBytes = std::move(out->bytes);
     if (m_pdfPath.empty())
         return true;
     AtomicFileWriter writer(m_pdfPath, AtomicFileWriter::Content::Plain);

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     // file when the context is closed.
     static RefPtr<GraphicsContext> CreatePDF(const std::string& path, GraphicsRect mediaBox = { 0, 0, 612, 792 });
     static RefPtr<GraphicsContext> CreatePDFData(GraphicsRect mediaBox = { 0, 0, 612, 792 });
+    // A PDF context whose bytes go to sink as they are made, never held
+    // whole (GetPDFBytes stays empty); a sink answering false fails the
+    // document, so ClosePDF answers false.
+    using PDFSink = std::function<bool(std::span<const uint8_t>)>;
+    static RefPtr<GraphicsContext> CreatePDFStream(PDFSink sink, GraphicsRect mediaBox = { 0, 0, 612, 792 });
     // A new context holding the image decoded from a PNG file; null when the
     // file is absent or does not decode.
     static RefPtr<GraphicsContext> CreateFromPNGFile(const std::string& path);
@@ -97,7 +103,7 @@ public:
     void EndPage();
     // Ends the document (and a page left open); writes the file of CreatePDF.
     bool ClosePDF();
-    // The document's bytes once closed.
+    // The document's bytes once closed (of CreatePDF and CreatePDFData).
     const std::vector<uint8_t>& GetPDFBytes() const { return m_pdfBytes; }
 
     // Graphics state.

@@ -5,13 +5,16 @@
 
 #include "Engine/Base/Helpers/MobileHelper.h"
 #include "Engine/Base/Crypto/PlatformCryptoHelper.h"
+#include "Engine/Base/Helpers/UID_CLASS.h"
 #include "Platform/Crypto/AESCipher.h"
 #include "Platform/Crypto/CryptoDigest.h"
 #include "Platform/Crypto/RC4Cipher.h"
+#include "Platform/Crypto/SecureRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace kelmo;
 using namespace kelmo::test;
@@ -366,4 +369,27 @@ TEST(PlatformCrypto, CircleShiftRotatesModulo32)
     EXPECT_EQ(MobileHelper::CircleShift(0, 0x12345678u), 0x12345678u);
     EXPECT_EQ(MobileHelper::CircleShift(4, 0x12345678u), 0x23456781u);
     EXPECT_EQ(MobileHelper::CircleShift(-4, 0x12345678u), 0x81234567u);
+}
+
+// Identifiers take the kernel's random bytes: two draws differ, every length
+// is filled, and the failing switch for tests stops them as it stops the
+// generator of salts and keys.
+TEST(PlatformCrypto, IdentifierRandomBytesFillAndFailLikeTheSecureSource)
+{
+    uint8_t a[16] = {}, b[16] = {};
+    ASSERT_TRUE(IdentifierRandomBytes(a, sizeof a));
+    ASSERT_TRUE(IdentifierRandomBytes(b, sizeof b));
+    EXPECT_NE(std::memcmp(a, b, sizeof a), 0);
+    std::vector<uint8_t> large(100000, 0);
+    ASSERT_TRUE(IdentifierRandomBytes(large.data(), large.size()));
+    size_t zeros = 0;
+    for (uint8_t v : large)
+        zeros += v == 0;
+    EXPECT_LT(zeros, 1000u); // about 390 expected
+    SetSecureRandomFailingForTesting(true);
+    EXPECT_FALSE(IdentifierRandomBytes(a, sizeof a));
+    UID_CLASS uid;
+    EXPECT_FALSE(uid.Generate());
+    SetSecureRandomFailingForTesting(false);
+    EXPECT_TRUE(uid.Generate());
 }

@@ -756,3 +756,55 @@ TEST(GraphicsLayer, PDFPagesReadBackByIndependentTools)
         EXPECT_EQ(counts.asCoverage, 0);
     }
 }
+
+// A streamed PDF context hands the sink the bytes a memory one holds, page by
+// page as they end (not all at the close), and holds none itself; a sink that
+// refuses a write fails the document.
+TEST(GraphicsLayer, StreamedPDFGivesTheBytesOfTheMemoryOne)
+{
+    auto draw = [](GraphicsContext& pdf) {
+        for (int page = 0; page < 3; ++page) {
+            ASSERT_TRUE(pdf.BeginPage());
+            pdf.SetFillColor(kRed);
+            pdf.FillRect({ 10.0 * page, 10, 200, 100 });
+            pdf.EndPage();
+        }
+    };
+    // The creation time is the only part that follows the clock.
+    auto undated = [](std::vector<uint8_t> bytes) {
+        std::string text(bytes.begin(), bytes.end());
+        const size_t at = text.find("/CreationDate (");
+        if (at != std::string::npos)
+            text.erase(at, text.find(')', at) - at);
+        return text;
+    };
+    RefPtr<GraphicsContext> whole = GraphicsContext::CreatePDFData();
+    ASSERT_TRUE(whole);
+    draw(*whole);
+    ASSERT_TRUE(whole->ClosePDF());
+
+    std::vector<uint8_t> streamed;
+    size_t beforeClose = 0;
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFStream([&](std::span<const uint8_t> bytes) {
+        streamed.insert(streamed.end(), bytes.begin(), bytes.end());
+        return true;
+    });
+    ASSERT_TRUE(pdf);
+    draw(*pdf);
+    beforeClose = streamed.size();
+    ASSERT_TRUE(pdf->ClosePDF());
+    EXPECT_GT(beforeClose, 0u);
+    EXPECT_LT(beforeClose, streamed.size());
+    EXPECT_TRUE(pdf->GetPDFBytes().empty());
+    EXPECT_EQ(undated(streamed), undated(whole->GetPDFBytes()));
+
+    size_t calls = 0;
+    RefPtr<GraphicsContext> refused = GraphicsContext::CreatePDFStream([&](std::span<const uint8_t>) {
+        ++calls;
+        return false;
+    });
+    ASSERT_TRUE(refused);
+    draw(*refused);
+    EXPECT_FALSE(refused->ClosePDF());
+    EXPECT_GT(calls, 0u);
+}

@@ -49,6 +49,8 @@ public:
     // Whether nothing written reaches OUT before Commit (a temporary file);
     // false for standard output and special files written in place.
     bool WithholdsUntilCommit() const noexcept { return m_writer && !m_writer->WritesInPlace(); }
+    // Whether a step so far failed (Commit would raise its reason).
+    bool Failed() const noexcept { return m_error != 0; }
     void Commit();
 
 private:

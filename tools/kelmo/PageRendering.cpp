@@ -15,6 +15,25 @@
 
 namespace kelmo::tool {
 
+Ref<GraphicsContext> StartStreamedPDF(StreamedOutputFile& file, GraphicsRect paper)
+{
+    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFStream(
+        [&file](std::span<const uint8_t> bytes) { return file.Write(bytes); }, paper);
+    if (!pdf)
+        throw CommandError { "the PDF could not be started" };
+    return pdf.releaseNonNull();
+}
+
+void FinishStreamedPDF(GraphicsContext& pdf, StreamedOutputFile& file)
+{
+    if (!pdf.ClosePDF()) {
+        if (file.Failed())
+            file.Commit();
+        throw CommandError { "the PDF could not be finished" };
+    }
+    file.Commit();
+}
+
 void RenderDocumentPages(
     Document1& document, const std::string& out, PageOutputKind kind, const PageOutputOptions& options)
 {
@@ -38,9 +57,8 @@ void RenderDocumentPages(
                               : PrintPageDriver::printPages(*view, first, count, begin, end);
     };
     if (kind == PageOutputKind::PDF) {
-        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
-        if (!pdf)
-            throw CommandError { "the PDF could not be started" };
+        StreamedOutputFile file(out);
+        Ref<GraphicsContext> pdf = StartStreamedPDF(file);
         std::string failure;
         draw(
             0, -1,
@@ -62,9 +80,7 @@ void RenderDocumentPages(
             });
         if (!failure.empty())
             throw CommandError { failure };
-        if (!pdf->ClosePDF())
-            throw CommandError { "the PDF could not be finished" };
-        WriteWholeFile(out, pdf->GetPDFBytes());
+        FinishStreamedPDF(pdf, file);
         return;
     }
     if (!(options.dpi > 0) || !std::isfinite(options.dpi))

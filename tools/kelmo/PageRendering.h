@@ -4,6 +4,10 @@
 // paper size, text as text) or PNG (one page at a resolution), through the
 // page layout and the page views, through the printing protocol.
 
+#include "CommandFiles.h"
+
+#include "Platform/Graphics/GraphicsContext.h"
+
 #include <cstdint>
 #include <string>
 
@@ -28,6 +32,13 @@ struct PageOutputOptions {
     // With screen: words the spelling checker does not know marked.
     bool spelling = false;
 };
+
+// A PDF context whose pages go to file as they are ended, so a document
+// of many pictures is never held whole; CommandError when it cannot start.
+Ref<GraphicsContext> StartStreamedPDF(StreamedOutputFile& file, GraphicsRect paper = { 0, 0, 612, 792 });
+// Ends the document and commits file; CommandError (the write's own reason
+// when a write failed) when either fails, file then discarded.
+void FinishStreamedPDF(GraphicsContext& pdf, StreamedOutputFile& file);
 
 // The bytes written to out; CommandError with one line on failure.
 void RenderDocumentPages(

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "CommandFiles.h"
+#include "PageRendering.h"
 #include "SheetEditOps.h"
 
 #include "App/Classes/UI/GridController.h"
@@ -78,9 +79,8 @@ GraphicsRect RangePaper(GridView& grid, const Region& region)
 // onlyPage: the one page to print (a sheet's index), or -1 for all.
 void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, GraphicsRect paper, GraphicsRect printable)
 {
-    RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData(paper);
-    if (!pdf)
-        throw CommandError { "the PDF could not be started" };
+    StreamedOutputFile file(out);
+    Ref<GraphicsContext> pdf = StartStreamedPDF(file, paper);
     grid.prepareForPrintRendering(printable);
     const int32_t pages = grid.numberOfPrintPages();
     for (int32_t page = 0; page < pages; ++page) {
@@ -102,9 +102,7 @@ void RenderPDF(GridView& grid, const std::string& out, int32_t onlyPage, Graphic
         pdf->EndPage();
     }
     grid.finishPrintRendering();
-    if (!pdf->ClosePDF())
-        throw CommandError { "the PDF could not be finished" };
-    WriteWholeFile(out, pdf->GetPDFBytes());
+    FinishStreamedPDF(pdf, file);
 }
 
 void RenderPNG(GridView& grid, const Region& region, double dpi, const std::string& out)

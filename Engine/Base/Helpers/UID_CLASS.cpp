@@ -18,7 +18,7 @@ void UID_CLASS::Setup(uint32_t data1, uint16_t data2, uint16_t data3, const uint
 bool UID_CLASS::Generate()
 {
     uint8_t bytes[kLength];
-    if (!SecureRandomBytes(bytes, sizeof(bytes)))
+    if (!IdentifierRandomBytes(bytes, sizeof(bytes)))
         return false;
     // Version 4 in the high nibble of byte 6, variant 10xx in byte 8, so the
     // value is a well-formed random UUID laid out as the platform gives one.

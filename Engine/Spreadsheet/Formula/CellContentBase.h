@@ -15,6 +15,7 @@
 #include "Engine/Spreadsheet/Formula/CellContext.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/PooledBlocks.h"
 #include "Platform/Foundation/String.h"
 
 #include <cstdint>
@@ -33,6 +34,10 @@ using CellStack = std::vector<Cell*>;
 
 class CellContentBase : public Object {
 public:
+    // A parsed formula is a tree of small contents, one per term: blocks
+    // without the general allocator's header.
+    static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
     ~CellContentBase() override;
 
     // The kind written to streams; -1 here.

@@ -5,6 +5,7 @@
 // formula. A cell's own context has the origin (0, 0).
 
 #include "Platform/Foundation/Object.h"
+#include "Platform/Foundation/PooledBlocks.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,9 @@ class Worksheet;
 
 class CellContext : public Object {
 public:
+    // One per cell: blocks without the general allocator's header.
+    static void* operator new(size_t size) { return PooledBlocks::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { PooledBlocks::Free(p, size); }
     static Ref<CellContext> Create(
         Worksheet* worksheet, int32_t col, int32_t row, int32_t refCol = 0, int32_t refRow = 0)
     {
