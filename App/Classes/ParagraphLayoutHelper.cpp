@@ -29,6 +29,23 @@ Ref<TextFrame> FrameFor(const MutableAttributedString& text, double width, doubl
     return setter->createFrame({ 0, length }, *path, true);
 }
 
+// The next window when a column's text came near the end of the last one:
+// what the column holds at the rate the laid lines filled it, with room to
+// spare, so a paragraph far longer than the window is laid again once, not
+// once per doubling. Never less than twice the last window (the estimate
+// may be short when later lines are taller), nor more than 16 times it
+// (when they are shorter), so each column still costs its own text.
+uint32_t GrownWindow(const TextFrame& frame, uint32_t laid, double columnHeight, uint32_t rest)
+{
+    double window = 2.0 * laid;
+    const double used = frame.usedHeight();
+    if (used > 0 && std::isfinite(used) && std::isfinite(columnHeight) && columnHeight > used) {
+        const double holds = frame.visibleStringRange().length * (columnHeight / used) * 1.25 + kWindowMargin;
+        window = std::clamp(holds, window, 16.0 * laid);
+    }
+    return static_cast<uint32_t>(std::min<double>(rest, window));
+}
+
 void PlaceLines(ParagraphFrame& frame, double x, double top, double pathHeight, uint32_t storyStart)
 {
     frame.lines.clear();
@@ -149,7 +166,7 @@ bool ParagraphLayoutHelper::compute()
         const bool cutByWindow = rangeEnd < m_end && laid == rangeEnd - m_start;
         if (!cutByWindow || windowFrame->visibleStringRange().length + kWindowMargin <= laid)
             break;
-        rangeEnd = m_start + static_cast<uint32_t>(std::min<uint64_t>(m_end - m_start, uint64_t(laid) * 2));
+        rangeEnd = m_start + GrownWindow(*windowFrame, laid, layoutRect.height, m_end - m_start);
     }
     Ref<MutableAttributedString> text = *windowText;
     const uint32_t length = text->Length();

@@ -5,12 +5,17 @@
 // runs that never overlap; setting an attribute over a range replaces its
 // value there. Ranges are in UTF-16 code units and are checked: a range
 // outside the text changes nothing and answers false.
+//
+// Every name keeps its runs sorted by start, so a paragraph of many runs
+// costs a logarithmic search per look-up and per set, not a walk of all of
+// them (the layout asks for the runs of every glyph run it measures).
 
 #include "Object.h"
 #include "String.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +33,15 @@ public:
     std::u16string_view Text() const noexcept { return m_text; }
 
     // Replaces the range's text; the new text takes the attributes of the
-    // range's first unit (of the unit before it for an empty range).
+    // range's first unit (of the unit before it for an empty range), and
+    // joins that unit's runs.
     bool ReplaceCharacters(uint32_t start, uint32_t length, std::u16string_view text);
     bool SetAttribute(uint32_t start, uint32_t length, std::u16string_view name, RefPtr<Object> value);
     // Borrowed; null when the unit has no such attribute or is outside.
     Object* AttributeAt(uint32_t index, std::u16string_view name) const;
     // Calls `each` with every attribute run overlapping [start, end), its
-    // range cut to [start, end); runs of one name come in no set order.
+    // range cut to [start, end), in the order of the cut starts; runs that
+    // start together come in the order their names were first set.
     void ForEachRun(uint32_t start, uint32_t end,
         const std::function<void(std::u16string_view name, uint32_t start, uint32_t end, Object* value)>& each) const;
     // Brackets a batch of edits; the count lets callers nest batches.
@@ -49,23 +56,30 @@ public:
     Ref<MutableAttributedString> Copy() const
     {
         Ref<MutableAttributedString> copy = Create(m_text);
-        copy->m_runs = m_runs;
+        copy->m_attributes = m_attributes;
         return copy;
     }
 
 private:
     explicit MutableAttributedString(std::u16string_view text) : m_text(text) { }
-    struct Run {
-        std::u16string name;
-        uint32_t start;
+    struct Span {
         uint32_t end; // one past the last unit
         RefPtr<Object> value;
     };
+    // One name's runs by their starts.
+    using Spans = std::map<uint32_t, Span>;
+    struct Attribute {
+        std::u16string name;
+        Spans spans;
+    };
     static bool RangeInside(uint64_t start, uint64_t length, uint64_t size) { return start + length <= size; }
-    void ClearRange(std::u16string_view name, uint32_t start, uint32_t end);
+    static void ClearRange(Spans& spans, uint32_t start, uint32_t end);
+    static void ReplaceIn(Spans& spans, uint32_t start, uint32_t end, uint32_t added, uint32_t source);
+    const Attribute* Find(std::u16string_view name) const noexcept;
 
     std::u16string m_text;
-    std::vector<Run> m_runs;
+    // In the order the names were first set; a handful in practice.
+    std::vector<Attribute> m_attributes;
     uint32_t m_editing = 0;
 };
 

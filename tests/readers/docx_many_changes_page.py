@@ -1,5 +1,5 @@
 # kelmo-check
-"""A page holding thousands of tracked insertions (python-docx and lxml):
+"""A page holding 100,000 tracked insertions (python-docx and lxml):
 one paragraph of short inserted runs by one author, in 2-point type so the
 runs fit on the first page (KELMO_MANY_CHANGES sets how many). `kelmo convert F out.png --screen` (the markup
 shown) must finish within a bound that suits the sanitizer build and write
@@ -15,10 +15,10 @@ import time
 from lxml import etree
 
 W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
-# Laying out a paragraph costs the square of its runs (the attributed
-# string keeps one flat list of runs: each set and each look-up walks it),
-# so 100,000 takes hours under the sanitizers; 5,000 takes about 25 s there.
-COUNT = int(os.environ.get("KELMO_MANY_CHANGES", "5000"))
+# The page's one paragraph holds a run per insertion, so this is the cost
+# of a paragraph of 100,000 runs: about 20 s under the sanitizers, and a
+# cost that grows with the square of the runs shows here as a timeout.
+COUNT = int(os.environ.get("KELMO_MANY_CHANGES", "100000"))
 BOUND = 60
 
 

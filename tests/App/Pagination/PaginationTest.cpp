@@ -556,38 +556,54 @@ TEST(Pagination, AParagraphTallerThanThePageGoesOnOverPages)
 }
 
 // A paragraph of many pages is laid out a part at a time: its lines, page
-// after page, are those of the whole paragraph's text laid out at once.
+// after page, are those of the whole paragraph's text laid out at once. In
+// small type a page holds more than the first part, which must grow.
 TEST(Pagination, AParagraphOfManyPagesBreaksItsLinesAsTheWholeTextDoes)
 {
-    Doc doc;
-    Section1& section = doc.AddSection();
-    static const char16_t* const kWords[] = { u"a", u"river", u"stone", u"windowsill", u"of", u"gardening" };
-    std::u16string words;
-    for (int i = 0; words.size() < 60000; ++i)
-        words += std::u16string(kWords[(i * 7 + i / 3) % 6]) + u" ";
-    doc.Add(section, words);
-    Ref<DocumentInfo> info = doc.Layout();
-    EXPECT_GE(PageCount(*info), 10);
-    ExpectFramesCoverText(*info);
-    std::vector<ParagraphFrame::LinePlacement> paged;
-    for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i)
-        for (const auto& line : Lines(*page->columnInfos()[0]))
-            paged.push_back(line);
+    struct Case {
+        double size, spacing;
+        size_t length;
+        int pages;
+    };
+    for (const Case c : { Case { 12, 18, 60000, 10 }, Case { 4, 10, 45000, 2 } }) {
+        SCOPED_TRACE(c.size);
+        Doc doc;
+        Section1& section = doc.AddSection();
+        static const char16_t* const kWords[] = { u"a", u"river", u"stone", u"windowsill", u"of", u"gardening" };
+        std::u16string words;
+        for (int i = 0; words.size() < c.length; ++i)
+            words += std::u16string(kWords[(i * 7 + i / 3) % 6]) + u" ";
+        Paragraph1& paragraph = doc.Add(section, words);
+        Doc::Style(paragraph, c.spacing);
+        paragraph.GetOrCreateCharacterStyle()->SetFontSize(c.size);
+        static_cast<TextRun*>(paragraph.GetObjectEx(0))->GetOrCreateCharacterStyle()->SetFontSize(c.size);
+        Ref<DocumentInfo> info = doc.Layout();
+        EXPECT_GE(PageCount(*info), c.pages);
+        ExpectFramesCoverText(*info);
+        std::vector<ParagraphFrame::LinePlacement> paged;
+        for (int64_t i = 0; CoreTextPageInfo* page = info->pageInfoForPage(i); ++i)
+            for (const auto& line : Lines(*page->columnInfos()[0]))
+                paged.push_back(line);
+        if (c.size < 12) {
+            const auto first = Lines(*info->pageInfos()[0]->columnInfos()[0]);
+            ASSERT_FALSE(first.empty());
+            EXPECT_GT(first.back().start + first.back().length, 12000u);
+        }
 
-    auto& paragraph = *static_cast<Paragraph1*>(section.GetObjectEx(0));
-    const uint32_t start = paragraph.GetGlyphOffset();
-    const double width = info->pageInfos()[0]->columnInfos()[0]->rect.width;
-    Ref<MutableAttributedString> text = info->attributedStringFromDocumentRange(
-        paragraph, start, start + paragraph.GetGlyphLength(), nullptr, { 0, 0, width, 1e5 }, nullptr, nullptr, false);
-    Ref<GraphicsPath> path = GraphicsPath::Create();
-    path->AddRect({ 0, 0, width, 1e5 });
-    Ref<TextFrame> whole = Framesetter::Create(*text)->createFrame({ 0, 0 }, *path, true);
-    ASSERT_EQ(whole->visibleStringRange().length, text->Length());
-    ASSERT_EQ(paged.size(), whole->lines().size());
-    for (size_t i = 0; i < paged.size(); ++i) {
-        const TextRange range = whole->lines()[i]->stringRange();
-        ASSERT_EQ(paged[i].start, start + range.location) << "line " << i;
-        ASSERT_EQ(paged[i].length, range.length) << "line " << i;
+        const uint32_t start = paragraph.GetGlyphOffset();
+        const double width = info->pageInfos()[0]->columnInfos()[0]->rect.width;
+        Ref<MutableAttributedString> text = info->attributedStringFromDocumentRange(paragraph, start,
+            start + paragraph.GetGlyphLength(), nullptr, { 0, 0, width, 1e5 }, nullptr, nullptr, false);
+        Ref<GraphicsPath> path = GraphicsPath::Create();
+        path->AddRect({ 0, 0, width, 1e5 });
+        Ref<TextFrame> whole = Framesetter::Create(*text)->createFrame({ 0, 0 }, *path, true);
+        ASSERT_EQ(whole->visibleStringRange().length, text->Length());
+        ASSERT_EQ(paged.size(), whole->lines().size());
+        for (size_t i = 0; i < paged.size(); ++i) {
+            const TextRange range = whole->lines()[i]->stringRange();
+            ASSERT_EQ(paged[i].start, start + range.location) << "line " << i;
+            ASSERT_EQ(paged[i].length, range.length) << "line " << i;
+        }
     }
 }
 
