@@ -13,7 +13,10 @@
 #if KELMO_HAVE_APP
 #include "PageRendering.h"
 #include "SheetRendering.h"
+#include "SlideRendering.h"
 #endif
+
+#include "Engine/Presentation/PresentationDocument.h"
 
 #include "Engine/Spreadsheet/Workbook.h"
 
@@ -217,6 +220,17 @@ int RunConvert(const std::vector<std::string>& args)
         }
         if (!range.empty() || !sheetName.empty())
             throw UsageError { "--sheet and --range go with a workbook IN" };
+        if (PresentationDocument* presentation = opened->GetPresentation()) {
+            // Slides as the show prints them or, with --screen, as the editor shows them.
+            if (original || markers || spelling)
+                throw UsageError { "--markers, --spelling and --original go with a word-processing IN" };
+            SlideOutputOptions slides;
+            slides.slide = pageNumber;
+            slides.dpi = dpi;
+            slides.screen = screen;
+            RenderSlides(*presentation, out, *page == "pdf" ? SlideOutputKind::PDF : SlideOutputKind::PNG, slides);
+            return kExitOK;
+        }
         Document1& document = RequireWordDocument(*opened, in);
         PageOutputOptions rendering;
         rendering.page = pageNumber;
@@ -402,6 +416,12 @@ const KelmoCommandRegistration s_convertCommand({
     "that range of the sheet on one page of its size at a point a text unit\n"
     "(quarter-inch margins; at most 200 inches a side, scaled down past that). A\n"
     "range past XFD1048576 gives status 2.\n"
+    "\n"
+    "PDF and PNG OUT of a presentation: its slides at the slide size in points.\n"
+    "OUT.pdf holds a page per slide the show gives (hidden slides left out);\n"
+    "OUT.png is slide N (--page, from 1, hidden slides counted) at D dots per inch\n"
+    "(--dpi, 96 by default). Slides are drawn as the show prints them; --screen\n"
+    "draws them as the editor shows them, empty placeholders with their prompts.\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"
