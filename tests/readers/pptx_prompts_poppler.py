@@ -5,13 +5,15 @@ poppler, against lxml's count of empty placeholders.
 For every plain PPTX of the corpus (fuzzed ones left out) whose shown
 slides hold empty placeholders: lxml counts, per shown slide, the top-level
 p:sp placeholders that are not hidden, have a rectangle's geometry (no
-a:prstGeom or "rect"), no text and at most one paragraph. `kelmo convert F out.pdf --screen` (the
-editor's slides) must hold one picture of a prompt (pdfimages: an image
-with its soft mask) per such placeholder on that slide's page more than
-`kelmo convert F out.pdf` (the show and printing) holds; neither PDF's text holds a prompt's words (the prompt is a picture,
-the printout never draws it). Then the first empty placeholder of the
-first deck is typed into with `kelmo edit` (insert P:0): its slide's page
-holds one prompt fewer, and the typed word is text on the page.
+a:prstGeom or "rect"), no text and at most one paragraph.
+`kelmo convert F out.pdf --screen` (the editor's slides) must hold one
+picture of a prompt (pdfimages: an image with its soft mask) per such
+placeholder on that slide's page more than `kelmo convert F out.pdf` (the
+show and printing) holds; neither PDF's text holds a prompt's words (the
+prompt is a picture, the printout never draws it). Then the first empty
+placeholder of the first deck is typed into with `kelmo edit` (insert
+P:0): its slide's page holds one prompt fewer, and the typed word is text
+on the page.
 """
 
 import kelmo_check as kc
