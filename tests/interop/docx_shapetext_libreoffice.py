@@ -31,11 +31,23 @@ shape, whatever "upright" says; only the direction turns it (90 for "vert",
 level; the text frame is the unturned shape, put at the top left corner of
 the turned shape's bounds; and for vertical text the insets turn with the
 text (the left inset above "vert" text). "txBox" changes none of this.
-KNOWN lists the cases where the two therefore differ, each with its cause
-(`known_difference`); their words are matched and printed, and rules 2 and
-3 are left out for them (a box turned with the shape has its ink printed
-in the box's own frame: ours turned back, LibreOffice's level text moved
-from the bounds' corner). Every other box must meet rules 2 and 3.
+The file asks for ours: text turns with its shape unless "upright" is set,
+a vertical flip turns it half round, insets belong to the shape's sides,
+wrap "none" does not wrap, and middle-anchored text that overflows spills
+both ways. `known_kind` sorts the boxes where the two therefore differ by
+cause (angle, corner, insets, paragraphs, unwrapped, overflow); their words
+are matched, and rules 2 and 3 are taken in each side's own frame instead
+of on the page: each side's words and picture turned back by the angle its
+text turns by (LibreOffice's first moved from the turned bounds' corner to
+the shape's place). There the ink (rule 3), the centre of the box's words,
+where they start, their lines and widths are measured, and each row must
+show its cause: for an angle, ink at 0.93 and centres within 1.5 pt (once
+LibreOffice's step of the insets is taken out for vertical text); for the
+insets, a start moved by the step between the left and top insets; for
+bottom-to-top paragraphs, LibreOffice's step between them 5 pt short of
+ours; for the corner, LibreOffice's wider and fewer lines; unwrapped, our
+one line against its several; overflow, our first line 5 pt above its and
+its words cut. Every other box must meet rules 2 and 3 on the page.
 Printed: matched/total words per anchoring and turn, the known
 differences with their causes, and every failing box. The totals must stay
 at or above FLOORS, which may only rise.
@@ -74,7 +86,8 @@ WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"
 EMU = 12700  # per point
 
 # Measured when the floors were set; they may only rise.
-FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 1.0, "ink": 0.93, "corpus words": 1.0}
+FLOORS = {"words": 1.0, "xy 1.5": 1.0, "turned xy 1.5": 1.0, "ink": 0.93, "corpus words": 1.0,
+          "known causes shown": 1.0}
 
 WORDS = ["amber", "basalt", "cobalt", "dune", "ember", "fjord", "garnet", "harbor", "indigo", "jasper", "kelp",
          "lagoon", "marble", "nectar", "onyx", "pebble", "quartz", "russet", "saffron", "tundra"]
@@ -162,30 +175,55 @@ def turned_insets(insets, quarters):
     return tuple(values)
 
 
+KNOWN_CAUSES = {}
+
+
 def known_difference(c):
     """Why LibreOffice draws this box's text otherwise than we do, or None."""
+    kind = known_kind(c)
+    return KNOWN_CAUSES[kind](c) if kind else None
+
+
+def known_kind(c):
+    """Which known difference a box shows: angle, corner, overflow,
+    unwrapped, paragraphs, insets; None when none."""
     if our_angle(c) != their_angle(c):
-        if c["flip"] and not c["upright"]:
-            return "flipped vertically: ours turns the text by 180, LibreOffice keeps it level"
-        if c["upright"]:
-            return "LibreOffice draws a vert270 box turned by 90 level, upright or not; ours keeps vert270 upright"
-        return "turned with the shape by ours, kept level by LibreOffice (only the direction turns its text)"
+        return "angle"
     if c["turn"] in (90, 270) and not c["square"]:
-        return ("LibreOffice lays the text out on the unturned shape from its turned bounds' corner, ours in the "
-                "turned bounds")
+        return "corner"
     if c["overflows"]:
-        return ("text taller than its frame: ours overflows it both ways when middle-anchored, LibreOffice starts "
-                "it at the frame's top and cuts it at its end")
+        return "overflow"
     if c["wrap"] == "none" and c["paragraphs"] == 1:
-        return "LibreOffice wraps a line longer than the frame though wrap is none; ours lays it out on one line"
+        return "unwrapped"
     if their_angle(c) == 270 and c["paragraphs"] > 1:
-        return ("LibreOffice sets bottom-to-top paragraphs less than a line apart, without their space after "
-                "(12.7 pt here, 24.5 level or in vert)")
+        return "paragraphs"
     lo_quarters = 0 if our_angle(c) == 0 else DIRECTION[c["vert"]] // 90
     if turned_insets(c["insets"], c["turn"] // 90) != turned_insets(c["insets"], lo_quarters):
-        return ("insets: LibreOffice turns them with vertical text (the left one above vert text), ours keep the "
-                "shape's sides")
+        return "insets"
     return None
+
+
+def angle_cause(c):
+    if c["flip"] and not c["upright"]:
+        return "flipped vertically: ours turns the text by 180, LibreOffice keeps it level"
+    if c["upright"]:
+        return "LibreOffice draws a vert270 box turned by 90 level, upright or not; ours keeps vert270 upright"
+    return "turned with the shape by ours, kept level by LibreOffice (only the direction turns its text)"
+
+
+KNOWN_CAUSES.update({
+    "angle": angle_cause,
+    "corner": lambda c: ("LibreOffice lays the text out on the unturned shape from its turned bounds' corner, ours "
+                         "in the turned bounds"),
+    "overflow": lambda c: ("text taller than its frame: ours overflows it both ways when middle-anchored, "
+                           "LibreOffice starts it at the frame's top and cuts it at its end"),
+    "unwrapped": lambda c: ("LibreOffice wraps a line longer than the frame though wrap is none; ours lays it out "
+                            "on one line"),
+    "paragraphs": lambda c: ("LibreOffice sets bottom-to-top paragraphs less than a line apart, without their "
+                             "space after"),
+    "insets": lambda c: ("insets: LibreOffice turns them with vertical text (the left one above vert text), ours "
+                         "keep the shape's sides"),
+})
 
 
 def is_turned(c):
@@ -240,6 +278,7 @@ def generate(path):
         w, h = (110, 110) if c["square"] else (140, 110)
         x, y = 60 + col * 170, 60 + row * 170
         paragraph._p.append(etree.fromstring(anchor_xml(index, x, y, w, h, c)))
+        c["rect"] = (x, y, w, h)
         boxes.append((box_words(index, c["count"]), (x, y, w, h), index // PER_PAGE, c))
     document.save(path)
     return boxes
@@ -340,14 +379,19 @@ def page_ink(ours, theirs, box, c):
     return min(pagedraw.near(a, b), pagedraw.near(b, a))
 
 
-def own_frame_ink(ours, theirs, box, c):
-    """Rule 3 in the box's own frame, for a box turned with the shape by
-    ours and kept level by LibreOffice: our picture turned back, LibreOffice's
-    moved from the turned bounds' corner, on the text frame; the bands where
-    LibreOffice's turned outline crosses it blanked in both."""
+def lo_shift(c):
+    """From where LibreOffice puts a box's text frame to the unturned
+    shape's place: its bounds' corner when turned by a quarter."""
+    return bounds_shift(c["rect"], c) if c["turn"] in (90, 270) else (0, 0)
+
+
+def own_frame_ink(ours, theirs, box, c, moved=(0, 0)):
+    """Rule 3 in the box's own frame: each picture turned back by the angle
+    its text turns by (LibreOffice's first moved from the turned bounds'
+    corner, and after by moved, in points), on the box's rectangle in that
+    frame, 3 px in; the bands of both outlines blanked in both."""
     import numpy
     x, y, w, h = box
-    insets = c["insets"]
     side = int(math.ceil(math.hypot(w, h) * S96)) + 24
     half = side // 2
     cx, cy = int(round(centre_of(box)[0] * S96)), int(round(centre_of(box)[1] * S96))
@@ -360,25 +404,125 @@ def own_frame_ink(ours, theirs, box, c):
         out[ys - y0:ye - y0, xs - x0:xe - x0] = image[ys:ye, xs:xe]
         return out
 
-    # Clockwise turns of k quarters undone by k counter-clockwise ones.
-    a = numpy.rot90(crop(ours), k=int(round(our_angle(c) / 90)) % 4)
-    b = crop(theirs)
-    blank = numpy.zeros_like(b)
-    if c["turn"] in (90, 270):
-        bw, bh = h * S96, w * S96
+    def outline(bw, bh):
+        band = numpy.zeros((side, side), dtype=bool)
         for edge in (half - bw / 2, half + bw / 2):
-            blank[:, max(0, int(edge) - 3):int(edge) + 4] = True
+            band[:, max(0, int(edge) - 3):int(edge) + 4] = True
         for edge in (half - bh / 2, half + bh / 2):
-            blank[max(0, int(edge) - 3):int(edge) + 4, :] = True
-    shift = bounds_shift(box, c)
+            band[max(0, int(edge) - 3):int(edge) + 4, :] = True
+        return band
+
+    def quarters(angle):
+        return int(round(angle / 90)) % 4
+
+    turned = c["turn"] in (90, 270)
+    # Both draw the shape's outline turned on the page.
+    page_outline = outline(h * S96, w * S96) if turned else outline(w * S96, h * S96)
+    # Clockwise turns of k quarters undone by k counter-clockwise ones.
+    a = numpy.rot90(crop(ours) & ~page_outline, k=quarters(our_angle(c)))
+    shift = lo_shift(c)
     dx, dy = int(round(shift[0] * S96)), int(round(shift[1] * S96))
-    b, blank = numpy.roll(b, (dy, dx), axis=(0, 1)), numpy.roll(blank, (dy, dx), axis=(0, 1))
-    left, top = half - w * S96 / 2, half - h * S96 / 2
-    fx0, fy0 = int(left + insets[0] * S96) + 2, int(top + insets[1] * S96) + 2
-    fx1, fy1 = int(left + (w - insets[2]) * S96) - 2, int(top + (h - insets[3]) * S96) - 2
-    a, b = a & ~blank, b & ~blank
+    b = numpy.roll(crop(theirs) & ~page_outline, (dy, dx), axis=(0, 1))
+    b = numpy.rot90(b, k=quarters(their_angle(c)))
+    b = numpy.roll(b, (int(round(moved[1] * S96)), int(round(moved[0] * S96))), axis=(0, 1))
+    # The box in our text's frame.
+    bw, bh = (h, w) if (c["turn"] - our_angle(c)) % 180 == 90 else (w, h)
+    fx0, fy0 = int(half - bw * S96 / 2) + 3, int(half - bh * S96 / 2) + 3
+    fx1, fy1 = int(half + bw * S96 / 2) - 3, int(half + bh * S96 / 2) - 3
     a, b = a[fy0:fy1, fx0:fx1], b[fy0:fy1, fx0:fx1]
+    if not a.any() or not b.any():
+        return 0.0
     return min(pagedraw.near(a, b), pagedraw.near(b, a))
+
+
+def own_boxes(page_words, wanted, centre, angle, shift=(0, 0)):
+    """The box's words turned back by angle about centre after moving by
+    shift: (text, x0, y0, x1, y1) of each level box."""
+    cx, cy = centre
+    t = math.radians(-angle)
+    co, si = round(math.cos(t), 9), round(math.sin(t), 9)
+    out = []
+    for text, x0, y0, x1, y1 in page_words:
+        if text not in wanted:
+            continue
+        xs, ys = [], []
+        for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+            dx, dy = x + shift[0] - cx, y + shift[1] - cy
+            xs.append(cx + dx * co - dy * si)
+            ys.append(cy + dx * si + dy * co)
+        out.append((text, min(xs), min(ys), max(xs), max(ys)))
+    return out
+
+
+def block(boxes):
+    """Bounds, centre, line tops and word count of a box's words in their
+    own frame; None without words."""
+    if not boxes:
+        return None
+    x0, y0 = min(b[1] for b in boxes), min(b[2] for b in boxes)
+    x1, y1 = max(b[3] for b in boxes), max(b[4] for b in boxes)
+    tops = []
+    for b in sorted(boxes, key=lambda b: b[2]):
+        if not tops or b[2] - tops[-1] > 3:
+            tops.append(b[2])
+    return {"x0": x0, "y0": y0, "x1": x1, "y1": y1, "centre": ((x0 + x1) / 2, (y0 + y1) / 2), "tops": tops,
+            "count": len(boxes)}
+
+
+def measure_known(c, words, ours_page, theirs_page, ours_ink, theirs_ink):
+    """Each side's text in its own frame, measured for the cause of a known
+    difference: (printed measures, whether they show that cause)."""
+    wanted = set(words)
+    centre = centre_of(c["rect"])
+    our_boxes = own_boxes(ours_page, wanted, centre, our_angle(c))
+    their_boxes = own_boxes(theirs_page, wanted, centre, their_angle(c), lo_shift(c))
+    ours, theirs = block(our_boxes), block(their_boxes)
+    if ours is None or theirs is None:
+        return "no words to measure", False
+    have_ink = ours_ink is not None and theirs_ink is not None
+    ink = own_frame_ink(ours_ink, theirs_ink, c["rect"], c) if have_ink else 0.0
+    dx, dy = ours["centre"][0] - theirs["centre"][0], ours["centre"][1] - theirs["centre"][1]
+    start = (ours["x0"] - theirs["x0"], ours["y0"] - theirs["y0"])
+    text = "own frame: ink %.3f, centre %+.1f %+.1f pt, text start %+.1f %+.1f pt, lines %d/%d, width %.1f/%.1f" % (
+        ink, dx, dy, start[0], start[1], len(ours["tops"]), len(theirs["tops"]), ours["x1"] - ours["x0"],
+        theirs["x1"] - theirs["x0"])
+    # LibreOffice puts the left inset above vertical text and the top one
+    # on its right: its text starts that much elsewhere on both axes.
+    inset_step = abs(c["insets"][0] - c["insets"][1]) if c["vert"] != "horz" else 0
+    kind = known_kind(c)
+    if kind == "angle":
+        if inset_step and max(abs(start[0]), abs(start[1])) > 1.5:
+            # Turned back, the texts coincide once the insets' step is
+            # taken out.
+            moved = (math.copysign(inset_step, start[0]), math.copysign(inset_step, start[1]))
+            ink = own_frame_ink(ours_ink, theirs_ink, c["rect"], c, moved) if have_ink else 0.0
+            dx, dy = dx - moved[0], dy - moved[1]
+            text += ", insets' step %.1f pt taken out: ink %.3f, centre %+.1f %+.1f pt" % (inset_step, ink, dx, dy)
+        good = ink >= 0.93 and max(abs(dx), abs(dy)) <= 1.5
+    elif kind == "corner":
+        # LibreOffice wraps on the unturned shape: wider lines, fewer of them.
+        good = theirs["x1"] - theirs["x0"] > ours["x1"] - ours["x0"] + 10 and len(theirs["tops"]) < len(ours["tops"])
+    elif kind == "insets":
+        text += " (the insets' step %.1f pt)" % inset_step
+        good = inset_step > 0 and all(abs(abs(v) - inset_step) <= 1.5 for v in start)
+    elif kind == "paragraphs":
+        per = len(words) // c["paragraphs"]
+        steps = []
+        for boxes in (our_boxes, their_boxes):
+            tops = {b[0]: b[2] for b in boxes}
+            steps.append(tops.get(words[per], 0) - tops.get(words[per - 1], 0))
+        text += ", paragraph step %.1f/%.1f pt" % tuple(steps)
+        good = steps[1] < steps[0] - 5 and len(ours["tops"]) == len(theirs["tops"])
+    elif kind == "unwrapped":
+        good = len(ours["tops"]) == 1 and len(theirs["tops"]) > 1
+    elif kind == "overflow":
+        frame_top = c["rect"][1]
+        text += ", first line %+.1f/%+.1f pt from the shape's top, words %d/%d" % (
+            ours["y0"] - frame_top, theirs["y0"] - frame_top, ours["count"], theirs["count"])
+        good = ours["y0"] < theirs["y0"] - 5 and theirs["count"] < ours["count"]
+    else:
+        good = False
+    return text, good
 
 
 def matched_words(their_pages, our_pages, wanted):
@@ -548,11 +692,13 @@ def main():
         bad = len(present) == 0 or len(pairs) < len(present)
         cause = known_difference(c)
         if cause:
-            known.append((c["name"], cause))
-            if our_angle(c) != their_angle(c) and their_angle(c) == 0 and not c["flip"] \
-                    and our_ink[page] is not None and their_ink[page] is not None:
-                line += " (own frame ink %.3f)" % own_frame_ink(our_ink[page], their_ink[page], rect, c)
-            line += " known: " + cause
+            measured, shown = measure_known(c, words, ours_page, theirs_page, our_ink[page], their_ink[page])
+            known.append((c["name"], cause, measured))
+            line += " known (%s), %s" % (known_kind(c), measured)
+            add("known causes shown", 1 if shown else 0, 1)
+            if not shown:
+                line += ": the measures do not show the known cause"
+                bad = True
         else:
             near = sum(1 for (_, tx, ty), (_, ox, oy) in pairs if max(abs(tx - ox), abs(ty - oy)) <= 1.5)
             add("turned xy 1.5" if turned else "xy 1.5", near, len(pairs))
@@ -579,9 +725,9 @@ def main():
         got = len({t[0] for t, _ in pairs})
         add("corpus words", got, count)
         print(("FAIL " if got < count else "ok   ") + "%s box words %d/%d" % (shown, got, count))
-    print("Known differences (words matched, rules 2 and 3 left out):")
-    for name, cause in known:
-        print("  %-31s %s" % (name, cause))
+    print("Known differences (words matched; rules 2 and 3 in each side's own frame, measured for the cause):")
+    for name, cause, measured in known:
+        print("  %-31s %s\n  %-31s %s" % (name, cause, "", measured))
     ok = True
     for key in sorted(totals):
         good, count = totals[key]

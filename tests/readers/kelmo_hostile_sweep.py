@@ -146,6 +146,9 @@ def verbs(item, pw, out):
         jobs.append(("convert docx", ["convert"] + p + [item.path, out + ".docx"]))
     if kind == "docx":
         jobs.append(("convert pdf", ["convert"] + p + [item.path, out + ".pdf"]))
+    if kind in ("pptx", "ppt"):
+        # The slide views, as the editor shows them: prompts and all.
+        jobs.append(("convert pdf --screen", ["convert", "--screen"] + p + [item.path, out + ".pdf"]))
     jobs.append(("edit", ["edit"] + p + [item.path, "-o", out + "-edited"]))
     jobs.append(("extract --pictures", ["extract", "--pictures", item.path, out + "-pictures"]))
     return jobs

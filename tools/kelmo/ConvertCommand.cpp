@@ -13,7 +13,10 @@
 #if KELMO_HAVE_APP
 #include "PageRendering.h"
 #include "SheetRendering.h"
+#include "SlideRendering.h"
 #endif
+
+#include "Engine/Presentation/PresentationDocument.h"
 
 #include "Engine/Spreadsheet/Workbook.h"
 
@@ -217,6 +220,17 @@ int RunConvert(const std::vector<std::string>& args)
         }
         if (!range.empty() || !sheetName.empty())
             throw UsageError { "--sheet and --range go with a workbook IN" };
+        if (PresentationDocument* presentation = opened->GetPresentation()) {
+            // Slides as the show prints them or, with --screen, as the editor shows them.
+            if (original || markers || spelling)
+                throw UsageError { "--markers, --spelling and --original go with a word-processing IN" };
+            SlideOutputOptions slides;
+            slides.slide = pageNumber;
+            slides.dpi = dpi;
+            slides.screen = screen;
+            RenderSlides(*presentation, out, *page == "pdf" ? SlideOutputKind::PDF : SlideOutputKind::PNG, slides);
+            return kExitOK;
+        }
         Document1& document = RequireWordDocument(*opened, in);
         PageOutputOptions rendering;
         rendering.page = pageNumber;
@@ -336,7 +350,7 @@ const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
     "[--markers] [--spelling]] [--original] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX, DOCX, DOC, plain text) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
+    "write IN (CSV, XLSX, DOCX, DOC, plain text; a presentation as PDF or PNG) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"
@@ -402,6 +416,12 @@ const KelmoCommandRegistration s_convertCommand({
     "that range of the sheet on one page of its size at a point a text unit\n"
     "(quarter-inch margins; at most 200 inches a side, scaled down past that). A\n"
     "range past XFD1048576 gives status 2.\n"
+    "\n"
+    "PDF and PNG OUT of a presentation: its slides at the slide size in points.\n"
+    "OUT.pdf holds a page per slide the show gives (hidden slides left out);\n"
+    "OUT.png is slide N (--page, from 1, hidden slides counted) at D dots per inch\n"
+    "(--dpi, 96 by default). Slides are drawn as the show prints them; --screen\n"
+    "draws them as the editor shows them, empty placeholders with their prompts.\n"
     "\n"
     "Charts: IN OUT.pdf|OUT.png --chart N|all [--dpi D] draws chart N of `kelmo\n"
     "dump IN charts` alone at its frame size, 72 units an inch: a PDF page of its\n"

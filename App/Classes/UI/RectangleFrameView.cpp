@@ -144,8 +144,16 @@ void RectangleFrameView::drawOtherAfter(const GraphicsRect& dirty)
     GraphicsContext* context = GraphicsContext::GetCurrent();
     if (context && showsPlaceholderPrompt()) {
         const GraphicsRect r = GetRectInner();
-        if (GraphicsImage* prompt = GetPlaceholderImage())
-            context->DrawImage(m_placeholderTextView->frame(), *prompt);
+        if (GraphicsImage* prompt = GetPlaceholderImage()) {
+            // Images are drawn first row at the greatest y: flipped about
+            // the prompt's box so its first row lands at the top.
+            const GraphicsRect p = m_placeholderTextView->frame();
+            context->SaveState();
+            context->TranslateCTM(0, 2 * p.y + p.height);
+            context->ScaleCTM(1, -1);
+            context->DrawImage(p, *prompt);
+            context->RestoreState();
+        }
         context->SetStrokeColor({ 2.0 / 3, 2.0 / 3, 2.0 / 3, 1 });
         context->SaveState();
         context->SetLineWidth(1);

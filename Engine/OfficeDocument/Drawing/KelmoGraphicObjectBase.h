@@ -186,6 +186,9 @@ public:
     int GetShapeType_() const { return m_shapeType; }
     void SetShapeType_(int value) { m_shapeType = value; }
     void SetShapeType(int kind);
+    // A placeholder kind of a slide, layout or master (shape type other
+    // than 0), or a placeholder record as the base answers it.
+    bool IsPlaceholder() const override { return m_shapeType != 0 || KelmoObjectBase::IsPlaceholder(); }
 
     // Copies the properties whose kSetup bits are set (-1 for all) through
     // the public setters.

@@ -1,0 +1,283 @@
+#include "App/Classes/UI/RectangleFrameView.h"
+#include "App/Classes/UI/ShapeTextView.h"
+#include "App/Classes/UI/SingleSlideView.h"
+#include "Engine/Base/Helpers/ErrorOb.h"
+#include "Engine/Document/DocumentContent.h"
+#include "Engine/DocumentBase/DocumentBase.h"
+#include "Engine/OfficeDocument/Drawing/KelmoGraphicObjectBase.h"
+#include "Engine/PPTXReaderWriter/PPTXReaderWriter.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/PresentationUIInfo.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/Foundation/FileManager.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/GraphicsImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace kelmo::singleslide {
+namespace {
+
+// A deck whose first slide holds an empty centred title and an empty
+// subtitle (both anchored as their layout says: the title at the bottom,
+// the subtitle at the top).
+RefPtr<PresentationDocument> EmptyPlaceholderDeck()
+{
+    const char* shared = std::getenv("KELMO_SHARED_DIR");
+    const std::string path
+        = std::string(shared && *shared ? shared : KELMO_SHARED_DIR) + "/corpus/poi/slideshow/61515.pptx";
+    RefPtr<Data> bytes = FileManager::ReadFileData(path, uint64_t(1) << 26);
+    if (!bytes)
+        return nullptr;
+    Ref<ErrorOb> error = ErrorOb::Create();
+    Ref<PresentationUIInfo> info = PresentationUIInfo::Create();
+    return PPTXReaderWriter::PresentationFromPPTXData(bytes.get(), error.get(), info.get());
+}
+
+// 720 × 540 view units for the 10 × 7.5 inch slide: a unit a point.
+RefPtr<SingleSlideView> ViewOf(PresentationDocument& deck, bool edit)
+{
+    const GraphicsRect frame { 0, 0, 720, 540 };
+    RefPtr<SingleSlideView> view = edit ? SingleSlideView::initWithFrame(frame, deck.GetSlideWidth())
+                                        : SingleSlideView::initBasicWithFrame(frame, deck.GetSlideWidth());
+    view->setPage(deck.FindSlideByIndex(0));
+    return view;
+}
+
+std::vector<RectangleFrameView*> Placeholders(SingleSlideView& view)
+{
+    std::vector<RectangleFrameView*> out;
+    for (const Ref<BaseOfficeDocumentFrameView>& frame : view.viewObjects()) {
+        auto* rectangle = dynamic_cast<RectangleFrameView*>(frame.get());
+        auto* shape = rectangle ? dynamic_cast<KelmoGraphicObjectBase*>(rectangle->GetDorvelObjectBase()) : nullptr;
+        if (shape && shape->GetShapeType_() != 0)
+            out.push_back(rectangle);
+    }
+    return out;
+}
+
+std::u16string TextOf(ShapeTextView& view)
+{
+    DocumentContent* content = view.GetDocument() ? view.GetDocument()->GetDocumentContent() : nullptr;
+    std::u16string out;
+    if (content)
+        out = std::u16string(content->GetText()->View());
+    while (!out.empty() && (out.back() == u'\r' || out.back() == u'\n'))
+        out.pop_back();
+    return out;
+}
+
+// Inked pixels, placed from the top left of their bounds.
+struct InkMask {
+    std::vector<std::pair<int, int>> points;
+    size_t count() const { return points.size(); }
+    static InkMask From(std::vector<std::pair<int, int>> at)
+    {
+        int x0 = INT32_MAX, y0 = INT32_MAX;
+        for (const auto& [x, y] : at) {
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+        }
+        for (auto& [x, y] : at) {
+            x -= x0;
+            y -= y0;
+        }
+        std::sort(at.begin(), at.end());
+        return { std::move(at) };
+    }
+    InkMask mirrored() const
+    {
+        int y1 = 0;
+        for (const auto& p : points)
+            y1 = std::max(y1, p.second);
+        std::vector<std::pair<int, int>> flipped;
+        for (const auto& [x, y] : points)
+            flipped.push_back({ x, y1 - y });
+        return From(std::move(flipped));
+    }
+    // Where the ink's weight lies down its height: 0 top, 1 bottom.
+    double depth() const
+    {
+        int y1 = 0;
+        double sum = 0;
+        for (const auto& p : points) {
+            y1 = std::max(y1, p.second);
+            sum += p.second;
+        }
+        return points.empty() || y1 == 0 ? 0 : sum / double(points.size()) / y1;
+    }
+};
+
+// A picture's ink as it shows over white, its first row on top.
+InkMask InkMaskOf(const GraphicsImage& image)
+{
+    const std::vector<GraphicsPixel> pixels = image.GetPixels();
+    std::vector<std::pair<int, int>> at;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const GraphicsPixel& p = pixels[size_t(y) * image.GetWidth() + x];
+            // Unpremultiplied: laid over white.
+            if (p.red * p.alpha / 255 + 255 - p.alpha < 200)
+                at.push_back({ x, y });
+        }
+    return InkMask::From(std::move(at));
+}
+
+struct SlidePicture {
+    RefPtr<GraphicsContext> context;
+    // Rows of the rectangle holding grey or darker pixels, its 3-unit rim
+    // (where the light outline lies) left out; counted from its top.
+    std::vector<int> inkRows(const GraphicsRect& r) const
+    {
+        std::vector<int> rows;
+        for (int y = int(r.y) + 3; y < int(r.MaxY()) - 3; ++y)
+            for (int x = int(r.x) + 3; x < int(r.MaxX()) - 3; ++x)
+                if (context->GetPixel(x, y).red < 200) {
+                    rows.push_back(y - int(r.y));
+                    break;
+                }
+        return rows;
+    }
+    // Inked pixels of the rectangle, its rim left out.
+    InkMask inkMask(const GraphicsRect& r) const
+    {
+        std::vector<std::pair<int, int>> at;
+        for (int y = int(r.y) + 3; y < int(r.MaxY()) - 3; ++y)
+            for (int x = int(r.x) + 3; x < int(r.MaxX()) - 3; ++x)
+                if (context->GetPixel(x, y).red < 200)
+                    at.push_back({ x, y });
+        return InkMask::From(std::move(at));
+    }
+    bool outlineAt(const GraphicsRect& r) const
+    {
+        for (double x : { r.x - 1, r.x, r.x + 1 }) {
+            const GraphicsPixel p = context->GetPixel(int(x), int(r.y + r.height / 2));
+            if (p.red > 140 && p.red < 200 && p.red == p.blue)
+                return true;
+        }
+        return false;
+    }
+};
+
+SlidePicture Picture(SingleSlideView& view)
+{
+    SlidePicture p { GraphicsContext::CreateImage(720, 540) };
+    p.context->Clear({ 1, 1, 1, 1 });
+    view.drawSlideInContext(*p.context);
+    return p;
+}
+
+// The shape's rectangle in the slide view's units.
+GraphicsRect ShapeBox(RectangleFrameView& frame, SingleSlideView& view)
+{
+    return frame.convertRectToView(frame.GetRectInner(), &view);
+}
+
+TEST(SingleSlideView, PromptsKeysFollowThePlaceholderKind)
+{
+    for (int title : { 1, 3, 6, 8, 19 })
+        EXPECT_EQ(SingleSlideView::placeholderPromptKey(title), u"Double tap to add title") << title;
+    for (int subtitle : { 9, 18 })
+        EXPECT_EQ(SingleSlideView::placeholderPromptKey(subtitle), u"Double tap to add subtitle") << subtitle;
+    for (int other : { 0, 2, 7, 12, 21, -1, 1000 })
+        EXPECT_EQ(SingleSlideView::placeholderPromptKey(other), u"Double tap to add text") << other;
+}
+
+TEST(SingleSlideView, EmptyPlaceholdersShowTheirPromptsInEditModeOnly)
+{
+    RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+    ASSERT_TRUE(deck) << "corpus/poi/slideshow/61515.pptx";
+    RefPtr<SingleSlideView> edit = ViewOf(*deck, true);
+    std::vector<RectangleFrameView*> frames = Placeholders(*edit);
+    ASSERT_EQ(frames.size(), 2u);
+    const std::u16string expected[] = { u"Double tap to add title", u"Double tap to add subtitle" };
+    std::vector<GraphicsRect> boxes;
+    const SlidePicture shown = Picture(*edit);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        RectangleFrameView& frame = *frames[i];
+        ASSERT_TRUE(frame.placeholderTextView()) << i;
+        EXPECT_EQ(TextOf(*frame.placeholderTextView()), expected[i]);
+        EXPECT_TRUE(frame.showsPlaceholderPrompt()) << i;
+        boxes.push_back(ShapeBox(frame, *edit));
+        EXPECT_FALSE(shown.inkRows(boxes[i]).empty()) << "the prompt is drawn in edit mode, " << i;
+        EXPECT_TRUE(shown.outlineAt(boxes[i])) << i;
+    }
+    // The subtitle is anchored at the top: its prompt's ink lies in the
+    // box's first lines, and reads as the prompt's own picture does, top
+    // row first (not mirrored).
+    const std::vector<int> rows = shown.inkRows(boxes[1]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(rows.back(), 30) << "the subtitle's prompt lies at the top of its " << boxes[1].height << "-unit box";
+    GraphicsImage* cached = frames[1]->GetPlaceholderImage();
+    ASSERT_TRUE(cached);
+    const InkMask drawn = shown.inkMask(boxes[1]), own = InkMaskOf(*cached);
+    ASSERT_GT(own.count(), 50u);
+    // A line of Latin text carries its weight below its middle (the x-height
+    // over few descenders); mirrored, above it.
+    EXPECT_GT(own.depth(), 0.55);
+    EXPECT_GT(drawn.depth(), 0.55) << "the prompt is drawn as its picture reads, top row first";
+    EXPECT_LT(std::abs(drawn.depth() - own.depth()), std::abs(drawn.depth() - own.mirrored().depth()));
+
+    // The show and printing: no prompt, no outline, nothing drawn at all
+    // for the two empty placeholders.
+    RefPtr<SingleSlideView> play = ViewOf(*deck, false);
+    std::vector<RectangleFrameView*> played = Placeholders(*play);
+    ASSERT_EQ(played.size(), 2u);
+    const SlidePicture printed = Picture(*play);
+    for (size_t i = 0; i < played.size(); ++i) {
+        EXPECT_FALSE(played[i]->showsPlaceholderPrompt()) << i;
+        EXPECT_TRUE(printed.inkRows(boxes[i]).empty()) << "no prompt in play mode, " << i;
+    }
+    // An editing view switched to play mode drops its prompts as well.
+    edit->setPlayMode(true);
+    EXPECT_TRUE(Picture(*edit).inkRows(boxes[0]).empty());
+    edit->setPlayMode(false);
+    EXPECT_FALSE(Picture(*edit).inkRows(boxes[0]).empty());
+}
+
+TEST(SingleSlideView, TypingIntoAPlaceholderHidesItsPromptUntilTheTextIsDeleted)
+{
+    RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+    ASSERT_TRUE(deck);
+    RefPtr<SingleSlideView> view = ViewOf(*deck, true);
+    std::vector<RectangleFrameView*> frames = Placeholders(*view);
+    ASSERT_EQ(frames.size(), 2u);
+    RectangleFrameView& title = *frames[0];
+    const GraphicsRect inner = ShapeBox(title, *view);
+    ShapeTextView* own = title.shapeTextView();
+    ASSERT_TRUE(own);
+    own->SetText(u"Q");
+    EXPECT_FALSE(title.showsPlaceholderPrompt());
+    EXPECT_FALSE(Picture(*view).outlineAt(inner)) << "typed: the outline goes with the prompt";
+    own->deleteBackwardFromInsertionPoint();
+    ASSERT_TRUE(own->GetDocument()->IsEmpty());
+    EXPECT_TRUE(title.showsPlaceholderPrompt());
+    title.setNeedsLayout();
+    EXPECT_TRUE(Picture(*view).outlineAt(inner)) << "deleted: the prompt is back";
+}
+
+TEST(SingleSlideView, SettingTheShownSlideAgainKeepsItsFrames)
+{
+    RefPtr<PresentationDocument> deck = EmptyPlaceholderDeck();
+    ASSERT_TRUE(deck);
+    RefPtr<SingleSlideView> view = ViewOf(*deck, true);
+    const std::vector<RectangleFrameView*> before = Placeholders(*view);
+    view->setPage(deck->FindSlideByIndex(0));
+    EXPECT_EQ(Placeholders(*view), before);
+    // No slide: a blank view.
+    view->setPage(nullptr);
+    EXPECT_TRUE(view->viewObjects().empty());
+    const SlidePicture blank = Picture(*view);
+    EXPECT_TRUE(blank.inkRows({ 0, 0, 720, 540 }).empty());
+}
+
+} // namespace
+} // namespace kelmo::singleslide

@@ -1,0 +1,111 @@
+#include "SlideRendering.h"
+
+#include "Command.h"
+#include "CommandFiles.h"
+
+#include "App/Classes/UI/SingleSlideView.h"
+#include "Engine/Presentation/PresentationDocument.h"
+#include "Engine/Presentation/Slide.h"
+#include "Platform/Graphics/GraphicsContext.h"
+#include "Platform/Graphics/GraphicsImage.h"
+#include "Platform/Graphics/GraphicsLimits.h"
+#include "Platform/Graphics/ImageDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace kelmo::tool {
+
+namespace {
+
+// Slides are at most 56 inches a side; a file claiming more is cut there.
+constexpr double kLargestSlideSide = 56;
+
+GraphicsSize SlidePoints(const PresentationDocument& presentation)
+{
+    auto side = [](double inches) {
+        return std::isfinite(inches) && inches > 0 ? std::min(inches, kLargestSlideSide) * 72 : 720.0;
+    };
+    return { side(presentation.GetSlideWidth()), side(presentation.GetSlideHeight()) };
+}
+
+// A view of the slide, one view unit a point.
+RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen)
+{
+    const GraphicsRect frame { 0, 0, size.width, size.height };
+    RefPtr<SingleSlideView> view = screen ? SingleSlideView::initWithFrame(frame, size.width / 72)
+                                          : SingleSlideView::initBasicWithFrame(frame, size.width / 72);
+    if (view)
+        view->setPage(&slide);
+    return view;
+}
+
+} // namespace
+
+void RenderSlides(PresentationDocument& presentation, const std::string& out, SlideOutputKind kind,
+    const SlideOutputOptions& options)
+{
+    const GraphicsSize size = SlidePoints(presentation);
+    const uint32_t count = presentation.GetSlideCount();
+    if (kind == SlideOutputKind::PDF) {
+        RefPtr<GraphicsContext> pdf = GraphicsContext::CreatePDFData();
+        if (!pdf)
+            throw CommandError { "the PDF could not be started" };
+        for (uint32_t s = 0; s < count; ++s) {
+            Slide* slide = presentation.FindSlideByIndex(s);
+            // The show and the printout leave hidden slides out.
+            if (!slide || slide->GetHidden())
+                continue;
+            RefPtr<SingleSlideView> view = ViewOfSlide(*slide, size, options.screen);
+            if (!view)
+                throw CommandError { "slide " + std::to_string(s + 1) + " could not be shown" };
+            const GraphicsRect box { 0, 0, size.width, size.height };
+            if (!pdf->BeginPage(&box))
+                throw CommandError { "slide " + std::to_string(s + 1) + " could not be begun" };
+            pdf->SaveState();
+            // PDF space is y up; slides draw y down.
+            pdf->TranslateCTM(0, size.height);
+            pdf->ScaleCTM(1, -1);
+            view->drawSlideInContext(*pdf);
+            pdf->RestoreState();
+            pdf->EndPage();
+        }
+        if (!pdf->ClosePDF())
+            throw CommandError { "the PDF could not be finished" };
+        WriteWholeFile(out, pdf->GetPDFBytes());
+        return;
+    }
+    if (!(options.dpi > 0) || !std::isfinite(options.dpi))
+        throw CommandError { "--dpi takes a resolution above 0" };
+    if (options.slide < 1 || options.slide > int64_t(count))
+        throw CommandError { "the presentation has " + std::to_string(count) + " slides, not "
+            + std::to_string(options.slide) };
+    Slide* slide = presentation.FindSlideByIndex(uint32_t(options.slide - 1));
+    RefPtr<SingleSlideView> view = slide ? ViewOfSlide(*slide, size, options.screen) : nullptr;
+    if (!view)
+        throw CommandError { "slide " + std::to_string(options.slide) + " could not be shown" };
+    double scale = options.dpi / 72;
+    // The largest image a context holds caps the resolution.
+    const double sideCap = GraphicsLimits::kMaxImageSide / std::max(size.width, size.height);
+    const double areaCap = std::sqrt(double(GraphicsLimits::kMaxImagePixels) / (size.width * size.height));
+    const double cap = std::min(sideCap, areaCap) * 0.999;
+    if (scale > cap) {
+        std::fprintf(stderr, "kelmo convert: %g dpi is more than a slide image holds; drawn at %g dpi\n", options.dpi,
+            std::floor(cap * 72));
+        scale = std::floor(cap * 72) / 72;
+    }
+    RefPtr<GraphicsContext> image = GraphicsContext::CreateImageContext(size, scale);
+    if (!image)
+        throw CommandError { "the slide image could not be made" };
+    image->Clear({ 1, 1, 1, 1 });
+    view->drawSlideInContext(*image);
+    RefPtr<GraphicsImage> snapshot = image->CreateImageSnapshot();
+    const std::vector<uint8_t> png = snapshot ? ImageDecoder::EncodePNG(*snapshot) : std::vector<uint8_t>();
+    if (png.empty())
+        throw CommandError { "the slide image could not be encoded" };
+    WriteWholeFile(out, png);
+}
+
+} // namespace kelmo::tool
