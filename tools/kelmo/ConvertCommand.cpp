@@ -350,7 +350,8 @@ const KelmoCommandRegistration s_convertCommand({
     "convert",
     "[--recalc] [--raw] [--sheet NAME] [--range A1:H40] [--fresh] [--no-limit] [--page N] [--dpi D] [--screen "
     "[--markers] [--spelling]] [--original] [--password-file F] IN OUT",
-    "write IN (CSV, XLSX, DOCX, DOC, plain text; a presentation as PDF or PNG) in OUT's format (CSV, XLSX, DOCX, DOC, plain text, PDF, PNG)",
+    "write IN (CSV, XLSX, DOCX, DOC, plain text; a presentation as PDF or PNG) in OUT's format (CSV, XLSX, DOCX, DOC, "
+    "plain text, PDF, PNG)",
     RunConvert,
     "IN's kind comes from its content, whatever its name; text is read as CSV.\n"
     "A CSV IN is read as UTF-8 (a byte-order mark skipped; UTF-16 after its mark),\n"

@@ -44,8 +44,8 @@ RefPtr<SingleSlideView> ViewOfSlide(Slide& slide, GraphicsSize size, bool screen
 
 } // namespace
 
-void RenderSlides(PresentationDocument& presentation, const std::string& out, SlideOutputKind kind,
-    const SlideOutputOptions& options)
+void RenderSlides(
+    PresentationDocument& presentation, const std::string& out, SlideOutputKind kind, const SlideOutputOptions& options)
 {
     const GraphicsSize size = SlidePoints(presentation);
     const uint32_t count = presentation.GetSlideCount();
