@@ -241,7 +241,7 @@ def many_shapes(count, per_paragraph=100, pictures=(), picture_every=100, unanch
 
 def header_drawings(header_text="Header words ", header_box="Header box text", body_box="Body box text",
                     png=b"", text_ids=None):
-    """A DOC whose odd header holds three floating drawings, anchored by its
+    """A DOC whose even header (the first slot) holds three floating drawings, anchored by its
     drawn-object characters through PlcSpaHdr and kept in the header
     drawing (dgglbl 1): a text box whose text is in the header text-box
     story, a picture frame on the one store entry (png, when given) and a
@@ -254,7 +254,7 @@ def header_drawings(header_text="Header words ", header_box="Header box text", b
     main_length = sum(len(p) for p in main)
     # One section: six separator stories, then even header, odd header,
     # even footer, odd footer, first header, first footer, all empty but
-    # the odd header; then the closing mark of the header story.
+    # the even header; then the closing mark of the header story.
     odd_header = header_text + "\x08\x08\x08\r"
     header = [odd_header, "\r"]
     n = len(odd_header)
