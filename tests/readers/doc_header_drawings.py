@@ -25,43 +25,10 @@ import struct
 import olefile
 
 import doc_build
+from doc_records import drawings_of, records
 
 KELMO = kc.kelmo()
 HEADER_BOX, BODY_BOX = "Header box text", "Body box text"
-
-
-def records(data, at, end):
-    while at + 8 <= end:
-        word, kind, length = struct.unpack_from("<HHI", data, at)
-        if at + 8 + length > end:
-            raise ValueError("record past its container at %d" % at)
-        yield kind, data[at + 8:at + 8 + length]
-        if word & 0xF == 0xF:
-            yield from records(data, at + 8, at + 8 + length)
-        at += 8 + length
-
-
-def drawings_of(block):
-    """(spidMax, cspSaved, [(dgglbl, csp, [(spid, client anchor)])]) of a
-    DggInfo block: the drawing group, then each drawing after its dgglbl
-    byte."""
-    length = 8 + struct.unpack_from("<I", block, 4)[0]
-    spid_max, csp_saved = struct.unpack_from("<I4xI", block, 16)
-    out, at = [], length
-    while at + 9 <= len(block):
-        dgglbl = block[at]
-        size = 8 + struct.unpack_from("<I", block, at + 5)[0]
-        csp, shapes, spid = None, [], None
-        for kind, body in records(block, at + 1, at + 1 + size):
-            if kind == 0xF008:
-                csp = struct.unpack_from("<I", body)[0]
-            elif kind == 0xF00A:
-                spid = struct.unpack_from("<I", body)[0]
-            elif kind == 0xF010 and len(body) == 4:
-                shapes.append((spid, struct.unpack_from("<I", body)[0]))
-        out.append((dgglbl, csp, shapes))
-        at += 1 + size
-    return spid_max, csp_saved, out
 
 
 def read_back(path, facts=None):
